@@ -1,0 +1,20 @@
+# Links a program against the shared core and the SDL platform layer. Static
+# libraries are wrapped in a group so the core can call back into the platform.
+function(quill_link_program target)
+  target_link_libraries(${target} PRIVATE
+    -Wl,--start-group quill_core quill_platform_sdl -Wl,--end-group
+    PkgConfig::LUA52 PkgConfig::SDL2 OpenGL::GL)
+endfunction()
+
+# quill_add_unit_test(NAME SOURCES a.cpp b.cpp [LIBS x y] [LABELS l])
+# A GoogleTest executable whose cases are registered with CTest one by one.
+function(quill_add_unit_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+endfunction()

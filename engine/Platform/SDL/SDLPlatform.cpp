@@ -1,0 +1,183 @@
+#include "SDLPlatform.h"
+
+#include "Global/Global.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DebugManager.h"
+#include "ZBoot/GameGear.h"
+#include "ZBoot/Platform.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace
+{
+// The event the main loop waits into.
+SDL_Event xCurrentEvent;
+SDL_Window* xWindow = nullptr;
+SDL_GLContext xContext = nullptr;
+SDL_TimerID xTickTimer = 0;
+
+// Runs on SDL's timer thread: it only posts the tick event.
+Uint32 Timer_Callback(Uint32 interval, void*)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_USEREVENT;
+    event.user.code = 0;
+    event.user.data1 = nullptr;
+    event.user.data2 = nullptr;
+    SDL_PushEvent(&event);
+    return interval;
+}
+
+bool StartLibrary()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    if(SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
+    {
+        fprintf(stderr, "Error: SDL was unable to boot.\n");
+        fprintf(stderr, " Error Code: %s\n", SDL_GetError());
+        return false;
+    }
+    if(!gxManualTicking) xTickTimer = SDL_AddTimer(16, &Timer_Callback, nullptr);
+    return true;
+}
+
+bool WaitEvent() { return SDL_WaitEvent(&xCurrentEvent) == 1; }
+
+bool HasPendingEvents() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
+
+void FlushTickEvents() { SDL_FlushEvent(SDL_USEREVENT); }
+
+uint32_t GetTicksMs() { return SDL_GetTicks(); }
+
+bool CreateWindow(const char* title, int width, int height, bool fullscreen, int glMajor, int glMinor)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, glMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    xWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if(!xWindow) return false;
+    xContext = SDL_GL_CreateContext(xWindow);
+    if(!xContext)
+    {
+        SDL_DestroyWindow(xWindow);
+        xWindow = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SwapWindow()
+{
+    if(xWindow) SDL_GL_SwapWindow(xWindow);
+}
+
+void DestroyWindow()
+{
+    if(xContext) SDL_GL_DeleteContext(xContext);
+    if(xWindow) SDL_DestroyWindow(xWindow);
+    xContext = nullptr;
+    xWindow = nullptr;
+}
+
+bool SetWindowIcon(const void* pixels, int width, int height)
+{
+    if(!xWindow || !pixels) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(const_cast<void*>(pixels), width, height, 32, width * 4,
+                                                    0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    if(!surface) return false;
+    SDL_SetWindowIcon(xWindow, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+void* GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+const char* GetError() { return SDL_GetError(); }
+
+void ShutdownLibrary()
+{
+    if(xTickTimer) SDL_RemoveTimer(xTickTimer);
+    xTickTimer = 0;
+    DestroyWindow();
+    SDL_Quit();
+}
+
+void SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
+
+// Acts on the event the loop waited for.
+void HandleEvent(MainPackage& package)
+{
+    SDL_Event event = xCurrentEvent;
+    DebugManager::PushPrint(false, "[Event Handler] Begin %i\n", static_cast<int>(event.type));
+    ControlManager* controls = ControlManager::Fetch();
+    switch(event.type)
+    {
+    case SDL_USEREVENT:
+        if(event.user.code == 0) GameGear::HandleTickEvent(package);
+        break;
+    case SDL_QUIT:
+        Global::Shared()->mQuit = 1;
+        break;
+    case SDL_KEYDOWN:
+        if(!event.key.repeat && controls) controls->InformOfPress(event.key.keysym.scancode, -2, -2);
+        break;
+    case SDL_KEYUP:
+        if(controls) controls->InformOfRelease(event.key.keysym.scancode, -2, -2);
+        break;
+    case SDL_MOUSEMOTION:
+        if(controls) controls->SetMouseCoordsByDisplay(event.motion.x, event.motion.y, -700);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if(controls) controls->InformOfPress(-2, event.button.button, -2);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if(controls) controls->InformOfRelease(-2, event.button.button, -2);
+        break;
+    case SDL_MOUSEWHEEL:
+        if(controls) controls->SetMouseZRelative(event.wheel.y);
+        break;
+    case SDL_JOYBUTTONDOWN:
+        if(controls) controls->InformOfPress(-2, -2, event.jbutton.button);
+        break;
+    case SDL_JOYBUTTONUP:
+        if(controls) controls->InformOfRelease(-2, -2, event.jbutton.button);
+        break;
+    case SDL_JOYAXISMOTION:
+        if(controls) controls->InformOfJoyAxis(event.jaxis.axis, event.jaxis.value);
+        break;
+    default:
+        break;
+    }
+    DebugManager::PopPrint("[Event Handler] Complete\n");
+}
+}
+
+void InstallSDLPlatform()
+{
+    PlatformHooks& hooks = Platform();
+    hooks.LibraryName = "SDL";
+    hooks.StartLibrary = &StartLibrary;
+    hooks.WaitEvent = &WaitEvent;
+    hooks.HasPendingEvents = &HasPendingEvents;
+    hooks.FlushTickEvents = &FlushTickEvents;
+    hooks.GetTicksMs = &GetTicksMs;
+    hooks.CreateWindow = &CreateWindow;
+    hooks.SwapWindow = &SwapWindow;
+    hooks.DestroyWindow = &DestroyWindow;
+    hooks.SetWindowIcon = &SetWindowIcon;
+    hooks.GetProcAddress = &GetProcAddress;
+    hooks.GetError = &GetError;
+    hooks.ShutdownLibrary = &ShutdownLibrary;
+    hooks.HandleEvent = &HandleEvent;
+    hooks.SetSwapInterval = &SetSwapInterval;
+}

@@ -1,0 +1,7 @@
+#include "Classes/AdvCombat/AdvCombatAbility.h"
+
+#include <lua.hpp>
+
+void AdvCombatAbility::HookToLuaState(lua_State* L)
+{
+}

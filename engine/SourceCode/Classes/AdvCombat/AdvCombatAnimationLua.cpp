@@ -1,0 +1,7 @@
+#include "Classes/AdvCombat/AdvCombatAnimation.h"
+
+#include <lua.hpp>
+
+void AdvCombatAnimation::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/AdvCombat/AdvCombatEffect.h"
+
+#include <lua.hpp>
+
+void AdvCombatEffect::HookToLuaState(lua_State* L)
+{
+}

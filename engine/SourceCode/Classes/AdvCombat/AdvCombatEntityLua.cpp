@@ -1,0 +1,7 @@
+#include "Classes/AdvCombat/AdvCombatEntity.h"
+
+#include <lua.hpp>
+
+void AdvCombatEntity::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/Debug/AdventureDebug.h"
+
+#include <lua.hpp>
+
+void AdventureDebug::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/Effects/RootEffect.h"
+
+#include <lua.hpp>
+
+void RootEffect::HookToLuaState(lua_State* L)
+{
+}

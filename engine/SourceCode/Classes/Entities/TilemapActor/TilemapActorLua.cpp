@@ -1,0 +1,7 @@
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+
+#include <lua.hpp>
+
+void TilemapActor::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/Events/ActorEvent.h"
+
+#include <lua.hpp>
+
+void ActorEvent::HookToLuaState(lua_State* L)
+{
+}

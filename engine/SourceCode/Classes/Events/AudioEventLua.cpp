@@ -1,0 +1,7 @@
+#include "Classes/Events/AudioEvent.h"
+
+#include <lua.hpp>
+
+void AudioEvent::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/Events/CameraEvent.h"
+
+#include <lua.hpp>
+
+void CameraEvent::HookToLuaState(lua_State* L)
+{
+}

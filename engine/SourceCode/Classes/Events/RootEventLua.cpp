@@ -1,0 +1,7 @@
+#include "Classes/Events/RootEvent.h"
+
+#include <lua.hpp>
+
+void RootEvent::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/Events/TimerEvent.h"
+
+#include <lua.hpp>
+
+void TimerEvent::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+
+#include <lua.hpp>
+
+void AdventureMenu::HookToLuaState(lua_State* L)
+{
+}

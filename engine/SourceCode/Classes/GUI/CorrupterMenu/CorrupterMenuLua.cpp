@@ -1,0 +1,7 @@
+#include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
+
+#include <lua.hpp>
+
+void CorrupterMenu::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/GUI/Dialogue/DialogueActor.h"
+
+#include <lua.hpp>
+
+void DialogueActor::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/GUI/Dialogue/VelvetchimeDialogueCharacter.h"
+
+#include <lua.hpp>
+
+void VelvetchimeDialogueCharacter::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
+
+#include <lua.hpp>
+
+void VelvetchimeDialogue::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/Inventory/AdventureItem.h"
+
+#include <lua.hpp>
+
+void AdventureItem::HookToLuaState(lua_State* L)
+{
+}

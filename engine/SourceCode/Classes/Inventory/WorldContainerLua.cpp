@@ -1,0 +1,7 @@
+#include "Classes/Inventory/WorldContainer.h"
+
+#include <lua.hpp>
+
+void WorldContainer::HookToLuaState(lua_State* L)
+{
+}

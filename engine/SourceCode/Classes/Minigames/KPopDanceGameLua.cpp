@@ -1,0 +1,7 @@
+#include "Classes/Minigames/KPopDanceGame.h"
+
+#include <lua.hpp>
+
+void KPopDanceGame::HookToLuaState(lua_State* L)
+{
+}

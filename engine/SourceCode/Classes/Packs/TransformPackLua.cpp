@@ -1,0 +1,7 @@
+#include "Classes/Packs/TransformPack.h"
+
+#include <lua.hpp>
+
+void TransformPack::HookToLuaState(lua_State* L)
+{
+}

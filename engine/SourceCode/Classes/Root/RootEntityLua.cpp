@@ -1,0 +1,7 @@
+#include "Classes/Root/RootEntity.h"
+
+#include <lua.hpp>
+
+void RootEntity::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/Root/RootObject.h"
+
+#include <lua.hpp>
+
+void RootObject::HookToLuaState(lua_State* L)
+{
+}

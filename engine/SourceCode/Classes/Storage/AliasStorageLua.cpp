@@ -1,0 +1,7 @@
+#include "Classes/Storage/AliasStorage.h"
+
+#include <lua.hpp>
+
+void AliasStorage::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
+
+#include <lua.hpp>
+
+void AdventureLevelGenerator::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+
+#include <lua.hpp>
+
+void BrackenholdRoom::HookToLuaState(lua_State* L)
+{
+}

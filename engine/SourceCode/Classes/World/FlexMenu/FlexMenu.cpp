@@ -1,0 +1,3 @@
+#include "Classes/World/FlexMenu/FlexMenu.h"
+
+FlexMenu::FlexMenu() {}

@@ -1,0 +1,13 @@
+// The script-built menu used for the title and option screens.
+#pragma once
+
+#include "Classes/Root/RootObject.h"
+
+struct lua_State;
+
+class FlexMenu : public RootObject
+{
+public:
+    FlexMenu();
+    static void HookToLuaState(lua_State* L);
+};

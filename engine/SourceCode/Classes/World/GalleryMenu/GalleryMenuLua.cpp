@@ -1,0 +1,7 @@
+#include "Classes/World/GalleryMenu/GalleryMenu.h"
+
+#include <lua.hpp>
+
+void GalleryMenu::HookToLuaState(lua_State* L)
+{
+}

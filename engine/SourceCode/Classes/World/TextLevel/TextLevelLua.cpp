@@ -1,0 +1,7 @@
+#include "Classes/World/TextLevel/TextLevel.h"
+
+#include <lua.hpp>
+
+void TextLevel::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
+
+#include <lua.hpp>
+
+void VelvetchimeLevel::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,3 @@
+#include "Classes/World/VisualLevel/VisualLevel.h"
+
+VisualLevel* VisualLevel::Fetch() { return nullptr; }

@@ -1,0 +1,7 @@
+#include "Classes/World/VisualLevel/VisualLevel.h"
+
+#include <lua.hpp>
+
+void VisualLevel::HookToLuaState(lua_State* L)
+{
+}

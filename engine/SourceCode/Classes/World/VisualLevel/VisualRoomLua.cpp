@@ -1,0 +1,7 @@
+#include "Classes/World/VisualLevel/VisualRoom.h"
+
+#include <lua.hpp>
+
+void VisualRoom::HookToLuaState(lua_State* L)
+{
+}

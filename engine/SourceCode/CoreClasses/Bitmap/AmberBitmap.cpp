@@ -1,0 +1,4 @@
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+
+void (*AmberBitmap::xInterruptCall)() = nullptr;
+bool AmberBitmap::xSuppressInterrupt = false;

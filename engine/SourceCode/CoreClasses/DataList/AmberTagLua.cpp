@@ -1,0 +1,7 @@
+#include "CoreClasses/DataList/AmberTag.h"
+
+#include <lua.hpp>
+
+void AmberTag::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,124 @@
+// The engine's one container: a doubly linked list of named entries.
+#pragma once
+
+#include <cstdint>
+
+using DeletionFunctionPtr = void (*)(void*);
+using NameCompareFunc = int (*)(const char*, const char*);
+
+struct AmberLinkedListEntry
+{
+    char* mName;
+    AmberLinkedListEntry* rNext;
+    AmberLinkedListEntry* rPrev;
+    void* rData;
+    DeletionFunctionPtr rDeletionFunc;
+};
+
+// Small interface of things that carry a name.
+class INameable
+{
+public:
+    virtual ~INameable() = default;
+    virtual const char* GetName() = 0;
+    virtual void SetName(const char* name) = 0;
+};
+
+using SortFnPtr = int (*)(const void*, const void*);
+
+class AmberLinkedList
+{
+public:
+    explicit AmberLinkedList(bool owns);
+    ~AmberLinkedList();
+    AmberLinkedList(const AmberLinkedList&) = delete;
+    AmberLinkedList& operator=(const AmberLinkedList&) = delete;
+    static void DeleteThis(void* list);
+
+    void SetDeallocation(bool owns);
+    void SetCaseSensitivity(bool caseSensitive);
+    int GetListSize() const { return mListSize; }
+    void* GetHead();
+    void* GetTail();
+
+    // Adding. Null name or data adds nothing and returns null.
+    void* AddElement(const char* name, void* data);
+    void* AddElement(const char* name, void* data, DeletionFunctionPtr deleter);
+    void* AddElementAsTail(const char* name, void* data);
+    void* AddElementAsTail(const char* name, void* data, DeletionFunctionPtr deleter);
+    void* AddElementAsHead(const char* name, void* data);
+    void* AddElementAsHead(const char* name, void* data, DeletionFunctionPtr deleter);
+    void* AddElementInSlot(const char* name, void* data, int slot);
+    void* AddElementInSlot(const char* name, void* data, DeletionFunctionPtr deleter, int slot);
+
+    // Lookups.
+    void* GetElementByName(const char* name);
+    void* GetElementByPartialName(const char* prefix);
+    void* GetElementBySlot(int slot);
+    const char* GetNameOfElementBySlot(int slot);
+    int GetSlotOfElementByName(const char* name);
+    int GetSlotOfElementByPtr(void* data);
+    bool IsElementOnList(void* data);
+    void* GetEntryByRandomRoll();
+
+    // Removal: owning lists destroy the data and return null, referring lists
+    // hand the data back.
+    void* DeleteHead();
+    void* DeleteTail();
+    void* RemoveElementS(const char* name);
+    void* RemoveElementI(int slot);
+    bool RemoveElementP(void* data);
+    void ClearList();
+
+    // Copying and sorting.
+    void CloneToList(AmberLinkedList* other);
+    int SortListUsing(SortFnPtr compare);
+    int SortList(bool reverse);
+
+    // Iterator stack.
+    void* PushIterator();
+    void* AutoIterate();
+    void* Iterate();
+    const char* GetIteratorName();
+    void PopIterator();
+    void ClearStack();
+    int GetIteratorDepth() const { return mIteratorDepth; }
+
+    // Random-access position.
+    void SetRandomPointerToHead();
+    void SetRandomPointerToTail();
+    void IncrementRandomPointer();
+    void DecrementRandomPointer();
+    void* GetRandomPointerEntry();
+    const char* GetRandomPointerName();
+    AmberLinkedListEntry* GetRandomPointerWholeEntry();
+    void* SetToHeadAndReturn();
+    void* SetToTailAndReturn();
+    void* IncrementAndGetRandomPointerEntry();
+    void* DecrementAndGetRandomPointerEntry();
+    bool SetRandomPointerToThis(void* data);
+    void* RemoveRandomPointerEntry();
+    void* LiberateRandomPointerEntry();
+
+private:
+    struct IteratorRecord
+    {
+        AmberLinkedListEntry* rEntry;
+        IteratorRecord* rOuter;
+    };
+
+    AmberLinkedListEntry* NewEntry(const char* name, void* data, DeletionFunctionPtr deleter);
+    AmberLinkedListEntry* EntryAtSlot(int slot);
+    void LinkAsTail(AmberLinkedListEntry* entry);
+    void LinkAsHead(AmberLinkedListEntry* entry);
+    void* Unlink(AmberLinkedListEntry* entry);
+
+    AmberLinkedListEntry* mHead;
+    AmberLinkedListEntry* mTail;
+    AmberLinkedListEntry* rRandomPointer;
+    int32_t mListSize;
+    bool mOwnsData;
+    NameCompareFunc mCompare;
+    int32_t mIteratorDepth;
+    IteratorRecord* mIteratorStack;
+};

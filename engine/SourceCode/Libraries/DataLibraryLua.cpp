@@ -1,0 +1,7 @@
+#include "Libraries/DataLibrary.h"
+
+#include <lua.hpp>
+
+void DataLibrary::HookToLuaState(lua_State* L)
+{
+}

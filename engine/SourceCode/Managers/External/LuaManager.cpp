@@ -1,0 +1,573 @@
+#include "Managers/External/LuaManager.h"
+
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/TarballEntry.h"
+#include "Managers/System/DebugManager.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <lua.hpp>
+#include <string>
+#include <strings.h>
+
+bool LuaManager::xFailSilently = false;
+bool LuaManager::xIsFirstReaderCall = false;
+uint32_t LuaManager::xLastDumpedSize = 0;
+bool LuaManager::xIsFirstWriterCall = false;
+char* LuaManager::xDumpBuffer = nullptr;
+
+void RegisterLuaManagerFunctions(lua_State* L);
+
+void TarballEntry::DeleteThis(void* pointer)
+{
+    auto* entry = static_cast<TarballEntry*>(pointer);
+    if(!entry) return;
+    free(entry->mPath);
+    free(entry->mSource);
+    free(entry->mCompiledData);
+    free(entry);
+}
+
+LuaManager::LuaManager()
+    : mLuaState(nullptr), mTotalArgs(0), mNextArgSlot(0), mArguments(nullptr), mCallStack(new AmberLinkedList(true)),
+      mIsTarballMode(false), mTarballEntriesTotal(0), mTarballEntries(nullptr),
+      mMacroArguments(new AmberLinkedList(true)), mMacros(new AmberLinkedList(true)), mAltDirectoryFrom(nullptr),
+      mAltDirectoryTo(nullptr), mTimers(new AmberLinkedList(true)), mNextLoadFromDrive(false)
+{
+    mMacros->SetCaseSensitivity(false);
+    mLuaState = luaL_newstate();
+    luaL_openlibs(mLuaState);
+    RegisterLuaManagerFunctions(mLuaState);
+}
+
+LuaManager::~LuaManager()
+{
+    lua_close(mLuaState);
+    ClearArgumentList();
+    ClearTarball();
+    delete mCallStack;
+    delete mMacroArguments;
+    delete mMacros;
+    delete mTimers;
+    free(mAltDirectoryFrom);
+    free(mAltDirectoryTo);
+}
+
+LuaManager* LuaManager::Fetch() { return Global::Shared()->mLuaManager; }
+
+// ---- Script arguments -----------------------------------------------------------
+void LuaManager::SetArgumentListSize(int n)
+{
+    ClearArgumentList();
+    if(n < 1) return;
+    SetMemoryData(__FILE__, __LINE__);
+    mArguments = reinterpret_cast<char**>(quilmemoryalloc(static_cast<unsigned>(sizeof(char*) * n)));
+    if(!mArguments) return;
+    for(int i = 0; i < n; i++) mArguments[i] = nullptr;
+    mTotalArgs = n;
+    mNextArgSlot = 0;
+}
+
+void LuaManager::AddArgument(float value)
+{
+    if(mNextArgSlot >= mTotalArgs) return;
+    // Sized to the number, so very large values are not cut.
+    int len = snprintf(nullptr, 0, "%f", value);
+    if(len < 0) return;
+    SetMemoryData(__FILE__, __LINE__);
+    char* text = quilmemoryalloc(static_cast<unsigned>(len + 1 < 32 ? 32 : len + 1));
+    if(!text) return;
+    snprintf(text, static_cast<size_t>(len + 1), "%f", value);
+    mArguments[mNextArgSlot++] = text;
+}
+
+void LuaManager::AddArgument(const char* text)
+{
+    if(mNextArgSlot >= mTotalArgs || !text) return;
+    mArguments[mNextArgSlot] = nullptr;
+    ResetString(mArguments[mNextArgSlot], text);
+    mNextArgSlot++;
+}
+
+void LuaManager::ClearArgumentList()
+{
+    for(int i = 0; i < mTotalArgs; i++) free(mArguments[i]);
+    free(mArguments);
+    mArguments = nullptr;
+    mTotalArgs = 0;
+    mNextArgSlot = 0;
+}
+
+const char* LuaManager::GetScriptArgument(int i) const
+{
+    if(i < 0 || i >= mTotalArgs) return nullptr;
+    return mArguments[i];
+}
+
+// ---- Call stack ---------------------------------------------------------------------
+void LuaManager::PushCallStack(const char* path)
+{
+    char* copy = InitializeString("%s", path ? path : "");
+    if(copy) mCallStack->AddElementAsHead("X", copy, &FreeThis);
+}
+
+void LuaManager::PopCallStack() { mCallStack->DeleteHead(); }
+
+const char* LuaManager::GetCallStack(int depth) { return static_cast<const char*>(mCallStack->GetElementBySlot(depth)); }
+
+// ---- Loading and running ---------------------------------------------------------------
+bool LuaManager::LoadLuaFile(const char* path)
+{
+    if(!path) return false;
+    if(mIsTarballMode && !mNextLoadFromDrive)
+    {
+        bool handled = false;
+        bool result = LoadFromArchive(path, handled);
+        if(handled) return result;
+    }
+    mNextLoadFromDrive = false;
+    return LoadFromDrive(path, false);
+}
+
+bool LuaManager::LoadFromDrive(const char* path, bool isReplacement)
+{
+    int top = lua_gettop(mLuaState);
+    if(luaL_loadfilex(mLuaState, path, nullptr) == LUA_OK)
+    {
+        PushCallStack(path);
+        return true;
+    }
+    const char* raw = lua_tostring(mLuaState, -1);
+    std::string error = raw ? raw : "unknown error";
+    lua_settop(mLuaState, top);
+
+    // Retry under the alternate directory when the path begins with its prefix.
+    if(!isReplacement && mAltDirectoryFrom && mAltDirectoryTo)
+    {
+        size_t prefixLen = strlen(mAltDirectoryFrom);
+        if(strncasecmp(path, mAltDirectoryFrom, prefixLen) == 0)
+        {
+            char altPath[512];
+            snprintf(altPath, sizeof(altPath), "%s%s", mAltDirectoryTo, path + prefixLen);
+            if(LoadFromDrive(altPath, true)) return true;
+        }
+    }
+
+    if(!xFailSilently)
+    {
+        if(isReplacement)
+        {
+            fprintf(stderr, "Lua Error: %s\n", error.c_str());
+            fprintf(stderr, " Alt Path: %s\n", path);
+        }
+        else
+        {
+            fprintf(stderr, "Lua Error during (B) Loading: %s\n", error.c_str());
+            fprintf(stderr, " Reg Path: %s\n", path);
+        }
+    }
+    return false;
+}
+
+bool LuaManager::LoadFromArchive(const char* path, bool& handled)
+{
+    // Archive lookups come with the lump manager; until then every load goes
+    // to the drive.
+    handled = false;
+    return false;
+}
+
+void LuaManager::ClearTarball()
+{
+    for(int i = 0; i < mTarballEntriesTotal; i++) TarballEntry::DeleteThis(mTarballEntries[i]);
+    free(mTarballEntries);
+    mTarballEntries = nullptr;
+    mTarballEntriesTotal = 0;
+    mIsTarballMode = false;
+}
+
+void LuaManager::SetTarballMode(const char* path)
+{
+    ClearTarball();
+}
+
+bool LuaManager::LoadLuaString(const char* source)
+{
+    if(!source) return false;
+    if(luaL_loadstring(mLuaState, source) == LUA_OK)
+    {
+        PushCallStack("INTERNAL");
+        return true;
+    }
+    const char* error = lua_tostring(mLuaState, -1);
+    fprintf(stderr, "Lua Error during (C) string-loading: %s\n", error ? error : "unknown error");
+    fprintf(stderr, " String: %s\n", source);
+    lua_pop(mLuaState, 1);
+    return false;
+}
+
+bool LuaManager::CompileLuaFile(const char* source)
+{
+    const char* text = source ? source : "";
+    xIsFirstReaderCall = true;
+    xLastDumpedSize = static_cast<uint32_t>(strlen(text));
+    lua_load(mLuaState, &LuaManager::ReaderFunction, const_cast<char*>(text), "Passed Chunk", "t");
+    PushCallStack("");
+    return true;
+}
+
+bool LuaManager::ExecuteLoadedFile()
+{
+    int status = lua_pcall(mLuaState, 0, 0, 0);
+    PopCallStack();
+    if(status == LUA_OK) return true;
+    if(!xFailSilently)
+    {
+        const char* error = lua_tostring(mLuaState, -1);
+        fprintf(stderr, "Lua Error during Execution A: %s\n", error ? error : "unknown error");
+    }
+    lua_pop(mLuaState, 1);
+    return false;
+}
+
+void LuaManager::ExecuteLuaFile(const char* path)
+{
+    if(!path) return;
+    ClearArgumentList();
+    ExecuteLuaFileBypass(path);
+}
+
+void LuaManager::ExecuteLuaFileBypass(const char* path)
+{
+    if(!path) return;
+    if(LoadLuaFile(path)) ExecuteLoadedFile();
+}
+
+namespace
+{
+// Reads n typed pairs ("N" + double, "S" + text) into the argument list.
+void ReadTypedPairs(LuaManager* manager, int n, va_list args, const char* errorFormat)
+{
+    manager->SetArgumentListSize(n);
+    for(int i = 0; i < n; i++)
+    {
+        const char* type = va_arg(args, const char*);
+        if(type && type[0] == 'N')
+        {
+            manager->AddArgument(static_cast<float>(va_arg(args, double)));
+        }
+        else if(type && type[0] == 'S')
+        {
+            manager->AddArgument(va_arg(args, const char*));
+        }
+        else
+        {
+            fprintf(stderr, errorFormat, type ? type : "NULL");
+        }
+    }
+}
+}
+
+void LuaManager::ExecuteLuaFile(const char* path, int n, ...)
+{
+    va_list args;
+    va_start(args, n);
+    ReadTypedPairs(this, n, args, "LuaManager::ExecuteLuaFile:  Error, cannot resolve type %s\n");
+    va_end(args);
+    ExecuteLuaFileBypass(path);
+}
+
+void LuaManager::PushExecPop(void* object, const char* path)
+{
+    if(!path) return;
+    ClearArgumentList();
+    PushExecPopBypass(object, path);
+}
+
+void LuaManager::PushExecPopBypass(void* object, const char* path)
+{
+    if(!path) return;
+    DataLibrary* library = DataLibrary::Fetch();
+    if(library) library->PushActiveEntity(object);
+    ExecuteLuaFileBypass(path);
+    if(library) library->PopActiveEntity();
+}
+
+void LuaManager::PushExecPop(void* object, const char* path, int n, ...)
+{
+    if(!path) return;
+    va_list args;
+    va_start(args, n);
+    ReadTypedPairs(this, n, args, "LuaManager:PushExecPop - Error, cannot resolve type %s\n");
+    va_end(args);
+    PushExecPopBypass(object, path);
+}
+
+bool LuaManager::DoesScriptExist(const char* path)
+{
+    if(!path) return false;
+    FILE* file = fopen(path, "r");
+    if(!file) return false;
+    fclose(file);
+    return true;
+}
+
+// ---- Chunk reader and writer ------------------------------------------------------------
+const char* LuaManager::ReaderFunction(lua_State*, void* data, size_t* size)
+{
+    if(xIsFirstReaderCall)
+    {
+        xIsFirstReaderCall = false;
+        *size = xLastDumpedSize;
+        return static_cast<const char*>(data);
+    }
+    *size = 0;
+    return nullptr;
+}
+
+int LuaManager::WriterFunction(lua_State*, const void* p, size_t size, void*)
+{
+    if(xIsFirstWriterCall)
+    {
+        xIsFirstWriterCall = false;
+        free(xDumpBuffer);
+        SetMemoryData(__FILE__, __LINE__);
+        xDumpBuffer = quilmemoryalloc(static_cast<unsigned>(size ? size : 1));
+        xLastDumpedSize = 0;
+        if(!xDumpBuffer) return 0;
+        memcpy(xDumpBuffer, p, size);
+        xLastDumpedSize = static_cast<uint32_t>(size);
+        return 0;
+    }
+    char* grown = static_cast<char*>(realloc(xDumpBuffer, xLastDumpedSize + size));
+    if(!grown) return 0;
+    xDumpBuffer = grown;
+    memcpy(xDumpBuffer + xLastDumpedSize, p, size);
+    xLastDumpedSize += static_cast<uint32_t>(size);
+    return 0;
+}
+
+// ---- Stopwatches ---------------------------------------------------------------------------
+void LuaManager::AddTimer(const char* name)
+{
+    if(!name) return;
+    int32_t start = static_cast<int32_t>(GetGameTime());
+    auto* existing = static_cast<int32_t*>(mTimers->GetElementByName(name));
+    if(existing)
+    {
+        *existing = start;
+        return;
+    }
+    SetMemoryData(__FILE__, __LINE__);
+    auto* stored = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t)));
+    if(!stored) return;
+    *stored = start;
+    mTimers->AddElementAsTail(name, stored, &FreeThis);
+}
+
+float LuaManager::CheckTimer(const char* name)
+{
+    auto* stored = static_cast<int32_t*>(mTimers->GetElementByName(name));
+    if(!stored) return 0.0f;
+    return GetGameTime() - static_cast<float>(*stored);
+}
+
+float LuaManager::FinishTimer(const char* name)
+{
+    float elapsed = CheckTimer(name);
+    mTimers->RemoveElementS(name);
+    return elapsed;
+}
+
+void LuaManager::SetAltDirectory(const char* from, const char* to)
+{
+    ResetString(mAltDirectoryFrom, from);
+    ResetString(mAltDirectoryTo, to);
+}
+
+// ---- Macros ------------------------------------------------------------------------------------
+namespace
+{
+char** NewHolder(const char* text)
+{
+    SetMemoryData(__FILE__, __LINE__);
+    auto** holder = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*)));
+    if(!holder) return nullptr;
+    *holder = nullptr;
+    ResetString(*holder, text);
+    return holder;
+}
+}
+
+void LuaManager::CreateMacro(const char* name, const char* text)
+{
+    if(!name || !text || mMacros->GetElementByName(name)) return;
+    char** holder = NewHolder(text);
+    if(holder) mMacros->AddElementAsTail(name, holder, &FreeDubChar);
+}
+
+void LuaManager::AppendMacro(const char* name, const char* text)
+{
+    if(!name || !text) return;
+    auto** holder = static_cast<char**>(mMacros->GetElementByName(name));
+    if(!holder) return;
+    char* joined = InitializeString("%s\n%s", *holder ? *holder : "", text);
+    free(*holder);
+    *holder = joined;
+}
+
+void LuaManager::ClearMacroArguments() { mMacroArguments->ClearList(); }
+
+void LuaManager::AppendMacroArgument(const char* text)
+{
+    char** holder = NewHolder(text);
+    if(holder) mMacroArguments->AddElementAsTail("X", holder, &FreeDubChar);
+}
+
+void LuaManager::CallMacro(const char* name)
+{
+    if(!name) return;
+    auto** holder = static_cast<char**>(mMacros->GetElementByName(name));
+    if(!holder) return;
+    char* expanded = GetArgumentAddedMacro(*holder ? *holder : "");
+    if(!expanded) return;
+    CompileLuaFile(expanded);
+    ExecuteLoadedFile();
+    free(expanded);
+}
+
+char* LuaManager::GetArgumentAddedMacro(const char* text)
+{
+    if(!text) return nullptr;
+    size_t capacity = strlen(text) + 64;
+    size_t used = 0;
+    char* out = static_cast<char*>(malloc(capacity));
+    if(!out) return nullptr;
+    auto append = [&](const char* piece, size_t len) -> bool {
+        if(used + len + 1 > capacity)
+        {
+            size_t grown = (used + len + 1) * 2;
+            char* bigger = static_cast<char*>(realloc(out, grown));
+            if(!bigger) return false;
+            out = bigger;
+            capacity = grown;
+        }
+        memcpy(out + used, piece, len);
+        used += len;
+        return true;
+    };
+
+    for(size_t i = 0; text[i];)
+    {
+        if(text[i] == '\\' && text[i + 1] == '%')
+        {
+            append("%", 1);
+            i += 2;
+            continue;
+        }
+        if(text[i] != '%')
+        {
+            append(&text[i], 1);
+            i++;
+            continue;
+        }
+        // An argument reference: '%', up to 31 digits, an optional '|'.
+        i++;
+        char digits[32];
+        int count = 0;
+        while(count < 31 && text[i] >= '0' && text[i] <= '9') digits[count++] = text[i++];
+        digits[count] = '\0';
+        int slot = 0;
+        if(count > 0) sscanf(digits, "%i", &slot);
+        if(text[i] == '|') i++;
+
+        auto** holder = static_cast<char**>(mMacroArguments->GetElementBySlot(slot));
+        const char* value = (holder && *holder) ? *holder : nullptr;
+        if(value)
+        {
+            fprintf(stderr, "String was %s\n", value);
+            append(value, strlen(value));
+        }
+        else
+        {
+            append("NULL", 4);
+        }
+    }
+    out[used] = '\0';
+    return out;
+}
+
+// ---- Registration and error reporters ---------------------------------------------------------
+void RegisterHookArray(lua_State* L, const luaL_Reg* table, int count)
+{
+    for(int i = 0; i < count; i++)
+    {
+        lua_pushcclosure(L, table[i].func, 0);
+        lua_setglobal(L, table[i].name);
+    }
+}
+
+namespace
+{
+const char* RunningScript()
+{
+    LuaManager* manager = LuaManager::Fetch();
+    const char* path = manager ? manager->GetCallStack(0) : nullptr;
+    return path ? path : "No Script";
+}
+}
+
+int LuaArgError(const char* name)
+{
+    if(!name || LuaManager::xFailSilently) return 0;
+    fprintf(stderr, "%s: Failed, invalid argument list. %s.\n", name, RunningScript());
+    return 0;
+}
+
+int LuaArgError(const char* name, lua_State* L)
+{
+    LuaArgError(name);
+    lua_pushnil(L);
+    return 1;
+}
+
+int LuaArgError(const char* name, const char* text, int n)
+{
+    if(!name || LuaManager::xFailSilently) return 0;
+    fprintf(stderr, "%s: Failed, invalid argument list. %s %i - %s.\n", name, text ? text : "", n, RunningScript());
+    return 0;
+}
+
+int LuaTypeError(const char* name)
+{
+    if(!name || LuaManager::xFailSilently) return 0;
+    fprintf(stderr, "%s: Failed, rActiveObject was wrong type, or NULL. %s\n", name, RunningScript());
+    return 0;
+}
+
+int LuaTypeError(const char* name, lua_State* L)
+{
+    LuaTypeError(name);
+    lua_pushnil(L);
+    return 1;
+}
+
+int LuaPropertyError(const char* name, const char* property, int args)
+{
+    if(!name || !property || LuaManager::xFailSilently) return 0;
+    fprintf(stderr, "%s: Failed, cannot resolve %s with %i args. %s.\n", name, property, args, RunningScript());
+    return 0;
+}
+
+int LuaPropertyNoMatchError(const char* name, const char* property)
+{
+    if(!name || !property) return 0;
+    fprintf(stderr, "%s: Failed, %s does not match any property. %s.\n", name, property, RunningScript());
+    return 0;
+}

@@ -1,0 +1,123 @@
+// Owner of the engine's one Lua 5.2 state: loading and running scripts,
+// typed script arguments, the call stack, stopwatches, macros and the
+// alternate-directory retry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct lua_State;
+struct luaL_Reg;
+class AmberLinkedList;
+struct TarballEntry;
+
+class LuaManager
+{
+public:
+    LuaManager();
+    ~LuaManager();
+    LuaManager(const LuaManager&) = delete;
+    LuaManager& operator=(const LuaManager&) = delete;
+
+    static LuaManager* Fetch();
+    lua_State* GetLuaState() { return mLuaState; }
+
+    // Script arguments: one list shared by all scripts.
+    void SetArgumentListSize(int n);
+    void AddArgument(float value);
+    void AddArgument(const char* text);
+    void ClearArgumentList();
+    int GetTotalScriptArguments() const { return mTotalArgs; }
+    const char* GetScriptArgument(int i) const;
+
+    // Call stack of running script paths, the running one at the head.
+    void PushCallStack(const char* path);
+    void PopCallStack();
+    const char* GetCallStack(int depth);
+
+    // Loading and running.
+    bool LoadLuaFile(const char* path);
+    bool LoadLuaString(const char* source);
+    bool CompileLuaFile(const char* source);
+    bool ExecuteLoadedFile();
+    void ExecuteLuaFile(const char* path);
+    void ExecuteLuaFileBypass(const char* path);
+    void ExecuteLuaFile(const char* path, int n, ...);
+    void PushExecPop(void* object, const char* path);
+    void PushExecPopBypass(void* object, const char* path);
+    void PushExecPop(void* object, const char* path, int n, ...);
+    bool DoesScriptExist(const char* path);
+    // The next load skips the script archive and reads from the drive.
+    void SetNextLoadFromDrive() { mNextLoadFromDrive = true; }
+
+    // Stopwatches, stored in whole seconds of game time.
+    void AddTimer(const char* name);
+    float CheckTimer(const char* name);
+    float FinishTimer(const char* name);
+
+    void SetAltDirectory(const char* from, const char* to);
+
+    // Macros.
+    void CreateMacro(const char* name, const char* text);
+    void AppendMacro(const char* name, const char* text);
+    void ClearMacroArguments();
+    void AppendMacroArgument(const char* text);
+    void CallMacro(const char* name);
+    char* GetArgumentAddedMacro(const char* text);
+
+    // Script archive mode.
+    void SetTarballMode(const char* path);
+    bool IsTarballMode() const { return mIsTarballMode; }
+
+    static void RegisterCommands();
+
+    // One-shot chunk reader and accumulating writer for lua_load / lua_dump.
+    static const char* ReaderFunction(lua_State* L, void* data, size_t* size);
+    static int WriterFunction(lua_State* L, const void* p, size_t size, void* data);
+
+    static bool xFailSilently;
+    static bool xIsFirstReaderCall;
+    static uint32_t xLastDumpedSize;
+    static bool xIsFirstWriterCall;
+    static char* xDumpBuffer;
+
+private:
+    bool LoadFromDrive(const char* path, bool isReplacement);
+    bool LoadFromArchive(const char* path, bool& handled);
+    void ClearTarball();
+
+    lua_State* mLuaState;
+    int mTotalArgs;
+    int mNextArgSlot;
+    char** mArguments;
+    AmberLinkedList* mCallStack;
+    bool mIsTarballMode;
+    int mTarballEntriesTotal;
+    TarballEntry** mTarballEntries;
+    AmberLinkedList* mMacroArguments;
+    AmberLinkedList* mMacros;
+    char* mAltDirectoryFrom;
+    char* mAltDirectoryTo;
+    AmberLinkedList* mTimers;
+    bool mNextLoadFromDrive;
+};
+
+// Registers a table of Lua functions as globals.
+template <int N>
+void RegisterHookTable(lua_State* L, const luaL_Reg (&table)[N]);
+void RegisterHookArray(lua_State* L, const luaL_Reg* table, int count);
+template <int N>
+void RegisterHookTable(lua_State* L, const luaL_Reg (&table)[N])
+{
+    RegisterHookArray(L, table, N);
+}
+
+// Lua error reporters: print (unless silenced) and return what the calling
+// Lua function hands back to its script.
+int LuaArgError(const char* name);
+int LuaArgError(const char* name, lua_State* L);
+int LuaArgError(const char* name, const char* text, int n);
+int LuaTypeError(const char* name);
+int LuaTypeError(const char* name, lua_State* L);
+int LuaPropertyError(const char* name, const char* property, int args);
+int LuaPropertyNoMatchError(const char* name, const char* property);

@@ -1,0 +1,243 @@
+// The LM_ family: what scripts see of the Lua manager.
+#include "Managers/External/LuaManager.h"
+
+#include "Global/Utilities.h"
+#include "Managers/System/OptionsManager.h"
+#include "ZBoot/Platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <lua.hpp>
+
+namespace
+{
+LuaManager* Manager() { return LuaManager::Fetch(); }
+
+int Hook_LM_GetSystemLibrary(lua_State* L)
+{
+    lua_pushstring(L, Platform().LibraryName);
+    return 1;
+}
+
+int Hook_LM_GetSystemOS(lua_State* L)
+{
+    // Scripts written for the engine compare against this exact text.
+    lua_pushstring(L, "Windows");
+    return 1;
+}
+
+int Hook_LM_SetAlternateDirectory(lua_State* L)
+{
+    if(lua_gettop(L) < 2) return LuaArgError("LM_SetAlternateDirectory");
+    if(Manager()) Manager()->SetAltDirectory(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Hook_LM_GetRandomNumber(lua_State* L)
+{
+    if(lua_gettop(L) != 2)
+    {
+        LuaArgError("LM_GetRandomNumber");
+        lua_pushinteger(L, 0);
+        return 1;
+    }
+    long long a = lua_tointegerx(L, 1, nullptr);
+    long long b = lua_tointegerx(L, 2, nullptr);
+    if(a == b)
+    {
+        lua_pushinteger(L, static_cast<lua_Integer>(a));
+        return 1;
+    }
+    long long low = a < b ? a : b;
+    long long span = (a < b ? b - a : a - b) + 1;
+    lua_pushinteger(L, static_cast<lua_Integer>(low + static_cast<long long>(rand()) % span));
+    return 1;
+}
+
+int Hook_LM_SetSilenceFlag(lua_State* L)
+{
+    LuaManager::xFailSilently = lua_toboolean(L, 1) != 0;
+    return 0;
+}
+
+int Hook_LM_GetCallStack(lua_State* L)
+{
+    const char* path = Manager() ? Manager()->GetCallStack(static_cast<int>(lua_tointegerx(L, 1, nullptr))) : nullptr;
+    if(path) lua_pushstring(L, path);
+    else lua_pushnil(L);
+    return 1;
+}
+
+int Hook_LM_BootTarballMode(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("LM_BootTarballMode");
+    if(Manager()) Manager()->SetTarballMode(lua_tolstring(L, 1, nullptr));
+    return 0;
+}
+
+int Hook_LM_StartTimer(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("LM_StartTimer");
+    if(Manager()) Manager()->AddTimer(lua_tolstring(L, 1, nullptr));
+    return 0;
+}
+
+int Hook_LM_CheckTimer(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("LM_CheckTimer");
+    lua_pushnumber(L, Manager() ? Manager()->CheckTimer(lua_tolstring(L, 1, nullptr)) : 0.0);
+    return 1;
+}
+
+int Hook_LM_FinishTimer(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("LM_FinishTimer");
+    lua_pushnumber(L, Manager() ? Manager()->FinishTimer(lua_tolstring(L, 1, nullptr)) : 0.0);
+    return 1;
+}
+
+int Hook_LM_ExecuteScript(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args < 1) return LuaArgError("LM_ExecuteScript");
+    LuaManager* manager = Manager();
+    if(!manager) return 0;
+    const char* path = lua_tolstring(L, 1, nullptr);
+    if(!path) return 0;
+    // Copy the path: the nested script may change the Lua stack's strings.
+    char* pathCopy = InitializeString("%s", path);
+    manager->SetArgumentListSize(args - 1);
+    for(int i = 2; i <= args; i++)
+    {
+        int type = lua_type(L, i);
+        if(type == LUA_TNUMBER || type == LUA_TSTRING) manager->AddArgument(lua_tolstring(L, i, nullptr));
+    }
+    manager->ExecuteLuaFileBypass(pathCopy);
+    free(pathCopy);
+    return 0;
+}
+
+int Hook_LM_GetNumOfArgs(lua_State* L)
+{
+    lua_pushinteger(L, Manager() ? Manager()->GetTotalScriptArguments() : 0);
+    return 1;
+}
+
+int Hook_LM_GetScriptArgument(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args < 1)
+    {
+        LuaArgError("LM_GetScriptArgument");
+        lua_pushstring(L, "NULL");
+        return 1;
+    }
+    const char* text = Manager() ? Manager()->GetScriptArgument(static_cast<int>(lua_tointegerx(L, 1, nullptr))) : nullptr;
+    if(args >= 2)
+    {
+        lua_pushnumber(L, text ? atof(text) : 0.0);
+        return 1;
+    }
+    if(text) lua_pushstring(L, text);
+    else lua_pushnil(L);
+    return 1;
+}
+
+int Hook_LM_NewMacro(lua_State* L)
+{
+    if(lua_gettop(L) < 2) return LuaArgError("LM_NewMacro");
+    if(Manager()) Manager()->CreateMacro(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Hook_LM_AppendMacro(lua_State* L)
+{
+    if(lua_gettop(L) < 2) return LuaArgError("LM_AppendMacro");
+    if(Manager()) Manager()->AppendMacro(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Hook_LM_Call(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args < 1) return LuaArgError("LM_Call");
+    LuaManager* manager = Manager();
+    const char* name = lua_tolstring(L, 1, nullptr);
+    if(!manager || !name) return 0;
+    char* nameCopy = InitializeString("%s", name);
+    manager->ClearMacroArguments();
+    for(int i = 2; i <= args; i++)
+    {
+        const char* text = lua_tolstring(L, i, nullptr);
+        fprintf(stderr, "Lua arg %i = %s\n", i - 2, text ? text : "NULL");
+        manager->AppendMacroArgument(text);
+    }
+    manager->CallMacro(nameCopy);
+    free(nameCopy);
+    return 0;
+}
+}
+
+void RegisterLuaManagerFunctions(lua_State* L)
+{
+    static const luaL_Reg xFunctions[] = {
+        {"LM_GetSystemLibrary", &Hook_LM_GetSystemLibrary},
+        {"LM_GetSystemOS", &Hook_LM_GetSystemOS},
+        {"LM_SetAlternateDirectory", &Hook_LM_SetAlternateDirectory},
+        {"LM_GetRandomNumber", &Hook_LM_GetRandomNumber},
+        {"LM_SetSilenceFlag", &Hook_LM_SetSilenceFlag},
+        {"LM_GetCallStack", &Hook_LM_GetCallStack},
+        {"LM_BootTarballMode", &Hook_LM_BootTarballMode},
+        {"LM_StartTimer", &Hook_LM_StartTimer},
+        {"LM_CheckTimer", &Hook_LM_CheckTimer},
+        {"LM_FinishTimer", &Hook_LM_FinishTimer},
+        {"LM_ExecuteScript", &Hook_LM_ExecuteScript},
+        {"LM_GetNumOfArgs", &Hook_LM_GetNumOfArgs},
+        {"LM_GetScriptArgument", &Hook_LM_GetScriptArgument},
+        {"LM_NewMacro", &Hook_LM_NewMacro},
+        {"LM_AppendMacro", &Hook_LM_AppendMacro},
+        {"LM_Call", &Hook_LM_Call},
+    };
+    RegisterHookTable(L, xFunctions);
+}
+
+// ---- Console commands ------------------------------------------------------------------------
+namespace
+{
+void Command_Execute(const char* line)
+{
+    if(GetTotalArguments(line) < 1 || !LuaManager::Fetch()) return;
+    char* source = GetArgumentS(line, 0);
+    if(!source) return;
+    LuaManager::Fetch()->CompileLuaFile(source);
+    LuaManager::Fetch()->ExecuteLoadedFile();
+    free(source);
+}
+
+void Command_Call(const char* line)
+{
+    int total = GetTotalArguments(line);
+    LuaManager* manager = LuaManager::Fetch();
+    if(total < 1 || !manager) return;
+    char* name = GetArgumentS(line, 0);
+    if(!name) return;
+    manager->ClearMacroArguments();
+    for(int i = 1; i < total; i++)
+    {
+        char* arg = GetArgumentS(line, i);
+        manager->AppendMacroArgument(arg);
+        free(arg);
+    }
+    manager->CallMacro(name);
+    free(name);
+}
+}
+
+void LuaManager::RegisterCommands()
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    if(!options) return;
+    options->RegisterCommand("LM_Execute", &Command_Execute);
+    options->RegisterCommand("LM", &Command_Execute);
+    options->RegisterCommand("LM_Call", &Command_Call);
+}

@@ -1,0 +1,5 @@
+#include "Managers/External/SaveManager.h"
+
+#include "Global/Global.h"
+
+SaveManager* SaveManager::Fetch() { return Global::Shared()->mSaveManager; }

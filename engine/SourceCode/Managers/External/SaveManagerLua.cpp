@@ -1,0 +1,7 @@
+#include "Managers/External/SaveManager.h"
+
+#include <lua.hpp>
+
+void SaveManager::HookToLuaState(lua_State* L)
+{
+}

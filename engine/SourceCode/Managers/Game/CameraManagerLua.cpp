@@ -1,0 +1,7 @@
+#include "Managers/Game/CameraManager.h"
+
+#include <lua.hpp>
+
+void CameraManager::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Managers/Game/TransitionManager.h"
+
+#include <lua.hpp>
+
+void TransitionManager::HookToLuaState(lua_State* L)
+{
+}

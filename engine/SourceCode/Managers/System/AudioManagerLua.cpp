@@ -1,0 +1,7 @@
+#include "Managers/System/AudioManager.h"
+
+#include <lua.hpp>
+
+void AudioManager::HookToLuaState(lua_State* L)
+{
+}

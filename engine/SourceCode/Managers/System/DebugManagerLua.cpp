@@ -1,0 +1,108 @@
+#include "Managers/System/DebugManager.h"
+
+#include "Global/Global.h"
+#include "Managers/External/LuaManager.h"
+#include "ZBoot/Platform.h"
+
+#include <cstring>
+#include <lua.hpp>
+
+namespace
+{
+int Hook_Debug_SetVersion(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return 0;
+    const char* text = lua_tolstring(L, 1, nullptr);
+    if(!text) return 0;
+    char* dest = Global::Shared()->mVersionString;
+    strncpy(dest, text, 79);
+    dest[79] = '\0';
+    return 0;
+}
+
+int Hook_Debug_PushPrint(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return 0;
+    const char* text = lua_tolstring(L, 2, nullptr);
+    DebugManager::PushPrint(lua_toboolean(L, 1) != 0, "%s", text ? text : "");
+    return 0;
+}
+
+int Hook_Debug_PushPrintS(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return 0;
+    const char* option = lua_tolstring(L, 1, nullptr);
+    const char* text = lua_tolstring(L, 2, nullptr);
+    if(!option || !text) return 0;
+    DebugManager::PushPrint(option, "%s", text);
+    return 0;
+}
+
+int Hook_Debug_PopPrint(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return 0;
+    const char* text = lua_tolstring(L, 1, nullptr);
+    DebugManager::PopPrint("%s", text ? text : "");
+    return 0;
+}
+
+int Hook_Debug_Print(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return 0;
+    const char* text = lua_tolstring(L, 1, nullptr);
+    if(text) DebugManager::Print("%s", text);
+    return 0;
+}
+
+int Hook_Debug_ForcePrint(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return 0;
+    const char* text = lua_tolstring(L, 1, nullptr);
+    if(text) DebugManager::ForcePrint("%s", text);
+    return 0;
+}
+
+int Hook_Debug_DropEvents(lua_State* L)
+{
+    Platform().FlushTickEvents();
+    return 0;
+}
+
+int Hook_Debug_RegisterFlag(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("Debug_RegisterFlag");
+    DebugManager::RegisterDebugFlag(lua_tolstring(L, 1, nullptr), lua_toboolean(L, 2) != 0);
+    return 0;
+}
+
+int Hook_Debug_GetFlag(lua_State* L)
+{
+    if(lua_gettop(L) != 1)
+    {
+        LuaArgError("Debug_GetFlag");
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    lua_pushboolean(L, DebugManager::GetDebugFlag(lua_tolstring(L, 1, nullptr)));
+    return 1;
+}
+
+int Hook_Debug_SetFlag(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("Debug_SetFlag");
+    DebugManager::SetDebugFlag(lua_tolstring(L, 1, nullptr), lua_toboolean(L, 2) != 0);
+    return 0;
+}
+}
+
+void DebugManager::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg xFunctions[] = {
+        {"Debug_SetVersion", &Hook_Debug_SetVersion},   {"Debug_PushPrint", &Hook_Debug_PushPrint},
+        {"Debug_PushPrintS", &Hook_Debug_PushPrintS},   {"Debug_PopPrint", &Hook_Debug_PopPrint},
+        {"Debug_Print", &Hook_Debug_Print},             {"Debug_ForcePrint", &Hook_Debug_ForcePrint},
+        {"Debug_DropEvents", &Hook_Debug_DropEvents},   {"Debug_RegisterFlag", &Hook_Debug_RegisterFlag},
+        {"Debug_GetFlag", &Hook_Debug_GetFlag},         {"Debug_SetFlag", &Hook_Debug_SetFlag},
+    };
+    RegisterHookTable(L, xFunctions);
+}

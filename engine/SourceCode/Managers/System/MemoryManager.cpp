@@ -1,0 +1,3 @@
+#include "Managers/System/MemoryManager.h"
+
+void MemoryManager::Tick() {}

@@ -1,0 +1,7 @@
+#include "Managers/System/OptionsManager.h"
+
+#include <lua.hpp>
+
+void OptionsManager::HookToLuaState(lua_State* L)
+{
+}

@@ -1,0 +1,7 @@
+#include "Player/PlayerPony.h"
+
+#include <lua.hpp>
+
+void PlayerPony::HookToLuaState(lua_State* L)
+{
+}

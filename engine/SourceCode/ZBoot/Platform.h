@@ -1,0 +1,47 @@
+// What the shared engine asks of the platform layer. Each program installs
+// its platform's functions at start; until then every call answers as empty,
+// so the core runs (and is tested) without any platform library.
+#pragma once
+
+#include <cstdint>
+
+struct PlatformHooks
+{
+    // Name of the platform library, as LM_GetSystemLibrary reports it.
+    const char* LibraryName;
+    // Starts the platform library and, unless manual ticking is on, its 16 ms
+    // tick timer. False on failure, with the platform's error text printed.
+    bool (*StartLibrary)();
+    // Blocks until one event arrives and stores it; false when waiting failed.
+    bool (*WaitEvent)();
+    // Whether any event waits in the queue.
+    bool (*HasPendingEvents)();
+    // Removes every pending tick event.
+    void (*FlushTickEvents)();
+    // Milliseconds since the platform library started.
+    uint32_t (*GetTicksMs)();
+    // Window: create (false with the error printed), swap, destroy, set icon
+    // from 32-bit RGBA pixels.
+    bool (*CreateWindow)(const char* title, int width, int height, bool fullscreen, int glMajor, int glMinor);
+    void (*SwapWindow)();
+    void (*DestroyWindow)();
+    bool (*SetWindowIcon)(const void* pixels, int width, int height);
+    // Entry-point lookup for the OpenGL loader.
+    void* (*GetProcAddress)(const char* name);
+    // Error text of the last failed platform call.
+    const char* (*GetError)();
+    // Shuts the platform library down.
+    void (*ShutdownLibrary)();
+    // Acts on the event the last WaitEvent stored.
+    void (*HandleEvent)(struct MainPackage& package);
+    // Sets the buffer swap interval; null when the platform cannot.
+    void (*SetSwapInterval)(int interval);
+};
+
+PlatformHooks& Platform();
+
+// The empty platform: every hook answers as nothing is there.
+void ResetPlatformHooks();
+
+// When set, StartLibrary adds no tick timer: the test harness steps ticks itself.
+extern bool gxManualTicking;

@@ -1,0 +1,488 @@
+#include "ZBoot/Startup.h"
+
+#include "Classes/Root/IResettable.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/External/NetworkManager.h"
+#include "Managers/External/SaveManager.h"
+#include "Managers/External/SteamManager.h"
+#include "Managers/Game/CameraManager.h"
+#include "Managers/Game/CutsceneManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/Game/ResetManager.h"
+#include "Managers/Game/TransitionManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/DisplayManager.h"
+#include "Managers/System/LoadInterrupt.h"
+#include "Managers/System/OptionsManager.h"
+#include "Player/PlayerPony.h"
+#include "ZBoot/GameGear.h"
+#include "ZBoot/Platform.h"
+
+#include "ZBoot/RegistrarIncludes.inc"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <lua.hpp>
+#include <strings.h>
+
+namespace
+{
+using RegistrarFunc = void (*)(lua_State*);
+
+// Every family's registrar, in registration order.
+const RegistrarFunc xRegistrars[] = {
+#include "ZBoot/Registrars.inc"
+};
+}
+
+int GetRegistrarCount() { return static_cast<int>(sizeof(xRegistrars) / sizeof(xRegistrars[0])); }
+
+void CallProgressCallback()
+{
+    if(AmberBitmap::xInterruptCall) AmberBitmap::xInterruptCall();
+}
+
+// ---- Globals and the command line ----------------------------------------------------
+void InitializeGlobals()
+{
+    strcpy(gxMemoryFile, "Not Set");
+    gxMemoryLine = 0;
+    strcpy(gxLastIssue, "No issue.");
+
+    AppendErrorLogLine("Begin program execution.\n");
+
+    Global* global = Global::Shared();
+    global->mLoadInterrupt = nullptr;
+    global->mFileSystemStack = new AmberLinkedList(true);
+    global->mLuaManager = nullptr;
+    global->mNetworkManager = nullptr;
+    global->mSaveManager = nullptr;
+    global->mLumpManager = nullptr;
+    global->mCutsceneManager = nullptr;
+    global->mEntityManager = nullptr;
+    global->mMapManager = nullptr;
+    global->mResetManager = nullptr;
+    global->mAudioManager = nullptr;
+    global->mCameraManager = nullptr;
+    global->mControlManager = nullptr;
+    global->mDisplayManager = nullptr;
+    global->mOptionsManager = nullptr;
+    global->mTransitionManager = nullptr;
+    global->mSystemFont = nullptr;
+    global->mSmallUIFont = nullptr;
+    global->mDataLibrary = nullptr;
+    global->mWindowWidth = 1024;
+    global->mWindowHeight = 768;
+    global->mCanvasWidth = 1366;
+    global->mCanvasHeight = 768;
+    global->mViewportWidth = 1024;
+    global->mViewportHeight = 768;
+    global->mProgramPath = nullptr;
+    global->mQuit = 0;
+    global->mResetRequested = 0;
+    global->mFastTitle = 0;
+    global->mTicksPerSecond = 60.0f;
+    global->mMeasuredFPS = 0.0f;
+    global->mLogFPS = 0;
+    global->mBootJoystick = 0;
+    global->mTickCounter = 0;
+    strcpy(global->mVersionString, "Not Set");
+    global->mDisallowPerlinNoise = 0;
+    global->mDisclaimerShown = 0;
+    global->mVelvetchimeWipeRequest = 0;
+    global->mStartupDebug = 0;
+
+    // The shared noise generator takes its seed before the clock seeds the
+    // generator, so the noise is the same on every run.
+    int noiseSeed = rand();
+    (void)noiseSeed;
+
+    global->mDebugStrings = static_cast<char**>(calloc(1, sizeof(char*)));
+    GameGear::ShiftTo();
+
+    srand(static_cast<unsigned>(time(nullptr)));
+}
+
+namespace
+{
+struct RenderProfile
+{
+    const char* mName;
+    uint8_t mVAOs, mTextures, mLightmaps, mDisallowAtlas;
+};
+
+const RenderProfile xRenderProfiles[] = {
+    {"Standard", 0, 1, 0, 0},  {"Potato", 0, 1, 0, 1}, {"OnlyLightmap", 0, 0, 1, 1},
+    {"FullNoVAO", 0, 1, 0, 0}, {"FullVAO", 1, 1, 1, 0},
+};
+
+void ApplyRenderProfile(const char* name)
+{
+    for(const RenderProfile& profile : xRenderProfiles)
+    {
+        if(strcasecmp(profile.mName, name) != 0) continue;
+        WADFile::xRenderWithVAOs = profile.mVAOs;
+        WADFile::xRenderTextures = profile.mTextures;
+        WADFile::xRenderLightmaps = profile.mLightmaps;
+        WADFile::xDisallowTextureAtlas = profile.mDisallowAtlas;
+        return;
+    }
+}
+
+void RedirectErrorStream(const char* path)
+{
+    // A target that cannot be opened leaves the stream where it was.
+    FILE* probe = fopen(path, "w");
+    if(!probe)
+    {
+        fprintf(stderr, "Error: cannot redirect diagnostics to %s.\n", path);
+        return;
+    }
+    fclose(probe);
+    if(!freopen(path, "w", stderr)) fprintf(stdout, "Error: cannot redirect diagnostics to %s.\n", path);
+}
+
+using SwitchAction = void (*)(const char* value);
+
+struct CommandSwitch
+{
+    const char* mName;
+    bool mTakesValue;
+    SwitchAction mAction;
+};
+
+const CommandSwitch xSwitches[] = {
+    {"-startupdebug", false, [](const char*) { Global::Shared()->mStartupDebug = 1; }},
+    {"-redirect", true, [](const char* v) { RedirectErrorStream(v); }},
+    {"-blockaudio", false, [](const char*) { AudioManager::xBlockAllAudio = true; }},
+    {"-blockmusic", false, [](const char*) { AudioManager::xBlockMusic = true; }},
+    {"-blocksound", false, [](const char*) { AudioManager::xBlockSound = true; }},
+    {"-bootjoystick", false, [](const char*) { Global::Shared()->mBootJoystick = 1; }},
+    {"-autorun3D", false, [](const char*) { OptionsManager::xAutoLaunch3DMode = 1; }},
+    {"-logfps", false, [](const char*) { Global::Shared()->mLogFPS = 1; }},
+    {"-renderprofile", true, [](const char* v) { ApplyRenderProfile(v); }},
+    {"-wireframe", false, [](const char*) { WADFile::xAlwaysRenderWireframes = 1; }},
+    {"-atlasNPOT", false, [](const char*) { WADFile::xForceNPOTAtlas = 1; }},
+    {"-fasttitle", false, [](const char*) { Global::Shared()->mFastTitle = 1; }},
+};
+}
+
+void HandleCommandLine(int argc, char** argv)
+{
+    if(argc < 1 || !argv) return;
+    Global* global = Global::Shared();
+    ResetString(global->mProgramPath, argv[0]);
+    for(int i = 1; i < argc; i++)
+    {
+        if(!argv[i]) continue;
+        for(const CommandSwitch& entry : xSwitches)
+        {
+            if(strcmp(argv[i], entry.mName) != 0) continue;
+            // A value switch takes the next word when there is one; the scan
+            // still moves on by one word.
+            if(!entry.mTakesValue) entry.mAction(nullptr);
+            else if(i + 1 < argc && argv[i + 1]) entry.mAction(argv[i + 1]);
+            break;
+        }
+    }
+}
+
+// ---- Libraries and managers ---------------------------------------------------------------
+bool InitializeLibraries()
+{
+    Global* global = Global::Shared();
+    DebugManager::PushPrint(global->mStartupDebug != 0, "[Initializing Libraries]\n");
+    global->mQuit = 1;
+    if(!Platform().StartLibrary())
+    {
+        DebugManager::PopPrint("[Libraries] Failed\n");
+        return false;
+    }
+    global->mQuit = 0;
+    DebugManager::PopPrint("[Libraries] Finished init\n");
+    return true;
+}
+
+void RegisterLuaFunctions(lua_State* L)
+{
+    for(RegistrarFunc registrar : xRegistrars) registrar(L);
+}
+
+void RegisterConsoleFunctions()
+{
+    LuaManager::RegisterCommands();
+}
+
+bool InitializeManagers()
+{
+    Global* global = Global::Shared();
+    DebugManager::PushPrint(true, "[Begin Manager Boot]\n");
+
+    global->mLumpManager = new AmberLumpManager();
+
+    global->mLuaManager = new LuaManager();
+    RegisterLuaFunctions(global->mLuaManager->GetLuaState());
+    global->mLuaManager->ExecuteLuaFile("Bootstrap.lua");
+    DebugManager::Print("Lua Manager\n");
+
+    global->mControlManager = new ControlManager();
+    global->mControlManager->SetupControls();
+    DebugManager::Print("Control Manager\n");
+
+    global->mOptionsManager = new OptionsManager();
+    global->mOptionsManager->SetupOptionList();
+    RegisterConsoleFunctions();
+    DebugManager::Print("Options Manager\n");
+
+    global->mLuaManager->SetNextLoadFromDrive();
+    global->mLuaManager->ExecuteLuaFile("Data/Scripts/ConfigList.lua");
+    global->mOptionsManager->RunConfigFiles();
+    bool wasSilent = LuaManager::xFailSilently;
+    LuaManager::xFailSilently = true;
+    global->mLuaManager->ExecuteLuaFile("DeveloperLocal/Override.lua");
+    LuaManager::xFailSilently = wasSilent;
+    global->mLuaManager->ExecuteLuaFile("LoadCountersSDL.lua");
+    DebugManager::Print(" Configuration files executed.\n");
+
+    global->mOptionsManager->PostProcess();
+    DebugManager::Print(" Post Processing\n");
+
+    global->mDisplayManager = new DisplayManager();
+    if(global->mQuit == 1) return false;
+    DebugManager::Print("Display Created\n");
+
+    global->mDisplayManager->WrangleExec();
+    global->mDisplayManager->ShaderExec();
+    DebugManager::Print("Setting swap interval %p\n", reinterpret_cast<void*>(Platform().SetSwapInterval));
+    if(Platform().SetSwapInterval) Platform().SetSwapInterval(1);
+    DebugManager::Print("Wrangle completed\n");
+
+    global->mLoadInterrupt = new LoadInterrupt();
+    global->mLoadInterrupt->SetSuppression(true);
+    global->mLoadInterrupt->Init();
+    global->mLoadInterrupt->SetSuppression(true);
+    global->mLoadInterrupt->Reset(global->mOptionsManager->GetOptionI("ExpectedLoad_BootSequence"));
+    DebugManager::Print("Created LoadInterrupt\n");
+
+    global->mDataLibrary = new DataLibrary();
+    CallProgressCallback();
+    DebugManager::Print("Created DataLibrary\n");
+
+    global->mDataLibrary->AddPath("Root/Images/System/System/");
+    global->mControlManager->SetErrorImage("Root/Images/System/System/WhitePixel");
+
+    global->mAudioManager = new AudioManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Audio Manager.\n");
+
+    global->mCameraManager = new CameraManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Camera Manager.\n");
+
+    global->mEntityManager = new EntityManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Entity Manager.\n");
+
+    global->mCutsceneManager = new CutsceneManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Cutscene Manager.\n");
+
+    global->mEntityManager->BootSpecialLists();
+    CallProgressCallback();
+    DebugManager::Print(" Booted special lists.\n");
+
+    global->mMapManager = new MapManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Map Manager.\n");
+
+    global->mNetworkManager = new NetworkManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Network Manager.\n");
+
+    global->mResetManager = new ResetManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Reset Manager.\n");
+
+    global->mSaveManager = new SaveManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Save Manager.\n");
+
+    global->mTransitionManager = new TransitionManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Transition Manager.\n");
+
+    global->mSteamManager = new SteamManager();
+    CallProgressCallback();
+    DebugManager::Print(" Created Steam Manager.\n");
+
+    DebugManager::Print("Created Misc Managers\n");
+    global->mAudioManager->ChangeMusicVolumeTo(global->mOptionsManager->GetOptionF("MusicVolume") / 100.0f);
+    global->mAudioManager->ChangeSoundVolumeTo(global->mOptionsManager->GetOptionF("SoundVolume") / 100.0f);
+    DebugManager::PopPrint("[Complete Manager Boot]\n");
+    DebugManager::RegisterDebugFlag("KPopDance", false);
+    return true;
+}
+
+// ---- Resources and the title ------------------------------------------------------------------
+void LoadResources()
+{
+    DebugManager::PushPrint(true, "[Loading Resources]\n");
+    CallProgressCallback();
+    LuaManager::Fetch()->ExecuteLuaFile("Data/Scripts/Startup.lua");
+    CallProgressCallback();
+    DebugManager::PopPrint("[Done Loading Resources]\n");
+}
+
+void ProgramFlexibleResources()
+{
+    DebugManager::Print("Set system fonts.\n");
+    LuaManager::Fetch()->ExecuteLuaFile("Data/Scripts/Fonts/EngineFonts.lua");
+    DebugManager::Print("Built engine fonts.\n");
+}
+
+void PostProcess()
+{
+    DebugManager::PushPrint(true, "[Post Process] Begin\n");
+    PlayerPony* player = PlayerPony::Fetch();
+    if(player) player->Construct();
+    CallProgressCallback();
+    CallProgressCallback();
+    DebugManager::Print("Booted freetype\n");
+    ProgramFlexibleResources();
+    DebugManager::Print("Finished flexible resource load.\n");
+    CallProgressCallback();
+    ControlManager::Fetch()->RefreshMousePosition();
+    CallProgressCallback();
+    OptionsManager::Fetch()->PrintReport();
+    DebugManager::Print("Printed loading report\n");
+    DebugManager::PopPrint("[Post Process] Complete\n");
+}
+
+void ProgramFlexibleBoot()
+{
+    auto* menu = new FlexMenu();
+    MapManager::Fetch()->PushMenuStack(menu);
+    LuaManager::Fetch()->PushExecPop(menu, "Data/Scripts/MainMenu/000 PopulateMainMenu.lua");
+    MapManager::Fetch()->BeginFade();
+    CallProgressCallback();
+}
+
+void ProgramBoot()
+{
+    Global* global = Global::Shared();
+    AmberLumpManager* lumps = AmberLumpManager::Fetch();
+    if(lumps->Open("Data/UISystem.alf"))
+    {
+        // The window icon comes with image lumps.
+    }
+    lumps->Close();
+    CallProgressCallback();
+
+    IResettable* fullReset[4] = {global->mEntityManager, global->mMapManager, global->mEntityManager,
+                                 global->mCameraManager};
+    global->mResetManager->AllocatePack("Full Game Reset", 4, fullReset);
+    IResettable* combatReset[1] = {global->mMapManager};
+    global->mResetManager->AllocatePack("Combat", 1, combatReset);
+
+    ProgramFlexibleBoot();
+
+    global->mLoadInterrupt->Finish();
+    global->mOptionsManager->SetOptionI("ExpectedLoad_BootSequence", global->mLoadInterrupt->GetCallCount());
+    global->mOptionsManager->WriteLoadFile("LoadCountersSDL.lua");
+}
+
+// ---- Shut-down ----------------------------------------------------------------------------------
+namespace
+{
+template <typename T>
+void DeleteManager(T*& slot, const char* line)
+{
+    if(!slot) return;
+    DebugManager::Print("%s", line);
+    delete slot;
+    slot = nullptr;
+}
+}
+
+void Free_All_Memory()
+{
+    Global* global = Global::Shared();
+    DebugManager::PushPrint(true, "[Cleaning Memory] Begin\n");
+    AppendErrorLogLine("Program execution completing, deallocating memory.\n");
+    float start = GetGameTime();
+
+    DebugManager::Print("Managers:\n");
+    DeleteManager(global->mLuaManager, " Lua Manager\n");
+    DeleteManager(global->mNetworkManager, " Network Manager\n");
+    DeleteManager(global->mSaveManager, " Save Manager\n");
+    DeleteManager(global->mLumpManager, " AmberLump Manager\n");
+    DeleteManager(global->mEntityManager, " Entity Manager\n");
+    DeleteManager(global->mMapManager, " Map Manager\n");
+    DeleteManager(global->mAudioManager, " Audio Manager\n");
+    DeleteManager(global->mCameraManager, " Camera Manager\n");
+    DeleteManager(global->mControlManager, " Control Manager\n");
+    DeleteManager(global->mDisplayManager, " Display Manager\n");
+    DeleteManager(global->mOptionsManager, " Options Manager\n");
+    DeleteManager(global->mTransitionManager, " Transition Manager\n");
+    DeleteManager(global->mSteamManager, " Steam Manager\n");
+    DeleteManager(global->mDataLibrary, "Data Library\n");
+
+    // Not named in the report, but freed all the same.
+    delete global->mLoadInterrupt;
+    global->mLoadInterrupt = nullptr;
+    delete global->mCutsceneManager;
+    global->mCutsceneManager = nullptr;
+    delete global->mResetManager;
+    global->mResetManager = nullptr;
+    delete global->mFileSystemStack;
+    global->mFileSystemStack = nullptr;
+    free(global->mDebugStrings);
+    global->mDebugStrings = nullptr;
+    free(global->mProgramPath);
+    global->mProgramPath = nullptr;
+
+    DebugManager::PopPrint("Destruction complete, took %f seconds.\n", GetGameTime() - start);
+}
+
+// ---- The program --------------------------------------------------------------------------------
+int RunEngine(int argc, char** argv)
+{
+    InitializeGlobals();
+    HandleCommandLine(argc, argv);
+    if(!InitializeLibraries()) return 0;
+    if(!InitializeManagers())
+    {
+        Platform().ShutdownLibrary();
+        return 0;
+    }
+    LoadResources();
+    PostProcess();
+    ProgramBoot();
+
+    Global* global = Global::Shared();
+    MainPackage package;
+    if(global->mQuit == 1) return 0;
+
+    package.mLastSampleTime = GetGameTime();
+    ControlManager::Fetch()->NullifyStateData();
+
+    RunMainLoop(package);
+
+    Free_All_Memory();
+    AppendErrorLogLine("Program execution finished normally.\n");
+    Platform().ShutdownLibrary();
+    return 0;
+}

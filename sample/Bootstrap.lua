@@ -1,0 +1,3 @@
+-- Runs before any other manager exists: it only sets data.
+Debug_SetVersion("Quillmoss Sample 0.1")
+gsSampleGameName = "Quillmoss Sample"

@@ -1,0 +1,1 @@
+-- Builds the fonts the sample game's menus use.

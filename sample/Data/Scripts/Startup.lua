@@ -1,0 +1,2 @@
+-- Runs once every manager is in place.
+Debug_ForcePrint("Sample game: startup script ran for " .. gsSampleGameName .. ".\n")

@@ -1,0 +1,1 @@
+-- Expected progress counts of the loading screen; the engine rewrites this file.
