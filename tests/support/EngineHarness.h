@@ -1,0 +1,59 @@
+// Boots the engine's managers in a temporary copy of a fixture folder and
+// steps logic ticks directly: no wall clock, no event loop, a fixed random
+// seed. Test code only.
+#pragma once
+
+#include "Global/Global.h"
+#include "TestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace quilltest
+{
+class EngineHarness
+{
+public:
+    // fixture: a folder copied into a fresh temporary folder, which becomes
+    // the working directory. A relative name is looked up under
+    // tests/fixtures, then under the repository root ("sample").
+    explicit EngineHarness(const std::string& fixture, std::vector<std::string> args = {});
+    ~EngineHarness();
+
+    // Runs the boot sequence up to the loop. False when it stopped early.
+    bool Boot();
+    // Runs n tick events (16 ms of game time each), then drains pending
+    // platform events through the event handler.
+    void Tick(int n = 1);
+    // Runs the render handler once.
+    void Render();
+    // Feeds every pending platform event to the event handler.
+    void DrainEvents();
+    // Shut-down as the program does after its loop; safe to call twice.
+    void Shutdown();
+
+    // Milliseconds of the driven clock.
+    static uint32_t Now();
+    static void AdvanceClock(uint32_t ms);
+
+    MainPackage& Package() { return mPackage; }
+    const std::string& Dir() const { return mScratch.Path(); }
+    std::string ReadFile(const std::string& relative) const { return mScratch.Read(relative); }
+    // Diagnostics printed since the harness was made.
+    std::string Diagnostics();
+
+    static constexpr unsigned cxFixedSeed = 20261215;
+
+private:
+    ScratchDir mScratch;
+    std::vector<std::string> mArgs;
+    MainPackage mPackage;
+    bool mBooted;
+    bool mShutDown;
+    StderrCapture* mCapture;
+    std::string mCaptured;
+};
+
+// Absolute path of a fixture folder.
+std::string FixturePath(const std::string& name);
+}

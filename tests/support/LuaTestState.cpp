@@ -1,0 +1,75 @@
+#include "LuaTestState.h"
+
+#include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/OptionsManager.h"
+#include "ZBoot/Startup.h"
+
+#include <lua.hpp>
+
+namespace quilltest
+{
+LuaTestState::LuaTestState()
+{
+    mScratch.Enter();
+    Global::ZeroForTests();
+    DebugManager::ResetForTests();
+    Global* global = Global::Shared();
+    global->mLuaManager = new LuaManager();
+    RegisterLuaFunctions(global->mLuaManager->GetLuaState());
+    global->mOptionsManager = new OptionsManager();
+    global->mDataLibrary = new DataLibrary();
+}
+
+LuaTestState::~LuaTestState()
+{
+    Global* global = Global::Shared();
+    delete global->mLuaManager;
+    delete global->mDataLibrary;
+    delete global->mOptionsManager;
+    Global::ZeroForTests();
+}
+
+lua_State* LuaTestState::L() { return Global::Shared()->mLuaManager->GetLuaState(); }
+
+bool LuaTestState::Run(const std::string& source)
+{
+    mLastError.clear();
+    lua_State* state = L();
+    if(luaL_loadbuffer(state, source.data(), source.size(), "test") != LUA_OK)
+    {
+        mLastError = lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return false;
+    }
+    if(lua_pcall(state, 0, 0, 0) != LUA_OK)
+    {
+        const char* message = lua_tostring(state, -1);
+        mLastError = message ? message : "error";
+        lua_pop(state, 1);
+        return false;
+    }
+    return true;
+}
+
+void LuaTestState::RunFile(const std::string& path) { Global::Shared()->mLuaManager->ExecuteLuaFile(path.c_str()); }
+
+double LuaTestState::Number(const char* global)
+{
+    lua_getglobal(L(), global);
+    double value = lua_tonumber(L(), -1);
+    lua_pop(L(), 1);
+    return value;
+}
+
+std::string LuaTestState::Text(const char* global)
+{
+    lua_getglobal(L(), global);
+    const char* value = lua_tostring(L(), -1);
+    std::string text = value ? value : "";
+    lua_pop(L(), 1);
+    return text;
+}
+}

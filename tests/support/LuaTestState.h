@@ -1,0 +1,38 @@
+// A real Lua 5.2 state with every engine family registered, over the
+// managers that need no window: for script tests of what scripts see.
+#pragma once
+
+#include "TestSupport.h"
+
+#include <string>
+
+struct lua_State;
+
+namespace quilltest
+{
+class LuaTestState
+{
+public:
+    // Works in a fresh scratch folder (the working directory while alive).
+    LuaTestState();
+    ~LuaTestState();
+
+    // Runs Lua source; false when it failed to compile or raised an error
+    // (a failed assert included). The message is in LastError().
+    bool Run(const std::string& source);
+    // Runs a script file through the Lua manager, as the engine does.
+    void RunFile(const std::string& path);
+    const std::string& LastError() const { return mLastError; }
+
+    // Reads a global as a number or text after a run.
+    double Number(const char* global);
+    std::string Text(const char* global);
+
+    lua_State* L();
+    ScratchDir& Dir() { return mScratch; }
+
+private:
+    ScratchDir mScratch;
+    std::string mLastError;
+};
+}
