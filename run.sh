@@ -20,10 +20,10 @@ quill_start_xvfb
 SHOT=$(pwd)/build/screenshot.png
 (cd "$GAME" && exec "$ENGINE" "$@") &
 PID=$!
-./build/tools/xwin wait "Quillmoss Engine" 30
+./build/tools/xwin wait "Quillmoss Engine" 30 "$PID"
 sleep "${QUILL_RUN_SECONDS:-4}"
 ./build/tools/xwin shot "$SHOT"
-./build/tools/xwin close "Quillmoss Engine"
+./build/tools/xwin close "Quillmoss Engine" "$PID"
 status=0
 wait "$PID" || status=$?
 echo "The game ran headless and closed with status $status."

@@ -27,7 +27,7 @@ SHUTDOWN_LINES=(
 GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
-"$XWIN" wait "Quillmoss Engine" 30 || fail "no window"
+"$XWIN" wait "Quillmoss Engine" 30 "$PID" || fail "no window"
 sleep 1 # let the loop run a while
 kill -INT "$PID"
 wait_exit "$PID" 30
@@ -41,9 +41,9 @@ rm -rf "$GAME"
 GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && exec "$ENGINE" -redirect diagnostics.txt) &
 PID=$!
-"$XWIN" wait "Quillmoss Engine" 30 || fail "no window"
+"$XWIN" wait "Quillmoss Engine" 30 "$PID" || fail "no window"
 sleep 1
-"$XWIN" close "Quillmoss Engine" || fail "could not ask the window to close"
+"$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || fail "close-request run ended with status $STATUS"
 # -redirect sent every diagnostic to the file.

@@ -1,9 +1,10 @@
 // xwin: finds a top-level X window by its title, asks it to close the way a
 // window manager's close button does, and takes screenshots of the screen.
 //
-//   xwin wait TITLE SECONDS   exits 0 once a window with that title exists
-//   xwin close TITLE          sends it a WM_DELETE_WINDOW request
-//   xwin shot FILE.png        writes the whole screen as a PNG
+//   xwin wait TITLE SECONDS [PID]  exits 0 once a window with that title exists
+//   xwin close TITLE [PID]         sends it a WM_DELETE_WINDOW request
+//   xwin shot FILE.png             writes the whole screen as a PNG
+// With a PID, only a window of that process (_NET_WM_PID) counts.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,8 +20,28 @@
 
 namespace
 {
+long xWantedPid = 0;
+
+long WindowPid(Display* display, Window window)
+{
+    Atom property = XInternAtom(display, "_NET_WM_PID", True);
+    if(property == None) return 0;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if(XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+           Success &&
+       data && count == 1)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if(data) XFree(data);
+    return pid;
+}
+
 bool TitleMatches(Display* display, Window window, const char* title)
 {
+    if(xWantedPid && WindowPid(display, window) != xWantedPid) return false;
     char* name = nullptr;
     bool match = false;
     if(XFetchName(display, window, &name) && name)
@@ -122,8 +143,16 @@ int main(int argc, char** argv)
     }
     std::string command = argv[1];
     int result = 2;
-    if(command == "wait" && argc >= 4) result = Wait(display, argv[2], atof(argv[3]));
-    else if(command == "close") result = Close(display, argv[2]);
+    if(command == "wait" && argc >= 4)
+    {
+        if(argc >= 5) xWantedPid = atol(argv[4]);
+        result = Wait(display, argv[2], atof(argv[3]));
+    }
+    else if(command == "close")
+    {
+        if(argc >= 4) xWantedPid = atol(argv[3]);
+        result = Close(display, argv[2]);
+    }
     else if(command == "shot") result = Shot(display, argv[2]);
     XCloseDisplay(display);
     return result;
