@@ -2,12 +2,9 @@
 # Builds and runs the benchmarks under one virtual X server. They report
 # figures and never fail the build.
 set -euo pipefail
-cd "$(dirname "$0")"
-./scripts/deps.sh
-. scripts/build.sh
-. scripts/xvfb.sh
-quill_build
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+. "$(dirname "$0")/scripts/build.sh"
+. "$(dirname "$0")/scripts/xvfb.sh"
+quill_setup
 quill_start_xvfb
 for b in build/bench/*/bench_*; do
   [ -x "$b" ] || continue

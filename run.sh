@@ -3,11 +3,9 @@
 # copy in build/sample. Without a display it runs under a virtual X server
 # for a few seconds, saves a screenshot, and closes the window as a user would.
 set -euo pipefail
-cd "$(dirname "$0")"
-./scripts/deps.sh
-. scripts/build.sh
-. scripts/xvfb.sh
-quill_build
+. "$(dirname "$0")/scripts/build.sh"
+. "$(dirname "$0")/scripts/xvfb.sh"
+quill_setup
 
 GAME=build/sample
 ENGINE=$(pwd)/build/QuillmossEngineSDL
@@ -15,7 +13,6 @@ if [ -n "${DISPLAY:-}" ] && [ -z "${QUILL_HEADLESS:-}" ]; then
   cd "$GAME" && exec "$ENGINE" "$@"
 fi
 
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 quill_start_xvfb
 SHOT=$(pwd)/build/screenshot.png
 (cd "$GAME" && exec "$ENGINE" "$@") &

@@ -43,6 +43,8 @@ public:
     // Letterbox and projections.
     static void LetterboxOffsets();
     static void NormalizeMouse(float& x, float& y);
+    // Depth test less-or-equal, alpha blending, alpha test above 0.
+    static void ApplyStandardState();
     static void StdOrtho();
     static void StdOrtho(int width, int height);
     static void CleanOrtho();
