@@ -48,8 +48,19 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     for(const GLEntryPoint& entry : gxGLEntryPoints) EXPECT_NE(*entry.mSlot, nullptr) << entry.mName;
     EXPECT_NE(reinterpret_cast<void*>(aglCreateProgram), nullptr);
     std::string printed = engine.Diagnostics();
-    EXPECT_NE(printed.find("Shader compilation cancelled, no path."), std::string::npos);
     EXPECT_EQ(printed.find("Error wrangling"), std::string::npos) << printed;
+    // The sample game's shader script builds its programs and every alias the
+    // engine draws with; all of them compile and link cleanly.
+    EXPECT_EQ(display->GetProgramCount(), 4);
+    EXPECT_EQ(display->GetAliasCount(), 5);
+    EXPECT_EQ(printed.find("error"), std::string::npos) << printed;
+    for(const char* alias : {"XPaletteSwap", "TilemapActor ColorOutline", "Underwater", "VelvetchimeDialogue ColorInvert",
+                             "VelvetchimeLevel ColorInvert"})
+    {
+        display->ActivateProgram(alias);
+        EXPECT_NE(display->mActiveProgram, 0u) << alias;
+    }
+    display->ActivateProgram(nullptr);
 
     DisplayModeInfo error = display->GetDisplayMode(-1);
     EXPECT_EQ(error.mWidth, 0);
