@@ -20,6 +20,8 @@ struct lua_State;
 class RootObject;
 class DataList;
 struct SysVar;
+class AmberAutoBuffer;
+class VirtualFile;
 
 // The scratch record of one lookup.
 struct ResolvePack
@@ -101,6 +103,13 @@ public:
     // registered after AddPath when the path is free. Null when the path holds
     // something that is not a variable, or cannot hold an entry.
     SysVar* FindOrMakeSysVar(const char* path);
+    // The save block: count, then per variable its path, 'S' and the text or
+    // 'N' and the value. Reading checks the whole block before applying it (a
+    // truncated block or an impossible count changes nothing and answers
+    // false); entries outside Root/Variables/ or naming something that is not
+    // a variable are skipped with an error line.
+    void WriteToBuffer(AmberAutoBuffer* buffer);
+    bool ReadFromFile(VirtualFile* file);
 
     void RebuildAllKerning();
 
