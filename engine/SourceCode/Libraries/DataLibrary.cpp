@@ -1,36 +1,407 @@
 #include "Libraries/DataLibrary.h"
 
-#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Classes/Root/RootObject.h"
+#include "CoreClasses/DataList/DataList.h"
 #include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Libraries/SysVar.h"
 
-DataLibrary::DataLibrary() : rActiveObject(nullptr), mActiveStack(new AmberLinkedList(false)) {}
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-DataLibrary::~DataLibrary() { delete mActiveStack; }
+namespace
+{
+const char* const kStackName = "X|DL_ActiveEntity";
+
+AmberLinkedList* NewLevel()
+{
+    return new AmberLinkedList(true);
+}
+}
+
+DataLibrary::DataLibrary()
+    : mSections(NewLevel()), mActiveStack(new AmberLinkedList(false)), mPlaceholder(new RootObject()),
+      mFontList(new AmberLinkedList(true)), mKerningPaths(new AmberLinkedList(true)),
+      mFontAliases(new AmberLinkedList(true)), rWorkingSection(nullptr), rWorkingCatalogue(nullptr),
+      rWorkingHeading(nullptr), rActiveObject(nullptr)
+{
+}
+
+DataLibrary::~DataLibrary()
+{
+    delete mSections;
+    delete mActiveStack;
+    delete mPlaceholder;
+    delete mFontList;
+    delete mKerningPaths;
+    delete mFontAliases;
+}
 
 DataLibrary* DataLibrary::Fetch() { return Global::Shared()->mDataLibrary; }
 
-void* DataLibrary::GetEntry(const char*) { return nullptr; }
-void DataLibrary::AddPath(const char*) {}
-void DataLibrary::Purge(const char*) {}
-void DataLibrary::RebuildAllKerning() {}
-
-// The stack keeps the objects that were active before; a placeholder stands
-// for "nothing active" so pops stay balanced.
-namespace
+// ---- Paths ----------------------------------------------------------------------
+void DataLibrary::GetNames(const char* path, ResolvePack* pack)
 {
-char xNothingActive;
+    if(!pack) return;
+    pack->mSection[0] = pack->mCatalogue[0] = pack->mHeading[0] = pack->mEntry[0] = '\0';
+    if(!path) return;
+    char* names[4] = {pack->mSection, pack->mCatalogue, pack->mHeading, pack->mEntry};
+    // Skip the first component unread.
+    const char* cursor = strchr(path, '/');
+    if(!cursor) return;
+    cursor++;
+    for(int i = 0; i < 4; i++)
+    {
+        size_t length = 0;
+        while(cursor[length] && cursor[length] != '/') length++;
+        size_t kept = length < 255 ? length : 255;
+        memcpy(names[i], cursor, kept);
+        names[i][kept] = '\0';
+        cursor += length;
+        if(*cursor != '/') break;
+        cursor++;
+    }
 }
+
+void DataLibrary::GetLists(ResolvePack* pack)
+{
+    if(!pack) return;
+    pack->rSection = nullptr;
+    pack->rCatalogue = nullptr;
+    pack->rHeading = nullptr;
+    pack->rEntry = nullptr;
+    if(!pack->mSection[0]) return;
+    pack->rSection = static_cast<AmberLinkedList*>(mSections->GetElementByName(pack->mSection));
+    if(!pack->rSection || !pack->mCatalogue[0]) return;
+    pack->rCatalogue = static_cast<AmberLinkedList*>(pack->rSection->GetElementByName(pack->mCatalogue));
+    if(!pack->rCatalogue || !pack->mHeading[0]) return;
+    pack->rHeading = static_cast<AmberLinkedList*>(pack->rCatalogue->GetElementByName(pack->mHeading));
+    if(!pack->rHeading || !pack->mEntry[0]) return;
+    pack->rEntry = pack->rHeading->GetElementByName(pack->mEntry);
+}
+
+void DataLibrary::ResolvePath(const char* path, ResolvePack& pack, bool namesOnly)
+{
+    GetNames(path, &pack);
+    pack.rSection = nullptr;
+    pack.rCatalogue = nullptr;
+    pack.rHeading = nullptr;
+    pack.rEntry = nullptr;
+    if(!namesOnly) GetLists(&pack);
+}
+
+ResolvePack* DataLibrary::CreateResolvePack(const char* path) { return CreateResolvePack(path, false); }
+
+ResolvePack* DataLibrary::CreateResolvePack(const char* path, bool namesOnly)
+{
+    ResolvePack* pack = new ResolvePack;
+    ResolvePath(path, *pack, namesOnly);
+    return pack;
+}
+
+char* DataLibrary::GetPathPart(const char* path, int index)
+{
+    if(!path || index < 0 || index > 3) return nullptr;
+    ResolvePack pack;
+    GetNames(path, &pack);
+    const char* names[4] = {pack.mSection, pack.mCatalogue, pack.mHeading, pack.mEntry};
+    if(!names[index][0]) return nullptr;
+    return InitializeString("%s", names[index]);
+}
+
+// ---- Lookup ---------------------------------------------------------------------
+AmberLinkedList* DataLibrary::GetSection(const char* path)
+{
+    ResolvePack pack;
+    ResolvePath(path, pack, false);
+    return pack.rSection;
+}
+
+AmberLinkedList* DataLibrary::GetCatalogue(const char* path)
+{
+    ResolvePack pack;
+    ResolvePath(path, pack, false);
+    return pack.rCatalogue;
+}
+
+AmberLinkedList* DataLibrary::GetHeading(const char* path)
+{
+    ResolvePack pack;
+    ResolvePath(path, pack, false);
+    return pack.rHeading;
+}
+
+void* DataLibrary::GetEntry(const char* path)
+{
+    if(!path) return nullptr;
+    ResolvePack pack;
+    ResolvePath(path, pack, false);
+    return pack.rEntry;
+}
+
+bool DataLibrary::DoesEntryExist(const char* path) { return GetEntry(path) != nullptr; }
+
+SysVar* DataLibrary::GetSysVar(const char* path)
+{
+    void* entry = GetEntry(path);
+    return KindOfObject(entry) == ObjectKind::SysVar ? static_cast<SysVar*>(entry) : nullptr;
+}
+
+// ---- Registration ---------------------------------------------------------------
+void DataLibrary::AddSection(const char* name)
+{
+    rWorkingSection = nullptr;
+    if(!name) return;
+    rWorkingSection = static_cast<AmberLinkedList*>(mSections->GetElementByName(name));
+    if(rWorkingSection) return;
+    rWorkingSection = NewLevel();
+    mSections->AddElementAsTail(name, rWorkingSection, &AmberLinkedList::DeleteThis);
+}
+
+void DataLibrary::AddCatalogue(const char* name)
+{
+    rWorkingCatalogue = nullptr;
+    if(!name || !rWorkingSection) return;
+    rWorkingCatalogue = static_cast<AmberLinkedList*>(rWorkingSection->GetElementByName(name));
+    if(rWorkingCatalogue) return;
+    rWorkingCatalogue = NewLevel();
+    rWorkingSection->AddElementAsTail(name, rWorkingCatalogue, &AmberLinkedList::DeleteThis);
+}
+
+void DataLibrary::AddHeading(const char* name)
+{
+    rWorkingHeading = nullptr;
+    if(!name || !rWorkingCatalogue) return;
+    rWorkingHeading = static_cast<AmberLinkedList*>(rWorkingCatalogue->GetElementByName(name));
+    if(rWorkingHeading) return;
+    rWorkingHeading = NewLevel();
+    rWorkingCatalogue->AddElementAsTail(name, rWorkingHeading, &AmberLinkedList::DeleteThis);
+}
+
+void DataLibrary::AddPath(const char* path)
+{
+    if(!path) return;
+    ResolvePack pack;
+    GetNames(path, &pack);
+    AddSection(pack.mSection);
+    AddCatalogue(pack.mCatalogue);
+    AddHeading(pack.mHeading);
+}
+
+void DataLibrary::RegisterPointer(const char* path, void* object) { RegisterPointer(path, object, &DontDeleteThis); }
+
+void DataLibrary::RegisterPointer(const char* path, void* object, DeletionFunctionPtr deleter)
+{
+    if(!path || !object) return;
+    ResolvePack pack;
+    ResolvePath(path, pack, false);
+    if(!pack.rHeading || !pack.mEntry[0]) return;
+    if(pack.rEntry)
+    {
+        // The name is taken: the newcomer is destroyed, the resident stays.
+        if(deleter) deleter(object);
+        else free(object);
+        return;
+    }
+    pack.rHeading->AddElementAsTail(pack.mEntry, object, deleter);
+}
+
+void* DataLibrary::RemovePointer(const char* path)
+{
+    if(!path) return nullptr;
+    ResolvePack pack;
+    ResolvePath(path, pack, false);
+    if(pack.rHeading && pack.rEntry) pack.rHeading->RemoveElementS(pack.mEntry);
+    return nullptr;
+}
+
+void DataLibrary::DropLevel(AmberLinkedList* list, int depth)
+{
+    if(!list) return;
+    if(depth < 3)
+    {
+        for(void* child = list->PushIterator(); child; child = list->AutoIterate())
+            DropLevel(static_cast<AmberLinkedList*>(child), depth + 1);
+    }
+    // The children are gone (or, for a Heading, belong to their holders).
+    list->SetDeallocation(false);
+    delete list;
+}
+
+void DataLibrary::ResetTree()
+{
+    rWorkingSection = nullptr;
+    rWorkingCatalogue = nullptr;
+    rWorkingHeading = nullptr;
+}
+
+void DataLibrary::Purge(const char* path) { Purge(path, false); }
+
+void DataLibrary::Purge(const char* path, bool keepObjects)
+{
+    if(!path) return;
+    if(strcmp(path, "ALL") == 0)
+    {
+        if(keepObjects) DropLevel(mSections, 0);
+        else delete mSections;
+        mSections = NewLevel();
+        ResetTree();
+        return;
+    }
+
+    ResolvePack pack;
+    ResolvePath(path, pack, false);
+    if(pack.rEntry)
+    {
+        RemovePointer(path);
+        return;
+    }
+
+    AmberLinkedList* parent = nullptr;
+    AmberLinkedList* level = nullptr;
+    const char* name = nullptr;
+    int depth = 0;
+    if(pack.rHeading && !pack.mEntry[0])
+    {
+        parent = pack.rCatalogue, level = pack.rHeading, name = pack.mHeading, depth = 3;
+    }
+    else if(!pack.rHeading && pack.rCatalogue && !pack.mHeading[0])
+    {
+        parent = pack.rSection, level = pack.rCatalogue, name = pack.mCatalogue, depth = 2;
+    }
+    else if(!pack.rCatalogue && pack.rSection && !pack.mCatalogue[0])
+    {
+        parent = mSections, level = pack.rSection, name = pack.mSection, depth = 1;
+    }
+    if(!level) return;
+
+    ResetTree();
+    if(!keepObjects)
+    {
+        parent->RemoveElementS(name);
+        return;
+    }
+    parent->SetDeallocation(false);
+    parent->RemoveElementS(name);
+    parent->SetDeallocation(true);
+    DropLevel(level, depth);
+}
+
+void DataLibrary::PrintToFile(const char* path)
+{
+    if(!path) return;
+    FILE* file = fopen(path, "w");
+    if(!file) return;
+    for(void* s = mSections->PushIterator(); s; s = mSections->AutoIterate())
+    {
+        const char* sectionName = mSections->GetIteratorName();
+        auto* section = static_cast<AmberLinkedList*>(s);
+        for(void* c = section->PushIterator(); c; c = section->AutoIterate())
+        {
+            const char* catalogueName = section->GetIteratorName();
+            auto* catalogue = static_cast<AmberLinkedList*>(c);
+            for(void* h = catalogue->PushIterator(); h; h = catalogue->AutoIterate())
+            {
+                const char* headingName = catalogue->GetIteratorName();
+                auto* heading = static_cast<AmberLinkedList*>(h);
+                for(void* e = heading->PushIterator(); e; e = heading->AutoIterate())
+                    fprintf(file, "%s/%s/%s/%s\n", sectionName, catalogueName, headingName, heading->GetIteratorName());
+            }
+        }
+    }
+    fclose(file);
+}
+
+// ---- Active object --------------------------------------------------------------
+void DataLibrary::SetActiveObject(const char* path) { rActiveObject = GetEntry(path); }
+
+void DataLibrary::PushActiveEntity() { PushActiveEntity(static_cast<void*>(nullptr)); }
+
+void DataLibrary::PushActiveEntity(RootObject* object) { PushActiveEntity(static_cast<void*>(object)); }
 
 void DataLibrary::PushActiveEntity(void* object)
 {
-    mActiveStack->AddElementAsHead("X", rActiveObject ? rActiveObject : &xNothingActive);
+    mActiveStack->AddElementAsHead(kStackName, rActiveObject ? rActiveObject : mPlaceholder);
     rActiveObject = object;
 }
 
 void* DataLibrary::PopActiveEntity()
 {
     void* previous = rActiveObject;
-    void* restored = mActiveStack->DeleteHead();
-    rActiveObject = (restored == &xNothingActive) ? nullptr : restored;
+    void* restored = mActiveStack->GetListSize() > 0 ? mActiveStack->DeleteHead() : nullptr;
+    rActiveObject = (restored == mPlaceholder) ? nullptr : restored;
     return previous;
 }
+
+bool DataLibrary::IsActiveValid() { return rActiveObject != nullptr; }
+
+RootObject* DataLibrary::GetActiveRootObject()
+{
+    return GetActiveKind() == ObjectKind::RootObject ? static_cast<RootObject*>(rActiveObject) : nullptr;
+}
+
+DataList* DataLibrary::GetActiveDataList()
+{
+    return GetActiveKind() == ObjectKind::DataList ? static_cast<DataList*>(rActiveObject) : nullptr;
+}
+
+bool DataLibrary::IsActiveValid(int type)
+{
+    RootObject* object = GetActiveRootObject();
+    return object && object->IsOfType(type);
+}
+
+bool DataLibrary::IsActiveValid(int low, int high)
+{
+    RootObject* object = GetActiveRootObject();
+    if(!object) return false;
+    int type = object->GetType();
+    return type >= low && type <= high;
+}
+
+int DataLibrary::GetActiveObjectType()
+{
+    RootObject* object = GetActiveRootObject();
+    return object ? object->GetType() : 0;
+}
+
+// ---- Path variables -------------------------------------------------------------
+const char* DataLibrary::GetGamePath(const char* path)
+{
+    if(!path) return "NO PATH";
+    DataLibrary* library = Fetch();
+    if(!library) return "DATALIBRARY NOT BUILT";
+    SysVar* variable = library->GetSysVar(path);
+    if(!variable || !variable->mText)
+    {
+        fprintf(stderr, "Attempting to acquire invalid path variable: %s\n", path);
+        snprintf(gxLastIssue, sizeof(gxLastIssue), "Attempting to acquire invalid path variable: %s\n", path);
+        LogError();
+        return "NO PATH";
+    }
+    return variable->mText;
+}
+
+// ---- Script variables -----------------------------------------------------------
+void DataLibrary::DeleteSysVar(void* variable)
+{
+    if(!variable) return;
+    delete static_cast<SysVar*>(variable);
+}
+
+SysVar* DataLibrary::FindOrMakeSysVar(const char* path)
+{
+    if(!path) return nullptr;
+    void* entry = GetEntry(path);
+    if(entry) return KindOfObject(entry) == ObjectKind::SysVar ? static_cast<SysVar*>(entry) : nullptr;
+    AddPath(path);
+    ResolvePack pack;
+    ResolvePath(path, pack, false);
+    if(!pack.rHeading || !pack.mEntry[0]) return nullptr;
+    SysVar* variable = new SysVar();
+    pack.rHeading->AddElementAsTail(pack.mEntry, variable, &DeleteSysVar);
+    return variable;
+}
+
+void DataLibrary::RebuildAllKerning() {}

@@ -1,30 +1,135 @@
 // The registry of path-addressed objects and the active-object stack.
+//
+// Paths have five components, "Root/Section/Catalogue/Heading/Entry"; the
+// first is skipped unread. Each level is a list; Heading lists hold the
+// registered objects with their deleters.
+//
+// The active object is an untyped pointer, and the registry holds objects of
+// many kinds. Every typed query (IsActiveValid with a code, GetActiveRootObject,
+// GetActiveDataList, GetSysVar) first asks the live-object table what lives at
+// the address (Classes/Root/ObjectKind.h), so an image, a palette, a script
+// variable or a destroyed object made active answers "wrong type".
 #pragma once
 
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Classes/Root/ObjectKind.h"
+
+#include <cstddef>
+
 struct lua_State;
-class AmberLinkedList;
+class RootObject;
+class DataList;
+struct SysVar;
+class AmberAutoBuffer;
+class VirtualFile;
+
+// The scratch record of one lookup.
+struct ResolvePack
+{
+    char mSection[256];
+    char mCatalogue[256];
+    char mHeading[256];
+    char mEntry[256];
+    AmberLinkedList* rSection;
+    AmberLinkedList* rCatalogue;
+    AmberLinkedList* rHeading;
+    void* rEntry;
+};
 
 class DataLibrary
 {
 public:
     DataLibrary();
     ~DataLibrary();
+    DataLibrary(const DataLibrary&) = delete;
+    DataLibrary& operator=(const DataLibrary&) = delete;
     static DataLibrary* Fetch();
 
-    // A lookup of a missing path returns null without a message.
+    // Lookup. A lookup of a missing path returns null without a message.
+    AmberLinkedList* GetSection(const char* path);
+    AmberLinkedList* GetCatalogue(const char* path);
+    AmberLinkedList* GetHeading(const char* path);
     void* GetEntry(const char* path);
-    void AddPath(const char* path);
-    void Purge(const char* path);
+    bool DoesEntryExist(const char* path);
+    // Heap packs, freed by the caller with delete.
+    ResolvePack* CreateResolvePack(const char* path);
+    ResolvePack* CreateResolvePack(const char* path, bool namesOnly);
+    static void GetNames(const char* path, ResolvePack* pack);
+    void GetLists(ResolvePack* pack);
+    // A tracked heap copy of component index + 1 (0 Section ... 3 Entry).
+    static char* GetPathPart(const char* path, int index);
 
+    // Typed lookups: null unless an object of that kind is registered there.
+    SysVar* GetSysVar(const char* path);
+
+    // Registration.
+    void AddPath(const char* path);
+    void AddSection(const char* name);
+    void AddCatalogue(const char* name);
+    void AddHeading(const char* name);
+    void RegisterPointer(const char* path, void* object, DeletionFunctionPtr deleter);
+    void RegisterPointer(const char* path, void* object);
+    void* RemovePointer(const char* path);
+    void Purge(const char* path);
+    void Purge(const char* path, bool keepObjects);
+    void PrintToFile(const char* path);
+
+    // Active object.
+    void SetActiveObject(const char* path);
+    void PushActiveEntity();
     void PushActiveEntity(void* object);
+    void PushActiveEntity(RootObject* object);
+    void PushActiveEntity(std::nullptr_t) { PushActiveEntity(); }
     void* PopActiveEntity();
+    void ClearActiveObject() { rActiveObject = nullptr; }
+    bool IsActiveValid();
+    bool IsActiveValid(int type);
+    bool IsActiveValid(int low, int high);
+    int GetActiveObjectType();
     void* GetActiveObject() { return rActiveObject; }
+    ObjectKind GetActiveKind() { return KindOfObject(rActiveObject); }
+    // Null unless the active object is of that kind. Casts from the root to a
+    // derived class go through dynamic_cast.
+    RootObject* GetActiveRootObject();
+    DataList* GetActiveDataList();
+    int GetActiveStackSize() const { return mActiveStack->GetListSize(); }
+
+    // The text of the path variable at the path.
+    static const char* GetGamePath(const char* path);
+
+    // Script variables.
+    static void DeleteSysVar(void* variable);
+    // The variable at the path, made (value 0, text "NULL", save flag 1) and
+    // registered after AddPath when the path is free. Null when the path holds
+    // something that is not a variable, or cannot hold an entry.
+    SysVar* FindOrMakeSysVar(const char* path);
+    // The save block: count, then per variable its path, 'S' and the text or
+    // 'N' and the value. Reading checks the whole block before applying it (a
+    // truncated block or an impossible count changes nothing and answers
+    // false); entries outside Root/Variables/ or naming something that is not
+    // a variable are skipped with an error line.
+    void WriteToBuffer(AmberAutoBuffer* buffer);
+    bool ReadFromFile(VirtualFile* file);
 
     void RebuildAllKerning();
 
     static void HookToLuaState(lua_State* L);
 
 private:
-    void* rActiveObject;
+    void ResolvePath(const char* path, ResolvePack& pack, bool namesOnly);
+    void ResetTree();
+    // Frees the lists of a level (depth 0 the sections list ... 3 a Heading)
+    // without destroying the objects registered below it.
+    static void DropLevel(AmberLinkedList* list, int depth);
+
+    AmberLinkedList* mSections;
     AmberLinkedList* mActiveStack;
+    RootObject* mPlaceholder;
+    AmberLinkedList* mFontList;
+    AmberLinkedList* mKerningPaths;
+    AmberLinkedList* mFontAliases;
+    AmberLinkedList* rWorkingSection;
+    AmberLinkedList* rWorkingCatalogue;
+    AmberLinkedList* rWorkingHeading;
+    void* rActiveObject;
 };

@@ -1,7 +1,196 @@
 #include "Libraries/DataLibrary.h"
 
+#include "Global/Utilities.h"
+#include "Libraries/SysVar.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/DebugManager.h"
+
 #include <lua.hpp>
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+DataLibrary* Library() { return DataLibrary::Fetch(); }
+
+const char* Text(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
+
+const char* Printable(const char* text) { return text ? text : "nil"; }
+
+// ---- DL_ ------------------------------------------------------------------------
+int Hook_DL_AddPath(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("DL_AddPath");
+    if(Library()) Library()->AddPath(Text(L, 1));
+    return 0;
+}
+
+int Hook_DL_SetActiveObject(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("DL_SetActiveObject");
+    if(Library()) Library()->SetActiveObject(Text(L, 1));
+    return 0;
+}
+
+int Hook_DL_Exists(lua_State* L)
+{
+    if(lua_gettop(L) != 1)
+    {
+        LuaArgError("DL_Exists");
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    lua_pushboolean(L, Library() && Library()->DoesEntryExist(Text(L, 1)));
+    return 1;
+}
+
+int Hook_DL_Purge(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("DL_Purge");
+    if(Library()) Library()->Purge(Text(L, 1), lua_toboolean(L, 2) != 0);
+    return 0;
+}
+
+int Hook_DL_PushActiveEntity(lua_State*)
+{
+    if(Library()) Library()->PushActiveEntity();
+    return 0;
+}
+
+int Hook_DL_PopActiveEntity(lua_State*)
+{
+    if(Library()) Library()->PopActiveEntity();
+    return 0;
+}
+
+int Hook_DL_ActiveIsValid(lua_State* L)
+{
+    lua_pushboolean(L, Library() && Library()->IsActiveValid());
+    return 1;
+}
+
+int Hook_DL_GetActiveObjectType(lua_State* L)
+{
+    lua_pushinteger(L, Library() ? Library()->GetActiveObjectType() : 0);
+    return 1;
+}
+
+int Hook_DL_ClearActiveEntity(lua_State*)
+{
+    if(Library()) Library()->ClearActiveObject();
+    return 0;
+}
+
+// ---- VM_ ------------------------------------------------------------------------
+int Hook_VM_Exists(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("VM_Exists", L);
+    lua_pushboolean(L, Library() && Library()->DoesEntryExist(Text(L, 1)));
+    return 1;
+}
+
+int Hook_VM_SetVar(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args == 0) return LuaArgError("VM_SetVar");
+    if(args != 3)
+    {
+        fprintf(stderr, "VM_SetVar. Incorrect argument count. Variable: %s.\n", Printable(Text(L, 1)));
+        return 0;
+    }
+    if(lua_isnil(L, 3))
+    {
+        DebugManager::ForcePrint("VM_SetVar: Error, argument 3 was nil.\n");
+        return 0;
+    }
+    DataLibrary* library = Library();
+    const char* path = Text(L, 1);
+    const char* letter = Text(L, 2);
+    if(!library || !path || !letter) return 0;
+    // A path holding something other than a variable is left alone.
+    SysVar* variable = library->FindOrMakeSysVar(path);
+    if(!variable) return 0;
+    if(strcmp(letter, "S") == 0) ResetString(variable->mText, Text(L, 3));
+    else if(strcmp(letter, "N") == 0) variable->mValue = static_cast<float>(lua_tonumberx(L, 3, nullptr));
+    return 0;
+}
+
+int Hook_VM_GetVar(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args == 0) return LuaArgError("VM_GetVar");
+    if(args != 2)
+    {
+        fprintf(stderr, "VM_GetVar. Incorrect argument count. Variable: %s.\n", Printable(Text(L, 1)));
+        return 0;
+    }
+    SysVar* variable = Library() ? Library()->GetSysVar(Text(L, 1)) : nullptr;
+    const char* letter = Text(L, 2);
+    if(!variable || !letter)
+    {
+        lua_pushnumber(L, 0);
+        return 1;
+    }
+    if(strcmp(letter, "S") == 0)
+    {
+        lua_pushstring(L, variable->mText ? variable->mText : "NULL");
+        return 1;
+    }
+    if(strcmp(letter, "N") == 0)
+    {
+        lua_pushnumber(L, variable->mValue);
+        return 1;
+    }
+    fprintf(stderr, "VM_GetVar:  Failed, can't resolve %s\n", letter);
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int Hook_VM_RemVar(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("VM_RemVar");
+    DataLibrary* library = Library();
+    const char* path = Text(L, 1);
+    if(library && library->GetSysVar(path)) library->RemovePointer(path);
+    return 0;
+}
+
+int Hook_VM_SetSaveFlag(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("VM_SetSaveFlag", L);
+    SysVar* variable = Library() ? Library()->GetSysVar(Text(L, 1)) : nullptr;
+    if(variable) variable->mSaveFlag = lua_toboolean(L, 2) ? 1 : 0;
+    return 0;
+}
+
+const luaL_Reg kDataLibraryHooks[] = {
+    {"DL_AddPath", &Hook_DL_AddPath},
+    {"DL_SetActiveObject", &Hook_DL_SetActiveObject},
+    {"DL_Exists", &Hook_DL_Exists},
+    {"DL_Purge", &Hook_DL_Purge},
+    {"DL_PushActiveEntity", &Hook_DL_PushActiveEntity},
+    {"DL_PopActiveEntity", &Hook_DL_PopActiveEntity},
+    {"DL_PopActiveObject", &Hook_DL_PopActiveEntity},
+    {"DL_ActiveIsValid", &Hook_DL_ActiveIsValid},
+    {"DL_GetActiveObjectType", &Hook_DL_GetActiveObjectType},
+    {"DL_ClearActiveEntity", &Hook_DL_ClearActiveEntity},
+};
+
+const luaL_Reg kVariableHooks[] = {
+    {"VM_Exists", &Hook_VM_Exists},
+    {"VM_SetVar", &Hook_VM_SetVar},
+    {"VM_GetVar", &Hook_VM_GetVar},
+    {"VM_RemVar", &Hook_VM_RemVar},
+    {"VM_SetSaveFlag", &Hook_VM_SetSaveFlag},
+};
+}
 
 void DataLibrary::HookToLuaState(lua_State* L)
 {
+    RegisterHookTable(L, kDataLibraryHooks);
+    RegisterHookTable(L, kVariableHooks);
+    // The image functions (DL_LoadBitmap, DL_ExtractBitmap, DL_ExtractDummyBitmap,
+    // DL_ReportBitmap, DL_ExtractPalette) and the Font_ family join this
+    // registrar once images, palettes and fonts exist.
 }

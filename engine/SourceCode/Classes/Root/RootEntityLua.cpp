@@ -1,7 +1,73 @@
 #include "Classes/Root/RootEntity.h"
 
+#include "CoreClasses/DataList/DataList.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+
 #include <lua.hpp>
 
-void RootEntity::HookToLuaState(lua_State* L)
+int Hook_RO_GetID(lua_State* L);
+int Hook_RO_GetType(lua_State* L);
+
+namespace
 {
+// The active object as an entity: any class derived from RootEntity, whatever
+// its own type code answers.
+RootEntity* ActiveEntity()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? dynamic_cast<RootEntity*>(library->GetActiveRootObject()) : nullptr;
 }
+
+int Hook_RE_SetDestruct(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("RE_SetDestruct");
+    if(RootEntity* entity = ActiveEntity()) entity->SetSelfDestruct(lua_toboolean(L, 1) != 0);
+    return 0;
+}
+
+int Hook_RE_GetDestruct(lua_State* L)
+{
+    RootEntity* entity = ActiveEntity();
+    lua_pushboolean(L, entity && entity->GetSelfDestruct());
+    return 1;
+}
+
+// Runs a data-list handler with the entity's data list as the active object.
+int WithDataList(lua_State* L, const char* name, int (*handler)(lua_State*))
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    RootEntity* entity = ActiveEntity();
+    if(!library || !entity) return LuaTypeError(name);
+    library->PushActiveEntity(static_cast<void*>(entity->GetDataList()));
+    int results = handler(L);
+    library->PopActiveEntity();
+    return results;
+}
+
+int Hook_RE_DefineData(lua_State* L) { return WithDataList(L, "RE_DefineData", &Hook_DataList_Define); }
+int Hook_RE_GetData(lua_State* L) { return WithDataList(L, "RE_GetData", &Hook_DataList_GetData); }
+int Hook_RE_SetData(lua_State* L) { return WithDataList(L, "RE_SetData", &Hook_DataList_SetData); }
+
+int Hook_RE_SetDepth(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("RE_SetDepth");
+    DataLibrary* library = DataLibrary::Fetch();
+    auto* renderable = library ? dynamic_cast<IRenderable*>(library->GetActiveRootObject()) : nullptr;
+    if(renderable) renderable->SetDepth(static_cast<float>(lua_tonumberx(L, 1, nullptr)));
+    return 0;
+}
+
+const luaL_Reg kHooks[] = {
+    {"RE_GetID", &Hook_RO_GetID},
+    {"RE_GetType", &Hook_RO_GetType},
+    {"RE_SetDestruct", &Hook_RE_SetDestruct},
+    {"RE_GetDestruct", &Hook_RE_GetDestruct},
+    {"RE_DefineData", &Hook_RE_DefineData},
+    {"RE_GetData", &Hook_RE_GetData},
+    {"RE_SetData", &Hook_RE_SetData},
+    {"RE_SetDepth", &Hook_RE_SetDepth},
+};
+}
+
+void RootEntity::HookToLuaState(lua_State* L) { RegisterHookTable(L, kHooks); }

@@ -1,9 +1,19 @@
 #include "Classes/Root/RootObject.h"
 
+#include "Classes/Root/ObjectKind.h"
 #include "Global/Global.h"
 
-RootObject::RootObject() : mType(0), mUniqueID(Global::GetNextID()) {}
+RootObject::RootObject() : mType(0), mUniqueID(Global::GetNextID())
+{
+    EnterLiveObject(this, ObjectKind::RootObject);
+}
+
+RootObject::~RootObject() { LeaveLiveObject(this, ObjectKind::RootObject); }
 
 bool RootObject::IsOfType(int type) { return mType != 0 && mType == type; }
 
-void RootObject::DeleteThis(void* object) { delete static_cast<RootObject*>(object); }
+void RootObject::DeleteThis(void* object)
+{
+    if(!object) return;
+    delete static_cast<RootObject*>(object);
+}

@@ -9,11 +9,15 @@ class RootObject
 {
 public:
     RootObject();
-    virtual ~RootObject() = default;
+    RootObject(const RootObject&) = delete;
+    RootObject& operator=(const RootObject&) = delete;
+    virtual ~RootObject();
+    // False when the stored code is 0, else whether it equals the code.
     virtual bool IsOfType(int type);
 
     int GetType() const { return mType; }
     uint32_t GetID() const { return mUniqueID; }
+    // Deleter for lists and the data library; null is ignored.
     static void DeleteThis(void* object);
 
     static void HookToLuaState(lua_State* L);

@@ -1,7 +1,30 @@
 #include "Classes/Root/RootObject.h"
 
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+
 #include <lua.hpp>
+
+int Hook_RO_GetID(lua_State* L)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    RootObject* object = library ? library->GetActiveRootObject() : nullptr;
+    lua_pushinteger(L, object ? static_cast<lua_Integer>(object->GetID()) : 0);
+    return 1;
+}
+
+int Hook_RO_GetType(lua_State* L)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    lua_pushinteger(L, library ? library->GetActiveObjectType() : 0);
+    return 1;
+}
 
 void RootObject::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg kHooks[] = {
+        {"RO_GetID", &Hook_RO_GetID},
+        {"RO_GetType", &Hook_RO_GetType},
+    };
+    RegisterHookTable(L, kHooks);
 }

@@ -1,7 +1,52 @@
 #include "Classes/Storage/AliasStorage.h"
 
+#include "Managers/External/LuaManager.h"
+
 #include <lua.hpp>
 
-void AliasStorage::HookToLuaState(lua_State* L)
+namespace
 {
+AliasStorage* Store() { return AliasStorage::GetChapterPathAliasStorage(); }
+
+int Hook_PathAlias_CreatePath(lua_State* L)
+{
+    if(lua_gettop(L) < 2) return LuaArgError("PathAlias_CreatePath");
+    Store()->StoreString(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
+    return 0;
 }
+
+int Hook_PathAlias_CreateAliasToPath(lua_State* L)
+{
+    if(lua_gettop(L) < 2) return LuaArgError("PathAlias_CreateAliasToPath");
+    Store()->RegisterAliasToString(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Hook_PathAlias_Clear(lua_State*)
+{
+    Store()->Wipe();
+    return 0;
+}
+
+int Hook_PathAlias_GetString(lua_State* L)
+{
+    if(lua_gettop(L) < 1)
+    {
+        LuaArgError("PathAlias_GetString");
+        lua_pushstring(L, "Null");
+        return 1;
+    }
+    const char* text = Store()->GetString(lua_tolstring(L, 1, nullptr));
+    lua_pushstring(L, text ? text : "Null");
+    return 1;
+}
+
+const luaL_Reg kHooks[] = {
+    {"PathAlias_CreatePath", &Hook_PathAlias_CreatePath},
+    {"PathAlias_CreateAliasToPath", &Hook_PathAlias_CreateAliasToPath},
+    {"PathAlias_Clear", &Hook_PathAlias_Clear},
+    {"PathAlias_GetString", &Hook_PathAlias_GetString},
+};
+}
+
+void AliasStorage::HookToLuaState(lua_State* L) { RegisterHookTable(L, kHooks); }

@@ -1,7 +1,29 @@
 #include "CoreClasses/DataList/AmberTag.h"
 
+#include "Managers/External/LuaManager.h"
+
 #include <lua.hpp>
 
-void AmberTag::HookToLuaState(lua_State* L)
+namespace
 {
+int Hook_Tag_Set(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("Tag_Set");
+    AmberTag::Set(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
+    return 0;
 }
+
+int Hook_Tag_Get(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("Tag_Get");
+    lua_pushstring(L, AmberTag::Get(lua_tolstring(L, 1, nullptr))->GetValue());
+    return 1;
+}
+
+const luaL_Reg kHooks[] = {
+    {"Tag_Set", &Hook_Tag_Set},
+    {"Tag_Get", &Hook_Tag_Get},
+};
+}
+
+void AmberTag::HookToLuaState(lua_State* L) { RegisterHookTable(L, kHooks); }

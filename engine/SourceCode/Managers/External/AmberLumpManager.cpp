@@ -1,7 +1,511 @@
 #include "Managers/External/AmberLumpManager.h"
 
+#include "CoreClasses/Files/SafeFileWrite.h"
+#include "CoreClasses/Files/VirtualFile.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Managers/External/RootLump.h"
+#include "Managers/External/TarballEntry.h"
+#include "Managers/System/DebugManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace
+{
+const char* const kDefaultMagic = "AmberLumpFile100";
+constexpr uint32_t kTypeFieldSize = 10;
+// Smallest directory entry: name length byte, empty name, 8-byte offset.
+constexpr uint32_t kMinEntrySize = 1 + 8;
+
+int CompareNames(const char* a, const char* b)
+{
+    return AmberLumpManager::xIsCaseInsensitive ? strcasecmp(a, b) : strcmp(a, b);
+}
+
+void WriteLE(std::vector<uint8_t>& out, uint64_t value, int size)
+{
+    for(int i = 0; i < size; i++) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+}
+
+bool AmberLumpManager::xIsCaseInsensitive = false;
+bool AmberLumpManager::xDebugFlag = false;
+int AmberLumpManager::xTileSizeX = 16;
+int AmberLumpManager::xTileSizeY = 16;
+
+void RootLump::Init(RootLump* lump)
+{
+    if(!lump) return;
+    lump->mOwnsData = false;
+    lump->mOffset = 0;
+    lump->mName = nullptr;
+    ResetString(lump->mName, "Unnamed Lump");
+    lump->mSize = 0;
+    lump->mData = nullptr;
+}
+
+AmberLumpManager::AmberLumpManager()
+    : mIsOpen(false), mOpenPath(nullptr), mVirtualFile(nullptr), mLumpsTotal(0), mLumps(nullptr),
+      mPendingLumps(new AmberLinkedList(true))
+{
+    memset(mMagicBuffer, 0, sizeof(mMagicBuffer));
+}
+
+AmberLumpManager::~AmberLumpManager()
+{
+    Close();
+    delete mPendingLumps;
+}
 
 AmberLumpManager* AmberLumpManager::Fetch() { return Global::Shared()->mLumpManager; }
-bool AmberLumpManager::Open(const char*) { return false; }
-void AmberLumpManager::Close() {}
+
+void AmberLumpManager::DeleteRootLump(void* pointer)
+{
+    auto* lump = static_cast<RootLump*>(pointer);
+    if(!lump) return;
+    free(lump->mName);
+    if(lump->mOwnsData) free(lump->mData);
+    free(lump);
+}
+
+// ---- Opening and closing ------------------------------------------------------------
+bool AmberLumpManager::Open(const char* path) { return Open(path, kDefaultMagic); }
+
+bool AmberLumpManager::Open(const char* path, const char* magic)
+{
+    if(!path)
+    {
+        DebugManager::ForcePrint("No path provided, exiting.\n");
+        return mIsOpen;
+    }
+    if(mIsOpen && mOpenPath && strcmp(mOpenPath, path) == 0) return true;
+    if(!magic) magic = kDefaultMagic;
+
+    Close();
+    mIsOpen = true;
+    mVirtualFile = new VirtualFile(path, false);
+    if(!mVirtualFile->IsReady())
+    {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, could not find %s\n", path);
+        Close();
+        return false;
+    }
+    ResetString(mOpenPath, path);
+
+    // Magic.
+    size_t magicLen = strlen(magic);
+    if(magicLen > sizeof(mMagicBuffer) - 1) magicLen = sizeof(mMagicBuffer) - 1;
+    memset(mMagicBuffer, 0, sizeof(mMagicBuffer));
+    mVirtualFile->SetDebugFlag(xDebugFlag);
+    mVirtualFile->Read(mMagicBuffer, 1, static_cast<int>(magicLen));
+    mVirtualFile->SetDebugFlag(false);
+    mMagicBuffer[magicLen] = '\0';
+    if(mVirtualFile->IsPastEnd() || strncmp(mMagicBuffer, magic, magicLen) != 0)
+    {
+        DebugManager::ForcePrint("Error, file header %s does not match expected %s\n", mMagicBuffer, magic);
+        Close();
+        return false;
+    }
+
+    // Directory. Every entry needs at least nine bytes, so the count is bounded
+    // by what the file holds before anything is allocated.
+    uint32_t count = mVirtualFile->ReadUInt32();
+    if(mVirtualFile->IsPastEnd() || count > static_cast<uint32_t>(mVirtualFile->GetRemaining()) / kMinEntrySize)
+    {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
+        Close();
+        return false;
+    }
+    if(count > 0)
+    {
+        mLumps = static_cast<RootLump*>(calloc(count, sizeof(RootLump)));
+        if(!mLumps)
+        {
+            DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
+            Close();
+            return false;
+        }
+    }
+    uint8_t* block = mVirtualFile->IsInMemoryMode() ? mVirtualFile->GetData() : nullptr;
+    for(uint32_t i = 0; i < count; i++)
+    {
+        RootLump::Init(&mLumps[i]);
+        mLumpsTotal = i + 1;
+        uint8_t nameLength = mVirtualFile->ReadUInt8();
+        char name[256];
+        mVirtualFile->Read(name, 1, nameLength);
+        name[nameLength] = '\0';
+        ResetString(mLumps[i].mName, name);
+        mLumps[i].mOffset = mVirtualFile->ReadUInt64();
+        if(mVirtualFile->IsPastEnd())
+        {
+            DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
+            Close();
+            return false;
+        }
+    }
+
+    // Offsets lie between the end of the directory and the end of the file and
+    // never descend, so every size is within the file.
+    uint64_t directoryEnd = static_cast<uint64_t>(mVirtualFile->GetCurPosition());
+    uint64_t length = static_cast<uint64_t>(mVirtualFile->GetLength());
+    uint64_t previous = directoryEnd;
+    for(uint32_t i = 0; i < count; i++)
+    {
+        uint64_t offset = mLumps[i].mOffset;
+        if(offset < previous || offset > length)
+        {
+            DebugManager::ForcePrint("AmberLumpManager:  Error, lump %s of %s has a bad offset\n", mLumps[i].mName, path);
+            Close();
+            return false;
+        }
+        previous = offset;
+    }
+    for(uint32_t i = 0; i < count; i++)
+    {
+        uint64_t end = (i + 1 < count) ? mLumps[i + 1].mOffset : length;
+        mLumps[i].mSize = static_cast<uint32_t>(end - mLumps[i].mOffset);
+        mLumps[i].mOwnsData = (block == nullptr);
+        mLumps[i].mData = block ? block + mLumps[i].mOffset : nullptr;
+    }
+    return true;
+}
+
+void AmberLumpManager::Close()
+{
+    delete mVirtualFile;
+    mVirtualFile = nullptr;
+    free(mOpenPath);
+    mOpenPath = nullptr;
+    for(uint32_t i = 0; i < mLumpsTotal; i++)
+    {
+        free(mLumps[i].mName);
+        if(mLumps[i].mOwnsData) free(mLumps[i].mData);
+    }
+    free(mLumps);
+    mLumps = nullptr;
+    mLumpsTotal = 0;
+    mPendingLumps->ClearList();
+    mIsOpen = false;
+}
+
+void AmberLumpManager::Clear() { Close(); }
+
+const RootLump* AmberLumpManager::GetLump(int slot) const
+{
+    if(slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return nullptr;
+    return &mLumps[slot];
+}
+
+// ---- Lookups ---------------------------------------------------------------------------
+int AmberLumpManager::BinaryGetLookup(const char* name, int low, int high) const
+{
+    if(!name || !mLumps) return -1;
+    if(low < 0) low = 0;
+    if(high >= static_cast<int>(mLumpsTotal)) high = static_cast<int>(mLumpsTotal) - 1;
+    while(low <= high)
+    {
+        int middle = low + (high - low) / 2;
+        int result = CompareNames(name, mLumps[middle].mName);
+        if(result == 0) return middle;
+        if(result < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
+
+bool AmberLumpManager::DoesLumpExist(const char* name) const
+{
+    if(!name) return false;
+    return BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1) != -1;
+}
+
+// Reads the lump's type field (bytes beyond a short lump read as 0) and leaves
+// the reader just behind it.
+namespace
+{
+void ReadTypeField(VirtualFile* file, const RootLump& lump, char* out)
+{
+    memset(out, 0, kTypeFieldSize + 1);
+    file->Seek(static_cast<int>(lump.mOffset));
+    uint32_t take = lump.mSize < kTypeFieldSize ? lump.mSize : kTypeFieldSize;
+    file->Read(out, 1, static_cast<int>(take));
+    file->Seek(static_cast<int>(lump.mOffset + take));
+}
+}
+
+char* AmberLumpManager::GetHeaderOf(const char* name)
+{
+    if(!mIsOpen || !mVirtualFile || !name) return nullptr;
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    if(slot == -1) return nullptr;
+    int saved = mVirtualFile->GetCurPosition();
+    SetMemoryData(__FILE__, __LINE__);
+    char* header = quilmemoryalloc(kTypeFieldSize + 1);
+    if(header) ReadTypeField(mVirtualFile, mLumps[slot], header);
+    mVirtualFile->Seek(saved);
+    return header;
+}
+
+bool AmberLumpManager::SeekBehindType(int slot)
+{
+    if(!mVirtualFile || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return false;
+    char type[kTypeFieldSize + 1];
+    ReadTypeField(mVirtualFile, mLumps[slot], type);
+    return mLumps[slot].mSize >= kTypeFieldSize;
+}
+
+bool AmberLumpManager::StandardSeek(const char* name, const char* type)
+{
+    if(!mIsOpen || !mVirtualFile || !name || !type) return false;
+    DebugManager::PushPrint(false, "Seeking to %s\n", name);
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    DebugManager::Print("Slot %i\n", slot);
+    if(slot == -1)
+    {
+        DebugManager::PopPrint("Lump wasn't found\n");
+        return false;
+    }
+    char field[kTypeFieldSize + 1];
+    ReadTypeField(mVirtualFile, mLumps[slot], field);
+    DebugManager::Print("Position %i\n", mVirtualFile->GetCurPosition());
+    DebugManager::Print("Check %s vs %s\n", field, type);
+    size_t typeLen = strlen(type);
+    if(mLumps[slot].mSize < kTypeFieldSize || typeLen > kTypeFieldSize || strncmp(field, type, typeLen) != 0)
+    {
+        DebugManager::PopPrint("Lump was of the wrong type\n");
+        return false;
+    }
+    DebugManager::PopPrint("Finished, Header was %s\n", field);
+    return true;
+}
+
+bool AmberLumpManager::SlotwiseSeek(int slot)
+{
+    if(!mIsOpen || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return false;
+    SeekBehindType(slot);
+    return true;
+}
+
+int AmberLumpManager::GetMapType(const char* name)
+{
+    if(!mIsOpen || !name) return -1;
+    if(!StandardSeek(name, "MAPINFO"))
+    {
+        DebugManager::PushPrint(false, "Error in ALF file\n");
+        DebugManager::PopPrint("\n");
+        return -1;
+    }
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    if(mLumps[slot].mSize < kTypeFieldSize + 1) return -1;
+    return mVirtualFile->ReadUInt8();
+}
+
+// ---- Building archives -----------------------------------------------------------------
+RootLump* AmberLumpManager::CreateLump(const char* name)
+{
+    if(!name) return nullptr;
+    SetMemoryData(__FILE__, __LINE__);
+    auto* lump = reinterpret_cast<RootLump*>(quilmemoryalloc(sizeof(RootLump)));
+    if(!lump) return nullptr;
+    RootLump::Init(lump);
+    ResetString(lump->mName, name);
+    return lump;
+}
+
+RootLump* AmberLumpManager::CreateLump(const char* name, const char* text, uint32_t size)
+{
+    if(!name || !text) return nullptr;
+    size_t textLen = strlen(text);
+    if(size < kTypeFieldSize || size < textLen) return nullptr;
+    RootLump* lump = CreateLump(name);
+    if(!lump) return nullptr;
+    SetMemoryData(__FILE__, __LINE__);
+    lump->mData = reinterpret_cast<uint8_t*>(quilmemoryalloc(size));
+    if(!lump->mData)
+    {
+        DeleteRootLump(lump);
+        return nullptr;
+    }
+    memset(lump->mData, 0, size);
+    memcpy(lump->mData, text, textLen);
+    lump->mSize = size;
+    lump->mOwnsData = true;
+    return lump;
+}
+
+void AmberLumpManager::RegisterLump(RootLump* lump)
+{
+    if(!lump || !lump->mName) return;
+    mPendingLumps->AddElementAsTail(lump->mName, lump, &AmberLumpManager::DeleteRootLump);
+}
+
+void AmberLumpManager::MergeLumps()
+{
+    int pending = mPendingLumps->GetListSize();
+    if(pending < 1) return;
+    auto* grown = static_cast<RootLump*>(realloc(mLumps, (static_cast<size_t>(mLumpsTotal) + pending) * sizeof(RootLump)));
+    if(!grown) return;
+    mLumps = grown;
+    // Take the records from the head without deleting them.
+    mPendingLumps->SetDeallocation(false);
+    for(int i = 0; i < pending; i++)
+    {
+        auto* lump = static_cast<RootLump*>(mPendingLumps->GetHead());
+        mPendingLumps->DeleteHead();
+        mLumps[mLumpsTotal++] = *lump;
+        free(lump);
+    }
+    mPendingLumps->SetDeallocation(true);
+}
+
+bool AmberLumpManager::ReadLumpBytes(int slot, uint8_t* out)
+{
+    const RootLump& lump = mLumps[slot];
+    if(lump.mData)
+    {
+        memcpy(out, lump.mData, lump.mSize);
+        return true;
+    }
+    mVirtualFile->ClearPastEnd();
+    mVirtualFile->Seek(static_cast<int>(lump.mOffset));
+    mVirtualFile->Read(out, 1, static_cast<int>(lump.mSize));
+    return !mVirtualFile->IsPastEnd();
+}
+
+bool AmberLumpManager::Write(const char* path)
+{
+    if(!mIsOpen || !mVirtualFile || !mVirtualFile->IsReady() || !path) return false;
+    for(uint32_t i = 0; i < mLumpsTotal; i++)
+    {
+        if(strlen(mLumps[i].mName) > 255)
+        {
+            DebugManager::ForcePrint("[AmberLumpManager] - Error, lump name longer than 255 bytes: %s\n", mLumps[i].mName);
+            return false;
+        }
+    }
+
+    SafeFileWrite out(path);
+    if(!out.IsOpen())
+    {
+        DebugManager::ForcePrint("[AmberLumpManager] - Error opening %s for writing\n", path);
+        return false;
+    }
+
+    std::stable_sort(mLumps, mLumps + mLumpsTotal,
+                     [](const RootLump& a, const RootLump& b) { return strcmp(a.mName, b.mName) < 0; });
+
+    // Header and directory, offsets first written as zero.
+    std::vector<uint8_t> head;
+    head.insert(head.end(), kDefaultMagic, kDefaultMagic + 16);
+    WriteLE(head, mLumpsTotal, 4);
+    size_t directoryStart = head.size();
+    for(uint32_t i = 0; i < mLumpsTotal; i++)
+    {
+        size_t len = strlen(mLumps[i].mName);
+        head.push_back(static_cast<uint8_t>(len));
+        head.insert(head.end(), mLumps[i].mName, mLumps[i].mName + len);
+        WriteLE(head, 0, 8);
+    }
+    out.Put(head.data(), head.size());
+
+    std::vector<uint64_t> offsets(mLumpsTotal);
+    uint64_t position = head.size();
+    bool ok = true;
+    std::vector<uint8_t> bytes;
+    for(uint32_t i = 0; i < mLumpsTotal && ok; i++)
+    {
+        offsets[i] = position;
+        bytes.resize(mLumps[i].mSize);
+        if(mLumps[i].mSize && !ReadLumpBytes(static_cast<int>(i), bytes.data())) ok = false;
+        if(ok) ok = out.Put(bytes.data(), bytes.size());
+        position += mLumps[i].mSize;
+    }
+
+    // The directory again, with the offsets.
+    std::vector<uint8_t> directory;
+    for(uint32_t i = 0; i < mLumpsTotal; i++)
+    {
+        size_t len = strlen(mLumps[i].mName);
+        directory.push_back(static_cast<uint8_t>(len));
+        directory.insert(directory.end(), mLumps[i].mName, mLumps[i].mName + len);
+        WriteLE(directory, offsets[i], 8);
+    }
+    if(ok && fseek(out.File(), static_cast<long>(directoryStart), SEEK_SET) != 0) ok = false;
+    if(ok) ok = out.Put(directory.data(), directory.size());
+    if(!ok || !out.Commit())
+    {
+        DebugManager::ForcePrint("[AmberLumpManager] - Error writing %s\n", path);
+        return false;
+    }
+
+    // Rewritten in place: read it back so the reader, the offsets and the data
+    // all describe the new file.
+    if(mOpenPath && strcmp(mOpenPath, path) == 0)
+    {
+        char* reopen = InitializeString("%s", path);
+        bool wasMemory = mVirtualFile->IsInMemoryMode();
+        bool savedMode = VirtualFile::xUseRAMLoading;
+        VirtualFile::xUseRAMLoading = wasMemory;
+        Close();
+        Open(reopen);
+        VirtualFile::xUseRAMLoading = savedMode;
+        free(reopen);
+    }
+    return true;
+}
+
+// ---- Script lumps ------------------------------------------------------------------------
+TarballEntry* AmberLumpManager::GetTarball(int slot)
+{
+    if(!mIsOpen || !mVirtualFile || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return nullptr;
+    const RootLump& lump = mLumps[slot];
+    DebugManager::PushPrint(false, "Loading Tarball Data %i\n", slot);
+    uint32_t room = lump.mSize >= kTypeFieldSize + 4 ? lump.mSize - kTypeFieldSize - 4 : 0;
+    if(lump.mSize < kTypeFieldSize + 4)
+    {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, script lump %s is too short\n", lump.mName);
+        DebugManager::PopPrint("\n");
+        return nullptr;
+    }
+    SeekBehindType(slot);
+    mVirtualFile->ClearPastEnd();
+    uint32_t size = mVirtualFile->ReadUInt32();
+    if(size > room)
+    {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, script lump %s claims %u bytes but holds %u\n", lump.mName,
+                                 size, room);
+        DebugManager::PopPrint("\n");
+        return nullptr;
+    }
+
+    SetMemoryData(__FILE__, __LINE__);
+    auto* entry = reinterpret_cast<TarballEntry*>(quilmemoryalloc(sizeof(TarballEntry)));
+    if(!entry)
+    {
+        DebugManager::PopPrint("\n");
+        return nullptr;
+    }
+    entry->mPath = InitializeString("Data/Scripts/%s", lump.mName);
+    entry->mSourceSize = size;
+    SetMemoryData(__FILE__, __LINE__);
+    entry->mSource = quilmemoryalloc(size ? size : 1);
+    entry->mCompiledSize = 0;
+    entry->mCompiledData = nullptr;
+    if(entry->mSource) mVirtualFile->Read(entry->mSource, 1, static_cast<int>(size));
+    if(!entry->mPath || !entry->mSource || mVirtualFile->IsPastEnd())
+    {
+        TarballEntry::DeleteThis(entry);
+        DebugManager::PopPrint("\n");
+        return nullptr;
+    }
+    DebugManager::PopPrint("Tarball data loaded\n");
+    return entry;
+}

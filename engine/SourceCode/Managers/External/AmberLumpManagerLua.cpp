@@ -1,7 +1,57 @@
 #include "Managers/External/AmberLumpManager.h"
 
+#include "Managers/External/LuaManager.h"
+
 #include <lua.hpp>
+
+namespace
+{
+int Hook_ALF_SetDebugFlag(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("AmberLumpManager");
+    AmberLumpManager::xDebugFlag = lua_toboolean(L, 1) != 0;
+    return 0;
+}
+
+int Hook_ALF_Open(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("AmberLumpManager");
+    AmberLumpManager* manager = AmberLumpManager::Fetch();
+    if(manager) manager->Open(lua_tolstring(L, 1, nullptr));
+    return 0;
+}
+
+int Hook_ALF_Close(lua_State* L)
+{
+    AmberLumpManager* manager = AmberLumpManager::Fetch();
+    if(manager) manager->Close();
+    return 0;
+}
+
+int Hook_ALF_IsFileOpen(lua_State* L)
+{
+    AmberLumpManager* manager = AmberLumpManager::Fetch();
+    lua_pushboolean(L, manager && manager->IsFileOpen());
+    return 1;
+}
+
+int Hook_ALF_GetOpenPath(lua_State* L)
+{
+    AmberLumpManager* manager = AmberLumpManager::Fetch();
+    const char* path = manager ? manager->GetOpenPath() : nullptr;
+    lua_pushstring(L, path ? path : "NULL");
+    return 1;
+}
+}
 
 void AmberLumpManager::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg hooks[] = {
+        {"ALF_SetDebugFlag", &Hook_ALF_SetDebugFlag},
+        {"ALF_Open", &Hook_ALF_Open},
+        {"ALF_Close", &Hook_ALF_Close},
+        {"ALF_IsFileOpen", &Hook_ALF_IsFileOpen},
+        {"ALF_GetOpenPath", &Hook_ALF_GetOpenPath},
+    };
+    RegisterHookTable(L, hooks);
 }

@@ -4,6 +4,7 @@
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/TarballEntry.h"
 #include "Managers/System/DebugManager.h"
 
@@ -175,12 +176,139 @@ bool LuaManager::LoadFromDrive(const char* path, bool isReplacement)
     return false;
 }
 
+namespace
+{
+// Compiles an archive entry's source into a binary chunk the entry keeps.
+// Returns the load status; on failure the error text is left in error.
+int CompileTarballEntry(lua_State* L, TarballEntry* entry, std::string& error)
+{
+    int top = lua_gettop(L);
+    LuaManager::xIsFirstReaderCall = true;
+    LuaManager::xLastDumpedSize = entry->mSourceSize;
+    int status = lua_load(L, &LuaManager::ReaderFunction, entry->mSource, "Tarball Chunk", "t");
+    if(status == LUA_OK)
+    {
+        LuaManager::xIsFirstWriterCall = true;
+        LuaManager::xDumpBuffer = nullptr;
+        LuaManager::xLastDumpedSize = 0;
+        lua_dump(L, &LuaManager::WriterFunction, nullptr);
+        free(entry->mCompiledData);
+        entry->mCompiledData = LuaManager::xDumpBuffer;
+        entry->mCompiledSize = LuaManager::xDumpBuffer ? LuaManager::xLastDumpedSize : 0;
+        LuaManager::xDumpBuffer = nullptr;
+        if(!entry->mCompiledData) status = LUA_ERRMEM;
+    }
+    else
+    {
+        const char* text = lua_tostring(L, -1);
+        error = text ? text : "unknown error";
+    }
+    lua_settop(L, top);
+    return status;
+}
+
+// Folds ".." components the way archive paths are looked up: at the second
+// '.' of a pair, the output is cut back to the second '/' before it. False
+// when the path does not fit the 512-character buffer.
+bool CleanArchivePath(const char* path, char* out, size_t capacity)
+{
+    size_t used = 0;
+    for(size_t i = 0; path[i]; i++)
+    {
+        if(path[i] == '.' && i > 0 && path[i - 1] == '.')
+        {
+            size_t slashes = 0;
+            size_t j = i;
+            size_t cut = i + 1;
+            while(j > 0)
+            {
+                j--;
+                if(path[j] == '/' && ++slashes == 2)
+                {
+                    cut = i - j;
+                    break;
+                }
+            }
+            used = cut > used ? 0 : used - cut;
+            continue;
+        }
+        if(used + 1 >= capacity) return false;
+        out[used++] = path[i];
+    }
+    out[used] = '\0';
+    return true;
+}
+}
+
 bool LuaManager::LoadFromArchive(const char* path, bool& handled)
 {
-    // Archive lookups come with the lump manager; until then every load goes
-    // to the drive.
     handled = false;
-    return false;
+    char cleaned[512];
+    if(!CleanArchivePath(path, cleaned, sizeof(cleaned))) return false;
+    handled = true;
+
+    int low = 0;
+    int high = mTarballEntriesTotal;
+    TarballEntry* found = nullptr;
+    while(low < high)
+    {
+        int middle = low + (high - low) / 2;
+        int result = strcmp(cleaned, mTarballEntries[middle]->mPath);
+        if(result == 0)
+        {
+            found = mTarballEntries[middle];
+            break;
+        }
+        if(result < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+
+    if(!found)
+    {
+        mNextLoadFromDrive = false;
+        if(luaL_loadfilex(mLuaState, path, nullptr) != LUA_OK)
+        {
+            if(!xFailSilently)
+            {
+                const char* error = lua_tostring(mLuaState, -1);
+                fprintf(stderr, "Lua Error during Loading: %s\n", error ? error : "unknown error");
+            }
+            lua_pop(mLuaState, 1);
+            return false;
+        }
+        PushCallStack(path);
+        return true;
+    }
+
+    const char* chunkName = "Tarball Chunk";
+    if(!found->mCompiledData)
+    {
+        std::string error;
+        int status = CompileTarballEntry(mLuaState, found, error);
+        if(status != LUA_OK)
+        {
+            if(!xFailSilently) fprintf(stderr, "Lua Error %i during Loading: %s\n", status, error.c_str());
+            return false;
+        }
+        chunkName = "Compiled Chunk";
+    }
+    xIsFirstReaderCall = true;
+    xLastDumpedSize = found->mCompiledSize;
+    int status = lua_load(mLuaState, &LuaManager::ReaderFunction, found->mCompiledData, chunkName, "b");
+    if(status != LUA_OK)
+    {
+        if(!xFailSilently)
+        {
+            const char* error = lua_tostring(mLuaState, -1);
+            fprintf(stderr, "Lua Error %i during Loading: %s\n", status, error ? error : "unknown error");
+        }
+        lua_pop(mLuaState, 1);
+        return false;
+    }
+    PushCallStack(path);
+    return true;
 }
 
 void LuaManager::ClearTarball()
@@ -195,6 +323,37 @@ void LuaManager::ClearTarball()
 void LuaManager::SetTarballMode(const char* path)
 {
     ClearTarball();
+    if(!path) return;
+    FILE* probe = fopen(path, "rb");
+    if(!probe) return;
+    fclose(probe);
+
+    AmberLumpManager* lumps = AmberLumpManager::Fetch();
+    if(!lumps || !lumps->Open(path))
+    {
+        DebugManager::ForcePrint("LuaManager:  File exists but tarball was invalid: %s\n", path);
+        return;
+    }
+
+    int total = static_cast<int>(lumps->GetTotalLumps());
+    if(total > 0)
+    {
+        mTarballEntries = static_cast<TarballEntry**>(calloc(static_cast<size_t>(total), sizeof(TarballEntry*)));
+        if(!mTarballEntries) return;
+    }
+    for(int i = 0; i < total; i++)
+    {
+        TarballEntry* entry = lumps->GetTarball(i);
+        if(entry) mTarballEntries[mTarballEntriesTotal++] = entry;
+    }
+    for(int i = 0; i < mTarballEntriesTotal; i++)
+    {
+        std::string error;
+        if(CompileTarballEntry(mLuaState, mTarballEntries[i], error) != LUA_OK)
+            fprintf(stderr, "Warning:  There was an error in compilation of %i %s\n", i, mTarballEntries[i]->mPath);
+    }
+    mIsTarballMode = true;
+    DebugManager::ForcePrint("LuaManager:  Tarball is open!  %s\n", path);
 }
 
 bool LuaManager::LoadLuaString(const char* source)

@@ -1,0 +1,23 @@
+#include "Classes/Root/RootEntity.h"
+
+#include "CoreClasses/DataList/DataList.h"
+#include "Global/Utilities.h"
+
+#include <cstdlib>
+
+RootEntity::RootEntity() : mLocalName(nullptr), mDepth(0.0f), mDataList(new DataList()), mSelfDestruct(0)
+{
+    mType = 1000;
+    ResetString(mLocalName, "Unnamed Entity");
+    mDataList->SetStrictFlag(true);
+}
+
+RootEntity::~RootEntity()
+{
+    free(mLocalName);
+    delete mDataList;
+}
+
+void RootEntity::AddToRenderList(AmberLinkedList* list) { IRenderable::AddToRenderList(list); }
+
+void RootEntity::SetName(const char* name) { ResetString(mLocalName, name); }

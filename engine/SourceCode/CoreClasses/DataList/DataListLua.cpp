@@ -1,0 +1,135 @@
+#include "CoreClasses/DataList/DataList.h"
+
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+DataList* ActiveList()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? library->GetActiveDataList() : nullptr;
+}
+
+// Define and SetData share their checks; `define` picks DefineEntry.
+void StoreTyped(lua_State* L, const char* name, bool define)
+{
+    if(lua_gettop(L) != 3)
+    {
+        fprintf(stderr, "%s:  Failed, invalid argument list\n", name);
+        return;
+    }
+    DataList* list = ActiveList();
+    if(!list)
+    {
+        fprintf(stderr, "%s:  Failed, no active object\n", name);
+        return;
+    }
+    const char* entry = lua_tolstring(L, 1, nullptr);
+    const char* letter = lua_tolstring(L, 2, nullptr);
+    if(lua_isnil(L, 3))
+    {
+        fprintf(stderr, "%s: %s %s - Failed, third argument was nil.\n", name, entry ? entry : "nil",
+                letter ? letter : "nil");
+        return;
+    }
+    if(!entry || !letter) return;
+    void* value = nullptr;
+    void (*deleter)(void*) = nullptr;
+    if(strcmp(letter, "N") == 0)
+    {
+        SetMemoryData(__FILE__, __LINE__);
+        float* number = reinterpret_cast<float*>(quilmemoryalloc(sizeof(float)));
+        if(!number) return;
+        *number = static_cast<float>(lua_tonumberx(L, 3, nullptr));
+        value = number;
+        deleter = &DataList::FreeNumber;
+    }
+    else if(strcmp(letter, "S") == 0)
+    {
+        const char* text = lua_tolstring(L, 3, nullptr);
+        if(!text) return;
+        value = InitializeString("%s", text);
+        deleter = &DataList::FreeText;
+    }
+    else
+    {
+        fprintf(stderr, "%s:  Failed, cannot resolve type %s\n", name, letter);
+        return;
+    }
+    if(define) list->DefineEntry(entry, value, deleter);
+    else list->AddDataEntry(entry, value, deleter);
+}
+}
+
+int Hook_DataList_Define(lua_State* L)
+{
+    StoreTyped(L, "DataList_Define", true);
+    return 0;
+}
+
+int Hook_DataList_SetData(lua_State* L)
+{
+    StoreTyped(L, "DataList_SetData", false);
+    return 0;
+}
+
+int Hook_DataList_GetData(lua_State* L)
+{
+    if(lua_gettop(L) != 2)
+    {
+        fprintf(stderr, "DataList_GetData:  Failed, invalid argument list\n");
+        lua_pushnumber(L, 0);
+        return 1;
+    }
+    DataList* list = ActiveList();
+    if(!list)
+    {
+        fprintf(stderr, "DataList_GetData:  Failed, no active object\n");
+        lua_pushnumber(L, 0);
+        return 1;
+    }
+    const char* entry = lua_tolstring(L, 1, nullptr);
+    const char* letter = lua_tolstring(L, 2, nullptr);
+    DataList::ValueKind kind = list->GetEntryKind(entry);
+    void* value = list->FetchDataEntry(entry);
+    if(!value || !letter)
+    {
+        lua_pushnumber(L, 0);
+        return 1;
+    }
+    // A value is read only as what it was stored as: a number read as a text
+    // gives its digits, a text read as a number gives 0, a value of unknown
+    // kind gives 0.
+    if(strcmp(letter, "N") == 0)
+    {
+        lua_pushnumber(L, kind == DataList::ValueKind::Number ? *static_cast<float*>(value) : 0.0f);
+        return 1;
+    }
+    if(strcmp(letter, "S") == 0)
+    {
+        if(kind == DataList::ValueKind::Text) lua_pushstring(L, static_cast<const char*>(value));
+        else if(kind == DataList::ValueKind::Number) lua_pushfstring(L, "%f", static_cast<double>(*static_cast<float*>(value)));
+        else lua_pushnumber(L, 0);
+        return 1;
+    }
+    fprintf(stderr, "DataList_GetData:  Failed, cannot resolve type %s\n", letter);
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+void DataList::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg kHooks[] = {
+        {"DataList_Define", &Hook_DataList_Define},
+        {"DataList_SetData", &Hook_DataList_SetData},
+        {"DataList_GetData", &Hook_DataList_GetData},
+    };
+    RegisterHookTable(L, kHooks);
+}

@@ -1,0 +1,251 @@
+// Lump archive: writing and reading back in both modes, lookups, seeks, and
+// files that lie about their own sizes.
+#include "ArchiveBuilder.h"
+#include "CoreClasses/Files/VirtualFile.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/External/RootLump.h"
+#include "Managers/External/TarballEntry.h"
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace quilltest;
+
+namespace
+{
+struct ModeGuard
+{
+    explicit ModeGuard(bool memory) : saved(VirtualFile::xUseRAMLoading) { VirtualFile::xUseRAMLoading = memory; }
+    ~ModeGuard() { VirtualFile::xUseRAMLoading = saved; }
+    bool saved;
+};
+
+std::vector<LumpSpec> ThreeLumps()
+{
+    // Registered out of order: the writer sorts them.
+    return {{"Icon", TypeField("IMAGE") + "pixels"},
+            {"AMapInfo", TypeField("MAPINFO") + std::string(1, '\x07')},
+            {"Layer 00", TypeField("LAYERDATA") + std::string(300, 'L')}};
+}
+
+std::string LumpBytes(AmberLumpManager& m, const char* name)
+{
+    int slot = m.BinaryGetLookup(name, 0, static_cast<int>(m.GetTotalLumps()) - 1);
+    if(slot < 0) return "<missing>";
+    const RootLump* lump = m.GetLump(slot);
+    std::string out(lump->mSize, '\0');
+    VirtualFile* f = m.GetVirtualFile();
+    f->Seek(static_cast<int>(lump->mOffset));
+    f->Read(&out[0], 1, static_cast<int>(lump->mSize));
+    return out;
+}
+}
+
+class LumpArchiveModes : public ::testing::TestWithParam<bool>
+{
+protected:
+    ScratchDir dir;
+};
+
+TEST_P(LumpArchiveModes, WrittenArchiveReadsBackSortedWithIdenticalBytes)
+{
+    std::string path = dir.File("a.alf");
+    ASSERT_TRUE(WriteArchiveWithEngine(path, ThreeLumps()));
+
+    ModeGuard mode(GetParam());
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(path.c_str()));
+    EXPECT_EQ(m.GetVirtualFile()->IsInMemoryMode(), GetParam());
+    ASSERT_EQ(m.GetTotalLumps(), 3u);
+    EXPECT_STREQ(m.GetLump(0)->mName, "AMapInfo");
+    EXPECT_STREQ(m.GetLump(1)->mName, "Icon");
+    EXPECT_STREQ(m.GetLump(2)->mName, "Layer 00");
+    EXPECT_EQ(m.GetLump(0)->mData != nullptr, GetParam());
+    for(const LumpSpec& l : ThreeLumps()) EXPECT_EQ(LumpBytes(m, l.name.c_str()), l.bytes) << l.name;
+
+    EXPECT_EQ(m.BinaryGetLookup("Icon", 0, 2), 1);
+    EXPECT_EQ(m.BinaryGetLookup("icon", 0, 2), -1);
+    AmberLumpManager::xIsCaseInsensitive = true;
+    EXPECT_EQ(m.BinaryGetLookup("icon", 0, 2), 1);
+    AmberLumpManager::xIsCaseInsensitive = false;
+    EXPECT_FALSE(m.DoesLumpExist(nullptr));
+    EXPECT_FALSE(m.DoesLumpExist("Nope"));
+
+    EXPECT_EQ(m.GetMapType("AMapInfo"), 7);
+    EXPECT_EQ(m.GetMapType("Icon"), -1);
+    char* header = m.GetHeaderOf("Layer 00");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(std::string(header, 10), TypeField("LAYERDATA"));
+    free(header);
+}
+
+TEST_P(LumpArchiveModes, StandardSeekLeavesReaderBehindTypeField)
+{
+    std::string path = dir.File("a.alf");
+    ASSERT_TRUE(WriteArchiveWithEngine(path, ThreeLumps()));
+    ModeGuard mode(GetParam());
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(path.c_str()));
+    const RootLump* icon = m.GetLump(1);
+
+    EXPECT_TRUE(m.StandardSeek("Icon", "IMAGE"));
+    EXPECT_EQ(static_cast<uint64_t>(m.GetVirtualFile()->GetCurPosition()), icon->mOffset + 10);
+    m.GetVirtualFile()->Seek(0);
+    EXPECT_FALSE(m.StandardSeek("Icon", "PALETTE"));
+    EXPECT_EQ(static_cast<uint64_t>(m.GetVirtualFile()->GetCurPosition()), icon->mOffset + 10);
+    EXPECT_FALSE(m.StandardSeek("Missing", "IMAGE"));
+    EXPECT_FALSE(m.StandardSeek("Icon", nullptr));
+    EXPECT_TRUE(m.SlotwiseSeek(2));
+    EXPECT_FALSE(m.SlotwiseSeek(3));
+    EXPECT_FALSE(m.SlotwiseSeek(-1));
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndDrive, LumpArchiveModes, ::testing::Values(true, false));
+
+TEST(LumpArchive, MergedLumpIsWrittenInPlaceAndFoundAfterReopen)
+{
+    ScratchDir dir;
+    std::string path = dir.File("MapData.alf");
+    ASSERT_TRUE(WriteArchiveWithEngine(path, ThreeLumps()));
+    ModeGuard mode(true);
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(path.c_str()));
+    RootLump* lump = AmberLumpManager::CreateLump("B Cache", "RCEDATA000", 16);
+    ASSERT_NE(lump, nullptr);
+    EXPECT_EQ(AmberLumpManager::CreateLump("x", "RCEDATA000", 9), nullptr);
+    memcpy(lump->mData + 10, "abcdef", 6);
+    m.RegisterLump(lump);
+    m.MergeLumps();
+    EXPECT_EQ(m.GetTotalLumps(), 4u);
+    ASSERT_TRUE(m.Write(m.GetOpenPath()));
+
+    // The open archive describes the rewritten file.
+    EXPECT_EQ(m.BinaryGetLookup("B Cache", 0, 3), 1);
+    EXPECT_EQ(LumpBytes(m, "B Cache"), std::string("RCEDATA000abcdef"));
+    EXPECT_EQ(LumpBytes(m, "Layer 00"), ThreeLumps()[2].bytes);
+
+    AmberLumpManager again;
+    ASSERT_TRUE(again.Open(path.c_str()));
+    EXPECT_EQ(again.GetTotalLumps(), 4u);
+    EXPECT_EQ(LumpBytes(again, "B Cache"), std::string("RCEDATA000abcdef"));
+    // No temporary file is left beside the archive.
+    EXPECT_EQ(std::system(("test $(ls " + dir.Path() + " | wc -l) -eq 1").c_str()), 0);
+}
+
+TEST(LumpArchive, DriveModeArchiveCanBeWrittenElsewhere)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WriteArchiveWithEngine(dir.File("a.alf"), ThreeLumps()));
+    ModeGuard mode(false);
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(dir.File("a.alf").c_str()));
+    ASSERT_TRUE(m.Write(dir.File("b.alf").c_str()));
+    EXPECT_EQ(dir.Read("a.alf"), dir.Read("b.alf"));
+    // The open archive still reads its own file.
+    EXPECT_EQ(LumpBytes(m, "Icon"), ThreeLumps()[0].bytes);
+}
+
+TEST(LumpArchive, OpenReportsAndReusesPaths)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(WriteArchiveWithEngine(dir.File("a.alf"), ThreeLumps()));
+    ASSERT_TRUE(WriteArchiveWithEngine(dir.File("empty.alf"), {}));
+    AmberLumpManager m;
+    {
+        StderrCapture capture;
+        EXPECT_FALSE(m.Open(dir.File("nothere.alf").c_str()));
+        EXPECT_NE(capture.Take().find("AmberLumpManager:  Error, could not find "), std::string::npos);
+    }
+    EXPECT_FALSE(m.IsFileOpen());
+
+    ASSERT_TRUE(m.Open(dir.File("empty.alf").c_str()));
+    EXPECT_EQ(m.GetTotalLumps(), 0u);
+    EXPECT_FALSE(m.DoesLumpExist("Icon"));
+    EXPECT_EQ(m.GetTarball(0), nullptr);
+
+    ASSERT_TRUE(m.Open(dir.File("a.alf").c_str()));
+    dir.Write("a.alf", "changed on disk");
+    EXPECT_TRUE(m.Open(dir.File("a.alf").c_str())); // same path: not read again
+    EXPECT_EQ(m.GetTotalLumps(), 3u);
+    {
+        StderrCapture capture;
+        m.Open(nullptr);
+        EXPECT_EQ(capture.Take(), "No path provided, exiting.\n");
+    }
+    EXPECT_TRUE(m.IsFileOpen());
+    {
+        StderrCapture capture;
+        dir.Write("b.alf", "changed on disk");
+        EXPECT_FALSE(m.Open(dir.File("b.alf").c_str(), "OtherMagic"));
+        EXPECT_NE(capture.Take().find("Error, file header changed on does not match expected OtherMagic\n"),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(m.IsFileOpen());
+    EXPECT_EQ(m.GetOpenPath(), nullptr);
+}
+
+TEST(LumpArchive, HostileFilesGiveAnErrorAndAnEmptyManager)
+{
+    std::vector<LumpSpec> two = {{"A", TypeField("IMAGE") + "aa"}, {"B", TypeField("IMAGE") + "bb"}};
+    std::string valid = RawArchive(two);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"magic only", "AmberLumpFile100", "lump count"},
+        {"short magic", "AmberLump", "does not match"},
+        {"truncated directory", valid.substr(0, 16 + 4 + 5), "lump count"},
+        {"directory cut in an entry", valid.substr(0, 16 + 4 + 18), "truncated"},
+        {"count larger than the file", RawArchive(two, {}, 1000000), "lump count"},
+        {"huge count", RawArchive(two, {}, 0xFFFFFFFFu - 1), "lump count"},
+        {"offset past the end", RawArchive(two, {38, 1ull << 40}), "bad offset"},
+        {"offset inside the directory", RawArchive(two, {3, 38}), "bad offset"},
+        {"descending offsets", RawArchive(two, {50, 38}), "bad offset"},
+    };
+    for(const Case& c : cases)
+    {
+        ScratchDir dir;
+        dir.Write("bad.alf", c.bytes);
+        for(bool memory : {true, false})
+        {
+            ModeGuard mode(memory);
+            AmberLumpManager m;
+            StderrCapture capture;
+            EXPECT_FALSE(m.Open(dir.File("bad.alf").c_str())) << c.what;
+            EXPECT_NE(capture.Take().find(c.message), std::string::npos) << c.what;
+            EXPECT_FALSE(m.IsFileOpen()) << c.what;
+            EXPECT_EQ(m.GetTotalLumps(), 0u) << c.what;
+            EXPECT_FALSE(m.DoesLumpExist("A")) << c.what;
+        }
+    }
+}
+
+TEST(LumpArchive, ScriptLumpSizesAreCheckedAgainstTheLump)
+{
+    std::string lying = TypeField("SCRIPT");
+    lying += std::string("\xFF\xFF\x00\x00", 4) + "print(1)"; // claims 65535 bytes
+    ScratchDir dir;
+    dir.Write("s.alf", RawArchive({{"A.lua", ScriptLump("x = 1")}, {"B.lua", lying}, {"C.lua", "short"}}));
+    for(bool memory : {true, false})
+    {
+        ModeGuard mode(memory);
+        AmberLumpManager m;
+        ASSERT_TRUE(m.Open(dir.File("s.alf").c_str()));
+        TarballEntry* good = m.GetTarball(0);
+        ASSERT_NE(good, nullptr);
+        EXPECT_STREQ(good->mPath, "Data/Scripts/A.lua");
+        EXPECT_EQ(std::string(good->mSource, good->mSourceSize), "x = 1");
+        EXPECT_EQ(good->mCompiledData, nullptr);
+        TarballEntry::DeleteThis(good);
+        StderrCapture capture;
+        EXPECT_EQ(m.GetTarball(1), nullptr);
+        EXPECT_EQ(m.GetTarball(2), nullptr);
+        EXPECT_EQ(m.GetTarball(3), nullptr);
+        EXPECT_NE(capture.Take().find("claims 65535 bytes"), std::string::npos);
+    }
+}
