@@ -1,6 +1,7 @@
 #include "ZBoot/GameGear.h"
 
 #include "Classes/AdvCombat/AdvCombatAbility.h"
+#include "Classes/Root/IRenderable.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -204,7 +205,13 @@ void GameGear::RenderHandler(MainPackage& package)
             DebugManager::Print("Queued Map\n");
             if(entities) entities->AddToRenderingList(list);
             DebugManager::Print("Queued Entities\n");
+            list->SortListUsing(&IRenderable::CompareRenderable);
             DebugManager::Print("Sorted Entities\n");
+            for(void* entry = list->PushIterator(); entry; entry = list->AutoIterate())
+            {
+                DebugManager::Print("Rendering %p", entry);
+                static_cast<IRenderable*>(entry)->Render();
+            }
             DebugManager::Print("Rendered all objects.\n");
             if(transitions) transitions->Render();
             DebugManager::Print("Handled TransitionManager\n");

@@ -15,4 +15,7 @@ public:
     // Appends this object to the list under the name "X"; the list never owns it.
     virtual void AddToRenderList(AmberLinkedList* list);
     virtual void Render() {}
+
+    // Sort callback over list entries: ascending by depth.
+    static int CompareRenderable(const void* a, const void* b);
 };
