@@ -1,3 +1,4 @@
+// The adventure mode's inventory, owned by the map manager.
 #pragma once
 
 struct lua_State;
@@ -5,5 +6,8 @@ struct lua_State;
 class AdventureInventory
 {
 public:
+    virtual ~AdventureInventory() = default;
+    static AdventureInventory* Fetch();
+
     static void HookToLuaState(lua_State* L);
 };

@@ -1,29 +1,285 @@
 #include "Managers/Game/MapManager.h"
 
-#include "Classes/Root/RootObject.h"
+#include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
+#include "Classes/Inventory/AdventureInventory.h"
+#include "Classes/Root/RootLevel.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/World/GalleryMenu/GalleryMenu.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/DisplayManager.h"
 
-MapManager::MapManager() : mBackToTitle(false), mMenuStack(new AmberLinkedList(true)) {}
-MapManager::~MapManager() { delete mMenuStack; }
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdlib>
+#include <strings.h>
+
+uint8_t MapManager::xOnlyOneGame = 0;
+uint8_t MapManager::xDontRenderExtras = 0;
+uint8_t MapManager::xHasRenderedMenus = 0;
+uint8_t MapManager::xHasUpdatedMenus = 0;
+float MapManager::xCandidateAlpha = 1.0f;
+int32_t MapManager::xIncrementor = 1;
+
+MapManager::MapManager()
+    : mBackToTitle(false), mActiveLevel(nullptr), mMenuStack(new AmberLinkedList(true)), mIsShowingGallery(0),
+      mGalleryMenu(new GalleryMenu()), mIsOverlayActive(0), mIsFading(0), mFadeTimer(0),
+      mOverlayColor{1.0f, 1.0f, 1.0f, 0.5f}, mAdventureCombat(nullptr), mAdventureInventory(new AdventureInventory()),
+      mWorldDialogue(new WorldDialogue()), mIsShaking(0), mShakePower(0.0f), mShakeTicksLeft(0), mShakeTicksTotal(1),
+      mPendingScript(nullptr)
+{
+    mType = 0;
+}
+
+MapManager::~MapManager()
+{
+    delete mActiveLevel;
+    delete mMenuStack;
+    delete mGalleryMenu;
+    delete mAdventureCombat;
+    delete mAdventureInventory;
+    delete mWorldDialogue;
+    free(mPendingScript);
+}
+
 MapManager* MapManager::Fetch() { return Global::Shared()->mMapManager; }
 
-void MapManager::Update() {}
-void MapManager::Render() {}
-void MapManager::AddToRenderList(AmberLinkedList*) {}
-void MapManager::BeginFade() {}
+// ---- Level and owned objects -----------------------------------------------------------------
+void MapManager::ReceiveLevel(RootLevel* level)
+{
+    if(level == mActiveLevel) return;
+    delete mActiveLevel;
+    mActiveLevel = level;
+}
+
+RootLevel* MapManager::LiberateLevel()
+{
+    RootLevel* level = mActiveLevel;
+    mActiveLevel = nullptr;
+    return level;
+}
+
+const char* MapManager::GetMapName() const { return mActiveLevel ? mActiveLevel->GetName() : nullptr; }
+
+AdvCombat* MapManager::GetAdventureCombat()
+{
+    if(!mAdventureCombat) mAdventureCombat = new AdvCombat();
+    return mAdventureCombat;
+}
+
+// ---- Menus ------------------------------------------------------------------------------------
+void MapManager::PushMenuStack(FlexMenu* menu)
+{
+    if(menu) mMenuStack->AddElementAsHead("X", menu, &RootObject::DeleteThis);
+}
+
+void MapManager::PopMenuStack() { mMenuStack->DeleteHead(); }
+FlexMenu* MapManager::GetMenuStackHead() { return static_cast<FlexMenu*>(mMenuStack->GetHead()); }
+bool MapManager::MenuStackHasContents() { return mMenuStack->GetListSize() > 0; }
+int MapManager::GetMenuStackSize() { return mMenuStack->GetListSize(); }
+
+bool MapManager::UpdateMenuStack(bool forcePop)
+{
+    if(mMenuStack->GetListSize() < 1) return false;
+    // The newest menu, at the head, takes the input; the ones under it only
+    // lose their highlight.
+    bool closeRequested = false;
+    bool first = true;
+    for(void* entry = mMenuStack->PushIterator(); entry; entry = mMenuStack->AutoIterate())
+    {
+        auto* menu = static_cast<FlexMenu*>(entry);
+        if(first)
+        {
+            menu->Update();
+            closeRequested = menu->HasPendingClose();
+            first = false;
+        }
+        else
+        {
+            menu->UpdateInactive();
+        }
+    }
+    if(closeRequested || forcePop) PopMenuStack();
+    return true;
+}
+
+void MapManager::RenderMenuStack()
+{
+    for(void* entry = mMenuStack->PushIterator(); entry; entry = mMenuStack->AutoIterate())
+        static_cast<FlexMenu*>(entry)->Render();
+}
+
+// ---- Effects -----------------------------------------------------------------------------------
+void MapManager::SetOverlayColor(float r, float g, float b, float a)
+{
+    mOverlayColor[0] = r;
+    mOverlayColor[1] = g;
+    mOverlayColor[2] = b;
+    mOverlayColor[3] = a;
+    mIsOverlayActive = a > 0.0f ? 1 : 0;
+}
+
+void MapManager::BeginFade()
+{
+    mIsOverlayActive = 1;
+    mIsFading = 1;
+    mFadeTimer = 0;
+}
+
+void MapManager::BeginShake(float power, int ticks)
+{
+    if(power < 0.0f || ticks < 1) return;
+    mIsShaking = 1;
+    mShakePower = power;
+    mShakeTicksLeft = ticks;
+    mShakeTicksTotal = ticks;
+}
 
 void MapManager::GetShakeFactors(float& x, float& y)
 {
     x = 0.0f;
     y = 0.0f;
+    if(!mIsShaking || mShakeTicksTotal == 0) return;
+    x = std::sin(static_cast<float>(mShakeTicksLeft) / static_cast<float>(mShakeTicksTotal) * 62.83185f) * mShakePower;
 }
 
-void MapManager::PushMenuStack(RootObject* menu)
+float MapManager::GetOverlayAlpha() const
 {
-    if(menu) mMenuStack->AddElementAsTail("Menu", menu, &RootObject::DeleteThis);
+    if(!mIsOverlayActive) return 0.0f;
+    return mIsFading ? 1.0f - static_cast<float>(mFadeTimer) / 120.0f : mOverlayColor[3];
 }
 
-int MapManager::GetMenuStackSize() { return mMenuStack->GetListSize(); }
+void MapManager::SetPendingScript(const char* path) { ResetString(mPendingScript, path); }
 
-void MapManager::Reset(const char*) {}
+// ---- Clip queries ------------------------------------------------------------------------------
+bool MapManager::GetClipAt(float x, float y, float z)
+{
+    if(!mActiveLevel) return false;
+    return mActiveLevel->GetClipAt(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
+                                   static_cast<float>(static_cast<int>(z)));
+}
+
+bool MapManager::GetClipAt(float x, float y) { return GetClipAt(x, y, 0.0f); }
+
+bool MapManager::CanMoveToH(float x, float y0, float y1)
+{
+    int step = xIncrementor > 0 ? xIncrementor : 1;
+    for(int y = static_cast<int>(y0); y < static_cast<int>(y1); y += step)
+        if(GetClipAt(x, static_cast<float>(y))) return false;
+    return true;
+}
+
+bool MapManager::CanMoveToV(float y, float x0, float x1)
+{
+    int step = xIncrementor > 0 ? xIncrementor : 1;
+    for(int x = static_cast<int>(x0); x < static_cast<int>(x1); x += step)
+        if(GetClipAt(static_cast<float>(x), y)) return false;
+    return true;
+}
+
+bool MapManager::IsTouchingGround(float y, float x0, float x1) { return !CanMoveToV(y, x0, x1); }
+
+// ---- Tick and frame ------------------------------------------------------------------------------
+void MapManager::Update()
+{
+    if(mIsShaking)
+    {
+        mShakeTicksLeft--;
+        if(mShakeTicksLeft < 1)
+        {
+            mShakePower = 0.0f;
+            mIsShaking = 0;
+        }
+    }
+    if(mIsOverlayActive && mIsFading)
+    {
+        mFadeTimer++;
+        if(mFadeTimer > 119)
+        {
+            mIsOverlayActive = 0;
+            mIsFading = 0;
+        }
+    }
+
+    xHasUpdatedMenus = 0;
+    if(mActiveLevel) mActiveLevel->Update();
+    if(!xHasUpdatedMenus)
+    {
+        if(mIsShowingGallery) mGalleryMenu->Update();
+        else UpdateMenuStack(false);
+    }
+
+    if(mPendingScript)
+    {
+        char* script = mPendingScript;
+        mPendingScript = nullptr;
+        if(LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(script);
+        free(script);
+    }
+}
+
+void MapManager::AddToRenderList(AmberLinkedList* list)
+{
+    if(!list) return;
+    xHasRenderedMenus = 0;
+    if(mActiveLevel) mActiveLevel->AddToRenderList(list);
+    list->AddElementAsTail("X", this);
+}
+
+void MapManager::Render()
+{
+    DisplayManager* display = DisplayManager::Fetch();
+    RenderOwned(!(display && display->IsUsingSortedRendering()));
+}
+
+void MapManager::RenderOwned(bool drawLevel)
+{
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if(drawLevel)
+    {
+        xHasRenderedMenus = 0;
+        if(mActiveLevel) mActiveLevel->Render();
+    }
+    // The menu background images are drawn here once bitmaps can draw.
+    if(!xHasRenderedMenus && !mIsShowingGallery) RenderMenuStack();
+    if(mIsShowingGallery) mGalleryMenu->Render();
+
+    if(mIsOverlayActive)
+    {
+        Global* global = Global::Shared();
+        glDepthMask(GL_FALSE);
+        glDisable(GL_TEXTURE_2D);
+        if(mIsFading) glColor4f(0.0f, 0.0f, 0.0f, GetOverlayAlpha());
+        else glColor4f(mOverlayColor[0], mOverlayColor[1], mOverlayColor[2], mOverlayColor[3]);
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(static_cast<float>(global->mCanvasWidth), 0.0f);
+        glVertex2f(static_cast<float>(global->mCanvasWidth), static_cast<float>(global->mCanvasHeight));
+        glVertex2f(0.0f, static_cast<float>(global->mCanvasHeight));
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(GL_TEXTURE_2D);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void MapManager::Reset(const char* packName)
+{
+    if(!packName) return;
+    if(!strcasecmp(packName, "Full Game Reset"))
+    {
+        mMenuStack->ClearList();
+        ReceiveLevel(nullptr);
+        if(AudioManager::Fetch()) AudioManager::Fetch()->StopAllMusic();
+    }
+    else if(!strcasecmp(packName, "Combat"))
+    {
+        delete mAdventureCombat;
+        mAdventureCombat = new AdvCombat();
+    }
+}

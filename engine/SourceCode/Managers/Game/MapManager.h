@@ -1,32 +1,111 @@
-// Owner of the active level, the stack of menus and the gallery.
+// Owner of what fills the screen: the active level, the stack of menus, the
+// gallery, the adventure combat, inventory and world dialogue, and three
+// screen effects (overlay colour, fade from black, shake).
 #pragma once
 
+#include "Classes/Root/IRenderable.h"
 #include "Classes/Root/IResettable.h"
+
+#include <cstdint>
 
 struct lua_State;
 class AmberLinkedList;
-class RootObject;
+class AdvCombat;
+class AdventureInventory;
+class FlexMenu;
+class GalleryMenu;
+class RootLevel;
+class WorldDialogue;
 
-class MapManager : public IResettable
+class MapManager : public IRenderable, public IResettable
 {
 public:
     MapManager();
     ~MapManager() override;
     static MapManager* Fetch();
 
-    void Update();
-    void Render();
-    void AddToRenderList(AmberLinkedList* list);
-    void BeginFade();
-    void GetShakeFactors(float& x, float& y);
-    void PushMenuStack(RootObject* menu);
+    // Level and owned objects.
+    void ReceiveLevel(RootLevel* level);
+    RootLevel* LiberateLevel();
+    RootLevel* GetActiveLevel() { return mActiveLevel; }
+    bool IsMapReady() const { return mActiveLevel != nullptr; }
+    const char* GetMapName() const;
+    AdvCombat* GetAdventureCombat();
+    AdventureInventory* GetAdventureInventory() { return mAdventureInventory; }
+    WorldDialogue* GetWorldDialogue() { return mWorldDialogue; }
+    GalleryMenu* GetGalleryMenu() { return mGalleryMenu; }
+
+    // Menus.
+    void PushMenuStack(FlexMenu* menu);
+    void PopMenuStack();
+    FlexMenu* GetMenuStackHead();
+    bool MenuStackHasContents();
     int GetMenuStackSize();
+    bool UpdateMenuStack(bool forcePop);
+    void RenderMenuStack();
+    void ShowGallery() { mIsShowingGallery = 1; }
+    void HideGallery() { mIsShowingGallery = 0; }
+    bool IsShowingGallery() const { return mIsShowingGallery != 0; }
+
+    // Effects.
+    void SetOverlayColor(float r, float g, float b, float a);
+    void BeginFade();
+    void BeginShake(float power, int ticks);
+    void GetShakeFactors(float& x, float& y);
+    float GetScaleFactor() { return 1.0f; }
+    void SetScaleFactor(float) {}
+    void UpdatePaused() {}
+    bool IsOverlayActive() const { return mIsOverlayActive != 0; }
+    bool IsFading() const { return mIsFading != 0; }
+    int GetFadeTimer() const { return mFadeTimer; }
+    // Alpha of the full-screen quad this frame: the fade or the overlay colour.
+    float GetOverlayAlpha() const;
+
+    void SetPendingScript(const char* path);
+
+    // Clip queries against the active level.
+    bool GetClipAt(float x, float y, float z);
+    bool GetClipAt(float x, float y);
+    bool CanMoveToH(float x, float y0, float y1);
+    bool CanMoveToV(float y, float x0, float x1);
+    bool IsTouchingGround(float y, float x0, float x1);
+
+    // One tick and the frame.
+    void Update();
+    float GetDepth() override { return 1.0f; }
+    void SetDepth(float) override {}
+    void AddToRenderList(AmberLinkedList* list) override;
+    void Render() override;
     void Reset(const char* packName) override;
 
     bool mBackToTitle;
 
+    static uint8_t xOnlyOneGame;
+    static uint8_t xDontRenderExtras;
+    static uint8_t xHasRenderedMenus;
+    static uint8_t xHasUpdatedMenus;
+    static float xCandidateAlpha;
+    static int32_t xIncrementor;
+
     static void HookToLuaState(lua_State* L);
 
 private:
+    void RenderOwned(bool drawLevel);
+
+    RootLevel* mActiveLevel;
     AmberLinkedList* mMenuStack;
+    uint8_t mIsShowingGallery;
+    GalleryMenu* mGalleryMenu;
+    uint8_t mIsOverlayActive;
+    uint8_t mIsFading;
+    int32_t mFadeTimer;
+    float mOverlayColor[4];
+    AdvCombat* mAdventureCombat;
+    AdventureInventory* mAdventureInventory;
+    WorldDialogue* mWorldDialogue;
+    uint8_t mIsShaking;
+    float mShakePower;
+    int32_t mShakeTicksLeft;
+    int32_t mShakeTicksTotal;
+    char* mPendingScript;
 };

@@ -1,7 +1,63 @@
+// The MapM_ family.
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
 
 #include <lua.hpp>
 
+namespace
+{
+int Hook_MapM_SetOneGame(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("MapM_SetOneGame");
+    MapManager::xOnlyOneGame = lua_toboolean(L, 1) ? 1 : 0;
+    return 0;
+}
+
+int Hook_MapM_SetOverlayColor(lua_State* L)
+{
+    if(lua_gettop(L) != 4) return LuaArgError("MapM_SetOverlayColor");
+    if(MapManager::Fetch())
+        MapManager::Fetch()->SetOverlayColor(static_cast<float>(lua_tonumberx(L, 1, nullptr)),
+                                             static_cast<float>(lua_tonumberx(L, 2, nullptr)),
+                                             static_cast<float>(lua_tonumberx(L, 3, nullptr)),
+                                             static_cast<float>(lua_tonumberx(L, 4, nullptr)));
+    return 0;
+}
+
+int Hook_MapM_Shake(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("MapM_Shake");
+    if(MapManager::Fetch())
+        MapManager::Fetch()->BeginShake(static_cast<float>(lua_tonumberx(L, 1, nullptr)),
+                                        static_cast<int>(lua_tonumberx(L, 2, nullptr) * 60.0));
+    return 0;
+}
+
+int Hook_MapM_PushMenuStackHead(lua_State* L)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    MapManager* maps = MapManager::Fetch();
+    if(library) library->PushActiveEntity(maps ? maps->GetMenuStackHead() : nullptr);
+    return 0;
+}
+
+int Hook_MapM_BackToTitle(lua_State* L)
+{
+    if(MapManager::Fetch()) MapManager::Fetch()->mBackToTitle = true;
+    return 0;
+}
+}
+
 void MapManager::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xFunctions[] = {
+        {"MapM_SetOneGame", &Hook_MapM_SetOneGame},
+        {"MapM_SetOverlayColor", &Hook_MapM_SetOverlayColor},
+        {"MapM_Shake", &Hook_MapM_Shake},
+        {"MapM_PushMenuStackHead", &Hook_MapM_PushMenuStackHead},
+        {"MapM_BackToTitle", &Hook_MapM_BackToTitle},
+    };
+    RegisterHookTable(L, xFunctions);
 }

@@ -10,6 +10,7 @@ public:
     static AudioManager* Fetch();
 
     void Update();
+    void StopAllMusic() {}
     void ChangeMusicVolumeTo(float volume);
     void ChangeSoundVolumeTo(float volume);
     void ChangeMusicVolume(float delta);

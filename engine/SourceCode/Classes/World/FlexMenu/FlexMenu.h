@@ -9,5 +9,12 @@ class FlexMenu : public RootObject
 {
 public:
     FlexMenu();
+    // One tick of the menu that has the input.
+    virtual void Update() {}
+    // A menu under the top of the stack: no highlight.
+    virtual void UpdateInactive() {}
+    virtual void Render() {}
+    virtual bool HasPendingClose() { return false; }
+
     static void HookToLuaState(lua_State* L);
 };
