@@ -5,6 +5,7 @@
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "CoreClasses/Noise/QuillmossPerlin.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -108,8 +109,11 @@ void InitializeGlobals()
 
     // The shared noise generator takes its seed before the clock seeds the
     // generator, so the noise is the same on every run.
-    int noiseSeed = rand();
-    (void)noiseSeed;
+    QuillmossPerlin::xgStatic = new QuillmossPerlin();
+    QuillmossPerlin::xgStatic->SetSeed(static_cast<uint32_t>(rand()));
+    QuillmossPerlin::xgStatic->SetFrequency(16.0f);
+    QuillmossPerlin::xgStatic->SetOctaves(4);
+    QuillmossPerlin::xgStatic->Boot();
 
     global->mDebugStrings = static_cast<char**>(calloc(1, sizeof(char*)));
     GameGear::ShiftTo();
@@ -454,6 +458,8 @@ void Free_All_Memory()
     global->mDebugStrings = nullptr;
     free(global->mProgramPath);
     global->mProgramPath = nullptr;
+    delete QuillmossPerlin::xgStatic;
+    QuillmossPerlin::xgStatic = nullptr;
 
     DebugManager::PopPrint("Destruction complete, took %f seconds.\n", GetGameTime() - start);
 }
