@@ -9,5 +9,7 @@ class FlexMenu : public RootObject
 {
 public:
     FlexMenu();
+    // Draw the menus in the classic layout; set through the options manager.
+    static bool xUseClassicUI;
     static void HookToLuaState(lua_State* L);
 };

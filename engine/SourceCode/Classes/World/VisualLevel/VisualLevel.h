@@ -10,5 +10,9 @@ public:
     static VisualLevel* Fetch();
     void UpdateVisiblityTimers() {}
 
+    // Interface switches, set through the options manager.
+    static bool xUseAlternateUI;
+    static bool xAllowDamageOverlay;
+
     static void HookToLuaState(lua_State* L);
 };
