@@ -1,1 +1,1 @@
--- Expected progress counts of the loading screen; the engine rewrites this file.
+OM_DefineOption("ExpectedLoad_BootSequence", "N", "0.000000", "LoadCountersSDL.lua")

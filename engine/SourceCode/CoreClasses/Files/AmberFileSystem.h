@@ -1,9 +1,70 @@
+// Sorted listings of one directory, walked with a cursor, and small path
+// helpers.
 #pragma once
 
+#include <ctime>
+
 struct lua_State;
+
+// One listed entry. The last write time is set for regular files only.
+struct FileInfo
+{
+    char* mPath;
+    bool mIsDirectory;
+    bool mIsRegularFile;
+    time_t mLastWriteTime;
+
+    void Initialize();
+};
 
 class AmberFileSystem
 {
 public:
+    AmberFileSystem();
+    ~AmberFileSystem();
+    AmberFileSystem(const AmberFileSystem&) = delete;
+    AmberFileSystem& operator=(const AmberFileSystem&) = delete;
+    static void DeleteThis(void* listing);
+    static void DeleteFileInfo(void* info);
+
+    // The current listing: the tail of the global record's listing stack.
+    static AmberFileSystem* Fetch();
+
+    void Clear();
+    // Lists the directory: a parent entry (the path with ".." appended), then
+    // every item of the directory, sorted with SortDirectory.
+    void ScanDirectory(const char* path);
+    // Directories first, then by path (strcmp).
+    void SortDirectory();
+    // Directories first, then newest first by last write time.
+    void SortDirectoryByLastAccess();
+
+    int GetTotalEntries() const { return mTotalEntries; }
+    FileInfo* GetEntry(int index);
+    void ResetIterator() { mIterator = 0; }
+    void Iterate();
+    const char* GetIteratedPath();
+    void SetRecursiveFlag(bool flag) { mIsRecursive = flag; }
+    bool GetRecursiveFlag() const { return mIsRecursive; }
+
+    static int SortFunctionAlphabetical(const void* a, const void* b);
+    static int SortFunctionLastAccess(const void* a, const void* b);
+
+    // Whether the formatted path opens for reading as a file.
+    static bool FileExists(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // What follows the last '/' or '\\'; without the extension, cut at its
+    // first '.'. A new text the caller frees.
+    static char* PareFileName(const char* path, bool keepExtension);
+    static char* PareFileName(const char* path) { return PareFileName(path, true); }
+    // The text from the path's last '.' compared with the extension (given
+    // with its dot), without case.
+    static bool IsFileExtension(const char* path, const char* extension);
+
     static void HookToLuaState(lua_State* L);
+
+private:
+    int mTotalEntries;
+    FileInfo** mEntries;
+    int mIterator;
+    bool mIsRecursive;
 };

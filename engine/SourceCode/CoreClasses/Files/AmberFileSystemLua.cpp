@@ -1,7 +1,75 @@
 #include "CoreClasses/Files/AmberFileSystem.h"
 
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Managers/External/LuaManager.h"
+
+#include <cstdio>
 #include <lua.hpp>
+
+namespace
+{
+int Hook_FS_Exists(lua_State* L)
+{
+    // FS_Exists(sPath)
+    if(lua_gettop(L) < 1) return LuaArgError("FS_Exists");
+    const char* path = lua_tostring(L, 1);
+    lua_pushboolean(L, path && AmberFileSystem::FileExists("%s", path));
+    return 1;
+}
+
+int Hook_FS_Open(lua_State* L)
+{
+    // FS_Open(sPath)
+    // FS_Open(sPath, bRecursive)
+    int args = lua_gettop(L);
+    if(args != 1 && args != 2) return LuaArgError("FS_Open");
+    AmberLinkedList* stack = Global::Shared()->mFileSystemStack;
+    if(!stack) return 0;
+    auto* listing = new AmberFileSystem();
+    listing->SetRecursiveFlag(args == 2 ? lua_toboolean(L, 2) != 0 : true);
+    listing->ScanDirectory(lua_tostring(L, 1));
+    stack->AddElementAsTail("X", listing, &AmberFileSystem::DeleteThis);
+    return 0;
+}
+
+int Hook_FS_Reset(lua_State* L)
+{
+    // FS_Reset()
+    AmberFileSystem* listing = AmberFileSystem::Fetch();
+    if(!listing)
+    {
+        fprintf(stderr, "FS_Reset:  Failed, no open AmberFileSystem.\n");
+        return 0;
+    }
+    listing->ResetIterator();
+    return 0;
+}
+
+int Hook_FS_Iterate(lua_State* L)
+{
+    // FS_Iterate() -> sPath or "NULL"
+    AmberFileSystem* listing = AmberFileSystem::Fetch();
+    const char* path = listing ? listing->GetIteratedPath() : nullptr;
+    lua_pushstring(L, path ? path : "NULL");
+    if(listing) listing->Iterate();
+    return 1;
+}
+
+int Hook_FS_Close(lua_State* L)
+{
+    // FS_Close()
+    AmberLinkedList* stack = Global::Shared()->mFileSystemStack;
+    if(stack) stack->DeleteTail();
+    return 0;
+}
+}
 
 void AmberFileSystem::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xHooks[] = {
+        {"FS_Exists", &Hook_FS_Exists}, {"FS_Open", &Hook_FS_Open},   {"FS_Reset", &Hook_FS_Reset},
+        {"FS_Iterate", &Hook_FS_Iterate}, {"FS_Close", &Hook_FS_Close},
+    };
+    RegisterHookTable(L, xHooks);
 }

@@ -1,53 +1,473 @@
 #include "Managers/System/OptionsManager.h"
 
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/DisplayManager.h"
+#include "Managers/System/OptionsWriter.h"
 
+#include <GL/gl.h>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
 
+bool OptionsManager::xIsDefiningOption = false;
 bool OptionsManager::xErrorFlag = false;
+AmberLinkedList* OptionsManager::xConsoleCommandList = new AmberLinkedList(false);
 unsigned char OptionsManager::xAutoLaunch3DMode = 0;
+
+void OptionPack::Initialize()
+{
+    mChanged = 0;
+    mDefinedByScript = 0;
+    mNeverWrite = 0;
+    rValue = nullptr;
+    mType = OPTION_TYPE_NONE;
+    memset(mFileName, 0, sizeof(mFileName));
+    mOwnsValue = 0;
+}
 
 namespace
 {
-struct CommandHolder
+constexpr int cxMissingInt = -700;
+constexpr float cxMissingFloat = -700.0f;
+
+// Float to int toward zero, held inside the int range (NaN gives 0).
+int32_t TruncateToInt(float value)
 {
-    ConsoleCommandFunc mHandler;
-};
+    if(std::isnan(value)) return 0;
+    if(value >= 2147483647.0f) return INT_MAX;
+    if(value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int32_t>(value);
 }
 
-OptionsManager::OptionsManager() : mCommandList(new AmberLinkedList(true)) { mCommandList->SetCaseSensitivity(false); }
+bool ReadBool(const OptionPack* pack) { return *static_cast<const uint8_t*>(pack->rValue) != 0; }
+void WriteBool(OptionPack* pack, bool value) { *static_cast<uint8_t*>(pack->rValue) = value ? 1 : 0; }
+int32_t& IntOf(OptionPack* pack) { return *static_cast<int32_t*>(pack->rValue); }
+float& FloatOf(OptionPack* pack) { return *static_cast<float*>(pack->rValue); }
 
-OptionsManager::~OptionsManager() { delete mCommandList; }
+// Walks a list from head to tail; the body sees each entry's name and data.
+template <typename Body>
+void WalkList(AmberLinkedList* list, Body body)
+{
+    for(void* data = list->PushIterator(); data; data = list->AutoIterate()) body(list->GetIteratorName(), data);
+}
+
+void FreeOptionPack(void* block)
+{
+    auto* pack = static_cast<OptionPack*>(block);
+    if(!pack) return;
+    if(pack->mType == OPTION_TYPE_STRING || pack->mOwnsValue) free(pack->rValue);
+    free(pack);
+}
+}
+
+// ---- Construction ----------------------------------------------------------------------
+OptionsManager::OptionsManager()
+    : mErrorFlag(false), mOptionList(new AmberLinkedList(false)), mDebugFlagList(new AmberLinkedList(false)),
+      mDebugVars{0.0f, 0.0f, 1.25f, 90.0f, 25.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+      mConfigPathList(new AmberLinkedList(true)), mFullscreen(0), mMemoryMode(0), mStartWinX(0), mStartWinY(0),
+      mWinSizeX(800), mWinSizeY(600), mMusicVolume(75), mSoundVolume(100), mForcePowerOfTwo(0), mBlockDepthBuffer(0),
+      mBlockStencilBuffer(0), mAccelVisual(1), mOpenGLMajor(4), mOpenGLMinor(5), mNoAudioSuppression(0),
+      mForceDirectAspectRatios(0), mUseRAMLoading(0), mLowResAdventureMode(0)
+{
+    mOptionList->SetCaseSensitivity(true);
+    xConsoleCommandList->SetCaseSensitivity(false);
+}
+
+OptionsManager::~OptionsManager()
+{
+    // The option list refers to its records; they and the values allocated
+    // for script-defined options are freed here.
+    WalkList(mOptionList, [](const char*, void* data) { FreeOptionPack(data); });
+    delete mOptionList;
+    delete mDebugFlagList;
+    delete mConfigPathList;
+}
 
 OptionsManager* OptionsManager::Fetch() { return Global::Shared()->mOptionsManager; }
 
-void OptionsManager::SetupOptionList() {}
-void OptionsManager::RunConfigFiles() {}
-void OptionsManager::PostProcess() {}
-void OptionsManager::PrintReport() {}
-void OptionsManager::WriteConfigFiles() {}
-void OptionsManager::WriteLoadFile(const char*) {}
+// ---- Registration ----------------------------------------------------------------------
+OptionPack* OptionsManager::AddOption(const char* name, void* storage, int type, const char* owningScript)
+{
+    if(!name || !storage || !owningScript || type < OPTION_TYPE_BOOL || type > OPTION_TYPE_STRING) return nullptr;
+    if(!OptionsWriter::IsValidName(name) || !OptionsWriter::IsValidName(owningScript))
+    {
+        fprintf(stderr, "OptionsManager: Failed, option name or owning script is empty or holds control characters.\n");
+        return nullptr;
+    }
+    SetMemoryData(__FILE__, __LINE__);
+    auto* pack = reinterpret_cast<OptionPack*>(quilmemoryalloc(sizeof(OptionPack)));
+    if(!pack) return nullptr;
+    pack->Initialize();
+    pack->mDefinedByScript = xIsDefiningOption ? 1 : 0;
+    pack->rValue = storage;
+    pack->mType = type;
+    // At most cxOptionFileNameLength characters; the last byte stays a terminator.
+    strncpy(pack->mFileName, owningScript, cxOptionFileNameLength);
+    pack->mFileName[cxOptionFileNameLength] = '\0';
+    if(!mOptionList->AddElementAsTail(name, pack))
+    {
+        free(pack);
+        return nullptr;
+    }
+    return pack;
+}
 
-bool OptionsManager::GetOptionB(const char*) { return false; }
-int OptionsManager::GetOptionI(const char*) { return 0; }
-float OptionsManager::GetOptionF(const char*) { return 0.0f; }
-void OptionsManager::SetOptionI(const char*, int) {}
+void OptionsManager::RemOption(const char* name)
+{
+    if(!name) return;
+    auto* pack = static_cast<OptionPack*>(mOptionList->RemoveElementS(name));
+    FreeOptionPack(pack);
+}
 
+void OptionsManager::RegisterConfigPath(const char* path)
+{
+    if(!path) return;
+    char* copy = InitializeString("%s", path);
+    if(copy) mConfigPathList->AddElementAsTail("X", copy, &FreeThis);
+}
+
+int OptionsManager::GetConfigPathCount() const { return mConfigPathList->GetListSize(); }
+
+void OptionsManager::SetupOptionList()
+{
+    struct EngineOption
+    {
+        const char* mName;
+        int mType;
+        void* mStorage;
+        const char* mScript;
+    };
+    const char* engine = "Config_Engine.lua";
+    const char* classic = "Config_Classic.lua";
+    const char* adventure = "Config_Adventure.lua";
+    const EngineOption table[] = {
+        {"Fullscreen", OPTION_TYPE_BOOL, &mFullscreen, engine},
+        {"MemoryMode", OPTION_TYPE_BOOL, &mMemoryMode, engine},
+        {"BlockDepthBuffer", OPTION_TYPE_BOOL, &mBlockDepthBuffer, engine},
+        {"BlockStencilBuffer", OPTION_TYPE_BOOL, &mBlockStencilBuffer, engine},
+        {"StartWinX", OPTION_TYPE_INT, &mStartWinX, engine},
+        {"StartWinY", OPTION_TYPE_INT, &mStartWinY, engine},
+        {"WinSizeX", OPTION_TYPE_INT, &mWinSizeX, engine},
+        {"WinSizeY", OPTION_TYPE_INT, &mWinSizeY, engine},
+        {"ForcePowerOfTwo", OPTION_TYPE_BOOL, &mForcePowerOfTwo, engine},
+        {"MusicVolume", OPTION_TYPE_INT, &mMusicVolume, engine},
+        {"SoundVolume", OPTION_TYPE_INT, &mSoundVolume, engine},
+        {"AccelVisual", OPTION_TYPE_INT, &mAccelVisual, engine},
+        {"OpenGLMajor", OPTION_TYPE_INT, &mOpenGLMajor, engine},
+        {"OpenGLMinor", OPTION_TYPE_INT, &mOpenGLMinor, engine},
+        {"NoAudioSuppression", OPTION_TYPE_BOOL, &mNoAudioSuppression, engine},
+        {"ForceDirectAspectRatios", OPTION_TYPE_BOOL, &mForceDirectAspectRatios, engine},
+        {"UseRAMLoading", OPTION_TYPE_BOOL, &mUseRAMLoading, engine},
+        {"AutoRun3DMode", OPTION_TYPE_BOOL, &xAutoLaunch3DMode, engine},
+        {"UseAlternate3DUI", OPTION_TYPE_BOOL, &VisualLevel::xUseAlternateUI, classic},
+        {"UseClassic2DUI", OPTION_TYPE_BOOL, &FlexMenu::xUseClassicUI, classic},
+        {"ActorsAnimateMove", OPTION_TYPE_BOOL, &BrackenholdLevel::xActorIconsMove, classic},
+        {"ActorsAnimateMoveTicks", OPTION_TYPE_INT, &BrackenholdLevel::xActorMoveTicks, classic},
+        {"ShowDamageAnimations", OPTION_TYPE_BOOL, &BrackenholdLevel::xAnimateDamage, classic},
+        {"Show2DUnderlays", OPTION_TYPE_BOOL, &BrackenholdLevel::xShow2DUnderlays, classic},
+        {"UseSmallConsoleFont", OPTION_TYPE_BOOL, &BrackenholdLevel::xUseSmallConsoleFont, classic},
+        {"DisableDynamicFog", OPTION_TYPE_BOOL, &BrackenholdLevel::xDisableDynamicFog, classic},
+        {"AllowDamageOverlay", OPTION_TYPE_BOOL, &VisualLevel::xAllowDamageOverlay, classic},
+        {"LowResAdventureMode", OPTION_TYPE_BOOL, &mLowResAdventureMode, adventure},
+        {"DisallowPerlinNoise", OPTION_TYPE_BOOL, &Global::Shared()->mDisallowPerlinNoise, adventure},
+    };
+    bool wasDefining = xIsDefiningOption;
+    xIsDefiningOption = false;
+    for(const EngineOption& row : table)
+    {
+        OptionPack* pack = AddOption(row.mName, row.mStorage, row.mType, row.mScript);
+        if(pack && row.mStorage == &xAutoLaunch3DMode) pack->mNeverWrite = 1;
+    }
+    xIsDefiningOption = wasDefining;
+}
+
+// ---- Boot --------------------------------------------------------------------------------
+void OptionsManager::RunConfigFiles()
+{
+    LuaManager* lua = LuaManager::Fetch();
+    LuaManager::xFailSilently = true;
+    if(lua)
+    {
+        // Copy the paths first: a configuration script may register more.
+        std::vector<std::string> paths;
+        WalkList(mConfigPathList, [&](const char*, void* data) { paths.emplace_back(static_cast<char*>(data)); });
+        for(const std::string& path : paths) lua->ExecuteLuaFile(path.c_str());
+    }
+    LuaManager::xFailSilently = false;
+    ClearUpdateFlags();
+}
+
+void OptionsManager::ClearUpdateFlags()
+{
+    WalkList(mOptionList, [](const char*, void* data) { static_cast<OptionPack*>(data)->mChanged = 0; });
+}
+
+void OptionsManager::PostProcess()
+{
+    // ForcePowerOfTwo is read by the bitmap uploader from this option until
+    // the bitmap class carries its own flag.
+    ClearUpdateFlags();
+}
+
+void OptionsManager::PrintReport()
+{
+    GLint major = 0, minor = 0, red = 0, green = 0, blue = 0, aux = 0, maxTexture = 0;
+    DisplayManager* display = DisplayManager::Fetch();
+    if(display && display->IsWindowOpen())
+    {
+        glGetIntegerv(0x821B /* GL_MAJOR_VERSION */, &major);
+        glGetIntegerv(0x821C /* GL_MINOR_VERSION */, &minor);
+        glGetIntegerv(GL_RED_BITS, &red);
+        glGetIntegerv(GL_GREEN_BITS, &green);
+        glGetIntegerv(GL_BLUE_BITS, &blue);
+        glGetIntegerv(GL_AUX_BUFFERS, &aux);
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    }
+    fprintf(stderr, "\n== Program Status Report: ==\n");
+    fprintf(stderr, " Expected OpenGL Version %i.%i\n", 4, 5);
+    fprintf(stderr, " Received OpenGL Version %i.%i\n", major, minor);
+    fprintf(stderr, " Bit sizes: %i %i %i\n", red, green, blue);
+    fprintf(stderr, " Total auxillary draw buffers: %i\n", aux);
+    fprintf(stderr, " Max texture size: %i\n", maxTexture);
+    fprintf(stderr, "==     End of Report      ==\n\n");
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+void OptionsManager::WriteConfigFiles()
+{
+    if(mConfigPathList->GetListSize() < 1) return;
+
+    // Owning scripts of every changed option, never-written ones included.
+    std::vector<std::string> changedOwners;
+    WalkList(mOptionList, [&](const char*, void* data) {
+        auto* pack = static_cast<OptionPack*>(data);
+        if(!pack->mChanged) return;
+        for(const std::string& owner : changedOwners)
+            if(owner == pack->mFileName) return;
+        changedOwners.emplace_back(pack->mFileName);
+    });
+    if(changedOwners.empty()) return;
+
+    // Registered paths to rewrite, each once, in registration order.
+    struct Target
+    {
+        std::string mPath;
+        std::string mText;
+    };
+    std::vector<Target> targets;
+    WalkList(mConfigPathList, [&](const char*, void* data) {
+        const char* path = static_cast<char*>(data);
+        bool owned = false;
+        for(const std::string& owner : changedOwners) owned = owned || owner == path;
+        if(!owned) return;
+        for(const Target& target : targets)
+            if(target.mPath == path) return;
+        targets.push_back({path, std::string()});
+    });
+
+    WalkList(mOptionList, [&](const char* name, void* data) {
+        auto* pack = static_cast<OptionPack*>(data);
+        if(pack->mNeverWrite || OptionsWriter::IsLoadCounterName(name)) return;
+        for(Target& target : targets)
+        {
+            if(target.mPath != pack->mFileName) continue;
+            target.mText += OptionsWriter::FormatLine(name, pack, false);
+            return;
+        }
+    });
+
+    for(const Target& target : targets) OptionsWriter::ReplaceFile(target.mPath.c_str(), target.mText);
+    ClearUpdateFlags();
+}
+
+void OptionsManager::WriteLoadFile(const char* path)
+{
+    if(!path) return;
+    std::string text;
+    WalkList(mOptionList, [&](const char* name, void* data) {
+        auto* pack = static_cast<OptionPack*>(data);
+        if(pack->mNeverWrite || !OptionsWriter::IsLoadCounterName(name)) return;
+        text += OptionsWriter::FormatLine(name, pack, true);
+    });
+    OptionsWriter::ReplaceFile(path, text);
+}
+
+// ---- Typed access ----------------------------------------------------------------------------
+bool OptionsManager::GetErrorFlag()
+{
+    bool flag = mErrorFlag;
+    mErrorFlag = false;
+    return flag;
+}
+
+OptionPack* OptionsManager::GetOption(const char* name)
+{
+    if(!name) return nullptr;
+    return static_cast<OptionPack*>(mOptionList->GetElementByName(name));
+}
+
+int OptionsManager::GetOptionType(const char* name)
+{
+    OptionPack* pack = GetOption(name);
+    return pack ? pack->mType : OPTION_TYPE_NONE;
+}
+
+OptionPack* OptionsManager::FindTyped(const char* name, int type)
+{
+    OptionPack* pack = GetOption(name);
+    if(pack && pack->mType == type) return pack;
+    mErrorFlag = true;
+    return nullptr;
+}
+
+bool OptionsManager::GetOptionB(const char* name)
+{
+    OptionPack* pack = FindTyped(name, OPTION_TYPE_BOOL);
+    return pack ? ReadBool(pack) : false;
+}
+
+int OptionsManager::GetOptionI(const char* name)
+{
+    if(OptionPack* pack = FindTyped(name, OPTION_TYPE_INT)) return IntOf(pack);
+    OptionPack* pack = GetOption(name);
+    if(pack && pack->mType == OPTION_TYPE_FLOAT) return TruncateToInt(FloatOf(pack));
+    return cxMissingInt;
+}
+
+float OptionsManager::GetOptionF(const char* name)
+{
+    if(OptionPack* pack = FindTyped(name, OPTION_TYPE_FLOAT)) return FloatOf(pack);
+    OptionPack* pack = GetOption(name);
+    if(pack && pack->mType == OPTION_TYPE_INT) return static_cast<float>(IntOf(pack));
+    return cxMissingFloat;
+}
+
+const char* OptionsManager::GetOptionS(const char* name)
+{
+    OptionPack* pack = FindTyped(name, OPTION_TYPE_STRING);
+    return pack ? static_cast<const char*>(pack->rValue) : nullptr;
+}
+
+void OptionsManager::SetOptionB(const char* name, bool value)
+{
+    OptionPack* pack = FindTyped(name, OPTION_TYPE_BOOL);
+    if(!pack) return;
+    WriteBool(pack, value);
+    pack->mChanged = 1;
+}
+
+void OptionsManager::SetOptionI(const char* name, int value)
+{
+    OptionPack* pack = FindTyped(name, OPTION_TYPE_INT);
+    if(pack)
+    {
+        IntOf(pack) = value;
+    }
+    else
+    {
+        pack = GetOption(name);
+        if(!pack || pack->mType != OPTION_TYPE_FLOAT) return;
+        FloatOf(pack) = static_cast<float>(value);
+    }
+    pack->mChanged = 1;
+}
+
+void OptionsManager::SetOptionF(const char* name, float value)
+{
+    OptionPack* pack = FindTyped(name, OPTION_TYPE_FLOAT);
+    if(pack)
+    {
+        FloatOf(pack) = value;
+    }
+    else
+    {
+        pack = GetOption(name);
+        if(!pack || pack->mType != OPTION_TYPE_INT) return;
+        IntOf(pack) = TruncateToInt(value);
+    }
+    pack->mChanged = 1;
+}
+
+void OptionsManager::SetOptionS(const char* name, const char* text)
+{
+    OptionPack* pack = FindTyped(name, OPTION_TYPE_STRING);
+    if(!pack || !text) return;
+    char* copy = InitializeString("%s", text);
+    if(!copy) return;
+    free(pack->rValue);
+    pack->rValue = copy;
+    pack->mChanged = 1;
+}
+
+// ---- Debug values ------------------------------------------------------------------------------
+bool OptionsManager::GetDebugFlag(const char* name)
+{
+    auto* flag = static_cast<uint8_t*>(mDebugFlagList->GetElementByName(name));
+    return flag ? *flag != 0 : false;
+}
+
+float OptionsManager::GetDebugVar(int slot)
+{
+    if(slot < 0 || slot >= 10) return 0.0f;
+    return mDebugVars[slot];
+}
+
+void OptionsManager::SetDebugVar(int slot, float value)
+{
+    if(slot < 0 || slot >= 10) return;
+    mDebugVars[slot] = value;
+}
+
+// ---- Console commands ------------------------------------------------------------------------
 void OptionsManager::RegisterCommand(const char* name, ConsoleCommandFunc handler)
 {
     if(!name || !handler) return;
-    mCommandList->RemoveElementS(name);
-    SetMemoryData(__FILE__, __LINE__);
-    auto* holder = reinterpret_cast<CommandHolder*>(quilmemoryalloc(sizeof(CommandHolder)));
-    if(!holder) return;
-    holder->mHandler = handler;
-    mCommandList->AddElementAsTail(name, holder, &FreeThis);
+    // A word registered again (the engine may boot more than once in a
+    // process) replaces its handler instead of growing the list.
+    xConsoleCommandList->RemoveElementS(name);
+    xConsoleCommandList->AddElementAsTail(name, reinterpret_cast<void*>(handler), &DontDeleteThis);
 }
 
 ConsoleCommandFunc OptionsManager::GetCommand(const char* name)
 {
-    auto* holder = static_cast<CommandHolder*>(mCommandList->GetElementByName(name));
-    return holder ? holder->mHandler : nullptr;
+    if(!name) return nullptr;
+    return reinterpret_cast<ConsoleCommandFunc>(xConsoleCommandList->GetElementByName(name));
+}
+
+void OptionsManager::ExecuteCommand(const char* line)
+{
+    if(!line || !line[0]) return;
+    const char* blank = strchr(line, ' ');
+    std::string word = blank ? std::string(line, blank) : std::string(line);
+    std::string full = line;
+    if(word[0] == '/')
+    {
+        const char* rest = blank ? blank + 1 : "";
+        full = "LM_Call \"" + word.substr(1) + "\" " + rest;
+        word = "LM_Call";
+    }
+    ConsoleCommandFunc handler = GetCommand(word.c_str());
+    if(!handler)
+    {
+        DebugManager::ForcePrint("Failed to execute command %s\n", word.c_str());
+        return;
+    }
+    handler(full.c_str());
+    if(xErrorFlag)
+    {
+        xErrorFlag = false;
+        DebugManager::ForcePrint("Error in command: %s\n", full.c_str());
+    }
 }

@@ -1,40 +1,118 @@
-// Typed engine options and the configuration scripts that own them.
+// Typed engine options and the configuration scripts that own them, and the
+// console command list.
 #pragma once
+
+#include <cstdint>
 
 struct lua_State;
 class AmberLinkedList;
 
 using ConsoleCommandFunc = void (*)(const char* line);
 
+// Option value types.
+constexpr int32_t OPTION_TYPE_NONE = 0;
+constexpr int32_t OPTION_TYPE_BOOL = 1;
+constexpr int32_t OPTION_TYPE_INT = 2;
+constexpr int32_t OPTION_TYPE_FLOAT = 3;
+constexpr int32_t OPTION_TYPE_STRING = 4;
+
+// Longest owning-script name kept by an option; longer names are cut.
+constexpr int cxOptionFileNameLength = 80;
+
+// One option. The value points at a 1-byte bool, a 32-bit int, a 32-bit
+// float, or is itself an owned NUL-terminated text.
+struct OptionPack
+{
+    uint8_t mChanged;
+    uint8_t mDefinedByScript;
+    uint8_t mNeverWrite;
+    void* rValue;
+    int32_t mType;
+    char mFileName[cxOptionFileNameLength + 1];
+    uint8_t mOwnsValue; // the value was allocated for this option (script-defined options)
+
+    void Initialize();
+};
+
 class OptionsManager
 {
 public:
     OptionsManager();
     ~OptionsManager();
+    OptionsManager(const OptionsManager&) = delete;
+    OptionsManager& operator=(const OptionsManager&) = delete;
     static OptionsManager* Fetch();
 
+    // Boot and shut-down.
     void SetupOptionList();
     void RunConfigFiles();
+    void ClearUpdateFlags();
     void PostProcess();
     void PrintReport();
     void WriteConfigFiles();
     void WriteLoadFile(const char* path);
 
-    // Unknown names answer false, 0 and 0.0.
+    // Registration.
+    OptionPack* AddOption(const char* name, void* storage, int type, const char* owningScript);
+    void RemOption(const char* name);
+    void RegisterConfigPath(const char* path);
+    int GetConfigPathCount() const;
+
+    // Typed access; names are case-sensitive. Unknown or mistyped names answer
+    // false, -700, -700.0 or null and set the error flag.
+    bool GetErrorFlag();
+    OptionPack* GetOption(const char* name);
+    int GetOptionType(const char* name);
     bool GetOptionB(const char* name);
     int GetOptionI(const char* name);
     float GetOptionF(const char* name);
+    const char* GetOptionS(const char* name);
+    void SetOptionB(const char* name, bool value);
     void SetOptionI(const char* name, int value);
+    void SetOptionF(const char* name, float value);
+    void SetOptionS(const char* name, const char* text);
 
-    // Console commands by name.
-    void RegisterCommand(const char* name, ConsoleCommandFunc handler);
-    ConsoleCommandFunc GetCommand(const char* name);
+    // Members kept for completeness; nothing in the engine calls them.
+    bool GetDebugFlag(const char* name);
+    float GetDebugVar(int slot);
+    void SetDebugVar(int slot, float value);
+    int GetOrbitCode() { return -1; }
 
+    // Console commands by word (compared without case).
+    static void RegisterCommand(const char* name, ConsoleCommandFunc handler);
+    static ConsoleCommandFunc GetCommand(const char* name);
+    static void ExecuteCommand(const char* line);
+
+    static bool xIsDefiningOption;
     static bool xErrorFlag;
+    static AmberLinkedList* xConsoleCommandList;
     static unsigned char xAutoLaunch3DMode;
 
     static void HookToLuaState(lua_State* L);
 
 private:
-    AmberLinkedList* mCommandList;
+    OptionPack* FindTyped(const char* name, int type);
+
+    bool mErrorFlag;
+    AmberLinkedList* mOptionList;
+    AmberLinkedList* mDebugFlagList;
+    float mDebugVars[10];
+    AmberLinkedList* mConfigPathList;
+
+    // Storage of the engine options that live in the manager.
+    uint8_t mFullscreen;
+    uint8_t mMemoryMode;
+    int32_t mStartWinX, mStartWinY;
+    int32_t mWinSizeX, mWinSizeY;
+    int32_t mMusicVolume, mSoundVolume;
+    uint8_t mForcePowerOfTwo;
+    uint8_t mBlockDepthBuffer;
+    uint8_t mBlockStencilBuffer;
+    int32_t mAccelVisual;
+    int32_t mOpenGLMajor, mOpenGLMinor;
+    uint8_t mNoAudioSuppression;
+    uint8_t mForceDirectAspectRatios;
+    uint8_t mUseRAMLoading;
+    // Kept here until the display manager carries its low-definition flag.
+    uint8_t mLowResAdventureMode;
 };

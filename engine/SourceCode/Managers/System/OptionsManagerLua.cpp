@@ -1,7 +1,162 @@
 #include "Managers/System/OptionsManager.h"
 
+#include "Global/Utilities.h"
+#include "Managers/External/LuaManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <lua.hpp>
+
+namespace
+{
+int Hook_OM_RegisterConfigPath(lua_State* L)
+{
+    // OM_RegisterConfigPath(sPath)
+    if(lua_gettop(L) < 1) return LuaArgError("OM_RegisterConfigPath");
+    OptionsManager* options = OptionsManager::Fetch();
+    if(options) options->RegisterConfigPath(lua_tostring(L, 1));
+    return 0;
+}
+
+int Hook_OM_DefineOption(lua_State* L)
+{
+    // OM_DefineOption(sName, sTypeLetter, Value, sOwningScript)
+    if(lua_gettop(L) < 4) return LuaArgError("OM_DefineOption");
+    OptionsManager* options = OptionsManager::Fetch();
+    const char* name = lua_tostring(L, 1);
+    const char* letter = lua_tostring(L, 2);
+    if(!options || !name || !letter) return 0;
+
+    void* storage = nullptr;
+    int type = OPTION_TYPE_NONE;
+    switch(letter[0])
+    {
+    case 'B':
+        SetMemoryData(__FILE__, __LINE__);
+        storage = quilmemoryalloc(sizeof(uint8_t));
+        if(storage) *static_cast<uint8_t*>(storage) = lua_toboolean(L, 3) ? 1 : 0;
+        type = OPTION_TYPE_BOOL;
+        break;
+    case 'I':
+        SetMemoryData(__FILE__, __LINE__);
+        storage = quilmemoryalloc(sizeof(int32_t));
+        if(storage) *static_cast<int32_t*>(storage) = static_cast<int32_t>(lua_tointegerx(L, 3, nullptr));
+        type = OPTION_TYPE_INT;
+        break;
+    case 'N':
+    case 'F':
+        SetMemoryData(__FILE__, __LINE__);
+        storage = quilmemoryalloc(sizeof(float));
+        if(storage) *static_cast<float*>(storage) = static_cast<float>(lua_tonumberx(L, 3, nullptr));
+        type = OPTION_TYPE_FLOAT;
+        break;
+    case 'S':
+    {
+        const char* text = lua_tostring(L, 3);
+        if(text) storage = InitializeString("%s", text);
+        type = OPTION_TYPE_STRING;
+        break;
+    }
+    default: return 0;
+    }
+    if(!storage) return 0;
+
+    bool wasDefining = OptionsManager::xIsDefiningOption;
+    OptionsManager::xIsDefiningOption = true;
+    OptionPack* pack = options->AddOption(name, storage, type, lua_tostring(L, 4));
+    OptionsManager::xIsDefiningOption = wasDefining;
+    if(pack)
+        pack->mOwnsValue = 1;
+    else
+        free(storage);
+    return 0;
+}
+
+int Hook_OM_GetOption(lua_State* L)
+{
+    // OM_GetOption(sName)
+    if(lua_gettop(L) != 1)
+    {
+        fprintf(stderr, "OM_GetOption:  Failed, invalid argument list\n");
+        lua_pushinteger(L, -700);
+        return 1;
+    }
+    OptionsManager* options = OptionsManager::Fetch();
+    const char* name = lua_tostring(L, 1);
+    OptionPack* pack = options ? options->GetOption(name) : nullptr;
+    if(!pack)
+    {
+        fprintf(stderr, "OM_GetOption:  Failed, option %s not found\n", name ? name : "NULL");
+        lua_pushinteger(L, -700);
+        return 1;
+    }
+    switch(pack->mType)
+    {
+    case OPTION_TYPE_BOOL: lua_pushboolean(L, options->GetOptionB(name)); break;
+    case OPTION_TYPE_INT: lua_pushinteger(L, options->GetOptionI(name)); break;
+    case OPTION_TYPE_FLOAT: lua_pushnumber(L, options->GetOptionF(name)); break;
+    case OPTION_TYPE_STRING: lua_pushstring(L, options->GetOptionS(name)); break;
+    default: lua_pushinteger(L, 0); break;
+    }
+    return 1;
+}
+
+int Hook_OM_SetOption(lua_State* L)
+{
+    // OM_SetOption(sName, Value)
+    if(lua_gettop(L) != 2)
+    {
+        fprintf(stderr, "OM_SetOption:  Failed, invalid argument list\n");
+        return 0;
+    }
+    OptionsManager* options = OptionsManager::Fetch();
+    const char* name = lua_tostring(L, 1);
+    OptionPack* pack = options ? options->GetOption(name) : nullptr;
+    if(!pack)
+    {
+        fprintf(stderr, "OM_SetOption:  Failed, option %s not found\n", name ? name : "NULL");
+        lua_pushinteger(L, -700);
+        return 1;
+    }
+    switch(pack->mType)
+    {
+    case OPTION_TYPE_BOOL: options->SetOptionB(name, lua_toboolean(L, 2) != 0); break;
+    case OPTION_TYPE_INT: options->SetOptionI(name, static_cast<int>(lua_tointegerx(L, 2, nullptr))); break;
+    case OPTION_TYPE_FLOAT: options->SetOptionF(name, static_cast<float>(lua_tonumberx(L, 2, nullptr))); break;
+    case OPTION_TYPE_STRING: options->SetOptionS(name, lua_tostring(L, 2)); break;
+    default: break;
+    }
+    return 0;
+}
+
+int Hook_OM_WriteConfigFiles(lua_State* L)
+{
+    // OM_WriteConfigFiles()
+    OptionsManager* options = OptionsManager::Fetch();
+    if(options) options->WriteConfigFiles();
+    return 0;
+}
+
+int Hook_OM_WriteLoadFile(lua_State* L)
+{
+    // OM_WriteLoadFile(sPath)
+    if(lua_gettop(L) < 1) return LuaArgError("OM_WriteLoadFile");
+    OptionsManager* options = OptionsManager::Fetch();
+    if(options) options->WriteLoadFile(lua_tostring(L, 1));
+    return 0;
+}
+}
 
 void OptionsManager::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xHooks[] = {
+        {"OM_RegisterConfigPath", &Hook_OM_RegisterConfigPath},
+        {"OM_DefineOption", &Hook_OM_DefineOption},
+        {"OM_GetOption", &Hook_OM_GetOption},
+        {"OM_SetOption", &Hook_OM_SetOption},
+        {"OM_WriteConfigFiles", &Hook_OM_WriteConfigFiles},
+        {"OM_WriteLoadFile", &Hook_OM_WriteLoadFile},
+    };
+    RegisterHookTable(L, xHooks);
 }

@@ -1,3 +1,5 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 
+bool FlexMenu::xUseClassicUI = false;
+
 FlexMenu::FlexMenu() {}

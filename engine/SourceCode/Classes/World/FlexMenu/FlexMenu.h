@@ -16,5 +16,8 @@ public:
     virtual void Render() {}
     virtual bool HasPendingClose() { return false; }
 
+    // Draw the menus in the classic layout; set through the options manager.
+    static bool xUseClassicUI;
+
     static void HookToLuaState(lua_State* L);
 };

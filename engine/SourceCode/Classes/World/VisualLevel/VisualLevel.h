@@ -12,5 +12,9 @@ public:
     // Recomputes the interface rectangles after a window size change.
     void SetUIConstants() {}
 
+    // Interface switches, set through the options manager.
+    static bool xUseAlternateUI;
+    static bool xAllowDamageOverlay;
+
     static void HookToLuaState(lua_State* L);
 };

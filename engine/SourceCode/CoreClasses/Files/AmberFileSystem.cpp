@@ -1,0 +1,222 @@
+#include "CoreClasses/Files/AmberFileSystem.h"
+
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Managers/System/DebugManager.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+void FileInfo::Initialize()
+{
+    mPath = nullptr;
+    mIsDirectory = false;
+    mIsRegularFile = false;
+    mLastWriteTime = 0;
+}
+
+AmberFileSystem::AmberFileSystem() : mTotalEntries(0), mEntries(nullptr), mIterator(0), mIsRecursive(true) {}
+
+AmberFileSystem::~AmberFileSystem() { Clear(); }
+
+void AmberFileSystem::DeleteThis(void* listing) { delete static_cast<AmberFileSystem*>(listing); }
+
+void AmberFileSystem::DeleteFileInfo(void* info)
+{
+    auto* entry = static_cast<FileInfo*>(info);
+    if(!entry) return;
+    free(entry->mPath);
+    free(entry);
+}
+
+AmberFileSystem* AmberFileSystem::Fetch()
+{
+    AmberLinkedList* stack = Global::Shared()->mFileSystemStack;
+    return stack ? static_cast<AmberFileSystem*>(stack->GetTail()) : nullptr;
+}
+
+void AmberFileSystem::Clear()
+{
+    for(int i = 0; i < mTotalEntries; i++) DeleteFileInfo(mEntries[i]);
+    free(mEntries);
+    mEntries = nullptr;
+    mTotalEntries = 0;
+    mIterator = 0;
+}
+
+namespace
+{
+FileInfo* NewFileInfo(const std::string& path)
+{
+    SetMemoryData(__FILE__, __LINE__);
+    auto* info = reinterpret_cast<FileInfo*>(quilmemoryalloc(sizeof(FileInfo)));
+    if(!info) return nullptr;
+    info->Initialize();
+    info->mPath = InitializeString("%s", path.c_str());
+    if(!info->mPath)
+    {
+        free(info);
+        return nullptr;
+    }
+    return info;
+}
+}
+
+void AmberFileSystem::ScanDirectory(const char* path)
+{
+    Clear();
+    if(!path) return;
+    std::error_code error;
+    if(!fs::is_directory(path, error)) return;
+    fprintf(stderr, "Target is a valid directory\n");
+
+    std::vector<FileInfo*> found;
+    if(FileInfo* parent = NewFileInfo(std::string(path) + ".."))
+    {
+        parent->mIsDirectory = true;
+        found.push_back(parent);
+    }
+    for(fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+    {
+        FileInfo* info = NewFileInfo(it->path().string());
+        if(!info) continue;
+        std::error_code entryError;
+        if(it->is_directory(entryError))
+        {
+            info->mIsDirectory = true;
+        }
+        else if(it->is_regular_file(entryError))
+        {
+            info->mIsRegularFile = true;
+            struct stat status;
+            if(stat(info->mPath, &status) == 0) info->mLastWriteTime = status.st_mtime;
+        }
+        found.push_back(info);
+    }
+
+    SetMemoryData(__FILE__, __LINE__);
+    mEntries = reinterpret_cast<FileInfo**>(quilmemoryalloc(static_cast<unsigned>(sizeof(FileInfo*) * (found.size() + 1))));
+    if(!mEntries)
+    {
+        for(FileInfo* info : found) DeleteFileInfo(info);
+        return;
+    }
+    for(size_t i = 0; i < found.size(); i++) mEntries[i] = found[i];
+    mTotalEntries = static_cast<int>(found.size());
+    SortDirectory();
+
+    DebugManager::PushPrint(true, "Directory scanned: %s\n", path);
+    DebugManager::Print("Found %i elements.\n", mTotalEntries);
+    for(int i = 0; i < mTotalEntries; i++) DebugManager::Print(" %s\n", mEntries[i]->mPath);
+    DebugManager::PopPrint("Done.\n");
+}
+
+int AmberFileSystem::SortFunctionAlphabetical(const void* a, const void* b)
+{
+    const FileInfo* left = *static_cast<FileInfo* const*>(a);
+    const FileInfo* right = *static_cast<FileInfo* const*>(b);
+    if(left->mIsDirectory != right->mIsDirectory) return left->mIsDirectory ? -1 : 1;
+    return strcmp(left->mPath, right->mPath);
+}
+
+int AmberFileSystem::SortFunctionLastAccess(const void* a, const void* b)
+{
+    const FileInfo* left = *static_cast<FileInfo* const*>(a);
+    const FileInfo* right = *static_cast<FileInfo* const*>(b);
+    if(left->mIsDirectory != right->mIsDirectory) return left->mIsDirectory ? -1 : 1;
+    // Newest first; equal times fall back to the path so the order is fixed.
+    if(left->mLastWriteTime != right->mLastWriteTime) return right->mLastWriteTime > left->mLastWriteTime ? 1 : -1;
+    return strcmp(left->mPath, right->mPath);
+}
+
+void AmberFileSystem::SortDirectory()
+{
+    if(mTotalEntries > 1) qsort(mEntries, static_cast<size_t>(mTotalEntries), sizeof(FileInfo*), &SortFunctionAlphabetical);
+}
+
+void AmberFileSystem::SortDirectoryByLastAccess()
+{
+    if(mTotalEntries > 1) qsort(mEntries, static_cast<size_t>(mTotalEntries), sizeof(FileInfo*), &SortFunctionLastAccess);
+}
+
+FileInfo* AmberFileSystem::GetEntry(int index)
+{
+    if(index < 0 || index >= mTotalEntries) return nullptr;
+    return mEntries[index];
+}
+
+void AmberFileSystem::Iterate()
+{
+    if(mIterator < mTotalEntries) mIterator++;
+}
+
+const char* AmberFileSystem::GetIteratedPath()
+{
+    FileInfo* entry = GetEntry(mIterator);
+    return entry ? entry->mPath : nullptr;
+}
+
+// ---- Path helpers ------------------------------------------------------------------------
+bool AmberFileSystem::FileExists(const char* format, ...)
+{
+    if(!format) return false;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if(length < 0)
+    {
+        va_end(args);
+        return false;
+    }
+    std::string path(static_cast<size_t>(length) + 1, '\0');
+    vsnprintf(&path[0], path.size(), format, args);
+    va_end(args);
+    path.resize(static_cast<size_t>(length));
+
+    // A directory is not a file, even where the C library opens one.
+    struct stat status;
+    if(stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
+    FILE* file = fopen(path.c_str(), "rb");
+    if(!file) return false;
+    fclose(file);
+    return true;
+}
+
+char* AmberFileSystem::PareFileName(const char* path, bool keepExtension)
+{
+    if(!path) return nullptr;
+    const char* start = path;
+    for(const char* c = path; *c; c++)
+    {
+        if(*c == '/' || *c == '\\') start = c + 1;
+    }
+    char* result = InitializeString("%s", start);
+    if(result && !keepExtension)
+    {
+        char* dot = strchr(result, '.');
+        if(dot) *dot = '\0';
+    }
+    return result;
+}
+
+bool AmberFileSystem::IsFileExtension(const char* path, const char* extension)
+{
+    if(!path || !extension) return false;
+    const char* dot = strrchr(path, '.');
+    if(!dot) return false;
+    return strcasecmp(dot, extension) == 0;
+}
