@@ -12,16 +12,10 @@ using namespace quilltest;
 
 namespace
 {
-// A Lua test state with the shared lump manager in place.
+// A Lua test state, with the shared lump manager in place.
 class ScriptArchive : public ::testing::Test
 {
 protected:
-    ScriptArchive() { Global::Shared()->mLumpManager = new AmberLumpManager(); }
-    ~ScriptArchive() override
-    {
-        delete Global::Shared()->mLumpManager;
-        Global::Shared()->mLumpManager = nullptr;
-    }
     void MakeScripts()
     {
         mkdir("Data", 0755);

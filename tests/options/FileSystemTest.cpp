@@ -197,7 +197,6 @@ TEST(FileSystem, PathHelpers)
 TEST(FileSystemLua, ScriptsOpenIterateResetAndCloseListings)
 {
     LuaTestState lua;
-    Global::Shared()->mFileSystemStack = new AmberLinkedList(true);
     lua.Dir().Write("List/a.txt", "a");
     lua.Dir().Write("List/b.txt", "b");
     lua.Dir().Write("100%s.txt", "x");

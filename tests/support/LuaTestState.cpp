@@ -1,7 +1,9 @@
 #include "LuaTestState.h"
 
 #include "Global/Global.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/OptionsManager.h"
@@ -21,6 +23,8 @@ LuaTestState::LuaTestState()
     RegisterLuaFunctions(global->mLuaManager->GetLuaState());
     global->mOptionsManager = new OptionsManager();
     global->mDataLibrary = new DataLibrary();
+    global->mLumpManager = new AmberLumpManager();
+    global->mFileSystemStack = new AmberLinkedList(true);
 }
 
 LuaTestState::~LuaTestState()
@@ -29,6 +33,8 @@ LuaTestState::~LuaTestState()
     delete global->mLuaManager;
     delete global->mDataLibrary;
     delete global->mOptionsManager;
+    delete global->mLumpManager;
+    delete global->mFileSystemStack;
     Global::ZeroForTests();
 }
 

@@ -1,5 +1,6 @@
 // A real Lua 5.2 state with every engine family registered, over the
-// managers that need no window: for script tests of what scripts see.
+// managers that need no window (Lua, options, data library, lump manager and
+// the listing stack): for script tests of what scripts see.
 #pragma once
 
 #include "TestSupport.h"

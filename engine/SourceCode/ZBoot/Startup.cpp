@@ -4,6 +4,8 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Files/AmberFileSystem.h"
+#include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Noise/QuillmossPerlin.h"
 #include "Global/Global.h"
@@ -259,6 +261,7 @@ bool InitializeManagers()
     LuaManager::xFailSilently = true;
     global->mLuaManager->ExecuteLuaFile("DeveloperLocal/Override.lua");
     LuaManager::xFailSilently = wasSilent;
+    VirtualFile::xUseRAMLoading = global->mOptionsManager->GetOptionB("UseRAMLoading");
     global->mLuaManager->ExecuteLuaFile("LoadCountersSDL.lua");
     DebugManager::Print(" Configuration files executed.\n");
 
@@ -389,7 +392,7 @@ void ProgramBoot()
 {
     Global* global = Global::Shared();
     AmberLumpManager* lumps = AmberLumpManager::Fetch();
-    if(lumps->Open("Data/UISystem.alf"))
+    if(AmberFileSystem::FileExists("%s", "Data/UISystem.alf") && lumps->Open("Data/UISystem.alf"))
     {
         // The window icon comes with image lumps.
     }

@@ -294,7 +294,7 @@ void DisplayManager::FlipFullscreen()
     LetterboxOffsets();
     if(VisualLevel* level = VisualLevel::Fetch()) level->SetUIConstants();
     OptionsManager* options = OptionsManager::Fetch();
-    if(options) options->SetOptionI("Fullscreen", mIsFullscreen ? 1 : 0);
+    if(options) options->SetOptionB("Fullscreen", mIsFullscreen);
 }
 
 void DisplayManager::SwitchDisplayModes(int index)

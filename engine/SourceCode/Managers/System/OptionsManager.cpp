@@ -79,7 +79,7 @@ OptionsManager::OptionsManager()
       mConfigPathList(new AmberLinkedList(true)), mFullscreen(0), mMemoryMode(0), mStartWinX(0), mStartWinY(0),
       mWinSizeX(800), mWinSizeY(600), mMusicVolume(75), mSoundVolume(100), mForcePowerOfTwo(0), mBlockDepthBuffer(0),
       mBlockStencilBuffer(0), mAccelVisual(1), mOpenGLMajor(4), mOpenGLMinor(5), mNoAudioSuppression(0),
-      mForceDirectAspectRatios(0), mUseRAMLoading(0), mLowResAdventureMode(0)
+      mUseRAMLoading(0)
 {
     mOptionList->SetCaseSensitivity(true);
     xConsoleCommandList->SetCaseSensitivity(false);
@@ -168,7 +168,7 @@ void OptionsManager::SetupOptionList()
         {"OpenGLMajor", OPTION_TYPE_INT, &mOpenGLMajor, engine},
         {"OpenGLMinor", OPTION_TYPE_INT, &mOpenGLMinor, engine},
         {"NoAudioSuppression", OPTION_TYPE_BOOL, &mNoAudioSuppression, engine},
-        {"ForceDirectAspectRatios", OPTION_TYPE_BOOL, &mForceDirectAspectRatios, engine},
+        {"ForceDirectAspectRatios", OPTION_TYPE_BOOL, &DisplayManager::xForceDirectAspectRatios, engine},
         {"UseRAMLoading", OPTION_TYPE_BOOL, &mUseRAMLoading, engine},
         {"AutoRun3DMode", OPTION_TYPE_BOOL, &xAutoLaunch3DMode, engine},
         {"UseAlternate3DUI", OPTION_TYPE_BOOL, &VisualLevel::xUseAlternateUI, classic},
@@ -180,7 +180,7 @@ void OptionsManager::SetupOptionList()
         {"UseSmallConsoleFont", OPTION_TYPE_BOOL, &BrackenholdLevel::xUseSmallConsoleFont, classic},
         {"DisableDynamicFog", OPTION_TYPE_BOOL, &BrackenholdLevel::xDisableDynamicFog, classic},
         {"AllowDamageOverlay", OPTION_TYPE_BOOL, &VisualLevel::xAllowDamageOverlay, classic},
-        {"LowResAdventureMode", OPTION_TYPE_BOOL, &mLowResAdventureMode, adventure},
+        {"LowResAdventureMode", OPTION_TYPE_BOOL, &DisplayManager::xLowDefinitionFlag, adventure},
         {"DisallowPerlinNoise", OPTION_TYPE_BOOL, &Global::Shared()->mDisallowPerlinNoise, adventure},
     };
     bool wasDefining = xIsDefiningOption;

@@ -111,8 +111,6 @@ private:
     int32_t mAccelVisual;
     int32_t mOpenGLMajor, mOpenGLMinor;
     uint8_t mNoAudioSuppression;
-    uint8_t mForceDirectAspectRatios;
     uint8_t mUseRAMLoading;
     // Kept here until the display manager carries its low-definition flag.
-    uint8_t mLowResAdventureMode;
 };
