@@ -193,7 +193,9 @@ TEST(PackageLua, ActOnLastPackage)
     quilltest::LuaTestState lua;
     std::string path = lua.Dir().File("ramp.wav");
     ASSERT_TRUE(soundfiles::WriteIndexRamp(path, 44100));
+    AudioManager::xBlockAllAudio = true; // no device for this one
     AudioManager* manager = new AudioManager();
+    AudioManager::xBlockAllAudio = false;
     Global::Shared()->mAudioManager = manager;
 
     EXPECT_TRUE(lua.Run("AudioPackage_SetLocalVolume(0.5) AudioPackage_ActivateLoop(0.1, 0.2)"));
