@@ -149,6 +149,9 @@ TEST_F(MixerTest, DecodesEveryFormat)
         mMixer.Play(stream, true);
         long lasted = FramesUntilStopped(stream);
         EXPECT_NEAR(static_cast<double>(lasted), 44100.0, 44100.0 * c.lengthTolerance + 2);
+        // The decoded output covers the length the stream reports, so a
+        // sync at its end is reached.
+        EXPECT_GE(mMixer.GetPosition(stream), mMixer.GetLength(stream));
         mMixer.Free(stream);
         mMixer.Free(sample);
     }

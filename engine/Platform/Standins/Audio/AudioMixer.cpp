@@ -725,7 +725,18 @@ int Mixer::DecodeSource(Channel& channel, float* out, int frames)
         int64_t i = static_cast<int64_t>(channel.srcPos);
         if(i + 1 >= channel.srcAvailable)
         {
-            if(channel.srcEnded) break;
+            if(channel.srcEnded)
+            {
+                // The last source frame is held, so the output reaches the
+                // stream's whole length.
+                if(i >= channel.srcAvailable) break;
+                const float* last = channel.srcBuffer.data() + i * 2;
+                out[produced * 2] = last[0];
+                out[produced * 2 + 1] = last[1];
+                produced++;
+                channel.srcPos += step;
+                continue;
+            }
             // Keep the frames still needed, then refill behind them.
             int64_t keep = std::max<int64_t>(0, channel.srcAvailable - i);
             if(keep > 0) std::memmove(channel.srcBuffer.data(), channel.srcBuffer.data() + i * 2, keep * 2 * sizeof(float));
