@@ -1,9 +1,71 @@
+// One loaded audio file and its playback: a sample (loaded whole, several
+// overlapping playbacks, for sounds) or a stream (decoded while it plays,
+// through a tempo stage, for music and voice). Volume is local x global.
 #pragma once
+
+#include <cstdint>
 
 struct lua_State;
 
 class AudioPackage
 {
 public:
+    AudioPackage();
+    ~AudioPackage();
+    static void DeleteThis(void* pointer);
+
+    // Loading.
+    void LoadSample(const char* path);
+    void LoadStream(const char* path);
+
+    // Playback.
+    void Play();
+    void FadeIn(int ticks);
+    void FadeOut(int ticks);
+    void FadeOutToStop(int ticks);
+    void Pause();
+    void Stop();
+    void SetLoop(bool flag);
+
+    // Volumes, position, tempo.
+    void SetVolume(float volume);
+    void SetGlobalVolume(float volume);
+    void SlideVolume(float volume, int ticks);
+    void SeekTo(float seconds);
+    void SetTempo(float tempo);
+    float GetPosition();
+    bool IsPlaying();
+    float GetVolume() const { return mLocalVolume; }
+    float GetStartLoopTime() const { return mLoopStart; }
+    float GetEndLoopTime() const { return mLoopEnd; }
+    bool IsLooping() const { return mLoopStart != mLoopEnd; }
+    float GetDuration() const { return 0.0f; }
+    void AddLoop(float start, float end);
+
+    // Inspection.
+    bool IsReady() const { return mReady != 0; }
+    bool IsSample() const { return mIsSample != 0; }
+    bool IsStream() const { return mIsStream != 0; }
+    uint32_t GetFileHandle() const { return mFileHandle; }
+    uint32_t GetTempoHandle() const { return mTempoHandle; }
+
     static void HookToLuaState(lua_State* L);
+
+private:
+    bool Usable() const;
+    float EffectiveVolume() const { return mLocalVolume * mGlobalVolume; }
+    void RemoveRepeat();
+
+    uint8_t mReady;
+    float mLocalVolume;
+    float mGlobalVolume;
+    uint32_t mFileHandle;
+    uint32_t mTempoHandle;
+    uint8_t mIsSample;
+    uint8_t mIsStream;
+    float mLoopStart;
+    float mLoopEnd;
+    int64_t* mLoopData;
+    uint32_t mLoopSync;
+    uint32_t mRepeatSync; // whole-stream repeat asked by SetLoop(true)
 };

@@ -1,7 +1,44 @@
 #include "Managers/System/AudioPackage.h"
 
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/AudioManager.h"
+
 #include <lua.hpp>
 
-void AudioPackage::HookToLuaState(lua_State* L)
+namespace
 {
+AudioPackage* LastPackage()
+{
+    AudioManager* manager = AudioManager::Fetch();
+    return manager ? manager->GetLastPackage() : nullptr;
 }
+
+// AudioPackage_ActivateLoop(loop start, loop end): loop points in seconds on
+// the package registered last.
+int Hook_AudioPackage_ActivateLoop(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("AudioPackage_ActivateLoop");
+    AudioPackage* package = LastPackage();
+    if(!package) return 0;
+    package->AddLoop(static_cast<float>(lua_tonumberx(L, 1, nullptr)), static_cast<float>(lua_tonumberx(L, 2, nullptr)));
+    return 0;
+}
+
+// AudioPackage_SetLocalVolume(volume): the local volume of the package
+// registered last.
+int Hook_AudioPackage_SetLocalVolume(lua_State* L)
+{
+    if(lua_gettop(L) != 1) return LuaArgError("AudioPackage_SetLocalVolume");
+    AudioPackage* package = LastPackage();
+    if(!package) return 0;
+    package->SetVolume(static_cast<float>(lua_tonumberx(L, 1, nullptr)));
+    return 0;
+}
+
+const luaL_Reg kHooks[] = {
+    {"AudioPackage_ActivateLoop", Hook_AudioPackage_ActivateLoop},
+    {"AudioPackage_SetLocalVolume", Hook_AudioPackage_SetLocalVolume},
+};
+}
+
+void AudioPackage::HookToLuaState(lua_State* L) { RegisterHookTable(L, kHooks); }
