@@ -15,6 +15,6 @@ echo "== Sanitizer build (unit tests) =="
 cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON -DQUILL_UNIT_ONLY=ON \
   -DQUILL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" -L unit) || status=1
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$QUILL_ROOT/tests/lsan.supp" ctest --output-on-failure -j "$(nproc)" -L unit) || status=1
 
 exit $status

@@ -3,8 +3,17 @@
 #include "Global/Global.h"
 #include "Managers/Game/EntityManager.h"
 
+PlayerPony::PlayerPony() : mLastClickX(-100.0f), mLastClickY(-100.0f) { mType = 1001; }
+
 PlayerPony* PlayerPony::Fetch()
 {
     EntityManager* manager = EntityManager::Fetch();
-    return manager ? static_cast<PlayerPony*>(manager->GetPlayer()) : nullptr;
+    return manager ? manager->GetPlayer() : nullptr;
+}
+
+void PlayerPony::Reset(const char* name)
+{
+    if(!name) return;
+    mLastClickX = -100.0f;
+    mLastClickY = -100.0f;
 }

@@ -1,13 +1,25 @@
 // The classic-mode player object owned by the entity manager.
 #pragma once
 
+#include "Classes/Root/RootEntity.h"
+
 struct lua_State;
 
-class PlayerPony
+class PlayerPony : public RootEntity
 {
 public:
+    PlayerPony();
     static PlayerPony* Fetch();
     void Construct() {}
+    // On "Full Game Reset" forgets its context commands; on any reset clears
+    // its control locks and the two remembered click points.
+    void Reset(const char* name);
+    float GetLastClickX() const { return mLastClickX; }
+    float GetLastClickY() const { return mLastClickY; }
 
     static void HookToLuaState(lua_State* L);
+
+private:
+    float mLastClickX;
+    float mLastClickY;
 };

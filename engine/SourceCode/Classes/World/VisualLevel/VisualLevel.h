@@ -9,6 +9,8 @@ public:
     // The active level when it is a 3D visual level, else null.
     static VisualLevel* Fetch();
     void UpdateVisiblityTimers() {}
+    // True while the first-person view moves or turns.
+    bool IsMoving() { return false; }
     // Recomputes the interface rectangles after a window size change.
     void SetUIConstants() {}
 
