@@ -129,6 +129,27 @@ void FreeNameTable(char**& names, int32_t& total)
 bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The states a control goes through, in order, with repeats merged. When
+// full, a new change cancels the last one kept, so the final state always
+// stays that of the last event.
+struct StateSequence
+{
+    uint8_t mStates[cxMaxPendingStates + 1];
+    int mCount = 0;
+
+    void Push(bool down)
+    {
+        uint8_t value = down ? 1 : 0;
+        if(mCount > 0 && mStates[mCount - 1] == value) return;
+        if(mCount == cxMaxPendingStates + 1)
+        {
+            mCount--;
+            return;
+        }
+        mStates[mCount++] = value;
+    }
+};
 }
 
 // ---- Control states -----------------------------------------------------------------------
@@ -139,7 +160,7 @@ void ControlState::ResetState()
     mIsDown = 0;
     mHasReleased = 0;
     mPressCounter = -1;
-    mPendingState = -1;
+    mPendingCount = 0;
 }
 
 void ControlImagePack::Initialize()
@@ -337,7 +358,7 @@ void ControlManager::BlankControls()
         state->mIsFirstRelease = 0;
         state->mIsDown = 0;
         state->mHasReleased = 0;
-        state->mPendingState = -1;
+        state->mPendingCount = 0;
         state = static_cast<ControlState*>(mControlList->AutoIterate());
     }
 }
@@ -564,7 +585,10 @@ void ControlManager::ApplyDecision(ControlState* state, bool isDown)
 
 void ControlManager::Update(int readKeyboard, int flag)
 {
-    DebugManager::PushPrint("Debug_ControlManager", "[ControlManager Begin Update]\n");
+    // The option is read from the options manager; without one the lines
+    // stay off (and the push still pairs with the pop below).
+    if(OptionsManager::Fetch()) DebugManager::PushPrint("Debug_ControlManager", "[ControlManager Begin Update]\n");
+    else DebugManager::PushPrint(false, "[ControlManager Begin Update]\n");
 
     if(readKeyboard)
     {
@@ -586,21 +610,16 @@ void ControlManager::Update(int readKeyboard, int flag)
         mThirdTickFlag = true;
     }
 
-    // Each control takes the first state its events of the tick give it (a
-    // state left over from the last tick comes first). When its last event
-    // leaves it in the other state, that state waits for the next tick, so a
-    // press and release between two ticks reads as one tick down, then up.
+    // Each control goes through the states its events give it one tick at a
+    // time: the first change of the tick is applied now, the later ones (a
+    // release after a press in the same tick) wait for the following ticks,
+    // behind any still waiting from before.
     DebugManager::Print("Begin iteration of %i controls\n", mControlList->GetListSize());
     ControlState* state = static_cast<ControlState*>(mControlList->PushIterator());
     while(state)
     {
-        bool decided = false, decision = false, last = false;
-        if(state->mPendingState >= 0)
-        {
-            decided = true;
-            decision = last = state->mPendingState != 0;
-            state->mPendingState = -1;
-        }
+        StateSequence sequence;
+        for(int i = 0; i < state->mPendingCount; i++) sequence.Push(state->mPending[i] != 0);
         bool previousConcerned = false;
         InputEventPack* event = static_cast<InputEventPack*>(mEventList->PushIterator());
         while(event)
@@ -608,24 +627,20 @@ void ControlManager::Update(int readKeyboard, int flag)
             bool result = false;
             bool concerned = !(event->mPairedWithPrevious && previousConcerned) && DecideFromEvent(state, event, result);
             previousConcerned = concerned;
-            if(concerned)
-            {
-                if(!decided)
-                {
-                    decided = true;
-                    decision = result;
-                }
-                last = result;
-            }
+            if(concerned) sequence.Push(result);
             event = static_cast<InputEventPack*>(mEventList->AutoIterate());
         }
 
         state->mIsFirstPress = 0;
         state->mIsFirstRelease = 0;
-        if(decided)
+        state->mPendingCount = 0;
+        // A release of a control that is up changes nothing and need not
+        // hold back what follows it.
+        int first = (sequence.mCount > 1 && !state->mIsDown && sequence.mStates[0] == 0) ? 1 : 0;
+        if(sequence.mCount > first)
         {
-            ApplyDecision(state, decision);
-            if(last != decision) state->mPendingState = last ? 1 : 0;
+            ApplyDecision(state, sequence.mStates[first] != 0);
+            for(int i = first + 1; i < sequence.mCount; i++) state->mPending[state->mPendingCount++] = sequence.mStates[i];
         }
         DebugManager::Print("State of %s is %i\n", mControlList->GetIteratorName(), state->mIsDown);
         state = static_cast<ControlState*>(mControlList->AutoIterate());

@@ -21,6 +21,8 @@ constexpr int cxJoyAxisCentred = 128;
 constexpr int cxJoyAxisBase = 100;
 constexpr int cxKeyCodeCount = 512;
 constexpr int cxMouseNameCount = 10;
+// The most state changes a control keeps for later ticks.
+constexpr int cxMaxPendingStates = 7;
 
 // One named control.
 struct ControlState
@@ -33,10 +35,11 @@ struct ControlState
     uint8_t mIsDown;
     int32_t mPressCounter; // 0 when it goes down, +1 per further press while down, -1 when up
     uint8_t mHasReleased;
-    // A state a later event of the last tick left the control in, applied on
-    // the next tick (-1: none). A tap within one tick thus reads down for one
+    // States that later events of past ticks left the control in, oldest
+    // first, applied one a tick: a tap within one tick reads down for one
     // tick and up on the next, and the release is never lost.
-    int8_t mPendingState;
+    uint8_t mPendingCount;
+    uint8_t mPending[cxMaxPendingStates];
 
     void ResetState();
 };
