@@ -394,7 +394,8 @@ void ControlManager::GetMouseCoordsF(float& x, float& y, float& z)
 }
 
 // Window pixels to canvas coordinates through the letterbox that the
-// window's size gives the canvas: fitted by aspect, or scaled by whole
+// window's size gives the canvas (worked out here from the global record's
+// window and canvas sizes, as the display does when it draws): fitted by aspect, or scaled by whole
 // numbers when "ForceDirectAspectRatios" is on and the window is at least
 // the canvas size. A zero size leaves the coordinates as they are.
 void ControlManager::NormalizeMouse(float& x, float& y)
