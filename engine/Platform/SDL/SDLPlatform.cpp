@@ -17,6 +17,10 @@ SDL_Event xCurrentEvent;
 SDL_Window* xWindow = nullptr;
 SDL_GLContext xContext = nullptr;
 SDL_TimerID xTickTimer = 0;
+// Joysticks opened for the control manager.
+constexpr int cxMaxJoysticks = 8;
+SDL_Joystick* xJoysticks[cxMaxJoysticks] = {};
+int xJoysticksOpen = 0;
 
 // Runs on SDL's timer thread: it only posts the tick event.
 Uint32 Timer_Callback(Uint32 interval, void*)
@@ -146,8 +150,54 @@ void* GetProcAddress(const char* name)
 
 const char* GetError() { return SDL_GetError(); }
 
+const char* GetKeyName(int scancode)
+{
+    if(scancode < 0 || scancode >= SDL_NUM_SCANCODES) return "";
+    return SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+}
+
+const uint8_t* GetKeyboardState(int* count)
+{
+    int total = 0;
+    const Uint8* state = SDL_GetKeyboardState(&total);
+    if(count) *count = state ? total : 0;
+    return state;
+}
+
+bool GetMousePosition(int* x, int* y)
+{
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    if(x) *x = mx;
+    if(y) *y = my;
+    return true;
+}
+
+void CloseJoysticks()
+{
+    for(int i = 0; i < xJoysticksOpen; i++)
+    {
+        if(xJoysticks[i]) SDL_JoystickClose(xJoysticks[i]);
+        xJoysticks[i] = nullptr;
+    }
+    xJoysticksOpen = 0;
+}
+
+int OpenJoysticks()
+{
+    CloseJoysticks();
+    int present = SDL_NumJoysticks();
+    for(int i = 0; i < present && xJoysticksOpen < cxMaxJoysticks; i++)
+    {
+        SDL_Joystick* stick = SDL_JoystickOpen(i);
+        if(stick) xJoysticks[xJoysticksOpen++] = stick;
+    }
+    return xJoysticksOpen;
+}
+
 void ShutdownLibrary()
 {
+    CloseJoysticks();
     if(xTickTimer) SDL_RemoveTimer(xTickTimer);
     xTickTimer = 0;
     DestroyWindow();
@@ -225,4 +275,9 @@ void InstallSDLPlatform()
     hooks.GetWindowSize = &GetWindowSize;
     hooks.SetFullscreen = &SetFullscreen;
     hooks.SetWindowSize = &SetWindowSize;
+    hooks.GetKeyName = &GetKeyName;
+    hooks.GetKeyboardState = &GetKeyboardState;
+    hooks.GetMousePosition = &GetMousePosition;
+    hooks.OpenJoysticks = &OpenJoysticks;
+    hooks.CloseJoysticks = &CloseJoysticks;
 }

@@ -25,11 +25,45 @@ void NoWindowSize(int&, int&) {}
 void NoFullscreen(bool) {}
 void NoResize(int, int) {}
 
+const char* NoKeyName(int) { return ""; }
+const uint8_t* NoKeyboardState(int* count)
+{
+    if(count) *count = 0;
+    return nullptr;
+}
+bool NoMousePosition(int*, int*) { return false; }
+int NoJoysticks() { return 0; }
+void NoCloseJoysticks() {}
+
 PlatformHooks MakeEmpty()
 {
-    return PlatformHooks{"None", &NoStart, &NoWait, &NoEvents, &NoFlush, &NoTicks, &NoWindow,
-                         &NoSwap,  &NoDestroy, &NoIcon, &NoProc, &NoError, &NoShutdown, &NoEvent,
-                         &NoModes, &NoMode, &NoWindowSize, &NoFullscreen, &NoResize};
+    // Field by field, so that a new hook is one more line here.
+    PlatformHooks hooks{};
+    hooks.LibraryName = "None";
+    hooks.StartLibrary = &NoStart;
+    hooks.WaitEvent = &NoWait;
+    hooks.HasPendingEvents = &NoEvents;
+    hooks.FlushTickEvents = &NoFlush;
+    hooks.GetTicksMs = &NoTicks;
+    hooks.CreateWindow = &NoWindow;
+    hooks.SwapWindow = &NoSwap;
+    hooks.DestroyWindow = &NoDestroy;
+    hooks.SetWindowIcon = &NoIcon;
+    hooks.GetProcAddress = &NoProc;
+    hooks.GetError = &NoError;
+    hooks.ShutdownLibrary = &NoShutdown;
+    hooks.HandleEvent = &NoEvent;
+    hooks.GetKeyName = &NoKeyName;
+    hooks.GetKeyboardState = &NoKeyboardState;
+    hooks.GetMousePosition = &NoMousePosition;
+    hooks.OpenJoysticks = &NoJoysticks;
+    hooks.CloseJoysticks = &NoCloseJoysticks;
+    hooks.GetNumDisplayModes = &NoModes;
+    hooks.GetDisplayMode = &NoMode;
+    hooks.GetWindowSize = &NoWindowSize;
+    hooks.SetFullscreen = &NoFullscreen;
+    hooks.SetWindowSize = &NoResize;
+    return hooks;
 }
 }
 

@@ -52,6 +52,18 @@ struct PlatformHooks
     void (*GetWindowSize)(int& width, int& height);
     void (*SetFullscreen)(bool on);
     void (*SetWindowSize)(int width, int height);
+
+    // Input. The name of the key a keyboard scancode produces ("" for none).
+    const char* (*GetKeyName)(int scancode);
+    // The keyboard state, one byte per scancode (non-zero while down), with
+    // the number of entries in count; null when there is none.
+    const uint8_t* (*GetKeyboardState)(int* count);
+    // The mouse position in window pixels; false when unknown.
+    bool (*GetMousePosition)(int* x, int* y);
+    // Opens every joystick present so that its events arrive; returns how
+    // many were opened. CloseJoysticks closes them again.
+    int (*OpenJoysticks)();
+    void (*CloseJoysticks)();
 };
 
 PlatformHooks& Platform();

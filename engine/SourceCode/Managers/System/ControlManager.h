@@ -1,31 +1,190 @@
-// Named controls fed by keyboard, mouse and joystick input.
+// Named controls fed by keyboard, mouse and joystick input, their rebinding
+// from code strings, recorded rebinding profiles and the control images.
 #pragma once
 
+#include <cstdint>
+
 struct lua_State;
+class AmberLinkedList;
+class AmberBitmap;
+
+// Code of an unbound binding, and of a device an event does not come from.
+constexpr int cxUnboundCode = -1;
+constexpr int cxNotFromDevice = -2;
+// A mouse z of this value keeps the current wheel value.
+constexpr int cxKeepMouseZ = -700;
+// Axis values within this distance of the centre count as centred.
+constexpr int cxJoyAxisDeadZone = 1499;
+// The value that stands for a centred axis.
+constexpr int cxJoyAxisCentred = 128;
+// Joystick codes from this value up (or its negation down) are axis directions.
+constexpr int cxJoyAxisBase = 100;
+constexpr int cxKeyCodeCount = 512;
+constexpr int cxMouseNameCount = 10;
+// The most state changes a control keeps for later ticks.
+constexpr int cxMaxPendingStates = 7;
+
+// One named control.
+struct ControlState
+{
+    int32_t mWatchKeyPri, mWatchKeySec;
+    int32_t mWatchMousePri, mWatchMouseSec;
+    int32_t mWatchJoyPri, mWatchJoySec;
+    uint8_t mIsFirstPress;
+    uint8_t mIsFirstRelease;
+    uint8_t mIsDown;
+    int32_t mPressCounter; // 0 when it goes down, +1 per further press while down, -1 when up
+    uint8_t mHasReleased;
+    // States that later events of past ticks left the control in, oldest
+    // first, applied one a tick: a tap within one tick reads down for one
+    // tick and up on the next, and the release is never lost.
+    uint8_t mPendingCount;
+    uint8_t mPending[cxMaxPendingStates];
+
+    void ResetState();
+};
+
+// One input event of the current tick.
+struct InputEventPack
+{
+    uint8_t mIsPress;
+    int32_t mKey, mMouse, mJoystick;
+    int32_t mAxisValue;
+    // Set on the release of the opposite direction that follows an axis
+    // press: a control bound to both directions follows the press alone.
+    uint8_t mPairedWithPrevious;
+};
+
+// One control button image.
+struct ControlImagePack
+{
+    int32_t mKey, mMouse, mJoystick;
+    AmberBitmap* rImage;
+    void Initialize();
+};
 
 class ControlManager
 {
 public:
     ControlManager();
+    ~ControlManager();
+    ControlManager(const ControlManager&) = delete;
+    ControlManager& operator=(const ControlManager&) = delete;
     static ControlManager* Fetch();
 
+    // Control states.
+    static ControlState* BootControl();
+    static ControlState* CreateControlWatchingKeyboard(int primary, int secondary);
+    static ControlState* CreateControlWatchingMouse(int primary, int secondary);
+    static ControlState* CreateControlWatchingJoystick(int primary, int secondary);
+
     void SetupControls();
-    void SetErrorImage(const char* path);
-    void NullifyStateData();
-    void Update(int a, int b);
-    void CheckHotkeys();
-    void PostUpdate();
+    void RegisterControl(const char* name, ControlState* state);
+    ControlState* GetControlState(const char* name);
+    bool IsDown(const char* name);
+    bool IsFirstPress(const char* name);
+    bool IsFirstRelease(const char* name);
+    bool IsAnyKeyPressed();
+    bool IsAnyKeyDown();
+    void GetKeyPressCodes(int& key, int& mouse, int& joystick);
+    void BlankControls();
+    AmberLinkedList* CopyControlList();
+    AmberLinkedList* GetControlList() { return mControlList; }
+
+    // Flags that scripts and screens store; nothing else reads them.
+    void SetEnabledState(bool flag) { mIsEnabled = flag; }
+    bool GetEnabledState() { return mIsEnabled; }
+    void SetShiftFlag(bool flag) { mShiftFlag = flag; }
+
+    // Mouse, in canvas coordinates.
+    void GetMouseCoords(int& x, int& y, int& z);
+    void GetMouseCoordsF(float& x, float& y, float& z);
+    void SetMouseCoordsByDisplay(int x, int y, int z);
+    void SetMouseCoordsByCanvas(int x, int y, int z);
+    void SetMouseZRelative(int dz);
     void RefreshMousePosition();
 
     // Device events; -2 stands for the devices an event does not come from.
     void InformOfPress(int key, int mouse, int joy);
     void InformOfRelease(int key, int mouse, int joy);
     void InformOfJoyAxis(int axis, int value);
-    void SetMouseCoordsByDisplay(int x, int y, int z);
-    void SetMouseZRelative(int dz);
 
-    bool IsAnyKeyPressed();
-    bool IsFirstPress(const char* controlName);
+    // Once per logic tick.
+    void Update(int readKeyboard, int flag);
+    void UpdatePaused(bool ignored);
+    void CheckHotkeys();
+    void PostUpdate();
+    void NullifyStateData();
+    bool IsJoystickActive(int code);
+
+    // Names and typed characters.
+    const char* GetNameOfKeyIndex(int index);
+    const char* GetNameOfKeyPrimary(const char* control);
+    const char* GetNameOfKeySecondary(const char* control);
+    char GetTypedCharacter(int key, bool shifted);
+    int PopKeyboardInputBuffer();
+    void ClearInputBuffer();
+
+    // Rebinding and profiles.
+    void ResolveCode(const char* code, int& key, int& mouse, int& joystick);
+    void RebindControl(const char* control, const char* primary, const char* secondary);
+    void OverbindControl(const char* control, bool secondary, int key, int mouse, int joystick);
+    void RegisterProfile(const char* name);
+    void PopProfileStack();
+    void ActivateProfile(const char* name);
+    bool IsRecordingProfile() { return mIsRecordingProfile; }
+    AmberLinkedList* GetProfileList() { return mProfileList; }
+
+    // Control images.
+    void AllocateImages(int count);
+    int GetImageCount() { return mControlImagesTotal; }
+    void SetErrorImage(const char* path);
+    void SetImage(int slot, int key, int mouse, int joystick, const char* path);
+    // Slot of the first image pack whose codes equal the control's primary
+    // codes; -1 when none does or the control is unknown.
+    int GetControlImageSlot(const char* control);
+    AmberBitmap* ResolveControlImage(const char* control);
 
     static void HookToLuaState(lua_State* L);
+
+private:
+    static bool DecideFromEvent(const ControlState* state, const InputEventPack* event, bool& isDown);
+    void ApplyDecision(ControlState* state, bool isDown);
+    static void NormalizeMouse(float& x, float& y);
+    static AmberBitmap* LookUpImage(const char* path);
+    int FindKeyByName(const char* name);
+
+    bool mIsEnabled;
+    bool mIsRecordingProfile;
+    AmberLinkedList* rRecordingProfile;
+    AmberLinkedList* mProfileList;
+
+    bool mAnyKeyPressed;
+    bool mAnyControlDown;
+    bool mThirdTickFlag;
+    int32_t mLastPressKey, mLastPressMouse, mLastPressJoystick;
+
+    uint8_t mKeyState[cxKeyCodeCount];
+    AmberLinkedList* mControlList;
+    ControlState* mScratchState;
+    AmberLinkedList* mEventList;
+
+    int32_t mMouseX, mMouseY, mMouseZ;
+
+    int32_t mJoysticksOpened;
+
+    int32_t mKeyNamesTotal;
+    char** mKeyNames;
+    int32_t mMouseNamesTotal;
+    char** mMouseNames;
+    int32_t mJoystickNamesTotal;
+    char** mJoystickNames;
+
+    bool mShiftFlag;
+    AmberLinkedList* mKeyboardInputBuffer;
+    char mTypedCharacters[cxKeyCodeCount][2];
+
+    int32_t mControlImagesTotal;
+    AmberBitmap* rControlErrorImage;
+    ControlImagePack* mControlImages;
 };

@@ -1,0 +1,93 @@
+#include "ControlFixture.h"
+
+#include "Managers/System/DebugManager.h"
+#include "ZBoot/Platform.h"
+
+#include <cstring>
+
+namespace quilltest
+{
+uint8_t gxFakeKeyboard[512];
+int gxFakeJoystickOpens = 0, gxFakeJoystickCloses = 0;
+
+namespace
+{
+const uint8_t* FakeKeyboardState(int* count)
+{
+    *count = 512;
+    return gxFakeKeyboard;
+}
+int FakeOpenJoysticks()
+{
+    gxFakeJoystickOpens++;
+    return 1;
+}
+void FakeCloseJoysticks() { gxFakeJoystickCloses++; }
+}
+
+const char* FakeKeyName(int scancode)
+{
+    static char letter[2];
+    if(scancode >= 4 && scancode <= 29)
+    {
+        letter[0] = static_cast<char>('A' + scancode - 4);
+        letter[1] = '\0';
+        return letter;
+    }
+    switch(scancode)
+    {
+    case 30: return "1";
+    case 39: return "0";
+    case 40: return "Return";
+    case 41: return "Escape";
+    case 42: return "Backspace";
+    case 43: return "Tab";
+    case 44: return "Space";
+    case 53: return "`";
+    case 58: return "F1";
+    case 68: return "F11";
+    case 79: return "Right";
+    case 80: return "Left";
+    case 81: return "Down";
+    case 82: return "Up";
+    case 225: return "Left Shift";
+    default: return "";
+    }
+}
+
+void InstallFakeInputPlatform()
+{
+    ResetPlatformHooks();
+    Platform().GetKeyName = &FakeKeyName;
+    Platform().GetKeyboardState = &FakeKeyboardState;
+    Platform().OpenJoysticks = &FakeOpenJoysticks;
+    Platform().CloseJoysticks = &FakeCloseJoysticks;
+}
+
+void ControlFixture::SetUp()
+{
+    Global::ZeroForTests();
+    DebugManager::ResetForTests();
+    memset(gxFakeKeyboard, 0, sizeof(gxFakeKeyboard));
+    InstallFakeInputPlatform();
+    mControls = new ControlManager();
+    mControls->SetupControls();
+    Global::Shared()->mControlManager = mControls;
+}
+
+void ControlFixture::TearDown()
+{
+    Global::Shared()->mControlManager = nullptr;
+    delete mControls;
+    mControls = nullptr;
+    ResetPlatformHooks();
+    Global::ZeroForTests();
+}
+
+void ControlFixture::Tick()
+{
+    mControls->Update(1, 0);
+    mControls->CheckHotkeys();
+    mControls->PostUpdate();
+}
+}

@@ -1,0 +1,33 @@
+// A control manager over a fake platform: a fixed key-name table and a
+// keyboard state the test sets. Installed in the global record while alive.
+#pragma once
+
+#include "Global/Global.h"
+#include "Managers/System/ControlManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace quilltest
+{
+// Names the fake platform gives its keys (the rest are "").
+const char* FakeKeyName(int scancode);
+// The keyboard state the fake platform reports.
+extern uint8_t gxFakeKeyboard[512];
+// How many times the fake platform opened and closed joysticks.
+extern int gxFakeJoystickOpens, gxFakeJoystickCloses;
+
+void InstallFakeInputPlatform();
+
+class ControlFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // One logic tick of the controls, as the main loop runs it.
+    void Tick();
+
+    ControlManager* mControls = nullptr;
+};
+}
