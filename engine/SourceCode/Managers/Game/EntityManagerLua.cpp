@@ -1,7 +1,160 @@
+// The EM_ family.
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Root/RootEntity.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
 
+#include <cstdio>
 #include <lua.hpp>
+#include <strings.h>
+
+namespace
+{
+EntityManager* Entities() { return EntityManager::Fetch(); }
+
+int Hook_EM_Exists(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args != 1 && args != 2) return LuaArgError("EM_Exists");
+    EntityManager* manager = Entities();
+    bool exists = false;
+    if(manager)
+    {
+        if(args == 1) exists = manager->GetEntity(lua_tolstring(L, 1, nullptr)) != nullptr;
+        else exists = manager->GetEntityI(static_cast<uint32_t>(lua_tointegerx(L, 2, nullptr))) != nullptr;
+    }
+    lua_pushboolean(L, exists);
+    return 1;
+}
+
+int Hook_EM_PushEntity(lua_State* L)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return 0;
+    library->PushActiveEntity();
+    int args = lua_gettop(L);
+    if(args < 1) return LuaArgError("EM_PushEntity");
+    EntityManager* manager = Entities();
+    if(!manager) return 0;
+    const char* first = lua_tolstring(L, 1, nullptr);
+    if(!first) return 0;
+    void* found = nullptr;
+    if(args == 1)
+    {
+        found = manager->GetEntity(first);
+    }
+    else if(!strcasecmp(first, "By ID"))
+    {
+        found = manager->GetEntityI(static_cast<uint32_t>(lua_tointegerx(L, 2, nullptr)));
+    }
+    else if(!strcasecmp(first, "SpecialList"))
+    {
+        AmberLinkedList* list = manager->GetSpecialList(lua_tolstring(L, 2, nullptr));
+        if(list && args >= 3) found = list->GetElementByName(lua_tolstring(L, 3, nullptr));
+    }
+    else if(!strcasecmp(first, "Last Player"))
+    {
+        found = manager->GetLastPlayerEntity();
+    }
+    else if(!strcasecmp(first, "Acting Entity"))
+    {
+        found = manager->GetActingEntity();
+    }
+    else if(!strcasecmp(first, "Adventure Party"))
+    {
+        found = manager->GetEntity("Ruz");
+    }
+    else
+    {
+        fprintf(stderr, "Error: EM unable to resolve push type %s.\n", first);
+        return 0;
+    }
+    library->PopActiveEntity();
+    library->PushActiveEntity(found);
+    return 0;
+}
+
+int Hook_EM_GetLastID(lua_State* L)
+{
+    lua_pushinteger(L, Entities() ? static_cast<lua_Integer>(Entities()->GetLastReggedID()) : 0);
+    return 1;
+}
+
+int Hook_EM_SetTurnController(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("EM_SetTurnController");
+    if(Entities()) Entities()->SetTurnControlScript(lua_tolstring(L, 1, nullptr));
+    return 0;
+}
+
+int Hook_EM_GetTurnCount(lua_State* L)
+{
+    lua_pushinteger(L, Entities() ? Entities()->GetTurnCount() : 0);
+    return 1;
+}
+
+int Hook_EM_PushIterator(lua_State* L)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    EntityManager* manager = Entities();
+    if(!library || !manager) return 0;
+    library->PushActiveEntity(manager->GetEntityList()->PushIterator());
+    return 0;
+}
+
+int Hook_EM_AutoIterate(lua_State* L)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    EntityManager* manager = Entities();
+    if(!library || !manager)
+    {
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    void* next = manager->GetEntityList()->AutoIterate();
+    library->PopActiveEntity();
+    if(!next)
+    {
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    library->PushActiveEntity(next);
+    lua_pushboolean(L, true);
+    return 1;
+}
+
+int Hook_EM_PopIterator(lua_State* L)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    EntityManager* manager = Entities();
+    if(!library || !manager) return 0;
+    manager->GetEntityList()->PopIterator();
+    library->PopActiveEntity();
+    return 0;
+}
+
+int Hook_EM_SetCleanerScript(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("EM_SetCleanerScript");
+    if(Entities()) Entities()->SetCleanerScript(lua_tolstring(L, 1, nullptr));
+    return 0;
+}
+}
 
 void EntityManager::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xFunctions[] = {
+        {"EM_Exists", &Hook_EM_Exists},
+        {"EM_PushEntity", &Hook_EM_PushEntity},
+        {"EM_GetLastID", &Hook_EM_GetLastID},
+        {"EM_SetTurnController", &Hook_EM_SetTurnController},
+        {"EM_GetTurnCount", &Hook_EM_GetTurnCount},
+        {"EM_PushIterator", &Hook_EM_PushIterator},
+        {"EM_AutoIterate", &Hook_EM_AutoIterate},
+        {"EM_PopIterator", &Hook_EM_PopIterator},
+        {"EM_SetCleanerScript", &Hook_EM_SetCleanerScript},
+    };
+    RegisterHookTable(L, xFunctions);
 }
