@@ -5,6 +5,8 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/GLEntryPoints.h"
+#include "Classes/Root/RootExecutor.h"
+#include "Managers/Game/TransitionManager.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
 #include <GL/gl.h>
@@ -174,4 +176,57 @@ TEST(DisplayManager, ShaderScriptBuildsProgramsAndAliases)
     EXPECT_EQ(display->GetProgramCount(), 0);
     EXPECT_EQ(display->GetShaderCount(), 0);
     EXPECT_EQ(display->GetAliasCount(), 0);
+}
+
+namespace
+{
+int xExecuted = 0;
+int xExecutorsDeleted = 0;
+class CountingExecutor : public RootExecutor
+{
+public:
+    ~CountingExecutor() override { xExecutorsDeleted++; }
+    void Execute() override { xExecuted++; }
+};
+}
+
+TEST(TransitionManager, CapturesFadesOutRunsTheExecutorAndFadesIn)
+{
+    EngineHarness engine("sample");
+    ASSERT_TRUE(engine.Boot());
+    TransitionManager* transitions = TransitionManager::Fetch();
+    ASSERT_NE(transitions, nullptr);
+    engine.Tick();
+    engine.Render();
+    transitions->BeginTransition(new CountingExecutor(), true);
+    EXPECT_FALSE(transitions->IsTransitioning());
+    engine.Tick(); // nothing moves until a frame captures the screen
+    EXPECT_EQ(transitions->GetState(), TransitionManager::CapturePending);
+    engine.Render();
+    EXPECT_EQ(transitions->GetState(), TransitionManager::FadingOut);
+    EXPECT_TRUE(transitions->IsTransitioning());
+
+    int ticksOut = 0;
+    while(transitions->GetState() == TransitionManager::FadingOut && ticksOut < 100)
+    {
+        engine.Tick();
+        engine.Render();
+        ticksOut++;
+    }
+    EXPECT_EQ(ticksOut, 10);
+    EXPECT_FLOAT_EQ(transitions->GetFadeLevel(), 1.0f);
+    EXPECT_EQ(xExecuted, 0);
+    engine.Tick();
+    EXPECT_EQ(xExecuted, 1);
+    EXPECT_EQ(xExecutorsDeleted, 1);
+    EXPECT_FALSE(transitions->IsTransitioning());
+    int ticksIn = 0;
+    while(transitions->GetState() != TransitionManager::Idle && ticksIn < 100)
+    {
+        engine.Tick();
+        engine.Render();
+        ticksIn++;
+    }
+    EXPECT_EQ(ticksIn, 11); // ten ticks of fade, one to finish
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

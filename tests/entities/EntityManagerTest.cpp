@@ -196,8 +196,11 @@ TEST_F(EntityTest, FullGameResetClearsEntitiesThenRebuildsTheTitle)
 {
     Global::Shared()->mMapManager = new MapManager();
     Global::Shared()->mResetManager = new ResetManager();
-    IResettable* pack[4] = {Entities(), MapManager::Fetch(), Entities(), MapManager::Fetch()};
-    ResetManager::Fetch()->AllocatePack("Full Game Reset", 4, pack);
+    ResetManager* resets = ResetManager::Fetch();
+    ASSERT_NE(resets->AllocateReset("Full Game Reset", 4), nullptr);
+    resets->SetResetIndex("Full Game Reset", 0, Entities());
+    resets->SetResetIndex("Full Game Reset", 1, MapManager::Fetch());
+    resets->SetResetIndex("Full Game Reset", 2, Entities());
     mLua.Dir().Write("Cleaner.lua", "gCleaned = (gCleaned or 0) + 1\n");
     mLua.Dir().Write("Data/Scripts/MainMenu/000 PopulateMainMenu.lua", "gTitles = (gTitles or 0) + 1\n");
     ASSERT_TRUE(mLua.Run("EM_SetCleanerScript('Cleaner.lua')"));

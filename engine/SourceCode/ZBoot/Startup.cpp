@@ -399,11 +399,14 @@ void ProgramBoot()
     lumps->Close();
     CallProgressCallback();
 
-    IResettable* fullReset[4] = {global->mEntityManager, global->mMapManager, global->mEntityManager,
-                                 global->mCameraManager};
-    global->mResetManager->AllocatePack("Full Game Reset", 4, fullReset);
-    IResettable* combatReset[1] = {global->mMapManager};
-    global->mResetManager->AllocatePack("Combat", 1, combatReset);
+    ResetManager* resets = global->mResetManager;
+    resets->AllocateReset("Full Game Reset", 4);
+    resets->SetResetIndex("Full Game Reset", 0, global->mEntityManager);
+    resets->SetResetIndex("Full Game Reset", 1, global->mMapManager);
+    resets->SetResetIndex("Full Game Reset", 2, global->mEntityManager);
+    resets->SetResetIndex("Full Game Reset", 3, global->mCameraManager);
+    resets->AllocateReset("Combat", 1);
+    resets->SetResetIndex("Combat", 0, global->mMapManager);
 
     ProgramFlexibleBoot();
 

@@ -1,0 +1,11 @@
+// An action a screen transition runs at full black.
+#pragma once
+
+#include "Classes/Root/RootObject.h"
+
+class RootExecutor : public RootObject
+{
+public:
+    RootExecutor() { mType = 20000; }
+    virtual void Execute() {}
+};
