@@ -14,6 +14,8 @@ public:
     // On "Full Game Reset" forgets its context commands; on any reset clears
     // its control locks and the two remembered click points.
     void Reset(const char* name);
+    // The point the 2D camera should move to; leaves both values as given.
+    void HandleCamera(float&, float&) {}
     float GetLastClickX() const { return mLastClickX; }
     float GetLastClickY() const { return mLastClickY; }
 

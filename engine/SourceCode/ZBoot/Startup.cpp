@@ -4,6 +4,7 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Camera/AmberCamera2D.h"
 #include "CoreClasses/Files/AmberFileSystem.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -231,6 +232,7 @@ void RegisterLuaFunctions(lua_State* L)
 void RegisterConsoleFunctions()
 {
     LuaManager::RegisterCommands();
+    AmberCamera2D::RegisterCommands();
 }
 
 bool InitializeManagers()

@@ -1,9 +1,110 @@
+// The camera of the 1366x768 canvas: a view rectangle moved in pixel steps,
+// optionally confined to zones or polygons, with a zoom around the centre.
 #pragma once
 
-struct lua_State;
+#include "CoreClasses/Camera/AmberCamera.h"
+#include "Macros/Geometry.h"
 
-class AmberCamera2D
+#include <cstdint>
+
+struct lua_State;
+class AmberLinkedList;
+
+struct CameraZone
+{
+    uint8_t mActive;
+    float mLft, mTop, mRgt, mBot;
+};
+
+struct CameraPusher
+{
+    float mTargetX, mTargetY; // -1: no target on that axis
+    ThreeDimensionReal mTrigger;
+};
+
+class AmberCamera2D : public AmberCamera
 {
 public:
+    AmberCamera2D();
+    ~AmberCamera2D() override;
+
+    bool Is2DCamera() override { return true; }
+    void Clear() override;
+    void PositionInWorld() override;
+    void UnpositionInWorld() override;
+    void Update() override {}
+    virtual void Render2D();
+
+    float Get2DScale() const { return mScale; }
+    void SetScale(float scale) { mScale = scale; }
+    ThreeDimensionReal GetDimensions() const { return mView; }
+    TwoDimensionReal GetBoundaries() const { return mBoundaries; }
+    void SetBoundaries(TwoDimensionReal boundaries) { mBoundaries = boundaries; }
+    void SetBoundaries(int left, int top, int right, int bottom);
+    void SetMaxMovesPerTick(int n) { mMaxMovesPerTick = n < 1 ? 7 : n; }
+    int GetMaxMovesPerTick() const { return mMaxMovesPerTick; }
+    void SetLockingState(bool locked) { mLockingState = locked; }
+    bool GetLockingState() const { return mLockingState; }
+    void SetDimensions(int width, int height);
+    void OverrideX(float x);
+    void OverrideY(float y);
+    void OverridePosition(float x, float y);
+    void ForceTo(int x, int y);
+    bool IsObjectInFrame(const ThreeDimensionReal& box);
+    bool IsObjectInFrame(float left, float top, float right, float bottom);
+    void Translate2D();
+    void Untranslate2D();
+
+    void Move(int dx, int dy);
+    void CenterOnPosition(int x, int y);
+    void CenterOnBox(int left, int top, int right, int bottom, bool keepScale, bool flag2, bool flag3);
+    void CenterOnPlayer();
+    void CenterOnMouse();
+    void LockToBoundaries();
+
+    // Zones.
+    void SetZoneMode(bool on);
+    void AllocZones(unsigned count);
+    void ReallocZones(int count);
+    void SetZone(unsigned index, int left, int top, int right, int bottom);
+    void SetZoneActivity(unsigned index, bool active);
+    bool IsPositionValid(const ThreeDimensionReal& box, int dx, int dy);
+    int GetZoneCount() const { return mZoneCount; }
+
+    // Polygons: each an owned array of the point count, then the pairs.
+    void SetPolygonMode(bool on);
+    void AddPolygon(float* data);
+    bool IsPolyPositionValid(const ThreeDimensionReal& box);
+    AmberLinkedList* GetPolygons() { return mPolygons; }
+
+    // Pushers.
+    void AddPusher(const char* name, float targetX, float targetY, float left, float top, float width, float height);
+    void ClearPushers();
+    void CheckPushersAgainst(const ThreeDimensionReal& box);
+
+    void ReloadAndReset() { mScale = 1.0f; }
+    void SetMouseControlFlag(bool on);
+
+    static void RegisterCommands();
     static void HookToLuaState(lua_State* L);
+
+protected:
+    void ResetView();
+
+    float mScale;
+    TwoDimensionReal mBoundaries;
+    int32_t mMaxMovesPerTick;
+    bool mZoneMode;
+    int32_t mZoneCount;
+    CameraZone* mZones;
+    bool mPolygonMode;
+    AmberLinkedList* mPolygons;
+    CameraPusher* rMoveTarget;
+    AmberLinkedList* mPushers;
+    bool mLockingState;
+    bool mMouseDragFlag;
+    bool mSavedZoneMode, mSavedPolygonMode;
+    float mLastMouseX, mLastMouseY;
+    float mSavedX, mSavedY;
+    ThreeDimensionReal mView;
 };

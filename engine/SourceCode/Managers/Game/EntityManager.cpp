@@ -4,6 +4,8 @@
 #include "Classes/Root/RootEntity.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
+#include "CoreClasses/Camera/AmberCamera2D.h"
+#include "Managers/Game/CameraManager.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -301,6 +303,7 @@ void EntityManager::Render()
 {
     DebugManager::PushPrint(true, "[Entity Manager] Render Begin\n");
     DisplayManager::StdModelPush();
+    if(AmberCamera2D* camera = CameraManager::FetchActiveCamera2D()) camera->Translate2D();
     for(void* e = mEntityList->PushIterator(); e; e = mEntityList->AutoIterate())
     {
         auto* entity = static_cast<RootEntity*>(e);

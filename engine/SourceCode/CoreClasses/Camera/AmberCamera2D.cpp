@@ -1,0 +1,460 @@
+#include "CoreClasses/Camera/AmberCamera2D.h"
+
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Macros/HitDetection.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DisplayManager.h"
+#include "Managers/System/OptionsManager.h"
+#include "Player/PlayerPony.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+AmberCamera2D::AmberCamera2D()
+    : mScale(1.0f), mBoundaries{}, mMaxMovesPerTick(20), mZoneMode(false), mZoneCount(0), mZones(nullptr),
+      mPolygonMode(false), mPolygons(new AmberLinkedList(true)), rMoveTarget(nullptr), mPushers(new AmberLinkedList(true)),
+      mLockingState(false), mMouseDragFlag(false), mSavedZoneMode(false), mSavedPolygonMode(false), mLastMouseX(-1.0f),
+      mLastMouseY(-1.0f), mSavedX(0.0f), mSavedY(0.0f), mView{}
+{
+    ResetView();
+}
+
+AmberCamera2D::~AmberCamera2D()
+{
+    free(mZones);
+    delete mPolygons;
+    delete mPushers;
+}
+
+void AmberCamera2D::ResetView()
+{
+    mBoundaries.mLft = 0.0f;
+    mBoundaries.mTop = 0.0f;
+    mBoundaries.mRgt = 1366.0f;
+    mBoundaries.mBot = 768.0f;
+    mView.mLft = 0.0f;
+    mView.mTop = 0.0f;
+    mView.mRgt = 1366.0f;
+    mView.mBot = 768.0f;
+    mView.mXCenter = 683.0f;
+    mView.mYCenter = 384.0f;
+}
+
+void AmberCamera2D::Clear()
+{
+    mScale = 1.0f;
+    SetPolygonMode(false);
+    rMoveTarget = nullptr;
+    mPushers->ClearList();
+    ResetView();
+    mMaxMovesPerTick = 7;
+    mZoneMode = false;
+    mZoneCount = 0;
+    free(mZones);
+    mZones = nullptr;
+}
+
+void AmberCamera2D::SetBoundaries(int left, int top, int right, int bottom)
+{
+    mBoundaries.mLft = static_cast<float>(left);
+    mBoundaries.mTop = static_cast<float>(top);
+    mBoundaries.mRgt = static_cast<float>(right);
+    mBoundaries.mBot = static_cast<float>(bottom);
+}
+
+void AmberCamera2D::SetDimensions(int width, int height)
+{
+    mView.mRgt = mView.mLft + static_cast<float>(width);
+    mView.mBot = mView.mTop + static_cast<float>(height);
+}
+
+void AmberCamera2D::OverrideX(float x)
+{
+    mView.mLft = x;
+    mView.mRgt = x + 1366.0f;
+    mView.mXCenter = (mView.mLft + mView.mRgt) / 2.0f;
+}
+
+void AmberCamera2D::OverrideY(float y)
+{
+    mView.mTop = y;
+    mView.mBot = y + 768.0f;
+    mView.mYCenter = (mView.mTop + mView.mBot) / 2.0f;
+}
+
+void AmberCamera2D::OverridePosition(float x, float y)
+{
+    OverrideX(x);
+    OverrideY(y);
+}
+
+void AmberCamera2D::ForceTo(int x, int y)
+{
+    float width = mView.mRgt - mView.mLft;
+    float height = mView.mBot - mView.mTop;
+    mView.mLft = static_cast<float>(x);
+    mView.mTop = static_cast<float>(y);
+    mView.mRgt = mView.mLft + width;
+    mView.mBot = mView.mTop + height;
+    mView.mXCenter = (mView.mLft + mView.mRgt) / 2.0f;
+    mView.mYCenter = (mView.mTop + mView.mBot) / 2.0f;
+    fprintf(stderr, "Forced camera to %i %i\n", x, y);
+}
+
+bool AmberCamera2D::IsObjectInFrame(const ThreeDimensionReal& box) { return IsCollision3DReal(mView, box); }
+
+bool AmberCamera2D::IsObjectInFrame(float left, float top, float right, float bottom)
+{
+    return IsCollision(mView.mLft, mView.mTop, mView.mRgt, mView.mBot, left, top, right, bottom);
+}
+
+void AmberCamera2D::Translate2D() { glTranslatef(-mView.mLft, -mView.mTop, 0.0f); }
+void AmberCamera2D::Untranslate2D() { glTranslatef(mView.mLft, mView.mTop, 0.0f); }
+
+void AmberCamera2D::PositionInWorld()
+{
+    if(mScale == 0.0f || mScale == 1.0f) return;
+    Global* global = Global::Shared();
+    float halfW = static_cast<float>(global->mCanvasWidth) / 2.0f;
+    float halfH = static_cast<float>(global->mCanvasHeight) / 2.0f;
+    glTranslatef(halfW, halfH, 0.0f);
+    glScalef(1.0f / mScale, 1.0f / mScale, 1.0f);
+    glTranslatef(-halfW, -halfH, 0.0f);
+}
+
+void AmberCamera2D::UnpositionInWorld()
+{
+    if(mScale == 0.0f || mScale == 1.0f) return;
+    Global* global = Global::Shared();
+    float halfW = static_cast<float>(global->mCanvasWidth) / 2.0f;
+    float halfH = static_cast<float>(global->mCanvasHeight) / 2.0f;
+    glTranslatef(halfW, halfH, 0.0f);
+    glScalef(mScale, mScale, 1.0f);
+    glTranslatef(-halfW, -halfH, 0.0f);
+}
+
+// ---- Moving ---------------------------------------------------------------------------------
+void AmberCamera2D::Move(int dx, int dy)
+{
+    int requestedX = dx, requestedY = dy;
+    ThreeDimensionReal trial = mView;
+    if(rMoveTarget)
+    {
+        if(rMoveTarget->mTargetX != -1.0f) dx = static_cast<int>(rMoveTarget->mTargetX - mView.mLft);
+        if(rMoveTarget->mTargetY != -1.0f)
+        {
+            dy = static_cast<int>(rMoveTarget->mTargetY - mView.mTop);
+            if(dy < -3) dy = -3;
+            if(dy > 3) dy = 3;
+        }
+    }
+    int budget = mMaxMovesPerTick;
+    bool done = false;
+    while(!done && budget > 0)
+    {
+        if(dx != 0)
+        {
+            float step = dx > 0 ? 1.0f : -1.0f;
+            trial.mLft += step;
+            trial.mRgt += step;
+            trial.mXCenter += step;
+            dx += dx > 0 ? -1 : 1;
+        }
+        if(IsPositionValid(trial, requestedX, 0) && IsPolyPositionValid(trial)) mView = trial;
+        else trial = mView;
+
+        if(dy != 0)
+        {
+            float step = dy > 0 ? 1.0f : -1.0f;
+            trial.mTop += step;
+            trial.mBot += step;
+            trial.mYCenter += step;
+            dy += dy > 0 ? -1 : 1;
+        }
+        if(IsPositionValid(trial, 0, requestedY) && IsPolyPositionValid(trial)) mView = trial;
+        else trial = mView;
+
+        if(dx == 0 && dy == 0) done = true;
+        budget--;
+    }
+    rMoveTarget = nullptr;
+}
+
+void AmberCamera2D::CenterOnPosition(int x, int y)
+{
+    MapManager* maps = MapManager::Fetch();
+    float scale = maps ? maps->GetScaleFactor() : 1.0f;
+    if(scale == 0.0f) scale = 1.0f;
+    SetDimensions(static_cast<int>(1366.0f / scale), static_cast<int>(768.0f / scale));
+    Move(static_cast<int>(static_cast<float>(x) - mView.mXCenter), static_cast<int>(static_cast<float>(y) - mView.mYCenter));
+}
+
+void AmberCamera2D::CenterOnBox(int, int, int, int, bool keepScale, bool, bool)
+{
+    MapManager* maps = MapManager::Fetch();
+    if(!keepScale && maps)
+    {
+        float t = static_cast<float>(Global::Shared()->mWindowWidth) / 1366.0f;
+        float s = maps->GetScaleFactor();
+        float factor = t;
+        if(s - 0.1f > t) factor = t + 0.1f;
+        else if(t > s + 0.1f) factor = t - 0.1f;
+        maps->SetScaleFactor(factor);
+    }
+    CenterOnPosition(0, 0);
+}
+
+void AmberCamera2D::CenterOnPlayer()
+{
+    float x = 0.0f, y = 0.0f;
+    if(PlayerPony* player = PlayerPony::Fetch()) player->HandleCamera(x, y);
+    Move(static_cast<int>(x - mView.mLft), static_cast<int>(y - mView.mTop));
+}
+
+void AmberCamera2D::CenterOnMouse()
+{
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return;
+    float x, y, z;
+    controls->GetMouseCoordsF(x, y, z);
+    bool left = controls->IsDown("MouseLft");
+    bool right = controls->IsDown("MouseRgt");
+    float previousX = mLastMouseX, previousY = mLastMouseY;
+    mLastMouseX = x;
+    mLastMouseY = y;
+    mZoneMode = mSavedZoneMode;
+    mPolygonMode = mSavedPolygonMode;
+    if(left && !right)
+    {
+        CenterOnPlayer();
+        return;
+    }
+    if(left && right)
+    {
+        mZoneMode = false;
+        mPolygonMode = false;
+    }
+    if(!right) return;
+    int budget = mMaxMovesPerTick;
+    mMaxMovesPerTick = 100000;
+    Move(static_cast<int>((x - previousX) * 1.5f * mScale), static_cast<int>((y - previousY) * 1.5f * mScale));
+    mMaxMovesPerTick = budget;
+}
+
+void AmberCamera2D::LockToBoundaries()
+{
+    float width = mView.mRgt - mView.mLft;
+    float height = mView.mBot - mView.mTop;
+    if(mView.mLft < mBoundaries.mLft)
+    {
+        mView.mLft = mBoundaries.mLft;
+        mView.mRgt = mView.mLft + width;
+    }
+    if(mView.mRgt > mBoundaries.mRgt)
+    {
+        mView.mRgt = mBoundaries.mRgt;
+        mView.mLft = mView.mRgt - width;
+    }
+    if(mView.mTop < mBoundaries.mTop)
+    {
+        mView.mTop = mBoundaries.mTop;
+        mView.mBot = mView.mTop + height;
+    }
+    if(mView.mBot > mBoundaries.mBot)
+    {
+        mView.mBot = mBoundaries.mBot;
+        mView.mTop = mView.mBot - height;
+    }
+    mView.mXCenter = (mView.mLft + mView.mRgt) / 2.0f;
+    mView.mYCenter = (mView.mTop + mView.mBot) / 2.0f;
+}
+
+// ---- Zones ---------------------------------------------------------------------------------------
+void AmberCamera2D::SetZoneMode(bool on)
+{
+    mZoneMode = on;
+    mSavedZoneMode = on;
+}
+
+void AmberCamera2D::AllocZones(unsigned count)
+{
+    free(mZones);
+    mZones = count ? static_cast<CameraZone*>(calloc(count, sizeof(CameraZone))) : nullptr;
+    mZoneCount = mZones ? static_cast<int32_t>(count) : 0;
+}
+
+void AmberCamera2D::ReallocZones(int count)
+{
+    if(count <= 0)
+    {
+        free(mZones);
+        mZones = nullptr;
+        mZoneCount = 0;
+        return;
+    }
+    auto* grown = static_cast<CameraZone*>(realloc(mZones, sizeof(CameraZone) * static_cast<size_t>(count)));
+    if(!grown) return;
+    for(int i = mZoneCount; i < count; i++) grown[i] = CameraZone{};
+    mZones = grown;
+    mZoneCount = count;
+}
+
+void AmberCamera2D::SetZone(unsigned index, int left, int top, int right, int bottom)
+{
+    if(!mZones || index >= static_cast<unsigned>(mZoneCount)) return;
+    CameraZone& zone = mZones[index];
+    zone.mActive = 1;
+    zone.mLft = static_cast<float>(left);
+    zone.mTop = static_cast<float>(top);
+    zone.mRgt = static_cast<float>(right);
+    zone.mBot = static_cast<float>(bottom);
+}
+
+void AmberCamera2D::SetZoneActivity(unsigned index, bool active)
+{
+    if(!mZones || index >= static_cast<unsigned>(mZoneCount)) return;
+    mZones[index].mActive = active ? 1 : 0;
+}
+
+bool AmberCamera2D::IsPositionValid(const ThreeDimensionReal& box, int, int)
+{
+    if(!mZoneMode || !mZones) return true;
+    for(int i = 0; i < mZoneCount; i++)
+    {
+        const CameraZone& zone = mZones[i];
+        if(!zone.mActive) continue;
+        if(IsCollisionStrict(static_cast<int>(box.mLft), static_cast<int>(box.mTop), static_cast<int>(box.mRgt),
+                             static_cast<int>(box.mBot), static_cast<int>(zone.mLft), static_cast<int>(zone.mTop),
+                             static_cast<int>(zone.mRgt), static_cast<int>(zone.mBot)))
+            return true;
+    }
+    return false;
+}
+
+// ---- Polygons ---------------------------------------------------------------------------------------
+void AmberCamera2D::SetPolygonMode(bool on)
+{
+    mPolygonMode = on;
+    mSavedPolygonMode = on;
+    if(!on) mPolygons->ClearList();
+}
+
+void AmberCamera2D::AddPolygon(float* data)
+{
+    if(data) mPolygons->AddElementAsTail("X", data, &FreeThis);
+}
+
+bool AmberCamera2D::IsPolyPositionValid(const ThreeDimensionReal& box)
+{
+    if(!mPolygonMode || mPolygons->GetListSize() == 0) return true;
+    for(void* p = mPolygons->PushIterator(); p; p = mPolygons->AutoIterate())
+    {
+        auto* polygon = static_cast<const float*>(p);
+        if(IsPolyCollisionRightHand(box.mLft + 1.0f, box.mTop, polygon) &&
+           IsPolyCollisionRightHand(box.mLft, box.mBot - 1.0f, polygon) &&
+           IsPolyCollisionRightHand(box.mRgt - 1.0f, box.mTop, polygon) &&
+           IsPolyCollisionRightHand(box.mRgt - 1.0f, box.mBot - 1.0f, polygon))
+        {
+            mPolygons->PopIterator();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Pushers ---------------------------------------------------------------------------------------
+void AmberCamera2D::AddPusher(const char* name, float targetX, float targetY, float left, float top, float width,
+                              float height)
+{
+    if(!name) return;
+    auto* pusher = static_cast<CameraPusher*>(calloc(1, sizeof(CameraPusher)));
+    if(!pusher) return;
+    pusher->mTargetX = targetX;
+    pusher->mTargetY = targetY;
+    pusher->mTrigger.mLft = left;
+    pusher->mTrigger.mTop = top;
+    pusher->mTrigger.mRgt = left + width;
+    pusher->mTrigger.mBot = top + height;
+    mPushers->AddElementAsTail(name, pusher, &FreeThis);
+}
+
+void AmberCamera2D::ClearPushers() { mPushers->ClearList(); }
+
+void AmberCamera2D::CheckPushersAgainst(const ThreeDimensionReal& box)
+{
+    for(void* p = mPushers->PushIterator(); p; p = mPushers->AutoIterate())
+    {
+        auto* pusher = static_cast<CameraPusher*>(p);
+        if(IsCollision3DReal(pusher->mTrigger, box))
+        {
+            rMoveTarget = pusher;
+            mPushers->PopIterator();
+            return;
+        }
+    }
+}
+
+void AmberCamera2D::SetMouseControlFlag(bool on)
+{
+    if(on && !mMouseDragFlag)
+    {
+        mSavedX = mView.mLft;
+        mSavedY = mView.mTop;
+    }
+    else if(!on && mMouseDragFlag)
+    {
+        ForceTo(static_cast<int>(mSavedX), static_cast<int>(mSavedY));
+    }
+    mMouseDragFlag = on;
+    mLockingState = on;
+}
+
+// ---- Hitbox overlay ----------------------------------------------------------------------------------
+void AmberCamera2D::Render2D()
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    if(!options || !options->GetOptionB("ShowHitboxes")) return;
+    DisplayManager::StdModelPush();
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(3.0f);
+    glColor3f(1.0f, 0.5f, 0.1f);
+    float w = mView.mRgt - mView.mLft, h = mView.mBot - mView.mTop;
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(w, 0.0f);
+    glVertex2f(w, h);
+    glVertex2f(0.0f, h);
+    glEnd();
+    glLineWidth(1.0f);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    for(int i = 0; i < mZoneCount && mZones; i++)
+    {
+        const CameraZone& z = mZones[i];
+        if(!z.mActive) continue;
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(z.mLft, z.mTop);
+        glVertex2f(z.mRgt, z.mTop);
+        glVertex2f(z.mRgt, z.mBot);
+        glVertex2f(z.mLft, z.mBot);
+        glEnd();
+    }
+    glTranslatef(-mView.mLft, -mView.mTop, 0.0f);
+    glColor3f(1.0f, 0.75f, 0.0f);
+    for(void* p = mPolygons->PushIterator(); p; p = mPolygons->AutoIterate())
+    {
+        auto* polygon = static_cast<const float*>(p);
+        int points = static_cast<int>(polygon[0]);
+        glBegin(GL_LINE_LOOP);
+        for(int i = 0; i < points; i++) glVertex2f(polygon[1 + i * 2], polygon[2 + i * 2]);
+        glEnd();
+    }
+    glTranslatef(mView.mLft, mView.mTop, 0.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    DisplayManager::StdModelPop();
+}

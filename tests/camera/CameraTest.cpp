@@ -1,0 +1,183 @@
+#include "CoreClasses/Camera/AmberCamera3D.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "LuaTestState.h"
+#include "Managers/Game/CameraManager.h"
+#include "Managers/System/ControlManager.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using quilltest::LuaTestState;
+using quilltest::StderrCapture;
+
+namespace
+{
+class CameraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Global::Shared()->mCameraManager = new CameraManager(); }
+    void TearDown() override
+    {
+        delete Global::Shared()->mCameraManager;
+        Global::Shared()->mCameraManager = nullptr;
+    }
+    AmberCamera2D* Active() { return CameraManager::FetchActiveCamera2D(); }
+    LuaTestState mLua;
+};
+}
+
+TEST_F(CameraTest, MovesAreLimitedPerCallAndByZones)
+{
+    AmberCamera2D camera;
+    camera.Move(30, 0);
+    EXPECT_FLOAT_EQ(camera.GetDimensions().mLft, 20.0f);
+    EXPECT_FLOAT_EQ(camera.GetDimensions().mXCenter, 703.0f);
+    camera.Clear();
+    camera.Move(-30, 12);
+    EXPECT_FLOAT_EQ(camera.GetDimensions().mLft, -7.0f);
+    EXPECT_FLOAT_EQ(camera.GetDimensions().mTop, 7.0f);
+    camera.SetMaxMovesPerTick(0);
+    EXPECT_EQ(camera.GetMaxMovesPerTick(), 7);
+
+    // Zone mode with no active zone holding the view: nothing moves.
+    AmberCamera2D zoned;
+    zoned.SetZoneMode(true);
+    zoned.AllocZones(2);
+    zoned.SetZone(1, 0, 0, 1366, 768);
+    zoned.SetZoneActivity(1, false);
+    zoned.SetZone(5, 0, 0, 10, 10); // past the count: ignored
+    zoned.Move(10, 10);
+    EXPECT_FLOAT_EQ(zoned.GetDimensions().mLft, 0.0f);
+    // A zone allowing only sideways movement.
+    zoned.SetZone(0, -100, 0, 2000, 768);
+    zoned.Move(10, 10);
+    EXPECT_FLOAT_EQ(zoned.GetDimensions().mLft, 10.0f);
+    EXPECT_FLOAT_EQ(zoned.GetDimensions().mTop, 0.0f);
+}
+
+TEST_F(CameraTest, BoundariesKeepTheViewInside)
+{
+    AmberCamera2D camera;
+    camera.SetBoundaries(0, 0, 2000, 1000);
+    camera.OverridePosition(-50, 400);
+    camera.LockToBoundaries();
+    ThreeDimensionReal view = camera.GetDimensions();
+    EXPECT_FLOAT_EQ(view.mLft, 0.0f);
+    EXPECT_FLOAT_EQ(view.mTop, 232.0f);
+    EXPECT_FLOAT_EQ(view.mBot, 1000.0f);
+    EXPECT_FLOAT_EQ(view.mYCenter, 616.0f);
+}
+
+TEST_F(CameraTest, ScriptsSetPropertiesOfTheActiveCamera)
+{
+    StderrCapture capture;
+    ASSERT_TRUE(mLua.Run("Camera_SetProperty('CurrentPos', 100, 50)\n"
+                         "gL, gT, gR, gB = Camera_GetProperty('Dimensions')\n"
+                         "gNone = Camera_GetProperty('dimensions')\n"
+                         "Camera_SetProperty('Polygon', 2, 0, 0, 10, 10)\n"
+                         "Camera_SetProperty('Polygon', 3, 0, 0, 10)\n"
+                         "Camera_SetProperty('PolygonMode', true)\n"
+                         "Camera_SetProperty('Rectangle', 10, 20, 30, 40)\n"
+                         "Camera_SetProperty('CurrentPos', 1)\n"
+                         "Camera_CallFunc('Spin')\n"
+                         "Camera_SetProperty()\n"))
+        << mLua.LastError();
+    std::string printed = capture.Take();
+    EXPECT_EQ(mLua.Number("gL"), 100);
+    EXPECT_EQ(mLua.Number("gB"), 818);
+    EXPECT_EQ(mLua.Text("gNone"), "");
+    EXPECT_NE(printed.find("Camera_GetProperty: Error, could not resolve type dimensions\n"), std::string::npos);
+    EXPECT_NE(printed.find("Camera_SetProperty:  Polygon must have at least 3 sides.\n"), std::string::npos);
+    EXPECT_NE(printed.find("Camera_SetProperty:  Not enough arguments passed for 3 points.\n"), std::string::npos);
+    EXPECT_NE(printed.find("Camera_SetProperty:  Failed to resolve CurrentPos with 2 args\n"), std::string::npos);
+    EXPECT_NE(printed.find("Camera_CallFunc:  Failed to resolve Spin with 1 args\n"), std::string::npos);
+    EXPECT_NE(printed.find("Camera_SetProperty:  Failed, invalid argument list\n"), std::string::npos);
+
+    AmberLinkedList* polygons = Active()->GetPolygons();
+    ASSERT_EQ(polygons->GetListSize(), 1);
+    auto* points = static_cast<float*>(polygons->GetHead());
+    const std::vector<float> expected = {4, 10, 20, 40, 20, 40, 60, 10, 60};
+    EXPECT_EQ(std::vector<float>(points, points + 9), expected);
+}
+
+TEST_F(CameraTest, TheManagerAlwaysKeepsBothDefaults)
+{
+    CameraManager* cameras = CameraManager::Fetch();
+    AmberCamera3D* default3D = CameraManager::FetchActiveCamera3D();
+    ASSERT_NE(default3D, nullptr);
+    ASSERT_TRUE(mLua.Run("CM_AddCamera('A')\nCM_SetActiveCamera('A')"));
+    EXPECT_EQ(Active(), cameras->GetCamera("A"));
+    EXPECT_EQ(CameraManager::FetchActiveCamera3D(), default3D);
+    ASSERT_TRUE(mLua.Run("CM_SetActiveCamera('Nope')"));
+    EXPECT_TRUE(cameras->WasCameraNotFound());
+
+    // Removing the active camera makes the default of its kind active again.
+    ASSERT_TRUE(mLua.Run("CM_RemoveCamera('A')"));
+    EXPECT_EQ(Active(), cameras->GetCamera("Default2D"));
+    ASSERT_TRUE(mLua.Run("CM_RemoveCamera('Default2D')"));
+    EXPECT_NE(Active(), nullptr);
+    EXPECT_EQ(Active(), cameras->GetCamera("Default2D"));
+
+    cameras->CreateCamera("B");
+    cameras->Reset("Full Game Reset");
+    EXPECT_EQ(cameras->GetCameraCount(), 2);
+    EXPECT_NE(cameras->GetCamera("Default2D"), nullptr);
+    EXPECT_NE(cameras->GetCamera("Default3D"), nullptr);
+    EXPECT_EQ(Active(), cameras->GetCamera("Default2D"));
+}
+
+TEST(Camera3D, RotationWrapsTheHeading)
+{
+    AmberCamera3D camera;
+    struct Case
+    {
+        float in[3], out[3];
+    };
+    const std::vector<Case> cases = {{{10, 20, -30}, {10, 20, 330}}, {{400, 0, 725}, {400, 0, 5}}};
+    for(const Case& c : cases)
+    {
+        camera.SetRotation(c.in[0], c.in[1], c.in[2]);
+        float x, y, z;
+        camera.Get3DRotation(x, y, z);
+        EXPECT_FLOAT_EQ(x, c.out[0]);
+        EXPECT_FLOAT_EQ(y, c.out[1]);
+        EXPECT_FLOAT_EQ(z, c.out[2]);
+    }
+    float x, y, z;
+    camera.Get3DPosition(x, y, z);
+    EXPECT_FLOAT_EQ(x, -469.0f);
+    EXPECT_FLOAT_EQ(z, -122.0f);
+}
+
+TEST(Camera3D, FreeFlyOnlyWhileUnlocked)
+{
+    LuaTestState lua;
+    Global::Shared()->mControlManager = new ControlManager();
+    ControlManager* controls = ControlManager::Fetch();
+    controls->SetupControls();
+    AmberCamera3D camera;
+    camera.SetRotation(90, 0, 90);
+    float x0, y0, z0, x, y, z;
+    camera.Get3DPosition(x0, y0, z0);
+
+    // "Up" alone does not move the camera.
+    controls->InformOfPress(82, -2, -2);
+    controls->Update(0, 0);
+    camera.Update();
+    camera.Get3DPosition(x, y, z);
+    EXPECT_FLOAT_EQ(x, x0);
+
+    // With "CameraUnlock" held, "Up" flies along the heading at the speed.
+    controls->InformOfPress(224, -2, -2);
+    controls->Update(0, 0);
+    camera.Update();
+    camera.Get3DPosition(x, y, z);
+    EXPECT_NEAR(x - x0, 5.0f, 1e-3); // sin(90) * sin(90) * 5
+    EXPECT_NEAR(y - y0, 0.0f, 1e-3);
+    delete Global::Shared()->mControlManager;
+    Global::Shared()->mControlManager = nullptr;
+}
