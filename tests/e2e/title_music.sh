@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The sample game's title music plays through the audio device: SDL's disk
+# driver captures what the mixer sends to it, and the capture is not silent.
+set -u
+ENGINE=$1 SAMPLE=$2
+. "$(dirname "$0")/common.sh"
+[ -n "${DISPLAY:-}" ] || fail "needs an X display"
+
+GAME=$(fresh_game "$SAMPLE")
+(cd "$GAME" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$GAME/out.raw" exec "$ENGINE" 2> "$GAME/stderr.txt") &
+PID=$!
+sleep 3
+kill -INT "$PID"
+wait_exit "$PID" 30
+[ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+grep -q "AudioManager:  Loaded Data/Audio/Title.ogg" "$GAME/stderr.txt" || fail "title music not loaded"
+[ -s "$GAME/out.raw" ] || fail "nothing was mixed"
+PEAK=$(od -An -tf4 -v "$GAME/out.raw" | awk '{for(i=1;i<=NF;i++){v=$i<0?-$i:$i; if(v>m)m=v}} END{printf "%.3f", m}')
+awk -v p="$PEAK" 'BEGIN{exit !(p > 0.05)}' || fail "the capture is silent (peak $PEAK)"
+rm -rf "$GAME"
+echo "PASS (peak $PEAK)"

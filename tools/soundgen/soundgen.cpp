@@ -1,0 +1,98 @@
+// soundgen: makes the sample game's sounds from nothing, so no audio file is
+// kept in the repository.
+//
+//   soundgen title FILE.ogg   an eight-bar arpeggio, loopable from bar 2 on
+//   soundgen blip FILE.wav    a short rising blip
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int cxRate = 44100;
+constexpr double cxPi = 3.14159265358979323846;
+
+double NoteFrequency(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+
+// Adds a plucked-sounding note (decaying sine with one overtone) at a time.
+void AddNote(std::vector<float>& mono, double start, double length, double frequency, double volume)
+{
+    size_t first = static_cast<size_t>(start * cxRate);
+    size_t count = static_cast<size_t>(length * cxRate);
+    for(size_t i = 0; i < count && first + i < mono.size(); i++)
+    {
+        double t = static_cast<double>(i) / cxRate;
+        double envelope = std::exp(-3.0 * t) * std::min(1.0, t * 200.0);
+        double wave = std::sin(2 * cxPi * frequency * t) + 0.3 * std::sin(4 * cxPi * frequency * t);
+        mono[first + i] += static_cast<float>(wave * envelope * volume);
+    }
+}
+
+bool Write(const char* path, const std::vector<float>& mono, int format)
+{
+    SF_INFO info;
+    memset(&info, 0, sizeof(info));
+    info.samplerate = cxRate;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* file = sf_open(path, SFM_WRITE, &info);
+    if(!file)
+    {
+        fprintf(stderr, "soundgen: cannot write %s: %s\n", path, sf_strerror(nullptr));
+        return false;
+    }
+    std::vector<float> stereo(mono.size() * 2);
+    for(size_t i = 0; i < mono.size(); i++) stereo[i * 2] = stereo[i * 2 + 1] = mono[i];
+    sf_writef_float(file, stereo.data(), static_cast<sf_count_t>(mono.size()));
+    sf_close(file);
+    return true;
+}
+
+bool MakeTitle(const char* path)
+{
+    // Eight bars of two seconds; the loop runs from 2 s to 16 s.
+    const int chords[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
+    std::vector<float> mono(static_cast<size_t>(16.0 * cxRate), 0.0f);
+    for(int bar = 0; bar < 8; bar++)
+    {
+        const int* chord = chords[bar % 4];
+        for(int step = 0; step < 8; step++)
+        {
+            int note = chord[step % 3] + (step >= 3 && step < 6 ? 12 : 0) - 12;
+            AddNote(mono, bar * 2.0 + step * 0.25, 0.9, NoteFrequency(note), 0.18);
+        }
+        AddNote(mono, bar * 2.0, 2.0, NoteFrequency(chord[0] - 24), 0.22);
+    }
+    return Write(path, mono, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+}
+
+bool MakeBlip(const char* path)
+{
+    std::vector<float> mono(static_cast<size_t>(0.15 * cxRate), 0.0f);
+    for(size_t i = 0; i < mono.size(); i++)
+    {
+        double t = static_cast<double>(i) / cxRate;
+        double frequency = 660.0 + 2000.0 * t;
+        mono[i] = static_cast<float>(0.4 * std::sin(2 * cxPi * frequency * t) * (1.0 - t / 0.15));
+    }
+    return Write(path, mono, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+}
+
+int main(int argc, char** argv)
+{
+    if(argc != 3)
+    {
+        fprintf(stderr, "usage: soundgen title FILE.ogg | blip FILE.wav\n");
+        return 2;
+    }
+    std::string kind = argv[1];
+    if(kind == "title") return MakeTitle(argv[2]) ? 0 : 1;
+    if(kind == "blip") return MakeBlip(argv[2]) ? 0 : 1;
+    fprintf(stderr, "soundgen: unknown sound %s\n", argv[1]);
+    return 2;
+}
