@@ -25,6 +25,8 @@ uint32_t DrivenClock() { return xClockMs; }
 std::string FixturePath(const std::string& name)
 {
     if(fs::path(name).is_absolute()) return name;
+    // The sample game as staged by the build, with its generated files.
+    if(name == "sample") return QUILL_STAGED_SAMPLE;
     fs::path fixtures = fs::path(QUILL_SOURCE_DIR) / "tests" / "fixtures" / name;
     if(fs::exists(fixtures)) return fixtures.string();
     return (fs::path(QUILL_SOURCE_DIR) / name).string();

@@ -16,7 +16,7 @@ class EngineHarness
 public:
     // fixture: a folder copied into a fresh temporary folder, which becomes
     // the working directory. A relative name is looked up under
-    // tests/fixtures, then under the repository root ("sample").
+    // tests/fixtures; "sample" is the sample game as the build stages it.
     explicit EngineHarness(const std::string& fixture, std::vector<std::string> args = {});
     ~EngineHarness();
 
