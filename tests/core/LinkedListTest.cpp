@@ -2,10 +2,243 @@
 
 #include <gtest/gtest.h>
 
-TEST(LinkedList, Smoke)
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
 {
-    AmberLinkedList list(false);
-    int a = 1;
-    EXPECT_EQ(list.AddElement("A", &a), &a);
-    EXPECT_EQ(list.GetListSize(), 1);
+int xDeleted = 0;
+void CountingDeleter(void* p)
+{
+    xDeleted++;
+    free(p);
+}
+
+int* NewInt(int v)
+{
+    int* p = static_cast<int*>(malloc(sizeof(int)));
+    *p = v;
+    return p;
+}
+
+std::string Names(AmberLinkedList& list)
+{
+    std::string out;
+    for(int i = 0; i < list.GetListSize(); i++) out += list.GetNameOfElementBySlot(i);
+    return out;
+}
+
+// Builds a list of entries named A, B, C, ... holding heap ints 0, 1, 2, ...
+void Fill(AmberLinkedList& list, int count)
+{
+    for(int i = 0; i < count; i++)
+    {
+        char name[2] = {static_cast<char>('A' + i), 0};
+        list.AddElement(name, NewInt(i), &CountingDeleter);
+    }
+}
+}
+
+TEST(LinkedList, NullNameOrDataAddsNothing)
+{
+    AmberLinkedList list(true);
+    int value = 1;
+    EXPECT_EQ(list.AddElement(nullptr, &value), nullptr);
+    EXPECT_EQ(list.AddElementAsHead("A", nullptr), nullptr);
+    EXPECT_EQ(list.AddElementInSlot(nullptr, &value, 0), nullptr);
+    EXPECT_EQ(list.GetListSize(), 0);
+    EXPECT_EQ(list.GetHead(), nullptr);
+}
+
+TEST(LinkedList, SlotInsertsLandWhereAsked)
+{
+    struct Case
+    {
+        int slot;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {{-3, "XABCD"}, {0, "XABCD"}, {1, "AXBCD"}, {2, "ABXCD"}, {4, "ABCDX"}, {9, "ABCDX"}};
+    for(const Case& c : cases)
+    {
+        AmberLinkedList list(true);
+        Fill(list, 4);
+        list.AddElementInSlot("X", NewInt(99), &CountingDeleter, c.slot);
+        EXPECT_EQ(Names(list), c.expected) << "slot " << c.slot;
+        EXPECT_EQ(list.GetListSize(), 5);
+        // Links stay consistent both ways.
+        std::string backwards;
+        for(void* d = list.SetToTailAndReturn(); d; d = list.DecrementAndGetRandomPointerEntry())
+            backwards += list.GetRandomPointerName();
+        EXPECT_EQ(std::string(backwards.rbegin(), backwards.rend()), c.expected);
+    }
+}
+
+TEST(LinkedList, OwningListDestroysReferringListHandsBack)
+{
+    xDeleted = 0;
+    AmberLinkedList owning(true);
+    Fill(owning, 3);
+    EXPECT_EQ(owning.DeleteHead(), nullptr);
+    EXPECT_EQ(xDeleted, 1);
+
+    AmberLinkedList referring(false);
+    int a = 1, b = 2, c = 3;
+    referring.AddElement("A", &a, &CountingDeleter);
+    referring.AddElement("B", &b, &CountingDeleter);
+    referring.AddElement("C", &c, &CountingDeleter);
+    EXPECT_EQ(referring.DeleteHead(), &a);
+    EXPECT_EQ(referring.DeleteTail(), &c);
+    EXPECT_EQ(referring.RemoveElementS("B"), &b);
+    EXPECT_EQ(xDeleted, 1);
+    EXPECT_EQ(referring.GetListSize(), 0);
+    EXPECT_EQ(referring.GetHead(), nullptr);
+    EXPECT_EQ(referring.GetTail(), nullptr);
+}
+
+TEST(LinkedList, RemoveByPointerFindsHeadTailAndMiddle)
+{
+    for(bool owns : {true, false})
+    {
+        AmberLinkedList list(owns);
+        std::vector<int*> data;
+        for(int i = 0; i < 5; i++)
+        {
+            data.push_back(NewInt(i));
+            list.AddElement("X", data.back(), owns ? &CountingDeleter : nullptr);
+        }
+        EXPECT_TRUE(list.RemoveElementP(data[0]));
+        EXPECT_TRUE(list.RemoveElementP(data[4]));
+        EXPECT_TRUE(list.RemoveElementP(data[2]));
+        EXPECT_FALSE(list.RemoveElementP(nullptr));
+        int stranger = 7;
+        EXPECT_FALSE(list.RemoveElementP(&stranger));
+        EXPECT_EQ(list.GetListSize(), 2);
+        EXPECT_EQ(list.GetHead(), data[1]);
+        EXPECT_EQ(list.GetTail(), data[3]);
+        if(!owns)
+            for(int i : {0, 2, 4}) free(data[i]);
+        if(!owns) list.SetDeallocation(true);
+    }
+}
+
+TEST(LinkedList, RemovalWhileWalkingKeepsTheWalkGoing)
+{
+    AmberLinkedList list(true);
+    Fill(list, 5);
+    std::string visited;
+    for(void* d = list.SetToHeadAndReturn(); d; d = list.IncrementAndGetRandomPointerEntry())
+    {
+        visited += list.GetRandomPointerName();
+        int v = *static_cast<int*>(d);
+        if(v == 0 || v == 2 || v == 4) list.RemoveRandomPointerEntry();
+    }
+    EXPECT_EQ(visited, "ABCDE");
+    EXPECT_EQ(Names(list), "BD");
+}
+
+TEST(LinkedList, LiberateNeverDestroys)
+{
+    xDeleted = 0;
+    AmberLinkedList list(true);
+    Fill(list, 2);
+    list.SetRandomPointerToTail();
+    void* data = list.LiberateRandomPointerEntry();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(*static_cast<int*>(data), 1);
+    EXPECT_EQ(xDeleted, 0);
+    EXPECT_STREQ(list.GetRandomPointerName(), "A");
+    free(data);
+}
+
+TEST(LinkedList, NestedIteratorsVisitEveryPairAndEarlyExitResumesOuter)
+{
+    AmberLinkedList list(true);
+    Fill(list, 3);
+    int pairs = 0;
+    for(void* outer = list.PushIterator(); outer; outer = list.AutoIterate())
+        for(void* inner = list.PushIterator(); inner; inner = list.AutoIterate()) pairs++;
+    EXPECT_EQ(pairs, 9);
+    EXPECT_EQ(list.GetIteratorDepth(), 0);
+
+    std::string order;
+    for(void* outer = list.PushIterator(); outer; outer = list.AutoIterate())
+    {
+        order += list.GetIteratorName();
+        for(void* inner = list.PushIterator(); inner; inner = list.AutoIterate())
+        {
+            order += static_cast<char>('a' + *static_cast<int*>(inner));
+            if(*static_cast<int*>(inner) == 1)
+            {
+                list.PopIterator();
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(order, "AabBabCab");
+    EXPECT_EQ(list.GetIteratorDepth(), 0);
+
+    AmberLinkedList empty(true);
+    EXPECT_EQ(empty.PushIterator(), nullptr);
+    EXPECT_EQ(empty.GetIteratorDepth(), 0);
+    EXPECT_EQ(empty.AutoIterate(), nullptr);
+}
+
+TEST(LinkedList, CaseInsensitiveLookupButPrefixStaysCaseSensitive)
+{
+    AmberLinkedList list(true);
+    list.SetCaseSensitivity(false);
+    list.AddElement("Root", NewInt(1), &CountingDeleter);
+    EXPECT_NE(list.GetElementByName("ROOT"), nullptr);
+    EXPECT_EQ(list.GetSlotOfElementByName("rOoT"), 0);
+    EXPECT_EQ(list.GetElementByPartialName("RO"), nullptr);
+    EXPECT_NE(list.GetElementByPartialName("Ro"), nullptr);
+    EXPECT_EQ(list.GetElementByPartialName(""), nullptr);
+
+    AmberLinkedList sensitive(true);
+    sensitive.AddElement("Root", NewInt(1), &CountingDeleter);
+    EXPECT_EQ(sensitive.GetElementByName("ROOT"), nullptr);
+}
+
+TEST(LinkedList, SortingRelinksEveryEntry)
+{
+    AmberLinkedList list(true);
+    for(const char* name : {"delta", "alpha", "echo", "charlie", "bravo"}) list.AddElement(name, NewInt(0), &CountingDeleter);
+    EXPECT_EQ(list.SortList(false), 5);
+    EXPECT_EQ(Names(list), "alphabravocharliedeltaecho");
+    list.SortList(true);
+    EXPECT_EQ(Names(list), "echodeltacharliebravoalpha");
+    // The links agree from the tail too.
+    EXPECT_STREQ(static_cast<const char*>(list.SetToTailAndReturn() ? list.GetRandomPointerName() : ""), "alpha");
+    list.DecrementRandomPointer();
+    EXPECT_STREQ(list.GetRandomPointerName(), "bravo");
+
+    // A comparison on the data behind the entries.
+    AmberLinkedList byData(true);
+    for(int v : {3, 1, 2}) byData.AddElement("X", NewInt(v), &CountingDeleter);
+    byData.SortListUsing([](const void* a, const void* b) {
+        auto* ea = *static_cast<AmberLinkedListEntry* const*>(a);
+        auto* eb = *static_cast<AmberLinkedListEntry* const*>(b);
+        return *static_cast<int*>(ea->rData) - *static_cast<int*>(eb->rData);
+    });
+    EXPECT_EQ(*static_cast<int*>(byData.GetHead()), 1);
+    EXPECT_EQ(*static_cast<int*>(byData.GetTail()), 3);
+}
+
+TEST(LinkedList, CloneSharesTheSameData)
+{
+    AmberLinkedList owner(true);
+    Fill(owner, 3);
+    AmberLinkedList view(false);
+    owner.CloneToList(&view);
+    ASSERT_EQ(view.GetListSize(), 3);
+    for(int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(view.GetElementBySlot(i), owner.GetElementBySlot(i));
+        EXPECT_STREQ(view.GetNameOfElementBySlot(i), owner.GetNameOfElementBySlot(i));
+    }
+    EXPECT_EQ(owner.GetElementBySlot(3), nullptr);
+    EXPECT_EQ(owner.GetElementBySlot(-1), nullptr);
+    EXPECT_EQ(owner.GetSlotOfElementByPtr(owner.GetTail()), 2);
 }

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -52,10 +53,12 @@ void FlushTickEvents() { SDL_FlushEvent(SDL_USEREVENT); }
 
 uint32_t GetTicksMs() { return SDL_GetTicks(); }
 
-bool CreateWindow(const char* title, int width, int height, bool fullscreen, int glMajor, int glMinor)
+bool CreateWindow(const WindowRequest& request)
 {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, glMajor);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glMinor);
+    SDL_GL_LoadLibrary(nullptr);
+    SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, request.mAcceleratedVisual);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, request.mGLMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, request.mGLMinor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -63,8 +66,8 @@ bool CreateWindow(const char* title, int width, int height, bool fullscreen, int
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
-    xWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    Uint32 flags = SDL_WINDOW_OPENGL | (request.mFullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    xWindow = SDL_CreateWindow(request.mTitle, request.mX, request.mY, request.mWidth, request.mHeight, flags);
     if(!xWindow) return false;
     xContext = SDL_GL_CreateContext(xWindow);
     if(!xContext)
@@ -74,6 +77,37 @@ bool CreateWindow(const char* title, int width, int height, bool fullscreen, int
         return false;
     }
     return true;
+}
+
+int GetNumDisplayModes()
+{
+    int count = SDL_GetNumDisplayModes(0);
+    return count < 0 ? 0 : count;
+}
+
+bool GetDisplayMode(int index, int& width, int& height, int& refreshRate)
+{
+    SDL_DisplayMode mode;
+    if(SDL_GetDisplayMode(0, index, &mode) != 0) return false;
+    width = mode.w;
+    height = mode.h;
+    refreshRate = mode.refresh_rate;
+    return true;
+}
+
+void GetWindowSize(int& width, int& height)
+{
+    if(xWindow) SDL_GetWindowSize(xWindow, &width, &height);
+}
+
+void SetFullscreen(bool on)
+{
+    if(xWindow) SDL_SetWindowFullscreen(xWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SetWindowSize(int width, int height)
+{
+    if(xWindow) SDL_SetWindowSize(xWindow, width, height);
 }
 
 void SwapWindow()
@@ -100,7 +134,15 @@ bool SetWindowIcon(const void* pixels, int width, int height)
     return true;
 }
 
-void* GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+int SwapIntervalEntry(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+
+// The engine asks for the Windows swap-interval entry point by name; SDL
+// answers it here.
+void* GetProcAddress(const char* name)
+{
+    if(name && strcmp(name, "wglSwapIntervalEXT") == 0) return reinterpret_cast<void*>(&SwapIntervalEntry);
+    return SDL_GL_GetProcAddress(name);
+}
 
 const char* GetError() { return SDL_GetError(); }
 
@@ -112,7 +154,6 @@ void ShutdownLibrary()
     SDL_Quit();
 }
 
-void SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
 
 // Acts on the event the loop waited for.
 void HandleEvent(MainPackage& package)
@@ -179,5 +220,9 @@ void InstallSDLPlatform()
     hooks.GetError = &GetError;
     hooks.ShutdownLibrary = &ShutdownLibrary;
     hooks.HandleEvent = &HandleEvent;
-    hooks.SetSwapInterval = &SetSwapInterval;
+    hooks.GetNumDisplayModes = &GetNumDisplayModes;
+    hooks.GetDisplayMode = &GetDisplayMode;
+    hooks.GetWindowSize = &GetWindowSize;
+    hooks.SetFullscreen = &SetFullscreen;
+    hooks.SetWindowSize = &SetWindowSize;
 }

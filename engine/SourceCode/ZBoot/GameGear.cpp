@@ -178,8 +178,8 @@ void GameGear::RenderHandler(MainPackage& package)
     bool drawing = display && display->IsWindowOpen();
     if(drawing)
     {
-        display->LetterboxOffsets();
-        display->StdOrtho();
+        DisplayManager::LetterboxOffsets();
+        DisplayManager::StdOrtho();
         glDrawBuffer(GL_BACK);
         glClearDepth(1.0);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -229,7 +229,7 @@ void GameGear::RenderHandler(MainPackage& package)
     RenderJoypadDepression();
 
     if(display) display->SwapBuffers();
-    if(display) display->CleanOrtho();
+    if(drawing) DisplayManager::CleanOrtho();
     DisplayManager::xHasHadRenderPassSinceFullscreen = true;
     LogFPS(package);
     DebugManager::PopPrint("[GameGear Render Complete]\n");

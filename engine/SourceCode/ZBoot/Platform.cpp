@@ -11,7 +11,7 @@ bool NoWait() { return false; }
 bool NoEvents() { return false; }
 void NoFlush() {}
 uint32_t NoTicks() { return 0; }
-bool NoWindow(const char*, int, int, bool, int, int) { return false; }
+bool NoWindow(const WindowRequest&) { return false; }
 void NoSwap() {}
 void NoDestroy() {}
 bool NoIcon(const void*, int, int) { return false; }
@@ -19,11 +19,17 @@ void* NoProc(const char*) { return nullptr; }
 const char* NoError() { return "no platform layer"; }
 void NoShutdown() {}
 void NoEvent(MainPackage&) {}
+int NoModes() { return 0; }
+bool NoMode(int, int&, int&, int&) { return false; }
+void NoWindowSize(int&, int&) {}
+void NoFullscreen(bool) {}
+void NoResize(int, int) {}
 
 PlatformHooks MakeEmpty()
 {
     return PlatformHooks{"None", &NoStart, &NoWait, &NoEvents, &NoFlush, &NoTicks, &NoWindow,
-                         &NoSwap,  &NoDestroy, &NoIcon, &NoProc, &NoError, &NoShutdown, &NoEvent, nullptr};
+                         &NoSwap,  &NoDestroy, &NoIcon, &NoProc, &NoError, &NoShutdown, &NoEvent,
+                         &NoModes, &NoMode, &NoWindowSize, &NoFullscreen, &NoResize};
 }
 }
 

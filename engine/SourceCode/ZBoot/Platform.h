@@ -5,6 +5,17 @@
 
 #include <cstdint>
 
+// What the display manager asks for when it makes the window.
+struct WindowRequest
+{
+    const char* mTitle;
+    int mX, mY;
+    int mWidth, mHeight;
+    bool mFullscreen;
+    int mAcceleratedVisual;
+    int mGLMajor, mGLMinor;
+};
+
 struct PlatformHooks
 {
     // Name of the platform library, as LM_GetSystemLibrary reports it.
@@ -20,9 +31,9 @@ struct PlatformHooks
     void (*FlushTickEvents)();
     // Milliseconds since the platform library started.
     uint32_t (*GetTicksMs)();
-    // Window: create (false with the error printed), swap, destroy, set icon
-    // from 32-bit RGBA pixels.
-    bool (*CreateWindow)(const char* title, int width, int height, bool fullscreen, int glMajor, int glMinor);
+    // Window: create (false on failure, GetError tells why), swap, destroy,
+    // set icon from 32-bit RGBA pixels.
+    bool (*CreateWindow)(const struct WindowRequest& request);
     void (*SwapWindow)();
     void (*DestroyWindow)();
     bool (*SetWindowIcon)(const void* pixels, int width, int height);
@@ -34,8 +45,13 @@ struct PlatformHooks
     void (*ShutdownLibrary)();
     // Acts on the event the last WaitEvent stored.
     void (*HandleEvent)(struct MainPackage& package);
-    // Sets the buffer swap interval; null when the platform cannot.
-    void (*SetSwapInterval)(int interval);
+    // Display modes of the first display, in the platform's order.
+    int (*GetNumDisplayModes)();
+    bool (*GetDisplayMode)(int index, int& width, int& height, int& refreshRate);
+    // The window's real size; desktop fullscreen on or off; a new size.
+    void (*GetWindowSize)(int& width, int& height);
+    void (*SetFullscreen)(bool on);
+    void (*SetWindowSize)(int width, int height);
 };
 
 PlatformHooks& Platform();

@@ -23,6 +23,7 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/LoadInterrupt.h"
 #include "Managers/System/OptionsManager.h"
 #include "Player/PlayerPony.h"
@@ -264,10 +265,10 @@ bool InitializeManagers()
     if(global->mQuit == 1) return false;
     DebugManager::Print("Display Created\n");
 
-    global->mDisplayManager->WrangleExec();
+    DisplayManager::WrangleExec();
     global->mDisplayManager->ShaderExec();
-    DebugManager::Print("Setting swap interval %p\n", reinterpret_cast<void*>(Platform().SetSwapInterval));
-    if(Platform().SetSwapInterval) Platform().SetSwapInterval(1);
+    DebugManager::Print("Setting swap interval %p\n", reinterpret_cast<void*>(awglSwapIntervalEXT));
+    if(awglSwapIntervalEXT) awglSwapIntervalEXT(1);
     DebugManager::Print("Wrangle completed\n");
 
     global->mLoadInterrupt = new LoadInterrupt();

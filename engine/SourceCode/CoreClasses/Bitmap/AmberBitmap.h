@@ -10,6 +10,9 @@ public:
     // step when set.
     static void (*xInterruptCall)();
     static bool xSuppressInterrupt;
+    // The context's largest texture side, and half of it for atlases.
+    static int xMaxTextureSize;
+    static float xAtlasMaxSize;
 
     static void HookToLuaState(lua_State* L);
 };

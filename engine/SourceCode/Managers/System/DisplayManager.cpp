@@ -1,58 +1,349 @@
 #include "Managers/System/DisplayManager.h"
 
+#include "Classes/World/VisualLevel/VisualLevel.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/OptionsManager.h"
 #include "ZBoot/Platform.h"
 
 #include <GL/gl.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+int32_t DisplayManager::xHorizontalOffset = 0;
+int32_t DisplayManager::xVerticalOffset = 0;
+int32_t DisplayManager::xViewportW = 0;
+int32_t DisplayManager::xViewportH = 0;
+float DisplayManager::xScaledOffsetX = 0.0f;
+float DisplayManager::xScaledOffsetY = 0.0f;
 bool DisplayManager::xUseHardLetterbox = true;
+float DisplayManager::xViewportScaleX = 1.0f;
+float DisplayManager::xViewportScaleY = 1.0f;
+float DisplayManager::xMouseLockX = 0.0f;
+float DisplayManager::xMouseLockY = 0.0f;
 bool DisplayManager::xHasHadRenderPassSinceFullscreen = false;
+bool DisplayManager::xLowDefinitionFlag = false;
+bool DisplayManager::xForceDirectAspectRatios = false;
+char* DisplayManager::xShaderBuildPath = nullptr;
+AmberLinkedList* DisplayManager::xEnumerationList = nullptr;
+
+namespace
+{
+int OptionOr(const char* name, int fallback)
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    int value = options ? options->GetOptionI(name) : 0;
+    return value > 0 ? value : fallback;
+}
+
+bool OptionB(const char* name)
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    return options && options->GetOptionB(name);
+}
+}
 
 DisplayManager::DisplayManager()
-    : mWindowOpen(false), mSortedRendering(true), mSwapIntervalEntry(nullptr), mRenderingList(new AmberLinkedList(false))
+    : mActiveProgram(0), mSortedRendering(true), mRenderingList(new AmberLinkedList(false)),
+      mProgramList(new AmberLinkedList(true)), mShaderList(new AmberLinkedList(true)),
+      mProgramConstructionList(new AmberLinkedList(false)), mProgramAliasList(new AmberLinkedList(false)),
+      mIsFullscreen(false), mActiveDisplayMode(0), mDisplayModesTotal(0), mDisplayModes(nullptr), mErrorMode{},
+      mMouseLockCounter(0), mHardwareMouseVisible(true), mMouseLocked(false), mWindowOpen(false)
 {
-    Global* global = Global::Shared();
-    mWindowOpen = Platform().CreateWindow("Quillmoss Engine", global->mCanvasWidth, global->mCanvasHeight, false, 4, 5);
-    if(!mWindowOpen)
-    {
-        fprintf(stderr, "Error: the window or its OpenGL context could not be made.\n");
-        fprintf(stderr, " Error Code: %s\n", Platform().GetError());
-        global->mQuit = 1;
-        return;
-    }
-    global->mWindowWidth = global->mCanvasWidth;
-    global->mWindowHeight = global->mCanvasHeight;
-    global->mViewportWidth = global->mCanvasWidth;
-    global->mViewportHeight = global->mCanvasHeight;
+    BuildDisplayModeList();
+    CreateDisplay();
 }
 
 DisplayManager::~DisplayManager()
 {
+    ClearAllShaderData();
     delete mRenderingList;
+    delete mProgramList;
+    delete mShaderList;
+    delete mProgramConstructionList;
+    delete mProgramAliasList;
+    for(int i = 0; i < mDisplayModesTotal; i++) free(const_cast<char*>(mDisplayModes[i].mName));
+    free(mDisplayModes);
+    free(const_cast<char*>(mErrorMode.mName));
+    delete xEnumerationList;
+    xEnumerationList = nullptr;
     if(mWindowOpen) Platform().DestroyWindow();
+    ResetGLEntryPointsToDummies();
 }
 
 DisplayManager* DisplayManager::Fetch() { return Global::Shared()->mDisplayManager; }
 
-void DisplayManager::WrangleExec() { mSwapIntervalEntry = Platform().GetProcAddress("glXSwapIntervalEXT"); }
-void DisplayManager::ShaderExec() {}
-void DisplayManager::ClearAllShaderData() {}
-
-void DisplayManager::LetterboxOffsets() {}
-
-void DisplayManager::StdOrtho()
+AmberLinkedList* DisplayManager::FetchRenderingList()
 {
-    if(!mWindowOpen) return;
-    Global* global = Global::Shared();
-    glViewport(0, 0, global->mWindowWidth, global->mWindowHeight);
+    DisplayManager* manager = Fetch();
+    return manager ? manager->mRenderingList : nullptr;
 }
 
-void DisplayManager::CleanOrtho() {}
-void DisplayManager::UpdateMouseLock() {}
+// ---- Display modes -----------------------------------------------------------------------
+void DisplayManager::BuildDisplayModeList()
+{
+    int count = Platform().GetNumDisplayModes();
+    struct Mode
+    {
+        int w, h, hz;
+        bool ok;
+    };
+    Mode* modes = count > 0 ? static_cast<Mode*>(calloc(static_cast<size_t>(count), sizeof(Mode))) : nullptr;
+    int distinct = 0;
+    for(int i = 0; i < count && modes; i++)
+    {
+        modes[i].ok = Platform().GetDisplayMode(i, modes[i].w, modes[i].h, modes[i].hz);
+        if(!modes[i].ok) continue;
+        if(i == 0 || modes[i].w != modes[i - 1].w || modes[i].h != modes[i - 1].h) distinct++;
+    }
+    if(distinct > 0)
+    {
+        mDisplayModes = static_cast<DisplayModeInfo*>(calloc(static_cast<size_t>(distinct), sizeof(DisplayModeInfo)));
+        for(int i = 0; i < count && mDisplayModes; i++)
+        {
+            if(!modes[i].ok) continue;
+            if(i != 0 && modes[i].w == modes[i - 1].w && modes[i].h == modes[i - 1].h) continue;
+            DisplayModeInfo& entry = mDisplayModes[mDisplayModesTotal++];
+            entry.mWidth = modes[i].w;
+            entry.mHeight = modes[i].h;
+            entry.mRefreshRate = modes[i].hz;
+            entry.mName = InitializeString("%ix%ix%i", modes[i].w, modes[i].h, modes[i].hz);
+        }
+    }
+    mErrorMode.mWidth = 0;
+    mErrorMode.mHeight = 0;
+    mErrorMode.mRefreshRate = 0;
+    mErrorMode.mName = InitializeString("ERROR");
+    free(modes);
+}
+
+DisplayModeInfo DisplayManager::GetDisplayMode(int index) const
+{
+    if(index < 0 || index >= mDisplayModesTotal) return mErrorMode;
+    return mDisplayModes[index];
+}
+
+DisplayModeInfo DisplayManager::GetActiveDisplayMode(int& index) const
+{
+    index = mActiveDisplayMode;
+    return GetDisplayMode(mActiveDisplayMode);
+}
+
+// ---- Window and context ---------------------------------------------------------------------
+void DisplayManager::CreateDisplay()
+{
+    Global* global = Global::Shared();
+    DebugManager::PushPrint(true, "[DisplayManager] Creating display...\n");
+
+    WindowRequest request{};
+    request.mTitle = "Quillmoss Engine";
+    // Until a configuration names a context, ask for 4.5 with an accelerated visual.
+    OptionsManager* options = OptionsManager::Fetch();
+    bool configured = options && options->GetOptionI("OpenGLMajor") > 0;
+    request.mAcceleratedVisual = configured ? options->GetOptionI("AccelVisual") : 1;
+    request.mGLMajor = configured ? options->GetOptionI("OpenGLMajor") : 4;
+    request.mGLMinor = configured ? options->GetOptionI("OpenGLMinor") : 5;
+
+    DebugManager::Print("Handling fullscreen/windowed flags.\n");
+    mIsFullscreen = OptionB("Fullscreen");
+    request.mFullscreen = mIsFullscreen;
+
+    DebugManager::Print("Checking depth buffer flag.\n");
+    DebugManager::Print("Checking stencil buffer flag.\n");
+    DebugManager::Print("Checking window location flags.\n");
+    request.mX = options ? options->GetOptionI("StartWinX") : 0;
+    request.mY = options ? options->GetOptionI("StartWinY") : 0;
+    DebugManager::Print("Checking block-double-buffer flag.\n");
+    global->mWindowWidth = OptionOr("WinSizeX", 800);
+    global->mWindowHeight = OptionOr("WinSizeY", 600);
+    request.mWidth = global->mWindowWidth;
+    request.mHeight = global->mWindowHeight;
+
+    DebugManager::ForcePrint("\n");
+    DebugManager::ForcePrint("If the program crashes at this point, then your display could not be created.\n");
+    DebugManager::ForcePrint("This means your OGL drivers are not updated, or the program is unable to run.\n");
+
+    mWindowOpen = Platform().CreateWindow(request);
+    if(!mWindowOpen)
+    {
+        // A window or context that cannot be made ends the program cleanly.
+        DebugManager::ForcePrint("Display of size %i by %i failed to create. Error: %s\n", global->mWindowWidth,
+                                 global->mWindowHeight, Platform().GetError());
+        DebugManager::ForcePrint("With no display, the program will now exit\n");
+        global->mQuit = 1;
+        DebugManager::PopPrint("[DisplayManager] Display setup failed.\n");
+        return;
+    }
+
+    DebugManager::Print("Storing active display mode.\n");
+    for(int i = 0; i < mDisplayModesTotal; i++)
+    {
+        if(mDisplayModes[i].mWidth == global->mWindowWidth && mDisplayModes[i].mHeight == global->mWindowHeight)
+        {
+            mActiveDisplayMode = i;
+            break;
+        }
+    }
+
+    DebugManager::Print("Setting OpenGL standards.\n");
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+
+    DebugManager::Print("Building enumerations list.\n");
+    ConstructEnumerationList();
+
+    DebugManager::Print("Getting GL statistics.\n");
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if(maxTexture > 0)
+    {
+        AmberBitmap::xMaxTextureSize = maxTexture;
+        AmberBitmap::xAtlasMaxSize = static_cast<float>(maxTexture / 2);
+    }
+
+    DebugManager::Print("Refreshing screen sizes.\n");
+    Platform().GetWindowSize(global->mWindowWidth, global->mWindowHeight);
+    DebugManager::PopPrint("[DisplayManager] Display setup complete.\n");
+}
 
 void DisplayManager::SwapBuffers()
 {
     if(mWindowOpen) Platform().SwapWindow();
 }
+
+// ---- Letterbox ------------------------------------------------------------------------------
+void DisplayManager::LetterboxOffsets()
+{
+    Global* global = Global::Shared();
+    int W = global->mWindowWidth;
+    int H = global->mWindowHeight;
+    global->mViewportWidth = W;
+    global->mViewportHeight = H;
+    if(global->mCanvasWidth == 0) return;
+
+    int canvasW = global->mCanvasWidth;
+    int canvasH = global->mCanvasHeight;
+    if(!xForceDirectAspectRatios || W < canvasW || H < canvasH)
+    {
+        if(W == 0) return;
+        float r = static_cast<float>(H) / static_cast<float>(W);
+        float c = 768.0f / 1366.0f;
+        xHorizontalOffset = 0;
+        xVerticalOffset = 0;
+        xViewportW = 0;
+        xViewportH = 0;
+        if(r == c)
+        {
+            xViewportW = W;
+            xViewportH = H;
+            return;
+        }
+        if(r < c)
+        {
+            float w = static_cast<float>(H) / 768.0f * 1366.0f;
+            xHorizontalOffset = static_cast<int32_t>((static_cast<float>(W) - w) / 2.0f);
+            xViewportW = static_cast<int32_t>(w);
+            xViewportH = H;
+        }
+        else
+        {
+            xVerticalOffset = static_cast<int32_t>((static_cast<float>(H) - static_cast<float>(W) * c) / 2.0f);
+            xViewportW = W;
+            xViewportH = H - 2 * xVerticalOffset;
+        }
+        global->mViewportWidth = xViewportW;
+        global->mViewportHeight = xViewportH;
+        return;
+    }
+
+    // Whole-number scaling: grow while the next multiple fits with room to spare.
+    int sx = canvasW, sy = canvasH;
+    while(W > sx + canvasW && H > sy + canvasH)
+    {
+        sx += canvasW;
+        sy += canvasH;
+    }
+    xHorizontalOffset = (W - sx) / 2;
+    xVerticalOffset = (H - sy) / 2;
+    xViewportW = sx;
+    xViewportH = sy;
+}
+
+void DisplayManager::NormalizeMouse(float& x, float& y)
+{
+    if(xViewportW == 0 || xViewportH == 0) return;
+    x = (x - static_cast<float>(xHorizontalOffset)) / static_cast<float>(xViewportW) * 1366.0f;
+    y = (y - static_cast<float>(xVerticalOffset)) / static_cast<float>(xViewportH) * 768.0f;
+}
+
+// ---- Fullscreen and modes ---------------------------------------------------------------------
+void DisplayManager::FlipFullscreen()
+{
+    Global* global = Global::Shared();
+    mMouseLockCounter = 0;
+    xHasHadRenderPassSinceFullscreen = false;
+    mIsFullscreen = !mIsFullscreen;
+    Platform().SetFullscreen(mIsFullscreen);
+    Platform().GetWindowSize(global->mWindowWidth, global->mWindowHeight);
+    xMouseLockX = 683.0f;
+    xMouseLockY = 384.0f;
+    LetterboxOffsets();
+    if(VisualLevel* level = VisualLevel::Fetch()) level->SetUIConstants();
+    OptionsManager* options = OptionsManager::Fetch();
+    if(options) options->SetOptionI("Fullscreen", mIsFullscreen ? 1 : 0);
+}
+
+void DisplayManager::SwitchDisplayModes(int index)
+{
+    if(index < 0 || index >= mDisplayModesTotal || index == mActiveDisplayMode) return;
+    mActiveDisplayMode = index;
+    Global* global = Global::Shared();
+    global->mWindowWidth = mDisplayModes[index].mWidth;
+    global->mWindowHeight = mDisplayModes[index].mHeight;
+    Platform().SetWindowSize(global->mWindowWidth, global->mWindowHeight);
+}
+
+// ---- Mouse lock -------------------------------------------------------------------------------
+void DisplayManager::LockMouse()
+{
+    if(!mMouseLocked) mMouseLockCounter = 0;
+    mMouseLocked = true;
+}
+
+void DisplayManager::UnlockMouse() { mMouseLocked = false; }
+
+bool DisplayManager::HasGrabbedMouse() const { return mMouseLockCounter > 2 && xHasHadRenderPassSinceFullscreen; }
+
+// ---- Stencil masks ------------------------------------------------------------------------------
+void DisplayManager::ActivateMaskRender(int value)
+{
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, value, 0xFF);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+}
+
+void DisplayManager::ActivateCountermaskRender() { ActivateMaskRender(0); }
+
+void DisplayManager::ActivateStencilRender(int value)
+{
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_EQUAL, value, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void DisplayManager::DeactivateStencilling() { glDisable(GL_STENCIL_TEST); }

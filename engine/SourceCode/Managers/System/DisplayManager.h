@@ -1,39 +1,153 @@
-// The window, its OpenGL context and the canvas projection.
+// The window, its OpenGL context, the display modes, fullscreen, the rule
+// that fits the 1366x768 canvas into any window, stencil masks, sorted
+// rendering, and the shader programs and entry points.
 #pragma once
+
+#include <cstdint>
 
 struct lua_State;
 class AmberLinkedList;
+
+struct DisplayModeInfo
+{
+    int32_t mWidth;
+    int32_t mHeight;
+    int32_t mRefreshRate;
+    const char* mName;
+};
 
 class DisplayManager
 {
 public:
     DisplayManager();
     ~DisplayManager();
+    DisplayManager(const DisplayManager&) = delete;
+    DisplayManager& operator=(const DisplayManager&) = delete;
+
     static DisplayManager* Fetch();
-
+    static AmberLinkedList* FetchRenderingList();
+    AmberLinkedList* GetRenderingList() { return mRenderingList; }
+    AmberLinkedList* GetProgramConstructionList() { return mProgramConstructionList; }
     bool IsWindowOpen() const { return mWindowOpen; }
-    void WrangleExec();
-    void ShaderExec();
-    void ClearAllShaderData();
-    // The swap-interval entry point, or null when the platform has none.
-    void* GetSwapIntervalEntry() { return mSwapIntervalEntry; }
 
-    void LetterboxOffsets();
-    void StdOrtho();
-    void CleanOrtho();
-    void UpdateMouseLock();
+    bool IsFullscreen() const { return mIsFullscreen; }
+    bool IsUsingSortedRendering() const { return mSortedRendering; }
     bool UsesSortedRendering() const { return mSortedRendering; }
-    AmberLinkedList* FetchRenderingList() { return mRenderingList; }
+    int GetTotalDisplayModes() const { return mDisplayModesTotal; }
+    DisplayModeInfo GetDisplayMode(int index) const;
+    DisplayModeInfo GetActiveDisplayMode(int& index) const;
+    void FlipFullscreen();
+    void SwitchDisplayModes(int index);
     void SwapBuffers();
 
+    // Letterbox and projections.
+    static void LetterboxOffsets();
+    static void NormalizeMouse(float& x, float& y);
+    static void StdOrtho();
+    static void StdOrtho(int width, int height);
+    static void CleanOrtho();
+    static void CleanFrustum();
+    static void StdFrustum();
+    static void StdModelPush();
+    static void StdModelPop();
+    static void StdAttribPush();
+    static void StdAttribPop();
+    static void Project(float x, float y, float z, float* out);
+    static void Unproject(float x, float y, float z, float* out);
+
+    // Mouse lock.
+    void LockMouse();
+    void UnlockMouse();
+    bool IsMouseLocked() const { return mMouseLocked; }
+    bool HasGrabbedMouse() const;
+    bool IsHardwareMouseVisible() const { return mHardwareMouseVisible; }
+    static void ShowHardwareMouse() {}
+    static void HideHardwareMouse() {}
+    static void UpdateMouseLock() {}
+
+    // Stencil masks.
+    static void ActivateMaskRender(int value);
+    static void ActivateCountermaskRender();
+    static void ActivateStencilRender(int value);
+    static void DeactivateStencilling();
+
+    // Entry points and shaders.
+    static void WrangleExec();
+    static void* WrangleSubroutine(const char* name, void* dummy);
+    static char* TextFileRead(const char* path);
+    void ShaderExec();
+    void ShaderWorker(AmberLinkedList* list, const char* name, const char* vertexPath, const char* fragmentPath);
+    void RegisterProgram(const char* name);
+    void RegisterShader(const char* name, const char* path, bool isVertex);
+    void AttachShaderToProgram(const char* programName, const char* shaderName);
+    void RegisterProgramAlias(const char* alias, const char* programName);
+    void LinkProgram(const char* name);
+    void CompileShaders();
+    void LinkPrograms();
+    void ClearAllShaderData();
+    void ActivateProgram(const char* alias);
+    static void PrintShaderInfoLog(unsigned shader);
+    static void PrintProgramInfoLog(unsigned program);
+    static void DeleteProgram(void* block);
+    static void DeleteShader(void* block);
+    int GetProgramCount();
+    int GetShaderCount();
+    int GetAliasCount();
+    uint32_t mActiveProgram;
+
+    // Enumerations.
+    static void ConstructEnumerationList();
+    static unsigned GetEnumeration(const char* name);
+
+    static int32_t xHorizontalOffset, xVerticalOffset;
+    static int32_t xViewportW, xViewportH;
+    static float xScaledOffsetX, xScaledOffsetY;
     static bool xUseHardLetterbox;
+    static float xViewportScaleX, xViewportScaleY;
+    static float xMouseLockX, xMouseLockY;
     static bool xHasHadRenderPassSinceFullscreen;
+    static bool xLowDefinitionFlag;
+    static bool xForceDirectAspectRatios;
+    static char* xShaderBuildPath;
+    static AmberLinkedList* xEnumerationList;
 
     static void HookToLuaState(lua_State* L);
 
 private:
-    bool mWindowOpen;
+    void BuildDisplayModeList();
+    void CreateDisplay();
+
     bool mSortedRendering;
-    void* mSwapIntervalEntry;
     AmberLinkedList* mRenderingList;
+    AmberLinkedList* mProgramList;
+    AmberLinkedList* mShaderList;
+    AmberLinkedList* mProgramConstructionList;
+    AmberLinkedList* mProgramAliasList;
+    bool mIsFullscreen;
+    int32_t mActiveDisplayMode;
+    int32_t mDisplayModesTotal;
+    DisplayModeInfo* mDisplayModes;
+    DisplayModeInfo mErrorMode;
+    int32_t mMouseLockCounter;
+    bool mHardwareMouseVisible;
+    bool mMouseLocked;
+    bool mWindowOpen;
 };
+
+// Projection helpers on column-major 4x4 matrices.
+int glhProjectf(float objx, float objy, float objz, const float* modelview, const float* projection,
+                const int* viewport, float* windowCoordinate);
+int glhUnProjectf(float winx, float winy, float winz, const float* modelview, const float* projection,
+                  const int* viewport, float* objectCoordinate);
+void MultiplyMatrices4by4OpenGL_FLOAT(float* result, const float* a, const float* b);
+void MultiplyMatrixByVector4by4OpenGL_FLOAT(float* result, const float* m, const float* v);
+int glhInvertMatrixf2(const float* m, float* out);
+
+// Uniform helpers: set a uniform of the program by name.
+void ShaderUniform1i(int program, int value, const char* name);
+void ShaderUniform1f(int program, float value, const char* name);
+void ShaderUniform4f(int program, float a, float b, float c, float d, const char* name);
+void ShaderUniform1iArg(int program, int value, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void ShaderUniform1fArg(int program, float value, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void ShaderUniform4fArg(int program, float a, float b, float c, float d, const char* format, ...)
+    __attribute__((format(printf, 6, 7)));

@@ -1,0 +1,46 @@
+# Shared helpers of the end-to-end tests.
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Copies the staged sample game into a fresh folder and prints its path.
+fresh_game() {
+  local dir
+  dir=$(mktemp -d /tmp/quill-e2e-XXXXXX)
+  cp -r "$1"/. "$dir"/
+  echo "$dir"
+}
+
+# Checks that every line of the expected list appears in the file, in order.
+expect_lines_in_order() {
+  local file=$1; shift
+  local rest
+  rest=$(cat "$file")
+  for line in "$@"; do
+    local at
+    at=$(printf '%s\n' "$rest" | grep -n -F -x -m1 -- "$line" | cut -d: -f1)
+    [ -n "$at" ] || { echo "--- output ---" >&2; cat "$file" >&2; fail "missing or out of order: '$line'"; }
+    rest=$(printf '%s\n' "$rest" | tail -n +"$((at + 1))")
+  done
+}
+
+# Waits for a child process to end (at most $2 seconds); sets STATUS to its
+# exit status, or to "timeout" after killing it.
+wait_exit() {
+  local pid=$1 limit=${2:-20} i=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1; i=$((i + 1))
+    if [ $i -ge $((limit * 10)) ]; then kill -9 "$pid"; wait "$pid" 2>/dev/null; STATUS=timeout; return; fi
+  done
+  wait "$pid"; STATUS=$?
+}
+
+# The three ErrorLog.txt entries of a clean run, in the asctime form.
+expect_clean_log() {
+  local log=$1/ErrorLog.txt
+  [ -f "$log" ] || fail "no ErrorLog.txt"
+  local stamp='^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}$'
+  [ "$(wc -l < "$log")" -eq 6 ] || { cat "$log" >&2; fail "ErrorLog.txt should hold three entries"; }
+  for n in 1 3 5; do sed -n "${n}p" "$log" | grep -E -q "$stamp" || { cat "$log" >&2; fail "line $n is not an asctime stamp"; }; done
+  [ "$(sed -n 2p "$log")" = " - Begin program execution." ] || fail "begin line"
+  [ "$(sed -n 4p "$log")" = " - Program execution completing, deallocating memory." ] || fail "completing line"
+  [ "$(sed -n 6p "$log")" = " - Program execution finished normally." ] || fail "finished line"
+}

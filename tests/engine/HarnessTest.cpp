@@ -1,0 +1,91 @@
+// The engine booted on the sample game, ticked and drawn without the event loop.
+#include "EngineHarness.h"
+#include "Global/Global.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/Game/ResetManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/DisplayManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using quilltest::EngineHarness;
+
+TEST(EngineHarness, BootsTheSampleGameTicksAndShutsDown)
+{
+    {
+        EngineHarness engine("sample");
+        ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+        Global* global = Global::Shared();
+        EXPECT_NE(global->mDisplayManager, nullptr);
+        EXPECT_TRUE(DisplayManager::Fetch()->IsWindowOpen());
+        EXPECT_EQ(MapManager::Fetch()->GetMenuStackSize(), 1); // the title menu
+        EXPECT_EQ(ResetManager::Fetch()->GetPackSize("Full Game Reset"), 4);
+        EXPECT_EQ(ResetManager::Fetch()->GetPackSize("Combat"), 1);
+
+        // Until a frame is drawn at a game time of a second or more, the
+        // ticks run but are not counted.
+        engine.Tick(30);
+        engine.Render();
+        engine.Tick(40);
+        EXPECT_EQ(global->mTickCounter, 0u);
+        EXPECT_EQ(engine.Package().mLogicRan, 1);
+        engine.Render();
+        EXPECT_EQ(engine.Package().mLogicRan, 0);
+        engine.Tick(60);
+        EXPECT_EQ(global->mTickCounter, 60u);
+
+        // A frame is drawn only once a tick ran since the last one.
+        engine.Render();
+        int frames = engine.Package().mFrameCount;
+        engine.Render();
+        EXPECT_EQ(engine.Package().mFrameCount, frames);
+
+        std::string printed = engine.Diagnostics();
+        EXPECT_NE(printed.find("[Complete Manager Boot]"), std::string::npos);
+        EXPECT_NE(printed.find("Sample game: title menu populated."), std::string::npos);
+
+        // Tear-down deletes every manager and logs the completing line (the
+        // finished line is the program's own, after its loop).
+        engine.Shutdown();
+        EXPECT_EQ(Global::Shared()->mDisplayManager, nullptr);
+        EXPECT_EQ(Global::Shared()->mLuaManager, nullptr);
+        std::string log = engine.ReadFile("ErrorLog.txt");
+        EXPECT_NE(log.find(" - Begin program execution.\n"), std::string::npos) << log;
+        EXPECT_NE(log.find(" - Program execution completing, deallocating memory.\n"), std::string::npos) << log;
+    }
+}
+
+TEST(EngineHarness, FixedSeedMakesRunsRepeatable)
+{
+    std::vector<int> first, second;
+    for(std::vector<int>* rolls : {&first, &second})
+    {
+        EngineHarness engine("sample");
+        ASSERT_TRUE(engine.Boot());
+        engine.Tick(5);
+        for(int i = 0; i < 5; i++) rolls->push_back(rand());
+    }
+    EXPECT_EQ(first, second);
+}
+
+TEST(EngineHarness, ResetRequestSetsBothVolumesToThreeQuarters)
+{
+    EngineHarness engine("sample");
+    ASSERT_TRUE(engine.Boot());
+    AudioManager::Fetch()->ChangeMusicVolumeTo(0.2f);
+    AudioManager::Fetch()->ChangeSoundVolumeTo(1.0f);
+    Global::Shared()->mResetRequested = 1;
+    engine.Tick();
+    EXPECT_EQ(Global::Shared()->mResetRequested, 0);
+    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetSoundVolume(), 0.75f);
+
+    AudioManager::Fetch()->ChangeMusicVolumeTo(0.0f);
+    MapManager::Fetch()->mBackToTitle = true;
+    engine.Tick();
+    EXPECT_FALSE(MapManager::Fetch()->mBackToTitle);
+    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.75f);
+}
+

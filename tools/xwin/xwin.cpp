@@ -1,0 +1,159 @@
+// xwin: finds a top-level X window by its title, asks it to close the way a
+// window manager's close button does, and takes screenshots of the screen.
+//
+//   xwin wait TITLE SECONDS [PID]  exits 0 once a window with that title exists
+//   xwin close TITLE [PID]         sends it a WM_DELETE_WINDOW request
+//   xwin shot FILE.png             writes the whole screen as a PNG
+// With a PID, only a window of that process (_NET_WM_PID) counts.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+long xWantedPid = 0;
+
+long WindowPid(Display* display, Window window)
+{
+    Atom property = XInternAtom(display, "_NET_WM_PID", True);
+    if(property == None) return 0;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if(XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+           Success &&
+       data && count == 1)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if(data) XFree(data);
+    return pid;
+}
+
+bool TitleMatches(Display* display, Window window, const char* title)
+{
+    if(xWantedPid && WindowPid(display, window) != xWantedPid) return false;
+    char* name = nullptr;
+    bool match = false;
+    if(XFetchName(display, window, &name) && name)
+    {
+        match = strcmp(name, title) == 0;
+        XFree(name);
+    }
+    return match;
+}
+
+Window FindWindow(Display* display, Window root, const char* title)
+{
+    if(TitleMatches(display, root, title)) return root;
+    Window parent, rootReturn, *children = nullptr;
+    unsigned count = 0;
+    if(!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for(unsigned i = 0; i < count && !found; i++) found = FindWindow(display, children[i], title);
+    if(children) XFree(children);
+    return found;
+}
+
+int Wait(Display* display, const char* title, double seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while(std::chrono::steady_clock::now() < deadline)
+    {
+        if(FindWindow(display, DefaultRootWindow(display), title)) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    fprintf(stderr, "xwin: no window titled \"%s\" after %.1f s\n", title, seconds);
+    return 1;
+}
+
+int Close(Display* display, const char* title)
+{
+    Window window = FindWindow(display, DefaultRootWindow(display), title);
+    if(!window)
+    {
+        fprintf(stderr, "xwin: no window titled \"%s\"\n", title);
+        return 1;
+    }
+    XEvent event;
+    memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    return 0;
+}
+
+int Shot(Display* display, const char* path)
+{
+    Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if(!image)
+    {
+        fprintf(stderr, "xwin: cannot read the screen\n");
+        return 1;
+    }
+    std::vector<unsigned char> rgb(static_cast<size_t>(attributes.width) * attributes.height * 3);
+    for(int y = 0; y < attributes.height; y++)
+        for(int x = 0; x < attributes.width; x++)
+        {
+            unsigned long pixel = XGetPixel(image, x, y);
+            unsigned char* out = &rgb[(static_cast<size_t>(y) * attributes.width + x) * 3];
+            out[0] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+            out[1] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+            out[2] = static_cast<unsigned char>(pixel & image->blue_mask);
+        }
+    XDestroyImage(image);
+    if(!stbi_write_png(path, attributes.width, attributes.height, 3, rgb.data(), attributes.width * 3))
+    {
+        fprintf(stderr, "xwin: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+}
+
+int main(int argc, char** argv)
+{
+    if(argc < 3)
+    {
+        fprintf(stderr, "usage: xwin wait TITLE SECONDS | close TITLE | shot FILE.png\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if(!display)
+    {
+        fprintf(stderr, "xwin: cannot open the X display\n");
+        return 1;
+    }
+    std::string command = argv[1];
+    int result = 2;
+    if(command == "wait" && argc >= 4)
+    {
+        if(argc >= 5) xWantedPid = atol(argv[4]);
+        result = Wait(display, argv[2], atof(argv[3]));
+    }
+    else if(command == "close")
+    {
+        if(argc >= 4) xWantedPid = atol(argv[3]);
+        result = Close(display, argv[2]);
+    }
+    else if(command == "shot") result = Shot(display, argv[2]);
+    XCloseDisplay(display);
+    return result;
+}
