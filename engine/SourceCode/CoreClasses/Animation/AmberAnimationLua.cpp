@@ -29,8 +29,16 @@ int Hook_Anim_Create(lua_State* L)
     if(lua_gettop(L) < 1) return LuaArgError("Anim_Create");
     const char* path = lua_tolstring(L, 1, nullptr);
     if(!library || !path) return 0;
+    // A taken name would destroy the newcomer, and a path without its heading
+    // would not hold it: in both cases nothing is made active.
+    if(library->GetEntry(path)) return 0;
     auto* animation = new AmberAnimation();
     library->RegisterPointer(path, animation, &RootObject::DeleteThis);
+    if(library->GetEntry(path) != animation)
+    {
+        delete animation;
+        return 0;
+    }
     library->PopActiveEntity();
     library->PushActiveEntity(animation);
     return 0;

@@ -73,7 +73,8 @@ uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint3
 // ---- Images ----------------------------------------------------------------------------
 AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, uint32_t length, const char* name)
 {
-    if(!payload) return nullptr;
+    static const uint8_t kNothing = 0;
+    if(!payload) payload = &kNothing, length = 0;
     Cursor c{payload, length, 0};
     if(!c.Has(1))
     {
@@ -264,7 +265,8 @@ AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
 // ---- Palettes --------------------------------------------------------------------------
 AmberPalette* AmberLumpManager::ParsePaletteLump(const uint8_t* payload, uint32_t length, const char* name)
 {
-    if(!payload) return nullptr;
+    static const uint8_t kNothing = 0;
+    if(!payload) payload = &kNothing, length = 0;
     Cursor c{payload, length, 0};
     auto* palette = new AmberPalette();
     auto refuse = [&](const char* why) -> AmberPalette* {
