@@ -6,6 +6,10 @@
 #include "Global/Global.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+
+#include <lua.hpp>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -315,4 +319,45 @@ TEST_F(ImageUpload, ArchiveImagesDrawTopRowAtTheTop)
     glClear(GL_COLOR_BUFFER_BIT);
     flag->DrawScaled(0.0f, 0.0f, 0.0f, 3.0f);
     delete flag;
+}
+
+TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
+{
+    AmberBitmap::xPadSpriteForEdging = false;
+    AmberLumpManager* lumps = OpenArchive({{"Red", "IMAGE", ImagePayload(1, 3, 2, Solid(3, 2, {255, 0, 0, 255}))}});
+    AmberLumpManager* saved = Global::Shared()->mLumpManager;
+    Global::Shared()->mLumpManager = lumps;
+    // The boot's dummy image, if the boot has not made it.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    DataLibrary::Fetch()->RegisterPointer("Root/Images/System/System/DummyPixel", new AmberBitmap(white, 1, 1),
+                                          &AmberBitmap::DeleteThis);
+    void* dummy = DataLibrary::Fetch()->GetEntry("Root/Images/System/System/DummyPixel");
+    ASSERT_NE(dummy, nullptr);
+    lua_State* L = LuaManager::Fetch()->GetLuaState();
+    ASSERT_EQ(luaL_dostring(L, R"(
+        DL_AddPath("Root/Images/Test/Set/")
+        DL_ExtractDummyBitmap("Root/Images/Test/Set/Slot")
+    )"), LUA_OK);
+    EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Images/Test/Set/Slot"), dummy);
+    quilltest::StderrCapture capture;
+    ASSERT_EQ(luaL_dostring(L, R"(
+        DL_ExtractBitmap("Red", "Root/Images/Test/Set/Slot")
+        DL_ExtractBitmap("Red", "Root/Images/Test/Set/Tiles", true)
+        DL_ExtractBitmap("Missing", "Root/Images/Test/Set/None")
+        DL_ReportBitmap("Root/Images/Test/Set/Slot")
+        DL_ReportBitmap("Root/Images/Test/Set/None")
+    )"), LUA_OK) << lua_tostring(L, -1);
+    Global::Shared()->mLumpManager = saved;
+    std::string printed = capture.Take();
+    DataLibrary* library = DataLibrary::Fetch();
+    auto* slot = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/Test/Set/Slot"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_NE(static_cast<void*>(slot), dummy);
+    EXPECT_EQ(library->GetEntry("Root/Images/System/System/DummyPixel"), dummy); // the dummy itself lives on
+    EXPECT_EQ(slot->GetWidth(), 3);
+    EXPECT_NE(library->GetEntry("Root/Images/Test/Set/Tiles"), nullptr);
+    EXPECT_EQ(library->GetEntry("Root/Images/Test/Set/None"), nullptr);
+    EXPECT_NE(printed.find("DL_ExtractBitmap:  Failed, no Bitmap named Missing found.\n"), std::string::npos);
+    EXPECT_NE(printed.find("Bitmap Root/Images/Test/Set/Slot exists, 3 x 2\n"), std::string::npos);
+    EXPECT_NE(printed.find("Bitmap Root/Images/Test/Set/None does not exist.\n"), std::string::npos);
 }

@@ -3,6 +3,7 @@
 #include "CoreClasses/Animation/AmberAnimation.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Palette/AmberPalette.h"
+#include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "LuaTestState.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -251,4 +252,46 @@ TEST(BitmapLua, TextureProperties)
     AmberBitmapPrecache::FreePrecache(precache);
     memcpy(AmberBitmap::xStaticFlags, savedFlags, sizeof(savedFlags));
     AmberBitmap::xPadSpriteForEdging = savedPad;
+}
+
+TEST(PaletteLua, ExtractPaletteFromTheOpenArchive)
+{
+    quilltest::LuaTestState lua;
+    // A one-lump archive written by hand.
+    Bytes payload;
+    I32(payload, 1);
+    payload.insert(payload.end(), {1, 2, 3});
+    I32(payload, 1);
+    Named(payload, "Alt", {4, 5, 6});
+    Bytes file{'A', 'm', 'b', 'e', 'r', 'L', 'u', 'm', 'p', 'F', 'i', 'l', 'e', '1', '0', '0'};
+    I32(file, 1);
+    file.push_back(3);
+    file.insert(file.end(), {'P', 'a', 'l'});
+    uint64_t offset = file.size() + 8;
+    for(int i = 0; i < 8; i++) file.push_back(static_cast<uint8_t>(offset >> (8 * i)));
+    const char type[10] = "PALETTE";
+    file.insert(file.end(), type, type + 10);
+    file.insert(file.end(), payload.begin(), payload.end());
+    lua.Dir().Write("pal.alf", std::string(file.begin(), file.end()));
+
+    AmberLumpManager manager;
+    ASSERT_TRUE(manager.Open(lua.Dir().File("pal.alf").c_str()));
+    AmberLumpManager* saved = Global::Shared()->mLumpManager;
+    Global::Shared()->mLumpManager = &manager;
+    quilltest::StderrCapture capture;
+    ASSERT_TRUE(lua.Run(R"(
+        DL_AddPath("Root/Palettes/Test/Set/")
+        DL_ExtractPalette("Pal", "Root/Palettes/Test/Set/A")
+        DL_ExtractPalette("Nope", "Root/Palettes/Test/Set/B")
+        DL_ExtractPalette("Pal")
+    )")) << lua.LastError();
+    Global::Shared()->mLumpManager = saved;
+    auto* palette = static_cast<AmberPalette*>(DataLibrary::Fetch()->GetEntry("Root/Palettes/Test/Set/A"));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetTotalColors(), 1);
+    EXPECT_NE(palette->GetPalette("Alt"), nullptr);
+    EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Palettes/Test/Set/B"), nullptr);
+    std::string printed = capture.Take();
+    EXPECT_NE(printed.find("DL_ExtractPalette:  Failed, no Palette named Nope found.\n"), std::string::npos);
+    EXPECT_NE(printed.find("DL_ExtractPalette: Failed, invalid argument list"), std::string::npos);
 }
