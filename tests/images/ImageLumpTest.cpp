@@ -311,3 +311,65 @@ TEST(ImageLumps, HostileLumpsAreRefused)
         EXPECT_NE(capture.Take().find("Error, image lump Bad"), std::string::npos);
     }
 }
+
+// ---- Bitmap geometry (no texture needed) ------------------------------------------------
+TEST(BitmapGeometry, QuadPlacementAndFlips)
+{
+    AmberBitmap bitmap;
+    bitmap.SetTrueSizes(64, 32);
+    bitmap.SetSizes(40, 20);
+    bitmap.SetOffset(10, 3);
+    struct Case
+    {
+        int mFlags;
+        bool mInternal;
+        float mX, mY, mLft, mTop, mRgt, mBot;
+    };
+    const std::vector<Case> cases = {
+        {0, false, 110, 53, 0, 0, 1, 1},
+        {1, false, 114, 53, 1, 0, 0, 1}, // 100 + (64 - 40 - 10), left and right swapped
+        {2, false, 110, 59, 0, 1, 1, 0}, // 50 + (32 - 20 - 3)
+        {0, true, 110, 53, 0, 1, 1, 0},  // archive bitmaps show texture row 0 at the bottom
+        {2, true, 110, 59, 0, 0, 1, 1},  // swapped twice: row 0 at the top
+    };
+    for(const Case& c : cases)
+    {
+        bitmap.SetInternalFlip(c.mInternal);
+        AmberBitmap::QuadPlan plan = bitmap.PlanQuad(100, 50, c.mFlags);
+        SCOPED_TRACE(c.mFlags + (c.mInternal ? 10 : 0));
+        EXPECT_FLOAT_EQ(plan.mX, c.mX);
+        EXPECT_FLOAT_EQ(plan.mY, c.mY);
+        EXPECT_FLOAT_EQ(plan.mLft, c.mLft);
+        EXPECT_FLOAT_EQ(plan.mTop, c.mTop);
+        EXPECT_FLOAT_EQ(plan.mRgt, c.mRgt);
+        EXPECT_FLOAT_EQ(plan.mBot, c.mBot);
+    }
+    bitmap.MoveAtlasInBy(0.25f, 0.125f);
+    EXPECT_FLOAT_EQ(bitmap.GetAtlasLft(), 0.25f);
+    EXPECT_FLOAT_EQ(bitmap.GetAtlasRgt(), 0.75f);
+    EXPECT_FLOAT_EQ(bitmap.GetAtlasTop(), -0.125f);
+    EXPECT_FLOAT_EQ(bitmap.GetAtlasBot(), 1.125f);
+    bitmap.FlipAtlasCoordinates();
+    EXPECT_FLOAT_EQ(bitmap.GetAtlasTop(), 1.125f);
+    EXPECT_EQ(bitmap.GetWidthSafe(), 40);
+    AmberBitmap empty;
+    EXPECT_EQ(empty.GetTrueHeightSafe(), 1);
+}
+
+TEST(BitmapGeometry, Hitboxes)
+{
+    AmberBitmap bitmap;
+    bitmap.AllocateHitboxes(2);
+    bitmap.SetHitbox(1, 5, 6, 7, 8);
+    bitmap.SetHitbox(2, 1, 1, 1, 1);
+    bitmap.SetHitbox(-1, 1, 1, 1, 1);
+    EXPECT_EQ(bitmap.GetTotalHitboxes(), 2);
+    EXPECT_EQ(bitmap.GetHitbox(1).mBot, 8);
+    for(int slot : {-1, 2})
+    {
+        AmHitbox h = bitmap.GetHitbox(slot);
+        EXPECT_EQ(h.mLft | h.mTop | h.mRgt | h.mBot, 0) << slot;
+    }
+    bitmap.AllocateHitboxes(0);
+    EXPECT_EQ(bitmap.GetTotalHitboxes(), 0);
+}

@@ -361,3 +361,33 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
     EXPECT_NE(printed.find("Bitmap Root/Images/Test/Set/Slot exists, 3 x 2\n"), std::string::npos);
     EXPECT_NE(printed.find("Bitmap Root/Images/Test/Set/None does not exist.\n"), std::string::npos);
 }
+
+TEST_F(ImageUpload, CompressedKindsAndHandles)
+{
+    // One DXT1 block of pure red (both end points 0xF800, every index 0).
+    const uint8_t block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    uint32_t texture = AmberBitmap::UploadCompressed(block, 4, 4, 0, 3, 8);
+    ASSERT_NE(texture, 0u);
+    GLint compressed = 0, format = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(compressed, GL_TRUE);
+    EXPECT_EQ(format, 0x83F0);
+    Bytes pixels = TexturePixels(texture);
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[1], 0);
+    // Short compressed data uploads nothing.
+    quilltest::StderrCapture capture;
+    EXPECT_EQ(AmberBitmap::UploadCompressed(block, 8, 8, 0, 3, 8), 0u);
+    capture.Take();
+
+    // The bitmap owns the texture; assigning 0 deletes it and leaves it empty.
+    AmberBitmap bitmap(texture);
+    EXPECT_EQ(bitmap.GetWidth(), 4);
+    EXPECT_EQ(bitmap.GetTrueHeight(), 4);
+    bitmap.AssignHandle(0, true, false);
+    EXPECT_EQ(bitmap.GetGLTextureHandle(), 0u);
+    EXPECT_EQ(glIsTexture(texture), GL_FALSE);
+    bitmap.Draw(); // nothing to draw, and no fault
+}

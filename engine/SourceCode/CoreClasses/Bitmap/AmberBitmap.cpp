@@ -469,7 +469,9 @@ uint32_t AmberBitmap::UploadBitmap(const uint8_t* data, int width, int height, u
     SetTextureParameters();
 
     if(kind >= ALB_KIND_DXT1_RGB && kind <= ALB_KIND_DXT5)
-        aglCompressedTexImage2D(GL_TEXTURE_2D, 0, cGLLookups[kind - 3], w, h, 0, len, upload);
+    {
+        if(aglCompressedTexImage2D) aglCompressedTexImage2D(GL_TEXTURE_2D, 0, cGLLookups[kind - 3], w, h, 0, len, upload);
+    }
     else
         InterceptGlTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
 
