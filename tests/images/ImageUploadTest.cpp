@@ -247,6 +247,9 @@ TEST_F(ImageUpload, AtlasSharesOneTexture)
                                            {"B", "IMAGE", ImagePayload(7, 8, 8, {0, 200, 0, 255})}});
     AmberBitmap* a = lumps->GetImage("A");
     AmberBitmap* b = lumps->GetImage("B");
+    // A member deleted before the atlas is finished leaves the owner's list.
+    delete lumps->GetImage("B");
+    EXPECT_EQ(a->GetAtlasList()->GetListSize(), 1);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(a->GetGLTextureHandle(), 0u); // nothing until the atlas is finished

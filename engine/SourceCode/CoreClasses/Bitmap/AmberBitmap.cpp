@@ -89,7 +89,21 @@ AmberBitmap::~AmberBitmap()
         GLuint texture = mTextureHandle;
         glDeleteTextures(1, &texture);
     }
-    if(xrActiveAtlas == this) xrActiveAtlas = nullptr;
+    // Leave the unfinished atlas: a member is taken off the owner's list, and
+    // an owner takes its pending block with it.
+    if(xrActiveAtlas == this)
+    {
+        xrActiveAtlas = nullptr;
+        free(xAtlasData);
+        xAtlasData = nullptr;
+        xAtlasDataLen = 0;
+        xAtlasStride = 1;
+        xAtlasCurrentX = xAtlasCurrentY = xAtlasCurrentTallest = 0;
+    }
+    else if(xrActiveAtlas && xrActiveAtlas->mAtlasList)
+    {
+        xrActiveAtlas->mAtlasList->RemoveElementP(this);
+    }
     delete mAtlasList;
     DropLists();
     free(mHitboxes);
@@ -484,14 +498,24 @@ uint32_t AmberBitmap::UploadBitmap(const uint8_t* data, int width, int height, u
     return texture;
 }
 
+namespace
+{
+// The length of width x height raw pixels, or 0 when it has no usable value.
+int RawLength(int width, int height)
+{
+    int64_t bytes = AmberBitmap::ExpectedDataLength(ALB_KIND_RAW, width, height);
+    return bytes > 0 ? static_cast<int>(bytes) : 0;
+}
+}
+
 uint32_t AmberBitmap::UploadData(const uint8_t* data, int width, int height)
 {
-    return UploadBitmap(data, width, height, 0, ALB_KIND_RAW, width * height * 4 > 0 ? width * height * 4 : 4);
+    return UploadBitmap(data, width, height, 0, ALB_KIND_RAW, RawLength(width, height));
 }
 
 uint32_t AmberBitmap::UploadData(const uint8_t* data, int width, int height, uint32_t texture)
 {
-    return UploadBitmap(data, width, height, texture, ALB_KIND_RAW, width * height * 4 > 0 ? width * height * 4 : 4);
+    return UploadBitmap(data, width, height, texture, ALB_KIND_RAW, RawLength(width, height));
 }
 
 uint32_t AmberBitmap::UploadCompressed(const uint8_t* data, int width, int height, uint32_t texture, int kind, int dataLen)
