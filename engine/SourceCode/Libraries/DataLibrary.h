@@ -114,6 +114,9 @@ public:
     void RebuildAllKerning();
 
     static void HookToLuaState(lua_State* L);
+    // DL_LoadBitmap, DL_ExtractBitmap, DL_ExtractDummyBitmap, DL_ReportBitmap,
+    // DL_ExtractPalette.
+    static void HookImagesToLuaState(lua_State* L);
 
 private:
     void ResolvePath(const char* path, ResolvePack& pack, bool namesOnly);

@@ -190,7 +190,6 @@ void DataLibrary::HookToLuaState(lua_State* L)
 {
     RegisterHookTable(L, kDataLibraryHooks);
     RegisterHookTable(L, kVariableHooks);
-    // The image functions (DL_LoadBitmap, DL_ExtractBitmap, DL_ExtractDummyBitmap,
-    // DL_ReportBitmap, DL_ExtractPalette) and the Font_ family join this
-    // registrar once images, palettes and fonts exist.
+    HookImagesToLuaState(L);
+    // The Font_ family joins this registrar once fonts exist.
 }

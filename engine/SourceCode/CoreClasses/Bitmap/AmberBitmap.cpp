@@ -1,6 +1,712 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 
-void (*AmberBitmap::xInterruptCall)() = nullptr;
-bool AmberBitmap::xSuppressInterrupt = false;
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/OptionsManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+const unsigned AmberBitmap::cGLLookups[4] = {0x83F0, 0x83F1, 0x83F2, 0x83F3};
+int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {0x2600, 0x2600, 0, 0, 0x812F, 0x812F};
+int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {0x2600, 0x2600, 0, 0, 0x812F, 0x812F};
+bool AmberBitmap::xPadSpriteForEdging = false;
 int AmberBitmap::xMaxTextureSize = 1024;
 float AmberBitmap::xAtlasMaxSize = 4096.0f;
+bool AmberBitmap::xDisallowAtlasing = true;
+bool AmberBitmap::xIsAtlasModeActive = false;
+AmberBitmap* AmberBitmap::xrActiveAtlas = nullptr;
+uint8_t* AmberBitmap::xAtlasData = nullptr;
+int AmberBitmap::xAtlasDataLen = 0;
+int AmberBitmap::xAtlasStride = 1;
+int AmberBitmap::xAtlasCurrentX = 0;
+int AmberBitmap::xAtlasCurrentY = 0;
+int AmberBitmap::xAtlasCurrentTallest = 0;
+void (*AmberBitmap::xInterruptCall)() = nullptr;
+bool AmberBitmap::xSuppressInterrupt = false;
+bool AmberBitmap::xHasWarnedTrim = false;
+
+namespace
+{
+const GLenum kFlagParameters[ALB_FLAGS_TOTAL] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_BASE_LEVEL,
+                                                 GL_TEXTURE_MAX_LEVEL,  GL_TEXTURE_WRAP_S,     GL_TEXTURE_WRAP_T};
+
+void SetTextureParameters()
+{
+    for(int i = 0; i < ALB_FLAGS_TOTAL; i++) glTexParameteri(GL_TEXTURE_2D, kFlagParameters[i], AmberBitmap::xStaticFlags[i]);
+}
+
+bool MipmapsDisallowed()
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    return options && options->GetOptionB("DisallowMipmapping");
+}
+
+bool IsMipmapFilter(int filter) { return filter >= 0x2700 && filter <= 0x2703; }
+
+void CallInterrupt()
+{
+    if(AmberBitmap::xInterruptCall && !AmberBitmap::xSuppressInterrupt) AmberBitmap::xInterruptCall();
+}
+}
+
+// ---- Construction -----------------------------------------------------------------------
+AmberBitmap::AmberBitmap()
+    : mInternalFlip(false), mXOffset(0), mYOffset(0), mWidth(0), mHeight(0), mTrueWidth(0), mTrueHeight(0),
+      mOwnsTexture(true), mTextureHandle(0), mLists{0, 0, 0, 0}, mAtlasLft(0.0f), mAtlasRgt(1.0f), mAtlasTop(0.0f),
+      mAtlasBot(1.0f), mAtlasList(nullptr), mHitboxesTotal(0), mHitboxes(nullptr)
+{
+}
+
+AmberBitmap::AmberBitmap(uint32_t texture) : AmberBitmap() { AssignHandle(texture, true, false); }
+
+AmberBitmap::AmberBitmap(const uint8_t* pixels, int width, int height) : AmberBitmap()
+{
+    uint32_t texture = UploadData(pixels, width, height);
+    if(texture) AssignHandle(texture, true, false);
+}
+
+AmberBitmap::AmberBitmap(const char* path) : AmberBitmap()
+{
+    int width = 0;
+    int height = 0;
+    uint8_t* pixels = LoadBitmap(path, width, height);
+    if(!pixels) return;
+    uint32_t texture = UploadData(pixels, width, height);
+    free(pixels);
+    if(texture) AssignHandle(texture, true, false);
+}
+
+AmberBitmap::~AmberBitmap()
+{
+    if(mOwnsTexture && mTextureHandle)
+    {
+        GLuint texture = mTextureHandle;
+        glDeleteTextures(1, &texture);
+    }
+    // Leave the unfinished atlas: a member is taken off the owner's list, and
+    // an owner takes its pending block with it.
+    if(xrActiveAtlas == this)
+    {
+        xrActiveAtlas = nullptr;
+        free(xAtlasData);
+        xAtlasData = nullptr;
+        xAtlasDataLen = 0;
+        xAtlasStride = 1;
+        xAtlasCurrentX = xAtlasCurrentY = xAtlasCurrentTallest = 0;
+    }
+    else if(xrActiveAtlas && xrActiveAtlas->mAtlasList)
+    {
+        xrActiveAtlas->mAtlasList->RemoveElementP(this);
+    }
+    delete mAtlasList;
+    DropLists();
+    free(mHitboxes);
+}
+
+void AmberBitmap::DeleteThis(void* bitmap) { delete static_cast<AmberBitmap*>(bitmap); }
+
+void AmberBitmap::DropLists()
+{
+    for(uint32_t& list : mLists)
+    {
+        if(list) glDeleteLists(list, 1);
+        list = 0;
+    }
+}
+
+void AmberBitmap::ReadSizesFromTexture()
+{
+    GLint width = 0;
+    GLint height = 0;
+    glBindTexture(GL_TEXTURE_2D, mTextureHandle);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    mWidth = mTrueWidth = width;
+    mHeight = mTrueHeight = height;
+}
+
+void AmberBitmap::AssignHandle(uint32_t texture, bool owns, bool keepSizes)
+{
+    if(mOwnsTexture && mTextureHandle && mTextureHandle != texture)
+    {
+        GLuint old = mTextureHandle;
+        glDeleteTextures(1, &old);
+    }
+    mTextureHandle = 0;
+    if(texture == 0) return;
+    mTextureHandle = texture;
+    mOwnsTexture = owns;
+    if(!keepSizes) ReadSizesFromTexture();
+    DropLists();
+}
+
+void AmberBitmap::Bind() { glBindTexture(GL_TEXTURE_2D, mTextureHandle); }
+
+void AmberBitmap::SetSizes(int width, int height)
+{
+    mWidth = width;
+    mHeight = height;
+}
+
+void AmberBitmap::SetTrueSizes(int width, int height)
+{
+    mTrueWidth = width;
+    mTrueHeight = height;
+}
+
+void AmberBitmap::SetOffset(int x, int y)
+{
+    mXOffset = x;
+    mYOffset = y;
+}
+
+void AmberBitmap::SetAtlasCoordinates(float left, float top, float right, float bottom)
+{
+    mAtlasLft = left;
+    mAtlasTop = top;
+    mAtlasRgt = right;
+    mAtlasBot = bottom;
+}
+
+void AmberBitmap::FlipAtlasCoordinates()
+{
+    mAtlasTop = 1.0f - mAtlasTop;
+    mAtlasBot = 1.0f - mAtlasBot;
+}
+
+void AmberBitmap::MoveAtlasInBy(float dx, float dy)
+{
+    mAtlasLft += dx;
+    mAtlasRgt -= dx;
+    mAtlasTop -= dy;
+    mAtlasBot += dy;
+}
+
+// ---- Hitboxes -----------------------------------------------------------------------------
+void AmberBitmap::AllocateHitboxes(int count)
+{
+    free(mHitboxes);
+    mHitboxes = nullptr;
+    mHitboxesTotal = 0;
+    if(count <= 0) return;
+    mHitboxes = static_cast<AmHitbox*>(calloc(static_cast<size_t>(count), sizeof(AmHitbox)));
+    if(mHitboxes) mHitboxesTotal = count;
+}
+
+void AmberBitmap::SetHitbox(int slot, int16_t a, int16_t b, int16_t c, int16_t d)
+{
+    if(slot < 0 || slot >= mHitboxesTotal) return;
+    mHitboxes[slot] = AmHitbox{a, b, c, d};
+}
+
+void AmberBitmap::SetHitbox(int slot, AmHitbox hitbox) { SetHitbox(slot, hitbox.mLft, hitbox.mTop, hitbox.mRgt, hitbox.mBot); }
+
+AmHitbox AmberBitmap::GetHitbox(int slot) const
+{
+    if(slot < 0 || slot >= mHitboxesTotal) return AmHitbox{0, 0, 0, 0};
+    return mHitboxes[slot];
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+AmberBitmap::QuadPlan AmberBitmap::PlanQuad(float x, float y, int flags) const
+{
+    QuadPlan plan{0.0f, 0.0f, mAtlasLft, mAtlasTop, mAtlasRgt, mAtlasBot};
+    if(flags & 1)
+    {
+        plan.mX = x + static_cast<float>(mTrueWidth - mWidth - mXOffset);
+        float swap = plan.mLft;
+        plan.mLft = plan.mRgt;
+        plan.mRgt = swap;
+    }
+    else
+    {
+        plan.mX = x + static_cast<float>(mXOffset);
+    }
+    if(flags & 2)
+    {
+        plan.mY = y + static_cast<float>(mTrueHeight - mHeight - mYOffset);
+        float swap = plan.mTop;
+        plan.mTop = plan.mBot;
+        plan.mBot = swap;
+    }
+    else
+    {
+        plan.mY = y + static_cast<float>(mYOffset);
+    }
+    if(mInternalFlip)
+    {
+        float swap = plan.mTop;
+        plan.mTop = plan.mBot;
+        plan.mBot = swap;
+    }
+    return plan;
+}
+
+void AmberBitmap::Draw() { Draw(0.0f, 0.0f, 0); }
+void AmberBitmap::Draw(float x, float y) { Draw(x, y, 0); }
+
+void AmberBitmap::Draw(float x, float y, int flags)
+{
+    if(!mTextureHandle) return;
+    QuadPlan plan = PlanQuad(x, y, flags);
+    int index = ((flags & 1) ? 1 : 0) + ((flags & 2) ? 2 : 0);
+    glTranslatef(plan.mX, plan.mY, 0.0f);
+    if(mLists[index])
+    {
+        glCallList(mLists[index]);
+    }
+    else
+    {
+        mLists[index] = glGenLists(1);
+        if(mLists[index]) glNewList(mLists[index], GL_COMPILE_AND_EXECUTE);
+        glBindTexture(GL_TEXTURE_2D, mTextureHandle);
+        float w = static_cast<float>(mWidth);
+        float h = static_cast<float>(mHeight);
+        glBegin(GL_QUADS);
+        glTexCoord2f(plan.mLft, plan.mTop);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(plan.mRgt, plan.mTop);
+        glVertex2f(w, 0.0f);
+        glTexCoord2f(plan.mRgt, plan.mBot);
+        glVertex2f(w, h);
+        glTexCoord2f(plan.mLft, plan.mBot);
+        glVertex2f(0.0f, h);
+        glEnd();
+        if(mLists[index]) glEndList();
+    }
+    glTranslatef(-plan.mX, -plan.mY, 0.0f);
+}
+
+void AmberBitmap::DrawScaled(float x, float y, float scaleX, float scaleY) { DrawScaled(x, y, scaleX, scaleY, 0); }
+
+void AmberBitmap::DrawScaled(float x, float y, float scaleX, float scaleY, int flags)
+{
+    if(scaleX == 0.0f || scaleY == 0.0f || !mTextureHandle) return;
+    glTranslatef(x, y, 0.0f);
+    glScalef(scaleX, scaleY, 1.0f);
+    Draw(0.0f, 0.0f, flags);
+    glScalef(1.0f / scaleX, 1.0f / scaleY, 1.0f);
+    glTranslatef(-x, -y, 0.0f);
+}
+
+void AmberBitmap::RenderAt()
+{
+    float w = static_cast<float>(mWidth);
+    float h = static_cast<float>(mHeight);
+    glBegin(GL_QUADS);
+    glTexCoord2f(mAtlasLft, mAtlasBot);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(mAtlasRgt, mAtlasBot);
+    glVertex2f(w, 0.0f);
+    glTexCoord2f(mAtlasRgt, mAtlasTop);
+    glVertex2f(w, h);
+    glTexCoord2f(mAtlasLft, mAtlasTop);
+    glVertex2f(0.0f, h);
+    glEnd();
+}
+
+void AmberBitmap::TranslateOffsets() { glTranslatef(static_cast<float>(mXOffset), static_cast<float>(mYOffset), 0.0f); }
+void AmberBitmap::UntranslateOffsets() { glTranslatef(-static_cast<float>(mXOffset), -static_cast<float>(mYOffset), 0.0f); }
+
+void AmberBitmap::Rotate(float degrees)
+{
+    float cx = mWidth / 2.0f;
+    float cy = mHeight / 2.0f;
+    glTranslatef(cx, cy, 0.0f);
+    glRotatef(degrees, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-cx, -cy, 0.0f);
+}
+
+void AmberBitmap::Unrotate(float degrees)
+{
+    float cx = mWidth / 2.0f;
+    float cy = mHeight / 2.0f;
+    glTranslatef(cx, cy, 0.0f);
+    glRotatef(-degrees, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-cx, -cy, 0.0f);
+}
+
+void AmberBitmap::DrawHorizontalPercent(AmberBitmap* bitmap, float fraction)
+{
+    if(!bitmap || fraction <= 0.0f) return;
+    if(fraction > 1.0f) fraction = 1.0f;
+    bitmap->Bind();
+    float x = static_cast<float>(bitmap->mXOffset);
+    float y = static_cast<float>(bitmap->mYOffset);
+    float w = fraction * bitmap->mWidth;
+    float h = static_cast<float>(bitmap->mHeight);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(x, y);
+    glTexCoord2f(fraction, 1.0f);
+    glVertex2f(x + w, y);
+    glTexCoord2f(fraction, 0.0f);
+    glVertex2f(x + w, y + h);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(x, y + h);
+    glEnd();
+}
+
+// ---- Primitives -------------------------------------------------------------------------------
+namespace
+{
+void FilledQuad(float left, float top, float right, float bottom)
+{
+    glBegin(GL_QUADS);
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glVertex2f(left, bottom);
+    glEnd();
+}
+
+void EndPrimitive()
+{
+    glEnable(GL_TEXTURE_2D);
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+}
+}
+
+void AmberBitmap::DrawFullBlack(float alpha)
+{
+    glDisable(GL_TEXTURE_2D);
+    QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
+    FilledQuad(0.0f, 0.0f, 1366.0f, 768.0f);
+    EndPrimitive();
+}
+
+void AmberBitmap::DrawFullColor(const QuillmossColor& colour)
+{
+    glDisable(GL_TEXTURE_2D);
+    colour.SetAsMixer();
+    FilledQuad(0.0f, 0.0f, 1366.0f, 768.0f);
+    EndPrimitive();
+}
+
+void AmberBitmap::DrawRectFill(float left, float top, float right, float bottom, const QuillmossColor& colour)
+{
+    glDisable(GL_TEXTURE_2D);
+    colour.SetAsMixer();
+    FilledQuad(left, top, right, bottom);
+    EndPrimitive();
+}
+
+void AmberBitmap::DrawRect(float left, float top, float right, float bottom, const QuillmossColor& colour, float lineWidth)
+{
+    glDisable(GL_TEXTURE_2D);
+    colour.SetAsMixer();
+    glLineWidth(lineWidth);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glVertex2f(left, bottom);
+    glEnd();
+    EndPrimitive();
+}
+
+void AmberBitmap::DrawPolyLines(const float* points, const QuillmossColor& colour, float scale)
+{
+    if(!points) return;
+    int count = static_cast<int>(points[0]);
+    glDisable(GL_TEXTURE_2D);
+    colour.SetAsMixer();
+    glBegin(GL_POLYGON);
+    for(int i = 0; i < count; i++) glVertex2f(points[1 + i * 2] * scale, points[2 + i * 2] * scale);
+    glEnd();
+    EndPrimitive();
+}
+
+// ---- Colour-swap uniforms ----------------------------------------------------------------------
+void AmberBitmap::SetSwapColorsTotal(unsigned program, int count)
+{
+    if(count > 32) count = 32;
+    aglUniform1i(aglGetUniformLocation(program, "uTotalColors"), count);
+}
+
+void AmberBitmap::SetSwapColor(unsigned program, int slot, const QuillmossColor& source, const QuillmossColor& destination)
+{
+    if(slot < 0 || slot >= 32) return;
+    char name[32];
+    snprintf(name, sizeof(name), "uSrcColor[%i]", slot);
+    aglUniform4f(aglGetUniformLocation(program, name), source.r, source.g, source.b, source.a);
+    snprintf(name, sizeof(name), "uDstColor[%i]", slot);
+    aglUniform4f(aglGetUniformLocation(program, name), destination.r, destination.g, destination.b, destination.a);
+}
+
+// ---- Upload ----------------------------------------------------------------------------------------
+void AmberBitmap::SetPrecacheFlags(AmberBitmapPrecache* precache)
+{
+    if(!precache) return;
+    memcpy(precache->mTextureFlags, xStaticFlags, sizeof(xStaticFlags));
+}
+
+void AmberBitmap::ApplyMipmapOption()
+{
+    if(!MipmapsDisallowed()) return;
+    for(int slot : {ALB_MIN_FILTER, ALB_MAG_FILTER})
+    {
+        int& filter = xStaticFlags[slot];
+        if(filter == 0x2700 || filter == 0x2702) filter = 0x2600;
+        if(filter == 0x2701 || filter == 0x2703) filter = 0x2601;
+    }
+}
+
+uint32_t AmberBitmap::UploadBitmap(const uint8_t* data, int width, int height, uint32_t texture, int kind, int dataLen)
+{
+    if(!data || width <= 0 || height <= 0 || dataLen <= 0) return 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    int w = width;
+    int h = height;
+    int len = dataLen;
+    uint8_t* upload = GetDataFrom(data, w, h, kind, len);
+    if(!upload) return 0;
+    if(texture == 0)
+    {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        texture = name;
+    }
+
+    ApplyMipmapOption();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelZoom(1.0f, -1.0f);
+    SetTextureParameters();
+
+    if(kind >= ALB_KIND_DXT1_RGB && kind <= ALB_KIND_DXT5)
+    {
+        if(aglCompressedTexImage2D) aglCompressedTexImage2D(GL_TEXTURE_2D, 0, cGLLookups[kind - 3], w, h, 0, len, upload);
+    }
+    else
+        InterceptGlTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
+
+    if(aglGenerateMipmap && !MipmapsDisallowed() &&
+       (IsMipmapFilter(xStaticFlags[ALB_MIN_FILTER]) || IsMipmapFilter(xStaticFlags[ALB_MAG_FILTER])))
+        aglGenerateMipmap(GL_TEXTURE_2D);
+
+    CallInterrupt();
+    if(upload != data) free(upload);
+    return texture;
+}
+
+namespace
+{
+// The length of width x height raw pixels, or 0 when it has no usable value.
+int RawLength(int width, int height)
+{
+    int64_t bytes = AmberBitmap::ExpectedDataLength(ALB_KIND_RAW, width, height);
+    return bytes > 0 ? static_cast<int>(bytes) : 0;
+}
+}
+
+uint32_t AmberBitmap::UploadData(const uint8_t* data, int width, int height)
+{
+    return UploadBitmap(data, width, height, 0, ALB_KIND_RAW, RawLength(width, height));
+}
+
+uint32_t AmberBitmap::UploadData(const uint8_t* data, int width, int height, uint32_t texture)
+{
+    return UploadBitmap(data, width, height, texture, ALB_KIND_RAW, RawLength(width, height));
+}
+
+uint32_t AmberBitmap::UploadCompressed(const uint8_t* data, int width, int height, uint32_t texture, int kind, int dataLen)
+{
+    return UploadBitmap(data, width, height, texture, kind, dataLen);
+}
+
+uint32_t AmberBitmap::UploadCompressed(AmberBitmapPrecache* precache)
+{
+    if(!precache) return 0;
+    int saved[ALB_FLAGS_TOTAL];
+    memcpy(saved, xStaticFlags, sizeof(saved));
+    memcpy(xStaticFlags, precache->mTextureFlags, sizeof(saved));
+    uint32_t texture = UploadBitmap(precache->mData, precache->mWidth, precache->mHeight, precache->mTargetTexture,
+                                    precache->mKind, precache->mDataLen);
+    memcpy(xStaticFlags, saved, sizeof(saved));
+    return texture;
+}
+
+uint32_t AmberBitmap::UploadMonoColor(const uint8_t* data, uint32_t texture)
+{
+    return UploadBitmap(data, 1, 1, texture, ALB_KIND_MONOCOLOR, 4);
+}
+
+void AmberBitmap::InterceptGlTexImage2D(unsigned target, int level, int internalFormat, int width, int height,
+                                        int border, unsigned format, unsigned type, const uint8_t* data)
+{
+    if(width <= xMaxTextureSize && height <= xMaxTextureSize)
+    {
+        glTexImage2D(target, level, internalFormat, width, height, border, format, type, data);
+        return;
+    }
+    if(!xHasWarnedTrim)
+    {
+        xHasWarnedTrim = true;
+        fprintf(stderr, "==[WARNING]==\n The engine had to trim a bitmap off as it was too large for your OpenGL "
+                        "implementation. Visual bugs may result!\n");
+    }
+    int newW = width < xMaxTextureSize ? width : xMaxTextureSize;
+    int newH = height < xMaxTextureSize ? height : xMaxTextureSize;
+    if(newW <= 0 || newH <= 0) return;
+    auto* trimmed = static_cast<uint8_t*>(malloc(static_cast<size_t>(newW) * newH * 4));
+    if(!trimmed)
+    {
+        fprintf(stderr, "Memory Error: Not enough space, malloc returned null.\n");
+        return;
+    }
+    for(int y = 0; y < newH; y++)
+        memcpy(trimmed + static_cast<size_t>(y) * newW * 4, data + static_cast<size_t>(y) * width * 4,
+               static_cast<size_t>(newW) * 4);
+    glTexImage2D(target, level, internalFormat, newW, newH, border, format, type, trimmed);
+    free(trimmed);
+}
+
+void AmberBitmap::RestoreDefaultTextureFlags()
+{
+    memcpy(xStaticFlags, xDefaultFlags, sizeof(xStaticFlags));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    SetTextureParameters();
+}
+
+// ---- Atlas -------------------------------------------------------------------------------------------
+namespace
+{
+bool StartAtlas(AmberBitmap* owner)
+{
+    int size = static_cast<int>(AmberBitmap::xAtlasMaxSize);
+    if(size <= 0 || size > AmberBitmap::cxMaxImageSide) return false;
+    size_t bytes = static_cast<size_t>(size) * size * 4;
+    // Cleared, so unused parts of the atlas never show stale memory.
+    auto* block = static_cast<uint8_t*>(calloc(1, bytes));
+    if(!block) return false;
+    AmberBitmap::xrActiveAtlas = owner;
+    AmberBitmap::xAtlasData = block;
+    AmberBitmap::xAtlasDataLen = static_cast<int>(bytes);
+    AmberBitmap::xAtlasStride = size * 4;
+    AmberBitmap::xAtlasCurrentX = 0;
+    AmberBitmap::xAtlasCurrentY = 0;
+    AmberBitmap::xAtlasCurrentTallest = 0;
+    if(!owner->GetAtlasList()) owner->AddToAtlasList(nullptr);
+    return true;
+}
+}
+
+bool AmberBitmap::CanAtlas(const AmberBitmapPrecache* precache)
+{
+    if(xDisallowAtlasing || !xIsAtlasModeActive || !precache) return false;
+    if(precache->mKind >= ALB_KIND_DXT1_RGB && precache->mKind <= ALB_KIND_DXT5) return false;
+    return precache->mTrueWidth < xMaxTextureSize / 2 && precache->mTrueHeight < xMaxTextureSize / 2;
+}
+
+void AmberBitmap::AddToAtlasList(AmberBitmap* bitmap)
+{
+    if(!mAtlasList) mAtlasList = new AmberLinkedList(false);
+    if(bitmap) mAtlasList->AddElementAsTail("X", bitmap);
+}
+
+bool AmberBitmap::PutDataIntoAtlas(AmberBitmap* bitmap, const uint8_t* data, int width, int height, int kind, int dataLen)
+{
+    if(!bitmap || !data) return false;
+    if(kind == ALB_KIND_MONOCOLOR)
+    {
+        width = 1;
+        height = 1;
+    }
+    int64_t expected = ExpectedDataLength(kind, width, height);
+    int size = static_cast<int>(xAtlasMaxSize);
+    if(expected < 0 || width > size || height > size) return false;
+    if((kind == ALB_KIND_RAW || kind == ALB_KIND_MONOCOLOR) && dataLen < expected) return false;
+    if(kind != ALB_KIND_RAW && kind != ALB_KIND_MONOCOLOR && kind != ALB_KIND_HORIZONTAL_RUNS &&
+       kind != ALB_KIND_VERTICAL_RUNS)
+        return false;
+
+    if(!xrActiveAtlas && !StartAtlas(bitmap)) return false;
+    if(xAtlasCurrentX + width >= size)
+    {
+        xAtlasCurrentX = 0;
+        xAtlasCurrentY += xAtlasCurrentTallest;
+        xAtlasCurrentTallest = 0;
+        if(xAtlasCurrentY + height >= size)
+        {
+            xrActiveAtlas->FinishAtlas();
+            if(!StartAtlas(bitmap)) return false;
+        }
+    }
+
+    uint8_t* origin = xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
+    if(kind == ALB_KIND_RAW || kind == ALB_KIND_MONOCOLOR)
+    {
+        for(int y = 0; y < height; y++)
+            memcpy(origin + static_cast<size_t>(y) * xAtlasStride, data + static_cast<size_t>(y) * width * 4,
+                   static_cast<size_t>(width) * 4);
+    }
+    else
+    {
+        bool ok = kind == ALB_KIND_HORIZONTAL_RUNS ? UncompressHorizontalDataIntoAtlas(data, width, height, dataLen)
+                                                   : UncompressVerticalDataIntoAtlas(data, width, height, dataLen);
+        if(!ok) return false;
+    }
+    CallInterrupt();
+    float fsize = static_cast<float>(size);
+    bitmap->SetAtlasCoordinates(xAtlasCurrentX / fsize, xAtlasCurrentY / fsize, (xAtlasCurrentX + width) / fsize,
+                                (xAtlasCurrentY + height) / fsize);
+    xAtlasCurrentX += width;
+    if(height > xAtlasCurrentTallest) xAtlasCurrentTallest = height;
+    if(bitmap != xrActiveAtlas) xrActiveAtlas->AddToAtlasList(bitmap);
+    return true;
+}
+
+bool AmberBitmap::UncompressHorizontalDataIntoAtlas(const uint8_t* data, int width, int height, int dataLen)
+{
+    if(!xAtlasData) return false;
+    uint8_t* origin = xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
+    return DecodeHorizontalRuns(data, dataLen, width, height, origin, xAtlasStride);
+}
+
+bool AmberBitmap::UncompressVerticalDataIntoAtlas(const uint8_t* data, int width, int height, int dataLen)
+{
+    if(!xAtlasData) return false;
+    uint8_t* origin = xAtlasData + static_cast<size_t>(xAtlasCurrentY) * xAtlasStride + static_cast<size_t>(xAtlasCurrentX) * 4;
+    return DecodeVerticalRuns(data, dataLen, width, height, origin, xAtlasStride);
+}
+
+void AmberBitmap::FinishAtlas()
+{
+    if(!xAtlasData || !mAtlasList) return;
+    int size = static_cast<int>(xAtlasMaxSize);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, xAtlasData);
+    int keepW = mWidth, keepH = mHeight, keepTW = mTrueWidth, keepTH = mTrueHeight;
+    AssignHandle(texture, true, true);
+    mWidth = keepW;
+    mHeight = keepH;
+    mTrueWidth = keepTW;
+    mTrueHeight = keepTH;
+    for(int i = 0; i < mAtlasList->GetListSize(); i++)
+    {
+        auto* member = static_cast<AmberBitmap*>(mAtlasList->GetElementBySlot(i));
+        if(member) member->AssignHandle(texture, false, true);
+    }
+    if(xrActiveAtlas == this) xrActiveAtlas = nullptr;
+    free(xAtlasData);
+    xAtlasData = nullptr;
+    xAtlasDataLen = 0;
+    xAtlasStride = 1;
+    xAtlasCurrentX = 0;
+    xAtlasCurrentY = 0;
+    xAtlasCurrentTallest = 0;
+}

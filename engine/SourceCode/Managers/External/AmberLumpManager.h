@@ -9,6 +9,9 @@ struct RootLump;
 struct TarballEntry;
 class AmberLinkedList;
 class VirtualFile;
+class AmberBitmap;
+class AmberPalette;
+struct AmberBitmapPrecache;
 
 class AmberLumpManager
 {
@@ -51,6 +54,19 @@ public:
     // Script lumps.
     TarballEntry* GetTarball(int slot);
 
+    // Image and palette lumps. The caller owns what they return.
+    AmberBitmapPrecache* GetImageData(const char* name);
+    AmberBitmap* GetImage(const char* name);
+    AmberBitmap* GetPaddedTileImage(const char* name);
+    AmberPalette* GetPalette(const char* name);
+    // The same readers over a lump's payload (the bytes behind its type
+    // field). Every size, count and run is checked against the payload; a bad
+    // lump prints an error line and gives null.
+    static AmberBitmapPrecache* ParseImageLump(const uint8_t* payload, uint32_t length, const char* name);
+    static AmberPalette* ParsePaletteLump(const uint8_t* payload, uint32_t length, const char* name);
+    // Bitmap from a decoded record, as GetImage makes it (frees the record).
+    static AmberBitmap* BitmapFromPrecache(AmberBitmapPrecache* precache, bool allowAtlas);
+
     static void DeleteRootLump(void* lump);
 
     static bool xIsCaseInsensitive;
@@ -63,6 +79,8 @@ public:
 private:
     bool SeekBehindType(int slot);
     bool ReadLumpBytes(int slot, uint8_t* out);
+    // The payload of a lump of the given type, or null (message printed).
+    uint8_t* ReadPayload(const char* name, const char* type, uint32_t& length);
 
     bool mIsOpen;
     char* mOpenPath;

@@ -1,0 +1,43 @@
+// A palette-swap set: source colours and named palettes that replace each of
+// them, loaded into the palette-swap shader on request.
+#pragma once
+
+#include "CoreClasses/Colors/QuillmossColor.h"
+
+class AmberLinkedList;
+
+class AmberPalette
+{
+public:
+    AmberPalette();
+    ~AmberPalette();
+    AmberPalette(const AmberPalette&) = delete;
+    AmberPalette& operator=(const AmberPalette&) = delete;
+    static void DeleteThis(void* palette);
+
+    int GetTotalColors() const { return mTotalColors; }
+    const QuillmossColor* GetSourceColors() const { return mSourceColors; }
+    // Null when the name is unknown.
+    const QuillmossColor* GetPalette(const char* name);
+    int GetTotalPalettes() const;
+    const char* GetLastName() const { return mLastName; }
+
+    void SetTotalColors(int count);
+    void SetSourceColor(int slot, const QuillmossColor& colour);
+    void AddPalette(const char* name);
+    void SetPaletteColor(const char* name, int slot, const QuillmossColor& colour);
+    void Clear();
+
+    void ActivatePaletteShader(const char* name);
+    static void DeactivatePaletteShader();
+
+    // Most colour pairs sent to the shader.
+    static constexpr int cxMaxShaderColors = 128;
+
+private:
+    int mTotalColors;
+    QuillmossColor* mSourceColors;
+    char* mLastName;
+    QuillmossColor* rLastColors;
+    AmberLinkedList* mPaletteList;
+};

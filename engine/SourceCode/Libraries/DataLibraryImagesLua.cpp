@@ -1,0 +1,111 @@
+// The data library's image and palette functions: images and palettes read
+// from the open lump archive and registered at data-library paths.
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Palette/AmberPalette.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/DebugManager.h"
+
+#include <lua.hpp>
+
+namespace
+{
+const char* const kDummyPath = "Root/Images/System/System/DummyPixel";
+
+const char* Text(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
+
+int Hook_DL_LoadBitmap(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("DL_LoadBitmap");
+    DataLibrary* library = DataLibrary::Fetch();
+    const char* path = Text(L, 2);
+    if(!library || !path) return 0;
+    library->RegisterPointer(path, new AmberBitmap(Text(L, 1)), &AmberBitmap::DeleteThis);
+    return 0;
+}
+
+int Hook_DL_ExtractBitmap(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args < 2) return LuaArgError("DL_ExtractBitmap");
+    DataLibrary* library = DataLibrary::Fetch();
+    AmberLumpManager* lumps = AmberLumpManager::Fetch();
+    const char* name = Text(L, 1);
+    const char* path = Text(L, 2);
+    if(!library || !path || !name) return 0;
+    void* resident = library->GetEntry(path);
+    bool holdsDummy = resident && resident == library->GetEntry(kDummyPath);
+    if(resident && !holdsDummy) return 0;
+
+    AmberBitmap* bitmap = nullptr;
+    if(lumps) bitmap = args >= 3 ? lumps->GetPaddedTileImage(name) : lumps->GetImage(name);
+    if(!bitmap)
+    {
+        DebugManager::ForcePrint("DL_ExtractBitmap:  Failed, no Bitmap named %s found.\n", name);
+        return 0;
+    }
+    if(holdsDummy) library->RemovePointer(path);
+    library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis);
+    return 0;
+}
+
+int Hook_DL_ExtractDummyBitmap(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("DL_ExtractDummyBitmap");
+    DataLibrary* library = DataLibrary::Fetch();
+    const char* path = Text(L, 1);
+    if(!library || !path || library->GetEntry(path)) return 0;
+    void* dummy = library->GetEntry(kDummyPath);
+    if(dummy) library->RegisterPointer(path, dummy, &DontDeleteThis);
+    return 0;
+}
+
+int Hook_DL_ReportBitmap(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("DL_ReportBitmap");
+    DataLibrary* library = DataLibrary::Fetch();
+    const char* path = Text(L, 1);
+    void* entry = library && path ? library->GetEntry(path) : nullptr;
+    // Only an entry that is none of the tracked kinds can be an image.
+    if(entry && KindOfObject(entry) == ObjectKind::Other)
+    {
+        auto* bitmap = static_cast<AmberBitmap*>(entry);
+        DebugManager::ForcePrint("Bitmap %s exists, %i x %i\n", path, bitmap->GetWidth(), bitmap->GetHeight());
+    }
+    else
+    {
+        DebugManager::ForcePrint("Bitmap %s does not exist.\n", path ? path : "nil");
+    }
+    return 0;
+}
+
+int Hook_DL_ExtractPalette(lua_State* L)
+{
+    if(lua_gettop(L) != 2) return LuaArgError("DL_ExtractPalette");
+    DataLibrary* library = DataLibrary::Fetch();
+    AmberLumpManager* lumps = AmberLumpManager::Fetch();
+    const char* name = Text(L, 1);
+    const char* path = Text(L, 2);
+    if(!library || !path || !name) return 0;
+    AmberPalette* palette = lumps ? lumps->GetPalette(name) : nullptr;
+    if(!palette)
+    {
+        DebugManager::ForcePrint("DL_ExtractPalette:  Failed, no Palette named %s found.\n", name);
+        return 0;
+    }
+    library->RegisterPointer(path, palette, &AmberPalette::DeleteThis);
+    return 0;
+}
+
+const luaL_Reg kImageHooks[] = {
+    {"DL_LoadBitmap", &Hook_DL_LoadBitmap},
+    {"DL_ExtractBitmap", &Hook_DL_ExtractBitmap},
+    {"DL_ExtractDummyBitmap", &Hook_DL_ExtractDummyBitmap},
+    {"DL_ReportBitmap", &Hook_DL_ReportBitmap},
+    {"DL_ExtractPalette", &Hook_DL_ExtractPalette},
+};
+}
+
+void DataLibrary::HookImagesToLuaState(lua_State* L) { RegisterHookTable(L, kImageHooks); }

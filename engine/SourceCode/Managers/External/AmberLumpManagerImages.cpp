@@ -1,0 +1,325 @@
+// Image and palette lumps: reading, checking and turning them into bitmaps and
+// palettes.
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Files/VirtualFile.h"
+#include "CoreClasses/Palette/AmberPalette.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/External/RootLump.h"
+#include "Managers/System/DebugManager.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t kTypeFieldSize = 10;
+constexpr int kMaxPaletteName = 63;
+
+// A bounded little-endian reader over one payload.
+struct Cursor
+{
+    const uint8_t* mData;
+    uint32_t mLength;
+    uint32_t mPos;
+
+    uint32_t Remaining() const { return mLength - mPos; }
+    bool Has(uint64_t bytes) const { return bytes <= Remaining(); }
+    uint8_t U8() { return mData[mPos++]; }
+    int32_t I32()
+    {
+        uint32_t v = static_cast<uint32_t>(mData[mPos]) | (static_cast<uint32_t>(mData[mPos + 1]) << 8) |
+                     (static_cast<uint32_t>(mData[mPos + 2]) << 16) | (static_cast<uint32_t>(mData[mPos + 3]) << 24);
+        mPos += 4;
+        return static_cast<int32_t>(v);
+    }
+    int16_t I16()
+    {
+        auto v = static_cast<uint16_t>(mData[mPos] | (mData[mPos + 1] << 8));
+        mPos += 2;
+        return static_cast<int16_t>(v);
+    }
+};
+
+const char* Shown(const char* name) { return name ? name : "(unnamed)"; }
+
+QuillmossColor ReadColour(Cursor& c)
+{
+    uint8_t r = c.U8();
+    uint8_t g = c.U8();
+    uint8_t b = c.U8();
+    return QuillmossColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+}
+}
+
+uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint32_t& length)
+{
+    length = 0;
+    if(!StandardSeek(name, type)) return nullptr;
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    if(slot < 0 || mLumps[slot].mSize < kTypeFieldSize) return nullptr;
+    length = mLumps[slot].mSize - kTypeFieldSize;
+    auto* payload = static_cast<uint8_t*>(malloc(length ? length : 1));
+    if(!payload) return nullptr;
+    mVirtualFile->ClearPastEnd();
+    mVirtualFile->Read(payload, 1, static_cast<int>(length));
+    if(mVirtualFile->IsPastEnd())
+    {
+        free(payload);
+        return nullptr;
+    }
+    return payload;
+}
+
+// ---- Images ----------------------------------------------------------------------------
+AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, uint32_t length, const char* name)
+{
+    static const uint8_t kNothing = 0;
+    if(!payload) payload = &kNothing, length = 0;
+    Cursor c{payload, length, 0};
+    if(!c.Has(1))
+    {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, image lump %s is empty\n", Shown(name));
+        return nullptr;
+    }
+    AmberBitmapPrecache* precache = AmberBitmapPrecache::Create();
+    if(!precache) return nullptr;
+    precache->mKind = c.U8();
+    if(precache->mKind == ALB_KIND_ERROR)
+    {
+        DebugManager::ForcePrint("Compression error in %s\n", Shown(name));
+        return precache;
+    }
+
+    auto refuse = [&](const char* why) -> AmberBitmapPrecache* {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, image lump %s %s\n", Shown(name), why);
+        AmberBitmapPrecache::FreePrecache(precache);
+        return nullptr;
+    };
+
+    if(!c.Has(7 * 4)) return refuse("is cut short in its header");
+    precache->mTrueWidth = c.I32();
+    precache->mTrueHeight = c.I32();
+    precache->mXOffset = c.I32();
+    precache->mYOffset = c.I32();
+    precache->mWidth = c.I32();
+    precache->mHeight = c.I32();
+    precache->mDataLen = c.I32();
+    if(precache->mDataLen < 0 || !c.Has(static_cast<uint32_t>(precache->mDataLen)))
+        return refuse("claims more pixel data than it holds");
+
+    // The stored size must describe data of that kind in full.
+    int kind = precache->mKind;
+    if(kind == 2 || kind > ALB_KIND_VERTICAL_RUNS)
+    {
+        // Unknown kinds are kept; they upload nothing.
+    }
+    else
+    {
+        int64_t need = AmberBitmap::ExpectedDataLength(kind, precache->mWidth, precache->mHeight);
+        if(need < 0) return refuse("has an unusable size");
+        bool runs = kind == ALB_KIND_HORIZONTAL_RUNS || kind == ALB_KIND_VERTICAL_RUNS;
+        if(!runs && precache->mDataLen < need) return refuse("holds less pixel data than its size needs");
+    }
+
+    if(precache->mDataLen > 0)
+    {
+        precache->mData = static_cast<uint8_t*>(malloc(static_cast<size_t>(precache->mDataLen)));
+        if(!precache->mData) return refuse("could not be given memory");
+        memcpy(precache->mData, c.mData + c.mPos, static_cast<size_t>(precache->mDataLen));
+        c.mPos += static_cast<uint32_t>(precache->mDataLen);
+    }
+
+    if(!c.Has(1)) return refuse("has no hitbox count");
+    uint8_t hitboxes = c.U8();
+    if(!c.Has(static_cast<uint64_t>(hitboxes) * 8)) return refuse("claims more hitboxes than it holds");
+    precache->mHitboxesTotal = hitboxes;
+    if(hitboxes > 0)
+    {
+        precache->mHitboxes = static_cast<AmHitbox*>(calloc(hitboxes, sizeof(AmHitbox)));
+        if(!precache->mHitboxes) return refuse("could not be given memory");
+        for(int i = 0; i < hitboxes; i++)
+        {
+            precache->mHitboxes[i].mLft = c.I16();
+            precache->mHitboxes[i].mTop = c.I16();
+            precache->mHitboxes[i].mRgt = c.I16();
+            precache->mHitboxes[i].mBot = c.I16();
+        }
+    }
+    return precache;
+}
+
+AmberBitmapPrecache* AmberLumpManager::GetImageData(const char* name)
+{
+    if(!mIsOpen || !name) return nullptr;
+    uint32_t length = 0;
+    uint8_t* payload = ReadPayload(name, "IMAGE", length);
+    if(!payload)
+    {
+        DebugManager::ForcePrint("Error in ALF file\n");
+        return nullptr;
+    }
+    AmberBitmapPrecache* precache = ParseImageLump(payload, length, name);
+    free(payload);
+    return precache;
+}
+
+AmberBitmap* AmberLumpManager::BitmapFromPrecache(AmberBitmapPrecache* precache, bool allowAtlas)
+{
+    if(!precache) return nullptr;
+    auto* bitmap = new AmberBitmap();
+    bool atlased = allowAtlas && AmberBitmap::CanAtlas(precache) &&
+                   AmberBitmap::PutDataIntoAtlas(bitmap, precache->mData, precache->mWidth, precache->mHeight,
+                                                 precache->mKind, precache->mDataLen);
+    if(!atlased)
+    {
+        uint32_t texture = AmberBitmap::UploadCompressed(precache);
+        if(!texture)
+        {
+            DebugManager::ForcePrint("Failed, error uploading the data\n");
+            delete bitmap;
+            AmberBitmapPrecache::FreePrecache(precache);
+            return nullptr;
+        }
+        bitmap->AssignHandle(texture, true, false);
+    }
+    bitmap->SetOffset(precache->mXOffset, precache->mYOffset);
+    bitmap->SetTrueSizes(precache->mTrueWidth, precache->mTrueHeight);
+    bitmap->SetSizes(precache->mWidth, precache->mHeight);
+    // Only the kinds that were padded in the texture move and grow with it.
+    bool padded = precache->mKind == ALB_KIND_RAW || precache->mKind == ALB_KIND_MONOCOLOR ||
+                  precache->mKind == ALB_KIND_HORIZONTAL_RUNS || precache->mKind == ALB_KIND_VERTICAL_RUNS;
+    if(AmberBitmap::xPadSpriteForEdging && !atlased && padded)
+    {
+        bitmap->SetOffset(precache->mXOffset - 2, precache->mYOffset - 2);
+        bitmap->SetSizes(precache->mWidth + 4, precache->mHeight + 4);
+    }
+    bitmap->AllocateHitboxes(precache->mHitboxesTotal);
+    for(int i = 0; i < precache->mHitboxesTotal; i++) bitmap->SetHitbox(i, precache->mHitboxes[i]);
+    bitmap->SetInternalFlip(true);
+    AmberBitmapPrecache::FreePrecache(precache);
+    return bitmap;
+}
+
+AmberBitmap* AmberLumpManager::GetImage(const char* name)
+{
+    if(!mIsOpen || !name) return nullptr;
+    DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
+    AmberBitmapPrecache* precache = GetImageData(name);
+    if(!precache)
+    {
+        DebugManager::ForcePrint("Failed, can't find data\n");
+        DebugManager::PopPrint("\n");
+        return nullptr;
+    }
+    AmberBitmap* bitmap = BitmapFromPrecache(precache, true);
+    DebugManager::PopPrint(bitmap ? "Lump uploaded successfully\n" : "\n");
+    return bitmap;
+}
+
+AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
+{
+    if(!mIsOpen || !name) return nullptr;
+    DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
+    AmberBitmapPrecache* precache = GetImageData(name);
+    if(!precache)
+    {
+        DebugManager::ForcePrint("Failed, can't find data\n");
+        DebugManager::PopPrint("\n");
+        return nullptr;
+    }
+    int columns = xTileSizeX > 0 ? precache->mTrueWidth / xTileSizeX : 0;
+    int rows = xTileSizeY > 0 ? precache->mTrueHeight / xTileSizeY : 0;
+    if(columns > 0 && rows > 0)
+    {
+        // The tiles are cut from untrimmed raw pixels only.
+        if(precache->mKind != ALB_KIND_RAW || precache->mWidth != precache->mTrueWidth ||
+           precache->mHeight != precache->mTrueHeight || precache->mXOffset != 0 || precache->mYOffset != 0 ||
+           !AmberBitmapPrecache::HoldsRawPixels(precache))
+        {
+            DebugManager::ForcePrint("AmberLumpManager:  Error, tileset %s is not untrimmed raw pixels (kind %i)\n", name,
+                                     precache->mKind);
+            AmberBitmapPrecache::FreePrecache(precache);
+            DebugManager::PopPrint("\n");
+            return nullptr;
+        }
+        uint8_t* framed = AmberBitmap::BuildPaddedTiles(precache->mData, precache->mTrueWidth, columns, rows, xTileSizeX,
+                                                        xTileSizeY);
+        if(!framed)
+        {
+            DebugManager::ForcePrint("AmberLumpManager:  Error, tileset %s is too large to frame\n", name);
+            AmberBitmapPrecache::FreePrecache(precache);
+            DebugManager::PopPrint("\n");
+            return nullptr;
+        }
+        free(precache->mData);
+        precache->mData = framed;
+        precache->mWidth = precache->mTrueWidth = columns * (xTileSizeX + 2);
+        precache->mHeight = precache->mTrueHeight = rows * (xTileSizeY + 2);
+        precache->mDataLen = precache->mWidth * precache->mHeight * 4;
+    }
+    AmberBitmap* bitmap = BitmapFromPrecache(precache, false);
+    DebugManager::PopPrint(bitmap ? "Lump uploaded successfully\n" : "\n");
+    return bitmap;
+}
+
+// ---- Palettes --------------------------------------------------------------------------
+AmberPalette* AmberLumpManager::ParsePaletteLump(const uint8_t* payload, uint32_t length, const char* name)
+{
+    static const uint8_t kNothing = 0;
+    if(!payload) payload = &kNothing, length = 0;
+    Cursor c{payload, length, 0};
+    auto* palette = new AmberPalette();
+    auto refuse = [&](const char* why) -> AmberPalette* {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, palette lump %s %s\n", Shown(name), why);
+        delete palette;
+        return nullptr;
+    };
+
+    if(!c.Has(4)) return refuse("is cut short");
+    int32_t count = c.I32();
+    if(count < 0 || !c.Has(static_cast<uint64_t>(count) * 3)) return refuse("claims more colours than it holds");
+    palette->SetTotalColors(count);
+    DebugManager::Print("Read out %i colors\n", count);
+    if(count > 0 && palette->GetTotalColors() != count) return refuse("could not be given memory");
+    for(int i = 0; i < count; i++) palette->SetSourceColor(i, ReadColour(c));
+    // Without colours there is nothing a named palette could hold.
+    if(count == 0) return palette;
+
+    if(!c.Has(4)) return refuse("has no palette count");
+    int32_t palettes = c.I32();
+    uint64_t entryMin = 1 + static_cast<uint64_t>(count) * 3;
+    if(palettes < 0 || static_cast<uint64_t>(palettes) * entryMin > c.Remaining())
+        return refuse("claims more palettes than it holds");
+    char paletteName[kMaxPaletteName + 1];
+    for(int p = 0; p < palettes; p++)
+    {
+        if(!c.Has(1)) return refuse("is cut short in a palette");
+        uint8_t nameLength = c.U8();
+        if(nameLength > kMaxPaletteName) return refuse("has a palette name longer than 63 bytes");
+        if(!c.Has(nameLength + static_cast<uint64_t>(count) * 3)) return refuse("is cut short in a palette");
+        memcpy(paletteName, c.mData + c.mPos, nameLength);
+        paletteName[nameLength] = '\0';
+        c.mPos += nameLength;
+        palette->AddPalette(paletteName);
+        for(int i = 0; i < count; i++) palette->SetPaletteColor(paletteName, i, ReadColour(c));
+    }
+    return palette;
+}
+
+AmberPalette* AmberLumpManager::GetPalette(const char* name)
+{
+    if(!mIsOpen || !name) return nullptr;
+    DebugManager::PushPrint(xDebugFlag, "Loading Palette Data %s\n", name);
+    uint32_t length = 0;
+    uint8_t* payload = ReadPayload(name, "PALETTE", length);
+    if(!payload)
+    {
+        DebugManager::ForcePrint("Error in ALF file\n");
+        DebugManager::PopPrint("\n");
+        return nullptr;
+    }
+    AmberPalette* palette = ParsePaletteLump(payload, length, name);
+    free(payload);
+    DebugManager::PopPrint("\n");
+    return palette;
+}
