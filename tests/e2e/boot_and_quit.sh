@@ -19,8 +19,8 @@ BOOT_LINES=(
 )
 SHUTDOWN_LINES=(
   "[Cleaning Memory] Begin" " Managers:" "  Lua Manager" "  Network Manager" "  Save Manager" "  AmberLump Manager"
-  "  Entity Manager" "  Map Manager" "  Audio Manager" "  Camera Manager" "  Control Manager" "  Display Manager"
-  "  Options Manager" "  Transition Manager" "  Steam Manager" " Data Library"
+  "  Entity Manager" "  Map Manager" "  Audio Manager" "  Camera Manager" "  Control Manager" " Data Library"
+  "  Display Manager" "  Options Manager" "  Transition Manager" "  Steam Manager"
 )
 
 # 1. Ctrl-C: SDL turns SIGINT into its quit event.

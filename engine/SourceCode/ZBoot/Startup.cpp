@@ -291,7 +291,12 @@ bool InitializeManagers()
     CallProgressCallback();
     DebugManager::Print("Created DataLibrary\n");
 
+    const uint8_t white[4] = {255, 255, 255, 255};
     global->mDataLibrary->AddPath("Root/Images/System/System/");
+    global->mDataLibrary->RegisterPointer("Root/Images/System/System/WhitePixel", new AmberBitmap(white, 1, 1),
+                                          &AmberBitmap::DeleteThis);
+    global->mDataLibrary->RegisterPointer("Root/Images/System/System/DummyPixel", new AmberBitmap(white, 1, 1),
+                                          &AmberBitmap::DeleteThis);
     global->mControlManager->SetErrorImage("Root/Images/System/System/WhitePixel");
 
     global->mAudioManager = new AudioManager();
@@ -396,7 +401,25 @@ void ProgramBoot()
     AmberLumpManager* lumps = AmberLumpManager::Fetch();
     if(AmberFileSystem::FileExists("%s", "Data/UISystem.alf") && lumps->Open("Data/UISystem.alf"))
     {
-        // The window icon comes with image lumps.
+        AmberBitmapPrecache* icon = lumps->GetImageData("Icon");
+        if(icon)
+        {
+            // Only raw pixels of the lump's own size can become the icon.
+            bool made = AmberBitmapPrecache::HoldsRawPixels(icon) &&
+                        Platform().SetWindowIcon(icon->mData, icon->mWidth, icon->mHeight);
+            if(!made)
+            {
+                fprintf(stderr, "SDL Error: Couldn't build an SDL_Surface from the Icon bitmap.\n");
+                fprintf(stderr, " Compression Flag: %i.\n", icon->mKind);
+                fprintf(stderr, " Sizes: %ix%i.\n", icon->mWidth, icon->mHeight);
+                fprintf(stderr, " Data Length: %i.\n", icon->mDataLen);
+            }
+            AmberBitmapPrecache::FreePrecache(icon);
+        }
+        else
+        {
+            fprintf(stderr, "SDL Error: Couldn't find Icon in UI.alf.\n");
+        }
     }
     lumps->Close();
     CallProgressCallback();
@@ -447,11 +470,12 @@ void Free_All_Memory()
     DeleteManager(global->mAudioManager, " Audio Manager\n");
     DeleteManager(global->mCameraManager, " Camera Manager\n");
     DeleteManager(global->mControlManager, " Control Manager\n");
+    // Textures and display lists go while the context still exists.
+    DeleteManager(global->mDataLibrary, "Data Library\n");
     DeleteManager(global->mDisplayManager, " Display Manager\n");
     DeleteManager(global->mOptionsManager, " Options Manager\n");
     DeleteManager(global->mTransitionManager, " Transition Manager\n");
     DeleteManager(global->mSteamManager, " Steam Manager\n");
-    DeleteManager(global->mDataLibrary, "Data Library\n");
 
     // Not named in the report, but freed all the same.
     delete global->mLoadInterrupt;
