@@ -2,13 +2,16 @@
 
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/DataList/DataList.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/SysVar.h"
+#include "Managers/External/LuaManager.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
@@ -23,7 +26,7 @@ AmberLinkedList* NewLevel()
 DataLibrary::DataLibrary()
     : mSections(NewLevel()), mActiveStack(new AmberLinkedList(false)), mPlaceholder(new RootObject()),
       mFontList(new AmberLinkedList(true)), mKerningPaths(new AmberLinkedList(true)),
-      mFontAliases(new AmberLinkedList(true)), rWorkingSection(nullptr), rWorkingCatalogue(nullptr),
+      mFontAliases(new AmberLinkedList(false)), rWorkingSection(nullptr), rWorkingCatalogue(nullptr),
       rWorkingHeading(nullptr), rActiveObject(nullptr)
 {
 }
@@ -404,4 +407,60 @@ SysVar* DataLibrary::FindOrMakeSysVar(const char* path)
     return variable;
 }
 
-void DataLibrary::RebuildAllKerning() {}
+// ---- Font registry ----------------------------------------------------------------
+bool DataLibrary::FontExists(const char* name) { return name && mFontList->GetElementByName(name); }
+
+bool DataLibrary::FontAliasExists(const char* alias) { return alias && mFontAliases->GetElementByName(alias); }
+
+bool DataLibrary::RegisterFont(const char* name, AmberFont* font, const char* kerningPath)
+{
+    if(!name || !font || !kerningPath || FontExists(name)) return false;
+    mFontList->AddElementAsTail(name, static_cast<RootObject*>(font), &RootObject::DeleteThis);
+    mKerningPaths->AddElementAsTail(name, InitializeString("%s", kerningPath), &FreeThis);
+    return true;
+}
+
+void DataLibrary::RegisterFontAlias(const char* name, const char* alias)
+{
+    if(!name || !alias || FontAliasExists(alias)) return;
+    void* font = mFontList->GetElementByName(name);
+    if(!font) return;
+    mFontAliases->AddElementAsTail(alias, font, &DontDeleteThis);
+}
+
+AmberFont* DataLibrary::GetFont(const char* alias)
+{
+    if(!alias) return nullptr;
+    AmberFont* font = static_cast<AmberFont*>(static_cast<RootObject*>(mFontAliases->GetElementByName(alias)));
+    if(!font) fprintf(stderr, "Warning: No font with alias %s was found!\n", alias);
+    return font;
+}
+
+bool DataLibrary::IsFontRegistered(AmberFont* font)
+{
+    return font && mFontList->IsElementOnList(static_cast<RootObject*>(font));
+}
+
+void DataLibrary::RebuildAllKerning()
+{
+    LuaManager* lua = LuaManager::Fetch();
+    if(!lua) return;
+    int count = mFontList->GetListSize();
+    for(int i = 0; i < count; i++)
+    {
+        const char* path = static_cast<const char*>(mKerningPaths->GetElementBySlot(i));
+        void* font = mFontList->GetElementBySlot(i);
+        if(!font || !path || !strcasecmp(path, "Null")) continue;
+        lua->PushExecPop(font, path);
+    }
+}
+
+void DataLibrary::RebuildFontKerning(const char* name)
+{
+    LuaManager* lua = LuaManager::Fetch();
+    if(!lua || !name) return;
+    void* font = mFontList->GetElementByName(name);
+    const char* path = static_cast<const char*>(mKerningPaths->GetElementByName(name));
+    if(!font || !path || !strcasecmp(path, "Null")) return;
+    lua->PushExecPop(font, path);
+}

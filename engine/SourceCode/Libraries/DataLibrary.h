@@ -18,6 +18,7 @@
 
 struct lua_State;
 class RootObject;
+class AmberFont;
 class DataList;
 struct SysVar;
 class AmberAutoBuffer;
@@ -111,7 +112,18 @@ public:
     void WriteToBuffer(AmberAutoBuffer* buffer);
     bool ReadFromFile(VirtualFile* file);
 
+    // Font registry. Fonts are owned by the library once registered; aliases
+    // only refer to them.
+    bool FontExists(const char* name);
+    bool FontAliasExists(const char* alias);
+    // True when the font was taken (all three given and the name free);
+    // otherwise the caller keeps the font.
+    bool RegisterFont(const char* name, AmberFont* font, const char* kerningPath);
+    void RegisterFontAlias(const char* name, const char* alias);
+    AmberFont* GetFont(const char* alias);
+    bool IsFontRegistered(AmberFont* font);
     void RebuildAllKerning();
+    void RebuildFontKerning(const char* name);
 
     static void HookToLuaState(lua_State* L);
     // DL_LoadBitmap, DL_ExtractBitmap, DL_ExtractDummyBitmap, DL_ReportBitmap,

@@ -1,5 +1,8 @@
 #include "Libraries/DataLibrary.h"
 
+#include "Classes/Root/RootObject.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Utilities.h"
 #include "Libraries/SysVar.h"
 #include "Managers/External/LuaManager.h"
@@ -8,7 +11,9 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
@@ -184,6 +189,99 @@ const luaL_Reg kVariableHooks[] = {
     {"VM_RemVar", &Hook_VM_RemVar},
     {"VM_SetSaveFlag", &Hook_VM_SetSaveFlag},
 };
+
+// ---- Font_ ----------------------------------------------------------------------
+int Hook_Font_Register(lua_State* L)
+{
+    if(lua_gettop(L) < 5) return LuaArgError("Font_Register");
+    DataLibrary* library = Library();
+    const char* name = Text(L, 1);
+    const char* file = Text(L, 2);
+    const char* kerning = Text(L, 3);
+    int size = static_cast<int>(lua_tointegerx(L, 4, nullptr));
+    uint8_t flags = static_cast<uint8_t>(lua_tointegerx(L, 5, nullptr));
+    if(size < 1)
+    {
+        LuaManager* lua = LuaManager::Fetch();
+        const char* script = lua ? lua->GetCallStack(0) : nullptr;
+        fprintf(stderr, "%s: Failed, font has illegal size %i. %s.\n", "Font_Register", size, Printable(script));
+        return 0;
+    }
+    if(!library || !name || !kerning || library->FontExists(name)) return 0;
+    AmberFont* font = new AmberFont();
+    font->ConstructWith(file, size, flags);
+    if(strcasecmp(kerning, "Null"))
+        if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(static_cast<RootObject*>(font), kerning);
+    if(!library->RegisterFont(name, font, kerning)) delete font;
+    if(AmberBitmap::xInterruptCall) AmberBitmap::xInterruptCall();
+    return 0;
+}
+
+struct FontPropertyRow
+{
+    const char* mName;
+    int mArgs;
+    int (*mHandler)(lua_State* L, DataLibrary* library);
+};
+
+int PushInteger(lua_State* L, int value)
+{
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+const FontPropertyRow kFontGetRows[] = {
+    {"Font Exists", 2, [](lua_State* L, DataLibrary* library) {
+         lua_pushboolean(L, library && library->FontExists(Text(L, 2)));
+         return 1;
+     }},
+    {"Alias Exists", 2, [](lua_State* L, DataLibrary* library) {
+         lua_pushboolean(L, library && library->FontAliasExists(Text(L, 2)));
+         return 1;
+     }},
+    {"Constant Precache With Nearest", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_NEAREST); }},
+    {"Constant Precache With Edge", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_EDGE); }},
+    {"Constant Precache With Downfade", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_DOWNFADE); }},
+    {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_SPECIAL_S); }},
+};
+
+const FontPropertyRow kFontSetRows[] = {
+    {"Downfade", 3, [](lua_State* L, DataLibrary*) {
+         AmberFont::SetDownfade(static_cast<float>(lua_tonumberx(L, 2, nullptr)),
+                                static_cast<float>(lua_tonumberx(L, 3, nullptr)));
+         return 0;
+     }},
+    {"Outline Width", 2, [](lua_State* L, DataLibrary*) {
+         AmberFont::SetOutlineWidth(static_cast<int>(lua_tointegerx(L, 2, nullptr)));
+         return 0;
+     }},
+    {"Add Alias", 3, [](lua_State* L, DataLibrary* library) {
+         if(library) library->RegisterFontAlias(Text(L, 2), Text(L, 3));
+         return 0;
+     }},
+};
+
+template <int N>
+int DispatchFontProperty(lua_State* L, const char* function, const FontPropertyRow (&rows)[N])
+{
+    int args = lua_gettop(L);
+    if(args < 1) return LuaArgError(function);
+    const char* property = Text(L, 1);
+    if(!property) return LuaPropertyError(function, "(null)", args);
+    if(!strcasecmp(property, "Static Dummy")) return 0;
+    for(const FontPropertyRow& row : rows)
+        if(row.mArgs == args && !strcasecmp(row.mName, property)) return row.mHandler(L, Library());
+    return LuaPropertyError(function, property, args);
+}
+
+int Hook_Font_GetProperty(lua_State* L) { return DispatchFontProperty(L, "Font_GetProperty", kFontGetRows); }
+int Hook_Font_SetProperty(lua_State* L) { return DispatchFontProperty(L, "Font_SetProperty", kFontSetRows); }
+
+const luaL_Reg kFontHooks[] = {
+    {"Font_Register", &Hook_Font_Register},
+    {"Font_GetProperty", &Hook_Font_GetProperty},
+    {"Font_SetProperty", &Hook_Font_SetProperty},
+};
 }
 
 void DataLibrary::HookToLuaState(lua_State* L)
@@ -191,5 +289,5 @@ void DataLibrary::HookToLuaState(lua_State* L)
     RegisterHookTable(L, kDataLibraryHooks);
     RegisterHookTable(L, kVariableHooks);
     HookImagesToLuaState(L);
-    // The Font_ family joins this registrar once fonts exist.
+    RegisterHookTable(L, kFontHooks);
 }

@@ -7,6 +7,7 @@
 #include "CoreClasses/Camera/AmberCamera2D.h"
 #include "CoreClasses/Files/AmberFileSystem.h"
 #include "CoreClasses/Files/VirtualFile.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Noise/QuillmossPerlin.h"
 #include "Global/Global.h"
@@ -41,6 +42,8 @@
 #include <cstring>
 #include <ctime>
 #include <lua.hpp>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <strings.h>
 
 namespace
@@ -363,9 +366,49 @@ void LoadResources()
 
 void ProgramFlexibleResources()
 {
+    Global* global = Global::Shared();
+    DataLibrary* library = global->mDataLibrary;
+
+    global->mSystemFont = new AmberFont();
+    global->mSystemFont->ConstructWith("Data/UIFont.ttf", 0, 1);
+
+    // The two interface fonts are cut from sheet images a startup script
+    // loaded. Without its image a font stays empty and draws nothing.
+    auto makeBitmapFont = [library](const char* imagePath, const char* widthScript) {
+        AmberFont* font = new AmberFont();
+        AmberBitmap* sheet = library ? static_cast<AmberBitmap*>(library->GetEntry(imagePath)) : nullptr;
+        if(!sheet)
+        {
+            DebugManager::ForcePrint("Error: bitmap font image %s was not found, the font will draw nothing.\n",
+                                     imagePath);
+            return font;
+        }
+        font->SetInternalBitmap(sheet);
+        font->RunVariableWidthScript(widthScript);
+        return font;
+    };
+    global->mSmallUIFont = makeBitmapFont("Root/Images/GUI/System/UIFontSmall", "Data/Graphics/UIFontSmall.lua");
+    CallProgressCallback();
+    AmberFont* verySmall = makeBitmapFont("Root/Images/GUI/System/UIFontVSmall", "Data/Graphics/UIFontVSmall.lua");
+    CallProgressCallback();
+
+    // A font whose name a script took first stays with the global record (or
+    // is dropped) and is freed at shut-down.
+    if(library)
+    {
+        library->RegisterFont("System Font", global->mSystemFont, "Null");
+        library->RegisterFont("Bitmap Font", global->mSmallUIFont, "Null");
+        if(!library->RegisterFont("Bitmap Font Small", verySmall, "Null")) delete verySmall;
+    }
+    else
+    {
+        delete verySmall;
+    }
     DebugManager::Print("Set system fonts.\n");
     LuaManager::Fetch()->ExecuteLuaFile("Data/Scripts/Fonts/EngineFonts.lua");
     DebugManager::Print("Built engine fonts.\n");
+    AmberFont::SetDownfade(-1.0f, -1.0f);
+    AmberFont::SetOutlineWidth(-1);
 }
 
 void PostProcess()
@@ -374,6 +417,11 @@ void PostProcess()
     PlayerPony* player = PlayerPony::Fetch();
     if(player) player->Construct();
     CallProgressCallback();
+    if(!AmberFont::xFTLibrary && FT_Init_FreeType(&AmberFont::xFTLibrary) != 0)
+    {
+        AmberFont::xFTLibrary = nullptr;
+        DebugManager::ForcePrint("Error: FreeType failed to start, fonts will draw nothing.\n");
+    }
     CallProgressCallback();
     DebugManager::Print("Booted freetype\n");
     ProgramFlexibleResources();
@@ -470,8 +518,27 @@ void Free_All_Memory()
     DeleteManager(global->mAudioManager, " Audio Manager\n");
     DeleteManager(global->mCameraManager, " Camera Manager\n");
     DeleteManager(global->mControlManager, " Control Manager\n");
-    // Textures and display lists go while the context still exists.
+    // Textures and display lists go while the context still exists. The
+    // library owns the registered fonts; the global record's may be its own.
+    if(global->mDataLibrary)
+    {
+        if(!global->mDataLibrary->IsFontRegistered(global->mSystemFont)) delete global->mSystemFont;
+        if(global->mSmallUIFont != global->mSystemFont && !global->mDataLibrary->IsFontRegistered(global->mSmallUIFont))
+            delete global->mSmallUIFont;
+    }
+    else
+    {
+        delete global->mSystemFont;
+        if(global->mSmallUIFont != global->mSystemFont) delete global->mSmallUIFont;
+    }
+    global->mSystemFont = nullptr;
+    global->mSmallUIFont = nullptr;
     DeleteManager(global->mDataLibrary, "Data Library\n");
+    if(AmberFont::xFTLibrary)
+    {
+        FT_Done_FreeType(AmberFont::xFTLibrary);
+        AmberFont::xFTLibrary = nullptr;
+    }
     DeleteManager(global->mDisplayManager, " Display Manager\n");
     DeleteManager(global->mOptionsManager, " Options Manager\n");
     DeleteManager(global->mTransitionManager, " Transition Manager\n");

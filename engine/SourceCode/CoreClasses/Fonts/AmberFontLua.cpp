@@ -1,7 +1,49 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+
 #include <lua.hpp>
 
-void AmberFont::HookToLuaState(lua_State* L)
+namespace
 {
+// The active object when it is a font, else null.
+AmberFont* ActiveFont()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    RootObject* object = library ? library->GetActiveRootObject() : nullptr;
+    if(!object || !object->IsOfType(AmberFont::cxTypeCode)) return nullptr;
+    return dynamic_cast<AmberFont*>(object);
 }
+
+float Number(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
+int Integer(lua_State* L, int index) { return static_cast<int>(lua_tointegerx(L, index, nullptr)); }
+
+int Hook_AmberFont_SetBitmapCharacter(lua_State* L)
+{
+    if(lua_gettop(L) < 6) return LuaArgError("AmberFont_SetBitmapCharacter");
+    AmberFont* font = ActiveFont();
+    if(!font) return LuaTypeError("AmberFont_SetBitmapCharacter");
+    font->SetBitmapCharacterSizes(Integer(L, 1), Number(L, 2), Number(L, 3), Number(L, 4), Number(L, 5),
+                                  Integer(L, 6));
+    return 0;
+}
+
+int Hook_AmberFont_SetKerning(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args < 1) return LuaArgError("AmberFont_SetKerning");
+    AmberFont* font = ActiveFont();
+    if(!font) return LuaTypeError("AmberFont_SetKerning");
+    if(args == 1) font->SetKerningScaler(Number(L, 1));
+    else if(args == 3) font->SetKerning(Integer(L, 1), Integer(L, 2), Number(L, 3));
+    return 0;
+}
+
+const luaL_Reg kHooks[] = {
+    {"AmberFont_SetBitmapCharacter", &Hook_AmberFont_SetBitmapCharacter},
+    {"AmberFont_SetKerning", &Hook_AmberFont_SetKerning},
+};
+}
+
+void AmberFont::HookToLuaState(lua_State* L) { RegisterHookTable(L, kHooks); }

@@ -1,0 +1,807 @@
+#include "CoreClasses/Fonts/AmberFont.h"
+
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/DebugManager.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+FT_Library AmberFont::xFTLibrary = nullptr;
+float AmberFont::xDownfadeBegin = 1.5f;
+float AmberFont::xDownfadeEnd = 0.5f;
+int AmberFont::xBlackOutlineCutoff = 32;
+int AmberFont::xOutlineSize = 1;
+bool AmberFont::xScaleAffectsX = true;
+bool AmberFont::xScaleAffectsY = true;
+
+namespace
+{
+bool IsKerningPunctuation(int code)
+{
+    return code == 33 || code == 34 || code == 39 || code == 44 || code == 46 || code == 58 || code == 59;
+}
+
+// Codes the glyph table holds. Text is 8-bit: a char above 127 reads as a
+// negative or large number, and is skipped everywhere.
+inline int CodeOf(char c) { return static_cast<unsigned char>(c); }
+inline bool IsGlyphCode(int code) { return code >= 0 && code < AmberFont::cxGlyphCount; }
+
+void Quad(float l, float t, float r, float b, float tl, float tt, float tr, float tb)
+{
+    glTexCoord2f(tl, tt);
+    glVertex2f(l, t);
+    glTexCoord2f(tr, tt);
+    glVertex2f(r, t);
+    glTexCoord2f(tr, tb);
+    glVertex2f(r, b);
+    glTexCoord2f(tl, tb);
+    glVertex2f(l, b);
+}
+}
+
+AmberFont::AmberFont()
+    : mIsReady(false), mFace(nullptr), mCacheSpacing(3.0f), mPrecacheTexture(0), mTallestGlyph(15.0f),
+      mGlyphs(nullptr), mPrecacheWidth(0.0f), mPrecacheHeight(0.0f), mPixelHeight(60.0f), mKerningScaler(1.0f),
+      mIsBitmapMode(false), mIsFixedWidth(true), mFlipCells(false), rSheet(nullptr), mCells(nullptr)
+{
+    mType = cxTypeCode;
+}
+
+AmberFont::~AmberFont()
+{
+    ClearPrecache();
+    if(mFace) FT_Done_Face(mFace);
+    free(mCells);
+}
+
+// ---- Construction ----------------------------------------------------------------------
+void AmberFont::ConstructWith(const char* path, int pixelHeight, uint8_t flags)
+{
+    if(!path) return;
+    if(pixelHeight < 1) pixelHeight = 60;
+    mPixelHeight = static_cast<float>(pixelHeight);
+    if(mFace)
+    {
+        FT_Done_Face(mFace);
+        mFace = nullptr;
+    }
+    if(xFTLibrary && FT_New_Face(xFTLibrary, path, 0, &mFace) != 0) mFace = nullptr;
+    if(mFace)
+    {
+        FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(pixelHeight));
+        mIsReady = true;
+    }
+    PrecacheData(flags);
+}
+
+void AmberFont::FillDefaultKerning(int code, float width, float pixelHeight, float* row)
+{
+    for(int next = 0; next < cxGlyphCount; next++)
+    {
+        if(code == 32)
+        {
+            row[next] = pixelHeight * 0.33f;
+        }
+        else if(IsKerningPunctuation(code))
+        {
+            row[next] = width;
+            if(next == 32 && (code == 46 || code == 44)) row[next] = width * 1.2f;
+            else if(IsKerningPunctuation(next)) row[next] = width * 0.5f;
+        }
+        else
+        {
+            row[next] = width + 1.0f;
+            if(IsKerningPunctuation(next) && next != 59) row[next] = (width + 1.0f) * 0.9f;
+        }
+    }
+}
+
+void AmberFont::ApplyBlackOutline(int width, int height, uint8_t* pixels)
+{
+    if(!pixels || width < 1 || height < 1) return;
+    const int w = xOutlineSize;
+    const size_t count = static_cast<size_t>(width) * height;
+    std::vector<uint8_t> before(pixels, pixels + count * 4);
+    for(int y = w; y < height - w; y++)
+    {
+        for(int x = w; x < width - w; x++)
+        {
+            const size_t at = (static_cast<size_t>(y) * width + x) * 4;
+            if(before[at + 3] >= 0x20) continue;
+            int found = 0;
+            for(int dx = -w; dx <= w && found != 255; dx++)
+            {
+                for(int dy = -w; dy <= w; dy++)
+                {
+                    const size_t n = (static_cast<size_t>(y + dy) * width + (x + dx)) * 4;
+                    if(before[n + 3] < 0x20) continue;
+                    int distance = abs(dx) + abs(dy);
+                    if(distance <= w)
+                    {
+                        found = 255;
+                        break;
+                    }
+                    if(distance == w + 1) found = 0x40;
+                }
+            }
+            if(found)
+            {
+                pixels[at] = pixels[at + 1] = pixels[at + 2] = 0;
+                pixels[at + 3] = static_cast<uint8_t>(found);
+            }
+        }
+    }
+}
+
+void AmberFont::PrecacheData(uint8_t flags)
+{
+    ClearPrecache();
+    mGlyphs = static_cast<GlyphRecord*>(calloc(cxGlyphCount, sizeof(GlyphRecord)));
+    if(!mFace) return;
+
+    const bool edge = (flags & AMFONT_EDGE) != 0;
+    const int a = edge ? 6 : 4;
+    const int d = edge ? xOutlineSize : 0;
+    const float t = mCacheSpacing;
+    float penX = static_cast<float>(a + d);
+    float penY = static_cast<float>(a + d);
+    float rowTallest = 0.0f;
+    float widest = 0.0f;
+    mTallestGlyph = 0.0f;
+
+    // First pass: place every glyph and keep its coverage.
+    struct Coverage
+    {
+        int mCode;
+        int mPitch;
+        std::vector<uint8_t> mBytes;
+    };
+    std::vector<Coverage> coverage;
+    for(int code = 0; code < cxGlyphCount; code++)
+    {
+        if(FT_Get_Char_Index(mFace, static_cast<FT_ULong>(code)) == 0) continue;
+        if(FT_Load_Char(mFace, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) continue;
+        FT_GlyphSlot slot = mFace->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        GlyphRecord& glyph = mGlyphs[code];
+        glyph.mCacheX = penX;
+        glyph.mCacheY = penY;
+        glyph.mWidth = static_cast<float>(bitmap.width);
+        glyph.mRows = static_cast<float>(bitmap.rows);
+        glyph.mAdvance = static_cast<float>(slot->advance.x >> 6) + (edge ? static_cast<float>(xOutlineSize) : 0.0f);
+        glyph.mBearingX = static_cast<float>(slot->bitmap_left);
+        glyph.mBearingY = static_cast<float>(slot->bitmap_top);
+        glyph.mVerticalMirrorOffset = mPixelHeight - glyph.mBearingY + glyph.mRows * 1.5f;
+        FillDefaultKerning(code, glyph.mWidth, mPixelHeight, glyph.mKerning);
+        if(glyph.mRows > mTallestGlyph) mTallestGlyph = glyph.mRows;
+        if(glyph.mRows > rowTallest) rowTallest = glyph.mRows;
+        if(glyph.mWidth > widest) widest = glyph.mWidth;
+        penX += glyph.mWidth + a + t + d;
+        if(penX > cxPrecacheWidth)
+        {
+            glyph.mCacheX = static_cast<float>(a + d) + t;
+            penY += rowTallest + a + t + d + 10.0f;
+            glyph.mCacheY = penY;
+            penX = glyph.mCacheX + glyph.mWidth + a + t + d;
+            rowTallest = glyph.mRows;
+        }
+
+        Coverage c;
+        c.mCode = code;
+        c.mPitch = bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch;
+        if(bitmap.buffer && bitmap.rows > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+        {
+            c.mBytes.resize(static_cast<size_t>(c.mPitch) * bitmap.rows);
+            for(unsigned row = 0; row < bitmap.rows; row++)
+            {
+                const unsigned char* source = bitmap.pitch < 0 ? bitmap.buffer + (bitmap.rows - 1 - row) * c.mPitch
+                                                                : bitmap.buffer + row * c.mPitch;
+                memcpy(&c.mBytes[static_cast<size_t>(row) * c.mPitch], source, c.mPitch);
+            }
+        }
+        coverage.push_back(std::move(c));
+    }
+
+    // Second pass: the pixels.
+    const int texWidth = cxPrecacheWidth;
+    const int texHeight = static_cast<int>(penY + rowTallest);
+    mPrecacheWidth = static_cast<float>(texWidth);
+    mPrecacheHeight = static_cast<float>(texHeight);
+    if(texHeight < 1 || coverage.empty()) return;
+    std::vector<uint8_t> pixels(static_cast<size_t>(texWidth) * texHeight * 4, 0);
+    for(const Coverage& c : coverage)
+    {
+        const GlyphRecord& glyph = mGlyphs[c.mCode];
+        const int rows = static_cast<int>(glyph.mRows);
+        const int columns = static_cast<int>(glyph.mWidth);
+        if(c.mBytes.empty()) continue;
+        for(int row = 0; row < rows; row++)
+        {
+            float f = 1.0f;
+            if(flags & AMFONT_DOWNFADE) f = xDownfadeBegin + (xDownfadeEnd - xDownfadeBegin) * row / glyph.mRows;
+            const uint8_t colour = static_cast<uint8_t>(static_cast<int>(f * 255.0f) & 0xFF);
+            const int py = static_cast<int>(glyph.mCacheY) + row;
+            if(py < 0 || py >= texHeight) continue;
+            for(int column = 0; column < columns; column++)
+            {
+                const int px = static_cast<int>(glyph.mCacheX) + column;
+                if(px < 0 || px >= texWidth) continue;
+                const uint8_t value = c.mBytes[static_cast<size_t>(row) * c.mPitch + column];
+                uint8_t* out = &pixels[(static_cast<size_t>(py) * texWidth + px) * 4];
+                if(edge)
+                {
+                    if(value < xBlackOutlineCutoff) continue;
+                    out[0] = out[1] = out[2] = colour;
+                    out[3] = 255;
+                }
+                else
+                {
+                    out[0] = out[1] = out[2] = colour;
+                    out[3] = value;
+                }
+            }
+        }
+    }
+    if(edge) ApplyBlackOutline(texWidth, texHeight, pixels.data());
+
+    glGenTextures(1, &mPrecacheTexture);
+    glBindTexture(GL_TEXTURE_2D, mPrecacheTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, (flags & AMFONT_NEAREST) ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
+    for(const Coverage& c : coverage) BuildGlyphLists(c.mCode, mGlyphs[c.mCode], d, flags, rowTallest, widest);
+    AmberBitmap::RestoreDefaultTextureFlags();
+}
+
+void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t flags, float lastRowTallest,
+                                float widest)
+{
+    const float t = mCacheSpacing;
+    const float l = glyph.mBearingX - d;
+    const float r = l + glyph.mWidth + 2 * d + t;
+    float top = mTallestGlyph - glyph.mBearingY - d;
+    float bottom = top + glyph.mRows + 2 * d + t;
+    if((flags & AMFONT_SPECIAL_S) && code == 83)
+    {
+        top += 0.5f;
+        bottom += 0.5f;
+    }
+    const float tl = (glyph.mCacheX - d) / cxPrecacheWidth;
+    const float tr = (glyph.mCacheX + glyph.mWidth + t + d) / cxPrecacheWidth;
+    const float tt = (glyph.mCacheY - d) / mPrecacheHeight;
+    const float tb = (glyph.mCacheY + glyph.mRows + t + d) / mPrecacheHeight;
+
+    glyph.mListPlain = glGenLists(4);
+    if(!glyph.mListPlain) return;
+    glyph.mListSlanted = glyph.mListPlain + 1;
+    glyph.mListLeftMirror = glyph.mListPlain + 2;
+    glyph.mListTopMirror = glyph.mListPlain + 3;
+
+    glNewList(glyph.mListPlain, GL_COMPILE);
+    glBegin(GL_QUADS);
+    Quad(l, top, r, bottom, tl, tt, tr, tb);
+    glEnd();
+    glEndList();
+
+    float slant = 0.0f;
+    if(code != 42 && lastRowTallest > 0.0f) slant = glyph.mRows / lastRowTallest * widest * 0.35f;
+    glNewList(glyph.mListSlanted, GL_COMPILE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(tl, tt);
+    glVertex2f(l + slant, top);
+    glTexCoord2f(tr, tt);
+    glVertex2f(r + slant, top);
+    glTexCoord2f(tr, tb);
+    glVertex2f(r, bottom);
+    glTexCoord2f(tl, tb);
+    glVertex2f(l, bottom);
+    glEnd();
+    glEndList();
+
+    const float midX = (l + r) / 2.0f;
+    const float midTX = (tl + tr) / 2.0f;
+    glNewList(glyph.mListLeftMirror, GL_COMPILE);
+    glBegin(GL_QUADS);
+    Quad(l, top, midX, bottom, tl, tt, midTX, tb);
+    Quad(midX, top, r, bottom, midTX, tt, tl, tb);
+    glEnd();
+    glEndList();
+
+    const float midY = (top + bottom) / 2.0f;
+    const float midTY = (tt + tb) / 2.0f;
+    glNewList(glyph.mListTopMirror, GL_COMPILE);
+    glBegin(GL_QUADS);
+    Quad(l, top, r, midY, tl, tt, tr, midTY);
+    Quad(l, midY, r, bottom, tl, midTY, tr, tt);
+    glEnd();
+    glEndList();
+}
+
+void AmberFont::ClearPrecache()
+{
+    if(mPrecacheTexture) glDeleteTextures(1, &mPrecacheTexture);
+    mPrecacheTexture = 0;
+    if(mGlyphs)
+    {
+        for(int i = 0; i < cxGlyphCount; i++)
+        {
+            uint32_t lists[4] = {mGlyphs[i].mListPlain, mGlyphs[i].mListSlanted, mGlyphs[i].mListLeftMirror,
+                                 mGlyphs[i].mListTopMirror};
+            for(uint32_t list : lists)
+                if(list) glDeleteLists(list, 1);
+        }
+    }
+    free(mGlyphs);
+    mGlyphs = nullptr;
+}
+
+void AmberFont::Bind()
+{
+    if(mIsReady && mPrecacheTexture) glBindTexture(GL_TEXTURE_2D, mPrecacheTexture);
+}
+
+AmberFont* AmberFont::FetchSystemFont()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    void* entry = library ? library->GetEntry("Root/Fonts/System/Bitmap/SystemFont") : nullptr;
+    if(entry) return static_cast<AmberFont*>(entry);
+    DebugManager::ForcePrint("AmberFont: Error, unable to resolve a system font!\n");
+    static AmberFont* xEmpty = new AmberFont();
+    return xEmpty;
+}
+
+void AmberFont::SetDownfade(float begin, float end)
+{
+    if(begin < 0.0f || end < 0.0f)
+    {
+        xDownfadeBegin = 1.5f;
+        xDownfadeEnd = 0.5f;
+        return;
+    }
+    xDownfadeBegin = begin > 1.0f ? 1.0f : begin;
+    xDownfadeEnd = end > 1.0f ? 1.0f : end;
+}
+
+void AmberFont::SetOutlineWidth(int width) { xOutlineSize = width < 1 ? 1 : (width > 3 ? 3 : width); }
+
+const GlyphRecord* AmberFont::GetGlyph(int code) const
+{
+    if(!mGlyphs || !IsGlyphCode(code)) return nullptr;
+    return &mGlyphs[code];
+}
+
+// ---- Measuring --------------------------------------------------------------------------
+int AmberFont::GetTextWidth(const char* text)
+{
+    if(!mIsReady || !text) return 1;
+    if(mIsBitmapMode) return GetBitmapTextWidth(text);
+    if(!text[0]) return 0;
+    float total = 0.0f;
+    if(mGlyphs)
+    {
+        int previous = -1;
+        for(const char* p = text; *p; p++)
+        {
+            int code = CodeOf(*p);
+            if(!IsGlyphCode(code)) continue;
+            if(previous >= 0) total += mGlyphs[previous].mKerning[code];
+            previous = code;
+        }
+        if(previous >= 0) total += mGlyphs[previous].mAdvance;
+        return static_cast<int>(total);
+    }
+    if(!mFace) return 0;
+    for(const char* p = text; *p; p++)
+    {
+        int code = CodeOf(*p);
+        if(!IsGlyphCode(code) || FT_Get_Char_Index(mFace, code) == 0) continue;
+        if(FT_Load_Char(mFace, code, FT_LOAD_DEFAULT) != 0) continue;
+        total += static_cast<float>(mFace->glyph->advance.x >> 6);
+    }
+    return static_cast<int>(total);
+}
+
+int AmberFont::GetTextHeight()
+{
+    if(mIsBitmapMode) return GetBitmapTextHeight();
+    return static_cast<int>(mTallestGlyph);
+}
+
+float AmberFont::GetKerningBetween(int a, int b)
+{
+    if(!mIsReady) return 0.0f;
+    if(mIsBitmapMode) return static_cast<float>(GetBitmapTextWidth("A"));
+    if(!mGlyphs || !IsGlyphCode(a)) return 0.0f;
+    if(b == 0) return mGlyphs[a].mWidth;
+    if(!IsGlyphCode(b)) return 0.0f;
+    return mGlyphs[a].mKerning[b];
+}
+
+// ---- Kerning ----------------------------------------------------------------------------
+void AmberFont::SetKerning(int a, int b, float amount)
+{
+    if(!mIsReady || !mGlyphs) return;
+    // Codes are -1 (all) or a glyph code; anything else names no row.
+    if(a < -1 || b < -1 || a >= cxGlyphCount || b >= cxGlyphCount) return;
+    if(a == -1 && b == -1) return;
+    if(a == -1)
+    {
+        for(int i = 0; i < cxGlyphCount; i++) mGlyphs[i].mKerning[b] = mGlyphs[i].mWidth + amount * mKerningScaler;
+        return;
+    }
+    if(b == -1)
+    {
+        for(int i = 0; i < cxGlyphCount; i++) mGlyphs[a].mKerning[i] = mGlyphs[a].mWidth + amount * mKerningScaler;
+        return;
+    }
+    mGlyphs[a].mKerning[b] = mGlyphs[a].mWidth + amount * mKerningScaler;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+void AmberFont::DrawText(const char* text) { DrawText(0.0f, 0.0f, 0, 1.0f, text); }
+void AmberFont::DrawText(float x, float y, const char* text) { DrawText(x, y, 0, 1.0f, text); }
+void AmberFont::DrawText(float x, float y, int flags, const char* text) { DrawText(x, y, flags, 1.0f, text); }
+
+void AmberFont::CallGlyphList(const GlyphRecord& glyph, int flags)
+{
+    if(flags & AMFONT_SLANT) glCallList(glyph.mListSlanted);
+    else if(flags & AMFONT_MIRROR_LEFT_HALF) glCallList(glyph.mListLeftMirror);
+    else if(flags & AMFONT_MIRROR_TOP_HALF) glCallList(glyph.mListTopMirror);
+    else glCallList(glyph.mListPlain);
+
+    if(flags & AMFONT_MIRROR_COPY_X)
+    {
+        glTranslatef(glyph.mAdvance, 0.0f, 0.0f);
+        glScalef(-1.0f, 1.0f, 1.0f);
+        glCallList(glyph.mListPlain);
+        glScalef(-1.0f, 1.0f, 1.0f);
+        glTranslatef(-glyph.mAdvance, 0.0f, 0.0f);
+    }
+    else if(flags & AMFONT_MIRROR_COPY_Y)
+    {
+        glTranslatef(0.0f, glyph.mVerticalMirrorOffset, 0.0f);
+        glScalef(1.0f, -1.0f, 1.0f);
+        glCallList(glyph.mListPlain);
+        glScalef(1.0f, -1.0f, 1.0f);
+        glTranslatef(0.0f, -glyph.mVerticalMirrorOffset, 0.0f);
+    }
+}
+
+void AmberFont::DrawText(float x, float y, int flags, float scale, const char* text)
+{
+    if(mIsBitmapMode)
+    {
+        DrawTextBitmap(x, y, flags, scale, text);
+        return;
+    }
+    if(!mIsReady || !text || !mPrecacheTexture || !mGlyphs || !text[0]) return;
+    if(scale == 0.0f) scale = 1.0f;
+    const float width = static_cast<float>(GetTextWidth(text));
+    const float height = static_cast<float>(GetTextHeight());
+    if(flags & AMFONT_CENTER_X) x -= scale * width / 2.0f;
+    else if(flags & AMFONT_RIGHT) x -= scale * width;
+    if(flags & AMFONT_CENTER_Y) y -= scale * height / 2.0f;
+
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    if(scale != 1.0f)
+    {
+        glTranslatef(0.0f, height / 2.0f, 0.0f);
+        glScalef(scale, scale, 1.0f);
+        glTranslatef(0.0f, -height / 2.0f, 0.0f);
+    }
+    Bind();
+    int previous = -1;
+    for(const char* p = text;; p++)
+    {
+        int code = *p ? CodeOf(*p) : -1;
+        if(*p && !IsGlyphCode(code)) continue;
+        if(previous >= 0 && mGlyphs[previous].mListPlain)
+        {
+            CallGlyphList(mGlyphs[previous], flags);
+            if(code >= 0) glTranslatef(mGlyphs[previous].mKerning[code], 0.0f, 0.0f);
+        }
+        if(!*p) break;
+        previous = code;
+    }
+    glPopMatrix();
+}
+
+void AmberFont::DrawTextArgs(float x, float y, int flags, float scale, const char* format, ...)
+{
+    if(!format) return;
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    DrawText(x, y, flags, scale, buffer);
+}
+
+void AmberFont::DrawTextColor(float x, float y, int flags, float scale, bool useFirst, const QuillmossColor& first,
+                              const QuillmossColor& second, const char* text)
+{
+    (useFirst ? first : second).SetAsMixer();
+    DrawText(x, y, flags, scale, text);
+    QuillmossColor::ClearMixer();
+}
+
+void AmberFont::DrawTextColorArgs(float x, float y, int flags, float scale, bool useFirst,
+                                  const QuillmossColor& first, const QuillmossColor& second, const char* format, ...)
+{
+    if(!format) return;
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    DrawTextColor(x, y, flags, scale, useFirst, first, second, buffer);
+}
+
+float AmberFont::DrawLetter(float x, float y, int flags, float scale, int character)
+{
+    return DrawLetter(x, y, flags, scale, character, 0);
+}
+
+float AmberFont::DrawLetter(float x, float y, int flags, float scale, int character, int next)
+{
+    if(mIsBitmapMode)
+    {
+        if(IsGlyphCode(character) && character != 0)
+        {
+            char one[2] = {static_cast<char>(character), '\0'};
+            DrawTextBitmap(x, y, flags, scale, one);
+        }
+        return static_cast<float>(GetBitmapTextWidth("A"));
+    }
+    if(!mIsReady || !mGlyphs || !IsGlyphCode(character)) return 0.0f;
+    if(character != 0 && mPrecacheTexture && mGlyphs[character].mListPlain)
+    {
+        if(scale == 0.0f) scale = 1.0f;
+        char one[2] = {static_cast<char>(character), '\0'};
+        const float width = static_cast<float>(GetTextWidth(one));
+        const float height = static_cast<float>(GetTextHeight());
+        if(flags & AMFONT_CENTER_X) x -= scale * width / 2.0f;
+        else if(flags & AMFONT_RIGHT) x -= scale * width;
+        if(flags & AMFONT_CENTER_Y) y -= scale * height / 2.0f;
+        glPushMatrix();
+        glTranslatef(x, y, 0.0f);
+        if(scale != 1.0f)
+        {
+            glTranslatef(0.0f, height / 2.0f, 0.0f);
+            glScalef(scale, scale, 1.0f);
+            glTranslatef(0.0f, -height / 2.0f, 0.0f);
+        }
+        Bind();
+        glCallList(mGlyphs[character].mListPlain);
+        glPopMatrix();
+    }
+    if(next == 0 || !IsGlyphCode(next)) return 0.0f;
+    return mGlyphs[character].mKerning[next];
+}
+
+void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char* text, int count,
+                            const char** names, const char** paths)
+{
+    if(!text || !names || !paths || !mIsReady || !mPrecacheTexture || !mGlyphs || !text[0]) return;
+    if(scale == 0.0f) scale = 1.0f;
+    const float width = static_cast<float>(GetTextWidth(text));
+    const float height = static_cast<float>(GetTextHeight());
+    if(flags & AMFONT_CENTER_X) x -= scale * width / 2.0f;
+    else if(flags & AMFONT_RIGHT) x -= scale * width;
+    if(flags & AMFONT_CENTER_Y) y -= scale * height / 2.0f;
+
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    if(scale != 1.0f)
+    {
+        glTranslatef(0.0f, height / 2.0f, 0.0f);
+        glScalef(scale, scale, 1.0f);
+        glTranslatef(0.0f, -height / 2.0f, 0.0f);
+    }
+    Bind();
+    DataLibrary* library = DataLibrary::Fetch();
+    const size_t length = strlen(text);
+    bool endsWithToken = false;
+    for(size_t i = 0; i + 1 < length; i++)
+    {
+        if(!strncmp(&text[i], "[IMG|", 5))
+        {
+            // The name runs up to the next "]" (at most 255 characters are compared).
+            const char* start = &text[i + 5];
+            const char* close = strchr(start, ']');
+            size_t nameLength = close ? static_cast<size_t>(close - start) : strlen(start);
+            char name[256];
+            size_t kept = nameLength < 255 ? nameLength : 255;
+            memcpy(name, start, kept);
+            name[kept] = '\0';
+            for(int n = 0; n < count; n++)
+            {
+                if(!names[n] || strcmp(names[n], name)) continue;
+                AmberBitmap* image = (library && paths[n]) ? static_cast<AmberBitmap*>(library->GetEntry(paths[n])) : nullptr;
+                if(image)
+                {
+                    image->Draw(0.0f, 2.0f);
+                    glTranslatef(static_cast<float>(image->GetTrueWidth()), 0.0f, 0.0f);
+                    Bind();
+                }
+                break;
+            }
+            // Continue behind the token's "]" (a token without one ends the text).
+            i = close ? static_cast<size_t>(close - text) : length;
+            if(i + 1 >= length) endsWithToken = true;
+            continue;
+        }
+        int code = CodeOf(text[i]);
+        if(!IsGlyphCode(code) || !mGlyphs[code].mListPlain) continue;
+        glCallList(mGlyphs[code].mListPlain);
+        int next = CodeOf(text[i + 1]);
+        if(IsGlyphCode(next)) glTranslatef(mGlyphs[code].mKerning[next], 0.0f, 0.0f);
+    }
+    // The last character; a final token's closing bracket is not drawn.
+    if(length > 0 && !endsWithToken)
+    {
+        int code = CodeOf(text[length - 1]);
+        if(IsGlyphCode(code) && mGlyphs[code].mListPlain) glCallList(mGlyphs[code].mListPlain);
+    }
+    glPopMatrix();
+}
+
+// ---- Bitmap mode ------------------------------------------------------------------------
+void AmberFont::SetInternalBitmap(AmberBitmap* sheet)
+{
+    if(!sheet) return;
+    mIsBitmapMode = true;
+    mFlipCells = true;
+    rSheet = sheet;
+    mIsReady = true;
+}
+
+void AmberFont::RunVariableWidthScript(const char* path)
+{
+    if(!path)
+    {
+        mIsFixedWidth = true;
+        free(mCells);
+        mCells = nullptr;
+        return;
+    }
+    mIsFixedWidth = false;
+    if(!mCells) mCells = static_cast<BitmapCharacterCell*>(calloc(cxCellCount, sizeof(BitmapCharacterCell)));
+    for(int i = 0; i < cxCellCount; i++) mCells[i] = {0.0f, 0.0f, 0.00001f, 0.00001f, 0, 0, 0};
+    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(this, path);
+}
+
+void AmberFont::SetBitmapCharacterSizes(int code, float left, float top, float right, float bottom, int advance)
+{
+    if(mIsFixedWidth || !mCells || code < 0 || code >= cxCellCount) return;
+    BitmapCharacterCell& cell = mCells[code];
+    cell.mAdvance = advance;
+    if(!rSheet) return;
+    cell.mWidth = static_cast<int32_t>(right - left);
+    cell.mHeight = static_cast<int32_t>(bottom - top);
+    const float w = static_cast<float>(rSheet->GetWidthSafe());
+    const float h = static_cast<float>(rSheet->GetHeightSafe());
+    cell.mLft = left / w;
+    cell.mTop = top / h;
+    cell.mRgt = right / w;
+    cell.mBot = bottom / h;
+    if(mFlipCells)
+    {
+        cell.mTop = 1.0f - cell.mTop;
+        cell.mBot = 1.0f - cell.mBot;
+    }
+}
+
+const BitmapCharacterCell* AmberFont::GetCell(int code) const
+{
+    if(!mCells || code < 0 || code >= cxCellCount) return nullptr;
+    return &mCells[code];
+}
+
+int AmberFont::GetBitmapTextWidth(const char* text)
+{
+    if(!rSheet) return 1;
+    if(!text) return 0;
+    if(mIsFixedWidth)
+    {
+        int count = 0;
+        for(const char* p = text; *p; p++)
+            if(IsGlyphCode(CodeOf(*p))) count++;
+        return static_cast<int>(count * (rSheet->GetWidth() / 128.0f + 1.0f));
+    }
+    if(!mCells) return 1;
+    int total = 0;
+    for(const char* p = text; *p; p++)
+    {
+        int code = CodeOf(*p);
+        if(IsGlyphCode(code)) total += mCells[code].mAdvance;
+    }
+    return total;
+}
+
+int AmberFont::GetBitmapTextHeight()
+{
+    if(!rSheet || !mCells) return 1;
+    return mCells['A'].mHeight;
+}
+
+void AmberFont::DrawTextBitmap(const char* text) { DrawTextBitmap(0.0f, 0.0f, 0, 1.0f, text); }
+void AmberFont::DrawTextBitmap(float x, float y, const char* text) { DrawTextBitmap(x, y, 0, 1.0f, text); }
+void AmberFont::DrawTextBitmap(float x, float y, int flags, const char* text) { DrawTextBitmap(x, y, flags, 1.0f, text); }
+
+void AmberFont::DrawTextBitmap(float x, float y, int flags, float scale, const char* text)
+{
+    if(!rSheet || !text || scale == 0.0f) return;
+    const float width = static_cast<float>(GetBitmapTextWidth(text));
+    const float height = static_cast<float>(GetBitmapTextHeight());
+    if(flags & AMFONT_CENTER_X) x -= scale * width / 2.0f;
+    else if(flags & AMFONT_RIGHT) x -= scale * width;
+    if(flags & AMFONT_CENTER_Y) y -= scale * height / 2.0f;
+    const float scaleX = xScaleAffectsX ? scale : 1.0f;
+    const float scaleY = xScaleAffectsY ? scale : 1.0f;
+
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    if(scale != 1.0f) glScalef(scaleX, scaleY, 1.0f);
+    if(mIsFixedWidth)
+    {
+        glEnable(GL_TEXTURE_2D);
+        rSheet->Bind();
+        const float sheetW = static_cast<float>(rSheet->GetWidthSafe());
+        const float sheetH = static_cast<float>(rSheet->GetHeight());
+        const float c = sheetW / 128.0f;
+        for(const char* p = text; *p; p++)
+        {
+            int code = CodeOf(*p);
+            if(!IsGlyphCode(code)) continue;
+            glTranslatef(c + 1.0f, 0.0f, 0.0f);
+            const float tl = c * code / sheetW;
+            const float tr = tl + c / sheetW;
+            glBegin(GL_QUADS);
+            Quad(0.0f, 0.0f, c, sheetH, tl, 0.0f, tr, 1.0f);
+            glEnd();
+        }
+    }
+    else if(mCells)
+    {
+        rSheet->Bind();
+        float pen = 0.0f;
+        glBegin(GL_QUADS);
+        for(const char* p = text; *p; p++)
+        {
+            int code = CodeOf(*p);
+            if(!IsGlyphCode(code)) continue;
+            const BitmapCharacterCell& cell = mCells[code];
+            glTexCoord2f(cell.mLft, cell.mBot);
+            glVertex2f(pen, static_cast<float>(cell.mHeight));
+            glTexCoord2f(cell.mLft, cell.mTop);
+            glVertex2f(pen, 0.0f);
+            glTexCoord2f(cell.mRgt, cell.mTop);
+            glVertex2f(pen + cell.mWidth, 0.0f);
+            glTexCoord2f(cell.mRgt, cell.mBot);
+            glVertex2f(pen + cell.mWidth, static_cast<float>(cell.mHeight));
+            pen += static_cast<float>(cell.mAdvance);
+        }
+        glEnd();
+    }
+    glPopMatrix();
+}

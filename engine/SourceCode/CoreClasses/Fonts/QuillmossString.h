@@ -1,0 +1,47 @@
+// A formatted text cut at "[IMGn]" markers into segments drawn in one row,
+// each followed by the image of its slot.
+#pragma once
+
+#include "Classes/Root/RootObject.h"
+
+class AmberBitmap;
+class AmberFont;
+class AmberLinkedList;
+
+struct QuillmossStringBreakpoint
+{
+    int32_t mImageSlot;
+    char* mText;
+    float mYOffset;
+    AmberBitmap* rImage;
+
+    void Initialize();
+    float ComputeLength(AmberFont* font);
+    static void DeleteThis(void* breakpoint);
+};
+
+class QuillmossString : public RootObject
+{
+public:
+    static constexpr int cxTypeCode = 13;
+    static constexpr int cxBufferSize = 1024;
+
+    QuillmossString();
+    ~QuillmossString() override;
+
+    void AllocateImages(int count);
+    void SetImageS(int slot, float offset, const char* path);
+    void SetImageP(int slot, float offset, AmberBitmap* bitmap);
+    void SetString(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void CrossreferenceImages();
+    float GetLength(AmberFont* font);
+    QuillmossStringBreakpoint* GetBreakpoint(int slot);
+    int GetBreakpointsTotal();
+    void DrawText(float x, float y, int flags, float scale, AmberFont* font);
+
+private:
+    AmberLinkedList* mSegments;
+    int32_t mImagesTotal;
+    float* mImageOffsets;
+    AmberBitmap** mImages;
+};
