@@ -1,0 +1,111 @@
+// The font registry as scripts see it: Font_Register, the Font_ property
+// functions and aliases, and the AmberFont_ functions on the active object.
+// No TrueType file is opened here (no context): registered fonts stay empty.
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
+#include "LuaTestState.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using quilltest::LuaTestState;
+using quilltest::StderrCapture;
+
+namespace
+{
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+}
+
+TEST(FontRegistry, RegisterRunsTheKerningScriptWithTheFontActive)
+{
+    LuaTestState lua;
+    lua.Dir().Write("Kern.lua", "giKernType = DL_GetActiveObjectType()\ngiKernRuns = (giKernRuns or 0) + 1\n");
+    const std::string kern = lua.Dir().File("Kern.lua");
+    ASSERT_TRUE(lua.Run("Font_Register('Menu', 'Missing.ttf', '" + kern + "', 20, 1)\n"
+                        "Font_Register('Menu', 'Missing.ttf', '" + kern + "', 20, 1)\n"
+                        "Font_Register('Quiet', 'Missing.ttf', 'null', 20, 1)\n"
+                        "assert(Font_GetProperty('Font Exists', 'Menu'))\n"
+                        "assert(Font_GetProperty('Font Exists', 'Quiet'))\n"))
+        << lua.LastError();
+    // Once for the first registration; the second name is refused before any
+    // font is made, and "null" runs nothing.
+    EXPECT_EQ(lua.Number("giKernRuns"), 1);
+    EXPECT_EQ(lua.Number("giKernType"), AmberFont::cxTypeCode);
+
+    // Rebuilding the kerning runs the script of every font that has one.
+    DataLibrary::Fetch()->RebuildAllKerning();
+    EXPECT_EQ(lua.Number("giKernRuns"), 2);
+    DataLibrary::Fetch()->RebuildFontKerning("Quiet");
+    EXPECT_EQ(lua.Number("giKernRuns"), 2);
+}
+
+TEST(FontRegistry, IllegalSizeRegistersNothing)
+{
+    LuaTestState lua;
+    StderrCapture capture;
+    ASSERT_TRUE(lua.Run("Font_Register('Tiny', 'Missing.ttf', 'Null', 0, 0)\n"
+                        "assert(not Font_GetProperty('Font Exists', 'Tiny'))\n"))
+        << lua.LastError();
+    EXPECT_TRUE(Contains(capture.Take(), "Font_Register: Failed, font has illegal size 0."));
+}
+
+TEST(FontRegistry, AliasesAndTheirLookups)
+{
+    LuaTestState lua;
+    ASSERT_TRUE(lua.Run("Font_Register('Menu', 'Missing.ttf', 'Null', 20, 0)\n"
+                        "Font_SetProperty('Add Alias', 'Menu', 'Heading')\n"
+                        "Font_SetProperty('Add Alias', 'Nobody', 'Orphan')\n"
+                        "assert(Font_GetProperty('Alias Exists', 'Heading'))\n"
+                        "assert(not Font_GetProperty('Alias Exists', 'Orphan'))\n"))
+        << lua.LastError();
+    DataLibrary* library = DataLibrary::Fetch();
+    EXPECT_NE(library->GetFont("Heading"), nullptr);
+    StderrCapture capture;
+    // A font's own name is not an alias.
+    EXPECT_EQ(library->GetFont("Menu"), nullptr);
+    EXPECT_EQ(library->GetFont(nullptr), nullptr);
+    EXPECT_EQ(capture.Take(), "Warning: No font with alias Menu was found!\n");
+}
+
+TEST(FontRegistry, PropertiesMatchNameAndArgumentCount)
+{
+    LuaTestState lua;
+    ASSERT_TRUE(lua.Run("assert(Font_GetProperty('Constant Precache With Nearest') == 1)\n"
+                        "assert(Font_GetProperty('constant precache with edge') == 2)\n"
+                        "assert(Font_GetProperty('Constant Precache With Downfade') == 4)\n"
+                        "assert(Font_GetProperty('Constant Precache With Special S') == 8)\n"
+                        "Font_SetProperty('Downfade', 2.0, 0.25)\n"
+                        "Font_SetProperty('Outline Width', 7)\n"))
+        << lua.LastError();
+    EXPECT_FLOAT_EQ(AmberFont::xDownfadeBegin, 1.0f);
+    EXPECT_FLOAT_EQ(AmberFont::xDownfadeEnd, 0.25f);
+    EXPECT_EQ(AmberFont::xOutlineSize, 3);
+    AmberFont::SetDownfade(-1.0f, 0.5f);
+    AmberFont::SetOutlineWidth(-1);
+    EXPECT_FLOAT_EQ(AmberFont::xDownfadeBegin, 1.5f);
+    EXPECT_FLOAT_EQ(AmberFont::xDownfadeEnd, 0.5f);
+    EXPECT_EQ(AmberFont::xOutlineSize, 1);
+
+    StderrCapture capture;
+    ASSERT_TRUE(lua.Run("local v = Font_GetProperty('Constant Precache With Edge', 1)\n"
+                        "Font_SetProperty('No Such Thing', 1)\n"))
+        << lua.LastError();
+    std::string printed = capture.Take();
+    EXPECT_TRUE(Contains(printed, "Font_GetProperty")) << printed;
+    EXPECT_TRUE(Contains(printed, "Font_SetProperty")) << printed;
+}
+
+TEST(FontRegistry, FontFunctionsNeedAFontActive)
+{
+    LuaTestState lua;
+    StderrCapture capture;
+    ASSERT_TRUE(lua.Run("DL_ClearActiveEntity()\n"
+                        "AmberFont_SetKerning(1.0)\n"
+                        "AmberFont_SetBitmapCharacter(65, 0, 0, 1, 1)\n"))
+        << lua.LastError();
+    std::string printed = capture.Take();
+    EXPECT_TRUE(Contains(printed, "AmberFont_SetKerning")) << printed;
+    EXPECT_TRUE(Contains(printed, "AmberFont_SetBitmapCharacter")) << printed;
+}
