@@ -1,7 +1,9 @@
 // Fonts with a real context on the booted sample game: the TrueType system
 // font and both bitmap fonts drawn and read back from the frame buffer, the
 // default kerning and its bounds, and boot without the bitmap-font images.
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "CoreClasses/Fonts/QuillmossString.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "EngineHarness.h"
 #include "Global/Global.h"
@@ -264,4 +266,55 @@ TEST(FontBoot, MissingBitmapFontImagesGiveEmptyFonts)
     engine.Tick(2);
     engine.Render();
     engine.Shutdown();
+}
+
+TEST_F(FontDraw, ImageTokensAndImageMarkers)
+{
+    AmberFont* font = Global::Shared()->mSystemFont;
+    ASSERT_NE(font, nullptr);
+    DataLibrary* library = DataLibrary::Fetch();
+    std::vector<uint8_t> white(20 * 10 * 4, 255);
+    library->AddPath("Root/Images/Test/Fonts/");
+    library->RegisterPointer("Root/Images/Test/Fonts/Key", new AmberBitmap(white.data(), 20, 10), &AmberBitmap::DeleteThis);
+    AmberBitmap* key = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/Test/Fonts/Key"));
+    ASSERT_NE(key, nullptr);
+    const char* names[] = {"Key"};
+    const char* paths[] = {"Root/Images/Test/Fonts/Key"};
+    const float x = 600.0f, y = 300.0f;
+
+    auto img = [&](const char* text) {
+        return DrawAndMeasure([&] { font->DrawTextImg(x, y, 0, 1.0f, text, 1, names, paths); });
+    };
+    const Box hh = DrawAndMeasure([&] { font->DrawText(x, y, 0, "HH"); });
+    const Box h = DrawAndMeasure([&] { font->DrawText(x, y, 0, "H"); });
+    // An unknown name draws nothing and the text goes on behind its bracket.
+    const Box unknown = img("H[IMG|Nope]H");
+    EXPECT_EQ(unknown.mLeft, hh.mLeft);
+    EXPECT_EQ(unknown.mRight, hh.mRight);
+    // A known one puts the image in and moves the pen by its true width.
+    const Box known = img("H[IMG|Key]H");
+    EXPECT_EQ(known.mLeft, hh.mLeft);
+    EXPECT_NEAR(known.mRight - hh.mRight, key->GetTrueWidth(), 1);
+    // A final token's closing bracket is not drawn.
+    const Box last = img("H[IMG|Nope]");
+    EXPECT_EQ(last.mRight, h.mRight);
+
+    // A marked string centred both ways on (x, y), its image counted at its
+    // true width + 1.
+    QuillmossString text;
+    text.AllocateImages(1);
+    text.SetImageS(0, 0.0f, "Root/Images/Test/Fonts/Key");
+    text.SetString("HH[IMG%i]HH", 0);
+    text.CrossreferenceImages();
+    const float total = text.GetLength(font);
+    EXPECT_FLOAT_EQ(total, 2.0f * font->GetTextWidth("HH") + key->GetTrueWidth() + 1);
+    const Box centred =
+        DrawAndMeasure([&] { text.DrawText(x, y, AMFONT_CENTER_X | AMFONT_CENTER_Y, 1.0f, font); });
+    ASSERT_FALSE(centred.Empty());
+    EXPECT_NEAR(centred.CentreX(), x, 4.0);
+    // Glyph side bearings make the lit box a little narrower than measured.
+    EXPECT_LE(centred.Width(), total);
+    EXPECT_GE(centred.Width(), total - 16.0f);
+    EXPECT_LT(centred.mTop, y);
+    EXPECT_GT(centred.mBottom, y);
 }
