@@ -225,7 +225,7 @@ TEST_F(FontDraw, DefaultKerningAndItsBounds)
     // The same through the script function on the active font.
     DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(font));
     lua_State* L = LuaManager::Fetch()->GetLuaState();
-    EXPECT_EQ(luaL_dostring(L, "AmberFont_SetKerning(200, 65, 3.0) AmberFont_SetKerning(65, 1e12, 3.0)"), 0);
+    EXPECT_EQ(luaL_dostring(L, "AmberFont_SetKerning(200, 65, 3.0) AmberFont_SetKerning(65, 4294967361, 3.0)"), 0);
     DataLibrary::Fetch()->PopActiveEntity();
     EXPECT_EQ(snapshot(), before);
 

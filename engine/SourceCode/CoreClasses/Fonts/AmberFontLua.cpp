@@ -19,12 +19,23 @@ AmberFont* ActiveFont()
 float Number(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
 int Integer(lua_State* L, int index) { return static_cast<int>(lua_tointegerx(L, index, nullptr)); }
 
+// A character code as the script gave it, kept out of int overflow: values
+// far outside the tables stay far outside (and are refused there) instead of
+// wrapping around into them.
+int Code(lua_State* L, int index)
+{
+    lua_Number value = lua_tonumberx(L, index, nullptr);
+    if(!(value > -1000.0)) return -1000;
+    if(value > 1000.0) return 1000;
+    return static_cast<int>(value);
+}
+
 int Hook_AmberFont_SetBitmapCharacter(lua_State* L)
 {
     if(lua_gettop(L) < 6) return LuaArgError("AmberFont_SetBitmapCharacter");
     AmberFont* font = ActiveFont();
     if(!font) return LuaTypeError("AmberFont_SetBitmapCharacter");
-    font->SetBitmapCharacterSizes(Integer(L, 1), Number(L, 2), Number(L, 3), Number(L, 4), Number(L, 5),
+    font->SetBitmapCharacterSizes(Code(L, 1), Number(L, 2), Number(L, 3), Number(L, 4), Number(L, 5),
                                   Integer(L, 6));
     return 0;
 }
@@ -36,7 +47,7 @@ int Hook_AmberFont_SetKerning(lua_State* L)
     AmberFont* font = ActiveFont();
     if(!font) return LuaTypeError("AmberFont_SetKerning");
     if(args == 1) font->SetKerningScaler(Number(L, 1));
-    else if(args == 3) font->SetKerning(Integer(L, 1), Integer(L, 2), Number(L, 3));
+    else if(args == 3) font->SetKerning(Code(L, 1), Code(L, 2), Number(L, 3));
     return 0;
 }
 
