@@ -254,3 +254,51 @@ TEST(QuillmossStringFormat, LongTextIsBoundedAndWarned)
     ASSERT_EQ(text.GetBreakpointsTotal(), 1);
     EXPECT_EQ(std::string(text.GetBreakpoint(0)->mText), std::string(1023, 'x'));
 }
+
+TEST(FontOutline, OneOpaquePixelGetsARingAndSoftCorners)
+{
+    // 7 x 7 pixels, one opaque white pixel in the middle, outline width 1.
+    const int side = 7;
+    std::vector<uint8_t> pixels(side * side * 4, 0);
+    auto at = [&](int x, int y) { return &pixels[(static_cast<size_t>(y) * side + x) * 4]; };
+    at(3, 3)[0] = at(3, 3)[1] = at(3, 3)[2] = at(3, 3)[3] = 255;
+    // A faint pixel below the cutoff neither counts as a neighbour nor stays.
+    at(0, 0)[3] = 0x10;
+    AmberFont::xOutlineSize = 1;
+    AmberFont::ApplyBlackOutline(side, side, pixels.data());
+
+    struct Expect
+    {
+        int mX, mY;
+        uint8_t mAlpha;
+        uint8_t mRed;
+    };
+    const std::vector<Expect> cases = {
+        {3, 3, 255, 255},                                        // the glyph pixel itself
+        {2, 3, 255, 0}, {4, 3, 255, 0}, {3, 2, 255, 0}, {3, 4, 255, 0}, // edge neighbours: opaque black
+        {2, 2, 0x40, 0}, {4, 4, 0x40, 0}, {2, 4, 0x40, 0}, {4, 2, 0x40, 0}, // corners: soft black
+        {3, 1, 0, 0}, {1, 3, 0, 0},                               // two away: untouched
+        {0, 0, 0x10, 0},                                          // on the border: never changed
+    };
+    for(const Expect& e : cases)
+    {
+        SCOPED_TRACE(std::to_string(e.mX) + "," + std::to_string(e.mY));
+        EXPECT_EQ(at(e.mX, e.mY)[3], e.mAlpha);
+        EXPECT_EQ(at(e.mX, e.mY)[0], e.mRed);
+    }
+}
+
+TEST(FontKerning, DefaultRowsFollowThePunctuationRules)
+{
+    float row[128];
+    AmberFont::FillDefaultKerning('a', 10.0f, 60.0f, row);
+    EXPECT_FLOAT_EQ(row['b'], 11.0f);
+    EXPECT_FLOAT_EQ(row['.'], 11.0f * 0.9f);
+    EXPECT_FLOAT_EQ(row[';'], 11.0f); // the semicolon is not tightened
+    AmberFont::FillDefaultKerning('.', 4.0f, 60.0f, row);
+    EXPECT_FLOAT_EQ(row[' '], 4.0f * 1.2f);
+    EXPECT_FLOAT_EQ(row['!'], 2.0f);
+    EXPECT_FLOAT_EQ(row['x'], 4.0f);
+    AmberFont::FillDefaultKerning(' ', 0.0f, 60.0f, row);
+    EXPECT_FLOAT_EQ(row['x'], 60.0f * 0.33f);
+}
