@@ -1,6 +1,21 @@
 -- Runs once every manager is in place.
 Debug_ForcePrint("Sample game: startup script ran for " .. gsSampleGameName .. ".\n")
 
+-- A script variable that counts the boots of this session.
+local sBoots = "Root/Variables/Sample/Session/iBoots"
+VM_SetVar(sBoots, "N", VM_GetVar(sBoots, "N") + 1)
+
+-- An option the sample game keeps in the engine's configuration script.
+OM_SetOption("WinSizeX", 1366)
+OM_SetOption("WinSizeY", 768)
+
+-- The data archive the build made from assets/SampleData.
+ALF_Open("Data/SampleData.alf")
+if(ALF_IsFileOpen()) then
+    Debug_ForcePrint("Sample game: data archive open at " .. ALF_GetOpenPath() .. ".\n")
+    ALF_Close()
+end
+
 -- Title music, looping from bar two (2 s) to its end (16 s), and a blip.
 AudioManager_Register("Title", "AsMusic", "AsStream", "Data/Audio/Title.ogg", 2.0, 16.0)
 AudioManager_Register("Menu|Select", "AsSound", "AsSample", "Data/Audio/Blip.wav")
