@@ -309,3 +309,23 @@ TEST_F(LoadingScreen, PictureSequenceVariant)
     EXPECT_EQ(mScreen->GetLoomgraveFramesTotal(), 0);
     EXPECT_EQ(AmberBitmap::xInterruptCall, &LoadInterrupt::Interrupt);
 }
+
+// A game without "Data/Loading.alf": the standard screen never draws and
+// its calls are not counted; the boot is left as it was.
+TEST(LoadingScreenMissing, NoArchiveMeansNoCountingAndNoDrawing)
+{
+    EngineHarness engine("shaders");
+    ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+    LoadInterrupt* screen = LoadInterrupt::Fetch();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->AreImagesReady());
+    screen->SetSuppression(false);
+    screen->Reset(10);
+    for(int i = 0; i < 3; i++)
+    {
+        EngineHarness::AdvanceClock(20);
+        if(AmberBitmap::xInterruptCall) AmberBitmap::xInterruptCall();
+    }
+    EXPECT_EQ(screen->GetCallsSoFar(), 0);
+    EXPECT_EQ(screen->GetRedrawStep(), 0);
+}
