@@ -1,6 +1,9 @@
 -- Runs once every manager is in place.
 Debug_ForcePrint("Sample game: startup script ran for " .. gsSampleGameName .. ".\n")
 
+-- The loading screen draws the rest of the boot.
+LM_ExecuteScript("Data/Scripts/Loading/ShowLoadingScreen.lua")
+
 -- A script variable that counts the boots of this session.
 local sBoots = "Root/Variables/Sample/Session/iBoots"
 VM_SetVar(sBoots, "N", VM_GetVar(sBoots, "N") + 1)
