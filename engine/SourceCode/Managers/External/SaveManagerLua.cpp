@@ -45,7 +45,6 @@ const luaL_Reg kSaveFunctions[] = {
     {"Save_ExecuteAdventureLoad", &Hook_Save_ExecuteAdventureLoad},
     {"Save_WriteVelvetchimeGalleryData", &Hook_Save_WriteVelvetchimeGalleryData},
     {"Save_ReadVelvetchimeGalleryData", &Hook_Save_ReadVelvetchimeGalleryData},
-    {nullptr, nullptr},
 };
 }
 
