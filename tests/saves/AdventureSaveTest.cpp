@@ -12,6 +12,8 @@
 #include "Libraries/SysVar.h"
 #include "Managers/External/SaveManager.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Classes/AdvCombat/AdvCombat.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -371,5 +373,31 @@ TEST_F(AdventureSaveTest, LuaLoadNeedsAPath)
     EXPECT_TRUE(fx.lua.Run("Save_ExecuteAdventureLoad()"));
     EXPECT_NE(capture.Take().find("Save_ExecuteAdventureLoad"), std::string::npos);
     EXPECT_TRUE(fx.lua.Run("Save_ExecuteAdventureLoad('Saves/NoSuchFile.alf')"));
+}
+}
+
+namespace
+{
+TEST(AdventureSaveRefresh, VolumesAndMemoryCursorAreRefreshedOnlyWhenTheVariablesExist)
+{
+    SaveFixture fx;
+    AudioManager::xMusicVolume = 0.25f;
+    AudioManager::xSoundVolume = 0.75f;
+    // Only the music variable: neither volume is written.
+    fx.SetVar("Root/Variables/System/Special/fMusicVolume", 9.0f);
+    fx.SetVar("Root/Variables/System/Special/iMemoryCursor", 9.0f);
+    AmberAutoBuffer first;
+    fx.saves->BuildAdventureSave(&first, "v101");
+    EXPECT_FLOAT_EQ(fx.Var("Root/Variables/System/Special/fMusicVolume")->mValue, 9.0f);
+    EXPECT_FLOAT_EQ(fx.Var("Root/Variables/System/Special/iMemoryCursor")->mValue, 1.0f);
+    EXPECT_EQ(fx.Var("Root/Variables/System/Special/fSoundVolume"), nullptr);
+
+    fx.SetVar("Root/Variables/System/Special/fSoundVolume", 9.0f);
+    fx.maps->GetAdventureCombat()->SetMemoryCursor(false);
+    AmberAutoBuffer second;
+    fx.saves->BuildAdventureSave(&second, "v101");
+    EXPECT_FLOAT_EQ(fx.Var("Root/Variables/System/Special/fMusicVolume")->mValue, 0.25f);
+    EXPECT_FLOAT_EQ(fx.Var("Root/Variables/System/Special/fSoundVolume")->mValue, 0.75f);
+    EXPECT_FLOAT_EQ(fx.Var("Root/Variables/System/Special/iMemoryCursor")->mValue, 0.0f);
 }
 }

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using quilltest::ReadWholeFile;
 using quilltest::SaveFixture;
@@ -181,6 +183,24 @@ TEST_F(VelvetchimeSaveTest, RepeatedSavesKeepAtMostNineBackups)
     EXPECT_EQ(present, 9);
     // 23 saves: numbers 00..09, 00..09, 00..02; the newest is 02, the gap is 03.
     EXPECT_FALSE(Exists(BackupPath(3)));
+}
+
+TEST_F(VelvetchimeSaveTest, AFailedSaveKeepsTheOldFileAndWritesNoBackup)
+{
+    std::string path = fx.SavePath("Save00.alf");
+    SaveManager::xRunBackupSave = false;
+    ASSERT_TRUE(fx.saves->SaveVelvetchimeFile(path.c_str()));
+    SaveManager::xRunBackupSave = true;
+    std::string old = ReadWholeFile(path);
+    std::string blocker = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    mkdir(blocker.c_str(), 0755);
+    VelvetchimeLevel::Fetch()->SetCheckpoint("Later", "Null", "1");
+    StderrCapture capture;
+    EXPECT_FALSE(fx.saves->SaveVelvetchimeFile(path.c_str()));
+    EXPECT_NE(capture.Take().find("The old file is kept"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(path), old);
+    for(int i = 0; i < 10; i++) EXPECT_FALSE(Exists(BackupPath(i)));
+    rmdir(blocker.c_str());
 }
 
 // ---- Gallery -------------------------------------------------------------------------------------
