@@ -1,4 +1,5 @@
 // What scripts see of the data library, script variables and the root families.
+#include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
 #include "Classes/Root/RootEntity.h"
 #include "Classes/Root/RootLevel.h"
 #include "Classes/Root/RootObject.h"
@@ -236,4 +237,18 @@ TEST_F(ScriptTest, ScriptVariablesNeverWriteIntoOtherObjects)
     )");
     EXPECT_EQ(library->GetEntry("Root/Variables/Obj/Obj/sLevel"), static_cast<void*>(level));
     EXPECT_STREQ(level->GetName(), "Unnamed Level");
+}
+
+TEST(ScriptVariables, ReplayToACheckpointKeepsTheSavedValues)
+{
+    quilltest::LuaTestState lua;
+    ASSERT_TRUE(lua.Run("VM_SetVar('Root/Variables/Story/Chapter/iScene', 'N', 4)"));
+    VelvetchimeLevel::xIsRunningToCheckpoint = true;
+    ASSERT_TRUE(lua.Run("VM_SetVar('Root/Variables/Story/Chapter/iScene', 'N', 1)\n"
+                        "VM_SetVar('Root/Variables/Story/Chapter/sNew', 'S', 'made')"));
+    VelvetchimeLevel::xIsRunningToCheckpoint = false;
+    ASSERT_TRUE(lua.Run("gScene = VM_GetVar('Root/Variables/Story/Chapter/iScene', 'N')\n"
+                        "gNew = VM_Exists('Root/Variables/Story/Chapter/sNew')"));
+    EXPECT_EQ(lua.Number("gScene"), 4);
+    EXPECT_EQ(lua.Number("gNew"), 0);
 }

@@ -55,7 +55,7 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     // engine draws with; all of them compile and link cleanly.
     EXPECT_EQ(display->GetProgramCount(), 4);
     EXPECT_EQ(display->GetAliasCount(), 5);
-    EXPECT_EQ(printed.find("error"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("error:"), std::string::npos) << printed; // a GLSL compiler message
     for(const char* alias : {"XPaletteSwap", "TilemapActor ColorOutline", "Underwater", "VelvetchimeDialogue ColorInvert",
                              "VelvetchimeLevel ColorInvert"})
     {

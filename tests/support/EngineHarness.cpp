@@ -58,6 +58,8 @@ bool EngineHarness::Boot()
 {
     Global::ZeroForTests();
     DebugManager::ResetForTests();
+    // Tests run silent unless the caller chose an audio driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     InstallSDLPlatform();
     gxManualTicking = true;
     xClockMs = 0;

@@ -1,4 +1,5 @@
 #include "Libraries/DataLibrary.h"
+#include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
 
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -104,6 +105,9 @@ int Hook_VM_SetVar(lua_State* L)
         fprintf(stderr, "VM_SetVar. Incorrect argument count. Variable: %s.\n", Printable(Text(L, 1)));
         return 0;
     }
+    // While a visual-novel load replays the story to its checkpoint, the
+    // variables read from the save keep their values.
+    if(VelvetchimeLevel::xIsRunningToCheckpoint) return 0;
     if(lua_isnil(L, 3))
     {
         DebugManager::ForcePrint("VM_SetVar: Error, argument 3 was nil.\n");

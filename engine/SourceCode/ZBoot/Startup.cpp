@@ -539,14 +539,14 @@ void Free_All_Memory()
         FT_Done_FreeType(AmberFont::xFTLibrary);
         AmberFont::xFTLibrary = nullptr;
     }
+    delete global->mLoadInterrupt;
+    global->mLoadInterrupt = nullptr;
     DeleteManager(global->mDisplayManager, " Display Manager\n");
     DeleteManager(global->mOptionsManager, " Options Manager\n");
     DeleteManager(global->mTransitionManager, " Transition Manager\n");
     DeleteManager(global->mSteamManager, " Steam Manager\n");
 
     // Not named in the report, but freed all the same.
-    delete global->mLoadInterrupt;
-    global->mLoadInterrupt = nullptr;
     delete global->mCutsceneManager;
     global->mCutsceneManager = nullptr;
     delete global->mResetManager;

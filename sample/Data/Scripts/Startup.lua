@@ -1,6 +1,24 @@
 -- Runs once every manager is in place.
 Debug_ForcePrint("Sample game: startup script ran for " .. gsSampleGameName .. ".\n")
 
+-- The loading screen draws the rest of the boot.
+LM_ExecuteScript("Data/Scripts/Loading/ShowLoadingScreen.lua")
+
+-- A script variable that counts the boots of this session.
+local sBoots = "Root/Variables/Sample/Session/iBoots"
+VM_SetVar(sBoots, "N", VM_GetVar(sBoots, "N") + 1)
+
+-- An option the sample game keeps in the engine's configuration script.
+OM_SetOption("WinSizeX", 1366)
+OM_SetOption("WinSizeY", 768)
+
+-- The data archive the build made from assets/SampleData.
+ALF_Open("Data/SampleData.alf")
+if(ALF_IsFileOpen()) then
+    Debug_ForcePrint("Sample game: data archive open at " .. ALF_GetOpenPath() .. ".\n")
+    ALF_Close()
+end
+
 -- Glyph sheets of the two small interface fonts (made at build time).
 ALF_Open("Data/UIFonts.alf")
 DL_AddPath("Root/Images/GUI/System/")

@@ -4,6 +4,8 @@
 #include "Classes/Root/RootObject.h"
 
 struct lua_State;
+class AmberAutoBuffer;
+class VirtualFile;
 
 class AdvCombat : public RootObject
 {
@@ -16,6 +18,19 @@ public:
     void Render() {}
     bool IsStoppingWorldUpdate() { return false; }
     bool IsActive() { return false; }
+    // The memory-cursor option, on by default.
+    bool IsMemoryCursor() const { return mIsMemoryCursor; }
+    void SetMemoryCursor(bool on) { mIsMemoryCursor = on; }
+
+    // The combat's parts of the adventure save: the load-info part of
+    // LOADINFO_ and the COMBAT_ body. The combat keeps nothing across saves
+    // yet, so these write and read nothing.
+    void WriteLoadInfo(AmberAutoBuffer*) {}
+    void WriteGameInfo(AmberAutoBuffer*) {}
+    void ReadFromFile(VirtualFile*) {}
 
     static void HookToLuaState(lua_State* L);
+
+private:
+    bool mIsMemoryCursor = true;
 };

@@ -1,7 +1,178 @@
+// The ActorEvent_ family.
 #include "Classes/Events/ActorEvent.h"
+#include "Classes/Events/EventLuaSupport.h"
 
-#include <lua.hpp>
+using namespace eventlua;
 
-void ActorEvent::HookToLuaState(lua_State* L)
+namespace
 {
+int Set_SubjectID(lua_State* L, ActorEvent* event)
+{
+    event->SetSubjectByID(static_cast<uint32_t>(lua_tointegerx(L, 2, nullptr)));
+    return 0;
 }
+
+int Set_SubjectName(lua_State* L, ActorEvent* event)
+{
+    event->SetSubjectByName(lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Set_FaceDirection(lua_State* L, ActorEvent* event)
+{
+    event->SetFaceDirection(ToInt(L, 2), ToInt(L, 3));
+    return 0;
+}
+
+int Set_FaceTarget(lua_State* L, ActorEvent* event)
+{
+    event->SetFaceTarget(lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Set_Teleport(lua_State* L, ActorEvent* event)
+{
+    event->SetTeleport(ToInt(L, 2), ToInt(L, 3), -1);
+    return 0;
+}
+
+int Set_TeleportDepth(lua_State* L, ActorEvent* event)
+{
+    event->SetTeleport(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
+    return 0;
+}
+
+int Set_MoveTo(lua_State* L, ActorEvent* event)
+{
+    event->SetMoveTo(ToInt(L, 2), ToInt(L, 3), -1.0f);
+    return 0;
+}
+
+int Set_MoveToSpeed(lua_State* L, ActorEvent* event)
+{
+    event->SetMoveTo(ToInt(L, 2), ToInt(L, 3), ToFloat(L, 4));
+    return 0;
+}
+
+int Set_MoveToFacing(lua_State* L, ActorEvent* event)
+{
+    event->SetMoveToFacing(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), -1.0f);
+    return 0;
+}
+
+int Set_MoveToFacingSpeed(lua_State* L, ActorEvent* event)
+{
+    event->SetMoveToFacing(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToFloat(L, 6));
+    return 0;
+}
+
+int Set_MoveAmount(lua_State* L, ActorEvent* event)
+{
+    event->SetMoveAmount(ToFloat(L, 2), ToFloat(L, 3));
+    return 0;
+}
+
+int Set_StopMoving(lua_State*, ActorEvent* event)
+{
+    event->SetSimpleInstruction(ActorEvent::INSTRUCTION_STOP);
+    return 0;
+}
+
+int Set_SpecialFrame(lua_State* L, ActorEvent* event)
+{
+    event->SetSpecialFrame(lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Set_Flashwhite(lua_State*, ActorEvent* event)
+{
+    event->SetFlashwhite("NULL");
+    return 0;
+}
+
+int Set_FlashwhiteFrame(lua_State* L, ActorEvent* event)
+{
+    event->SetFlashwhite(lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Set_ResetMoveTimer(lua_State*, ActorEvent* event)
+{
+    event->SetSimpleInstruction(ActorEvent::INSTRUCTION_RESETMOVETIMER);
+    return 0;
+}
+
+int Set_AutoDespawn(lua_State*, ActorEvent* event)
+{
+    event->SetSimpleInstruction(ActorEvent::INSTRUCTION_AUTODESPAWN);
+    return 0;
+}
+
+int Set_MergeParty(lua_State*, ActorEvent* event)
+{
+    event->SetMergeParty();
+    return 0;
+}
+
+int Set_AutofoldParty(lua_State*, ActorEvent* event)
+{
+    event->SetSimpleInstruction(ActorEvent::INSTRUCTION_AUTOFOLDPARTY);
+    return 0;
+}
+
+int Set_NegativeMoveTimer(lua_State* L, ActorEvent* event)
+{
+    event->SetNegativeMoveTimer(ToInt(L, 2));
+    return 0;
+}
+
+int Get_SubjectID(lua_State* L, ActorEvent* event)
+{
+    lua_pushinteger(L, static_cast<lua_Integer>(event->GetSubjectID()));
+    return 1;
+}
+
+const PropertyRow<ActorEvent> cxSetRows[] = {
+    {"Subject ID", 2, &Set_SubjectID},
+    {"Subject Name", 2, &Set_SubjectName},
+    {"Face", 3, &Set_FaceDirection},
+    {"Face", 2, &Set_FaceTarget},
+    {"Teleport To", 3, &Set_Teleport},
+    {"Teleport To", 4, &Set_TeleportDepth},
+    {"Move To", 3, &Set_MoveTo},
+    {"Move To", 4, &Set_MoveToSpeed},
+    {"Move To While Facing", 5, &Set_MoveToFacing},
+    {"Move To While Facing", 6, &Set_MoveToFacingSpeed},
+    {"Move Amount", 3, &Set_MoveAmount},
+    {"Stop Moving", 1, &Set_StopMoving},
+    {"Special Frame", 2, &Set_SpecialFrame},
+    {"Flashwhite", 1, &Set_Flashwhite},
+    {"Flashwhite", 2, &Set_FlashwhiteFrame},
+    {"Reset Move Timer", 1, &Set_ResetMoveTimer},
+    {"Auto Despawn", 1, &Set_AutoDespawn},
+    {"Merge Party", 1, &Set_MergeParty},
+    {"Autofold Party", 1, &Set_AutofoldParty},
+    {"Negative Move Timer", 2, &Set_NegativeMoveTimer},
+};
+
+const PropertyRow<ActorEvent> cxGetRows[] = {
+    {"Subject ID", 1, &Get_SubjectID},
+};
+
+int Hook_ActorEvent_SetProperty(lua_State* L)
+{
+    return Dispatch(L, "ActorEvent_SetProperty", POINTER_TYPE_ACTOREVENT, cxSetRows);
+}
+
+int Hook_ActorEvent_GetProperty(lua_State* L)
+{
+    return Dispatch(L, "ActorEvent_GetProperty", POINTER_TYPE_ACTOREVENT, cxGetRows);
+}
+
+const luaL_Reg cxHooks[] = {
+    {"ActorEvent_SetProperty", &Hook_ActorEvent_SetProperty},
+    {"ActorEvent_GetProperty", &Hook_ActorEvent_GetProperty},
+};
+}
+
+void ActorEvent::HookToLuaState(lua_State* L) { RegisterHookTable(L, cxHooks); }

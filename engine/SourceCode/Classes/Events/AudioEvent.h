@@ -1,9 +1,28 @@
+// An event that plays a music or a sound after a delay.
 #pragma once
 
-struct lua_State;
+#include "Classes/Events/RootEvent.h"
 
-class AudioEvent
+class AudioEvent : public RootEvent
 {
 public:
+    AudioEvent();
+    ~AudioEvent() override;
+    bool IsOfType(int type) override;
+    bool IsComplete() override;
+    void Update() override;
+
+    void SetDelay(int ticks) { mDelay = ticks; }
+    int GetDelay() const { return mDelay; }
+    void SetSound(const char* name);
+    void SetMusic(const char* name);
+    bool IsMusic() const { return mIsMusic; }
+    const char* GetAudioName() const { return mAudioName; }
+
     static void HookToLuaState(lua_State* L);
+
+private:
+    bool mIsMusic;
+    char* mAudioName;
+    int mDelay;
 };

@@ -1,9 +1,68 @@
+// A named scripted event: completes at once, runs a script every tick until
+// the script reports completion, or runs one instruction string once. A plain
+// event with its blocking flag set is a blocker.
 #pragma once
 
-struct lua_State;
+#include "Classes/Root/RootObject.h"
 
-class RootEvent
+#include <cstdint>
+
+struct lua_State;
+class DataList;
+
+// Type codes of the scripted events.
+enum : int
+{
+    POINTER_TYPE_EVENT = 5000,
+    POINTER_TYPE_TIMEREVENT = 5001,
+    POINTER_TYPE_ACTOREVENT = 5002,
+    POINTER_TYPE_CAMERAEVENT = 5003,
+    POINTER_TYPE_AUDIOEVENT = 5004,
+};
+
+class RootEvent : public RootObject
 {
 public:
+    RootEvent();
+    ~RootEvent() override;
+
+    bool IsOfType(int type) override;
+    virtual bool IsComplete();
+    virtual void Update();
+
+    const char* GetName() const { return mName; }
+    // A null text is ignored.
+    void SetName(const char* name);
+    bool IsBlocker() const { return mIsBlocker; }
+    void SetBlockingFlag(bool flag);
+    bool IsScriptExecutionCase() const { return mIsScriptExecution; }
+    bool IsInstructionExecutionCase() const { return mIsInstructionExecution; }
+    // Script mode: the script runs once now with argument 0, then with 1 on
+    // every update.
+    void SetScriptExecutionMode(const char* path);
+    // Instruction mode: the source runs once, on the next update.
+    void SetInstructionExecutionMode(const char* source);
+    const char* GetScriptText() const { return mScriptText; }
+    bool IsCheckpointEvent() const { return mCheckpointFlag; }
+    DataList* GetDataList() { return mDataList; }
+
+    // Set by a running script to report completion.
+    static bool xIsScriptComplete;
+    // The checkpoint flag of the event whose instruction is running.
+    static bool xCurrentCheckpointState;
+
     static void HookToLuaState(lua_State* L);
+
+protected:
+    // The address scripts see as the active object.
+    void* AsActiveObject() { return static_cast<void*>(static_cast<RootObject*>(this)); }
+
+    char* mName;
+    bool mIsBlocker;
+    bool mIsScriptExecution;
+    bool mIsInstructionExecution;
+    char* mScriptText;
+    bool mIsIdleComplete;
+    bool mCheckpointFlag;
+    DataList* mDataList;
 };

@@ -18,6 +18,7 @@ enum class ObjectKind : uint8_t
     RootObject, // the RootObject subobject of any script-visible object
     SysVar,     // a script variable
     DataList,   // a data list of named values
+    Button,     // the AmberButton base of any button
 };
 
 void EnterLiveObject(const void* address, ObjectKind kind);

@@ -127,25 +127,32 @@ void AudioManager::ChangeSoundVolume(float delta) { ChangeSoundVolumeTo(xSoundVo
 
 // ---- Music ------------------------------------------------------------------------
 
-void AudioManager::PlayMusic(const char* name)
+// Fades the playing music out and answers the package to start in its place,
+// or null when there is nothing to start (blocked, "NULL", unknown, or the
+// same music already playing).
+AudioPackage* AudioManager::SwitchMusicTo(const char* name)
 {
-    if(xBlockMusic) return;
+    if(xBlockMusic) return nullptr;
     if(!name || !strcmp(name, "NULL"))
     {
         if(rPlayingMusic) rPlayingMusic->FadeOutToStop(60);
         rPlayingMusic = nullptr;
-        return;
+        return nullptr;
     }
     AudioPackage* next = GetMusicPack(name);
-    if(next == rPlayingMusic) return;
+    if(next == rPlayingMusic) return nullptr;
     if(rPlayingMusic) rPlayingMusic->FadeOutToStop(60);
-    if(next)
-    {
-        next->Play();
-        next->FadeIn(120);
-        next->SetLoop(true);
-    }
     rPlayingMusic = next;
+    return next;
+}
+
+void AudioManager::PlayMusic(const char* name)
+{
+    AudioPackage* next = SwitchMusicTo(name);
+    if(!next) return;
+    next->Play();
+    next->FadeIn(120);
+    next->SetLoop(true);
 }
 
 void AudioManager::PlayMusicStartingAt(const char* name, float seconds)
@@ -156,23 +163,11 @@ void AudioManager::PlayMusicStartingAt(const char* name, float seconds)
 
 void AudioManager::PlayMusicNoFade(const char* name)
 {
-    if(xBlockMusic) return;
-    if(!name || !strcmp(name, "NULL"))
-    {
-        if(rPlayingMusic) rPlayingMusic->FadeOutToStop(60);
-        rPlayingMusic = nullptr;
-        return;
-    }
-    AudioPackage* next = GetMusicPack(name);
-    if(next == rPlayingMusic) return;
-    if(rPlayingMusic) rPlayingMusic->FadeOutToStop(60);
-    if(next)
-    {
-        next->Play();
-        next->SetVolume(xMusicVolume + 0.4f);
-        next->SetLoop(true);
-    }
-    rPlayingMusic = next;
+    AudioPackage* next = SwitchMusicTo(name);
+    if(!next) return;
+    next->Play();
+    next->SetVolume(xMusicVolume + 0.4f);
+    next->SetLoop(true);
 }
 
 void AudioManager::FadeMusic(int ticks)

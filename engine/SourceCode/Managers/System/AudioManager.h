@@ -85,6 +85,7 @@ public:
     static void LoopCallback(quillaudio::Mixer& mixer, uint32_t sync, uint32_t channel, void* user);
 
 private:
+    AudioPackage* SwitchMusicTo(const char* name);
     void ApplyVolume(AmberLinkedList* registry, float volume);
     void ModifyLoopPoint(float delta);
 

@@ -1,7 +1,81 @@
 #include "Managers/System/LoadInterrupt.h"
 
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Managers/External/LuaManager.h"
+
+#include <cstdio>
 #include <lua.hpp>
 
-void LoadInterrupt::HookToLuaState(lua_State* L)
+namespace
 {
+// LI_BootLoomgrave(archive path): loads the picture-sequence variant; "Null"
+// switches it off.
+int Hook_LI_BootLoomgrave(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("LI_BootLoomgrave");
+    LoadInterrupt* screen = LoadInterrupt::Fetch();
+    if(screen) screen->InitLoomgrave(lua_tolstring(L, 1, nullptr));
+    return 0;
 }
+
+// LI_WaitForKeypress(): the screen waits for a key after this load.
+int Hook_LI_WaitForKeypress(lua_State* L)
+{
+    LoadInterrupt::WaitForKeypress();
+    return 0;
+}
+
+// LI_Interrupt(): one progress call.
+int Hook_LI_Interrupt(lua_State* L)
+{
+    if(AmberBitmap::xInterruptCall) AmberBitmap::xInterruptCall();
+    return 0;
+}
+
+// LI_Reset(expected count)
+int Hook_LI_Reset(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("LI_Reset");
+    LoadInterrupt* screen = LoadInterrupt::Fetch();
+    if(screen) screen->Reset(static_cast<int>(lua_tonumberx(L, 1, nullptr)));
+    return 0;
+}
+
+// LI_Finish(): the last forced redraw of a load.
+int Hook_LI_Finish(lua_State* L)
+{
+    LoadInterrupt* screen = LoadInterrupt::Fetch();
+    if(screen) screen->Finish();
+    return 0;
+}
+
+// LI_GetLastInterruptCount() -> calls counted since the last reset.
+int Hook_LI_GetLastInterruptCount(lua_State* L)
+{
+    LoadInterrupt* screen = LoadInterrupt::Fetch();
+    lua_pushinteger(L, screen ? screen->GetCallsSoFar() : 0);
+    return 1;
+}
+
+// LI_SetSuppression(flag)
+int Hook_LI_SetSuppression(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("LI_SetSuppression");
+    LoadInterrupt* screen = LoadInterrupt::Fetch();
+    if(screen) screen->SetSuppression(lua_toboolean(L, 1) != 0);
+    fprintf(stderr, "Changed flag.\n");
+    return 0;
+}
+
+const luaL_Reg kHooks[] = {
+    {"LI_BootLoomgrave", Hook_LI_BootLoomgrave},
+    {"LI_WaitForKeypress", Hook_LI_WaitForKeypress},
+    {"LI_Interrupt", Hook_LI_Interrupt},
+    {"LI_Reset", Hook_LI_Reset},
+    {"LI_Finish", Hook_LI_Finish},
+    {"LI_GetLastInterruptCount", Hook_LI_GetLastInterruptCount},
+    {"LI_SetSuppression", Hook_LI_SetSuppression},
+};
+}
+
+void LoadInterrupt::HookToLuaState(lua_State* L) { RegisterHookTable(L, kHooks); }

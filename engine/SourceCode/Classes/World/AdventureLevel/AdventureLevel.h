@@ -1,9 +1,50 @@
 #pragma once
 
+#include <cstdint>
+
 struct lua_State;
+class AmberAutoBuffer;
+class AmberLinkedList;
+class VirtualFile;
 
 class AdventureLevel
 {
 public:
+    AdventureLevel();
+    ~AdventureLevel();
+    AdventureLevel(const AdventureLevel&) = delete;
+    AdventureLevel& operator=(const AdventureLevel&) = delete;
+
+    // The active level when it is an adventure level. The adventure level is
+    // not part of this build yet, so there is none.
+    static AdventureLevel* Fetch() { return nullptr; }
+
+    const char* GetName() const { return mName; }
+    void SetName(const char* name);
+
+    // The MAP_ body of the adventure save: the level name, the controlled
+    // actor's collision depth (i8, 0 without one), the i16 count of destroyed
+    // field enemies and their names. ReadFromFile starts after the name.
+    void WriteToBuffer(AmberAutoBuffer* buffer);
+    bool ReadFromFile(VirtualFile* file);
+
+    // Records a defeated field enemy's unique name.
+    static void KillSpawnedEnemy(const char* name);
+    // The program-wide list of destroyed field enemies, made on first use.
+    static AmberLinkedList* GetDestroyedEnemiesList();
+    static void ClearDestroyedEnemies();
+
+    // The game folder holding "Maps/<name>/Constructor.lua".
+    static char* xRootPath;
+    // Map-name remapping: a saved name equal (without case) to a check entry
+    // loads the result entry of the same index.
+    static int xRemappingsTotal;
+    static char** xRemappingsCheck;
+    static char** xRemappingsResult;
+
     static void HookToLuaState(lua_State* L);
+
+private:
+    char* mName;
+    static AmberLinkedList* xDestroyedEnemiesList;
 };

@@ -2,4 +2,4 @@
 
 bool FlexMenu::xUseClassicUI = false;
 
-FlexMenu::FlexMenu() {}
+FlexMenu::FlexMenu() { mType = 4001; }

@@ -1,11 +1,11 @@
 // The script-built menu used for the title and option screens.
 #pragma once
 
-#include "Classes/Root/RootObject.h"
+#include "CoreClasses/Menu/AmberMenu.h"
 
 struct lua_State;
 
-class FlexMenu : public RootObject
+class FlexMenu : public AmberMenu
 {
 public:
     FlexMenu();
@@ -14,7 +14,6 @@ public:
     // A menu under the top of the stack: no highlight.
     virtual void UpdateInactive() {}
     virtual void Render() {}
-    virtual bool HasPendingClose() { return false; }
 
     // Draw the menus in the classic layout; set through the options manager.
     static bool xUseClassicUI;

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+bool VelvetchimeLevel::xIsRunningToCheckpoint = false;
+
 void VelvetchimeLevel::HookToLuaState(lua_State* L)
 {
 }

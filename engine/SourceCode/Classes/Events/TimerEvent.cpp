@@ -1,0 +1,9 @@
+#include "Classes/Events/TimerEvent.h"
+
+TimerEvent::TimerEvent() : mTicks(1), mTicksMax(1) {}
+
+bool TimerEvent::IsOfType(int type) { return type == POINTER_TYPE_EVENT || type == POINTER_TYPE_TIMEREVENT; }
+
+bool TimerEvent::IsComplete() { return mTicks < 1; }
+
+void TimerEvent::Update() { mTicks--; }

@@ -1,0 +1,457 @@
+#include "Classes/World/TiledLevel/TiledRawData.h"
+
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Files/AmberFileSystem.h"
+#include "CoreClasses/Files/VirtualFile.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/External/RootLump.h"
+#include "Managers/System/DebugManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+// Smallest bytes of one property pair (two one-byte length prefixes), one
+// tileset record (name prefix, two u16) and one object record (two name
+// prefixes, four floats, u16 value, the property count).
+constexpr int kMinPropertyBytes = 2;
+constexpr int kMinTilesetBytes = 5;
+constexpr int kMinObjectBytes = 2 + 16 + 2 + 2;
+
+// True when the reader has not run past the end of the file or the bound.
+bool Within(VirtualFile* file, int end) { return !file->IsPastEnd() && file->GetCurPosition() <= end; }
+
+int Room(VirtualFile* file, int end) { return end - file->GetCurPosition(); }
+
+// Seeks a lump of a type and gives the file position where it ends, or -1.
+int SeekLump(AmberLumpManager* lumps, const char* name, const char* type)
+{
+    if(!lumps->StandardSeek(name, type)) return -1;
+    int slot = lumps->BinaryGetLookup(name, 0, static_cast<int>(lumps->GetTotalLumps()) - 1);
+    const RootLump* lump = lumps->GetLump(slot);
+    VirtualFile* file = lumps->GetVirtualFile();
+    if(!lump || !file) return -1;
+    uint64_t end = lump->mOffset + lump->mSize;
+    if(end > static_cast<uint64_t>(file->GetLength())) end = static_cast<uint64_t>(file->GetLength());
+    return static_cast<int>(end);
+}
+}
+
+TiledRawData::TiledRawData()
+    : mReadSuccessful(false), mName(nullptr), mTilesets(new AmberLinkedList(true)), mLargestWidth(0),
+      mLargestHeight(0), mLayers(new AmberLinkedList(true)), mReadLimit(-1)
+{
+    ResetString(mName, "Unnamed Tiled Raw Data");
+}
+
+TiledRawData::~TiledRawData()
+{
+    free(mName);
+    delete mTilesets;
+    delete mLayers;
+}
+
+// ---- Property lists -----------------------------------------------------------------------
+PropertiesPack* TiledRawData::ReadProperties(VirtualFile* file)
+{
+    if(!file) return nullptr;
+    return ReadProperties(file, file->GetLength());
+}
+
+PropertiesPack* TiledRawData::ReadProperties(VirtualFile* file, int end)
+{
+    if(!file) return nullptr;
+    if(end > file->GetLength()) end = file->GetLength();
+    file->ClearPastEnd();
+    int16_t count = file->ReadInt16();
+    if(!Within(file, end))
+    {
+        DebugManager::ForcePrint("Error: Property list is cut short before its count.\n");
+        return nullptr;
+    }
+    if(count < 0 || static_cast<int64_t>(count) * kMinPropertyBytes > Room(file, end))
+    {
+        DebugManager::ForcePrint("Error: Property list count %i does not fit in %i bytes.\n", count, Room(file, end));
+        return nullptr;
+    }
+
+    SetMemoryData(__FILE__, __LINE__);
+    auto* pack = reinterpret_cast<PropertiesPack*>(quilmemoryalloc(sizeof(PropertiesPack)));
+    if(!pack) return nullptr;
+    pack->mPropertiesTotal = 0;
+    SetMemoryData(__FILE__, __LINE__);
+    pack->mKeys = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*) * (count ? count : 1)));
+    SetMemoryData(__FILE__, __LINE__);
+    pack->mValues = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*) * (count ? count : 1)));
+    if(!pack->mKeys || !pack->mValues)
+    {
+        DeletePropertiesPack(pack);
+        return nullptr;
+    }
+    for(int i = 0; i < count; i++)
+    {
+        char* key = file->ReadLenString();
+        char* value = file->ReadLenString();
+        pack->mKeys[i] = key;
+        pack->mValues[i] = value;
+        pack->mPropertiesTotal = static_cast<int16_t>(i + 1);
+        if(!key || !value || !Within(file, end))
+        {
+            DebugManager::ForcePrint("Error: Property list is cut short at pair %i of %i.\n", i, count);
+            DeletePropertiesPack(pack);
+            return nullptr;
+        }
+    }
+    return pack;
+}
+
+const char* TiledRawData::GetValueFromKey(PropertiesPack* pack, const char* key)
+{
+    if(!pack || !key) return nullptr;
+    for(int i = 0; i < pack->mPropertiesTotal; i++)
+    {
+        if(pack->mKeys[i] && strcasecmp(pack->mKeys[i], key) == 0) return pack->mValues[i];
+    }
+    return nullptr;
+}
+
+// ---- Deleters -----------------------------------------------------------------------------
+void TiledRawData::DeleteTilesetPack(void* block)
+{
+    auto* pack = static_cast<TilesetInfoPack*>(block);
+    if(!pack) return;
+    free(pack->mName);
+    delete pack->mImage;
+    free(pack);
+}
+
+void TiledRawData::DeletePropertiesPack(void* block)
+{
+    auto* pack = static_cast<PropertiesPack*>(block);
+    if(!pack) return;
+    for(int i = 0; i < pack->mPropertiesTotal; i++)
+    {
+        if(pack->mKeys) free(pack->mKeys[i]);
+        if(pack->mValues) free(pack->mValues[i]);
+    }
+    free(pack->mKeys);
+    free(pack->mValues);
+    free(pack);
+}
+
+void TiledRawData::DeleteObjectPack(void* block)
+{
+    auto* pack = static_cast<TiledObjectPack*>(block);
+    if(!pack) return;
+    free(pack->mName);
+    free(pack->mType);
+    DeletePropertiesPack(pack->mProperties);
+    free(pack);
+}
+
+void TiledRawData::DeleteLayerPack(void* block)
+{
+    auto* pack = static_cast<TiledLayerPack*>(block);
+    if(!pack) return;
+    free(pack->mName);
+    DeletePropertiesPack(pack->mProperties);
+    free(pack->mTileData);
+    delete pack->mObjects;
+    free(pack);
+}
+
+TiledLayerPack* TiledRawData::CreateLayerPack()
+{
+    SetMemoryData(__FILE__, __LINE__);
+    auto* pack = reinterpret_cast<TiledLayerPack*>(quilmemoryalloc(sizeof(TiledLayerPack)));
+    if(!pack) return nullptr;
+    pack->mName = nullptr;
+    pack->mType = TILED_LAYER_OTHER;
+    pack->mProperties = nullptr;
+    pack->mX = 0;
+    pack->mY = 0;
+    pack->mW = 0;
+    pack->mH = 0;
+    pack->mTileData = nullptr;
+    pack->mObjects = new AmberLinkedList(true);
+    return pack;
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+int TiledRawData::LimitFor(VirtualFile* file) const
+{
+    if(mReadLimit < 0 || mReadLimit > file->GetLength()) return file->GetLength();
+    return mReadLimit;
+}
+
+void TiledRawData::DropContents()
+{
+    mTilesets->ClearList();
+    mLayers->ClearList();
+    mLargestWidth = 0;
+    mLargestHeight = 0;
+}
+
+void TiledRawData::ReadLevel(const char* path)
+{
+    if(mReadSuccessful || !path) return;
+    DebugManager::PushPrint(false, "[TiledRawData] Reading level at %s\n", path);
+    AmberLumpManager* lumps = AmberLumpManager::Fetch();
+    if(!lumps || !lumps->Open(path))
+    {
+        DebugManager::PopPrint("Error: File not found.\n");
+        return;
+    }
+    char* name = AmberFileSystem::PareFileName(path);
+    if(name)
+    {
+        free(mName);
+        mName = name;
+    }
+
+    VirtualFile* file = lumps->GetVirtualFile();
+    mReadLimit = SeekLump(lumps, "AMapInfo", "MAPINFO");
+    if(mReadLimit < 0)
+    {
+        mReadLimit = -1;
+        DebugManager::PopPrint("Error: No AMapInfo lump was located.\n");
+        return;
+    }
+    file->ClearPastEnd();
+    int mapType = file->ReadUInt8();
+    if(!Within(file, mReadLimit))
+    {
+        mReadLimit = -1;
+        DebugManager::ForcePrint("Error: AMapInfo lump is cut short.\n");
+        DebugManager::PopPrint("\n");
+        return;
+    }
+    if(mapType != 4)
+    {
+        mReadLimit = -1;
+        DebugManager::PopPrint("Error: AMapInfo lump lists type as %i, not 4.\n", mapType);
+        return;
+    }
+    if(!ReadTilesets(lumps, file))
+    {
+        mReadLimit = -1;
+        DropContents();
+        DebugManager::PopPrint("\n");
+        return;
+    }
+
+    for(int n = 0;; n++)
+    {
+        char lumpName[32];
+        snprintf(lumpName, sizeof(lumpName), "Layer %02i", n);
+        mReadLimit = SeekLump(lumps, lumpName, "LAYERDATA");
+        if(mReadLimit < 0) break;
+        TiledLayerPack* layer = ReadLayer(file);
+        if(!layer)
+        {
+            DebugManager::ForcePrint("Error: %s of %s was refused; the map is left empty.\n", lumpName, path);
+            mReadLimit = -1;
+            DropContents();
+            DebugManager::PopPrint("\n");
+            return;
+        }
+        mLayers->AddElementAsTail(layer->mName, layer, &TiledRawData::DeleteLayerPack);
+    }
+    mReadLimit = -1;
+    mReadSuccessful = true;
+    DebugManager::PopPrint("[TiledRawData] Completed reading file.\n");
+}
+
+bool TiledRawData::ReadTilesets(AmberLumpManager* lumps, VirtualFile* file)
+{
+    if(!file) return false;
+    int end = LimitFor(file);
+    file->ClearPastEnd();
+    int16_t count = file->ReadInt16();
+    if(!Within(file, end) || count < 0 || static_cast<int64_t>(count) * kMinTilesetBytes > Room(file, end))
+    {
+        DebugManager::ForcePrint("Error: AMapInfo tileset count %i does not fit in its lump.\n", count);
+        return false;
+    }
+
+    // The records first: reading an image moves the archive's read position.
+    int first = mTilesets->GetListSize();
+    for(int i = 0; i < count; i++)
+    {
+        SetMemoryData(__FILE__, __LINE__);
+        auto* pack = reinterpret_cast<TilesetInfoPack*>(quilmemoryalloc(sizeof(TilesetInfoPack)));
+        if(!pack) return false;
+        pack->mName = file->ReadLenString();
+        pack->mImage = nullptr;
+        pack->mValueA = file->ReadUInt16();
+        pack->mValueB = file->ReadUInt16();
+        if(!pack->mName || !Within(file, end))
+        {
+            DebugManager::ForcePrint("Error: AMapInfo tileset %i of %i is cut short.\n", i, count);
+            DeleteTilesetPack(pack);
+            return false;
+        }
+        mTilesets->AddElementAsTail(pack->mName, pack, &TiledRawData::DeleteTilesetPack);
+    }
+    if(!lumps) return true;
+    for(int i = first; i < mTilesets->GetListSize(); i++)
+    {
+        auto* pack = static_cast<TilesetInfoPack*>(mTilesets->GetElementBySlot(i));
+        char* imageName = InitializeString("Tileset|%s", pack->mName);
+        if(imageName) pack->mImage = lumps->GetImage(imageName);
+        free(imageName);
+    }
+    return true;
+}
+
+TiledLayerPack* TiledRawData::ReadLayer(VirtualFile* file)
+{
+    if(!file) return nullptr;
+    int end = LimitFor(file);
+    file->ClearPastEnd();
+    char* kind = file->ReadLenString();
+    TiledLayerPack* layer = CreateLayerPack();
+    if(!kind || !layer)
+    {
+        free(kind);
+        DeleteLayerPack(layer);
+        return nullptr;
+    }
+    layer->mName = file->ReadLenString();
+    if(!layer->mName || !Within(file, end))
+    {
+        DebugManager::ForcePrint("Error: Layer lump is cut short before its properties.\n");
+        free(kind);
+        DeleteLayerPack(layer);
+        return nullptr;
+    }
+    layer->mProperties = ReadProperties(file, end);
+    if(!layer->mProperties)
+    {
+        DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n", layer->mName);
+        free(kind);
+        DeleteLayerPack(layer);
+        return nullptr;
+    }
+
+    bool good = true;
+    if(strcasecmp(kind, "Tile") == 0)
+    {
+        good = ReadTileData(file, layer);
+    }
+    else if(strcasecmp(kind, "Object") == 0)
+    {
+        good = ReadObjectData(file, layer);
+    }
+    else if(strcasecmp(kind, "Image") != 0)
+    {
+        DebugManager::ForcePrint("Error parsing layer lump: Unknown type %s\n", kind);
+    }
+    free(kind);
+    if(!good)
+    {
+        DeleteLayerPack(layer);
+        return nullptr;
+    }
+    return layer;
+}
+
+bool TiledRawData::ReadTileData(VirtualFile* file, TiledLayerPack* layer)
+{
+    if(!file || !layer) return false;
+    int end = LimitFor(file);
+    file->ClearPastEnd();
+    layer->mX = file->ReadInt16();
+    layer->mY = file->ReadInt16();
+    layer->mW = file->ReadInt16();
+    layer->mH = file->ReadInt16();
+    if(!Within(file, end))
+    {
+        DebugManager::ForcePrint("Error: Tile layer %s is cut short before its sizes.\n", layer->mName);
+        return false;
+    }
+    int64_t tiles = static_cast<int64_t>(layer->mW) * layer->mH;
+    if(layer->mW < 0 || layer->mH < 0 || tiles * 2 > Room(file, end))
+    {
+        DebugManager::ForcePrint("Error: Tile layer %s of %i x %i tiles runs past its lump (%i bytes left).\n",
+                                 layer->mName, layer->mW, layer->mH, Room(file, end));
+        return false;
+    }
+    free(layer->mTileData);
+    SetMemoryData(__FILE__, __LINE__);
+    layer->mTileData = reinterpret_cast<uint16_t*>(quilmemoryalloc(static_cast<unsigned>(tiles ? tiles * 2 : 2)));
+    if(!layer->mTileData) return false;
+    for(int64_t i = 0; i < tiles; i++) layer->mTileData[i] = file->ReadUInt16();
+    if(!Within(file, end)) return false;
+    layer->mType = TILED_LAYER_TILES;
+    if(layer->mW > mLargestWidth) mLargestWidth = layer->mW;
+    if(layer->mH > mLargestHeight) mLargestHeight = layer->mH;
+    return true;
+}
+
+bool TiledRawData::ReadObjectData(VirtualFile* file, TiledLayerPack* layer)
+{
+    if(!file || !layer) return false;
+    int end = LimitFor(file);
+    file->ClearPastEnd();
+    uint16_t count = file->ReadUInt16();
+    if(!Within(file, end) || static_cast<int64_t>(count) * kMinObjectBytes > Room(file, end))
+    {
+        DebugManager::ForcePrint("Error: Object layer %s lists %i objects that do not fit in its lump.\n",
+                                 layer->mName, count);
+        return false;
+    }
+    for(int i = 0; i < count; i++)
+    {
+        SetMemoryData(__FILE__, __LINE__);
+        auto* object = reinterpret_cast<TiledObjectPack*>(quilmemoryalloc(sizeof(TiledObjectPack)));
+        if(!object) return false;
+        object->mName = file->ReadLenString();
+        object->mType = file->ReadLenString();
+        object->mX = file->ReadFloat();
+        object->mY = file->ReadFloat();
+        object->mW = file->ReadFloat();
+        object->mH = file->ReadFloat();
+        object->mValue = file->ReadUInt16();
+        if(object->mValue > 99) object->mValue--;
+        object->mProperties = nullptr;
+        if(object->mName && object->mType && Within(file, end)) object->mProperties = ReadProperties(file, end);
+        if(!object->mName || !object->mType || !object->mProperties)
+        {
+            DebugManager::ForcePrint("Error: Object %i of %i in layer %s is cut short.\n", i, count, layer->mName);
+            DeleteObjectPack(object);
+            return false;
+        }
+        layer->mObjects->AddElementAsTail(object->mName, object, &TiledRawData::DeleteObjectPack);
+    }
+    layer->mType = TILED_LAYER_OBJECTS;
+    return true;
+}
+
+// ---- Accessors ----------------------------------------------------------------------------
+int TiledRawData::GetLayersTotal() const { return mLayers ? mLayers->GetListSize() : 0; }
+
+TiledLayerPack* TiledRawData::GetLayer(int slot)
+{
+    return mLayers ? static_cast<TiledLayerPack*>(mLayers->GetElementBySlot(slot)) : nullptr;
+}
+
+int TiledRawData::GetTilesetsTotal() const { return mTilesets ? mTilesets->GetListSize() : 0; }
+
+TilesetInfoPack* TiledRawData::GetTileset(int slot)
+{
+    return mTilesets ? static_cast<TilesetInfoPack*>(mTilesets->GetElementBySlot(slot)) : nullptr;
+}
+
+AmberLinkedList* TiledRawData::LiberateTilesetData()
+{
+    // The reader keeps an empty list of its own.
+    AmberLinkedList* list = mTilesets;
+    mTilesets = new AmberLinkedList(true);
+    return list;
+}

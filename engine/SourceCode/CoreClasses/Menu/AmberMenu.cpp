@@ -1,0 +1,15 @@
+#include "CoreClasses/Menu/AmberMenu.h"
+
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "CoreClasses/Menu/AmberButton.h"
+
+AmberMenu::AmberMenu() : mPendingClose(false), mButtonList(new AmberLinkedList(true)) { mType = 4000; }
+
+AmberMenu::~AmberMenu() { delete mButtonList; }
+
+void AmberMenu::Clear() { mButtonList->ClearList(); }
+
+void AmberMenu::RegisterButton(AmberButton* button)
+{
+    if(button) mButtonList->AddElementAsTail(button->GetName(), button, &AmberButton::DeleteThis);
+}

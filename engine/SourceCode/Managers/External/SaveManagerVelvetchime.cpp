@@ -1,0 +1,288 @@
+// The visual-novel saves, their rotating backups and the gallery file.
+#include "Managers/External/SaveManager.h"
+
+#include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
+#include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
+#include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
+#include "CoreClasses/Files/SafeFileWrite.h"
+#include "CoreClasses/Files/VirtualFile.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
+#include "Managers/System/AudioManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+bool SaveManager::xRunBackupSave = true;
+
+namespace
+{
+const char* const kVelvetchimePathVariable = "Root/Paths/System/Startup/sVelvetchimePath";
+const char* const kPlayerPrefix = "Root/Variables/System/Player/";
+const char* const kGalleryHeading = "Root/Variables/Gallery/All/";
+const char* const kGalleryMagic = "Gallery Data v100";
+const int kGalleryMagicLength = 17;
+const uint32_t kGalleryMaxEntries = 100;
+// The full variable path is kept within 256 characters with its terminator.
+const size_t kGalleryMaxNameLength = 255 - 27;
+
+std::string GameFolder()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    SysVar* path = library ? library->GetSysVar(kVelvetchimePathVariable) : nullptr;
+    return path && path->mText ? std::string(path->mText) : std::string();
+}
+
+SysVar* PlayerVariable(const char* name, bool create)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return nullptr;
+    std::string path = std::string(kPlayerPrefix) + name;
+    return create ? library->FindOrMakeSysVar(path.c_str()) : library->GetSysVar(path.c_str());
+}
+
+bool ReadVersion(VirtualFile* file)
+{
+    char magic[9] = {0};
+    file->Read(magic, 1, 8);
+    if(file->IsPastEnd()) return false;
+    bool version100 = strcasecmp(magic, "QUILv100") == 0;
+    if(!version100 && strcasecmp(magic, "QUILv101") != 0) return false;
+    file->SetUseOneByteForStringLengths(version100);
+    return true;
+}
+
+char* ReadChecked(VirtualFile* file)
+{
+    char* text = file->ReadLenString();
+    if(text && !file->IsPastEnd()) return text;
+    free(text);
+    return nullptr;
+}
+
+bool FileExists(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if(!file) return false;
+    fclose(file);
+    return true;
+}
+
+// True when the script exists and, links resolved, lies inside the folder.
+bool IsInsideFolder(const char* file, const std::string& folder)
+{
+    if(!file || folder.empty()) return false;
+    char* realFile = realpath(file, nullptr);
+    char* realFolder = realpath(folder.c_str(), nullptr);
+    bool inside = false;
+    if(realFile && realFolder)
+    {
+        size_t n = strlen(realFolder);
+        inside = strncmp(realFile, realFolder, n) == 0 && realFile[n] == '/';
+    }
+    free(realFile);
+    free(realFolder);
+    return inside;
+}
+}
+
+bool SaveManager::SaveVelvetchimeFile(const char* path)
+{
+    if(!path) return false;
+    VelvetchimeLevel* level = VelvetchimeLevel::Fetch();
+    VelvetchimeDialogue* dialogue = VelvetchimeDialogue::Fetch();
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!level || !library) return false;
+
+    SysVar* name = PlayerVariable("Playername", true);
+    if(name && dialogue) ResetString(name->mText, dialogue->GetPlayerName() ? dialogue->GetPlayerName() : "NULL");
+    SysVar* playTime = PlayerVariable("PlayTime", true);
+    if(playTime) playTime->mValue = static_cast<float>(VelvetchimeLevel::xPlayTime);
+    SysVar* background = PlayerVariable("LastBackground", true);
+    if(background && level->GetLastBackgroundPath()) ResetString(background->mText, level->GetLastBackgroundPath());
+
+    AmberAutoBuffer buffer;
+    buffer.AppendStringWithoutNull("QUIL");
+    buffer.AppendStringWithoutNull("v101");
+    buffer.AppendStringWithoutNull("LOADINFO_");
+    buffer.AppendStringWithLen(level->GetCheckpointName(), "");
+    buffer.AppendStringWithLen(level->GetCheckpointScript(), "");
+    buffer.AppendStringWithLen(level->GetCheckpointArg(), "");
+
+    char* visible = dialogue ? dialogue->ComposeCharacterList() : nullptr;
+    SysVar* visibleChars = PlayerVariable("VisibleChars", false);
+    if(visibleChars && visible) ResetString(visibleChars->mText, visible);
+    free(visible);
+
+    buffer.AppendStringWithoutNull("SCRIPTVARS_");
+    library->WriteToBuffer(&buffer);
+    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), buffer.GetCursor()))
+    {
+        fprintf(stderr, "SaveManager::SaveVelvetchimeFile:  Error, could not write %s. The old file is kept.\n", path);
+        return false;
+    }
+    if(xRunBackupSave) WriteVelvetchimeBackup(path);
+    return true;
+}
+
+bool SaveManager::WriteVelvetchimeBackup(const char* path)
+{
+    std::string folder = GameFolder();
+    if(folder.empty()) return false;
+    xRunBackupSave = false;
+
+    const char* fileName = path;
+    for(const char* p = path; *p; p++)
+        if(*p == '/' || *p == '\\') fileName = p + 1;
+    std::string stem(fileName);
+    size_t dot = stem.find('.');
+    if(dot != std::string::npos) stem.resize(dot);
+    std::string base = folder + "/../../SaveBackups/" + stem + "Backup";
+
+    int number = 0;
+    for(int i = 0; i < 10; i++)
+    {
+        char candidate[8];
+        snprintf(candidate, sizeof(candidate), "%02i.alf", i);
+        if(!FileExists(base + candidate))
+        {
+            number = i;
+            break;
+        }
+    }
+    char newest[8], next[8];
+    snprintf(newest, sizeof(newest), "%02i.alf", number);
+    snprintf(next, sizeof(next), "%02i.alf", (number + 1) % 10);
+    bool ok = SaveVelvetchimeFile((base + newest).c_str());
+    // The gap after the newest backup marks the next number; keep it only
+    // when the new backup was written.
+    if(ok) remove((base + next).c_str());
+    xRunBackupSave = true;
+    return ok;
+}
+
+bool SaveManager::LoadVelvetchimeFile(const char* path)
+{
+    if(!path) return false;
+    VirtualFile file(path, true);
+    if(!file.IsReady() || !ReadVersion(&file) || !CheckHeader(&file, "LOADINFO_")) return false;
+    char* name = ReadChecked(&file);
+    char* script = name ? ReadChecked(&file) : nullptr;
+    char* argument = script ? ReadChecked(&file) : nullptr;
+    if(!argument)
+    {
+        fprintf(stderr, "SaveManager::LoadVelvetchimeFile:  Error, %s has a truncated LOADINFO_ section.\n", path);
+        free(name);
+        free(script);
+        return false;
+    }
+    // The checkpoint script runs when the story replays: it must be one of the game's own.
+    bool noScript = strcasecmp(script, "Null") == 0;
+    if(!noScript && !IsInsideFolder(script, GameFolder()))
+    {
+        fprintf(stderr,
+                "SaveManager::LoadVelvetchimeFile:  Error, checkpoint script \"%s\" in %s is not inside the game "
+                "folder. Load refused.\n",
+                script, path);
+        free(name);
+        free(script);
+        free(argument);
+        return false;
+    }
+    VelvetchimeLevel* level = VelvetchimeLevel::Fetch();
+    if(level) level->SetCheckpoint(name, script, argument);
+    free(name);
+    free(script);
+    free(argument);
+
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!CheckHeader(&file, "SCRIPTVARS_") || !library || !library->ReadFromFile(&file)) return false;
+
+    VelvetchimeDialogue* dialogue = VelvetchimeDialogue::Fetch();
+    SysVar* player = PlayerVariable("Playername", false);
+    if(dialogue) dialogue->SetPlayerName(player && player->mText ? player->mText : "Zir");
+
+    SysVar* music = PlayerVariable("LastMusic", false);
+    AudioManager* audio = AudioManager::Fetch();
+    if(music && music->mText && strcasecmp(music->mText, "No Music") != 0 && audio) audio->PlayMusic(music->mText);
+
+    SysVar* background = PlayerVariable("LastBackground", false);
+    if(background && level) level->SetBackground(background->mText);
+    SysVar* visible = PlayerVariable("VisibleChars", false);
+    if(visible && dialogue) dialogue->ShowCharacterBySet(visible->mText);
+    return true;
+}
+
+bool SaveManager::SaveVelvetchimeGallery(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!path || !library) return false;
+    AmberLinkedList* heading = library->GetHeading(kGalleryHeading);
+    if(!heading) return false;
+
+    AmberAutoBuffer buffer;
+    buffer.AppendStringWithoutNull(kGalleryMagic);
+    buffer.AppendUInt32(static_cast<unsigned>(heading->GetListSize()));
+    for(int i = 0; i < heading->GetListSize(); i++) buffer.AppendStringWithLen(heading->GetNameOfElementBySlot(i), "");
+    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), buffer.GetCursor()))
+    {
+        fprintf(stderr, "SaveManager::SaveVelvetchimeGallery:  Error, could not write %s. The old file is kept.\n",
+                path);
+        return false;
+    }
+    return true;
+}
+
+bool SaveManager::LoadVelvetchimeGallery(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!path || !library) return false;
+    library->AddPath(kGalleryHeading);
+    VirtualFile file(path, true);
+    if(!file.IsReady()) return false;
+
+    char magic[kGalleryMagicLength + 1] = {0};
+    file.Read(magic, 1, kGalleryMagicLength);
+    if(file.IsPastEnd() || strcasecmp(magic, kGalleryMagic) != 0) return false;
+    uint32_t count = file.ReadUInt32();
+    if(file.IsPastEnd() || count > kGalleryMaxEntries || count > static_cast<uint32_t>(file.GetRemaining()) / 2)
+    {
+        fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Error, %s lists %u names (at most %u).\n", path, count,
+                kGalleryMaxEntries);
+        return false;
+    }
+
+    // Read every name against the file before anything is unlocked.
+    std::vector<std::string> names;
+    file.SetUseOneByteForStringLengths(false);
+    for(uint32_t i = 0; i < count; i++)
+    {
+        char* name = ReadChecked(&file);
+        if(!name)
+        {
+            fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Error, %s is truncated at name %u of %u.\n", path,
+                    i, count);
+            return false;
+        }
+        names.push_back(name);
+        free(name);
+    }
+    for(const std::string& name : names)
+    {
+        if(name.empty() || name.size() > kGalleryMaxNameLength || name.find('/') != std::string::npos)
+        {
+            fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Skipped a gallery name that is not a variable name.\n");
+            continue;
+        }
+        std::string full = kGalleryHeading + name;
+        fprintf(stderr, "Variable: %s\n", full.c_str());
+        SysVar* variable = library->FindOrMakeSysVar(full.c_str());
+        if(variable) variable->mValue = 1.0f;
+    }
+    return true;
+}
