@@ -1,6 +1,9 @@
 // Real SDL key events through the booted engine's event handler.
 #include "EngineHarness.h"
+#include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/DisplayManager.h"
+#include "Managers/System/OptionsManager.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -57,4 +60,32 @@ TEST(ControlsInTheEngine, KeyEventsBecomeControlStatesOnTheNextTick)
     engine.Tick();
     EXPECT_TRUE(controls->IsFirstRelease("Cancel"));
     EXPECT_FALSE(controls->IsDown("Cancel"));
+}
+
+TEST(ControlsInTheEngine, F11TogglesFullscreenAndBack)
+{
+    EngineHarness engine("sample");
+    ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+    DisplayManager* display = DisplayManager::Fetch();
+    ASSERT_NE(display, nullptr);
+    ASSERT_FALSE(display->IsFullscreen());
+
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
+    engine.DrainEvents();
+    engine.Tick(3);
+    EXPECT_TRUE(display->IsFullscreen());
+    // The desktop fullscreen window covers the whole (virtual) screen.
+    EXPECT_EQ(Global::Shared()->mWindowWidth, 1366);
+    EXPECT_EQ(Global::Shared()->mWindowHeight, 768);
+    // The key press does not leak into the game.
+    EXPECT_FALSE(ControlManager::Fetch()->IsDown("ToggleFullscreen"));
+    EXPECT_TRUE(OptionsManager::Fetch()->GetOptionB("Fullscreen"));
+
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
+    engine.DrainEvents();
+    engine.Tick(3);
+    EXPECT_FALSE(display->IsFullscreen());
+    EXPECT_FALSE(OptionsManager::Fetch()->GetOptionB("Fullscreen"));
 }
