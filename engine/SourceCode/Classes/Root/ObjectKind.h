@@ -19,6 +19,7 @@ enum class ObjectKind : uint8_t
     SysVar,     // a script variable
     DataList,   // a data list of named values
     Button,     // the AmberButton base of any button
+    Bitmap,     // an uploaded image
 };
 
 void EnterLiveObject(const void* address, ObjectKind kind);

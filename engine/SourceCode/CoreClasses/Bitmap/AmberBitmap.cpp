@@ -1,5 +1,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 
+#include "Classes/Root/ObjectKind.h"
+
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -61,6 +63,7 @@ AmberBitmap::AmberBitmap()
       mOwnsTexture(true), mTextureHandle(0), mLists{0, 0, 0, 0}, mAtlasLft(0.0f), mAtlasRgt(1.0f), mAtlasTop(0.0f),
       mAtlasBot(1.0f), mAtlasList(nullptr), mHitboxesTotal(0), mHitboxes(nullptr)
 {
+    EnterLiveObject(this, ObjectKind::Bitmap);
 }
 
 AmberBitmap::AmberBitmap(uint32_t texture) : AmberBitmap() { AssignHandle(texture, true, false); }
@@ -84,6 +87,7 @@ AmberBitmap::AmberBitmap(const char* path) : AmberBitmap()
 
 AmberBitmap::~AmberBitmap()
 {
+    LeaveLiveObject(this, ObjectKind::Bitmap);
     if(mOwnsTexture && mTextureHandle)
     {
         GLuint texture = mTextureHandle;

@@ -6,6 +6,9 @@
 #include "Classes/Root/RootLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/GalleryMenu/GalleryMenu.h"
+#include "Classes/Root/ObjectKind.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Libraries/DataLibrary.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
@@ -245,9 +248,17 @@ void MapManager::RenderOwned(bool drawLevel)
         xHasRenderedMenus = 0;
         if(mActiveLevel) mActiveLevel->Render();
     }
-    // The menu background images are drawn here once bitmaps can draw.
-    if(!xHasRenderedMenus && !mIsShowingGallery) RenderMenuStack();
-    if(mIsShowingGallery) mGalleryMenu->Render();
+    if(!xHasRenderedMenus && !mIsShowingGallery)
+    {
+        DrawBackground("Root/Images/GUI/Background/MenuBG", 1.0f);
+        if(!xDontRenderExtras) DrawBackground("Root/Images/GUI/Background/MenuBGOver", xCandidateAlpha);
+        RenderMenuStack();
+    }
+    if(mIsShowingGallery)
+    {
+        DrawBackground("Root/Images/GUI/Background/MenuBG", 1.0f);
+        mGalleryMenu->Render();
+    }
 
     if(mIsOverlayActive)
     {
@@ -266,6 +277,17 @@ void MapManager::RenderOwned(bool drawLevel)
         glEnable(GL_TEXTURE_2D);
         glDepthMask(GL_TRUE);
     }
+}
+
+void MapManager::DrawBackground(const char* path, float alpha)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    void* entry = library ? library->GetEntry(path) : nullptr;
+    // Only an image registered at the path is drawn.
+    if(!entry || KindOfObject(entry) != ObjectKind::Bitmap) return;
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    static_cast<AmberBitmap*>(entry)->Draw();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void MapManager::Reset(const char* packName)

@@ -91,6 +91,7 @@ public:
 
 private:
     void RenderOwned(bool drawLevel);
+    void DrawBackground(const char* path, float alpha);
 
     RootLevel* mActiveLevel;
     AmberLinkedList* mMenuStack;
