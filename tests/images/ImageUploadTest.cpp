@@ -332,8 +332,9 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
     Global::Shared()->mLumpManager = lumps;
     // The boot's dummy image, if the boot has not made it.
     const uint8_t white[4] = {255, 255, 255, 255};
-    DataLibrary::Fetch()->RegisterPointer("Root/Images/System/System/DummyPixel", new AmberBitmap(white, 1, 1),
-                                          &AmberBitmap::DeleteThis);
+    if(!DataLibrary::Fetch()->GetEntry("Root/Images/System/System/DummyPixel"))
+        DataLibrary::Fetch()->RegisterPointer("Root/Images/System/System/DummyPixel", new AmberBitmap(white, 1, 1),
+                                              &AmberBitmap::DeleteThis);
     void* dummy = DataLibrary::Fetch()->GetEntry("Root/Images/System/System/DummyPixel");
     ASSERT_NE(dummy, nullptr);
     lua_State* L = LuaManager::Fetch()->GetLuaState();

@@ -68,8 +68,8 @@ int Hook_DL_ReportBitmap(lua_State* L)
     DataLibrary* library = DataLibrary::Fetch();
     const char* path = Text(L, 1);
     void* entry = library && path ? library->GetEntry(path) : nullptr;
-    // Only an entry that is none of the tracked kinds can be an image.
-    if(entry && KindOfObject(entry) == ObjectKind::Other)
+    // Only an entry that is an image is reported as one.
+    if(entry && KindOfObject(entry) == ObjectKind::Bitmap)
     {
         auto* bitmap = static_cast<AmberBitmap*>(entry);
         DebugManager::ForcePrint("Bitmap %s exists, %i x %i\n", path, bitmap->GetWidth(), bitmap->GetHeight());

@@ -12,13 +12,13 @@
 namespace
 {
 // The image registered at a path, or null for a missing path or an entry that
-// is known to be something else.
+// is not an image.
 AmberBitmap* BitmapAt(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(!library || !path) return nullptr;
     void* entry = library->GetEntry(path);
-    if(KindOfObject(entry) != ObjectKind::Other) return nullptr;
+    if(KindOfObject(entry) != ObjectKind::Bitmap) return nullptr;
     return static_cast<AmberBitmap*>(entry);
 }
 
