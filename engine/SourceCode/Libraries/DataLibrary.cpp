@@ -1,5 +1,7 @@
 #include "Libraries/DataLibrary.h"
 
+#include "Classes/Root/ObjectKind.h"
+
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/DataList/DataList.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -463,4 +465,11 @@ void DataLibrary::RebuildFontKerning(const char* name)
     const char* path = static_cast<const char*>(mKerningPaths->GetElementByName(name));
     if(!font || !path || !strcasecmp(path, "Null")) return;
     lua->PushExecPop(font, path);
+}
+
+AmberBitmap* DataLibrary::GetBitmap(const char* path)
+{
+    void* entry = GetEntry(path);
+    if(!entry || KindOfObject(entry) != ObjectKind::Bitmap) return nullptr;
+    return static_cast<AmberBitmap*>(entry);
 }

@@ -37,6 +37,8 @@ struct ResolvePack
     void* rEntry;
 };
 
+class AmberBitmap;
+
 class DataLibrary
 {
 public:
@@ -51,6 +53,8 @@ public:
     AmberLinkedList* GetCatalogue(const char* path);
     AmberLinkedList* GetHeading(const char* path);
     void* GetEntry(const char* path);
+    // The image at the path, or null when there is none or the entry is not an image.
+    AmberBitmap* GetBitmap(const char* path);
     bool DoesEntryExist(const char* path);
     // Heap packs, freed by the caller with delete.
     ResolvePack* CreateResolvePack(const char* path);

@@ -376,7 +376,7 @@ void ProgramFlexibleResources()
     // loaded. Without its image a font stays empty and draws nothing.
     auto makeBitmapFont = [library](const char* imagePath, const char* widthScript) {
         AmberFont* font = new AmberFont();
-        AmberBitmap* sheet = library ? static_cast<AmberBitmap*>(library->GetEntry(imagePath)) : nullptr;
+        AmberBitmap* sheet = library ? library->GetBitmap(imagePath) : nullptr;
         if(!sheet)
         {
             DebugManager::ForcePrint("Error: bitmap font image %s was not found, the font will draw nothing.\n",

@@ -17,9 +17,7 @@ AmberBitmap* BitmapAt(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(!library || !path) return nullptr;
-    void* entry = library->GetEntry(path);
-    if(KindOfObject(entry) != ObjectKind::Bitmap) return nullptr;
-    return static_cast<AmberBitmap*>(entry);
+    return library->GetBitmap(path);
 }
 
 int Hook_Anim_Create(lua_State* L)

@@ -1,5 +1,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 
+#include "Classes/Root/ObjectKind.h"
+
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Libraries/DataLibrary.h"
@@ -57,10 +59,12 @@ AmberFont::AmberFont()
       mIsBitmapMode(false), mIsFixedWidth(true), mFlipCells(false), rSheet(nullptr), mCells(nullptr)
 {
     mType = cxTypeCode;
+    EnterLiveObject(this, ObjectKind::Font);
 }
 
 AmberFont::~AmberFont()
 {
+    LeaveLiveObject(this, ObjectKind::Font);
     ClearPrecache();
     if(mFace) FT_Done_Face(mFace);
     free(mCells);
@@ -362,7 +366,7 @@ AmberFont* AmberFont::FetchSystemFont()
 {
     DataLibrary* library = DataLibrary::Fetch();
     void* entry = library ? library->GetEntry("Root/Fonts/System/Bitmap/SystemFont") : nullptr;
-    if(entry) return static_cast<AmberFont*>(entry);
+    if(entry && KindOfObject(entry) == ObjectKind::Font) return static_cast<AmberFont*>(entry);
     DebugManager::ForcePrint("AmberFont: Error, unable to resolve a system font!\n");
     static AmberFont* xEmpty = new AmberFont();
     return xEmpty;
@@ -636,7 +640,7 @@ void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char
             for(int n = 0; n < count; n++)
             {
                 if(!names[n] || strcmp(names[n], name)) continue;
-                AmberBitmap* image = (library && paths[n]) ? static_cast<AmberBitmap*>(library->GetEntry(paths[n])) : nullptr;
+                AmberBitmap* image = (library && paths[n]) ? library->GetBitmap(paths[n]) : nullptr;
                 if(image)
                 {
                     image->Draw(0.0f, 2.0f);

@@ -87,7 +87,7 @@ void QuillmossString::SetImageS(int slot, float offset, const char* path)
     if(slot < 0 || slot >= mImagesTotal) return;
     DataLibrary* library = DataLibrary::Fetch();
     mImageOffsets[slot] = offset;
-    mImages[slot] = (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    mImages[slot] = (library && path) ? library->GetBitmap(path) : nullptr;
 }
 
 void QuillmossString::SetImageP(int slot, float offset, AmberBitmap* bitmap)

@@ -6,7 +6,6 @@
 #include "Classes/Root/RootLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/GalleryMenu/GalleryMenu.h"
-#include "Classes/Root/ObjectKind.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -282,11 +281,10 @@ void MapManager::RenderOwned(bool drawLevel)
 void MapManager::DrawBackground(const char* path, float alpha)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    void* entry = library ? library->GetEntry(path) : nullptr;
-    // Only an image registered at the path is drawn.
-    if(!entry || KindOfObject(entry) != ObjectKind::Bitmap) return;
+    AmberBitmap* image = library ? library->GetBitmap(path) : nullptr;
+    if(!image) return;
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    static_cast<AmberBitmap*>(entry)->Draw();
+    image->Draw();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
