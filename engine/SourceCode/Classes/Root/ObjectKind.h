@@ -20,7 +20,6 @@ enum class ObjectKind : uint8_t
     DataList,   // a data list of named values
     Button,     // the AmberButton base of any button
     Bitmap,     // an uploaded image
-    Font,       // a TrueType or bitmap font
 };
 
 void EnterLiveObject(const void* address, ObjectKind kind);

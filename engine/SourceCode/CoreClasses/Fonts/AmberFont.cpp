@@ -59,12 +59,10 @@ AmberFont::AmberFont()
       mIsBitmapMode(false), mIsFixedWidth(true), mFlipCells(false), rSheet(nullptr), mCells(nullptr)
 {
     mType = cxTypeCode;
-    EnterLiveObject(this, ObjectKind::Font);
 }
 
 AmberFont::~AmberFont()
 {
-    LeaveLiveObject(this, ObjectKind::Font);
     ClearPrecache();
     if(mFace) FT_Done_Face(mFace);
     free(mCells);
@@ -366,7 +364,9 @@ AmberFont* AmberFont::FetchSystemFont()
 {
     DataLibrary* library = DataLibrary::Fetch();
     void* entry = library ? library->GetEntry("Root/Fonts/System/Bitmap/SystemFont") : nullptr;
-    if(entry && KindOfObject(entry) == ObjectKind::Font) return static_cast<AmberFont*>(entry);
+    // Fonts are script-visible objects: only one that is a font is taken.
+    if(entry && KindOfObject(entry) == ObjectKind::RootObject)
+        if(auto* font = dynamic_cast<AmberFont*>(static_cast<RootObject*>(entry))) return font;
     DebugManager::ForcePrint("AmberFont: Error, unable to resolve a system font!\n");
     static AmberFont* xEmpty = new AmberFont();
     return xEmpty;
