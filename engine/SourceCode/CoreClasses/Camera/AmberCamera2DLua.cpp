@@ -2,6 +2,7 @@
 // "Cam_MouseMode" console command.
 #include "CoreClasses/Camera/AmberCamera2D.h"
 
+#include "Classes/GUI/VirtualConsole/VirtualConsole.h"
 #include "Global/Utilities.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/CameraManager.h"
@@ -170,6 +171,7 @@ int Hook_Camera_SetLockingState(lua_State* L)
 
 void Command_MouseMode(const char* line)
 {
+    if(VirtualConsole::xStaticConsole) VirtualConsole::xStaticConsole->AddLine(line);
     if(GetTotalArguments(line) < 1) return;
     AmberCamera2D* camera = CameraManager::FetchActiveCamera2D();
     if(camera) camera->SetMouseControlFlag(GetArgumentI(line, 0) != 0);

@@ -1,6 +1,7 @@
 // The LM_ family: what scripts see of the Lua manager.
 #include "Managers/External/LuaManager.h"
 
+#include "Classes/GUI/VirtualConsole/VirtualConsole.h"
 #include "Global/Utilities.h"
 #include "Managers/System/OptionsManager.h"
 #include "ZBoot/Platform.h"
@@ -206,6 +207,7 @@ namespace
 {
 void Command_Execute(const char* line)
 {
+    if(VirtualConsole::xStaticConsole) VirtualConsole::xStaticConsole->AddLine(line);
     if(GetTotalArguments(line) < 1 || !LuaManager::Fetch()) return;
     char* source = GetArgumentS(line, 0);
     if(!source) return;
@@ -216,6 +218,7 @@ void Command_Execute(const char* line)
 
 void Command_Call(const char* line)
 {
+    if(VirtualConsole::xStaticConsole) VirtualConsole::xStaticConsole->AddLine(line);
     int total = GetTotalArguments(line);
     LuaManager* manager = LuaManager::Fetch();
     if(total < 1 || !manager) return;

@@ -1,0 +1,114 @@
+// A text console of 15 lines by 80 characters with a cursor, three wrap
+// modes, an input line for console commands and a decision mode that lists
+// choices, each running a script.
+#pragma once
+
+#include <cstdint>
+
+struct lua_State;
+
+constexpr int cxConsoleLines = 15;
+constexpr int cxConsoleColumns = 80;
+constexpr int cxConsoleInputSize = 80;
+
+enum
+{
+    VC_WRAP_STOP = 0,
+    VC_WRAP_HARD = 1,
+    VC_WRAP_WORD = 2,
+};
+
+// Codes of the keyboard input buffer the input line reacts to.
+constexpr int cxConsoleCodeCancel = 253;
+constexpr int cxConsoleCodeReturn = 254;
+constexpr int cxConsoleCodeBackspace = 255;
+
+struct ConsoleDecision
+{
+    int32_t mLine;
+    char* mText;
+    char* mScript;
+    float mArgument;
+};
+
+class VirtualConsole
+{
+public:
+    VirtualConsole();
+    ~VirtualConsole();
+    VirtualConsole(const VirtualConsole&) = delete;
+    VirtualConsole& operator=(const VirtualConsole&) = delete;
+
+    // The console made when the program is loaded; it lives for the whole run.
+    static VirtualConsole* xStaticConsole;
+
+    // Cursor and grid.
+    int GetCursorX() const { return mCursorX; }
+    int GetCursorY() const { return mCursorY; }
+    void SetCursor(int x, int y);
+    char GetCharacter(int x, int y) const;
+    // The line's characters up to its first zero (at most 80), into out (81 bytes).
+    void GetLine(int y, char* out) const;
+    void SetCharacter(int x, int y, char c);
+    void SetWrapMode(uint8_t mode) { mWrapMode = mode; }
+    uint8_t GetWrapMode() const { return mWrapMode; }
+    void AppendAtCursor(const char* text);
+    void NextLine();
+    void AddLine(const char* text);
+    void SetLine(int y, const char* text);
+    void SetLine(const char* text);
+    void Clear();
+
+    // Input line.
+    void BeginInput();
+    void EndInput();
+    bool IsInputActive() const { return mIsInputActive; }
+    const char* GetInputLine() const { return mInputLine; }
+    int GetInputCaretCounter() const { return mInputCaretCounter; }
+    // One code of the keyboard input buffer while input is active: printable
+    // characters extend the line (refused when it is full), 255 deletes the
+    // last one, 254 runs the line as a console command and ends input, 253
+    // ends input.
+    void ReceiveInputCode(int code);
+
+    // Decision mode.
+    void BeginDecisionMode();
+    void AddDecision(const char* text, const char* script, float argument);
+    void FinishAddingDecisions();
+    void ReceiveDecisionControl();
+    void EndDecisionMode();
+    void ClearDecisions();
+    bool IsDecisionMode() const { return mIsDecisionMode; }
+    int GetSelectedDecision() const { return mSelectedDecision; }
+    int GetDecisionCount() const { return mDecisionsTotal; }
+    const ConsoleDecision* GetDecision(int slot) const;
+
+    void Update();
+    void Render();
+
+    static void HookToLuaState(lua_State* L);
+
+private:
+    void InvalidateLine(int y);
+    void StoreAtCursor(char c);
+    // Moves the word that crosses the end of the cursor's line to the next
+    // line; a line without a space is broken where it ends.
+    void WrapWord();
+
+    int32_t mCursorX;
+    int32_t mCursorY;
+    uint32_t mLineLists[cxConsoleLines];
+    char mGrid[cxConsoleLines][cxConsoleColumns];
+    uint8_t mWrapMode;
+    float mDrawX;
+    float mUnused;
+    float mDrawY;
+    float mLineHeight;
+    bool mIsDecisionMode;
+    int32_t mSelectedDecision;
+    int32_t mDecisionsTotal;
+    ConsoleDecision* mDecisions;
+    int32_t mInputCaretCounter;
+    bool mIsInputActive;
+    char mInputLine[cxConsoleInputSize];
+};

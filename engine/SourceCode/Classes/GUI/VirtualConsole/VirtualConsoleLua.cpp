@@ -1,0 +1,82 @@
+// The VC_ family. The console these functions act on is never resolved, so
+// each of them reports and does nothing; they are not registered at boot.
+#include "Classes/GUI/VirtualConsole/VirtualConsole.h"
+
+#include "Managers/External/LuaManager.h"
+
+#include <lua.hpp>
+
+namespace
+{
+VirtualConsole* AutoFetchConsole() { return nullptr; }
+
+int Hook_VC_SetChar(lua_State* L)
+{
+    if(lua_gettop(L) != 3) return LuaArgError("VC_SetChar");
+    VirtualConsole* console = AutoFetchConsole();
+    if(!console) return LuaTypeError("VC_SetChar");
+    const char* text = lua_tolstring(L, 3, nullptr);
+    if(!text) return 0;
+    console->SetCharacter(static_cast<int>(lua_tointegerx(L, 1, nullptr)), static_cast<int>(lua_tointegerx(L, 2, nullptr)),
+                          text[0]);
+    return 0;
+}
+
+int Hook_VC_SetLine(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args != 1 && args != 2) return LuaArgError("VC_SetLine");
+    VirtualConsole* console = AutoFetchConsole();
+    if(!console) return LuaTypeError("VC_SetLine");
+    if(args == 1) console->SetLine(lua_tolstring(L, 1, nullptr));
+    else console->SetLine(static_cast<int>(lua_tointegerx(L, 1, nullptr)), lua_tolstring(L, 2, nullptr));
+    return 0;
+}
+
+int Hook_VC_Clear(lua_State*)
+{
+    VirtualConsole* console = AutoFetchConsole();
+    if(!console) return LuaTypeError("VC_Clear");
+    console->Clear();
+    return 0;
+}
+
+int Hook_VC_BeginDecision(lua_State*)
+{
+    VirtualConsole* console = AutoFetchConsole();
+    if(!console) return LuaTypeError("VC_BeginDecision");
+    console->BeginDecisionMode();
+    return 0;
+}
+
+int Hook_VC_AppendDecision(lua_State* L)
+{
+    if(lua_gettop(L) != 3) return LuaArgError("VC_AppendDecision");
+    VirtualConsole* console = AutoFetchConsole();
+    if(!console) return LuaTypeError("VC_AppendDecision");
+    console->AddDecision(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr),
+                         static_cast<float>(lua_tonumberx(L, 3, nullptr)));
+    return 0;
+}
+
+int Hook_VC_FinalizeDecisions(lua_State*)
+{
+    VirtualConsole* console = AutoFetchConsole();
+    if(!console) return LuaTypeError("VC_FinalizeDecisions");
+    console->FinishAddingDecisions();
+    return 0;
+}
+}
+
+void VirtualConsole::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg xFunctions[] = {
+        {"VC_SetChar", &Hook_VC_SetChar},
+        {"VC_SetLine", &Hook_VC_SetLine},
+        {"VC_Clear", &Hook_VC_Clear},
+        {"VC_BeginDecision", &Hook_VC_BeginDecision},
+        {"VC_AppendDecision", &Hook_VC_AppendDecision},
+        {"VC_FinalizeDecisions", &Hook_VC_FinalizeDecisions},
+    };
+    RegisterHookTable(L, xFunctions);
+}
