@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <lua.hpp>
+#include <regex>
 
 using quilltest::EngineHarness;
 
@@ -55,7 +56,8 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     // engine draws with; all of them compile and link cleanly.
     EXPECT_EQ(display->GetProgramCount(), 4);
     EXPECT_EQ(display->GetAliasCount(), 5);
-    EXPECT_EQ(printed.find("error:"), std::string::npos) << printed; // a GLSL compiler message
+    // A GLSL compiler message reads "0:5(10): error: ...".
+    EXPECT_FALSE(std::regex_search(printed, std::regex(R"(\d+:\d+\(\d+\): error)"))) << printed;
     for(const char* alias : {"XPaletteSwap", "TilemapActor ColorOutline", "Underwater", "VelvetchimeDialogue ColorInvert",
                              "VelvetchimeLevel ColorInvert"})
     {
