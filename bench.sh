@@ -11,3 +11,22 @@ for b in build/bench/*/bench_*; do
   echo "== $(basename "$b") =="
   "$b" 2>/dev/null || echo "($(basename "$b") did not finish)"
 done
+
+# Instruction counts of a short frame benchmark: only DrawBitmapFrame (three
+# frames of 2,000 bitmaps) is counted, not the boot before it.
+echo "== callgrind: bench_scene BM_ShortBitmapFrame =="
+if ! command -v valgrind >/dev/null 2>&1 || ! command -v callgrind_annotate >/dev/null 2>&1; then
+  echo "(valgrind is not installed: skipping the callgrind run)"
+elif [ ! -x build/bench/scene/bench_scene ]; then
+  echo "(bench_scene was not built: skipping the callgrind run)"
+else
+  out=$(mktemp -d)
+  if valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --collect-atstart=no \
+       --toggle-collect='*DrawBitmapFrame*' \
+       build/bench/scene/bench_scene --benchmark_filter='^BM_ShortBitmapFrame' >"$out/log" 2>&1; then
+    total=$(callgrind_annotate "$out/callgrind.out" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
+    echo "instructions for 3 frames of 2,000 bitmaps: ${total:-unknown}"
+  else
+    echo "(the callgrind run did not finish; see $out/log)"
+  fi
+fi

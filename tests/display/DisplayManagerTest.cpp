@@ -97,7 +97,17 @@ TEST(DisplayManager, HardAndSoftLetterboxProjections)
         float scale;
         int offsetX, offsetY;
     };
-    const std::vector<Case> soft = {{1600, 900, 1600.0f / 1366.0f, 0, 0}, {1024, 768, 1024.0f / 1366.0f, 0, 96}};
+    // Each window takes the smaller of its two scales; the other axis is
+    // centred.
+    const std::vector<Case> soft = {
+        {1366, 768, 1.0f, 0, 0},
+        {1920, 1080, 1920.0f / 1366.0f, 0, 0},
+        {1280, 1024, 1280.0f / 1366.0f, 0, 152},
+        {2800, 1600, 2800.0f / 1366.0f, 0, 12},
+        {1600, 900, 1600.0f / 1366.0f, 0, 0},
+        {1024, 768, 1024.0f / 1366.0f, 0, 96},
+        {2000, 768, 1.0f, 317, 0},
+    };
     for(const Case& c : soft)
     {
         g->mWindowWidth = c.w;
@@ -112,8 +122,45 @@ TEST(DisplayManager, HardAndSoftLetterboxProjections)
         GLint viewport[4];
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[2], c.w);
+        // The canvas is scaled, then moved by the offsets, on the model view.
+        float model[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, model);
+        EXPECT_FLOAT_EQ(model[0], c.scale) << c.w;
+        EXPECT_FLOAT_EQ(model[5], c.scale) << c.w;
+        EXPECT_FLOAT_EQ(model[12], static_cast<float>(c.offsetX)) << c.w;
+        EXPECT_FLOAT_EQ(model[13], static_cast<float>(c.offsetY)) << c.w;
         DisplayManager::CleanOrtho();
     }
+
+    // Hard letterbox on the same five windows: the viewport is the letterbox
+    // rectangle.
+    struct HardCase
+    {
+        int w, h;
+        int x, y, vw, vh;
+    };
+    const bool savedDirect = DisplayManager::xForceDirectAspectRatios;
+    DisplayManager::xForceDirectAspectRatios = false;
+    const std::vector<HardCase> hard = {
+        {1366, 768, 0, 0, 1366, 768},   {1920, 1080, 0, 0, 1920, 1080}, {1280, 1024, 0, 152, 1280, 720},
+        {2800, 1600, 0, 12, 2800, 1576}, {1600, 900, 0, 0, 1600, 900},
+    };
+    for(const HardCase& c : hard)
+    {
+        g->mWindowWidth = c.w;
+        g->mWindowHeight = c.h;
+        DisplayManager::LetterboxOffsets();
+        DisplayManager::xUseHardLetterbox = true;
+        DisplayManager::StdOrtho();
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], c.x) << c.w;
+        EXPECT_EQ(viewport[1], c.y) << c.w;
+        EXPECT_EQ(viewport[2], c.vw) << c.w;
+        EXPECT_EQ(viewport[3], c.vh) << c.w;
+        DisplayManager::CleanOrtho();
+    }
+    DisplayManager::xForceDirectAspectRatios = savedDirect;
 
     // Hard letterbox: a 1366x768 box in the letterbox rectangle.
     g->mWindowWidth = 1280;

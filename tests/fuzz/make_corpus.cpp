@@ -5,11 +5,83 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/PortableLuaState.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 using namespace quilltest;
+
+namespace
+{
+// Little-endian map lump bodies: one-byte string lengths, 16-bit counts.
+struct MapBytes
+{
+    std::string s;
+    MapBytes& U8(int v)
+    {
+        s.push_back(static_cast<char>(v & 0xFF));
+        return *this;
+    }
+    MapBytes& I16(int v) { return U8(v).U8(v >> 8); }
+    MapBytes& F32(float f)
+    {
+        uint32_t v;
+        memcpy(&v, &f, 4);
+        return I16(static_cast<int>(v & 0xFFFF)).I16(static_cast<int>(v >> 16));
+    }
+    MapBytes& Str(const std::string& text)
+    {
+        U8(static_cast<int>(text.size()));
+        s += text;
+        return *this;
+    }
+    MapBytes& Props(const std::vector<std::pair<std::string, std::string>>& pairs)
+    {
+        I16(static_cast<int>(pairs.size()));
+        for(const auto& p : pairs) Str(p.first).Str(p.second);
+        return *this;
+    }
+};
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if(!file) return false;
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    return true;
+}
+
+// A small map: tileset names (no images), a tile layer, an object layer and
+// an image layer, each with a property list.
+bool WriteMaps(const std::string& dir)
+{
+    MapBytes info;
+    info.U8(4).I16(2).Str("Grass").I16(16).I16(32).Str("Rock").I16(17).I16(32);
+    MapBytes tiles;
+    tiles.Str("Tile").Str("Floor").Props({{"Depth", "1"}, {"Parallax", "0.5"}}).I16(0).I16(0).I16(3).I16(2);
+    for(int i = 0; i < 6; i++) tiles.I16(i + 1);
+    MapBytes objects;
+    objects.Str("object").Str("Things").Props({}).I16(2);
+    for(const char* name : {"Door", "Chest"})
+        objects.Str(name).Str("Prop").F32(16).F32(32).F32(8).F32(4).I16(99).Props({{"Key", name}});
+    MapBytes image;
+    image.Str("IMAGE").Str("Sky").Props({{"Parallax", "0.25"}});
+    bool ok = WriteArchiveWithEngine(dir + "/map.alf", {{"AMapInfo", TypeField("MAPINFO") + info.s},
+                                                        {"Layer 00", TypeField("LAYERDATA") + tiles.s},
+                                                        {"Layer 01", TypeField("LAYERDATA") + objects.s},
+                                                        {"Layer 02", TypeField("LAYERDATA") + image.s}});
+    ok = WriteArchiveWithEngine(dir + "/info-only.alf", {{"AMapInfo", TypeField("MAPINFO") + info.s}}) && ok;
+    MapBytes props;
+    props.Props({{"Name", "Gate"}, {"Depth", "-3"}, {"", ""}});
+    ok = WriteBytes(dir + "/properties.bin", props.s) && ok;
+    return ok;
+}
+}
 
 int main(int argc, char** argv)
 {
@@ -20,12 +92,15 @@ int main(int argc, char** argv)
     std::string tls = root + "/fuzz_portable_table";
     mkdir(alf.c_str(), 0755);
     mkdir(tls.c_str(), 0755);
+    std::string map = root + "/fuzz_map_lumps";
+    mkdir(map.c_str(), 0755);
 
     bool ok = WriteArchiveWithEngine(alf + "/empty.alf", {});
     ok = WriteArchiveWithEngine(alf + "/images.alf",
                                 {{"Icon", TypeField("IMAGE") + std::string(24, '\1')},
                                  {"AMapInfo", TypeField("MAPINFO") + std::string(1, '\2')},
                                  {"Layer 00", TypeField("LAYERDATA") + "abcdef"}}) && ok;
+    ok = WriteMaps(map) && ok;
     ok = WriteArchiveWithEngine(alf + "/scripts.alf",
                                 {{"Main.lua", ScriptLump("x = 1")}, {"Sub/Other.lua", ScriptLump("y = 2")}}) && ok;
 
