@@ -572,6 +572,8 @@ void FlexMenu::Render()
     }
     else
     {
+        // The frame takes the menu's alpha too, so the intro hides it.
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
         VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 0.0f, width, height, CARD_ALL,
                                           QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f * alpha));
     }
