@@ -91,8 +91,8 @@ protected:
     }
 
     // Draws the menu alone into the back buffer and finds the lit pixels
-    // (red channel) below the version text at the top.
-    Covered DrawMenu()
+    // (red channel) below a band at the top (the version text by default).
+    Covered DrawMenu(float minimumY = 40.0f)
     {
         DisplayManager::LetterboxOffsets();
         DisplayManager::StdOrtho();
@@ -119,7 +119,7 @@ protected:
             for(int x = 0; x < w; x++)
             {
                 const float canvasY = 768.0f - (y + 0.5f - DisplayManager::xVerticalOffset) * sy;
-                if(canvasY < 40.0f || px[(static_cast<size_t>(y) * w + x) * 4] <= 100) continue;
+                if(canvasY < minimumY || px[(static_cast<size_t>(y) * w + x) * 4] <= 100) continue;
                 minx = std::min(minx, x);
                 maxx = std::max(maxx, x);
                 miny = std::min(miny, y);
@@ -208,4 +208,28 @@ TEST_F(SampleTitleMenu, OptionsRebuildTheMenuAndApplyTheirValues)
     ClickButton("Apply");
     EXPECT_EQ(Names().size(), 5u);
     EXPECT_NEAR(AudioManager::xMusicVolume, 0.2f, 1e-4);
+}
+
+TEST_F(SampleTitleMenu, TheRebindingScreenDrawsItsRowsAndBoxes)
+{
+    mEngine->Tick(200);
+    FlexMenu* menu = Title();
+    menu->ActivateRebindingMode();
+    ASSERT_TRUE(menu->IsRebindingMode());
+    mEngine->Tick();
+    // Below the back box and the heading.
+    Covered drawn = DrawMenu(110.0f);
+    ASSERT_TRUE(drawn.any);
+    const float tol = 1.5f * 1366.0f / DisplayManager::xViewportW;
+    // The rows and the two boxes under them span the same width.
+    EXPECT_NEAR(drawn.left, menu->GetRebindingRow(0).mLft, tol);
+    EXPECT_NEAR(drawn.right, menu->GetDefaultsBox().mRgt, tol);
+    EXPECT_NEAR(drawn.bottom, menu->GetDefaultsBox().mBot, tol);
+    EXPECT_NEAR(menu->GetSaveChangesBox().mRgt, menu->GetDefaultsBox().mLft, 1e-3);
+
+    // "Back" on the back box closes the screen; the title takes input again.
+    ClickCanvas(menu->GetBackBox().mLft + 5, menu->GetBackBox().mTop + 5);
+    EXPECT_FALSE(menu->IsRebindingMode());
+    ClickButton("Quit");
+    EXPECT_EQ(Global::Shared()->mQuit, 1);
 }

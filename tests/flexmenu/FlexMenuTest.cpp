@@ -771,3 +771,128 @@ TEST_F(FlexMenuUnit, MisuseIsReportedAndKeepsTheActiveStackBalanced)
     EXPECT_NE(printed.find("FlexButton_SetProperty: Failed, rActiveObject was wrong type"), std::string::npos);
     Library()->PopActiveEntity();
 }
+
+// ---- Key rebinding -----------------------------------------------------------------------------
+
+namespace
+{
+// The canvas point inside a box.
+void Inside(const TwoDimensionReal& box, float& x, float& y)
+{
+    x = box.mLft + 5.0f;
+    y = box.mTop + box.GetHeight() / 2.0f;
+}
+}
+
+TEST_F(FlexMenuUnit, BindingTexts)
+{
+    struct Case
+    {
+        std::vector<int32_t> codes;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {{26, -1, -1}, "K: 26"}, {{-1, -1, -1}, "Unbound"}, {{-2, 1, -2}, "M: 1"},
+        {{-2, -2, 3}, "J: 3"},   {{-2, -1, -2}, "Unbound"}, {{0, 5, 5}, "K: 0"},
+    };
+    char text[32];
+    for(const Case& c : cases)
+    {
+        FlexMenu::FormatBinding(c.codes.data(), text, sizeof(text));
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+TEST_F(FlexMenuUnit, RebindingEditsSavesAndRestoresDefaults)
+{
+    ASSERT_TRUE(mLua.Run("VM_SetVar(\"Root/Paths/System/Startup/sAdventurePath\", \"S\", \"Games/Adventure\")"));
+    mLua.Dir().Write("Games/Adventure/Marker.txt", "");
+    mLua.Dir().Write("Saves/Marker.txt", "");
+    FlexMenu menu;
+    mControls->OverbindControl("Run", true, 44, -1, -1);
+    menu.ActivateRebindingMode();
+    ASSERT_TRUE(menu.IsRebindingMode());
+
+    // Rows of the font's line height + 24, the two boxes below the ninth row.
+    const float u = kLineHeight + 24;
+    for(int i = 0; i < FlexMenu::cxRebindRows; i++) ExpectRect(menu.GetRebindingRow(i), 204.9f, 115.2f + i * u, 887.9f, u);
+    ExpectRect(menu.GetSaveChangesBox(), 204.9f, 115.2f + 10 * u, 443.95f, u);
+    ExpectRect(menu.GetDefaultsBox(), 648.85f, 115.2f + 10 * u, 443.95f, u);
+    // The codes start as the control manager's.
+    EXPECT_EQ(menu.GetRebindingCodes(6, true)[0], 44);
+    EXPECT_EQ(menu.GetRebindingCodes(0, false)[0], mControls->GetControlState("Up")->mWatchKeyPri);
+
+    // Run's secondary cell, then Escape: unbound.
+    const TwoDimensionReal& run = menu.GetRebindingRow(6);
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(run.mLft + 320), static_cast<int>(run.mTop + 14), 0);
+    Tick(menu, {}, true);
+    EXPECT_EQ(menu.GetRebindingHover(), 13);
+    EXPECT_EQ(menu.GetRebindingTarget(), 6);
+    EXPECT_TRUE(menu.IsRebindingSecondSlot());
+    Tick(menu, {kKeyEscape});
+    EXPECT_EQ(menu.GetRebindingTarget(), -1);
+    char text[32];
+    FlexMenu::FormatBinding(menu.GetRebindingCodes(6, true), text, sizeof(text));
+    EXPECT_STREQ(text, "Unbound");
+
+    // Up's primary cell; while it waits, a click over "Save Changes" binds
+    // the mouse button instead of saving.
+    const TwoDimensionReal& up = menu.GetRebindingRow(0);
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(up.mLft + 170), static_cast<int>(up.mTop + 14), 0);
+    Tick(menu, {}, true);
+    EXPECT_EQ(menu.GetRebindingTarget(), 0);
+    float x, y;
+    Inside(menu.GetSaveChangesBox(), x, y);
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
+    Tick(menu, {}, true);
+    EXPECT_TRUE(menu.IsRebindingMode());
+    FlexMenu::FormatBinding(menu.GetRebindingCodes(0, false), text, sizeof(text));
+    EXPECT_STREQ(text, "M: 1");
+
+    // Now "Save Changes" applies the edits and writes the controls script.
+    Tick(menu, {}, true);
+    EXPECT_FALSE(menu.IsRebindingMode());
+    ControlState* runState = mControls->GetControlState("Run");
+    EXPECT_EQ(runState->mWatchKeySec, -1);
+    EXPECT_EQ(runState->mWatchMouseSec, -1);
+    EXPECT_EQ(runState->mWatchJoySec, -1);
+    EXPECT_EQ(mControls->GetControlState("Up")->mWatchMousePri, 1);
+    EXPECT_EQ(mControls->GetControlState("Up")->mWatchKeyPri, -2);
+    EXPECT_NE(mLua.Dir().Read("Saves/AdventureControlsSDL.lua").find("CM_Overbind"), std::string::npos);
+
+    // Escape leaves without applying anything.
+    menu.ActivateRebindingMode();
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(run.mLft + 170), static_cast<int>(run.mTop + 14), 0);
+    Tick(menu, {}, true);
+    Tick(menu, {kKeyEscape});
+    Tick(menu, {kKeyEscape});
+    EXPECT_FALSE(menu.IsRebindingMode());
+    EXPECT_NE(runState->mWatchKeyPri, -1);
+
+    // "Defaults" applies the table at once.
+    menu.ActivateRebindingMode();
+    Inside(menu.GetDefaultsBox(), x, y);
+    mControls->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
+    Tick(menu, {}, true);
+    EXPECT_FALSE(menu.IsRebindingMode());
+    struct Default
+    {
+        const char* control;
+        int primary, secondary;
+    };
+    for(const Default& d : std::vector<Default>{{"Up", 84, 23}, {"Run", 215, -1}, {"UpLevel", 5, 81}, {"DnLevel", 17, 80}})
+    {
+        ControlState* state = mControls->GetControlState(d.control);
+        EXPECT_EQ(state->mWatchKeyPri, d.primary) << d.control;
+        EXPECT_EQ(state->mWatchKeySec, d.secondary) << d.control;
+        EXPECT_EQ(state->mWatchMousePri, -1) << d.control;
+    }
+}
+
+TEST_F(FlexMenuUnit, RebindingNeedsTheSharedResources)
+{
+    delete static_cast<AmberBitmap*>(Library()->RemovePointer("Root/Images/GUI/System/CardBorder"));
+    FlexMenu menu;
+    menu.ActivateRebindingMode();
+    EXPECT_FALSE(menu.IsRebindingMode());
+}

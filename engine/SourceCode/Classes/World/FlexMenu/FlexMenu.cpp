@@ -62,7 +62,8 @@ FlexMenu::FlexMenu()
     : mCheatProgress(0), mClearedThisTick(false), mIsSorted(true), mHighlightSlot(-1), mLastMouseX(-1),
       mLastMouseY(-1), mLastMouseZ(-1), mIsIntroActive(false), mIntroTimer(0), mIsLoadingMode(false),
       mLoadingHover(0), mLoadingOffset(0), mBackBox{}, mControlsBox{}, mScrollUpBox{}, mScrollDownBox{},
-      mIsRebindingMode(false), mHasHeader(false), mHeaderCount(0), mHeaderLines(nullptr), mHeaderWidth(0.0f),
+      mIsRebindingMode(false), mRebindHover(-1), mRebindSecondSlot(false), mRebindTarget(-1), mRebindNames{},
+      mRebindCodes{}, mRebindRows{}, mSaveChangesBox{}, mDefaultsBox{}, mHasHeader(false), mHeaderCount(0), mHeaderLines(nullptr), mHeaderWidth(0.0f),
       mHeaderHeight(0.0f), mHeaderGap(0.0f), mIsDescriptionOn(false), rDescriptionSource(nullptr),
       rDescriptionImage(nullptr), mDescriptionBox{}, mDescriptionImagePosition{}, mDescriptionLines{},
       mLayoutReady(false), mClassicBorder(4.5f), mLeftMargin(11.0f), mTopMargin(11.0f), mButtonScale(1.5f),
@@ -74,6 +75,8 @@ FlexMenu::FlexMenu()
     SetBox(mControlsBox, -100.0f, -100.0f, 1.0f, 1.0f);
     SetBox(mScrollUpBox, -100.0f, -100.0f, 1.0f, 1.0f);
     SetBox(mScrollDownBox, -100.0f, -100.0f, 1.0f, 1.0f);
+    SetBox(mSaveChangesBox, -100.0f, -100.0f, 1.0f, 1.0f);
+    SetBox(mDefaultsBox, -100.0f, -100.0f, 1.0f, 1.0f);
     SetBox(mDescriptionBox, 0.0f, 0.0f, 1.0f, 1.0f);
     SetBox(mDescriptionImagePosition, 0.0f, 0.0f, 1.0f, 1.0f);
     SetBox(mPanel, cxCentreX, cxCentreY, 20.0f, 20.0f);
@@ -101,6 +104,7 @@ FlexMenu::FlexMenu()
 FlexMenu::~FlexMenu()
 {
     FreeHeader();
+    FreeRebindNames();
     delete mPendingList;
     for(char*& name : mCharacterNames) free(name);
     for(char*& name : mFormNames) free(name);
@@ -424,7 +428,12 @@ void FlexMenu::SwapInPendingList()
 
 void FlexMenu::Update()
 {
-    if(mIsRebindingMode || mIsLoadingMode) return;
+    if(mIsRebindingMode)
+    {
+        UpdateRebindingMode();
+        return;
+    }
+    if(mIsLoadingMode) return;
 
     // A rebuild begun outside an update (by a script something else ran)
     // is completed now, before the flag that collects it is reset.
@@ -553,7 +562,12 @@ void FlexMenu::Render()
     if(!mImagesResolved) return;
     Global* global = Global::Shared();
     if(global->mSmallUIFont) global->mSmallUIFont->DrawText(0.0f, 0.0f, 0, 1.0f, global->mVersionString);
-    if(mIsRebindingMode || mIsLoadingMode) return;
+    if(mIsRebindingMode)
+    {
+        RenderRebindingMode();
+        return;
+    }
+    if(mIsLoadingMode) return;
 
     if(!mIsSorted) AutoSortButtons();
     if(!mLayoutReady) return;

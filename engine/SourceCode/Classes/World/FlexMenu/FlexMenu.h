@@ -66,8 +66,31 @@ public:
     FlexButton* GetButtonS(const char* name);
     AmberLinkedList* GetPendingList() { return mPendingList; }
 
-    // ---- Other modes ---------------------------------------------------------------
+    // ---- Key rebinding (FlexMenuRebinding.cpp) --------------------------------------
     bool IsRebindingMode() const { return mIsRebindingMode; }
+    // Opens the screen on the current bindings; needs the shared resources.
+    void ActivateRebindingMode();
+    // Closes it; with save the edited bindings are applied and written.
+    void DeactivateRebindingMode(bool save);
+    // Closes it, applying and writing the default bindings.
+    void DeactivateRebindingModeDefaults();
+    void UpdateRebindingMode();
+    void RenderRebindingMode();
+    // Inspection: the hover code (-1 none, -2 back, -3 save, -4 defaults,
+    // 2i / 2i + 1 a row's cells), the control waiting for a press, the codes
+    // of one binding (key, mouse, joystick) and the boxes.
+    int GetRebindingHover() const { return mRebindHover; }
+    int GetRebindingTarget() const { return mRebindTarget; }
+    bool IsRebindingSecondSlot() const { return mRebindSecondSlot; }
+    const int32_t* GetRebindingCodes(int row, bool secondary) const;
+    const TwoDimensionReal& GetRebindingRow(int row) const { return mRebindRows[row < 0 ? 0 : row % cxRebindRows]; }
+    const TwoDimensionReal& GetSaveChangesBox() const { return mSaveChangesBox; }
+    const TwoDimensionReal& GetDefaultsBox() const { return mDefaultsBox; }
+    // The text a binding shows: "Unbound" or "K: 26", "M: 1", "J: 3".
+    static void FormatBinding(const int32_t* codes, char* out, int size);
+    static const char* const cxRebindControls[cxRebindRows];
+
+    // ---- Other modes ---------------------------------------------------------------
     bool IsLoadingMode() const { return mIsLoadingMode; }
     // The save-loading screen is not built yet: these leave the menu in its
     // normal mode.
@@ -123,6 +146,8 @@ private:
     void SwapInPendingList();
     void RenderHeaderLines(float alpha);
     void RenderDescription();
+    void FreeRebindNames();
+    static bool IsPointWithinCell(float x, float y, float left, float top, float bottom);
 
     int32_t mCheatProgress;
     bool mClearedThisTick;
@@ -143,6 +168,14 @@ private:
     TwoDimensionReal mScrollUpBox;
     TwoDimensionReal mScrollDownBox;
     bool mIsRebindingMode;
+    int32_t mRebindHover;
+    bool mRebindSecondSlot;
+    int32_t mRebindTarget;
+    char* mRebindNames[cxRebindRows];
+    int32_t mRebindCodes[cxRebindRows][6];
+    TwoDimensionReal mRebindRows[cxRebindRows];
+    TwoDimensionReal mSaveChangesBox;
+    TwoDimensionReal mDefaultsBox;
 
     bool mHasHeader;
     int32_t mHeaderCount;
