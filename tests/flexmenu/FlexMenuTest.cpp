@@ -869,23 +869,23 @@ TEST_F(FlexMenuUnit, RebindingEditsSavesAndRestoresDefaults)
     EXPECT_FALSE(menu.IsRebindingMode());
     EXPECT_NE(runState->mWatchKeyPri, -1);
 
-    // "Defaults" applies the table at once.
+    // "Defaults" applies, at once, the bindings a fresh control manager boots with.
+    for(const char* name : FlexMenu::cxRebindControls) mControls->OverbindControl(name, false, 5, 6, 7);
     menu.ActivateRebindingMode();
     Inside(menu.GetDefaultsBox(), x, y);
     mControls->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
     Tick(menu, {}, true);
     EXPECT_FALSE(menu.IsRebindingMode());
-    struct Default
+    ControlManager fresh;
+    fresh.SetupControls();
+    for(const char* name : FlexMenu::cxRebindControls)
     {
-        const char* control;
-        int primary, secondary;
-    };
-    for(const Default& d : std::vector<Default>{{"Up", 84, 23}, {"Run", 215, -1}, {"UpLevel", 5, 81}, {"DnLevel", 17, 80}})
-    {
-        ControlState* state = mControls->GetControlState(d.control);
-        EXPECT_EQ(state->mWatchKeyPri, d.primary) << d.control;
-        EXPECT_EQ(state->mWatchKeySec, d.secondary) << d.control;
-        EXPECT_EQ(state->mWatchMousePri, -1) << d.control;
+        ControlState* state = mControls->GetControlState(name);
+        ControlState* boot = fresh.GetControlState(name);
+        EXPECT_EQ(state->mWatchKeyPri, boot->mWatchKeyPri) << name;
+        EXPECT_EQ(state->mWatchKeySec, boot->mWatchKeySec) << name;
+        EXPECT_EQ(state->mWatchMousePri, -1) << name;
+        EXPECT_EQ(state->mWatchJoyPri, -1) << name;
     }
 }
 

@@ -29,9 +29,12 @@ struct DefaultBinding
     int mSecondary;
 };
 
+// The bindings these controls boot with, in the control manager's key codes
+// (the platform's scancodes): arrows and W/A/S/D, Z, X, left Shift, and Q/E
+// with Page Up/Page Down for the level changes.
 const DefaultBinding cxDefaultBindings[] = {
-    {"Up", 84, 23},   {"Left", 82, 1},   {"Down", 85, 19}, {"Right", 83, 4},  {"Activate", 26, -1},
-    {"Cancel", 24, -1}, {"Run", 215, -1}, {"UpLevel", 5, 81}, {"DnLevel", 17, 80},
+    {"Up", 82, 26},     {"Left", 80, 4},   {"Down", 81, 22},  {"Right", 79, 7},   {"Activate", 29, -1},
+    {"Cancel", 27, -1}, {"Run", 225, -1},  {"UpLevel", 20, 75}, {"DnLevel", 8, 78},
 };
 
 constexpr float cxRowLeft = 204.9f;
