@@ -3,7 +3,8 @@
 //   imagegen OUTDIR
 //
 // Writes Icon.png, RezaravadRun.png, ZarivRun.png, LoadingOver.png,
-// LoadingUnder.png, AnyKeyOver.png, AnyKeyUnder.png and CardBorder.png.
+// LoadingUnder.png, AnyKeyOver.png, AnyKeyUnder.png, CardBorder.png, UpArrow.png
+// and DnArrow.png.
 // Everything is procedural, so the same build always makes the same bytes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -113,6 +114,19 @@ bool CardBorder(const std::string& path)
     canvas.Fill(2, 2, 22, 22, Rgba{30, 30, 40, 255});
     return canvas.Save(path);
 }
+
+// A 16x16 light triangle pointing up, or down when flipped.
+bool Arrow(const std::string& path, bool down)
+{
+    Canvas canvas(16, 16);
+    for(int row = 0; row < 12; row++)
+    {
+        int y = down ? 13 - row : 2 + row;
+        int half = row / 2 + 1;
+        canvas.Fill(8 - half, y, 8 + half, y + 1, Rgba{220, 215, 190, 255});
+    }
+    return canvas.Save(path);
+}
 }
 
 int main(int argc, char** argv)
@@ -131,6 +145,8 @@ int main(int argc, char** argv)
     ok = SolidBar(dir + "/AnyKeyOver.png", 400, 24) && ok;
     ok = SolidBar(dir + "/AnyKeyUnder.png", 400, 24) && ok;
     ok = CardBorder(dir + "/CardBorder.png") && ok;
+    ok = Arrow(dir + "/UpArrow.png", false) && ok;
+    ok = Arrow(dir + "/DnArrow.png", true) && ok;
     if(!ok)
     {
         fprintf(stderr, "imagegen: could not write the images into %s\n", dir.c_str());

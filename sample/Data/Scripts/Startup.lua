@@ -26,7 +26,15 @@ DL_ExtractBitmap("UIFontSmall", "Root/Images/GUI/System/UIFontSmall")
 DL_ExtractBitmap("UIFontVSmall", "Root/Images/GUI/System/UIFontVSmall")
 ALF_Close()
 
+-- The menus' card border and scroll arrows, from the UI system archive.
+ALF_Open("Data/UISystem.alf")
+DL_ExtractBitmap("CardBorder", "Root/Images/GUI/System/CardBorder")
+DL_ExtractBitmap("UpArrow", "Root/Images/GUI/System/UpArrow")
+DL_ExtractBitmap("DnArrow", "Root/Images/GUI/System/DnArrow")
+ALF_Close()
+
 -- Title music, looping from bar two (2 s) to its end (16 s), and a blip.
 AudioManager_Register("Title", "AsMusic", "AsStream", "Data/Audio/Title.ogg", 2.0, 16.0)
 AudioManager_Register("Menu|Select", "AsSound", "AsSample", "Data/Audio/Blip.wav")
+AudioManager_Register("Menu|ChangeHighlight", "AsSound", "AsSample", "Data/Audio/Blip.wav")
 AudioManager_PlayMusic("Title")

@@ -50,6 +50,9 @@ public:
 
     static void DeleteThis(void* button);
     static void HookToLuaState(lua_State* L);
+    // The AmberButton_SetProperty handler, for families of derived buttons
+    // whose unknown properties fall through to it.
+    static int LuaSetProperty(lua_State* L);
 
 protected:
     char* mLocalName;

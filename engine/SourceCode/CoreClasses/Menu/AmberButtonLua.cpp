@@ -49,4 +49,6 @@ int Hook_AmberButton_SetProperty(lua_State* L)
 }
 }
 
+int AmberButton::LuaSetProperty(lua_State* L) { return Hook_AmberButton_SetProperty(L); }
+
 void AmberButton::HookToLuaState(lua_State* L) { lua_register(L, "AmberButton_SetProperty", &Hook_AmberButton_SetProperty); }

@@ -1,22 +1,211 @@
-// The script-built menu used for the title and option screens.
+// The script-built menu used for the title and option screens: buttons laid
+// out by priority in a centred panel, optional header lines above them and an
+// optional description pane for the highlighted button.
 #pragma once
 
 #include "CoreClasses/Menu/AmberMenu.h"
+#include "Macros/Geometry.h"
+
+#include <cstdint>
 
 struct lua_State;
+class AmberBitmap;
+class AmberButton;
+class AmberFont;
+class AmberLinkedList;
+class FlexButton;
+
+// One line above the buttons.
+struct FlexHeaderLine
+{
+    char* mText;
+    float mScale;
+};
 
 class FlexMenu : public AmberMenu
 {
 public:
-    FlexMenu();
-    // One tick of the menu that has the input.
-    virtual void Update() {}
-    // A menu under the top of the stack: no highlight.
-    virtual void UpdateInactive() {}
-    virtual void Render() {}
+    static constexpr int cxTypeCode = 4001;
+    static constexpr int cxDescriptionLines = 8;
+    static constexpr int cxDescriptionLineLength = 80;
+    static constexpr int cxCharacterNames = 6;
+    static constexpr int cxFormNames = 16;
+    static constexpr int cxRebindRows = 9;
 
+    FlexMenu();
+    ~FlexMenu() override;
+
+    // Looks up the shared images and font and fills the preview tables; may
+    // run again.
+    void Construct();
+
+    // ---- Building ----------------------------------------------------------------
+    // Begins a rebuild: buttons registered from now until the end of the
+    // update replace the current ones there.
+    void Clear() override;
+    // Takes ownership; null is ignored.
+    void RegisterButton(AmberButton* button) override;
+    void ResetHeader(int count);
+    void SetHeaderLine(int index, const char* text, float scale);
+    void SetDescriptionFlag(bool on);
+    void ActivateIntroMode();
+    void AutoSortButtons();
+    void RefreshDescriptionFrom(FlexButton* button);
+    AmberFont* ResolveFont();
+    static int CompareButtonPriorities(const void* a, const void* b);
+
+    // ---- Per tick ------------------------------------------------------------------
+    // One tick of the menu that has the input.
+    virtual void Update();
+    // A menu under the top of the stack: no highlight.
+    virtual void UpdateInactive();
+    virtual void Render();
+
+    // ---- Buttons -------------------------------------------------------------------
+    FlexButton* GetButtonI(int slot);
+    FlexButton* GetButtonS(const char* name);
+    AmberLinkedList* GetPendingList() { return mPendingList; }
+
+    // ---- Key rebinding (FlexMenuRebinding.cpp) --------------------------------------
+    bool IsRebindingMode() const { return mIsRebindingMode; }
+    // Opens the screen on the current bindings; needs the shared resources.
+    void ActivateRebindingMode();
+    // Closes it; with save the edited bindings are applied and written.
+    void DeactivateRebindingMode(bool save);
+    // Closes it, applying and writing the default bindings.
+    void DeactivateRebindingModeDefaults();
+    void UpdateRebindingMode();
+    void RenderRebindingMode();
+    // Inspection: the hover code (-1 none, -2 back, -3 save, -4 defaults,
+    // 2i / 2i + 1 a row's cells), the control waiting for a press, the codes
+    // of one binding (key, mouse, joystick) and the boxes.
+    int GetRebindingHover() const { return mRebindHover; }
+    int GetRebindingTarget() const { return mRebindTarget; }
+    bool IsRebindingSecondSlot() const { return mRebindSecondSlot; }
+    const int32_t* GetRebindingCodes(int row, bool secondary) const;
+    const TwoDimensionReal& GetRebindingRow(int row) const { return mRebindRows[row < 0 ? 0 : row % cxRebindRows]; }
+    const TwoDimensionReal& GetSaveChangesBox() const { return mSaveChangesBox; }
+    const TwoDimensionReal& GetDefaultsBox() const { return mDefaultsBox; }
+    // The text a binding shows: "Unbound" or "K: 26", "M: 1", "J: 3".
+    static void FormatBinding(const int32_t* codes, char* out, int size);
+    static const char* const cxRebindControls[cxRebindRows];
+
+    // ---- Other modes ---------------------------------------------------------------
+    bool IsLoadingMode() const { return mIsLoadingMode; }
+    // The save-loading screen is not built yet: these leave the menu in its
+    // normal mode.
+    void ActivateLoadingMode() {}
+    void DeactivateLoadingMode() {}
+
+    // ---- Inspection ----------------------------------------------------------------
+    const TwoDimensionReal& GetPanel() const { return mPanel; }
+    const TwoDimensionReal& GetDescriptionBox() const { return mDescriptionBox; }
+    const TwoDimensionReal& GetBackBox() const { return mBackBox; }
+    const TwoDimensionReal& GetControlsBox() const { return mControlsBox; }
+    const TwoDimensionReal& GetScrollUpBox() const { return mScrollUpBox; }
+    const TwoDimensionReal& GetScrollDownBox() const { return mScrollDownBox; }
+    bool AreImagesResolved() const { return mImagesResolved; }
+    bool IsLayoutReady() const { return mLayoutReady; }
+    bool IsSorted() const { return mIsSorted; }
+    bool IsClearedThisTick() const { return mClearedThisTick; }
+    bool HasHeader() const { return mHasHeader; }
+    int GetHeaderCount() const { return mHeaderCount; }
+    const char* GetHeaderText(int index) const;
+    float GetHeaderScale(int index) const;
+    float GetHeaderWidth() const { return mHeaderWidth; }
+    float GetHeaderHeight() const { return mHeaderHeight; }
+    float GetHeaderGap() const { return mHeaderGap; }
+    int GetHighlightSlot() const { return mHighlightSlot; }
+    bool IsIntroActive() const { return mIsIntroActive; }
+    int GetIntroTimer() const { return mIntroTimer; }
+    bool IsDescriptionOn() const { return mIsDescriptionOn; }
+    FlexButton* GetDescriptionSource() const { return rDescriptionSource; }
+    AmberBitmap* GetDescriptionImage() const { return rDescriptionImage; }
+    const char* GetDescriptionLine(int index) const;
+    AmberBitmap* GetPreviewImage(int character, int form) const;
+    const char* GetCharacterName(int index) const;
+    const char* GetFormName(int index) const;
+
+    // ---- Statics -------------------------------------------------------------------
+    // Construct uses one placeholder image for every preview.
+    static bool xUseDummySprites;
     // Draw the menus in the classic layout; set through the options manager.
     static bool xUseClassicUI;
+    // Moving onto a button is silent until the tick counter reaches this.
+    static int32_t xNoHighlightTimer;
+    // The saved controls script has not run yet.
+    static bool xNeedsToLoadControls;
 
     static void HookToLuaState(lua_State* L);
+
+private:
+    void FreeHeader();
+    void ClearDescriptionLines();
+    void HighlightOnlySlot(int slot);
+    void PlaySound(const char* name);
+    void SwapInPendingList();
+    void RenderHeaderLines(float alpha);
+    void RenderDescription();
+    void FreeRebindNames();
+    static bool IsPointWithinCell(float x, float y, float left, float top, float bottom);
+
+    int32_t mCheatProgress;
+    bool mClearedThisTick;
+    bool mIsSorted;
+    int32_t mHighlightSlot;
+    int32_t mLastMouseX;
+    int32_t mLastMouseY;
+    int32_t mLastMouseZ;
+    bool mIsIntroActive;
+    int32_t mIntroTimer;
+
+    // Save-loading and key-rebinding screens (not built yet).
+    bool mIsLoadingMode;
+    int32_t mLoadingHover;
+    int32_t mLoadingOffset;
+    TwoDimensionReal mBackBox;
+    TwoDimensionReal mControlsBox;
+    TwoDimensionReal mScrollUpBox;
+    TwoDimensionReal mScrollDownBox;
+    bool mIsRebindingMode;
+    int32_t mRebindHover;
+    bool mRebindSecondSlot;
+    int32_t mRebindTarget;
+    char* mRebindNames[cxRebindRows];
+    int32_t mRebindCodes[cxRebindRows][6];
+    TwoDimensionReal mRebindRows[cxRebindRows];
+    TwoDimensionReal mSaveChangesBox;
+    TwoDimensionReal mDefaultsBox;
+
+    bool mHasHeader;
+    int32_t mHeaderCount;
+    FlexHeaderLine* mHeaderLines;
+    float mHeaderWidth;
+    float mHeaderHeight;
+    float mHeaderGap;
+
+    bool mIsDescriptionOn;
+    FlexButton* rDescriptionSource;
+    AmberBitmap* rDescriptionImage;
+    TwoDimensionReal mDescriptionBox;
+    TwoDimensionReal mDescriptionImagePosition;
+    char mDescriptionLines[cxDescriptionLines][cxDescriptionLineLength];
+
+    bool mLayoutReady;
+    float mClassicBorder;
+    float mLeftMargin;
+    float mTopMargin;
+    float mButtonScale;
+    float mRowHeight;
+    char* mCharacterNames[cxCharacterNames];
+    char* mFormNames[cxFormNames];
+    TwoDimensionReal mPanel;
+    AmberLinkedList* mPendingList;
+
+    bool mImagesResolved;
+    AmberBitmap* rCardBorder;
+    AmberBitmap* rUpArrow;
+    AmberBitmap* rDownArrow;
+    AmberFont* rMainFont;
+    AmberBitmap* rPreviewImages[cxCharacterNames][cxFormNames];
 };

@@ -1,7 +1,177 @@
+// The FlexMenu_ family: opening, filling and closing script-built menus.
 #include "Classes/World/FlexMenu/FlexMenu.h"
+
+#include "Classes/Root/RootObject.h"
+#include "Classes/World/FlexMenu/FlexButton.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/MapManager.h"
 
 #include <lua.hpp>
 
+namespace
+{
+// Any menu (type codes 4000 to 4999) that is the active object.
+AmberMenu* ActiveMenu()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    RootObject* object = library ? library->GetActiveRootObject() : nullptr;
+    if(!object || object->GetType() < 4000 || object->GetType() > 4999) return nullptr;
+    return dynamic_cast<AmberMenu*>(object);
+}
+
+// The active object when it is a flexible menu.
+FlexMenu* ActiveFlexMenu()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    RootObject* object = library ? library->GetActiveRootObject() : nullptr;
+    if(!object || object->GetType() != FlexMenu::cxTypeCode) return nullptr;
+    return dynamic_cast<FlexMenu*>(object);
+}
+
+void PushNullActive()
+{
+    if(DataLibrary* library = DataLibrary::Fetch()) library->PushActiveEntity();
+}
+
+void PushButtonActive(AmberButton* button)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return;
+    if(button) library->PushActiveEntity(static_cast<void*>(button));
+    else library->PushActiveEntity();
+}
+
+int Hook_FlexMenu_Open(lua_State*)
+{
+    MapManager* maps = MapManager::Fetch();
+    DataLibrary* library = DataLibrary::Fetch();
+    // Without a menu stack to own it the menu would leak: nothing is made,
+    // and a null active object keeps the script's pop balanced.
+    if(!maps)
+    {
+        PushNullActive();
+        return 0;
+    }
+    auto* menu = new FlexMenu();
+    if(library) library->PushActiveEntity(static_cast<RootObject*>(menu));
+    maps->PushMenuStack(menu);
+    return 0;
+}
+
+int Hook_FlexMenu_FlagClose(lua_State*)
+{
+    AmberMenu* menu = ActiveMenu();
+    if(!menu) return LuaTypeError("FlexMenu_FlagClose");
+    menu->SetClosingFlag(true);
+    return 0;
+}
+
+int Hook_FlexMenu_Clear(lua_State*)
+{
+    AmberMenu* menu = ActiveMenu();
+    if(!menu) return LuaTypeError("FlexMenu_Clear");
+    menu->Clear();
+    return 0;
+}
+
+int Hook_FlexMenu_RegisterButton(lua_State* L)
+{
+    if(lua_gettop(L) < 1)
+    {
+        PushNullActive();
+        return LuaArgError("FlexMenu_RegisterButton");
+    }
+    AmberMenu* menu = ActiveMenu();
+    if(!menu)
+    {
+        PushNullActive();
+        return LuaTypeError("FlexMenu_RegisterButton");
+    }
+    auto* button = new FlexButton();
+    // A name that is not text keeps the default, so the button stays listed.
+    if(const char* name = lua_tolstring(L, 1, nullptr)) button->SetName(name);
+    menu->RegisterButton(button);
+    PushButtonActive(button);
+    return 0;
+}
+
+int Hook_FlexMenu_PushButton(lua_State* L)
+{
+    if(lua_gettop(L) < 1)
+    {
+        PushNullActive();
+        return LuaArgError("FlexMenu_PushButton");
+    }
+    FlexMenu* menu = ActiveFlexMenu();
+    if(!menu)
+    {
+        PushNullActive();
+        return LuaTypeError("FlexMenu_PushButton");
+    }
+    PushButtonActive(menu->GetButtonS(lua_tolstring(L, 1, nullptr)));
+    return 0;
+}
+
+int Hook_FlexMenu_SetHeaderSize(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("FlexMenu_SetHeaderSize");
+    FlexMenu* menu = ActiveFlexMenu();
+    if(!menu) return LuaTypeError("FlexMenu_SetHeaderSize");
+    menu->ResetHeader(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
+    return 0;
+}
+
+int Hook_FlexMenu_SetHeaderLine(lua_State* L)
+{
+    const int args = lua_gettop(L);
+    if(args < 2) return LuaArgError("FlexMenu_SetHeaderLine");
+    FlexMenu* menu = ActiveFlexMenu();
+    if(!menu) return LuaTypeError("FlexMenu_SetHeaderLine");
+    const int index = static_cast<int>(lua_tointegerx(L, 1, nullptr));
+    const char* text = lua_tolstring(L, 2, nullptr);
+    if(args == 2) menu->SetHeaderLine(index, text, -1.0f);
+    else if(args == 3) menu->SetHeaderLine(index, text, static_cast<float>(lua_tonumberx(L, 3, nullptr)));
+    return 0;
+}
+
+int Hook_FlexMenu_ActivateIntro(lua_State*)
+{
+    FlexMenu* menu = ActiveFlexMenu();
+    if(!menu) return LuaTypeError("FlexMenu_ActivateIntro");
+    menu->ActivateIntroMode();
+    return 0;
+}
+
+int Hook_FlexMenu_ActivateLoading(lua_State*)
+{
+    FlexMenu* menu = ActiveFlexMenu();
+    if(!menu) return LuaTypeError("FlexMenu_ActivateLoading");
+    menu->ActivateLoadingMode();
+    return 0;
+}
+
+int Hook_FlexMenu_SetDummySpriteFlag(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("FlexMenu_SetDummySpriteFlag");
+    FlexMenu::xUseDummySprites = lua_toboolean(L, 1) != 0;
+    return 0;
+}
+}
+
 void FlexMenu::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xFunctions[] = {
+        {"FlexMenu_Open", &Hook_FlexMenu_Open},
+        {"FlexMenu_FlagClose", &Hook_FlexMenu_FlagClose},
+        {"FlexMenu_Clear", &Hook_FlexMenu_Clear},
+        {"FlexMenu_RegisterButton", &Hook_FlexMenu_RegisterButton},
+        {"FlexMenu_PushButton", &Hook_FlexMenu_PushButton},
+        {"FlexMenu_SetHeaderSize", &Hook_FlexMenu_SetHeaderSize},
+        {"FlexMenu_SetHeaderLine", &Hook_FlexMenu_SetHeaderLine},
+        {"FlexMenu_ActivateIntro", &Hook_FlexMenu_ActivateIntro},
+        {"FlexMenu_ActivateLoading", &Hook_FlexMenu_ActivateLoading},
+        {"FlexMenu_SetDummySpriteFlag", &Hook_FlexMenu_SetDummySpriteFlag},
+    };
+    RegisterHookTable(L, xFunctions);
 }

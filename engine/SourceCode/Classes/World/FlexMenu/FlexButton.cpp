@@ -1,0 +1,319 @@
+#include "Classes/World/FlexMenu/FlexButton.h"
+
+#include "Classes/Root/ObjectKind.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Macros/HitDetection.h"
+#include "Managers/System/ControlManager.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+AmberFont* LookUpFont(const char* alias)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return nullptr;
+    return library->GetFont(alias);
+}
+
+void UntexturedQuad(float left, float top, float right, float bottom)
+{
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glVertex2f(left, bottom);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+// Alpha of the colour the menu set for this button.
+float CurrentAlpha()
+{
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    return colour[3];
+}
+}
+
+FlexButton::FlexButton()
+    : mIsHighlighted(false), mHandleOffset(-3.0f), mCapWidth(3.0f), mCapHeight(10.0f), mTrackThickness(3.0f),
+      mFontSize(1.0f), rClassicFont(nullptr), mIsOptionMode(false), mOptionCursor(0), mOptionCount(0),
+      mOptions(nullptr), mIsSliderMode(false), mSliderValue(0), mSliderMin(0), mSliderMax(1), mSliderLength(150.0f),
+      mLyingLengthString(nullptr), mIsDragging(false), mDescription(nullptr), rDescriptionImage(nullptr),
+      mMainFontReady(false), rMainFont(nullptr)
+{
+    rMainFont = LookUpFont("Flex Button Main");
+    mMainFontReady = rMainFont != nullptr;
+}
+
+FlexButton::~FlexButton()
+{
+    FreeOptions();
+    free(mLyingLengthString);
+    free(mDescription);
+}
+
+void FlexButton::FreeOptions()
+{
+    if(mOptions)
+    {
+        for(int i = 0; i < mOptionCount; i++) free(mOptions[i]);
+        free(mOptions);
+    }
+    mOptions = nullptr;
+    mOptionCount = 0;
+}
+
+// ---- State ----------------------------------------------------------------------------------
+void FlexButton::SetFontSize(float size) { mFontSize = size == 0.0f ? 0.000001f : size; }
+
+const char* FlexButton::GetOption(int index) const
+{
+    if(!mOptions || index < 0 || index >= mOptionCount) return nullptr;
+    return mOptions[index];
+}
+
+bool FlexButton::IsMouseOverMe(float x, float y) const { return mDimensions.IsPointWithin(x, y); }
+
+void FlexButton::ActivateOptionMode(int count)
+{
+    mIsOptionMode = false;
+    mIsSliderMode = false;
+    mOptionCursor = 0;
+    FreeOptions();
+    if(count <= 0) return;
+    SetMemoryData(__FILE__, __LINE__);
+    mOptions = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*) * static_cast<size_t>(count)));
+    if(!mOptions) return;
+    for(int i = 0; i < count; i++) mOptions[i] = nullptr;
+    mOptionCount = count;
+    mIsOptionMode = true;
+}
+
+void FlexButton::SetOption(int index, const char* text)
+{
+    if(!mOptions || index < 0 || index >= mOptionCount) return;
+    ResetString(mOptions[index], text);
+}
+
+void FlexButton::SetOptionCursor(int index)
+{
+    if(index < 0) index = 0;
+    if(index > mOptionCount - 1) index = mOptionCount - 1;
+    mOptionCursor = index;
+}
+
+void FlexButton::SetSliderMode(int a, int b)
+{
+    if(a == b) return;
+    mIsSliderMode = true;
+    mIsOptionMode = false;
+    mSliderMin = a < b ? a : b;
+    mSliderMax = a < b ? b : a;
+    mSliderValue = mSliderMin;
+}
+
+void FlexButton::SetSliderCurrent(int value)
+{
+    if(value < mSliderMin) value = mSliderMin;
+    if(value > mSliderMax) value = mSliderMax;
+    mSliderValue = value;
+}
+
+void FlexButton::SetLyingLengthString(const char* text) { ResetString(mLyingLengthString, text); }
+void FlexButton::SetDescription(const char* text) { ResetString(mDescription, text); }
+
+void FlexButton::SetImageS(const char* path)
+{
+    rDescriptionImage = nullptr;
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library || !path) return;
+    void* entry = library->GetEntry(path);
+    // Images are not in the live-object table; anything that is (a variable,
+    // a script object, a button) is not an image and is refused.
+    if(KindOfObject(entry) != ObjectKind::Other) return;
+    rDescriptionImage = static_cast<AmberBitmap*>(entry);
+}
+
+// ---- Measuring ------------------------------------------------------------------------------
+AmberFont* FlexButton::ResolveFont()
+{
+    if(rClassicFont) return rClassicFont;
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library || !library->FontAliasExists("Flex Menu Main")) return nullptr;
+    return library->GetFont("Flex Menu Main");
+}
+
+float FlexButton::MeasureText(const char* text)
+{
+    if(!text) return 0.0f;
+    if(FlexMenu::xUseClassicUI)
+    {
+        AmberFont* font = ResolveFont();
+        if(!font) return 0.0f;
+        return static_cast<float>(font->GetTextWidth(text)) * mFontSize;
+    }
+    if(!rMainFont) return 0.0f;
+    return static_cast<float>(rMainFont->GetTextWidth(text));
+}
+
+float FlexButton::GetTextWidth()
+{
+    if(mIsSliderMode)
+    {
+        const char* measured = mLyingLengthString ? mLyingLengthString : mLocalName;
+        return MeasureText(measured) + mSliderLength + 30.0f;
+    }
+    return MeasureText(mLocalName);
+}
+
+float FlexButton::CalcSliderLeftEdge()
+{
+    const char* measured = mLyingLengthString ? mLyingLengthString : mLocalName;
+    return MeasureText(measured) + 25.0f;
+}
+
+void FlexButton::GetHandleBox(float& left, float& top, float& right, float& bottom)
+{
+    float range = static_cast<float>(mSliderMax - mSliderMin);
+    float along = range != 0.0f ? static_cast<float>(mSliderValue - mSliderMin) / range : 0.0f;
+    left = mSliderLength * along + mCapWidth + CalcSliderLeftEdge() - 9.0f;
+    top = mDimensions.GetHeight() / 2.0f - mTrackThickness / 2.0f + mHandleOffset - 9.0f;
+    right = left + 18.0f;
+    bottom = top + 9.0f;
+}
+
+// ---- Per tick -------------------------------------------------------------------------------
+void FlexButton::Execute()
+{
+    if(mIsOptionMode)
+    {
+        mOptionCursor++;
+        if(mOptionCursor >= mOptionCount) mOptionCursor = 0;
+        return;
+    }
+    if(mIsSliderMode) return;
+    AmberButton::Execute();
+}
+
+void FlexButton::Update(float mouseX, float mouseY)
+{
+    if(!mIsSliderMode) return;
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return;
+    const int x = static_cast<int>(mouseX - mDimensions.mLft);
+    const int y = static_cast<int>(mouseY - mDimensions.mTop);
+
+    if(controls->IsFirstRelease("MouseLft"))
+    {
+        mIsDragging = false;
+    }
+    else if(controls->IsFirstPress("MouseLft"))
+    {
+        float left, top, right, bottom;
+        GetHandleBox(left, top, right, bottom);
+        if(IsPointWithin(static_cast<float>(x), static_cast<float>(y), left, top, right, bottom)) mIsDragging = true;
+    }
+    else if(mIsDragging)
+    {
+        const float range = static_cast<float>(mSliderMax - mSliderMin);
+        const float edge = CalcSliderLeftEdge();
+        float value = range * ((static_cast<float>(x) - (3.0f + edge)) / mSliderLength) + static_cast<float>(mSliderMin);
+        SetSliderCurrent(static_cast<int>(value));
+    }
+}
+
+// ---- Drawing --------------------------------------------------------------------------------
+void FlexButton::Render()
+{
+    if(!mLocalName || !mMainFontReady) return;
+    const bool classic = FlexMenu::xUseClassicUI;
+    AmberFont* classicFont = classic ? ResolveFont() : nullptr;
+    if(classic && !classicFont) return;
+
+    const float alpha = CurrentAlpha();
+    glTranslatef(mDimensions.mLft, mDimensions.mTop, 0.0f);
+    const float height = mDimensions.GetHeight();
+    const char* option = mIsOptionMode ? GetOption(mOptionCursor) : nullptr;
+
+    if(!classic)
+    {
+        const float nameWidth = static_cast<float>(rMainFont->GetTextWidth(mLocalName));
+        rMainFont->DrawText(0.0f, 3.0f, 0, 1.0f, mLocalName);
+        if(option)
+        {
+            float x = mLyingLengthString ? CalcSliderLeftEdge() : nameWidth + 25.0f;
+            rMainFont->DrawText(x, 3.0f, 0, 1.0f, option);
+        }
+        if(mIsHighlighted && !mIsSliderMode) UntexturedQuad(0.0f, 20.0f, nameWidth, 22.0f);
+    }
+    else
+    {
+        const float nameWidth = static_cast<float>(classicFont->GetTextWidth(mLocalName)) * mFontSize;
+        const float y = height - 20.0f * mFontSize;
+        QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
+        classicFont->DrawText(0.0f, y, 0, mFontSize, mLocalName);
+        if(option) classicFont->DrawText(nameWidth + 25.0f, y, 0, mFontSize, option);
+        if(mIsHighlighted && !mIsSliderMode) UntexturedQuad(0.0f, y + 2.0f, nameWidth, y + 4.0f);
+    }
+
+    if(mIsSliderMode) RenderSlider(classic, classic ? classicFont : rMainFont);
+
+    glTranslatef(-mDimensions.mLft, -mDimensions.mTop, 0.0f);
+    QuillmossColor::ClearMixer();
+}
+
+void FlexButton::RenderSlider(bool classic, AmberFont* font)
+{
+    const float alpha = CurrentAlpha();
+    const float height = mDimensions.GetHeight();
+    const float left = CalcSliderLeftEdge();
+    const float y0 = height / 2.0f - mCapHeight / 2.0f;
+
+    QuillmossColor::SetMixer(0.5f, 0.5f, 0.5f, alpha);
+    UntexturedQuad(left, y0, left + mCapWidth, y0 + mCapHeight);
+    const float trackTop = y0 + mCapHeight / 2.0f - mTrackThickness / 2.0f;
+    UntexturedQuad(left + mCapWidth, trackTop, left + mCapWidth + mSliderLength, trackTop + mTrackThickness);
+    const float rightCap = left + mCapWidth + mSliderLength;
+    UntexturedQuad(rightCap, y0, rightCap + mCapWidth, y0 + mCapHeight);
+
+    // The handle: a triangle pointing down at the value.
+    const float range = static_cast<float>(mSliderMax - mSliderMin);
+    const float along = range != 0.0f ? static_cast<float>(mSliderValue - mSliderMin) / range : 0.0f;
+    const float hx = left + mCapWidth + mSliderLength * along;
+    const float hy = height / 2.0f - mTrackThickness / 2.0f + mHandleOffset;
+    if(classic) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
+    else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(hx, hy);
+    glVertex2f(hx + 9.0f, hy - 9.0f);
+    glVertex2f(hx - 9.0f, hy - 9.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+
+    // The value under the track's middle.
+    if(!font) return;
+    char text[32];
+    snprintf(text, sizeof(text), "%i", mSliderValue);
+    const float width = static_cast<float>(font->GetTextWidth(text));
+    const float bx = left + mSliderLength / 2.0f + mCapWidth;
+    const float by = height / 2.0f + mTrackThickness / 2.0f + 8.0f;
+    if(!classic)
+    {
+        font->DrawText(bx - width * 0.5f * 0.5f, by, 0, 0.5f, text);
+        return;
+    }
+    const float lineHeight = static_cast<float>(font->GetTextHeight());
+    if(lineHeight <= 0.0f) return;
+    font->DrawText(bx - (width * 0.5f * 10.0f) / lineHeight, by, 0, 10.0f / lineHeight, text);
+}

@@ -1,0 +1,28 @@
+-- The title screen's contents, built on the active menu. The options screen's
+-- Back and Apply buttons run this again after clearing the menu.
+local sActions = gsMainMenuRoot .. "200 Menu Actions.lua"
+
+FlexMenu_SetHeaderSize(2)
+FlexMenu_SetHeaderLine(0, "Quillmoss Sample")
+FlexMenu_SetHeaderLine(1, "A small game for the Quillmoss Engine", 1.0)
+
+-- One button: its label, where it sorts, the action number it runs
+-- "200 Menu Actions.lua" with, and the text the description pane shows.
+local function fnTitleButton(sName, iPriority, iAction, sDescription)
+    FlexMenu_RegisterButton(sName)
+        FlexButton_SetProperty("Priority", iPriority)
+        FlexButton_SetProperty("NewLuaExec", 0, sActions, iAction)
+        FlexButton_SetProperty("Description", sDescription)
+    DL_PopActiveObject()
+end
+
+fnTitleButton("Load Game", 10, gciMenuAction_LoadGame,
+    "Continue from one of your saved games. The save list is not part of the sample yet.")
+fnTitleButton("Options", 20, gciMenuAction_Options,
+    "Music and sound volumes and the look of the menus.")
+fnTitleButton("Controls", 30, gciMenuAction_Controls,
+    "Change which keys and buttons do what. Key rebinding is not part of the sample yet.")
+fnTitleButton("Gallery", 40, gciMenuAction_Gallery,
+    "Look at the pictures you have unlocked. The gallery is not part of the sample yet.")
+fnTitleButton("Quit", 50, gciMenuAction_Quit,
+    "Close the game. Your options are kept for the next time.")

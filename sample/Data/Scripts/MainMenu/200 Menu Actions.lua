@@ -1,0 +1,40 @@
+-- What the title menu's buttons do; the button passes its action number.
+local iAction = LM_GetScriptArgument(0, "N")
+
+-- Rebuilds the head menu from a button script: the new buttons replace the
+-- old ones at the end of this tick.
+local function fnRebuild(sScript)
+    MapM_PushMenuStackHead()
+        FlexMenu_Clear()
+        LM_ExecuteScript(gsMainMenuRoot .. sScript)
+    DL_PopActiveObject()
+end
+
+if(iAction == gciMenuAction_Quit) then
+    Game_Quit()
+
+elseif(iAction == gciMenuAction_Options) then
+    fnRebuild("110 Options Buttons.lua")
+
+elseif(iAction == gciMenuAction_OptionsApply) then
+    MapM_PushMenuStackHead()
+        FlexMenu_PushButton("Music Volume")
+            AudioManager_SetProperty("Music Volume", FlexButton_GetProperty("Current Slider") / 100.0)
+        DL_PopActiveObject()
+        FlexMenu_PushButton("Sound Volume")
+            AudioManager_SetProperty("Sound Volume", FlexButton_GetProperty("Current Slider") / 100.0)
+        DL_PopActiveObject()
+        FlexMenu_PushButton("Menu Look")
+            OM_SetOption("UseClassic2DUI", FlexButton_GetProperty("Current Option") == 1)
+        DL_PopActiveObject()
+    DL_PopActiveObject()
+    fnRebuild("100 Title Buttons.lua")
+
+elseif(iAction == gciMenuAction_OptionsBack) then
+    fnRebuild("100 Title Buttons.lua")
+
+else
+    -- Save loading, key rebinding and the gallery come later; the click has
+    -- already played "Menu|Select".
+    Debug_ForcePrint("Sample game: that screen is not part of the sample yet.\n")
+end
