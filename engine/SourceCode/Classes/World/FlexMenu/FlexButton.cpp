@@ -137,11 +137,8 @@ void FlexButton::SetImageS(const char* path)
     rDescriptionImage = nullptr;
     DataLibrary* library = DataLibrary::Fetch();
     if(!library || !path) return;
-    void* entry = library->GetEntry(path);
-    // Images are not in the live-object table; anything that is (a variable,
-    // a script object, a button) is not an image and is refused.
-    if(KindOfObject(entry) != ObjectKind::Other) return;
-    rDescriptionImage = static_cast<AmberBitmap*>(entry);
+    // Only an image is taken; a variable, script object or button is refused.
+    rDescriptionImage = library->GetBitmap(path);
 }
 
 // ---- Measuring ------------------------------------------------------------------------------

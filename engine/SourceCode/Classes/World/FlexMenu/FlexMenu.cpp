@@ -38,13 +38,7 @@ const char* const cxFormNameTable[FlexMenu::cxFormNames] = {
 constexpr float cxCentreX = 683.0f;
 constexpr float cxCentreY = 384.0f;
 
-AmberBitmap* LookUpImage(DataLibrary* library, const char* path)
-{
-    void* entry = library ? library->GetEntry(path) : nullptr;
-    // Only entries the live-object table does not know can be images.
-    if(KindOfObject(entry) != ObjectKind::Other) return nullptr;
-    return static_cast<AmberBitmap*>(entry);
-}
+AmberBitmap* LookUpImage(DataLibrary* library, const char* path) { return library ? library->GetBitmap(path) : nullptr; }
 
 AmberFont* LookUpFont(DataLibrary* library, const char* alias)
 {
