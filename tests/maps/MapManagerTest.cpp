@@ -192,3 +192,27 @@ TEST_F(MapManagerTest, ScriptsReachTheMenuStackAndTheTitle)
     Maps()->Update();
     EXPECT_EQ(mLua.Number("gReloads"), 1);
 }
+
+namespace
+{
+// A menu whose update opens another menu over itself and asks to close.
+class HandOverMenu : public LoggingMenu
+{
+public:
+    HandOverMenu() : LoggingMenu("first", true) {}
+    void Update() override
+    {
+        LoggingMenu::Update();
+        MapManager::Fetch()->PushMenuStack(new LoggingMenu("second"));
+    }
+};
+}
+
+TEST_F(MapManagerTest, AMenuThatOpensAnotherAndClosesLeavesTheNewOne)
+{
+    Maps()->PushMenuStack(new HandOverMenu());
+    Maps()->Update();
+    ASSERT_EQ(Maps()->GetMenuStackSize(), 1);
+    EXPECT_EQ(static_cast<LoggingMenu*>(Maps()->GetMenuStackHead())->mName, "second");
+    EXPECT_EQ(xLog, (std::vector<std::string>{"first update", "first deleted"}));
+}

@@ -89,23 +89,18 @@ bool MapManager::UpdateMenuStack(bool forcePop)
     if(mMenuStack->GetListSize() < 1) return false;
     // The newest menu, at the head, takes the input; the ones under it only
     // lose their highlight.
-    bool closeRequested = false;
+    FlexMenu* top = static_cast<FlexMenu*>(mMenuStack->GetHead());
     bool first = true;
     for(void* entry = mMenuStack->PushIterator(); entry; entry = mMenuStack->AutoIterate())
     {
         auto* menu = static_cast<FlexMenu*>(entry);
-        if(first)
-        {
-            menu->Update();
-            closeRequested = menu->HasPendingClose();
-            first = false;
-        }
-        else
-        {
-            menu->UpdateInactive();
-        }
+        if(first) menu->Update();
+        else menu->UpdateInactive();
+        first = false;
     }
-    if(closeRequested || forcePop) PopMenuStack();
+    // The menu that asked to close goes, even when its script opened a new
+    // menu over it during the update.
+    if(top && mMenuStack->IsElementOnList(top) && (forcePop || top->HasPendingClose())) mMenuStack->RemoveElementP(top);
     return true;
 }
 
