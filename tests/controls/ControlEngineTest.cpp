@@ -4,6 +4,8 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/OptionsManager.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Libraries/DataLibrary.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -88,4 +90,24 @@ TEST(ControlsInTheEngine, F11TogglesFullscreenAndBack)
     engine.Tick(3);
     EXPECT_FALSE(display->IsFullscreen());
     EXPECT_FALSE(OptionsManager::Fetch()->GetOptionB("Fullscreen"));
+}
+
+TEST(ControlsInTheEngine, ControlImagesComeFromTheDataLibrary)
+{
+    EngineHarness engine("sample");
+    ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+    ControlManager* controls = ControlManager::Fetch();
+    DataLibrary* library = DataLibrary::Fetch();
+    AmberBitmap* white = library->GetBitmap("Root/Images/System/System/WhitePixel");
+    ASSERT_NE(white, nullptr);
+    // Without a matching pack a control shows the error image set at boot.
+    EXPECT_EQ(controls->ResolveControlImage("Activate"), white);
+    int key, mouse, joystick;
+    controls->ResolveCode("KEY_Z", key, mouse, joystick);
+    controls->AllocateImages(1);
+    controls->SetImage(0, key, -1, -1, "Root/Images/System/System/DummyPixel");
+    EXPECT_EQ(controls->ResolveControlImage("Activate"), library->GetBitmap("Root/Images/System/System/DummyPixel"));
+    // A path that holds no image gives none.
+    controls->SetImage(0, key, -1, -1, "Root/Variables/Nothing/Here/x");
+    EXPECT_EQ(controls->ResolveControlImage("Activate"), nullptr);
 }

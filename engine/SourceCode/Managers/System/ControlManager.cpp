@@ -1,5 +1,7 @@
 #include "Managers/System/ControlManager.h"
 
+#include "Libraries/DataLibrary.h"
+
 #include "Managers/System/DisplayManager.h"
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -853,7 +855,11 @@ void ControlManager::AllocateImages(int count)
 
 // Bitmaps are not kept in the data library yet: every image lookup answers
 // null until they are.
-AmberBitmap* ControlManager::LookUpImage(const char*) { return nullptr; }
+AmberBitmap* ControlManager::LookUpImage(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library && path ? library->GetBitmap(path) : nullptr;
+}
 
 void ControlManager::SetErrorImage(const char* path) { rControlErrorImage = LookUpImage(path); }
 
