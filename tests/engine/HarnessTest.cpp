@@ -1,6 +1,8 @@
 // The engine booted on the sample game, ticked and drawn without the event loop.
 #include "EngineHarness.h"
 #include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/Game/ResetManager.h"
 #include "Managers/System/AudioManager.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <lua.hpp>
 
 using quilltest::EngineHarness;
 
@@ -82,10 +85,17 @@ TEST(EngineHarness, ResetRequestSetsBothVolumesToThreeQuarters)
     EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.75f);
     EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetSoundVolume(), 0.75f);
 
+    // A return to the title also purges the script variables and rebuilds
+    // the title menu.
+    lua_State* L = LuaManager::Fetch()->GetLuaState();
+    ASSERT_EQ(luaL_dostring(L, "VM_SetVar('Root/Variables/Test/Run/iScore', 'N', 12)"), LUA_OK);
+    ASSERT_NE(DataLibrary::Fetch()->GetEntry("Root/Variables/Test/Run/iScore"), nullptr);
     AudioManager::Fetch()->ChangeMusicVolumeTo(0.0f);
     MapManager::Fetch()->mBackToTitle = true;
     engine.Tick();
     EXPECT_FALSE(MapManager::Fetch()->mBackToTitle);
     EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.75f);
+    EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Variables/Test/Run/iScore"), nullptr);
+    EXPECT_EQ(MapManager::Fetch()->GetMenuStackSize(), 1);
 }
 
