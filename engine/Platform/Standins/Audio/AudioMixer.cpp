@@ -254,12 +254,16 @@ void Mixer::DeviceCallback(void* user, uint8_t* stream, int length)
 
 // ---- Loading ------------------------------------------------------------------
 
-Handle Mixer::LoadSample(const char* path, int maxVoices)
+// Opens a sound file for decoding; on failure prints why, records the error
+// and answers null.
+SNDFILE* Mixer::OpenSoundFile(const char* path, SF_INFO& info)
 {
-    Guard guard(*this);
-    if(!path) return Fail(ErrorCode::FileOpen), 0;
-    SF_INFO info;
     std::memset(&info, 0, sizeof(info));
+    if(!path)
+    {
+        Fail(ErrorCode::FileOpen);
+        return nullptr;
+    }
     SNDFILE* file = sf_open(path, SFM_READ, &info);
     if(!file || info.channels < 1 || info.samplerate < 1)
     {
@@ -267,8 +271,17 @@ Handle Mixer::LoadSample(const char* path, int maxVoices)
         if(file) sf_close(file);
         fprintf(stderr, "Audio mixer: cannot open \"%s\": %s\n", path, mLastErrorText.c_str());
         Fail(ErrorCode::FileOpen);
-        return 0;
+        return nullptr;
     }
+    return file;
+}
+
+Handle Mixer::LoadSample(const char* path, int maxVoices)
+{
+    Guard guard(*this);
+    SF_INFO info;
+    SNDFILE* file = OpenSoundFile(path, info);
+    if(!file) return 0;
     std::vector<float> raw(static_cast<size_t>(kDecodeChunk) * info.channels);
     std::vector<float> stereo;
     for(;;)
@@ -302,18 +315,9 @@ Handle Mixer::LoadSample(const char* path, int maxVoices)
 Handle Mixer::OpenStream(const char* path)
 {
     Guard guard(*this);
-    if(!path) return Fail(ErrorCode::FileOpen), 0;
     SF_INFO info;
-    std::memset(&info, 0, sizeof(info));
-    SNDFILE* file = sf_open(path, SFM_READ, &info);
-    if(!file || info.channels < 1 || info.samplerate < 1)
-    {
-        mLastErrorText = file ? "unusable format" : sf_strerror(nullptr);
-        if(file) sf_close(file);
-        fprintf(stderr, "Audio mixer: cannot open \"%s\": %s\n", path, mLastErrorText.c_str());
-        Fail(ErrorCode::FileOpen);
-        return 0;
-    }
+    SNDFILE* file = OpenSoundFile(path, info);
+    if(!file) return 0;
     auto channel = std::make_unique<Channel>();
     channel->isStream = true;
     channel->file = file;

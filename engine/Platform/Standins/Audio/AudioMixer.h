@@ -27,6 +27,10 @@
 #include <map>
 #include <vector>
 
+// libsndfile's handle and file description, declared as it declares them.
+typedef struct sf_private_tag SNDFILE;
+typedef struct SF_INFO SF_INFO;
+
 namespace quillaudio
 {
 using Handle = uint32_t; // 0 is never a valid handle
@@ -141,6 +145,7 @@ public:
     std::string LastErrorText();
 
 private:
+    SNDFILE* OpenSoundFile(const char* path, SF_INFO& info);
     struct Sample;
     struct Channel;
     class Guard;

@@ -489,14 +489,10 @@ void AmberFont::CallGlyphList(const GlyphRecord& glyph, int flags)
     }
 }
 
-void AmberFont::DrawText(float x, float y, int flags, float scale, const char* text)
+// Pushes the model-view and moves it to where the text's alignment flags put
+// it, scaled around the text's vertical middle. The caller pops.
+void AmberFont::PushTextPlacement(float x, float y, int flags, float scale, const char* text)
 {
-    if(mIsBitmapMode)
-    {
-        DrawTextBitmap(x, y, flags, scale, text);
-        return;
-    }
-    if(!mIsReady || !text || !mPrecacheTexture || !mGlyphs || !text[0]) return;
     if(scale == 0.0f) scale = 1.0f;
     const float width = static_cast<float>(GetTextWidth(text));
     const float height = static_cast<float>(GetTextHeight());
@@ -512,6 +508,17 @@ void AmberFont::DrawText(float x, float y, int flags, float scale, const char* t
         glScalef(scale, scale, 1.0f);
         glTranslatef(0.0f, -height / 2.0f, 0.0f);
     }
+}
+
+void AmberFont::DrawText(float x, float y, int flags, float scale, const char* text)
+{
+    if(mIsBitmapMode)
+    {
+        DrawTextBitmap(x, y, flags, scale, text);
+        return;
+    }
+    if(!mIsReady || !text || !mPrecacheTexture || !mGlyphs || !text[0]) return;
+    PushTextPlacement(x, y, flags, scale, text);
     Bind();
     int previous = -1;
     for(const char* p = text;; p++)
@@ -606,21 +613,7 @@ void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char
                             const char** names, const char** paths)
 {
     if(!text || !names || !paths || !mIsReady || !mPrecacheTexture || !mGlyphs || !text[0]) return;
-    if(scale == 0.0f) scale = 1.0f;
-    const float width = static_cast<float>(GetTextWidth(text));
-    const float height = static_cast<float>(GetTextHeight());
-    if(flags & AMFONT_CENTER_X) x -= scale * width / 2.0f;
-    else if(flags & AMFONT_RIGHT) x -= scale * width;
-    if(flags & AMFONT_CENTER_Y) y -= scale * height / 2.0f;
-
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    if(scale != 1.0f)
-    {
-        glTranslatef(0.0f, height / 2.0f, 0.0f);
-        glScalef(scale, scale, 1.0f);
-        glTranslatef(0.0f, -height / 2.0f, 0.0f);
-    }
+    PushTextPlacement(x, y, flags, scale, text);
     Bind();
     DataLibrary* library = DataLibrary::Fetch();
     const size_t length = strlen(text);

@@ -152,6 +152,7 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    void PushTextPlacement(float x, float y, int flags, float scale, const char* text);
     void CallGlyphList(const GlyphRecord& glyph, int flags);
     void BuildGlyphLists(int code, GlyphRecord& glyph, int outline, uint8_t flags, float lastRowTallest,
                          float widestGlyph);
