@@ -301,19 +301,10 @@ void DataLibrary::PrintToFile(const char* path)
     for(void* s = mSections->PushIterator(); s; s = mSections->AutoIterate())
     {
         const char* sectionName = mSections->GetIteratorName();
-        auto* section = static_cast<AmberLinkedList*>(s);
-        for(void* c = section->PushIterator(); c; c = section->AutoIterate())
-        {
-            const char* catalogueName = section->GetIteratorName();
-            auto* catalogue = static_cast<AmberLinkedList*>(c);
-            for(void* h = catalogue->PushIterator(); h; h = catalogue->AutoIterate())
-            {
-                const char* headingName = catalogue->GetIteratorName();
-                auto* heading = static_cast<AmberLinkedList*>(h);
-                for(void* e = heading->PushIterator(); e; e = heading->AutoIterate())
-                    fprintf(file, "%s/%s/%s/%s\n", sectionName, catalogueName, headingName, heading->GetIteratorName());
-            }
-        }
+        ForEachInSection(static_cast<AmberLinkedList*>(s),
+                         [&](const char* catalogue, const char* heading, const char* entry, void*) {
+                             fprintf(file, "%s/%s/%s/%s\n", sectionName, catalogue, heading, entry);
+                         });
     }
     fclose(file);
 }

@@ -135,6 +135,9 @@ public:
     static void HookImagesToLuaState(lua_State* L);
 
 private:
+    // Visits every entry of a section as (catalogue, heading, entry name, data).
+    template <typename Visit>
+    static void ForEachInSection(AmberLinkedList* section, Visit visit);
     void ResolvePath(const char* path, ResolvePack& pack, bool namesOnly);
     void ResetTree();
     // Frees the lists of a level (depth 0 the sections list ... 3 a Heading)
@@ -152,3 +155,21 @@ private:
     AmberLinkedList* rWorkingHeading;
     void* rActiveObject;
 };
+
+template <typename Visit>
+void DataLibrary::ForEachInSection(AmberLinkedList* section, Visit visit)
+{
+    if(!section) return;
+    for(void* c = section->PushIterator(); c; c = section->AutoIterate())
+    {
+        const char* catalogueName = section->GetIteratorName();
+        auto* catalogue = static_cast<AmberLinkedList*>(c);
+        for(void* h = catalogue->PushIterator(); h; h = catalogue->AutoIterate())
+        {
+            const char* headingName = catalogue->GetIteratorName();
+            auto* heading = static_cast<AmberLinkedList*>(h);
+            for(void* e = heading->PushIterator(); e; e = heading->AutoIterate())
+                visit(catalogueName, headingName, heading->GetIteratorName(), e);
+        }
+    }
+}

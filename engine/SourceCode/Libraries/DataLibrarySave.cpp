@@ -39,30 +39,15 @@ void DataLibrary::WriteToBuffer(AmberAutoBuffer* buffer)
 {
     if(!buffer) return;
     AmberLinkedList gathered(false);
-    AmberLinkedList* section = GetSection(kVariablesPrefix);
-    if(section)
-    {
-        for(void* c = section->PushIterator(); c; c = section->AutoIterate())
-        {
-            const char* catalogueName = section->GetIteratorName();
-            auto* catalogue = static_cast<AmberLinkedList*>(c);
-            for(void* h = catalogue->PushIterator(); h; h = catalogue->AutoIterate())
-            {
-                const char* headingName = catalogue->GetIteratorName();
-                auto* heading = static_cast<AmberLinkedList*>(h);
-                for(void* e = heading->PushIterator(); e; e = heading->AutoIterate())
-                {
-                    // Only script variables are written; anything else registered here is not ours to read.
-                    if(KindOfObject(e) != ObjectKind::SysVar) continue;
-                    char* path = InitializeString("%s%s/%s/%s", kVariablesPrefix, catalogueName, headingName,
-                                                  heading->GetIteratorName());
-                    if(!path) continue;
-                    gathered.AddElementAsTail(path, e);
-                    free(path);
-                }
-            }
-        }
-    }
+    ForEachInSection(GetSection(kVariablesPrefix),
+                     [&](const char* catalogue, const char* heading, const char* entry, void* data) {
+                         // Only script variables are written; anything else registered here is not ours to read.
+                         if(KindOfObject(data) != ObjectKind::SysVar) return;
+                         char* path = InitializeString("%s%s/%s/%s", kVariablesPrefix, catalogue, heading, entry);
+                         if(!path) return;
+                         gathered.AddElementAsTail(path, data);
+                         free(path);
+                     });
 
     buffer->AppendInt32(gathered.GetListSize());
     for(void* e = gathered.PushIterator(); e; e = gathered.AutoIterate())
