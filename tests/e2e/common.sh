@@ -44,3 +44,30 @@ expect_clean_log() {
   [ "$(sed -n 4p "$log")" = " - Program execution completing, deallocating memory." ] || fail "completing line"
   [ "$(sed -n 6p "$log")" = " - Program execution finished normally." ] || fail "finished line"
 }
+
+# Starts the engine in the game folder with stderr to stderr.txt; sets PID,
+# then WIN to its window once it is mapped, and points the mouse into it so
+# the window has the keyboard (the bare X server focuses under the pointer).
+start_game() {
+  local game=$1; shift
+  (cd "$game" && exec "$ENGINE" "$@" 2> "$game/stderr.txt") &
+  PID=$!
+  WIN=$(timeout 30 xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -1)
+  [ -n "$WIN" ] || { kill -9 "$PID" 2>/dev/null; fail "no window"; }
+  xdotool mousemove --window "$WIN" 4 4
+}
+
+# Waits up to $2 seconds for a fixed line in the game's stderr.txt.
+wait_for_line() {
+  local game=$1 line=$2 limit=${3:-20} i=0
+  until grep -q -F -x -- "$line" "$game/stderr.txt" 2>/dev/null; do
+    sleep 0.1; i=$((i + 1))
+    [ $i -lt $((limit * 10)) ] || { cat "$game/stderr.txt" >&2; fail "never printed: '$line'"; }
+  done
+}
+
+# Sends one key to the game's window, with a pause for the loop to see it.
+press() {
+  xdotool key --clearmodifiers "$1"
+  sleep 0.25
+}

@@ -1,5 +1,6 @@
 -- What the title menu's buttons do; the button passes its action number.
 local iAction = LM_GetScriptArgument(0, "N")
+Debug_ForcePrint("Sample game: menu action " .. math.floor(iAction) .. ".\n")
 
 -- Rebuilds the head menu from a button script: the new buttons replace the
 -- old ones at the end of this tick.

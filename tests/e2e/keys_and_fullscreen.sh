@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Keys sent to the window the way a user types them (XTEST through the X
+# server): the title menu's controls move its highlight and Enter runs the
+# highlighted button's script, which prints its action; F11 switches to
+# fullscreen, and the option is written back at exit.
+set -u
+ENGINE=$1 SAMPLE=$2
+. "$(dirname "$0")/common.sh"
+[ -n "${DISPLAY:-}" ] || fail "needs an X display"
+
+GAME=$(fresh_game "$SAMPLE")
+start_game "$GAME"
+wait_for_line "$GAME" "Sample game: title menu populated."
+press space                  # any key ends the intro fade
+press Down                   # "Load Game"
+press Down                   # "Options"
+press Return
+wait_for_line "$GAME" "Sample game: menu action 2."
+press F11
+sleep 0.5
+kill -INT "$PID"
+wait_exit "$PID" 30
+[ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+grep -q -x 'OM_SetOption("Fullscreen", true)' "$GAME/Config_Engine.lua" || { cat "$GAME/Config_Engine.lua" >&2; fail "F11 did not switch to fullscreen"; }
+
+# A second F11 in the next run returns to the window.
+start_game "$GAME"
+wait_for_line "$GAME" "Sample game: title menu populated."
+press F11
+sleep 0.5
+kill -INT "$PID"
+wait_exit "$PID" 30
+[ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+grep -q -x 'OM_SetOption("Fullscreen", false)' "$GAME/Config_Engine.lua" || { cat "$GAME/Config_Engine.lua" >&2; fail "F11 did not return to the window"; }
+rm -rf "$GAME"
+echo "PASS"
