@@ -6,6 +6,7 @@
 #include "CoreClasses/Fonts/QuillmossString.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "EngineHarness.h"
+#include "FrameCapture.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
@@ -35,45 +36,23 @@ struct Box
     int Width() const { return mRight - mLeft + 1; }
 };
 
-// Draws with one window pixel per canvas pixel and reads the frame back.
+// Draws with one window pixel per canvas pixel and measures what was lit.
 Box DrawAndMeasure(const std::function<void()>& draw, std::vector<uint8_t>* frame = nullptr)
 {
-    const int w = Global::Shared()->mWindowWidth;
-    const int h = Global::Shared()->mWindowHeight;
-    glViewport(0, 0, w, h);
-    glDisable(GL_STENCIL_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    QuillmossColor::SetMixer(1, 1, 1, 1);
-    draw();
-    glFinish();
-    std::vector<uint8_t> all(static_cast<size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+    quilltest::Frame all = quilltest::DrawInWindowPixels(draw);
     Box box;
-    box.mLeft = w;
-    box.mTop = h;
-    for(int row = 0; row < h; row++)
-        for(int x = 0; x < w; x++)
-            if(all[(static_cast<size_t>(row) * w + x) * 4] > 100)
+    box.mLeft = all.w;
+    box.mTop = all.h;
+    for(int y = 0; y < all.h; y++)
+        for(int x = 0; x < all.w; x++)
+            if(all.AtTop(x, y)[0] > 100)
             {
-                const int y = h - 1 - row; // frame-buffer rows count from the bottom
                 box.mLeft = std::min(box.mLeft, x);
                 box.mRight = std::max(box.mRight, x);
                 box.mTop = std::min(box.mTop, y);
                 box.mBottom = std::max(box.mBottom, y);
             }
-    if(frame) *frame = std::move(all);
+    if(frame) *frame = std::move(all.px);
     return box;
 }
 

@@ -1,6 +1,7 @@
 // The shared interface drawing routines, drawn into the back buffer and
 // measured there: which canvas pixels each routine covers.
 #include "EngineHarness.h"
+#include "FrameCapture.h"
 
 #include "Classes/GUI/Interface/InterfaceDrawing.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
@@ -21,12 +22,7 @@ using quilltest::EngineHarness;
 
 namespace
 {
-// What a draw covered, in canvas pixels; empty when nothing was drawn.
-struct Covered
-{
-    bool any = false;
-    float left = 0, top = 0, right = 0, bottom = 0;
-};
+using quilltest::Covered;
 
 class InterfaceDrawing : public ::testing::Test
 {
@@ -57,42 +53,7 @@ protected:
     // pixels whose channel (0 red, 1 green) is lit.
     Covered Draw(const std::function<void()>& draw, int channel)
     {
-        DisplayManager::LetterboxOffsets();
-        DisplayManager::StdOrtho();
-        glDrawBuffer(GL_BACK);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_TEXTURE_2D);
-        QuillmossColor::ClearMixer();
-        draw();
-        DisplayManager::CleanOrtho();
-        glFinish();
-        int w = Global::Shared()->mWindowWidth;
-        int h = Global::Shared()->mWindowHeight;
-        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        int minx = w, maxx = -1, miny = h, maxy = -1;
-        for(int y = 0; y < h; y++)
-            for(int x = 0; x < w; x++)
-                if(px[(static_cast<size_t>(y) * w + x) * 4 + channel] > 100)
-                {
-                    minx = std::min(minx, x);
-                    maxx = std::max(maxx, x);
-                    miny = std::min(miny, y);
-                    maxy = std::max(maxy, y);
-                }
-        Covered c;
-        if(maxx < 0) return c;
-        float sx = 1366.0f / DisplayManager::xViewportW;
-        float sy = 768.0f / DisplayManager::xViewportH;
-        c.any = true;
-        c.left = (minx - DisplayManager::xHorizontalOffset) * sx;
-        c.right = (maxx + 1 - DisplayManager::xHorizontalOffset) * sx;
-        c.bottom = 768.0f - (miny - DisplayManager::xVerticalOffset) * sy;
-        c.top = 768.0f - (maxy + 1 - DisplayManager::xVerticalOffset) * sy;
-        return c;
+        return quilltest::CanvasCoverage(quilltest::DrawOnCanvas(draw, false), channel);
     }
 
     // True when the canvas pixel's channel is lit in the last frame.

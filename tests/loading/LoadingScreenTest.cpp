@@ -3,6 +3,7 @@
 // and compared with the fill the progress asks for.
 #include "ArchiveBuilder.h"
 #include "EngineHarness.h"
+#include "FrameCapture.h"
 #include "LumpEncode.h"
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -43,27 +44,8 @@ double LuaNumber(const std::string& expression)
     return v;
 }
 
-// The back buffer as RGBA rows, row 0 at the bottom (as OpenGL reads it).
-struct Frame
-{
-    int w = 0;
-    int h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* At(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-Frame ReadBackBuffer()
-{
-    glFinish();
-    Frame f;
-    f.w = Global::Shared()->mWindowWidth;
-    f.h = Global::Shared()->mWindowHeight;
-    f.px.resize(static_cast<size_t>(f.w) * f.h * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, f.w, f.h, GL_RGBA, GL_UNSIGNED_BYTE, f.px.data());
-    return f;
-}
+using quilltest::Frame;
+using quilltest::ReadBackBuffer;
 
 // Canvas pixel to frame-buffer pixel under the hard letterbox.
 int WindowX(float canvasX)

@@ -6,6 +6,7 @@
 // canvas. A failing test writes the captured frame as a PNG beside the test
 // binary and prints its path.
 #include "EngineHarness.h"
+#include "FrameCapture.h"
 #include "LumpEncode.h"
 #include "ArchiveBuilder.h"
 
@@ -295,13 +296,10 @@ protected:
         RenderScrollbarFront(kBarX, kBarTop, kBarBottom, kBarFirst, kBarLast, kBarTotal, 4.0f, mThumb);
 
         DisplayManager::CleanOrtho();
-        glFinish();
-        mW = Global::Shared()->mWindowWidth;
-        mH = Global::Shared()->mWindowHeight;
-        mFrame.assign(static_cast<size_t>(mW) * mH * 4, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, mW, mH, GL_RGBA, GL_UNSIGNED_BYTE, mFrame.data());
+        quilltest::Frame frame = quilltest::ReadBackBuffer();
+        mW = frame.w;
+        mH = frame.h;
+        mFrame = std::move(frame.px);
     }
 
     // The colour at a canvas point, through the letterbox.

@@ -5,6 +5,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "EngineHarness.h"
+#include "FrameCapture.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/ControlManager.h"
@@ -31,33 +32,14 @@ struct Counts
 
 Counts DrawAndCount(const std::function<void()>& draw, const TwoDimensionReal& key)
 {
-    const int w = Global::Shared()->mWindowWidth;
-    const int h = Global::Shared()->mWindowHeight;
-    glViewport(0, 0, w, h);
-    glDisable(GL_STENCIL_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    QuillmossColor::SetMixer(1, 1, 1, 1);
-    draw();
-    glFinish();
-    std::vector<uint8_t> all(static_cast<size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+    const quilltest::Frame frame = quilltest::DrawInWindowPixels(draw);
+    const int w = frame.w;
+    const int h = frame.h;
     Counts counts;
     for(int row = 0; row < h; row++)
         for(int x = 0; x < w; x++)
         {
-            const uint8_t* p = &all[(static_cast<size_t>(row) * w + x) * 4];
+            const uint8_t* p = frame.At(x, row);
             if(p[0] < 40 && p[1] < 40 && p[2] < 40) continue;
             const int y = h - 1 - row;
             const bool inside = x >= 278 && x < 278 + cxImageW && y >= 61 && y < 61 + cxImageH;

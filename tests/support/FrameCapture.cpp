@@ -1,0 +1,105 @@
+#include "FrameCapture.h"
+
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "Global/Global.h"
+#include "Managers/System/DisplayManager.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+
+namespace quilltest
+{
+const uint8_t* Frame::AtCanvas(float x, float y) const
+{
+    int wx = DisplayManager::xHorizontalOffset + static_cast<int>(x * DisplayManager::xViewportW / 1366.0f);
+    int row = DisplayManager::xVerticalOffset + static_cast<int>((768.0f - y) * DisplayManager::xViewportH / 768.0f);
+    wx = std::clamp(wx, 0, w - 1);
+    row = std::clamp(row, 0, h - 1);
+    return At(wx, row);
+}
+
+Frame ReadBackBuffer()
+{
+    glFinish();
+    Frame f;
+    f.w = Global::Shared()->mWindowWidth;
+    f.h = Global::Shared()->mWindowHeight;
+    f.px.assign(static_cast<size_t>(f.w) * f.h * 4, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, f.w, f.h, GL_RGBA, GL_UNSIGNED_BYTE, f.px.data());
+    return f;
+}
+
+Frame DrawInWindowPixels(const std::function<void()>& draw)
+{
+    const int w = Global::Shared()->mWindowWidth;
+    const int h = Global::Shared()->mWindowHeight;
+    glViewport(0, 0, w, h);
+    glDrawBuffer(GL_BACK);
+    glDisable(GL_STENCIL_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    QuillmossColor::SetMixer(1, 1, 1, 1);
+    draw();
+    return ReadBackBuffer();
+}
+
+Frame DrawOnCanvas(const std::function<void()>& draw, bool blend)
+{
+    DisplayManager::LetterboxOffsets();
+    DisplayManager::StdOrtho();
+    glDrawBuffer(GL_BACK);
+    glDisable(GL_STENCIL_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    if(blend)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    QuillmossColor::ClearMixer();
+    draw();
+    DisplayManager::CleanOrtho();
+    return ReadBackBuffer();
+}
+
+Covered CanvasCoverage(const Frame& frame, int channel, float minimumY)
+{
+    const float sx = 1366.0f / DisplayManager::xViewportW;
+    const float sy = 768.0f / DisplayManager::xViewportH;
+    int minx = frame.w, maxx = -1, miny = frame.h, maxy = -1;
+    for(int row = 0; row < frame.h; row++)
+    {
+        const float canvasY = 768.0f - (row + 0.5f - DisplayManager::xVerticalOffset) * sy;
+        if(canvasY < minimumY) continue;
+        for(int x = 0; x < frame.w; x++)
+            if(frame.At(x, row)[channel] > 100)
+            {
+                minx = std::min(minx, x);
+                maxx = std::max(maxx, x);
+                miny = std::min(miny, row);
+                maxy = std::max(maxy, row);
+            }
+    }
+    Covered c;
+    if(maxx < 0) return c;
+    c.any = true;
+    c.left = (minx - DisplayManager::xHorizontalOffset) * sx;
+    c.right = (maxx + 1 - DisplayManager::xHorizontalOffset) * sx;
+    c.bottom = 768.0f - (miny - DisplayManager::xVerticalOffset) * sy;
+    c.top = 768.0f - (maxy + 1 - DisplayManager::xVerticalOffset) * sy;
+    return c;
+}
+}

@@ -1,0 +1,47 @@
+// Drawing into the back buffer of the harness's window and reading it back,
+// for the display tests that check what a draw covered.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace quilltest
+{
+// The back buffer as RGBA rows, row 0 at the bottom (as OpenGL reads it).
+struct Frame
+{
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> px;
+    const uint8_t* At(int x, int row) const { return &px[(static_cast<size_t>(row) * w + x) * 4]; }
+    // The pixel at a window point counted from the top, as the canvas counts.
+    const uint8_t* AtTop(int x, int y) const { return At(x, h - 1 - y); }
+    // The pixel under a canvas point, through the current letterbox.
+    const uint8_t* AtCanvas(float x, float y) const;
+};
+
+// Reads the whole back buffer.
+Frame ReadBackBuffer();
+
+// Clears to black and draws with one window pixel per canvas unit, y down,
+// blending on and the colour mixer white, then reads the frame back.
+Frame DrawInWindowPixels(const std::function<void()>& draw);
+
+// Clears to black and draws between the engine's own StdOrtho and CleanOrtho
+// (the letterboxed 1366x768 canvas), textures on and the mixer cleared, then
+// reads the frame back. With blend, alpha blending is switched on first.
+Frame DrawOnCanvas(const std::function<void()>& draw, bool blend = true);
+
+// What a draw covered, in canvas units; empty when nothing was lit.
+struct Covered
+{
+    bool any = false;
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The box of the pixels whose channel (0 red, 1 green, 2 blue) is above
+// 100, mapped back to the canvas through the letterbox; pixels whose canvas
+// y lies above minimumY are passed over.
+Covered CanvasCoverage(const Frame& frame, int channel = 0, float minimumY = -1.0e9f);
+}
