@@ -3,8 +3,10 @@
 //   imagegen OUTDIR
 //
 // Writes Icon.png, RezaravadRun.png, ZarivRun.png, LoadingOver.png,
-// LoadingUnder.png, AnyKeyOver.png, AnyKeyUnder.png, CardBorder.png, UpArrow.png
-// and DnArrow.png.
+// LoadingUnder.png, AnyKeyOver.png, AnyKeyUnder.png, CardBorder.png, UpArrow.png,
+// DnArrow.png, the menu background MenuBG.png and the gallery's pictures
+// GalleryMeadow.png, GalleryNight.png, GalleryLanterns.png, GalleryHarbour.png,
+// GalleryOrchard.png, GalleryDunes.png and GalleryPanorama.png.
 // Everything is procedural, so the same build always makes the same bytes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -115,6 +117,89 @@ bool CardBorder(const std::string& path)
     return canvas.Save(path);
 }
 
+// The menus' backdrop: a dark blue-green wash, darker towards the bottom,
+// with faint diagonal bands.
+bool MenuBackground(const std::string& path)
+{
+    const int width = 1366, height = 768;
+    Canvas canvas(width, height);
+    for(int y = 0; y < height; y++)
+        for(int x = 0; x < width; x++)
+        {
+            float t = static_cast<float>(y) / height;
+            int band = ((x + y) / 48) % 2;
+            canvas.Set(x, y, Rgba{static_cast<uint8_t>(18 + band * 4), static_cast<uint8_t>(44 - 20 * t + band * 5),
+                                  static_cast<uint8_t>(58 - 24 * t + band * 6), 255});
+        }
+    return canvas.Save(path);
+}
+
+// The colours of one gallery picture.
+struct Scenery
+{
+    Rgba skyTop, skyBottom, celestial, hillsFar, hillsNear;
+    float celestialX, celestialY;
+    int hillWaves;
+};
+
+Rgba Mix(Rgba a, Rgba b, float t)
+{
+    auto lerp = [t](uint8_t u, uint8_t v) { return static_cast<uint8_t>(u + (v - u) * t); };
+    return Rgba{lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), 255};
+}
+
+// A landscape of any size: a sky gradient, a sun or moon, two rows of hills
+// and a one-pixel light frame so the picture's extent is easy to see.
+bool Landscape(const std::string& path, int width, int height, const Scenery& s)
+{
+    const float pi = 3.14159265f;
+    Canvas canvas(width, height);
+    for(int y = 0; y < height; y++)
+        canvas.Fill(0, y, width, y + 1, Mix(s.skyTop, s.skyBottom, static_cast<float>(y) / height));
+    canvas.Disc(s.celestialX * width, s.celestialY * height, height * 0.09f, s.celestial);
+    for(int x = 0; x < width; x++)
+    {
+        float u = static_cast<float>(x) / width;
+        float far = height * (0.62f - 0.06f * std::sin(u * pi * s.hillWaves + 0.7f));
+        float near = height * (0.80f - 0.05f * std::sin(u * pi * (s.hillWaves + 1) + 2.1f));
+        canvas.Fill(x, static_cast<int>(far), x + 1, height, s.hillsFar);
+        canvas.Fill(x, static_cast<int>(near), x + 1, height, s.hillsNear);
+    }
+    const Rgba frame{235, 230, 210, 255};
+    canvas.Fill(0, 0, width, 1, frame);
+    canvas.Fill(0, height - 1, width, height, frame);
+    canvas.Fill(0, 0, 1, height, frame);
+    canvas.Fill(width - 1, 0, width, height, frame);
+    return canvas.Save(path);
+}
+
+bool GalleryPictures(const std::string& dir)
+{
+    const Scenery meadow{{110, 170, 230, 255}, {200, 225, 245, 255}, {255, 240, 170, 255}, {90, 160, 80, 255},
+                         {50, 120, 50, 255}, 0.75f, 0.22f, 3};
+    const Scenery night{{10, 14, 40, 255}, {40, 50, 100, 255}, {230, 230, 210, 255}, {30, 40, 60, 255},
+                        {15, 20, 30, 255}, 0.30f, 0.25f, 2};
+    const Scenery lanterns{{60, 30, 70, 255}, {200, 110, 80, 255}, {255, 200, 90, 255}, {90, 50, 60, 255},
+                           {50, 25, 40, 255}, 0.5f, 0.40f, 4};
+    const Scenery harbour{{140, 190, 220, 255}, {230, 240, 250, 255}, {255, 250, 220, 255}, {60, 110, 160, 255},
+                          {30, 70, 120, 255}, 0.2f, 0.18f, 1};
+    const Scenery orchard{{170, 210, 190, 255}, {240, 240, 200, 255}, {255, 230, 150, 255}, {120, 150, 60, 255},
+                          {80, 110, 40, 255}, 0.85f, 0.30f, 5};
+    const Scenery dunes{{230, 170, 90, 255}, {250, 220, 160, 255}, {255, 250, 230, 255}, {200, 140, 70, 255},
+                        {170, 110, 50, 255}, 0.6f, 0.2f, 2};
+    const Scenery panorama{{90, 140, 200, 255}, {250, 200, 150, 255}, {255, 230, 180, 255}, {110, 100, 130, 255},
+                           {60, 70, 90, 255}, 0.4f, 0.35f, 6};
+    bool ok = Landscape(dir + "/GalleryMeadow.png", 640, 400, meadow);
+    ok = Landscape(dir + "/GalleryNight.png", 400, 300, night) && ok;
+    ok = Landscape(dir + "/GalleryLanterns.png", 320, 240, lanterns) && ok;
+    ok = Landscape(dir + "/GalleryHarbour.png", 560, 360, harbour) && ok;
+    ok = Landscape(dir + "/GalleryOrchard.png", 480, 320, orchard) && ok;
+    ok = Landscape(dir + "/GalleryDunes.png", 600, 300, dunes) && ok;
+    // Larger than the picture area both ways.
+    ok = Landscape(dir + "/GalleryPanorama.png", 1280, 720, panorama) && ok;
+    return ok;
+}
+
 // A 16x16 light triangle pointing up, or down when flipped.
 bool Arrow(const std::string& path, bool down)
 {
@@ -147,6 +232,8 @@ int main(int argc, char** argv)
     ok = CardBorder(dir + "/CardBorder.png") && ok;
     ok = Arrow(dir + "/UpArrow.png", false) && ok;
     ok = Arrow(dir + "/DnArrow.png", true) && ok;
+    ok = MenuBackground(dir + "/MenuBG.png") && ok;
+    ok = GalleryPictures(dir) && ok;
     if(!ok)
     {
         fprintf(stderr, "imagegen: could not write the images into %s\n", dir.c_str());

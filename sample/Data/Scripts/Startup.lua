@@ -31,6 +31,21 @@ ALF_Open("Data/UISystem.alf")
 DL_ExtractBitmap("CardBorder", "Root/Images/GUI/System/CardBorder")
 DL_ExtractBitmap("UpArrow", "Root/Images/GUI/System/UpArrow")
 DL_ExtractBitmap("DnArrow", "Root/Images/GUI/System/DnArrow")
+-- The gallery looks for its card border under the 3D interface's images.
+DL_AddPath("Root/Images/GUI/3DUI/")
+DL_ExtractBitmap("CardBorder", "Root/Images/GUI/3DUI/CardBorder")
+-- The backdrop behind the menus and the gallery.
+DL_AddPath("Root/Images/GUI/Background/")
+DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
+ALF_Close()
+
+-- The gallery's pictures; "200 Menu Actions.lua" lists them.
+gsGalleryPictures = "Root/Images/Gallery/Pictures/"
+ALF_Open("Data/Gallery.alf")
+DL_AddPath(gsGalleryPictures)
+for i, sName in ipairs({"Meadow", "Night", "Lanterns", "Harbour", "Orchard", "Dunes", "Panorama"}) do
+    DL_ExtractBitmap("Gallery" .. sName, gsGalleryPictures .. sName)
+end
 ALF_Close()
 
 -- Title music, looping from bar two (2 s) to its end (16 s), and a blip.

@@ -23,6 +23,6 @@ fnTitleButton("Options", 20, gciMenuAction_Options,
 fnTitleButton("Controls", 30, gciMenuAction_Controls,
     "Change which keys and buttons do what. Key rebinding is not part of the sample yet.")
 fnTitleButton("Gallery", 40, gciMenuAction_Gallery,
-    "Look at the pictures you have unlocked. The gallery is not part of the sample yet.")
+    "Look at the sample's pictures. Click a name to see its picture; Close returns here.")
 fnTitleButton("Quit", 50, gciMenuAction_Quit,
     "Close the game. Your options are kept for the next time.")

@@ -34,6 +34,24 @@ elseif(iAction == gciMenuAction_OptionsApply) then
 elseif(iAction == gciMenuAction_OptionsBack) then
     fnRebuild("100 Title Buttons.lua")
 
+elseif(iAction == gciMenuAction_Gallery) then
+    -- The gallery takes the menus' place until its last entry, Close, is
+    -- clicked. The first six pictures show at their own size, later ones are
+    -- fitted to the picture area.
+    local sPics = gsGalleryPictures or "Root/Images/Gallery/Pictures/"
+    GM_Clear()
+    GM_AddEntry("Meadow", "A meadow under a summer sun, the hills rolling off towards the east.", sPics .. "Meadow")
+    GM_AddEntry("Night Sky", "The moon over the sleeping hills.", sPics .. "Night")
+    GM_AddEntry("Lanterns", "Evening light over the festival grounds.", sPics .. "Lanterns")
+    GM_AddEntry("Harbour", "The bay on a clear morning.", sPics .. "Harbour")
+    GM_AddEntry("Orchard", "Rows of trees beyond the old wall.", sPics .. "Orchard")
+    GM_AddEntry("Dunes", "Sand as far as the eye can see.", sPics .. "Dunes")
+    GM_AddEntry("Panorama", "The whole valley at sunset. This picture is larger than the picture area and is " ..
+        "shrunk to fit it, keeping its shape.", sPics .. "Panorama")
+    GM_AddEntry("Lanterns, Large", "The festival again, enlarged until it fills the picture area.", sPics .. "Lanterns")
+    GM_AddEntry("Close", "", "Null")
+    GM_Show()
+
 else
     -- Save loading, key rebinding and the gallery come later; the click has
     -- already played "Menu|Select".

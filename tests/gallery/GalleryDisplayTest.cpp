@@ -1,0 +1,253 @@
+// The sample game's gallery in the booted engine: the title's Gallery entry
+// opens it over the menu backdrop, a click on a name shows its picture, and
+// Close gives the title back. Clicks go through the control manager as the
+// platform layer feeds them; frames are read back from the back buffer.
+#include "EngineHarness.h"
+
+#include "Classes/World/FlexMenu/FlexButton.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/World/GalleryMenu/GalleryMenu.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "Global/Global.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DisplayManager.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <string>
+#include <vector>
+
+using quilltest::EngineHarness;
+
+namespace
+{
+constexpr int kMouseLeft = 1;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+// Canvas pixels, y down.
+struct Box
+{
+    float left = 0, top = 0, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+};
+
+bool Bright(const Rgb& c) { return c.r > 100 || c.g > 100 || c.b > 100; }
+
+class SampleGallery : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mEngine = new EngineHarness("sample");
+        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
+        DisplayManager::xUseHardLetterbox = true;
+        glDisable(GL_STENCIL_TEST);
+        // Past the title's intro and the fade from black.
+        mEngine->Tick(200);
+    }
+    void TearDown() override
+    {
+        // A failing test leaves its last frame beside the test binary.
+        if(HasFailure() && !mFrame.empty())
+        {
+            const std::string path = std::string(QUILL_GALLERY_OUTPUT_DIR) + "/gallery-last-frame.png";
+            std::vector<uint8_t> flipped(mFrame.size());
+            const size_t stride = static_cast<size_t>(mW) * 4;
+            for(int y = 0; y < mH; y++)
+                std::copy_n(&mFrame[static_cast<size_t>(mH - 1 - y) * stride], stride, &flipped[y * stride]);
+            if(stbi_write_png(path.c_str(), mW, mH, 4, flipped.data(), static_cast<int>(stride)))
+                printf("Captured frame written to %s\n", path.c_str());
+        }
+        delete mEngine;
+    }
+
+    FlexMenu* Title() { return MapManager::Fetch()->GetMenuStackHead(); }
+
+    std::vector<std::string> TitleNames()
+    {
+        std::vector<std::string> names;
+        FlexMenu* menu = Title();
+        for(int i = 0; menu && menu->GetButtonI(i); i++) names.push_back(menu->GetButtonI(i)->GetName());
+        return names;
+    }
+
+    // A left click at a canvas point, given in window pixels as the platform
+    // layer reports them, then one tick.
+    void ClickCanvas(float x, float y)
+    {
+        DisplayManager::LetterboxOffsets();
+        const int wx = DisplayManager::xHorizontalOffset + static_cast<int>(x * DisplayManager::xViewportW / 1366.0f);
+        const int wy = DisplayManager::xVerticalOffset + static_cast<int>(y * DisplayManager::xViewportH / 768.0f);
+        ControlManager* controls = ControlManager::Fetch();
+        controls->SetMouseCoordsByDisplay(wx, wy, 0);
+        controls->InformOfPress(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
+        mEngine->Tick();
+        controls->InformOfRelease(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
+        mEngine->Tick();
+    }
+
+    void ClickTitleButton(const char* name)
+    {
+        FlexMenu* menu = Title();
+        ASSERT_NE(menu, nullptr);
+        FlexButton* button = menu->GetButtonS(name);
+        ASSERT_NE(button, nullptr) << name;
+        const TwoDimensionReal& r = button->GetDimensions();
+        ClickCanvas(menu->GetPanel().mLft + r.mLft + 4.0f, menu->GetPanel().mTop + r.mTop + r.GetHeight() / 2.0f);
+    }
+
+    // The middle of a gallery name row's clickable part.
+    void ClickGalleryRow(int row) { ClickCanvas(60.0f, 23.5f + 27.0f * row + 13.5f); }
+
+    // Draws what the map manager draws (no level: the backdrop and the
+    // gallery or the menus) into the back buffer and reads it.
+    void DrawFrame()
+    {
+        DisplayManager::LetterboxOffsets();
+        DisplayManager::StdOrtho();
+        glDrawBuffer(GL_BACK);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        QuillmossColor::ClearMixer();
+        MapManager::Fetch()->Render();
+        DisplayManager::CleanOrtho();
+        glFinish();
+        mW = Global::Shared()->mWindowWidth;
+        mH = Global::Shared()->mWindowHeight;
+        mFrame.assign(static_cast<size_t>(mW) * mH * 4, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, mW, mH, GL_RGBA, GL_UNSIGNED_BYTE, mFrame.data());
+    }
+
+    // The colour at a canvas point.
+    Rgb At(float x, float y) const
+    {
+        const int wx = DisplayManager::xHorizontalOffset + static_cast<int>(x * DisplayManager::xViewportW / 1366.0f);
+        const int wyTop = DisplayManager::xVerticalOffset + static_cast<int>(y * DisplayManager::xViewportH / 768.0f);
+        const int wy = mH - 1 - wyTop;
+        if(wx < 0 || wy < 0 || wx >= mW || wy >= mH) return Rgb{-1, -1, -1};
+        const uint8_t* p = &mFrame[(static_cast<size_t>(wy) * mW + wx) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    }
+
+    // The extent, in canvas pixels, of the points of a canvas region that pass a test.
+    Box Extent(float left, float top, float right, float bottom, const std::function<bool(const Rgb&)>& lit) const
+    {
+        Box box{1e9f, 1e9f, -1e9f, -1e9f};
+        const float step = 1366.0f / DisplayManager::xViewportW;
+        bool any = false;
+        for(float y = top; y < bottom; y += step)
+            for(float x = left; x < right; x += step)
+                if(lit(At(x, y)))
+                {
+                    any = true;
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max(box.right, x + step);
+                    box.bottom = std::max(box.bottom, y + step);
+                }
+        return any ? box : Box{};
+    }
+
+    float Tolerance() const { return 2.0f * 1366.0f / DisplayManager::xViewportW; }
+
+    EngineHarness* mEngine = nullptr;
+    int mW = 0, mH = 0;
+    std::vector<uint8_t> mFrame;
+};
+
+::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance)
+{
+    if(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+       std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+// The picture region: right of the name column, above the text, inside the
+// background card's frame.
+constexpr float kPictureLeft = 300.0f, kPictureTop = 30.0f, kPictureRight = 1340.0f, kPictureBottom = 640.0f;
+}
+
+TEST_F(SampleGallery, TheTitlesGalleryEntryOpensTheGalleryAndCloseReturns)
+{
+    ASSERT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Controls", "Gallery", "Quit"}));
+    ClickTitleButton("Gallery");
+    MapManager* maps = MapManager::Fetch();
+    ASSERT_TRUE(maps->IsShowingGallery());
+    GalleryMenu* gallery = GalleryMenu::Fetch();
+    ASSERT_EQ(gallery->GetEntryCount(), 9);
+    EXPECT_STREQ(gallery->GetEntry(8)->mName, "Close");
+    for(int i = 0; i < 8; i++) EXPECT_NE(gallery->GetEntry(i)->rImage, nullptr) << gallery->GetEntry(i)->mName;
+
+    // The first frame finds the card border and the font; nothing is selected.
+    DrawFrame();
+    ASSERT_TRUE(gallery->IsResolved());
+    // Outside the background card the menu backdrop shows (a dark blue-green
+    // wash, here at the left edge, halfway down); the card's light frame
+    // begins at x 15.
+    const Rgb backdrop = At(6.0f, 400.0f);
+    EXPECT_TRUE(Near(backdrop, Rgb{18, 33, 45}, 12));
+    EXPECT_GT(backdrop.b, backdrop.r + 10);
+    EXPECT_TRUE(Near(At(16.0f, 400.0f), Rgb{200, 190, 150}, 12));
+    // Inside the card: the names' column, and no picture yet.
+    EXPECT_FALSE(Extent(23.5f, 23.5f, 200.0f, 23.5f + 27.0f * 9, &Bright).Empty());
+    EXPECT_TRUE(Extent(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, &Bright).Empty());
+
+    // The first entry (640 x 400) is drawn at its own size, centred on
+    // (887.9, 337.92), with its text below.
+    ClickGalleryRow(0);
+    ASSERT_EQ(gallery->GetSelection(), 0);
+    DrawFrame();
+    Box picture = Extent(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, &Bright);
+    ASSERT_FALSE(picture.Empty());
+    EXPECT_NEAR(picture.left, 887.9f - 320.0f, Tolerance());
+    EXPECT_NEAR(picture.right, 887.9f + 320.0f, Tolerance());
+    EXPECT_NEAR(picture.top, 337.92f - 200.0f, Tolerance());
+    EXPECT_NEAR(picture.bottom, 337.92f + 200.0f, Tolerance());
+    // The meadow's sky near its top, its near hills near its bottom.
+    EXPECT_TRUE(Near(At(887.9f, 150.0f), Rgb{113, 172, 230}, 16));
+    EXPECT_TRUE(Near(At(887.9f, 530.0f), Rgb{50, 120, 50}, 16));
+    const Box text = Extent(260.0f, 648.0f, 1340.0f, 700.0f, &Bright);
+    ASSERT_FALSE(text.Empty());
+    EXPECT_NEAR(text.left, 273.2f, 4.0f);
+    EXPECT_TRUE(Extent(30.0f, 648.0f, 260.0f, 700.0f, &Bright).Empty());
+
+    // The seventh entry (1280 x 720) is shrunk to the picture area's width.
+    ClickGalleryRow(6);
+    ASSERT_EQ(gallery->GetSelection(), 6);
+    DrawFrame();
+    picture = Extent(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, &Bright);
+    ASSERT_FALSE(picture.Empty());
+    const float s = 887.9f / 1280.0f;
+    EXPECT_NEAR(picture.left, 887.9f - 640.0f * s, Tolerance());
+    EXPECT_NEAR(picture.right, 887.9f + 640.0f * s, Tolerance());
+    EXPECT_NEAR(picture.top, 337.92f - 360.0f * s, Tolerance());
+    EXPECT_NEAR(picture.bottom, 337.92f + 360.0f * s, Tolerance());
+
+    // Close hides the gallery; the title menu is drawn and takes clicks again.
+    ClickGalleryRow(8);
+    EXPECT_FALSE(maps->IsShowingGallery());
+    EXPECT_EQ(gallery->GetSelection(), 6);
+    DrawFrame();
+    const TwoDimensionReal& panel = Title()->GetPanel();
+    EXPECT_TRUE(Near(At(panel.mLft + 1.0f, panel.mYCenter), Rgb{200, 190, 150}, 12));
+    EXPECT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Controls", "Gallery", "Quit"}));
+    ClickTitleButton("Quit");
+    EXPECT_EQ(Global::Shared()->mQuit, 1);
+}
