@@ -183,6 +183,14 @@ void FlexMenu::ActivateLoadingMode()
         }
     }
 
+    // The wheel counts from where it rests now. (Taking the first value on
+    // the first tick instead, with -1 meaning "not yet", would lose a notch
+    // whenever the wheel rested at -1.)
+    if(ControlManager* controls = ControlManager::Fetch())
+    {
+        int x = 0, y = 0;
+        controls->GetMouseCoords(x, y, mLastMouseZ);
+    }
     mIsLoadingMode = true;
     MapManager::xDontRenderExtras = 1;
 }
@@ -295,7 +303,6 @@ void FlexMenu::UpdateLoadingMode()
     }
 
     // The wheel scrolls a row a notch.
-    if(mLastMouseZ == -1) mLastMouseZ = mouseZ;
     if(mouseZ > mLastMouseZ)
     {
         ScrollLoadingBy(-1);
