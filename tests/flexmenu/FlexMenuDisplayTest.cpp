@@ -6,6 +6,8 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Global/Global.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Managers/External/SaveManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using quilltest::EngineHarness;
@@ -108,7 +111,8 @@ protected:
         glFinish();
         const int w = Global::Shared()->mWindowWidth;
         const int h = Global::Shared()->mWindowHeight;
-        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        mPixels.assign(static_cast<size_t>(w) * h * 4, 0);
+        std::vector<uint8_t>& px = mPixels;
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -135,7 +139,27 @@ protected:
         return c;
     }
 
+    // Whether the last DrawMenu lit any pixel inside a canvas rectangle.
+    bool AnyLitIn(float left, float top, float right, float bottom)
+    {
+        const int w = Global::Shared()->mWindowWidth;
+        const int h = Global::Shared()->mWindowHeight;
+        const float sx = DisplayManager::xViewportW / 1366.0f;
+        const float sy = DisplayManager::xViewportH / 768.0f;
+        const int x0 = std::max(0, DisplayManager::xHorizontalOffset + static_cast<int>(left * sx));
+        const int x1 = std::min(w - 1, DisplayManager::xHorizontalOffset + static_cast<int>(right * sx));
+        for(int x = x0; x <= x1; x++)
+            for(float cy = top; cy <= bottom; cy += 1.0f / sy)
+            {
+                const int y = DisplayManager::xVerticalOffset + static_cast<int>((768.0f - cy) * sy);
+                if(y < 0 || y >= h) continue;
+                if(mPixels[(static_cast<size_t>(y) * w + x) * 4] > 100) return true;
+            }
+        return false;
+    }
+
     EngineHarness* mEngine = nullptr;
+    std::vector<uint8_t> mPixels;
 };
 }
 
@@ -151,7 +175,7 @@ TEST_F(SampleTitleMenu, TheTitleFadesInAndDrawsItsPanel)
     // alpha is below zero and nothing of the menu shows.
     mEngine->Tick(30);
     EXPECT_TRUE(menu->IsSorted());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Controls", "Gallery", "Quit"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Gallery", "Quit"}));
     EXPECT_STREQ(menu->GetHeaderText(0), "Quillmoss Sample");
     EXPECT_FALSE(DrawMenu().any);
     EXPECT_LT(MapManager::xCandidateAlpha, 0.0f);
@@ -199,14 +223,14 @@ TEST_F(SampleTitleMenu, OptionsRebuildTheMenuAndApplyTheirValues)
     EXPECT_EQ(menu->GetButtonS("Menu Look")->GetOptionCursor(), 1);
     menu->GetButtonS("Music Volume")->SetSliderCurrent(20);
     ClickButton("Back");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Controls", "Gallery", "Quit"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Gallery", "Quit"}));
     // Back applied nothing.
     EXPECT_FALSE(FlexMenu::xUseClassicUI);
 
     ClickButton("Options");
     Title()->GetButtonS("Music Volume")->SetSliderCurrent(20);
     ClickButton("Apply");
-    EXPECT_EQ(Names().size(), 5u);
+    EXPECT_EQ(Names().size(), 4u);
     EXPECT_NEAR(AudioManager::xMusicVolume, 0.2f, 1e-4);
 }
 
@@ -232,4 +256,59 @@ TEST_F(SampleTitleMenu, TheRebindingScreenDrawsItsRowsAndBoxes)
     EXPECT_FALSE(menu->IsRebindingMode());
     ClickButton("Quit");
     EXPECT_EQ(Global::Shared()->mQuit, 1);
+}
+
+TEST_F(SampleTitleMenu, LoadGameShowsTheSavesOnTheLoadScreen)
+{
+    // Two saves written by the engine into the sample's Saves folder.
+    mkdir((mEngine->Dir() + "/Saves").c_str(), 0755);
+    SaveManager* saves = SaveManager::Fetch();
+    saves->SetSavegameName("Morning");
+    ASSERT_TRUE(saves->SaveAdventureFile("Saves/File03.alf"));
+    saves->SetSavegameName("Evening");
+    ASSERT_TRUE(saves->SaveAdventureFile("Saves/File11.alf"));
+
+    mEngine->Tick(200);
+    ClickButton("Load Game");
+    FlexMenu* menu = Title();
+    ASSERT_TRUE(menu->IsLoadingMode());
+    ASSERT_EQ(menu->GetSaveList()->GetListSize(), 2);
+    EXPECT_STREQ(menu->GetSaveList()->GetNameOfElementBySlot(0), "11");
+    EXPECT_EQ(MapManager::xDontRenderExtras, 1);
+
+    // Below the heading: the New Game card and the rows span the list's width.
+    Covered drawn = DrawMenu(120.0f);
+    ASSERT_TRUE(drawn.any);
+    const float tol = 1.5f * 1366.0f / DisplayManager::xViewportW;
+    const TwoDimensionReal newGame = FlexMenu::GetNewGameBox();
+    EXPECT_NEAR(drawn.left, newGame.mLft, tol);
+    EXPECT_NEAR(drawn.right, newGame.mRgt, tol);
+    EXPECT_NEAR(drawn.top, newGame.mTop, tol);
+    // The hint line under the list is the lowest thing drawn.
+    EXPECT_GT(drawn.bottom, 721.92f);
+    EXPECT_LT(drawn.bottom, 768.0f);
+    // Two rows hold saves; the two below them, and the scrollbar, are empty.
+    for(int r = 0; r < 2; r++)
+    {
+        const TwoDimensionReal row = FlexMenu::GetLoadingRow(r);
+        EXPECT_TRUE(AnyLitIn(row.mLft + 4, row.mTop + 4, row.mRgt - 4, row.mBot - 4)) << r;
+    }
+    for(int r = 2; r < 4; r++)
+    {
+        const TwoDimensionReal row = FlexMenu::GetLoadingRow(r);
+        EXPECT_FALSE(AnyLitIn(row.mLft + 2, row.mTop + 2, row.mRgt - 2, std::min(row.mBot, 715.0f))) << r;
+    }
+    const TwoDimensionReal bar = FlexMenu::GetScrollbarBox();
+    EXPECT_FALSE(AnyLitIn(bar.mLft, bar.mTop, bar.mRgt, bar.mBot));
+
+    // Clicking the second row loads slot 3: the sample's launch script says
+    // the adventure is not built yet, and the title takes over again.
+    const TwoDimensionReal second = FlexMenu::GetLoadingRow(1);
+    ClickCanvas(second.mLft + 20, second.mTop + 20);
+    EXPECT_FALSE(menu->IsLoadingMode());
+    EXPECT_NE(mEngine->Diagnostics().find("Sample game: the adventure is not part of the sample yet. "
+                                          "Data/Adventure/../../Saves/File03.alf"),
+              std::string::npos);
+    EXPECT_STREQ(saves->GetSavegameName(), "Morning");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Gallery", "Quit"}));
 }

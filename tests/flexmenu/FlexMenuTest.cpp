@@ -703,7 +703,9 @@ TEST_F(FlexMenuUnit, ScriptsBuildAMenu)
     EXPECT_EQ(Library()->GetActiveObject(), nullptr);
     EXPECT_STREQ(menu->GetHeaderText(1), "Small");
     EXPECT_TRUE(menu->IsIntroActive());
-    EXPECT_FALSE(menu->IsLoadingMode());
+    // Without an adventure folder the load screen opens on an empty list.
+    EXPECT_TRUE(menu->IsLoadingMode());
+    EXPECT_EQ(menu->GetSaveList()->GetListSize(), 0);
     FlexButton* volume = menu->GetButtonS("Volume");
     ASSERT_NE(volume, nullptr);
     EXPECT_STREQ(volume->GetName(), "Renamed");

@@ -8,6 +8,10 @@ LM_ExecuteScript("Data/Scripts/Loading/ShowLoadingScreen.lua")
 local sBoots = "Root/Variables/Sample/Session/iBoots"
 VM_SetVar(sBoots, "N", VM_GetVar(sBoots, "N") + 1)
 
+-- The adventure folder: its launch script "ZLaunch.lua" begins or loads a
+-- game, and the saves live in "Saves" two folders above it.
+VM_SetVar("Root/Paths/System/Startup/sAdventurePath", "S", "Data/Adventure")
+
 -- An option the sample game keeps in the engine's configuration script.
 OM_SetOption("WinSizeX", 1366)
 OM_SetOption("WinSizeY", 768)

@@ -363,9 +363,18 @@ bool SaveManager::RewriteSaveNote(const char* path, const char* note)
         bytes.assign(reinterpret_cast<const char*>(data) + file.GetCurPosition(),
                      static_cast<size_t>(file.GetRemaining()));
     }
-    // The file keeps its own version, so the string widths of what follows stay right.
+    // The file keeps its own version, so the string widths of what follows
+    // stay right. A note longer than the version's length prefix can hold is
+    // refused rather than cut.
+    const bool oneByte = strcasecmp(version, "QUILv100") == 0;
+    if(strlen(note) > (oneByte ? 255u : 65535u))
+    {
+        fprintf(stderr, "SaveManager::RewriteSaveNote:  Error, the note does not fit the format of %s. The old file is kept.\n",
+                path);
+        return false;
+    }
     AmberAutoBuffer buffer;
-    buffer.Set8BitsForStringLengths(strcasecmp(version, "QUILv100") == 0);
+    buffer.Set8BitsForStringLengths(oneByte);
     buffer.AppendVoidData(version, 8);
     buffer.AppendStringWithoutNull("LOADINFO_");
     buffer.AppendStringWithLen(note);

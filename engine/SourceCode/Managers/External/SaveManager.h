@@ -55,7 +55,9 @@ public:
     bool LoadFrom(const char* path);
     LoadingPack* GetSaveInfo(const char* path);
     // Replaces a save's note, keeping the file's own version; the bytes after
-    // the old note are kept as they are.
+    // the old note are kept as they are. A note longer than the version's
+    // length prefix holds (255 bytes for v100) is refused; on any failure the
+    // old file stays and an error line says why.
     bool RewriteSaveNote(const char* path, const char* note);
 
     // ---- Controls script ----

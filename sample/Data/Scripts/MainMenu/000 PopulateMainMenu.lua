@@ -6,7 +6,6 @@ gsMainMenuRoot = "Data/Scripts/MainMenu/"
 gciMenuAction_Quit = 0
 gciMenuAction_LoadGame = 1
 gciMenuAction_Options = 2
-gciMenuAction_Controls = 3
 gciMenuAction_Gallery = 4
 gciMenuAction_OptionsApply = 10
 gciMenuAction_OptionsBack = 11

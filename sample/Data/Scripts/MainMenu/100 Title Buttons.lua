@@ -17,11 +17,9 @@ local function fnTitleButton(sName, iPriority, iAction, sDescription)
 end
 
 fnTitleButton("Load Game", 10, gciMenuAction_LoadGame,
-    "Continue from one of your saved games. The save list is not part of the sample yet.")
+    "Begin a new game or continue from one of your saved games. The Controls box on that screen changes which keys and buttons do what.")
 fnTitleButton("Options", 20, gciMenuAction_Options,
     "Music and sound volumes and the look of the menus.")
-fnTitleButton("Controls", 30, gciMenuAction_Controls,
-    "Change which keys and buttons do what. Key rebinding is not part of the sample yet.")
 fnTitleButton("Gallery", 40, gciMenuAction_Gallery,
     "Look at the sample's pictures. Click a name to see its picture; Close returns here.")
 fnTitleButton("Quit", 50, gciMenuAction_Quit,

@@ -14,6 +14,12 @@ end
 if(iAction == gciMenuAction_Quit) then
     Game_Quit()
 
+elseif(iAction == gciMenuAction_LoadGame) then
+    -- The load screen takes the menu over until it is left.
+    MapM_PushMenuStackHead()
+        FlexMenu_ActivateLoading()
+    DL_PopActiveObject()
+
 elseif(iAction == gciMenuAction_Options) then
     fnRebuild("110 Options Buttons.lua")
 
@@ -53,7 +59,6 @@ elseif(iAction == gciMenuAction_Gallery) then
     GM_Show()
 
 else
-    -- Save loading, key rebinding and the gallery come later; the click has
-    -- already played "Menu|Select".
+    -- The gallery comes later; the click has already played "Menu|Select".
     Debug_ForcePrint("Sample game: that screen is not part of the sample yet.\n")
 end

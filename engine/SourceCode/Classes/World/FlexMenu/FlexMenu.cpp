@@ -1,5 +1,6 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 
+#include "Classes/GUI/StringEntry/StringEntry.h"
 #include "Classes/Root/ObjectKind.h"
 #include "Classes/World/FlexMenu/FlexButton.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
@@ -56,7 +57,8 @@ FlexMenu::FlexMenu()
     : mCheatProgress(0), mClearedThisTick(false), mIsSorted(true), mHighlightSlot(-1), mLastMouseX(-1),
       mLastMouseY(-1), mLastMouseZ(-1), mIsIntroActive(false), mIntroTimer(0), mIsLoadingMode(false),
       mLoadingHover(0), mLoadingOffset(0), mBackBox{}, mControlsBox{}, mScrollUpBox{}, mScrollDownBox{},
-      mIsRebindingMode(false), mRebindHover(-1), mRebindSecondSlot(false), mRebindTarget(-1), mRebindNames{},
+      mSaveList(nullptr), mIsEditingNote(false), mNoteEntry(nullptr), mIsDraggingScrollbar(false),
+      mScrollbarAnchor(0.0f), mIsRebindingMode(false), mRebindHover(-1), mRebindSecondSlot(false), mRebindTarget(-1), mRebindNames{},
       mRebindCodes{}, mRebindRows{}, mSaveChangesBox{}, mDefaultsBox{}, mHasHeader(false), mHeaderCount(0), mHeaderLines(nullptr), mHeaderWidth(0.0f),
       mHeaderHeight(0.0f), mHeaderGap(0.0f), mIsDescriptionOn(false), rDescriptionSource(nullptr),
       rDescriptionImage(nullptr), mDescriptionBox{}, mDescriptionImagePosition{}, mDescriptionLines{},
@@ -74,6 +76,9 @@ FlexMenu::FlexMenu()
     SetBox(mDescriptionBox, 0.0f, 0.0f, 1.0f, 1.0f);
     SetBox(mDescriptionImagePosition, 0.0f, 0.0f, 1.0f, 1.0f);
     SetBox(mPanel, cxCentreX, cxCentreY, 20.0f, 20.0f);
+    // The note entry is made when a note is first edited, so that menus
+    // which never edit one do not look up the entry's fonts and images.
+    mSaveList = new AmberLinkedList(true);
 
     Construct();
 
@@ -100,6 +105,8 @@ FlexMenu::~FlexMenu()
     FreeHeader();
     FreeRebindNames();
     delete mPendingList;
+    delete mSaveList;
+    delete mNoteEntry;
     for(char*& name : mCharacterNames) free(name);
     for(char*& name : mFormNames) free(name);
 }
@@ -427,7 +434,11 @@ void FlexMenu::Update()
         UpdateRebindingMode();
         return;
     }
-    if(mIsLoadingMode) return;
+    if(mIsLoadingMode)
+    {
+        UpdateLoadingMode();
+        return;
+    }
 
     // A rebuild begun outside an update (by a script something else ran)
     // is completed now, before the flag that collects it is reset.
@@ -542,7 +553,10 @@ void FlexMenu::Update()
             }
         }
     }
-    // (A release ends a scrollbar drag of the loading screen, which is not built yet.)
+    else if(controls->IsFirstRelease("MouseLft"))
+    {
+        mIsDraggingScrollbar = false;
+    }
 
     // A button's script rebuilt the menu: the new buttons take over now.
     if(mClearedThisTick) SwapInPendingList();
@@ -561,7 +575,11 @@ void FlexMenu::Render()
         RenderRebindingMode();
         return;
     }
-    if(mIsLoadingMode) return;
+    if(mIsLoadingMode)
+    {
+        RenderLoadingMode();
+        return;
+    }
 
     if(!mIsSorted) AutoSortButtons();
     if(!mLayoutReady) return;

@@ -14,6 +14,8 @@ class AmberButton;
 class AmberFont;
 class AmberLinkedList;
 class FlexButton;
+class StringEntry;
+struct LoadingPack;
 
 // One line above the buttons.
 struct FlexHeaderLine
@@ -90,12 +92,36 @@ public:
     static void FormatBinding(const int32_t* codes, char* out, int size);
     static const char* const cxRebindControls[cxRebindRows];
 
-    // ---- Other modes ---------------------------------------------------------------
+    // ---- Save loading (FlexMenuLoading.cpp) -----------------------------------------
     bool IsLoadingMode() const { return mIsLoadingMode; }
-    // The save-loading screen is not built yet: these leave the menu in its
-    // normal mode.
-    void ActivateLoadingMode() {}
-    void DeactivateLoadingMode() {}
+    // Lists the adventure saves that exist, highest slot first, and opens the
+    // load screen.
+    void ActivateLoadingMode();
+    // Back to the buttons; the list is dropped.
+    void DeactivateLoadingMode();
+    // Fills a record's four party previews from the menu's preview table.
+    void CrossloadSaveImages(LoadingPack* pack);
+    void UpdateLoadingMode();
+    void RenderLoadingMode();
+    // Inspection: the hover code (-5 scroll down, -4 scroll up, -3 controls,
+    // -2 back, -1 nothing, 0 new game, 1-4 the rows), the slot shown in the
+    // first row, the list (LoadingPack records named by slot number), the
+    // note entry and the fixed areas of the screen.
+    int GetLoadingHover() const { return mLoadingHover; }
+    int GetLoadingOffset() const { return mLoadingOffset; }
+    AmberLinkedList* GetSaveList() { return mSaveList; }
+    bool IsEditingNote() const { return mIsEditingNote; }
+    StringEntry* GetNoteEntry() { return mNoteEntry; }
+    bool IsDraggingScrollbar() const { return mIsDraggingScrollbar; }
+    // The scrollbar is shown with more than four saves.
+    bool HasScrollbar() const;
+    // Top and bottom of the scrollbar's thumb; false without a scrollbar.
+    bool GetScrollbarThumb(float& top, float& bottom) const;
+    static TwoDimensionReal GetNewGameBox();
+    static TwoDimensionReal GetLoadingRow(int row);
+    static TwoDimensionReal GetScrollbarBox();
+    static constexpr int cxLoadingRows = 4;
+    static constexpr int cxSaveSlots = 100;
 
     // ---- Inspection ----------------------------------------------------------------
     const TwoDimensionReal& GetPanel() const { return mPanel; }
@@ -147,6 +173,10 @@ private:
     void RenderHeaderLines(float alpha);
     void RenderDescription();
     void FreeRebindNames();
+    int LoadingHoverAt(float x, float y) const;
+    LoadingPack* SaveInSlot(int slot);
+    void ScrollLoadingBy(int delta);
+    void RewriteNoteOf(LoadingPack* pack, const char* note);
     static bool IsPointWithinCell(float x, float y, float left, float top, float bottom);
 
     int32_t mCheatProgress;
@@ -159,7 +189,7 @@ private:
     bool mIsIntroActive;
     int32_t mIntroTimer;
 
-    // Save-loading and key-rebinding screens (not built yet).
+    // Save-loading and key-rebinding screens.
     bool mIsLoadingMode;
     int32_t mLoadingHover;
     int32_t mLoadingOffset;
@@ -167,6 +197,11 @@ private:
     TwoDimensionReal mControlsBox;
     TwoDimensionReal mScrollUpBox;
     TwoDimensionReal mScrollDownBox;
+    AmberLinkedList* mSaveList;
+    bool mIsEditingNote;
+    StringEntry* mNoteEntry;
+    bool mIsDraggingScrollbar;
+    float mScrollbarAnchor;
     bool mIsRebindingMode;
     int32_t mRebindHover;
     bool mRebindSecondSlot;
