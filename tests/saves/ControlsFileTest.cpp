@@ -6,9 +6,11 @@
 #include "Managers/System/ControlManager.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using quilltest::ReadWholeFile;
@@ -99,4 +101,19 @@ TEST_F(ControlsFileTest, MissingScriptIsNotAnError)
     EXPECT_FALSE(fx.saves->RunControlsFile());
     EXPECT_EQ(capture.Take(), "");
 }
+}
+
+TEST_F(ControlsFileTest, AFreshGameWithoutASavesFolderGetsOne)
+{
+    // A game copied fresh has no Saves folder yet: the first controls script
+    // and the first save make it.
+    ASSERT_EQ(rmdir((fx.Root() + "/Saves").c_str()), 0);
+    ASSERT_TRUE(fx.saves->SaveControlsFile());
+    EXPECT_TRUE(Exists(ControlsPath()));
+    ASSERT_EQ(remove(ControlsPath().c_str()), 0);
+    ASSERT_EQ(rmdir((fx.Root() + "/Saves").c_str()), 0);
+    ASSERT_TRUE(fx.saves->SaveAdventureFile(fx.SavePath("File03.alf").c_str()));
+    LoadingPack* info = fx.saves->GetSaveInfo(fx.SavePath("File03.alf").c_str());
+    EXPECT_NE(info, nullptr);
+    free(info);
 }

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <lua.hpp>
 #include <string>
 #include <strings.h>
@@ -203,12 +204,22 @@ void SaveManager::BuildAdventureSave(AmberAutoBuffer* buffer, const char* versio
         buffer->AppendStringWithLen("NOLEVEL");
 }
 
+bool SaveManager::WriteSaveBytes(const char* path, const void* bytes, size_t length)
+{
+    if(!path) return false;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if(!parent.empty() && !std::filesystem::is_directory(parent, error))
+        std::filesystem::create_directories(parent, error);
+    return SafeFileWrite::WriteWhole(path, bytes, length);
+}
+
 bool SaveManager::SaveAdventureFile(const char* path)
 {
     if(!path) return false;
     AmberAutoBuffer buffer;
     BuildAdventureSave(&buffer, "v101");
-    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), buffer.GetCursor()))
+    if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
     {
         fprintf(stderr, "SaveManager::SaveAdventureFile:  Error, could not write %s. The old file is kept.\n", path);
         return false;
@@ -379,7 +390,7 @@ bool SaveManager::RewriteSaveNote(const char* path, const char* note)
     buffer.AppendStringWithoutNull("LOADINFO_");
     buffer.AppendStringWithLen(note);
     if(!bytes.empty()) buffer.AppendVoidData(bytes.data(), static_cast<unsigned>(bytes.size()));
-    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), buffer.GetCursor()))
+    if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
     {
         fprintf(stderr, "SaveManager::RewriteSaveNote:  Error, could not write %s. The old file is kept.\n", path);
         return false;
@@ -428,7 +439,7 @@ bool SaveManager::SaveControlsFile()
     }
     char* path = BuildControlsPath();
     if(!path) return false;
-    bool ok = SafeFileWrite::WriteWhole(path, text.data(), text.size());
+    bool ok = WriteSaveBytes(path, text.data(), text.size());
     if(!ok) fprintf(stderr, "SaveManager::SaveControlsFile:  Error, could not write %s. The old file is kept.\n", path);
     free(path);
     return ok;

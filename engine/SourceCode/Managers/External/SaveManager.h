@@ -4,6 +4,7 @@
 // the old one, so a failed write leaves the old file in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct lua_State;
@@ -88,6 +89,9 @@ public:
 
 private:
     bool WriteVelvetchimeBackup(const char* path);
+    // Writes a whole save file through a temporary file, making its folder
+    // first when the game has none yet (a fresh copy has no Saves folder).
+    static bool WriteSaveBytes(const char* path, const void* bytes, size_t length);
 
     char* mSavegameName;
     char* mSavegamePath;

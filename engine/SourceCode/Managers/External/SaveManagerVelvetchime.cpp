@@ -121,7 +121,7 @@ bool SaveManager::SaveVelvetchimeFile(const char* path)
 
     buffer.AppendStringWithoutNull("SCRIPTVARS_");
     library->WriteToBuffer(&buffer);
-    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), buffer.GetCursor()))
+    if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
     {
         fprintf(stderr, "SaveManager::SaveVelvetchimeFile:  Error, could not write %s. The old file is kept.\n", path);
         return false;
@@ -229,7 +229,7 @@ bool SaveManager::SaveVelvetchimeGallery(const char* path)
     buffer.AppendStringWithoutNull(kGalleryMagic);
     buffer.AppendUInt32(static_cast<unsigned>(heading->GetListSize()));
     for(int i = 0; i < heading->GetListSize(); i++) buffer.AppendStringWithLen(heading->GetNameOfElementBySlot(i), "");
-    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), buffer.GetCursor()))
+    if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
     {
         fprintf(stderr, "SaveManager::SaveVelvetchimeGallery:  Error, could not write %s. The old file is kept.\n",
                 path);
