@@ -1,6 +1,7 @@
 // The sample game's title menu in the booted engine: what it draws, and
 // clicks fed through the control manager as the platform layer feeds them.
 #include "EngineHarness.h"
+#include "FrameCapture.h"
 
 #include "Classes/World/FlexMenu/FlexButton.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
@@ -24,14 +25,8 @@ using quilltest::EngineHarness;
 
 namespace
 {
-constexpr int kMouseLeft = 1;
 
-// What a draw lit, in canvas pixels, below the version text's band.
-struct Covered
-{
-    bool any = false;
-    float left = 0, top = 0, right = 0, bottom = 0;
-};
+using quilltest::Covered;
 
 class SampleTitleMenu : public ::testing::Test
 {
@@ -47,96 +42,18 @@ protected:
 
     FlexMenu* Title() { return MapManager::Fetch()->GetMenuStackHead(); }
 
-    std::vector<std::string> Names()
-    {
-        std::vector<std::string> names;
-        FlexMenu* menu = Title();
-        for(int i = 0; menu && menu->GetButtonI(i); i++) names.push_back(menu->GetButtonI(i)->GetName());
-        return names;
-    }
-
-    // The canvas point a little inside a button's left end.
-    static void ButtonPoint(FlexMenu* menu, FlexButton* button, float& x, float& y)
-    {
-        const TwoDimensionReal& r = button->GetDimensions();
-        x = menu->GetPanel().mLft + r.mLft + 4.0f;
-        y = menu->GetPanel().mTop + r.mTop + r.GetHeight() / 2.0f;
-    }
-
-    // A left click at a canvas point, given in window pixels as the platform
-    // layer reports them, then one tick.
-    void ClickCanvas(float x, float y)
-    {
-        DisplayManager::LetterboxOffsets();
-        const int wx = DisplayManager::xHorizontalOffset + static_cast<int>(x * DisplayManager::xViewportW / 1366.0f);
-        const int wy = DisplayManager::xVerticalOffset + static_cast<int>(y * DisplayManager::xViewportH / 768.0f);
-        ControlManager* controls = ControlManager::Fetch();
-        controls->SetMouseCoordsByDisplay(wx, wy, 0);
-        int cx = 0, cy = 0, cz = 0;
-        controls->GetMouseCoords(cx, cy, cz);
-        ASSERT_NEAR(cx, x, 2.0f);
-        ASSERT_NEAR(cy, y, 2.0f);
-        controls->InformOfPress(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
-        mEngine->Tick();
-        controls->InformOfRelease(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
-        mEngine->Tick();
-    }
-
-    void ClickButton(const char* name)
-    {
-        FlexMenu* menu = Title();
-        ASSERT_NE(menu, nullptr);
-        FlexButton* button = menu->GetButtonS(name);
-        ASSERT_NE(button, nullptr) << name;
-        float x, y;
-        ButtonPoint(menu, button, x, y);
-        ClickCanvas(x, y);
-    }
+    std::vector<std::string> Names() { return mEngine->MenuButtonNames(); }
+    void ClickCanvas(float x, float y) { ASSERT_TRUE(mEngine->ClickCanvas(x, y)); }
+    void ClickButton(const char* name) { ASSERT_TRUE(mEngine->ClickMenuButton(name)) << name; }
 
     // Draws the menu alone into the back buffer and finds the lit pixels
     // (red channel) below a band at the top (the version text by default).
     Covered DrawMenu(float minimumY = 40.0f)
     {
-        DisplayManager::LetterboxOffsets();
-        DisplayManager::StdOrtho();
-        glDrawBuffer(GL_BACK);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        QuillmossColor::ClearMixer();
-        Title()->Render();
-        DisplayManager::CleanOrtho();
-        glFinish();
-        const int w = Global::Shared()->mWindowWidth;
-        const int h = Global::Shared()->mWindowHeight;
-        mPixels.assign(static_cast<size_t>(w) * h * 4, 0);
-        std::vector<uint8_t>& px = mPixels;
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        const float sx = 1366.0f / DisplayManager::xViewportW;
-        const float sy = 768.0f / DisplayManager::xViewportH;
-        int minx = w, maxx = -1, miny = h, maxy = -1;
-        for(int y = 0; y < h; y++)
-            for(int x = 0; x < w; x++)
-            {
-                const float canvasY = 768.0f - (y + 0.5f - DisplayManager::xVerticalOffset) * sy;
-                if(canvasY < minimumY || px[(static_cast<size_t>(y) * w + x) * 4] <= 100) continue;
-                minx = std::min(minx, x);
-                maxx = std::max(maxx, x);
-                miny = std::min(miny, y);
-                maxy = std::max(maxy, y);
-            }
-        Covered c;
-        if(maxx < 0) return c;
-        c.any = true;
-        c.left = (minx - DisplayManager::xHorizontalOffset) * sx;
-        c.right = (maxx + 1 - DisplayManager::xHorizontalOffset) * sx;
-        c.bottom = 768.0f - (miny - DisplayManager::xVerticalOffset) * sy;
-        c.top = 768.0f - (maxy + 1 - DisplayManager::xVerticalOffset) * sy;
-        return c;
+        quilltest::Frame frame = quilltest::DrawOnCanvas([this] { Title()->Render(); });
+        const Covered covered = quilltest::CanvasCoverage(frame, 0, minimumY);
+        mPixels = std::move(frame.px);
+        return covered;
     }
 
     // Whether the last DrawMenu lit any pixel inside a canvas rectangle.

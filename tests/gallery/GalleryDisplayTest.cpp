@@ -3,6 +3,7 @@
 // Close gives the title back. Clicks go through the control manager as the
 // platform layer feeds them; frames are read back from the back buffer.
 #include "EngineHarness.h"
+#include "FrameCapture.h"
 
 #include "Classes/World/FlexMenu/FlexButton.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
@@ -27,7 +28,6 @@ using quilltest::EngineHarness;
 
 namespace
 {
-constexpr int kMouseLeft = 1;
 
 struct Rgb
 {
@@ -73,38 +73,9 @@ protected:
 
     FlexMenu* Title() { return MapManager::Fetch()->GetMenuStackHead(); }
 
-    std::vector<std::string> TitleNames()
-    {
-        std::vector<std::string> names;
-        FlexMenu* menu = Title();
-        for(int i = 0; menu && menu->GetButtonI(i); i++) names.push_back(menu->GetButtonI(i)->GetName());
-        return names;
-    }
-
-    // A left click at a canvas point, given in window pixels as the platform
-    // layer reports them, then one tick.
-    void ClickCanvas(float x, float y)
-    {
-        DisplayManager::LetterboxOffsets();
-        const int wx = DisplayManager::xHorizontalOffset + static_cast<int>(x * DisplayManager::xViewportW / 1366.0f);
-        const int wy = DisplayManager::xVerticalOffset + static_cast<int>(y * DisplayManager::xViewportH / 768.0f);
-        ControlManager* controls = ControlManager::Fetch();
-        controls->SetMouseCoordsByDisplay(wx, wy, 0);
-        controls->InformOfPress(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
-        mEngine->Tick();
-        controls->InformOfRelease(cxNotFromDevice, kMouseLeft, cxNotFromDevice);
-        mEngine->Tick();
-    }
-
-    void ClickTitleButton(const char* name)
-    {
-        FlexMenu* menu = Title();
-        ASSERT_NE(menu, nullptr);
-        FlexButton* button = menu->GetButtonS(name);
-        ASSERT_NE(button, nullptr) << name;
-        const TwoDimensionReal& r = button->GetDimensions();
-        ClickCanvas(menu->GetPanel().mLft + r.mLft + 4.0f, menu->GetPanel().mTop + r.mTop + r.GetHeight() / 2.0f);
-    }
+    std::vector<std::string> TitleNames() { return mEngine->MenuButtonNames(); }
+    void ClickCanvas(float x, float y) { mEngine->ClickCanvas(x, y); }
+    void ClickTitleButton(const char* name) { ASSERT_TRUE(mEngine->ClickMenuButton(name)) << name; }
 
     // The middle of a gallery name row's clickable part.
     void ClickGalleryRow(int row) { ClickCanvas(60.0f, 23.5f + 27.0f * row + 13.5f); }
@@ -113,24 +84,10 @@ protected:
     // gallery or the menus) into the back buffer and reads it.
     void DrawFrame()
     {
-        DisplayManager::LetterboxOffsets();
-        DisplayManager::StdOrtho();
-        glDrawBuffer(GL_BACK);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        QuillmossColor::ClearMixer();
-        MapManager::Fetch()->Render();
-        DisplayManager::CleanOrtho();
-        glFinish();
-        mW = Global::Shared()->mWindowWidth;
-        mH = Global::Shared()->mWindowHeight;
-        mFrame.assign(static_cast<size_t>(mW) * mH * 4, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, mW, mH, GL_RGBA, GL_UNSIGNED_BYTE, mFrame.data());
+        quilltest::Frame frame = quilltest::DrawOnCanvas([] { MapManager::Fetch()->Render(); });
+        mW = frame.w;
+        mH = frame.h;
+        mFrame = std::move(frame.px);
     }
 
     // The colour at a canvas point.

@@ -1,6 +1,10 @@
 #include "EngineHarness.h"
 
+#include "Classes/World/FlexMenu/FlexButton.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Global/Utilities.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/DisplayManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/OptionsManager.h"
@@ -9,6 +13,7 @@
 #include "ZBoot/Platform.h"
 #include "ZBoot/Startup.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -108,6 +113,43 @@ void EngineHarness::DrainEvents()
 }
 
 void EngineHarness::Render() { GameGear::RenderHandler(mPackage); }
+
+bool EngineHarness::ClickCanvas(float x, float y, int mouseButton)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return false;
+    DisplayManager::LetterboxOffsets();
+    const int wx = DisplayManager::xHorizontalOffset + static_cast<int>(x * DisplayManager::xViewportW / 1366.0f);
+    const int wy = DisplayManager::xVerticalOffset + static_cast<int>(y * DisplayManager::xViewportH / 768.0f);
+    controls->SetMouseCoordsByDisplay(wx, wy, 0);
+    int cx = 0, cy = 0, cz = 0;
+    controls->GetMouseCoords(cx, cy, cz);
+    const bool mapped = std::abs(cx - x) <= 2.0f && std::abs(cy - y) <= 2.0f;
+    controls->InformOfPress(cxNotFromDevice, mouseButton, cxNotFromDevice);
+    Tick();
+    controls->InformOfRelease(cxNotFromDevice, mouseButton, cxNotFromDevice);
+    Tick();
+    return mapped;
+}
+
+bool EngineHarness::ClickMenuButton(const char* name)
+{
+    MapManager* maps = MapManager::Fetch();
+    FlexMenu* menu = maps ? maps->GetMenuStackHead() : nullptr;
+    FlexButton* button = menu ? menu->GetButtonS(name) : nullptr;
+    if(!button) return false;
+    const TwoDimensionReal& r = button->GetDimensions();
+    return ClickCanvas(menu->GetPanel().mLft + r.mLft + 4.0f, menu->GetPanel().mTop + r.mTop + r.GetHeight() / 2.0f);
+}
+
+std::vector<std::string> EngineHarness::MenuButtonNames()
+{
+    std::vector<std::string> names;
+    MapManager* maps = MapManager::Fetch();
+    FlexMenu* menu = maps ? maps->GetMenuStackHead() : nullptr;
+    for(int i = 0; menu && menu->GetButtonI(i); i++) names.push_back(menu->GetButtonI(i)->GetName());
+    return names;
+}
 
 void EngineHarness::Shutdown()
 {

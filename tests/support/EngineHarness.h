@@ -29,6 +29,18 @@ public:
     void Render();
     // Feeds every pending platform event to the event handler.
     void DrainEvents();
+    // A mouse click at a canvas point: the position goes to the control
+    // manager in window pixels, as the platform layer reports it (through
+    // the letterbox), then one tick with the button down and one with it up.
+    // False when the control manager maps the point back more than two
+    // canvas pixels away.
+    bool ClickCanvas(float x, float y, int mouseButton = 1);
+    // A click a little inside the left end of the head menu's button of that
+    // name; false when the head menu has no such button.
+    bool ClickMenuButton(const char* name);
+    // The head menu's button names, in their order.
+    std::vector<std::string> MenuButtonNames();
+
     // Shut-down as the program does after its loop; safe to call twice.
     void Shutdown();
 

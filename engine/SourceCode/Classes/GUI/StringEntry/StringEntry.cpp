@@ -73,8 +73,8 @@ StringEntry::StringEntry()
     {
         rHeaderFont = library->GetFont("String Entry Header");
         rMainFont = library->GetFont("String Entry Main");
-        rBaseImage = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/AdventureUI/String/Base"));
-        rPressedImage = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/AdventureUI/String/Pressed"));
+        rBaseImage = library->GetBitmap("Root/Images/AdventureUI/String/Base");
+        rPressedImage = library->GetBitmap("Root/Images/AdventureUI/String/Pressed");
     }
     mResourcesReady = rHeaderFont && rMainFont && rBaseImage && rPressedImage;
 
