@@ -11,6 +11,17 @@
 
 namespace quilltest
 {
+// Scancodes and mouse buttons of the default bindings that tests press.
+namespace keys
+{
+constexpr int kKeyUp = 82;
+constexpr int kKeyDown = 81;
+constexpr int kKeyEnter = 40;
+constexpr int kKeyEscape = 41;
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 3;
+}
+
 // Names the fake platform gives its keys (the rest are "").
 const char* FakeKeyName(int scancode);
 // The keyboard state the fake platform reports.

@@ -2,6 +2,7 @@
 // built from engine-written saves, scrolling, the launch script, the note
 // rewrite and hostile files in the Saves folder.
 #include "ControlFixture.h"
+#include "TestWidgets.h"
 #include "SaveFixture.h"
 #include "TestSupport.h"
 
@@ -33,12 +34,7 @@ using quilltest::StderrCapture;
 
 namespace
 {
-constexpr int kKeyUp = 82;
-constexpr int kKeyDown = 81;
-constexpr int kKeyEnter = 40;
-constexpr int kKeyEscape = 41;
-constexpr int kMouseLeft = 1;
-constexpr int kMouseRight = 3;
+using namespace quilltest::keys;
 constexpr float kLineHeight = 12.0f;
 
 struct Input
@@ -62,21 +58,12 @@ protected:
         FlexMenu::xNeedsToLoadControls = true;
         MapManager::xDontRenderExtras = 0;
 
-        std::string widths;
-        for(int code = 33; code < 127; code++)
-            widths += "AmberFont_SetBitmapCharacter(" + std::to_string(code) + ", 0, 0, 8, 12, 10)\n";
-        widths += "AmberFont_SetBitmapCharacter(32, 0, 0, 4, 12, 5)\n";
-        fx.lua.Dir().Write("Widths.lua", widths);
         Library()->AddPath("Root/Images/GUI/System/");
         AmberBitmap* sheet = AddImage("Root/Images/GUI/System/Sheet", 256, 64);
         for(const char* path : {"Root/Images/GUI/System/CardBorder", "Root/Images/GUI/System/UpArrow",
                                 "Root/Images/GUI/System/DnArrow"})
             AddImage(path, 24, 24);
-        auto* font = new AmberFont();
-        font->SetInternalBitmap(sheet);
-        font->RunVariableWidthScript(fx.lua.Dir().File("Widths.lua").c_str());
-        ASSERT_TRUE(Library()->RegisterFont("Test Font", font, "Null"));
-        Library()->RegisterFontAlias("Test Font", "Flex Menu Main");
+        ASSERT_NE(quilltest::RegisterFixedWidthFont(fx.lua.Dir(), sheet, "Test Font", 10, {"Flex Menu Main"}), nullptr);
 
         // The launch script records how it was called.
         fx.lua.Dir().Write("Games/Adventure/ZLaunch.lua",
@@ -96,11 +83,7 @@ protected:
 
     AmberBitmap* AddImage(const char* path, int width, int height)
     {
-        auto* image = new AmberBitmap();
-        image->SetSizes(width, height);
-        image->SetTrueSizes(width, height);
-        Library()->RegisterPointer(path, image, &AmberBitmap::DeleteThis);
-        return image;
+        return quilltest::RegisterBlankImage(path, width, height);
     }
 
     std::string SlotPath(int slot)

@@ -2,6 +2,7 @@
 // input handling over a control manager on a fake platform, rebuilds, the
 // intro and the Lua families.
 #include "ControlFixture.h"
+#include "TestWidgets.h"
 #include "LuaTestState.h"
 #include "TestSupport.h"
 
@@ -27,12 +28,7 @@ using quilltest::StderrCapture;
 
 namespace
 {
-// Key codes of the default bindings.
-constexpr int kKeyUp = 82;
-constexpr int kKeyDown = 81;
-constexpr int kKeyEnter = 40;
-constexpr int kKeyEscape = 41;
-constexpr int kMouseLeft = 1;
+using namespace quilltest::keys;
 
 // Every printable character of the menu font is 10 wide, the space 5, and a
 // line is 12 high.
@@ -57,22 +53,14 @@ protected:
         FlexMenu::xNeedsToLoadControls = true;
         MapManager::xCandidateAlpha = 1.0f;
 
-        std::string widths;
-        for(int code = 33; code < 127; code++)
-            widths += "AmberFont_SetBitmapCharacter(" + std::to_string(code) + ", 0, 0, 8, 12, 10)\n";
-        widths += "AmberFont_SetBitmapCharacter(32, 0, 0, 4, 12, 5)\n";
-        mLua.Dir().Write("Widths.lua", widths);
         Library()->AddPath("Root/Images/GUI/System/");
         mSheet = AddImage("Root/Images/GUI/System/Sheet", 256, 64);
         for(const char* path : {"Root/Images/GUI/System/CardBorder", "Root/Images/GUI/System/UpArrow",
                                 "Root/Images/GUI/System/DnArrow"})
             AddImage(path, 24, 24);
-        auto* font = new AmberFont();
-        font->SetInternalBitmap(mSheet);
-        font->RunVariableWidthScript(mLua.Dir().File("Widths.lua").c_str());
-        ASSERT_TRUE(Library()->RegisterFont("Test Font", font, "Null"));
-        Library()->RegisterFontAlias("Test Font", "Flex Menu Main");
-        Library()->RegisterFontAlias("Test Font", "Flex Button Main");
+        ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), mSheet, "Test Font", 10,
+                                                    {"Flex Menu Main", "Flex Button Main"}),
+                  nullptr);
     }
 
     void TearDown() override
@@ -93,11 +81,7 @@ protected:
 
     AmberBitmap* AddImage(const char* path, int width, int height)
     {
-        auto* image = new AmberBitmap();
-        image->SetSizes(width, height);
-        image->SetTrueSizes(width, height);
-        Library()->RegisterPointer(path, image, &AmberBitmap::DeleteThis);
-        return image;
+        return quilltest::RegisterBlankImage(path, width, height);
     }
 
     static FlexButton* AddButton(FlexMenu& menu, const char* name, int priority)

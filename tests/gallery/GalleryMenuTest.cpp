@@ -2,6 +2,7 @@
 // manager over a control manager on a fake platform, the text wrapping with
 // a measured bitmap font, the picture scale and the GM_ family.
 #include "ControlFixture.h"
+#include "TestWidgets.h"
 #include "LuaTestState.h"
 #include "TestSupport.h"
 
@@ -24,7 +25,7 @@ using quilltest::StderrCapture;
 
 namespace
 {
-constexpr int kMouseLeft = 1;
+using namespace quilltest::keys;
 
 // The point in the middle of a name row's clickable part.
 constexpr int kColumnX = 60;
@@ -64,30 +65,16 @@ protected:
 
     AmberBitmap* AddImage(const char* path, int width, int height)
     {
-        auto* image = new AmberBitmap();
-        image->SetSizes(width, height);
-        image->SetTrueSizes(width, height);
-        Library()->RegisterPointer(path, image, &AmberBitmap::DeleteThis);
-        return image;
+        return quilltest::RegisterBlankImage(path, width, height);
     }
 
     // A bitmap font whose printable characters are `width` wide (the space
     // half that) and whose lines are 12 high, under the gallery's alias.
     void UseFont(int width)
     {
-        const std::string file = "Widths" + std::to_string(width) + ".lua";
-        std::string widths;
-        for(int code = 33; code < 127; code++)
-            widths += "AmberFont_SetBitmapCharacter(" + std::to_string(code) + ", 0, 0, 8, 12, " +
-                      std::to_string(width) + ")\n";
-        widths += "AmberFont_SetBitmapCharacter(32, 0, 0, 4, 12, " + std::to_string(width / 2) + ")\n";
-        mLua.Dir().Write(file, widths);
-        auto* font = new AmberFont();
-        font->SetInternalBitmap(mSheet);
-        font->RunVariableWidthScript(mLua.Dir().File(file).c_str());
         const std::string name = "Test Font " + std::to_string(width);
-        ASSERT_TRUE(Library()->RegisterFont(name.c_str(), font, "Null"));
-        Library()->RegisterFontAlias(name.c_str(), "Gallery Menu Main");
+        AmberFont* font = quilltest::RegisterFixedWidthFont(mLua.Dir(), mSheet, name, width, {"Gallery Menu Main"});
+        ASSERT_NE(font, nullptr);
         ASSERT_EQ(font->GetTextHeight(), 12);
         ASSERT_EQ(font->GetTextWidth("ab c"), width * 3 + width / 2);
     }

@@ -1,0 +1,37 @@
+#include "TestWidgets.h"
+
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
+#include "TestSupport.h"
+
+namespace quilltest
+{
+AmberBitmap* RegisterBlankImage(const char* path, int width, int height)
+{
+    auto* image = new AmberBitmap();
+    image->SetSizes(width, height);
+    image->SetTrueSizes(width, height);
+    DataLibrary::Fetch()->RegisterPointer(path, image, &AmberBitmap::DeleteThis);
+    return image;
+}
+
+AmberFont* RegisterFixedWidthFont(const ScratchDir& folder, AmberBitmap* sheet, const std::string& name, int width,
+                                  const std::vector<const char*>& aliases)
+{
+    const std::string file = "Widths" + std::to_string(width) + ".lua";
+    std::string widths;
+    for(int code = 33; code < 127; code++)
+        widths += "AmberFont_SetBitmapCharacter(" + std::to_string(code) + ", 0, 0, 8, 12, " + std::to_string(width) +
+                  ")\n";
+    widths += "AmberFont_SetBitmapCharacter(32, 0, 0, 4, 12, " + std::to_string(width / 2) + ")\n";
+    folder.Write(file, widths);
+    auto* font = new AmberFont();
+    font->SetInternalBitmap(sheet);
+    font->RunVariableWidthScript(folder.File(file).c_str());
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library->RegisterFont(name.c_str(), font, "Null")) return nullptr;
+    for(const char* alias : aliases) library->RegisterFontAlias(name.c_str(), alias);
+    return font;
+}
+}

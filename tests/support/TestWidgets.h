@@ -1,0 +1,26 @@
+// Stand-in resources for widget tests without a display: blank bitmaps and
+// bitmap fonts of known, fixed character widths, registered in the data
+// library as the widgets look them up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class AmberBitmap;
+class AmberFont;
+
+namespace quilltest
+{
+class ScratchDir;
+
+// A bitmap of that size with no pixels, registered at path (whose folder
+// must already be a data-library path).
+AmberBitmap* RegisterBlankImage(const char* path, int width, int height);
+
+// A bitmap font over sheet whose printable characters are width wide, the
+// space half that, and whose lines are 12 high; registered under name and
+// each alias. Its width script is written into folder. Needs the Lua
+// manager (a LuaTestState). Null when registration failed.
+AmberFont* RegisterFixedWidthFont(const ScratchDir& folder, AmberBitmap* sheet, const std::string& name, int width,
+                                  const std::vector<const char*>& aliases);
+}
