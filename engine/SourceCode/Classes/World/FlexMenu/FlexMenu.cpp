@@ -410,6 +410,14 @@ void FlexMenu::PlaySound(const char* name)
     if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(name);
 }
 
+void FlexMenu::RenderScreenCard(const TwoDimensionReal& box, bool lit)
+{
+    static const QuillmossColor cxCardColour(0.0f, 0.0f, 0.0f, 0.85f);
+    static const QuillmossColor cxCardHighlight(0.0f, 0.0f, 0.4f, 0.85f);
+    VisualLevel::RenderBorderCardOver(rCardBorder, box.mLft, box.mTop, box.mRgt, box.mBot, CARD_ALL,
+                                      lit ? cxCardHighlight : cxCardColour);
+}
+
 void FlexMenu::HighlightOnlySlot(int slot)
 {
     int i = 0;

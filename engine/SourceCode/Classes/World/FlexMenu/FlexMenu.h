@@ -169,6 +169,10 @@ private:
     void ClearDescriptionLines();
     void HighlightOnlySlot(int slot);
     void PlaySound(const char* name);
+    // The highlight sound of the full-screen modes.
+    void Chime() { PlaySound("Menu|ChangeHighlight"); }
+    // A card of the full-screen modes over a box, highlighted or not.
+    void RenderScreenCard(const TwoDimensionReal& box, bool lit);
     void SwapInPendingList();
     void RenderHeaderLines(float alpha);
     void RenderDescription();

@@ -43,14 +43,6 @@ constexpr float cxScrollTop = 230.4f;
 constexpr float cxScrollRight = 1284.04f;
 constexpr float cxScrollBottom = 714.24f;
 
-const QuillmossColor cxCardColour(0.0f, 0.0f, 0.0f, 0.85f);
-const QuillmossColor cxCardHighlight(0.0f, 0.0f, 0.4f, 0.85f);
-
-void Chime()
-{
-    if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound("Menu|ChangeHighlight");
-}
-
 // The adventure folder, or null (with the library's error line) when the
 // path variable is not set.
 const char* AdventurePath()
@@ -441,10 +433,7 @@ void FlexMenu::RenderLoadingMode()
         return;
     }
     AmberFont* font = rMainFont;
-    auto card = [this](const TwoDimensionReal& box, bool lit) {
-        VisualLevel::RenderBorderCardOver(rCardBorder, box.mLft, box.mTop, box.mRgt, box.mBot, CARD_ALL,
-                                          lit ? cxCardHighlight : cxCardColour);
-    };
+    auto card = [this](const TwoDimensionReal& box, bool lit) { RenderScreenCard(box, lit); };
     QuillmossColor::ClearMixer();
     const float lineHeight = static_cast<float>(font->GetTextHeight());
 

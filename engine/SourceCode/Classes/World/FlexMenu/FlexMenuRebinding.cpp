@@ -44,14 +44,6 @@ constexpr float cxPrimaryOffset = 162.0f;
 constexpr float cxSecondaryOffset = 312.0f;
 constexpr float cxCellWidth = 100.0f;
 
-const QuillmossColor cxCardColour(0.0f, 0.0f, 0.0f, 0.85f);
-const QuillmossColor cxCardHighlight(0.0f, 0.0f, 0.4f, 0.85f);
-
-void Chime()
-{
-    if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound("Menu|ChangeHighlight");
-}
-
 void SaveControls()
 {
     if(SaveManager* saves = SaveManager::Fetch()) saves->SaveControlsFile();
@@ -235,10 +227,7 @@ void FlexMenu::RenderRebindingMode()
 {
     if(!mImagesResolved || !mRebindNames[0]) return;
     AmberFont* font = rMainFont;
-    auto card = [this](const TwoDimensionReal& box, bool lit) {
-        VisualLevel::RenderBorderCardOver(rCardBorder, box.mLft, box.mTop, box.mRgt, box.mBot, CARD_ALL,
-                                          lit ? cxCardHighlight : cxCardColour);
-    };
+    auto card = [this](const TwoDimensionReal& box, bool lit) { RenderScreenCard(box, lit); };
     QuillmossColor::ClearMixer();
 
     card(mBackBox, mRebindHover == -2);
@@ -269,7 +258,9 @@ void FlexMenu::RenderRebindingMode()
     AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f));
     glEnable(GL_TEXTURE_2D);
     QuillmossColor::ClearMixer();
-    VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 276.48f, 1366.0f, 384.0f, CARD_ALL, cxCardColour);
+    TwoDimensionReal prompt{};
+    prompt.Set(0.0f, 276.48f, 1366.0f, 384.0f);
+    RenderScreenCard(prompt, false);
     const float lineHeight = static_cast<float>(font->GetTextHeight());
     font->DrawText(683.0f, 307.2f, AMFONT_CENTER_X | AMFONT_CENTER_Y, 2.0f, "Press the key/joypad/mouse button to bind with.");
     font->DrawText(683.0f, 307.2f + 2.0f * lineHeight, AMFONT_CENTER_X | AMFONT_CENTER_Y, 2.0f, "Press Escape to clear.");
