@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -58,16 +57,7 @@ protected:
     void TearDown() override
     {
         // A failing test leaves its last frame beside the test binary.
-        if(HasFailure() && !mFrame.empty())
-        {
-            const std::string path = std::string(QUILL_GALLERY_OUTPUT_DIR) + "/gallery-last-frame.png";
-            std::vector<uint8_t> flipped(mFrame.size());
-            const size_t stride = static_cast<size_t>(mW) * 4;
-            for(int y = 0; y < mH; y++)
-                std::copy_n(&mFrame[static_cast<size_t>(mH - 1 - y) * stride], stride, &flipped[y * stride]);
-            if(stbi_write_png(path.c_str(), mW, mH, 4, flipped.data(), static_cast<int>(stride)))
-                printf("Captured frame written to %s\n", path.c_str());
-        }
+        quilltest::WriteFrameIfFailed(quilltest::Frame{mW, mH, mFrame}, QUILL_GALLERY_OUTPUT_DIR, "gallery");
         delete mEngine;
     }
 

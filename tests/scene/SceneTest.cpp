@@ -24,7 +24,6 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -143,18 +142,7 @@ protected:
 
     void TearDown() override
     {
-        if(HasFailure() && !mFrame.empty())
-        {
-            const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            const std::string path = std::string(QUILL_SCENE_OUTPUT_DIR) + "/scene-" + name + ".png";
-            // Frame-buffer rows count from the bottom; PNG rows from the top.
-            std::vector<uint8_t> flipped(mFrame.size());
-            const size_t stride = static_cast<size_t>(mW) * 4;
-            for(int y = 0; y < mH; y++)
-                std::copy_n(&mFrame[static_cast<size_t>(mH - 1 - y) * stride], stride, &flipped[y * stride]);
-            if(stbi_write_png(path.c_str(), mW, mH, 4, flipped.data(), static_cast<int>(stride)))
-                printf("Captured frame written to %s\n", path.c_str());
-        }
+        quilltest::WriteFrameIfFailed(quilltest::Frame{mW, mH, mFrame}, QUILL_SCENE_OUTPUT_DIR, "scene");
         for(AmberBitmap* b : mKindImages) delete b;
         delete mQuadrants;
         delete mCard;

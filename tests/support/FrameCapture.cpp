@@ -5,7 +5,13 @@
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
+#if QUILL_FRAME_PNG
+#include <stb_image_write.h>
+#endif
 
 namespace quilltest
 {
@@ -16,6 +22,32 @@ const uint8_t* Frame::AtCanvas(float x, float y) const
     wx = std::clamp(wx, 0, w - 1);
     row = std::clamp(row, 0, h - 1);
     return At(wx, row);
+}
+
+bool WriteFramePng(const Frame& frame, const std::string& path)
+{
+#if QUILL_FRAME_PNG
+    if(frame.px.empty()) return false;
+    // Frame-buffer rows count from the bottom; PNG rows from the top.
+    const size_t stride = static_cast<size_t>(frame.w) * 4;
+    std::vector<uint8_t> flipped(frame.px.size());
+    for(int y = 0; y < frame.h; y++)
+        std::copy_n(&frame.px[static_cast<size_t>(frame.h - 1 - y) * stride], stride, &flipped[y * stride]);
+    if(!stbi_write_png(path.c_str(), frame.w, frame.h, 4, flipped.data(), static_cast<int>(stride))) return false;
+    printf("Captured frame written to %s\n", path.c_str());
+    return true;
+#else
+    (void)frame;
+    (void)path;
+    return false;
+#endif
+}
+
+void WriteFrameIfFailed(const Frame& frame, const std::string& folder, const std::string& prefix)
+{
+    if(!::testing::Test::HasFailure()) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    WriteFramePng(frame, folder + "/" + prefix + "-" + (test ? test->name() : "frame") + ".png");
 }
 
 Frame ReadBackBuffer()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace quilltest
@@ -20,6 +21,14 @@ struct Frame
     // The pixel under a canvas point, through the current letterbox.
     const uint8_t* AtCanvas(float x, float y) const;
 };
+
+// Writes the frame as a PNG (top row first) and prints its path; false when
+// it could not be written or the build has no PNG encoder.
+bool WriteFramePng(const Frame& frame, const std::string& path);
+
+// For a display test's TearDown: when the running test has failed, writes
+// the frame as "<folder>/<prefix>-<test name>.png".
+void WriteFrameIfFailed(const Frame& frame, const std::string& folder, const std::string& prefix);
 
 // Reads the whole back buffer.
 Frame ReadBackBuffer();
