@@ -5,6 +5,7 @@
 
 #include "Classes/World/FlexMenu/FlexButton.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/GUI/StringEntry/StringEntry.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Global/Global.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -25,6 +26,7 @@ using quilltest::EngineHarness;
 
 namespace
 {
+constexpr int kMouseRight = 3;
 
 using quilltest::Covered;
 
@@ -43,7 +45,8 @@ protected:
     FlexMenu* Title() { return MapManager::Fetch()->GetMenuStackHead(); }
 
     std::vector<std::string> Names() { return mEngine->MenuButtonNames(); }
-    void ClickCanvas(float x, float y) { ASSERT_TRUE(mEngine->ClickCanvas(x, y)); }
+    // A click (left unless told) at a canvas point.
+    void ClickCanvas(float x, float y, int button = 1) { ASSERT_TRUE(mEngine->ClickCanvas(x, y, button)); }
     void ClickButton(const char* name) { ASSERT_TRUE(mEngine->ClickMenuButton(name)) << name; }
 
     // Draws the menu alone into the back buffer and finds the lit pixels
@@ -217,6 +220,32 @@ TEST_F(SampleTitleMenu, LoadGameShowsTheSavesOnTheLoadScreen)
     }
     const TwoDimensionReal bar = FlexMenu::GetScrollbarBox();
     EXPECT_FALSE(AnyLitIn(bar.mLft, bar.mTop, bar.mRgt, bar.mBot));
+
+    // A right click on the first row opens the keyboard over the screen with
+    // that save's note; its Cancel key closes it again.
+    const TwoDimensionReal first = FlexMenu::GetLoadingRow(0);
+    ClickCanvas(first.mLft + 20, first.mTop + 20, kMouseRight);
+    ASSERT_TRUE(menu->IsEditingNote());
+    StringEntry* entry = menu->GetNoteEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->AreResourcesReady());
+    EXPECT_STREQ(entry->GetString(), "Evening");
+    drawn = DrawMenu();
+    ASSERT_TRUE(drawn.any);
+    // The keyboard's frame is the outermost thing drawn.
+    EXPECT_NEAR(drawn.left, 278.0f, 3 * tol);
+    EXPECT_NEAR(drawn.top, 61.0f, 3 * tol);
+    EXPECT_NEAR(drawn.right, 278.0f + 810.0f, 3 * tol);
+    EXPECT_NEAR(drawn.bottom, 61.0f + 600.0f, 3 * tol);
+    for(int key : {SE_KEY_SPACE, SE_KEY_DONE, SE_KEY_CANCEL})
+    {
+        const TwoDimensionReal* r = entry->GetKeyRect(key);
+        EXPECT_TRUE(AnyLitIn(r->mLft + 10, r->mTop + 10, r->mRgt - 10, r->mBot - 10)) << entry->GetKeyLabel(key);
+    }
+    const TwoDimensionReal* cancel = entry->GetKeyRect(SE_KEY_CANCEL);
+    ClickCanvas(cancel->mLft + 10, cancel->mTop + 10);
+    EXPECT_FALSE(menu->IsEditingNote());
+    ASSERT_TRUE(menu->IsLoadingMode());
 
     // Clicking the second row loads slot 3: the sample's launch script says
     // the adventure is not built yet, and the title takes over again.

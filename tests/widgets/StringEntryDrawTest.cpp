@@ -1,6 +1,7 @@
 // The text entry drawn on the booted sample game: with its fonts and images
 // registered it draws the keyboard image, the text and a lit key inside its
-// rectangle, and nothing at alpha 0 or without its images.
+// rectangle, and nothing at alpha 0 or without its images; the sample's own
+// keyboard images put a key under every key rectangle and light it there.
 #include "Classes/GUI/StringEntry/StringEntry.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using quilltest::EngineHarness;
@@ -76,11 +78,11 @@ protected:
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
         DataLibrary* library = DataLibrary::Fetch();
         ASSERT_NE(library, nullptr);
-        library->RegisterFontAlias("System Font", "String Entry Header");
-        library->RegisterFontAlias("System Font", "String Entry Main");
     }
+    // Swaps the sample's keyboard images for flat ones of known colours.
     void RegisterImages()
     {
+        DropSampleImages();
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/AdventureUI/String/Base");
         library->RegisterPointer("Root/Images/AdventureUI/String/Base", FlatImage(60, 60, 200), &AmberBitmap::DeleteThis);
@@ -88,8 +90,86 @@ protected:
         library->RegisterPointer("Root/Images/AdventureUI/String/Pressed", FlatImage(0, 255, 0), &AmberBitmap::DeleteThis);
     }
 
+    static void DropSampleImages()
+    {
+        DataLibrary* library = DataLibrary::Fetch();
+        library->RemovePointer("Root/Images/AdventureUI/String/Base");
+        library->RemovePointer("Root/Images/AdventureUI/String/Pressed");
+    }
+
     EngineHarness mEngine{"sample"};
 };
+
+bool Near(const uint8_t* a, const uint8_t* b, int tolerance = 10)
+{
+    for(int i = 0; i < 3; i++)
+        if(a[i] - b[i] > tolerance || b[i] - a[i] > tolerance) return false;
+    return true;
+}
+
+// Types one key through the control manager and lets the entry see it.
+void TypeKey(StringEntry& entry, int keyIndex)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    controls->InformOfPress(keyIndex, cxNotFromDevice, cxNotFromDevice);
+    controls->Update(1, 0);
+    entry.Update();
+    controls->PostUpdate();
+    controls->InformOfRelease(keyIndex, cxNotFromDevice, cxNotFromDevice);
+}
+
+TEST_F(StringEntryDraw, TheSampleKeyboardMatchesTheKeyRectangles)
+{
+    StringEntry entry;
+    ASSERT_TRUE(entry.AreResourcesReady());
+    auto* base = static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/String/Base"));
+    auto* pressed =
+        static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry("Root/Images/AdventureUI/String/Pressed"));
+    ASSERT_EQ(pressed->GetWidthSafe(), base->GetWidthSafe());
+    ASSERT_EQ(pressed->GetHeightSafe(), base->GetHeightSafe());
+    entry.SetString("WWWW");
+
+    // A point inside each key, clear of its centred label, and a point of
+    // the bare panel between the keys and the Done key.
+    auto inKey = [&](int key) {
+        const TwoDimensionReal* r = entry.GetKeyRect(key);
+        return std::pair<int, int>(static_cast<int>(r->mLft) + 6, static_cast<int>(r->mTop) + 8);
+    };
+    const int panelX = 700, panelY = 600;
+
+    const quilltest::Frame plain = quilltest::DrawInWindowPixels([&] { entry.Render(); });
+    const uint8_t* panel = plain.AtTop(panelX, panelY);
+    EXPECT_GT(panel[0] + panel[1] + panel[2], 30); // the panel is drawn, not the clear colour
+    for(int key = 0; key < cxStringEntryKeys; key++)
+    {
+        const auto [x, y] = inKey(key);
+        EXPECT_FALSE(Near(plain.AtTop(x, y), panel, 20)) << "key " << key << " (" << entry.GetKeyLabel(key) << ")";
+    }
+    // The typed text shows white over the dark text box.
+    int whiteInBox = 0, darkInBox = 0;
+    for(int y = 146; y < 186; y++)
+        for(int x = 396; x < 560; x++)
+        {
+            const uint8_t* p = plain.AtTop(x, y);
+            if(p[0] > 200 && p[1] > 200 && p[2] > 200) whiteInBox++;
+            if(p[0] + p[1] + p[2] < 120) darkInBox++;
+        }
+    EXPECT_GT(whiteInBox, 40);
+    EXPECT_GT(darkInBox, whiteInBox);
+
+    // Typing Q lights its key with the pressed image's colour there; W and
+    // the panel stay as they were.
+    TypeKey(entry, 20); // Q
+    ASSERT_EQ(std::string(entry.GetString()), "WWWWq");
+    const quilltest::Frame lit = quilltest::DrawInWindowPixels([&] { entry.Render(); });
+    const quilltest::Frame pressedAlone = quilltest::DrawInWindowPixels([&] { pressed->Draw(278.0f, 61.0f); });
+    const auto [qx, qy] = inKey(16);
+    EXPECT_FALSE(Near(lit.AtTop(qx, qy), plain.AtTop(qx, qy), 30));
+    EXPECT_TRUE(Near(lit.AtTop(qx, qy), pressedAlone.AtTop(qx, qy)));
+    const auto [wx, wy] = inKey(22);
+    EXPECT_TRUE(Near(lit.AtTop(wx, wy), plain.AtTop(wx, wy)));
+    EXPECT_TRUE(Near(lit.AtTop(panelX, panelY), panel));
+}
 
 TEST_F(StringEntryDraw, DrawsInsideItsRectangle)
 {
@@ -127,6 +207,7 @@ TEST_F(StringEntryDraw, DrawsInsideItsRectangle)
 
 TEST_F(StringEntryDraw, WithoutItsImagesNothingIsDrawn)
 {
+    DropSampleImages();
     StringEntry entry;
     EXPECT_FALSE(entry.AreResourcesReady());
     TwoDimensionReal none;

@@ -6,27 +6,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "FreeTypeGlyph.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-namespace
-{
-struct Glyph
-{
-    bool mPresent = false;
-    int mLeft = 0;
-    int mTop = 0;
-    int mAdvance = 0;
-    int mWidth = 0;
-    int mRows = 0;
-    std::vector<unsigned char> mCoverage;
-};
-}
 
 int main(int argc, char** argv)
 {
@@ -53,24 +38,14 @@ int main(int argc, char** argv)
     const int descender = static_cast<int>(-(face->size->metrics.descender >> 6));
     const int lineHeight = ascender + descender;
 
-    std::vector<Glyph> glyphs(128);
+    std::vector<quilltools::Glyph> glyphs(128);
     int cellWidth = 1;
-    for(int code = 0; code < 128; code++)
+    for(int code = 32; code < 128; code++)
     {
-        if(code < 32 || FT_Get_Char_Index(face, code) == 0) continue;
-        if(FT_Load_Char(face, code, FT_LOAD_RENDER)) continue;
-        FT_GlyphSlot slot = face->glyph;
-        Glyph& g = glyphs[code];
-        g.mPresent = true;
-        g.mLeft = std::max(0, slot->bitmap_left);
-        g.mTop = ascender - slot->bitmap_top;
-        g.mAdvance = static_cast<int>(slot->advance.x >> 6);
-        g.mWidth = static_cast<int>(slot->bitmap.width);
-        g.mRows = static_cast<int>(slot->bitmap.rows);
-        g.mCoverage.resize(static_cast<size_t>(g.mWidth) * g.mRows);
-        for(int y = 0; y < g.mRows; y++)
-            for(int x = 0; x < g.mWidth; x++)
-                g.mCoverage[static_cast<size_t>(y) * g.mWidth + x] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+        quilltools::Glyph& g = glyphs[code];
+        g = quilltools::RenderGlyph(face, code, ascender);
+        if(!g.mPresent) continue;
+        if(g.mLeft < 0) g.mLeft = 0;
         cellWidth = std::max(cellWidth, std::max(g.mAdvance, g.mLeft + g.mWidth));
     }
 
@@ -90,7 +65,7 @@ int main(int argc, char** argv)
     fprintf(script, "-- AmberFont_SetBitmapCharacter(code, left, top, right, bottom, advance)\n");
     for(int code = 0; code < 128; code++)
     {
-        const Glyph& g = glyphs[code];
+        const quilltools::Glyph& g = glyphs[code];
         if(!g.mPresent) continue;
         const int cellX = (code % 16) * pitchX + 1;
         const int cellY = (code / 16) * pitchY + 1;
@@ -104,7 +79,7 @@ int main(int argc, char** argv)
                 if(sx >= cellX + cellWidth) continue;
                 unsigned char* out = &sheet[(static_cast<size_t>(sy) * sheetW + sx) * 4];
                 out[0] = out[1] = out[2] = 255;
-                out[3] = g.mCoverage[static_cast<size_t>(y) * g.mWidth + x];
+                out[3] = g.At(x, y);
             }
         }
         const int right = cellX + std::max(1, std::max(g.mAdvance, g.mLeft + g.mWidth));

@@ -41,6 +41,10 @@ DL_ExtractBitmap("CardBorder", "Root/Images/GUI/3DUI/CardBorder")
 -- The backdrop behind the menus and the gallery.
 DL_AddPath("Root/Images/GUI/Background/")
 DL_ExtractBitmap("MenuBG", "Root/Images/GUI/Background/MenuBG")
+-- The text entry's on-screen keyboard and its lit keys.
+DL_AddPath("Root/Images/AdventureUI/String/")
+DL_ExtractBitmap("StringBase", "Root/Images/AdventureUI/String/Base")
+DL_ExtractBitmap("StringPressed", "Root/Images/AdventureUI/String/Pressed")
 ALF_Close()
 
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
