@@ -5,6 +5,7 @@
 struct lua_State;
 class AmberAutoBuffer;
 class AmberLinkedList;
+class KPopDanceGame;
 class VirtualFile;
 
 class AdventureLevel
@@ -18,6 +19,9 @@ public:
     // The active level when it is an adventure level. The adventure level is
     // not part of this build yet, so there is none.
     static AdventureLevel* Fetch() { return nullptr; }
+
+    // The hosted dance minigame; none until the level hosts minigames.
+    KPopDanceGame* GetDanceMinigame() { return nullptr; }
 
     const char* GetName() const { return mName; }
     void SetName(const char* name);

@@ -1,0 +1,183 @@
+#include "Classes/Minigames/KPop/KPopDancer.h"
+
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Macros/EasingFunction.h"
+
+#include <GL/gl.h>
+#include <cstdlib>
+#include <strings.h>
+
+// ---------------------------------------------------------------- moves
+
+KPopDanceMove::KPopDanceMove() : mTotalTicks(0), mFramesTotal(0), mFrameTicks(nullptr), mrFrameImages(nullptr) {}
+
+KPopDanceMove::~KPopDanceMove()
+{
+    free(mFrameTicks);
+    free(mrFrameImages);
+}
+
+void KPopDanceMove::AllocateFrames(int count)
+{
+    free(mFrameTicks);
+    free(mrFrameImages);
+    mFrameTicks = nullptr;
+    mrFrameImages = nullptr;
+    mFramesTotal = 0;
+    mTotalTicks = 0;
+    if(count < 1) return;
+    SetMemoryData(__FILE__, __LINE__);
+    mFrameTicks = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t) * static_cast<unsigned>(count)));
+    SetMemoryData(__FILE__, __LINE__);
+    mrFrameImages = reinterpret_cast<AmberBitmap**>(quilmemoryalloc(sizeof(AmberBitmap*) * static_cast<unsigned>(count)));
+    if(!mFrameTicks || !mrFrameImages)
+    {
+        free(mFrameTicks);
+        free(mrFrameImages);
+        mFrameTicks = nullptr;
+        mrFrameImages = nullptr;
+        return;
+    }
+    mFramesTotal = count;
+    for(int i = 0; i < count; i++)
+    {
+        mFrameTicks[i] = 0;
+        mrFrameImages[i] = nullptr;
+    }
+}
+
+void KPopDanceMove::SetFrame(int index, const char* path, int ticks)
+{
+    if(index < 0 || index >= mFramesTotal || !path || ticks < 1) return;
+    mFrameTicks[index] = ticks;
+    DataLibrary* library = DataLibrary::Fetch();
+    mrFrameImages[index] = library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+}
+
+int KPopDanceMove::GetFrameTicks(int index) const
+{
+    if(index < 0 || index >= mFramesTotal) return -1;
+    return mFrameTicks[index];
+}
+
+AmberBitmap* KPopDanceMove::GetImage(int index) const
+{
+    if(index < 0 || index >= mFramesTotal) return nullptr;
+    return mrFrameImages[index];
+}
+
+void KPopDanceMove::ComputeTotalFrames()
+{
+    mTotalTicks = 0;
+    for(int i = 0; i < mFramesTotal; i++) mTotalTicks += mFrameTicks[i];
+}
+
+void KPopDanceMove::DeleteThis(void* move) { delete static_cast<KPopDanceMove*>(move); }
+
+// ---------------------------------------------------------------- dancer
+
+KPopDancer::KPopDancer()
+    : mX(0.0f), mY(0.0f), mGlideTick(0), mGlideDuration(0), mGlideOriginX(0.0f), mGlideOriginY(0.0f),
+      mGlideTargetX(0.0f), mGlideTargetY(0.0f), mActiveMove(0), mFrameTick(0), mFrame(0), mPulseTimer(12),
+      mSizeBoost(0.0f), mMoveList(new AmberLinkedList(true))
+{
+    mType = cxKPopDancerType;
+}
+
+KPopDancer::~KPopDancer() { delete mMoveList; }
+
+void KPopDancer::RegisterMove(const char* name, KPopDanceMove* move)
+{
+    if(!name || !move) return;
+    mMoveList->AddElementAsTail(name, move, &KPopDanceMove::DeleteThis);
+}
+
+KPopDanceMove* KPopDancer::GetDanceMove(const char* name)
+{
+    return static_cast<KPopDanceMove*>(mMoveList->GetElementByName(name));
+}
+
+void KPopDancer::SetActiveMove(const char* name)
+{
+    mFrameTick = 0;
+    mFrame = 0;
+    mActiveMove = 0;
+    if(!name || strcasecmp(name, "Idle") == 0) return;
+    int slot = mMoveList->GetSlotOfElementByName(name);
+    mActiveMove = slot < 0 ? 0 : slot;
+}
+
+void KPopDancer::MoveTo(float x, float y, int ticks)
+{
+    if(ticks > 0)
+    {
+        mGlideTick = 0;
+        mGlideDuration = ticks;
+        mGlideOriginX = mX;
+        mGlideOriginY = mY;
+    }
+    else
+    {
+        mGlideTick = 1;
+        mGlideDuration = 1;
+        mX = mGlideOriginX = x;
+        mY = mGlideOriginY = y;
+    }
+    mGlideTargetX = x;
+    mGlideTargetY = y;
+}
+
+void KPopDancer::SetSizeBoost(float boost)
+{
+    mPulseTimer = 0;
+    mSizeBoost = boost;
+}
+
+void KPopDancer::Update()
+{
+    if(mGlideTick < mGlideDuration)
+    {
+        mGlideTick++;
+        float e = EasingFunction::QuadraticOut(static_cast<float>(mGlideTick), static_cast<float>(mGlideDuration));
+        mX = mGlideOriginX + (mGlideTargetX - mGlideOriginX) * e;
+        mY = mGlideOriginY + (mGlideTargetY - mGlideOriginY) * e;
+    }
+    if(mPulseTimer <= 11) mPulseTimer++;
+
+    KPopDanceMove* move = static_cast<KPopDanceMove*>(mMoveList->GetElementBySlot(mActiveMove));
+    if(!move) return;
+    mFrameTick++;
+    if(mFrameTick >= move->GetFrameTicks(mFrame))
+    {
+        mFrameTick = 0;
+        mFrame++;
+    }
+    if(mFrame >= move->GetFrameCount()) SetActiveMove("Idle");
+}
+
+void KPopDancer::Render()
+{
+    KPopDanceMove* move = static_cast<KPopDanceMove*>(mMoveList->GetElementBySlot(mActiveMove));
+    AmberBitmap* image = move ? move->GetImage(mFrame) : nullptr;
+    if(!image) return;
+
+    glTranslatef(mX, mY, 0.0f);
+    glScalef(4.0f, 4.0f, 1.0f);
+    if(mPulseTimer >= 0 && mPulseTimer <= 3)
+    {
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 0.1f);
+        float extra = 1.0f + mSizeBoost * EasingFunction::QuadraticOut(static_cast<float>(mPulseTimer), 4.0f);
+        if(extra <= 0.0f) extra = 1.0f;
+        glScalef(extra, extra, 1.0f);
+        image->Draw(-24.0f, -24.0f);
+        glScalef(1.0f / extra, 1.0f / extra, 1.0f);
+        QuillmossColor::ClearMixer();
+    }
+    image->Draw(-24.0f, -24.0f);
+    glScalef(0.25f, 0.25f, 1.0f);
+    glTranslatef(-mX, -mY, 0.0f);
+}

@@ -1,0 +1,84 @@
+// One animated figure of the dance game: a position that can glide to a
+// target, named frame-animated moves (the first one registered is the idle
+// move) and a short enlarged "pulse" copy drawn after a good press.
+#pragma once
+
+#include "Classes/Root/RootObject.h"
+
+#include <cstdint>
+
+class AmberBitmap;
+class AmberLinkedList;
+
+constexpr int cxKPopDancerType = 49;
+
+// One move: a list of frames, each shown for a number of ticks.
+class KPopDanceMove
+{
+public:
+    KPopDanceMove();
+    ~KPopDanceMove();
+    KPopDanceMove(const KPopDanceMove&) = delete;
+    KPopDanceMove& operator=(const KPopDanceMove&) = delete;
+
+    // Drops the old frames; below 1 leaves none, else count empty frames.
+    void AllocateFrames(int count);
+    // Only for a frame inside the move, a path and ticks above 0; the image
+    // is looked up in the data library and may be null.
+    void SetFrame(int index, const char* path, int ticks);
+    int GetFrameTicks(int index) const;
+    AmberBitmap* GetImage(int index) const;
+    int GetFrameCount() const { return mFramesTotal; }
+    int GetTotalTicks() const { return mTotalTicks; }
+    void ComputeTotalFrames();
+
+    static void DeleteThis(void* move);
+
+private:
+    int32_t mTotalTicks;
+    int32_t mFramesTotal;
+    int32_t* mFrameTicks;
+    AmberBitmap** mrFrameImages;
+};
+
+class KPopDancer : public RootObject
+{
+public:
+    KPopDancer();
+    ~KPopDancer() override;
+
+    // Appends the move under the name (null name or move: nothing). The
+    // dancer owns registered moves.
+    void RegisterMove(const char* name, KPopDanceMove* move);
+    KPopDanceMove* GetDanceMove(const char* name);
+    // Restarts the animation on the named move; "Idle" (any case) and
+    // unknown names play the move in slot 0.
+    void SetActiveMove(const char* name);
+    // Glides over ticks (> 0), else jumps at once.
+    void MoveTo(float x, float y, int ticks);
+    void SetSizeBoost(float boost);
+
+    void Update();
+    void Render();
+
+    float GetX() const { return mX; }
+    float GetY() const { return mY; }
+    int GetActiveMoveSlot() const { return mActiveMove; }
+    int GetFrame() const { return mFrame; }
+    int GetFrameTick() const { return mFrameTick; }
+    int GetPulseTimer() const { return mPulseTimer; }
+    float GetSizeBoost() const { return mSizeBoost; }
+    AmberLinkedList* GetMoveList() { return mMoveList; }
+
+private:
+    float mX, mY;
+    int32_t mGlideTick, mGlideDuration;
+    float mGlideOriginX, mGlideOriginY;
+    float mGlideTargetX, mGlideTargetY;
+    int32_t mActiveMove;
+    int32_t mFrameTick;
+    int32_t mFrame;
+    int32_t mPulseTimer;
+    float mSizeBoost;
+    AmberLinkedList* mMoveList;
+};

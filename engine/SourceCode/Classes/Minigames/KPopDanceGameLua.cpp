@@ -1,7 +1,0 @@
-#include "Classes/Minigames/KPopDanceGame.h"
-
-#include <lua.hpp>
-
-void KPopDanceGame::HookToLuaState(lua_State* L)
-{
-}
