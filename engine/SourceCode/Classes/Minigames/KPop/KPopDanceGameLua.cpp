@@ -6,12 +6,27 @@
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <strings.h>
 
 namespace
 {
 int Int(lua_State* L, int i) { return static_cast<int>(lua_tointegerx(L, i, nullptr)); }
 const char* Text(lua_State* L, int i) { return lua_tolstring(L, i, nullptr); }
+
+// A chart time in ticks, to the nearest tick: recorded charts give times as
+// seconds with six decimals times 60, which land a hair below or above the
+// tick they were pressed on.
+int Ticks(lua_State* L, int i)
+{
+    double value = lua_tonumberx(L, i, nullptr);
+    if(!(value > -2147483648.0)) return value != value ? 0 : INT32_MIN;
+    if(value >= 2147483647.0) return INT32_MAX;
+    return static_cast<int>(std::lround(value));
+}
 
 using SetHandler = void (*)(lua_State* L, KPopDanceGame* game);
 
@@ -31,7 +46,7 @@ const SetRow cxSetRows[] = {
     {"Set Dancer Move Frame", 6,
      [](lua_State* L, KPopDanceGame* g) { g->SetDanceMoveFrame(Text(L, 2), Text(L, 3), Int(L, 4), Int(L, 5), Text(L, 6)); }},
     {"Position Dancers", 1, [](lua_State*, KPopDanceGame* g) { g->PositionDancers(); }},
-    {"Register Action", 3, [](lua_State* L, KPopDanceGame* g) { g->RegisterInstruction(Int(L, 2), Int(L, 3)); }},
+    {"Register Action", 3, [](lua_State* L, KPopDanceGame* g) { g->RegisterInstruction(Ticks(L, 2), Int(L, 3)); }},
     {"Activate System Output", 2, [](lua_State* L, KPopDanceGame* g) { g->ActivateSystemOutput(Text(L, 2)); }},
 };
 
