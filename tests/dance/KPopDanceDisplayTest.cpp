@@ -7,6 +7,8 @@
 #include "Classes/Minigames/KPop/KPopDanceGame.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
@@ -144,4 +146,41 @@ TEST_F(DanceDisplay, AGameWithAMissingImageDrawsNothing)
     mFrame = quilltest::DrawOnCanvas([&] { game.Render(); });
     EXPECT_FALSE(quilltest::CanvasCoverage(mFrame, 0).any);
     EXPECT_FALSE(quilltest::CanvasCoverage(mFrame, 1).any);
+}
+
+TEST_F(DanceDisplay, DrawingDropsPassedAndFinishedActionsAndStopsAtTheRightEdge)
+{
+    KPopDanceGame game;
+    ASSERT_TRUE(game.AreAssetsReady());
+    game.CreateDancer("Lead");
+    game.CreateDanceMove("Lead", "Idle");
+    game.RegisterInstruction(2, 1);   // 28 ticks behind when drawn: x = 577, still drawn
+    game.RegisterInstruction(-300, 1); // far behind: x < -100, dropped without a penalty
+    game.RegisterInstruction(35, 1);  // pressed on time below, then fades out over 20 ticks
+    game.RegisterInstruction(400, 1); // beyond the right edge: the walk ends here
+    game.RegisterInstruction(20, 1);  // after the edge: never reached
+    game.SetActive(true);
+    for(int i = 0; i < 30; i++) game.Update();
+    mFrame = quilltest::DrawOnCanvas([&] { game.Render(); });
+    EXPECT_EQ(game.GetActionList()->GetListSize(), 4);
+    EXPECT_EQ(game.GetChain(), 0);
+    EXPECT_EQ(game.GetScore(), 0);
+
+    // The pressed action stays at its last drawn x while it grows and fades.
+    ControlState* up = ControlManager::Fetch()->GetControlState("Up");
+    for(int i = 0; i < 4; i++) game.Update();
+    up->mIsFirstPress = 1;
+    game.Update();
+    up->mIsFirstPress = 0;
+    ASSERT_EQ(game.GetScore(), 500);
+    for(int i = 0; i < 19; i++)
+    {
+        mFrame = quilltest::DrawOnCanvas([&] { game.Render(); });
+        game.Update();
+    }
+    mFrame = quilltest::DrawOnCanvas([&] { game.Render(); });
+    EXPECT_EQ(game.GetActionList()->GetListSize(), 4);
+    game.Update(); // 20 ticks since the press
+    mFrame = quilltest::DrawOnCanvas([&] { game.Render(); });
+    EXPECT_EQ(game.GetActionList()->GetListSize(), 3);
 }

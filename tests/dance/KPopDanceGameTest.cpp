@@ -4,6 +4,7 @@
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/External/LuaManager.h"
+#include "Managers/System/DebugManager.h"
 
 #include <cmath>
 #include <fstream>
@@ -445,4 +446,28 @@ TEST_F(DanceFixture, APressPlaysTheKindsMoveOnTheLeadDancer)
     EXPECT_EQ(lead->GetFrame(), 1);
     Tick();
     EXPECT_EQ(lead->GetActiveMoveSlot(), 0);
+}
+
+TEST_F(DanceFixture, TheDebugFlagReportsTheAssetCheck)
+{
+    DebugManager::RegisterDebugFlag("KPopDance", true);
+    DebugManager::SetDebugFlag("KPopDance", true);
+    quilltest::StderrCapture capture;
+    NewGame(false);
+    const std::string printed = capture.Take();
+    EXPECT_TRUE(mGame->AreAssetsReady());
+    const size_t begin = printed.find("== KPopDanceGame - Getting Asset References ==\n");
+    const size_t end = printed.find("== KPopDanceGame - Finished Asset References ==\n");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LT(begin, end);
+    EXPECT_NE(printed.find("Slot 14:"), std::string::npos);
+
+    // Quiet without the flag; a missing image leaves the assets unready.
+    DebugManager::SetDebugFlag("KPopDance", false);
+    DataLibrary::Fetch()->RemovePointer("Root/Images/KPopSprites/UI/ArrowBox");
+    quilltest::StderrCapture quiet;
+    NewGame(false);
+    EXPECT_EQ(quiet.Take().find("Asset References"), std::string::npos);
+    EXPECT_FALSE(mGame->AreAssetsReady());
 }
