@@ -6,6 +6,7 @@ struct lua_State;
 class AmberAutoBuffer;
 class AmberLinkedList;
 class VirtualFile;
+class TilemapActor;
 
 class AdventureLevel
 {
@@ -18,6 +19,11 @@ public:
     // The active level when it is an adventure level. The adventure level is
     // not part of this build yet, so there is none.
     static AdventureLevel* Fetch() { return nullptr; }
+
+    // The level's player actor and its n-th follower. Actors are not part
+    // of this build yet: none.
+    TilemapActor* LocatePlayerActor() { return nullptr; }
+    TilemapActor* LocateFollowingActor(int slot) { (void)slot; return nullptr; }
 
     const char* GetName() const { return mName; }
     void SetName(const char* name);
