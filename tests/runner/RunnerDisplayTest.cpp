@@ -34,6 +34,7 @@ struct RunningMinigameProbe
     static int& Fade(RunningMinigame& g) { return g.mFadeTimer; }
     static int& ShownTicks(RunningMinigame& g) { return g.mShownTicks; }
     static int& Tile(RunningMinigame& g, int lane, int column) { return g.mTile[lane][column]; }
+    static RMGTrailEntry& Leader(RunningMinigame& g) { return g.mTrail[0]; }
     static RMGEnemy* AddEnemy(RunningMinigame& g, float x, float y, int look)
     {
         auto* enemy = static_cast<RMGEnemy*>(malloc(sizeof(RMGEnemy)));
@@ -269,4 +270,33 @@ TEST_F(RunnerDisplay, TheFadeDarkensTheWorldThenHoldsBlackThenFadesIn)
                          Rgb{static_cast<int>(bar.r * k), static_cast<int>(bar.g * k), static_cast<int>(bar.b * k)}, 5));
         EXPECT_TRUE(Near(At(16.0f, 16.0f), Rgb{c.grey, c.grey, c.grey}, 4));
     }
+}
+
+// A leader falling into a pit sinks behind the pit's edge; the follower's
+// spot stays empty without a party.
+TEST_F(RunnerDisplay, AFallingLeaderIsHiddenBehindThePitEdge)
+{
+    MakeGame();
+    Probe::ShowRun(*mGame);
+    // The pit under the leader (column 5): its edge on lane 3, its body on lane 4.
+    Probe::Tile(*mGame, 3, 5) = RMG_TILE_PIT_EDGE;
+    Probe::Tile(*mGame, 4, 5) = RMG_TILE_PIT_BODY;
+    Draw();
+    // Standing: the frame over lanes 1-2, in front of their ground.
+    EXPECT_TRUE(Near(At(1126.0f, 378.0f), kLeader));
+    EXPECT_TRUE(Near(At(ColumnX(5), LaneY(3)), CellColour(0, 3)));
+
+    // Sixty units down the frame spans 522-594 on the canvas: where it
+    // crosses the edge's lower half (480-528) the edge shows, and the
+    // ground of the lanes around hides the rest.
+    Probe::Leader(*mGame).mHeight = 60.0f;
+    Probe::Leader(*mGame).mVerticalSpeed = 3.0f;
+    Draw();
+    EXPECT_TRUE(Near(At(1126.0f, 525.0f), CellColour(0, 4)));
+    EXPECT_TRUE(Near(At(1126.0f, 560.0f), CellColour(0, 0)));
+    EXPECT_FALSE(Near(At(1126.0f, 378.0f), kLeader));
+    // No shadow while falling.
+    EXPECT_FALSE(Near(At(1126.0f, 430.0f), kShadow));
+    // The follower's place, 64 pixels behind, shows the track.
+    EXPECT_FALSE(Near(At(1190.0f, 378.0f), kLeader));
 }

@@ -43,11 +43,17 @@ void DrawBlack(float alpha)
     AmberBitmap::DrawFullBlack(Clamp01(alpha));
 }
 
-// The depth of a figure on a lane: falling figures sink behind the pit edge.
+// Pit edges lie this far behind the ground.
+constexpr float kPitEdgeBehind = 0.01f;
+
+// The depth of a figure on a lane, in front of its lane's ground. A figure
+// falling into a pit sinks deeper the farther it falls, and is drawn behind
+// every pit edge (the edges lie 0.01 behind the ground, farther than the
+// lane steps reach), so the edge hides it.
 float FigureDepth(const RMGTrailEntry& entry)
 {
     float depth = kBaseDepth + kStep + static_cast<float>(RunningMinigame::LaneOf(entry.mY)) * kStep;
-    if(entry.mHeight > 0.0f) depth -= 1.0e-7f * entry.mHeight;
+    if(entry.mHeight > 0.0f) depth -= 1.0e-7f * entry.mHeight + kPitEdgeBehind + 10.0f * kStep;
     return depth;
 }
 }
@@ -128,7 +134,7 @@ void RunningMinigame::RenderTrack()
                 DrawAt(mCellImg[mTile[l][i]], x, y, z);
                 break;
             case RMG_TILE_PIT_EDGE:
-                DrawAt(mCellImg[13], x, y, z - 0.01f);
+                DrawAt(mCellImg[13], x, y, z - kPitEdgeBehind);
                 break;
             case RMG_TILE_HAZARD:
                 DrawAt(mCellImg[0], x, y, z);
