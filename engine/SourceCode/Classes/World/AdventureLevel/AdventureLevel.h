@@ -7,6 +7,7 @@ class AmberAutoBuffer;
 class AmberLinkedList;
 class KPopDanceGame;
 class VirtualFile;
+class TilemapActor;
 
 class AdventureLevel
 {
@@ -22,6 +23,10 @@ public:
 
     // The hosted dance minigame; none until the level hosts minigames.
     KPopDanceGame* GetDanceMinigame() { return nullptr; }
+    // The level's player actor and its n-th follower. Actors are not part
+    // of this build yet: none.
+    TilemapActor* LocatePlayerActor() { return nullptr; }
+    TilemapActor* LocateFollowingActor(int slot) { (void)slot; return nullptr; }
 
     const char* GetName() const { return mName; }
     void SetName(const char* name);
