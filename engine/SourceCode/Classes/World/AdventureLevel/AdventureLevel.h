@@ -19,6 +19,12 @@ public:
     // not part of this build yet, so there is none.
     static AdventureLevel* Fetch() { return nullptr; }
 
+    // Lighting and camera, read by the tile layers' lighting hints; the
+    // level is not built yet, so there is no lighting and a default camera.
+    bool IsLightingActive() const { return false; }
+    float GetCameraScale() const { return 3.0f; }
+    float GetCameraTop() const { return 0.0f; }
+
     const char* GetName() const { return mName; }
     void SetName(const char* name);
 
