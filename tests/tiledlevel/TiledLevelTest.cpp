@@ -425,6 +425,19 @@ TEST_F(TiledLevelTest, AMissingOrWrongMapInfoStopsSilentlyBeforeAnythingIsRead)
     }
 }
 
+TEST_F(TiledLevelTest, ASecondParseReplacesTheMap)
+{
+    ProbeLevel level;
+    Parse(level, {{"AMapInfo", MapInfo({{"Ground", 16}, {"Walls", 4}})},
+                  {"Layer 00", Floor("Old", 9, 9, {{"Collision", ""}, {"CollisionDepth", "3"}})}});
+    Parse(level, {{"AMapInfo", MapInfo({{"Ground", 16}})}, {"Layer 00", Floor("New", 2, 3)}});
+    EXPECT_EQ(LayerNames(level), std::vector<std::string>{"New"});
+    EXPECT_EQ(level.GetTilesetsTotal(), 1);
+    EXPECT_EQ(level.GetMapWidth(), 2);
+    EXPECT_EQ(level.GetMapHeight(), 3);
+    EXPECT_EQ(level.GetCollisionDepthsTotal(), 0);
+}
+
 TEST_F(TiledLevelTest, AnUnknownLayerKindIsReportedAndSkipped)
 {
     ProbeLevel level;

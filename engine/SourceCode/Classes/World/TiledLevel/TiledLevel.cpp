@@ -181,6 +181,9 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
         pack->mImage = nullptr;
     }
     delete tilesets;
+    // A level parsed a second time replaces its map: the old layers borrow
+    // the old table.
+    if(mTilesetPacks) DropMapContents();
     for(int i = 0; i < mTilesetsTotal; i++) free(mTilesetPacks[i].mName);
     free(mTilesetPacks);
     mTilesetPacks = table;
