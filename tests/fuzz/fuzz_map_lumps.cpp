@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the raw tile-map reader: once as a bare property
 // list (the form every map layer and map object carries), then as a lump
-// archive whose MAPINFO and LAYERDATA lumps are read as a level.
+// archive whose MAPINFO and LAYERDATA lumps are read as a level, by the raw
+// reader and by the tile-map level (layers, objects, collision grids).
+#include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "Global/Global.h"
@@ -60,6 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if(layer && layer->mProperties) TiledRawData::GetValueFromKey(layer->mProperties, "Depth");
         }
         Global::Shared()->mLumpManager->Close();
+
+        AmberLumpManager lumps;
+        if(lumps.Open(path.c_str()))
+        {
+            TiledLevel tiled;
+            tiled.ParseFile(&lumps);
+            for(int depth = -1; depth <= tiled.GetCollisionDepthsTotal(); depth++)
+                for(float p : {-1.0f, 0.0f, 0.5f, 3.9f, 100.0f}) tiled.GetClipAt(p, p, 0.0f, depth);
+            lumps.Close();
+        }
     }
     VirtualFile::xUseRAMLoading = false;
     return 0;

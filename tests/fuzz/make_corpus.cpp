@@ -76,6 +76,28 @@ bool WriteMaps(const std::string& dir)
                                                         {"Layer 01", TypeField("LAYERDATA") + objects.s},
                                                         {"Layer 02", TypeField("LAYERDATA") + image.s}});
     ok = WriteArchiveWithEngine(dir + "/info-only.alf", {{"AMapInfo", TypeField("MAPINFO") + info.s}}) && ok;
+
+    // The tile-map level's form: unsigned counts, a flip-marked tile layer,
+    // a collision layer, objects and a bare image layer.
+    MapBytes levelInfo;
+    levelInfo.U8(4).I16(2).Str("Grass").I16(0).I16(8).Str("Walls").I16(0).I16(4);
+    MapBytes flipped;
+    flipped.Str("Tile").Str("Floor").Props({{"Depth", "-0.5"}, {"Animated", ""}}).I16(0).I16(0).I16(2).I16(2);
+    for(int i = 0; i < 4; i++) flipped.I16(i - 1);
+    for(int i = 0; i < 4; i++) flipped.I16(i + 3);
+    MapBytes walls;
+    walls.Str("Tile").Str("Walls").Props({{"Collision", ""}, {"CollisionDepth", "1"}}).I16(0).I16(0).I16(3).I16(1);
+    for(int i = 0; i < 3; i++) walls.I16(8 + i);
+    MapBytes things;
+    things.Str("Object").Str("Things").Props({}).I16(1);
+    things.Str("Door").Str("Door").F32(16).F32(32).F32(16).F32(16).I16(100).Props({{"To", "Cave"}});
+    MapBytes bare;
+    bare.Str("Image");
+    ok = WriteArchiveWithEngine(dir + "/level.alf", {{"AMapInfo", TypeField("MAPINFO") + levelInfo.s},
+                                                     {"Layer 00", TypeField("LAYERDATA1") + flipped.s},
+                                                     {"Layer 01", TypeField("LAYERDATA") + walls.s},
+                                                     {"Layer 02", TypeField("LAYERDATA") + things.s},
+                                                     {"Layer 03", TypeField("LAYERDATA") + bare.s}}) && ok;
     MapBytes props;
     props.Props({{"Name", "Gate"}, {"Depth", "-3"}, {"", ""}});
     ok = WriteBytes(dir + "/properties.bin", props.s) && ok;

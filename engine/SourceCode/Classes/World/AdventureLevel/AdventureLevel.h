@@ -27,6 +27,11 @@ public:
     // of this build yet: none.
     TilemapActor* LocatePlayerActor() { return nullptr; }
     TilemapActor* LocateFollowingActor(int slot) { (void)slot; return nullptr; }
+    // Lighting and camera, read by the tile layers' lighting hints; the
+    // level is not built yet, so there is no lighting and a default camera.
+    bool IsLightingActive() const { return false; }
+    float GetCameraScale() const { return 3.0f; }
+    float GetCameraTop() const { return 0.0f; }
 
     const char* GetName() const { return mName; }
     void SetName(const char* name);

@@ -9,6 +9,9 @@
 #include "Managers/External/RootLump.h"
 #include "Managers/System/DebugManager.h"
 
+#include <GL/gl.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +83,19 @@ PropertiesPack* TiledRawData::ReadProperties(VirtualFile* file, int end)
         return nullptr;
     }
 
+    return ReadPropertyPairs(file, end, count);
+}
+
+PropertiesPack* TiledRawData::ReadPropertyPairs(VirtualFile* file, int end, int count)
+{
+    if(!file || count < 0) return nullptr;
+    if(end > file->GetLength()) end = file->GetLength();
+    // The pack counts its pairs in 16 signed bits.
+    if(count > INT16_MAX || static_cast<int64_t>(count) * kMinPropertyBytes > Room(file, end))
+    {
+        DebugManager::ForcePrint("Error: Property list count %i does not fit in %i bytes.\n", count, Room(file, end));
+        return nullptr;
+    }
     SetMemoryData(__FILE__, __LINE__);
     auto* pack = reinterpret_cast<PropertiesPack*>(quilmemoryalloc(sizeof(PropertiesPack)));
     if(!pack) return nullptr;
@@ -118,6 +134,14 @@ const char* TiledRawData::GetValueFromKey(PropertiesPack* pack, const char* key)
         if(pack->mKeys[i] && strcasecmp(pack->mKeys[i], key) == 0) return pack->mValues[i];
     }
     return nullptr;
+}
+
+void TilesetInfoPack::Initialize()
+{
+    mName = nullptr;
+    mImage = nullptr;
+    mValueA = 0;
+    mValueB = 0;
 }
 
 // ---- Deleters -----------------------------------------------------------------------------
@@ -161,6 +185,7 @@ void TiledRawData::DeleteLayerPack(void* block)
     free(pack->mName);
     DeletePropertiesPack(pack->mProperties);
     free(pack->mTileData);
+    free(pack->mFlipData);
     delete pack->mObjects;
     free(pack);
 }
@@ -179,6 +204,7 @@ TiledLayerPack* TiledRawData::CreateLayerPack()
     pack->mH = 0;
     pack->mTileData = nullptr;
     pack->mObjects = new AmberLinkedList(true);
+    pack->mFlipData = nullptr;
     return pack;
 }
 
@@ -279,15 +305,29 @@ bool TiledRawData::ReadTilesets(AmberLumpManager* lumps, VirtualFile* file)
         return false;
     }
 
-    // The records first: reading an image moves the archive's read position.
     int first = mTilesets->GetListSize();
+    if(!ReadTilesetRecords(file, end, count)) return false;
+    if(!lumps) return true;
+    for(int i = first; i < mTilesets->GetListSize(); i++)
+    {
+        auto* pack = static_cast<TilesetInfoPack*>(mTilesets->GetElementBySlot(i));
+        char* imageName = InitializeString("Tileset|%s", pack->mName);
+        if(imageName) pack->mImage = lumps->GetImage(imageName);
+        free(imageName);
+    }
+    return true;
+}
+
+bool TiledRawData::ReadTilesetRecords(VirtualFile* file, int end, int count)
+{
+    // The records first: reading an image moves the archive's read position.
     for(int i = 0; i < count; i++)
     {
         SetMemoryData(__FILE__, __LINE__);
         auto* pack = reinterpret_cast<TilesetInfoPack*>(quilmemoryalloc(sizeof(TilesetInfoPack)));
         if(!pack) return false;
+        pack->Initialize();
         pack->mName = file->ReadLenString();
-        pack->mImage = nullptr;
         pack->mValueA = file->ReadUInt16();
         pack->mValueB = file->ReadUInt16();
         if(!pack->mName || !Within(file, end))
@@ -297,14 +337,6 @@ bool TiledRawData::ReadTilesets(AmberLumpManager* lumps, VirtualFile* file)
             return false;
         }
         mTilesets->AddElementAsTail(pack->mName, pack, &TiledRawData::DeleteTilesetPack);
-    }
-    if(!lumps) return true;
-    for(int i = first; i < mTilesets->GetListSize(); i++)
-    {
-        auto* pack = static_cast<TilesetInfoPack*>(mTilesets->GetElementBySlot(i));
-        char* imageName = InitializeString("Tileset|%s", pack->mName);
-        if(imageName) pack->mImage = lumps->GetImage(imageName);
-        free(imageName);
     }
     return true;
 }
@@ -454,4 +486,158 @@ AmberLinkedList* TiledRawData::LiberateTilesetData()
     AmberLinkedList* list = mTilesets;
     mTilesets = new AmberLinkedList(true);
     return list;
+}
+
+// ---- The tile-map level's form ----------------------------------------------------------
+int TiledRawData::SeekLumpEnd(AmberLumpManager* lumps, const char* name, const char* type)
+{
+    if(!lumps || !name || !type) return -1;
+    return SeekLump(lumps, name, type);
+}
+
+bool TiledRawData::ReadMapTilesets(AmberLumpManager* lumps, VirtualFile* file)
+{
+    if(!file) return false;
+    int end = LimitFor(file);
+    file->ClearPastEnd();
+    int count = file->ReadUInt16();
+    if(!Within(file, end) || static_cast<int64_t>(count) * kMinTilesetBytes > Room(file, end))
+    {
+        DebugManager::ForcePrint("Error: AMapInfo tileset count %i does not fit in its lump.\n", count);
+        return false;
+    }
+    DebugManager::Print("Tilesets: %i\n", count);
+    int first = mTilesets->GetListSize();
+    if(!ReadTilesetRecords(file, end, count)) return false;
+    for(int i = first; i < mTilesets->GetListSize(); i++)
+    {
+        auto* pack = static_cast<TilesetInfoPack*>(mTilesets->GetElementBySlot(i));
+        DebugManager::Print(" Name: %s\n", pack->mName);
+        DebugManager::Print("  Data: %i %i\n", pack->mValueA, pack->mValueB);
+    }
+    if(!lumps) return true;
+
+    // Tiles are drawn with nearest-pixel filtering; animation sheets are
+    // loaded as they are, every other tileset with its tiles framed.
+    for(int i = first; i < mTilesets->GetListSize(); i++)
+    {
+        auto* pack = static_cast<TilesetInfoPack*>(mTilesets->GetElementBySlot(i));
+        AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = GL_NEAREST;
+        AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_NEAREST;
+        char* imageName = InitializeString("Tileset|%s", pack->mName);
+        if(imageName)
+        {
+            if(strncasecmp(pack->mName, "Animation_", 10) == 0) pack->mImage = lumps->GetImage(imageName);
+            else pack->mImage = lumps->GetPaddedTileImage(imageName);
+        }
+        free(imageName);
+        AmberBitmap::RestoreDefaultTextureFlags();
+    }
+    return true;
+}
+
+TiledLayerPack* TiledRawData::ReadMapLayer(VirtualFile* file, bool hasFlips)
+{
+    if(!file) return nullptr;
+    int end = LimitFor(file);
+    file->ClearPastEnd();
+    DebugManager::Print("Parsing Layer\n");
+    char* kind = file->ReadLenString();
+    TiledLayerPack* layer = CreateLayerPack();
+    if(!kind || !layer || !Within(file, end))
+    {
+        DebugManager::ForcePrint("Error: Layer lump is cut short before its kind.\n");
+        free(kind);
+        DeleteLayerPack(layer);
+        return nullptr;
+    }
+
+    bool good = true;
+    if(strcasecmp(kind, "Tile") == 0)
+    {
+        layer->mName = file->ReadLenString();
+        int count = file->ReadUInt16();
+        if(!layer->mName || !Within(file, end))
+        {
+            DebugManager::ForcePrint("Error: Tile layer lump is cut short before its properties.\n");
+            good = false;
+        }
+        else
+        {
+            DebugManager::Print(" Layer name: %s\n", layer->mName);
+            layer->mProperties = ReadPropertyPairs(file, end, count);
+            if(!layer->mProperties)
+            {
+                DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n", layer->mName);
+                good = false;
+            }
+        }
+        if(good)
+        {
+            DebugManager::Print(" Layer has %i properties\n", count);
+            good = ReadTileData(file, layer) && (!hasFlips || ReadFlipData(file, layer));
+        }
+    }
+    else if(strcasecmp(kind, "Object") == 0)
+    {
+        good = ReadMapObjectLayer(file, layer);
+    }
+    else if(strcasecmp(kind, "Image") != 0)
+    {
+        DebugManager::ForcePrint("Error parsing layer lump: Unknown type %s\n", kind);
+    }
+    free(kind);
+    if(!good)
+    {
+        DeleteLayerPack(layer);
+        return nullptr;
+    }
+    DebugManager::Print("Layer parsed.\n");
+    return layer;
+}
+
+bool TiledRawData::ReadMapObjectLayer(VirtualFile* file, TiledLayerPack* layer)
+{
+    if(!file || !layer) return false;
+    int end = LimitFor(file);
+    file->ClearPastEnd();
+    char* name = file->ReadLenString();
+    int count = file->ReadUInt16();
+    if(!name || !Within(file, end))
+    {
+        DebugManager::ForcePrint("Error: Object layer lump is cut short before its properties.\n");
+        free(name);
+        return false;
+    }
+    free(layer->mName);
+    layer->mName = name;
+    // The layer's own properties are read past and not kept.
+    PropertiesPack* properties = ReadPropertyPairs(file, end, count);
+    if(!properties)
+    {
+        DebugManager::ForcePrint("Error: Layer %s has a bad property list.\n", layer->mName);
+        return false;
+    }
+    DeletePropertiesPack(properties);
+    return ReadObjectData(file, layer);
+}
+
+bool TiledRawData::ReadFlipData(VirtualFile* file, TiledLayerPack* layer)
+{
+    if(!file || !layer || layer->mW < 0 || layer->mH < 0) return false;
+    int end = LimitFor(file);
+    file->ClearPastEnd();
+    int64_t tiles = static_cast<int64_t>(layer->mW) * layer->mH;
+    if(tiles * 2 > Room(file, end))
+    {
+        DebugManager::ForcePrint("Error: Flip data of tile layer %s runs past its lump (%i bytes left).\n",
+                                 layer->mName, Room(file, end));
+        return false;
+    }
+    free(layer->mFlipData);
+    SetMemoryData(__FILE__, __LINE__);
+    layer->mFlipData = reinterpret_cast<int16_t*>(quilmemoryalloc(static_cast<unsigned>(tiles ? tiles * 2 : 2)));
+    if(!layer->mFlipData) return false;
+    for(int64_t i = 0; i < tiles; i++) layer->mFlipData[i] = file->ReadInt16();
+    return Within(file, end);
 }

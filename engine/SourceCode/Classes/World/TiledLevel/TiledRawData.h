@@ -19,12 +19,17 @@ struct PropertiesPack
     char** mValues;
 };
 
+// One tileset. The two values are unsigned 16-bit in the file: the first is
+// kept and unused, the second is how many consecutive tile numbers belong to
+// the tileset (tile numbers run over the tilesets in table order).
 struct TilesetInfoPack
 {
     char* mName;
     AmberBitmap* mImage;
-    uint16_t mValueA;
-    uint16_t mValueB;
+    int32_t mValueA;
+    int32_t mValueB;
+
+    void Initialize();
 };
 
 struct TiledObjectPack
@@ -57,6 +62,8 @@ struct TiledLayerPack
     int16_t mH;
     uint16_t* mTileData;
     AmberLinkedList* mObjects;
+    // Width x height flip values in tile order, when the lump carries them.
+    int16_t* mFlipData;
 };
 
 class TiledRawData
@@ -71,6 +78,8 @@ public:
     // for a null reader or a list that does not fit (error line printed).
     static PropertiesPack* ReadProperties(VirtualFile* file);
     static PropertiesPack* ReadProperties(VirtualFile* file, int end);
+    // Count pairs of key and value texts (the count read by the caller).
+    static PropertiesPack* ReadPropertyPairs(VirtualFile* file, int end, int count);
     static const char* GetValueFromKey(PropertiesPack* pack, const char* key);
 
     // Deleters.
@@ -88,6 +97,20 @@ public:
     bool ReadTileData(VirtualFile* file, TiledLayerPack* layer);
     bool ReadObjectData(VirtualFile* file, TiledLayerPack* layer);
     static TiledLayerPack* CreateLayerPack();
+
+    // The map lumps as the tile-map level lays them out (map archives of
+    // the adventure mode): tileset counts and layer property counts are
+    // unsigned 16-bit, tileset images get their tiles framed, an image
+    // layer carries only its kind, and a tile layer may carry flip values.
+    // The readers print their trace through the caller's print scope.
+    bool ReadMapTilesets(AmberLumpManager* lumps, VirtualFile* file);
+    TiledLayerPack* ReadMapLayer(VirtualFile* file, bool hasFlips);
+    // The rest of an object layer after its kind: the name and the layer's
+    // properties (both discarded) and the objects.
+    bool ReadMapObjectLayer(VirtualFile* file, TiledLayerPack* layer);
+    bool ReadFlipData(VirtualFile* file, TiledLayerPack* layer);
+    // Seeks a lump of a type; the file position where it ends, or -1.
+    static int SeekLumpEnd(AmberLumpManager* lumps, const char* name, const char* type);
     // Bounds the readers at a file position (-1: the file's end).
     void SetReadLimit(int end) { mReadLimit = end; }
 
@@ -104,6 +127,7 @@ public:
 
 private:
     int LimitFor(VirtualFile* file) const;
+    bool ReadTilesetRecords(VirtualFile* file, int end, int count);
     void DropContents();
 
     bool mReadSuccessful;
