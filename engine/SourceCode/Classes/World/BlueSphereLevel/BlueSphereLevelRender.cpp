@@ -203,8 +203,11 @@ void BlueSphereLevel::RenderGlobe()
             glPopMatrix();
         }
 
-    // Figure and shadow stand still on top of the turning globe.
+    // Figure and shadow stand still on top of the turning globe. Their
+    // point lies just under the globe's surface, so they are drawn over it
+    // without the depth test.
     glRotatef(-spin, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     AmberBitmap* shadow = rImages[BSL_IMG_SHADOW];
     {
