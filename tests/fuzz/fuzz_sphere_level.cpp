@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     if(level.GetMapElement(x, y) == BSL_BLUE) level.PlayerEnterPosition(x, y);
             level.RefreshViewWindow();
         }
+        Global::Shared()->mLumpManager->Close();
     }
     VirtualFile::xUseRAMLoading = false;
     return 0;

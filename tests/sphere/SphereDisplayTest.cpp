@@ -4,6 +4,7 @@
 // cell per grid step, the spheres fading in the end states, the figure
 // that stays upright while the globe turns, and the result text.
 #include "EngineHarness.h"
+#include "SphereFiles.h"
 #include "FrameCapture.h"
 #include "TestWidgets.h"
 
@@ -11,7 +12,9 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Global.h"
+#include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 
@@ -89,6 +92,12 @@ protected:
         AmberBitmap* sheet = RegisterSolid("Root/Images/GUI/SphereTest/Sheet", 8, 12, Rgb{255, 255, 255});
         ASSERT_NE(quilltest::RegisterFixedWidthFont(mScratch, sheet, "Sphere Test Font", 10, {"Blue Sphere Main"}),
                   nullptr);
+        // Level 0 of the select: a one-cell map, so that choosing it starts play.
+        ASSERT_TRUE(quilltest::WriteArchiveWithEngine(
+            mScratch.File("Level0000.alf"), {spheretest::MapInfoLump(), spheretest::TileLayerLump(0, 1, 1, {0})}));
+        SysVar* variable = library->FindOrMakeSysVar("Root/Paths/System/Startup/sBlueSpherePath");
+        ASSERT_NE(variable, nullptr);
+        ResetString(variable->mText, mScratch.Path().c_str());
         mLevel = new BlueSphereLevel();
         ASSERT_TRUE(mLevel->IsReady());
     }

@@ -42,6 +42,11 @@ protected:
         mControls->SetupControls();
         Global::Shared()->mControlManager = mControls;
         Global::Shared()->mMapManager = new MapManager();
+        // Level 0 of the select: one blue sphere.
+        mFolder = mLua.Dir().File("Spheres");
+        ASSERT_EQ(system(("mkdir -p '" + mFolder + "'").c_str()), 0);
+        SetSpherePath(mFolder);
+        ASSERT_TRUE(quilltest::WriteArchiveWithEngine(mFolder + "/Level0000.alf", {MapInfoLump(), TileLayerLump(0, 1, 1, {0})}));
     }
     void TearDown() override
     {
@@ -114,9 +119,8 @@ protected:
         return rows;
     }
 
-    // Selects nothing: the select's "Activate" on a level reads a file; these
-    // tests stage the grid themselves, so they flip select mode through the
-    // end of a Quit-less path: one Activate on an entry with no file.
+    // Leaves the select as the player does (choosing level 0, whose file
+    // holds one sphere), then stages the grid again.
     void SetSelectOff(BlueSphereLevel* level)
     {
         std::vector<std::string> rows = Rows(level);
@@ -160,6 +164,7 @@ protected:
 
     LuaTestState mLua;
     ControlManager* mControls = nullptr;
+    std::string mFolder;
 };
 }
 
@@ -602,10 +607,7 @@ TEST_F(SphereLevel, AnEmptyLastPageOffersOnlyQuit)
 
 TEST_F(SphereLevel, ChoosingALevelReadsItsNumberedFileAndStartsTheMusic)
 {
-    quilltest::ScratchDir& dir = mLua.Dir();
-    const std::string folder = dir.File("Spheres");
-    ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
-    SetSpherePath(folder);
+    const std::string folder = mFolder;
     ASSERT_TRUE(quilltest::WriteArchiveWithEngine(folder + "/Level0012.alf",
                                                   {MapInfoLump(), TileLayerLump(0, 2, 3, {0, 1, 16, 7, 0, 0})}));
     BlueSphereLevel* level = Make();
@@ -628,6 +630,29 @@ TEST_F(SphereLevel, ChoosingALevelReadsItsNumberedFileAndStartsTheMusic)
     EXPECT_FLOAT_EQ(level->GetPlayerX(), 0.0f);
     EXPECT_FLOAT_EQ(level->GetPlayerY(), 2.0f);
     EXPECT_EQ(level->GetFacing(), 0);
+}
+
+TEST_F(SphereLevel, ALevelWhoseFileGivesNoGridIsRefusedAndTheSelectStays)
+{
+    BlueSphereLevel* level = Make();
+    level->ActivateLevelSelect(5);
+    Tick(level, {kDown});
+    ASSERT_EQ(level->GetCursor(), 1);
+    StderrCapture capture;
+    Tick(level, {kActivate});
+    const std::string out = capture.Take();
+    EXPECT_NE(out.find("Error: No AMapInfo lump was located.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Level0001.alf gave no grid to play; back to the select.\n"), std::string::npos) << out;
+    EXPECT_TRUE(level->IsSelectMode());
+    EXPECT_EQ(level->GetCursor(), 1);
+    // With the path variable unset the name holds "NO PATH" and is not found.
+    DataLibrary::Fetch()->FindOrMakeSysVar("Root/Paths/System/Startup/sBlueSpherePath");
+    ResetString(DataLibrary::Fetch()->FindOrMakeSysVar("Root/Paths/System/Startup/sBlueSpherePath")->mText, "NO PATH");
+    Tick(level, {kUp});
+    StderrCapture second;
+    Tick(level, {kActivate});
+    EXPECT_NE(second.Take().find("NO PATH/Level0000.alf gave no grid"), std::string::npos);
+    EXPECT_TRUE(level->IsSelectMode());
 }
 
 TEST_F(SphereLevel, ALevelNumberOutsideFourDigitsNamesNoFile)

@@ -72,7 +72,6 @@ void BlueSphereLevel::ReadFromFile(const char* path)
     if(end < 0)
     {
         DebugManager::PopPrint("Error: No AMapInfo lump was located.\n");
-        lumps->Close();
         return;
     }
     file->ClearPastEnd();
@@ -80,13 +79,11 @@ void BlueSphereLevel::ReadFromFile(const char* path)
     if(!Within(file, end))
     {
         DebugManager::PopPrint("Error: AMapInfo lump of %s is cut short.\n", path);
-        lumps->Close();
         return;
     }
     if(mapType != 4)
     {
         DebugManager::PopPrint("Error: AMapInfo lump lists type as %i, not 4.\n", mapType);
-        lumps->Close();
         return;
     }
 
@@ -173,11 +170,9 @@ void BlueSphereLevel::ReadFromFile(const char* path)
             SetPlayerFacing(0);
             DebugManager::ForcePrint("Error: %s of %s is cut short; the level is left empty.\n", lumpName, path);
             DebugManager::PopPrint("\n");
-            lumps->Close();
-            return;
+                return;
         }
         DebugManager::Print("Layer parsed.\n");
     }
     DebugManager::PopPrint("Parsing completed.\n");
-    lumps->Close();
 }

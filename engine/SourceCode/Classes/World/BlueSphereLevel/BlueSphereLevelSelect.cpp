@@ -128,6 +128,14 @@ void BlueSphereLevel::UpdateLevelSelect()
         mSelectedLevel = level;
         mIsSelectMode = false;
         ReadFromFile(path);
+        if(!HasGrid())
+        {
+            // Nothing to play: the choice is refused and the select stays.
+            DebugManager::ForcePrint("BlueSphereLevel: %s gave no grid to play; back to the select.\n", path);
+            free(path);
+            mIsSelectMode = true;
+            return;
+        }
         free(path);
         if(AudioManager::Fetch())
         {
