@@ -605,7 +605,7 @@ TEST_F(SphereLevel, AnEmptyLastPageOffersOnlyQuit)
     EXPECT_EQ(level->GetCursor(), cxBSLSelectQuit);
 }
 
-TEST_F(SphereLevel, ChoosingALevelReadsItsNumberedFileAndStartsTheMusic)
+TEST_F(SphereLevel, ChoosingALevelReadsItsNumberedFile)
 {
     const std::string folder = mFolder;
     ASSERT_TRUE(quilltest::WriteArchiveWithEngine(folder + "/Level0012.alf",
