@@ -103,6 +103,28 @@ bool WriteMaps(const std::string& dir)
     ok = WriteBytes(dir + "/properties.bin", props.s) && ok;
     return ok;
 }
+
+// A sphere-grid level: a 4 x 3 tile layer (blue, red, spring, bumper and a
+// figure tile), an object layer, and a second tile layer with flip values.
+bool WriteSphereLevels(const std::string& dir)
+{
+    MapBytes info;
+    info.U8(4).I16(0);
+    MapBytes first;
+    first.Str("Tile").Str("Spheres").Props({{"Depth", "0"}}).I16(0).I16(0).I16(4).I16(3);
+    for(int t : {0, 0, 1, 0, 16, 0, 1, 0, 2, 0, 3, 0}) first.I16(t);
+    MapBytes objects;
+    objects.Str("Object").Str("Marks").Props({}).I16(0);
+    MapBytes second;
+    second.Str("Tile").Str("Ring").Props({}).I16(0).I16(0).I16(3).I16(3);
+    for(int t : {1, 1, 1, 1, 0, 1, 1, 1, 19}) second.I16(t);
+    for(int i = 0; i < 9; i++) second.I16(0);
+    bool ok = WriteArchiveWithEngine(dir + "/level.alf", {{"AMapInfo", TypeField("MAPINFO") + info.s},
+                                                          {"Layer 00", TypeField("LAYERDATA0") + first.s},
+                                                          {"Layer 01", TypeField("LAYERDATA0") + objects.s},
+                                                          {"Layer 02", TypeField("LAYERDATA1") + second.s}});
+    return ok;
+}
 }
 
 int main(int argc, char** argv)
@@ -123,6 +145,9 @@ int main(int argc, char** argv)
                                  {"AMapInfo", TypeField("MAPINFO") + std::string(1, '\2')},
                                  {"Layer 00", TypeField("LAYERDATA") + "abcdef"}}) && ok;
     ok = WriteMaps(map) && ok;
+    std::string sphere = root + "/fuzz_sphere_level";
+    mkdir(sphere.c_str(), 0755);
+    ok = WriteSphereLevels(sphere) && ok;
     ok = WriteArchiveWithEngine(alf + "/scripts.alf",
                                 {{"Main.lua", ScriptLump("x = 1")}, {"Sub/Other.lua", ScriptLump("y = 2")}}) && ok;
 

@@ -1,9 +1,197 @@
+// A sphere-collecting minigame level: a wrapping grid of cells shown as the
+// surface of a small globe, a figure that runs on its own from grid point to
+// grid point, and a paged select screen that reads numbered level files.
 #pragma once
 
-struct lua_State;
+#include "Classes/Root/RootLevel.h"
 
-class BlueSphereLevel
+#include <cstddef>
+#include <cstdint>
+
+struct lua_State;
+class AmberBitmap;
+class AmberCamera3D;
+class AmberFont;
+class AmberLinkedList;
+
+// Cell values of the grid.
+enum
+{
+    BSL_EMPTY = 0,
+    BSL_RED = 1,
+    BSL_TOUCHED = 2,
+    BSL_BLUE = 3,
+    BSL_BUMPER = 5,
+    BSL_SPRING = 6,
+};
+
+// Images the level draws with, in this order.
+enum
+{
+    BSL_IMG_CURSOR = 0,
+    BSL_IMG_RUN0 = 1,
+    BSL_IMG_SHADOW = 5,
+    BSL_IMG_BLUE = 6,
+    BSL_IMG_RED = 7,
+    BSL_IMG_YELLOW = 8,
+    BSL_IMG_BUMPER = 9,
+    BSL_IMG_TOTAL = 10,
+};
+
+constexpr int cxBSLWindowRows = 30;
+constexpr int cxBSLWindowCols = 60;
+constexpr int cxBSLSelectQuit = 10;
+// Level numbers are four digits in the file name.
+constexpr int cxBSLMaxLevels = 10000;
+// The largest grid a script or file may ask for (a 4096 x 4096 grid).
+constexpr size_t cxBSLMaxCells = static_cast<size_t>(1) << 24;
+
+// A box of grid coordinates (unwrapped) found around a loop of red spheres.
+struct BSLBox
+{
+    int32_t mLftX, mTopY, mRgtX, mBotY;
+};
+
+class BlueSphereLevel : public RootLevel
 {
 public:
+    BlueSphereLevel();
+    ~BlueSphereLevel() override;
+
+    static constexpr int cxType = 2007;
+    static BlueSphereLevel* Fetch();
+
+    // Grid.
+    void SizeMap(int xSize, int ySize);
+    void SetMapElement(int x, int y, int value);
+    int GetMapElement(int x, int y) const;
+    void SetPlayerPosition(float x, float y);
+    void SetPlayerFacing(int facing);
+    void PlayerEnterPosition(int x, int y);
+    void ProvideSuspendedLevel(RootLevel* level);
+    bool IsReady() const { return mIsReady; }
+    bool IsPointRed(int x, int y) const;
+    bool IsValidCenter(int x, int y) const;
+    bool IsValidRemove(int x, int y) const;
+    void ClampPosition(int& x, int& y) const;
+    void ClampPositionF(float& x, float& y) const;
+    bool HasGrid() const { return mGrid && mXSize > 0 && mYSize > 0; }
+
+    // Loop capture.
+    void RunRedChecker(int originX, int originY, int x, int y, int direction, int turnKind, int turnsLeft,
+                       AmberLinkedList* list, BSLBox box);
+    void RemoveLoopedSpheres(int x, int y);
+
+    // Level select and level files.
+    void ActivateLevelSelect(int total);
+    void SetLevelState(int level, int state);
+    void UpdateLevelSelect();
+    void RenderLevelSelect();
+    void ReadFromFile(const char* path);
+    // The file of a level number ("%s/Level%04i.alf" under the sphere path);
+    // null for a number outside 0-9999.
+    static char* ComposeLevelPath(int level);
+
+    // One tick and the frame.
+    void AddToRenderList(AmberLinkedList* list) override;
+    void Update() override;
+    void Render() override;
+    void RefreshViewWindow();
+
+    // State, for scripts and tools.
+    int GetXSize() const { return mXSize; }
+    int GetYSize() const { return mYSize; }
+    int GetBlueCount() const { return mBlueCount; }
+    float GetPlayerX() const { return mPlayerX; }
+    float GetPlayerY() const { return mPlayerY; }
+    int GetFacing() const { return mFacing; }
+    float GetFacingAngle() const { return mFacingAngle; }
+    int GetTurning() const { return mTurning; }
+    float GetTurnFraction() const { return mTurnFraction; }
+    float GetStepProgress() const { return mStepProgress; }
+    float GetSpeed() const { return mSpeed; }
+    int GetOpeningDelay() const { return mOpeningDelay; }
+    int GetCheckerParity() const { return mCheckerParity; }
+    int GetJumpRemaining() const { return mJumpRemaining; }
+    int GetJumpTotal() const { return mJumpTotal; }
+    int GetReverseRemaining() const { return mReverseRemaining; }
+    int GetBumperLock() const { return mBumperLock; }
+    bool HasFailed() const { return mFailed; }
+    int GetEndState() const { return mEndState; }
+    int GetEndTimer() const { return mEndTimer; }
+    bool IsSelectMode() const { return mIsSelectMode; }
+    int GetSelectedLevel() const { return mSelectedLevel; }
+    int GetLevelTotal() const { return mLevelTotal; }
+    int GetPage() const { return mPage; }
+    int GetCursor() const { return mCursor; }
+    int GetLevelState(int level) const;
+    int GetWindowCell(int row, int column) const { return mViewWindow[row][column]; }
+    RootLevel* GetSuspendedLevel() { return mSuspendedLevel; }
+    AmberCamera3D* GetCamera() { return mCamera; }
+    // Direct setters for the few fields a caller may stage (the opening delay
+    // and the step progress); everything else moves through Update.
+    void SetOpeningDelay(int ticks) { mOpeningDelay = ticks; }
+    void SetStepProgress(float progress);
+    void SetCheckerParity(int parity) { mCheckerParity = parity & 1; }
+    void SetEndState(int state, int timer);
+
     static void HookToLuaState(lua_State* L);
+
+private:
+    void ResetPlayFields();
+    void ReplaceCamera();
+    void ResolveImages();
+    void FreeGrid();
+    void RecountBlue();
+    void FinishLevel(bool failed);
+    void ReadTurnInput();
+    void UpdateMovement();
+    void UpdateTurning();
+    void StepAlongFacing(int sign);
+    int PageEntryCount(int page) const;
+    bool IsJumping() const { return mJumpRemaining > 0; }
+    static void PlaySfx(const char* name);
+    void RenderGlobe();
+    AmberBitmap* ImageForValue(int value);
+
+    int32_t mOpeningDelay;
+    int32_t mBlueCount;
+    RootLevel* mSuspendedLevel;
+    bool mIsSelectMode;
+    int32_t mSelectedLevel;
+    int32_t mLevelTotal;
+    int32_t mPage;
+    int32_t mCursor;
+    int32_t* mLevelStates;
+    int32_t mXSize;
+    int32_t mYSize;
+    int32_t* mGrid;
+    int32_t mViewWindow[cxBSLWindowRows][cxBSLWindowCols];
+    float mPlayerX;
+    float mPlayerY;
+    int32_t mFacing;
+    int32_t mTempoTimer;
+    int32_t mCheckerParity;
+    float mStepProgress;
+    int32_t mRunTicks;
+    int32_t mStepLength;
+    float mSpeed;
+    float mProgressFraction;
+    int32_t mBumperLock;
+    int32_t mReverseRemaining;
+    int32_t mReverseTicks;
+    int32_t mTurning;
+    int32_t mTurnTick;
+    float mTurnFraction;
+    float mFacingAngle;
+    int32_t mJumpRemaining;
+    int32_t mJumpTotal;
+    int32_t mLandingLock;
+    bool mFailed;
+    int32_t mEndState;
+    int32_t mEndTimer;
+    AmberCamera3D* mCamera;
+    bool mIsReady;
+    AmberFont* rFont;
+    AmberBitmap* rImages[BSL_IMG_TOTAL];
 };
