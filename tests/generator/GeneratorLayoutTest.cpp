@@ -489,3 +489,66 @@ TEST_F(GeneratorTest, ExitPlacementGivesUpWhenNoCandidateCanEverPass)
     g.PlaceTreasure();
     EXPECT_EQ(g.GetGenerationStep(), 3);
 }
+
+TEST_F(GeneratorTest, EveryDistinctNoiseSeedFinishesStepsOneToSix)
+{
+    // The shared noise has 256 distinct permutations; each gives a level
+    // whose rooms stay connected through every step.
+    int stuck = 0;
+    for(uint32_t seed = 1; seed <= 256; seed++)
+    {
+        auto g = Generate(seed, 6);
+        if(g->GetGenerationStep() != 6)
+        {
+            stuck++;
+            continue;
+        }
+        auto reach = ReachableFloor(*g, g->GetRoom(0)->mX, g->GetRoom(0)->mY);
+        for(int i = 0; i < g->GetRoomCount(); i++)
+            ASSERT_TRUE(reach[g->GetRoom(i)->mX][g->GetRoom(i)->mY]) << "seed " << seed << " room " << i;
+        ASSERT_TRUE(reach[g->GetEntranceX()][g->GetEntranceY()]) << "seed " << seed;
+        ASSERT_TRUE(reach[g->GetExitX()][g->GetExitY()]) << "seed " << seed;
+    }
+    EXPECT_EQ(stuck, 0);
+}
+
+TEST_F(GeneratorTest, TheExitLiesThreeQuartersOfTheLongestWalkFromTheEntrance)
+{
+    // Measured on the map as it stood before the hole was dug (the hole's
+    // tiles keep their old values in their backups), with the flood's own
+    // counting: the seed 0, a tile k steps away k + 1.
+    for(uint32_t seed = 1; seed <= 256; seed++)
+    {
+        auto g = Generate(seed, 4);
+        ASSERT_EQ(g->GetGenerationStep(), 4);
+        int w = g->GetWidth(), h = g->GetHeight();
+        int hx = g->GetExitX(), hy = g->GetExitY() + 1;
+        auto floorBefore = [&](int x, int y) {
+            const ALGTile* t = g->GetTile(x, y);
+            if(!t) return false;
+            bool inHole = x >= hx - 1 && x <= hx + 1 && y >= hy && y <= hy + 2;
+            return (inHole ? t->mSolidBackup : t->mSolid) == 0;
+        };
+        std::vector<int> steps(static_cast<size_t>(w) * h, -1);
+        std::vector<std::pair<int, int>> queue{{g->GetEntranceX(), g->GetEntranceY()}};
+        steps[static_cast<size_t>(g->GetEntranceX()) * h + g->GetEntranceY()] = 0;
+        int farthest = 0;
+        for(size_t i = 0; i < queue.size(); i++)
+        {
+            auto [x, y] = queue[i];
+            int k = steps[static_cast<size_t>(x) * h + y];
+            farthest = std::max(farthest, k + 1);
+            const int d[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+            for(const auto& o : d)
+            {
+                int nx = x + o[0], ny = y + o[1];
+                if(!floorBefore(nx, ny) || steps[static_cast<size_t>(nx) * h + ny] != -1) continue;
+                steps[static_cast<size_t>(nx) * h + ny] = k + 1;
+                queue.push_back({nx, ny});
+            }
+        }
+        int k = steps[static_cast<size_t>(hx) * h + hy];
+        ASSERT_NE(k, -1) << "seed " << seed;
+        EXPECT_GE(k + 1, static_cast<int>(farthest * 0.75f)) << "seed " << seed;
+    }
+}

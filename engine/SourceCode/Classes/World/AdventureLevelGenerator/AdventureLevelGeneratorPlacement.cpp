@@ -72,13 +72,10 @@ void AdventureLevelGenerator::PlaceExits()
     if(mFarthestDistance <= 0) return;
     int threshold = static_cast<int>(mFarthestDistance * 0.75f);
 
-    // The attempts flood from room 0 and overwrite the tiles' distances, so
-    // the candidate test keeps its own copy of the entrance distances.
-    std::vector<int32_t> entranceDistance(static_cast<size_t>(mMapWidth) * mMapHeight);
-    for(int x = 0; x < mMapWidth; x++)
-        for(int y = 0; y < mMapHeight; y++) entranceDistance[static_cast<size_t>(x) * mMapHeight + y] = TileAt(x, y)->mDistance;
+    // A candidate: open, far enough by the latest flood's distances, with
+    // rock one or two tiles below it.
     auto isCandidate = [&](int x, int y) {
-        return TileAt(x, y)->mSolid != 1 && entranceDistance[static_cast<size_t>(x) * mMapHeight + y] >= threshold &&
+        return TileAt(x, y)->mSolid != 1 && TileAt(x, y)->mDistance >= threshold &&
                (TileAt(x, y + 1)->mSolid == 1 || TileAt(x, y + 2)->mSolid == 1);
     };
     int count = 0;
