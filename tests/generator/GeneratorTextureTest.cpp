@@ -447,3 +447,83 @@ TEST_F(TextureTest, DebugColoursFollowTheDistanceBands)
         EXPECT_FLOAT_EQ(b, c.b) << c.d;
     }
 }
+
+// ---- The export's tile data ------------------------------------------------------------------
+TEST_F(TextureTest, CompiledLayersHoldSheetNumbersAndTheRaisedLayersSitOneCellHigher)
+{
+    bool full[3][3] = {{true, true, true}, {true, true, true}, {true, true, true}};
+    mGen->SetWallGridProperties(full, 1, 2, 5);
+    const char* open[3] = {"...", "...", "..."};
+    Paint(8, 8, open);
+    Build();
+
+    const int w = 12, h = 12;
+    std::vector<std::vector<int16_t>> numbers(8, std::vector<int16_t>(w * h, 777));
+    int16_t* layers[8];
+    for(int i = 0; i < 8; i++) layers[i] = numbers[i].data();
+    std::vector<std::vector<uint8_t>> codes(w, std::vector<uint8_t>(h, 9));
+    uint8_t* columns[12];
+    for(int x = 0; x < w; x++) columns[x] = codes[x].data();
+    int sheetW = 0, sheetH = 0;
+    mGen->GetAtlasCells(sheetW, sheetH);
+    ASSERT_EQ(sheetW, 12);
+    ASSERT_EQ(sheetH, 12);
+    for(int x = 0; x < w; x++)
+        for(int y = 0; y < h; y++) mGen->GetTile(x, y)->CompileDataTo(x, y, w, h, layers, columns, sheetW, sheetH);
+
+    // Cells count from the sheet's bottom row, as the image is stored.
+    auto number = [](int column, int row) { return column + (11 - row) * 12; };
+    // Rock at (5, 5): the fill (pattern cell (1, 1)) on Layer3, pattern 2
+    // (cell (0, 0)) on Layer5 one cell higher, blackout 5 on Layer7 likewise.
+    EXPECT_EQ(numbers[3][5 * h + 5], number(1, 1));
+    EXPECT_EQ(numbers[5][5 * h + 4], number(0, 0));
+    EXPECT_EQ(numbers[7][5 * h + 4], number(cxBlackout[0] + 2, cxBlackout[1] + 1));
+    EXPECT_EQ(numbers[0][5 * h + 5], -1);
+    // Floor at (8, 8): its floor on Layer0, nothing on the rest.
+    EXPECT_EQ(numbers[0][8 * h + 8], number(cxFloorPx[0] / 16, cxFloorPx[1] / 16));
+    EXPECT_EQ(numbers[1][8 * h + 8], -1);
+    // Floor edging at the open patch's top-left corner, an exact cell.
+    EXPECT_EQ(numbers[1][7 * h + 7], number(cxEdge[0], cxEdge[1]));
+    // The top row writes nothing into the raised layers; the bottom row of a
+    // column takes the raised layers of nobody.
+    EXPECT_EQ(numbers[5][4 * h + 11], 777);
+    for(int x = 0; x < w; x++) EXPECT_EQ(numbers[0][x * h + 0], -1);
+
+    EXPECT_EQ(codes[8][8], 0);
+    EXPECT_EQ(codes[5][5], 1);
+    T(3, 3)->mPitFlag = 1;
+    T(3, 3)->CompileDataTo(3, 3, w, h, layers, columns, sheetW, sheetH);
+    EXPECT_EQ(codes[3][3], 1);
+
+    // A top-row tile whose raised layers are set writes nothing into the
+    // column before it.
+    T(3, 0)->SetUV(5, 0.0f, 0.0f, cw, cw);
+    numbers[5][2 * h + 11] = 555;
+    T(3, 0)->CompileDataTo(3, 0, w, h, layers, columns, sheetW, sheetH);
+    EXPECT_EQ(numbers[5][2 * h + 11], 555);
+    // Outside the map nothing is written.
+    T(3, 3)->CompileDataTo(12, 3, w, h, layers, columns, sheetW, sheetH);
+}
+
+TEST_F(TextureTest, TileNumbersFollowTheAtlasSheetSize)
+{
+    // A 256 x 128 sheet: 16 cells to a row, 8 rows.
+    AmberBitmap* wide = new AmberBitmap();
+    wide->SetSizes(256, 128);
+    DataLibrary::Fetch()->AddPath("Root/Images/GeneratorTest/Sheets/Wide");
+    DataLibrary::Fetch()->RegisterPointer("Root/Images/GeneratorTest/Sheets/Wide", wide, &AmberBitmap::DeleteThis);
+    mGen->SetTextureMap("Root/Images/GeneratorTest/Sheets/Wide");
+    mGen->SetTreasurePosition(13, 2);
+    int columns = 0, rows = 0;
+    mGen->GetAtlasCells(columns, rows);
+    EXPECT_EQ(columns, 16);
+    EXPECT_EQ(rows, 8);
+    ALGTile tile;
+    tile.SetUV(0, mGen->GetTextureData().mTreasure);
+    EXPECT_EQ(ALGTile::TileNumberOf(tile.mUVs[0], columns, rows), 13 + (7 - 2) * 16);
+
+    AdventureLevelGenerator bare;
+    bare.GetAtlasCells(columns, rows);
+    EXPECT_EQ(columns, 12);
+    EXPECT_EQ(rows, 12);
+}

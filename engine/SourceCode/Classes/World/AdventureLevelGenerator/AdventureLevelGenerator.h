@@ -6,6 +6,7 @@
 // Files: AdventureLevelGenerator.cpp (model, noise, layout, tunnels, flood),
 // AdventureLevelGeneratorPlacement.cpp (exits, treasure, enemies),
 // AdventureLevelGeneratorTextures.cpp (atlas pieces, texturing, tile drawing),
+// AdventureLevelGeneratorExport.cpp (the export's tile data),
 // AdventureLevelGeneratorViewer.cpp (Update, Render),
 // AdventureLevelGeneratorLua.cpp (the AdlevGenerator_ family).
 #pragma once
@@ -69,6 +70,16 @@ public:
     void RenderTextured(float x, float y) const;
     // The debug view's colour for a distance.
     static void GetDebugColor(int distance, float& r, float& g, float& b);
+
+    // Writes the tile into the export's arrays: the tile numbers of layers 0
+    // to 7 (-1 where a layer is empty) at x * height + y, layers 5 to 7 one
+    // cell higher (nothing for them in the top row), and its collision code
+    // (0 floor, 1 anything else) at collision[x][y]. The atlas is read as a
+    // sheet of columns x rows cells of 16 pixels.
+    void CompileDataTo(int x, int y, int width, int height, int16_t* const layers[8], uint8_t* const* collision,
+                       int atlasColumns, int atlasRows) const;
+    // The tile number of a stored layer rectangle in such a sheet.
+    static int TileNumberOf(const TwoDimensionReal& uv, int atlasColumns, int atlasRows);
 
     int32_t mStamp;
     int32_t mDistance;
@@ -221,6 +232,13 @@ public:
     void SetWallGridProperties(bool grid[3][3], int fillFlag, int patternIndex, int blackoutIndex);
     void BuildTextures();
     void EdgeFloors();
+
+    // ---- Export -----------------------------------------------------------
+    // The sheet the export reads the atlas as: the atlas's own cells of 16
+    // pixels, or 12 x 12 without an atlas.
+    void GetAtlasCells(int& columns, int& rows) const;
+    // ExportToAdventureLevel, the export into a ready adventure level, waits
+    // for the tile-map level: see AdventureLevelGeneratorExport.cpp.
 
     // ---- Viewer -----------------------------------------------------------
     void Update() override;
