@@ -552,3 +552,17 @@ TEST_F(GeneratorTest, TheExitLiesThreeQuartersOfTheLongestWalkFromTheEntrance)
         EXPECT_GE(k + 1, static_cast<int>(farthest * 0.75f)) << "seed " << seed;
     }
 }
+
+TEST_F(GeneratorTest, WhenEveryPickNamesOneRoomNoEnemyIsPlaced)
+{
+    // Without noise every room sits on (8, 8) and every roll picks room 0
+    // for both ends: all 1000 attempts are wasted and the step completes.
+    Global::Shared()->mDisallowPerlinNoise = 1;
+    auto g = Generate(42, 2);
+    g->SetGenerationStep(5);
+    g->PlaceEnemies();
+    EXPECT_EQ(g->GetGenerationStep(), 6);
+    EXPECT_EQ(AdventureLevelGenerator::xScriptData.mEnemyCount, 0);
+    EXPECT_EQ(AdventureLevelGenerator::xScriptData.mPathCount, 0);
+    for(int i = 0; i < g->GetRoomCount(); i++) EXPECT_EQ(g->GetRoom(i)->mWeight, 100);
+}
