@@ -181,3 +181,44 @@ TEST_F(ActorScripts, StoreImagePathsAppliesToLaterActors)
     ResetString(TilemapActor::xEnemyShadowPath, "None");
 }
 }
+
+namespace
+{
+TEST_F(ActorScripts, ActivationRunsTheScriptOnTheActor)
+{
+    // The script records its argument and the active actor's name.
+    std::string path = mLua.Dir().File("Talk.lua");
+    FILE* file = fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("gHeard = LM_GetScriptArgument(0)\ngWho = TA_GetProperty(\"Name\")\n", file);
+    fclose(file);
+
+    TilemapActor* npc = Spawn("Npc", 40.0f, 40.0f);
+    npc->SetActivationScript(path.c_str());
+    EXPECT_TRUE(npc->HandleActivation(44, 44));
+    EXPECT_EQ(mLua.Text("gHeard"), "Hello");
+    EXPECT_EQ(mLua.Text("gWho"), "Npc");
+    EXPECT_EQ(DataLibrary::Fetch()->GetActiveObject(), nullptr);
+
+    // Auto activation: within the range only, and it sets the cooldown.
+    EXPECT_FALSE(npc->HandleAutoActivation(44, 44));
+    npc->SetAutofire(10.0f);
+    TilemapActor::xAutofireCooldown = 0;
+    EXPECT_FALSE(npc->HandleAutoActivation(50, 40));
+    EXPECT_TRUE(npc->HandleAutoActivation(49, 40));
+    EXPECT_EQ(mLua.Text("gHeard"), "Auto");
+    EXPECT_EQ(TilemapActor::xAutofireCooldown, 1);
+    TilemapActor::xAutofireCooldown = 0;
+}
+
+TEST_F(ActorScripts, CreateUsingPositionWithoutALevelSkipsThePlacement)
+{
+    RunOk(R"(
+        TA_CreateUsingPosition("H", "SpotH")
+        x, y = TA_GetProperty("Position")
+        assert(x == 0 and y == 0)
+        DL_PopActiveObject()
+    )");
+    EXPECT_NE(Actor("H"), nullptr);
+}
+}
