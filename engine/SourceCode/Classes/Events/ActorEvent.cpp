@@ -1,5 +1,8 @@
 #include "Classes/Events/ActorEvent.h"
 
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Managers/Game/EntityManager.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -16,17 +19,117 @@ bool ActorEvent::IsComplete()
     return mIsComplete;
 }
 
-// The subject is looked up as a tile-map actor each update. No entity is one,
-// so an event with a subject finds it missing and is done.
+// Looks the subject up each update; an order is carried out only when the
+// actor has not taken one yet this tick.
 void ActorEvent::Update()
 {
     if(mSubjectID == 0) return;
-    mIsComplete = true;
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities ? entities->GetEntityI(mSubjectID) : nullptr;
+    if(!entity || !entity->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR))
+    {
+        mIsComplete = true;
+        return;
+    }
+    auto* actor = static_cast<TilemapActor*>(entity);
+    if(!actor->CanHandleInstructions()) return;
+
+    Parameters& p = mParameters;
+    bool flagHandled = false;
+    switch(mInstruction)
+    {
+    case INSTRUCTION_FACE:
+        if(p.mName[0])
+        {
+            RootEntity* other = entities->GetEntity(p.mName);
+            if(other && other->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR))
+            {
+                auto* target = static_cast<TilemapActor*>(other);
+                actor->SetFacing(TilemapActor::GetBestFacing(actor->GetWorldX(), actor->GetWorldY(),
+                                                             target->GetWorldX(), target->GetWorldY()));
+            }
+        }
+        else
+        {
+            actor->SetFacing(GetFacingFromDirection(p.mX, p.mY));
+        }
+        mIsComplete = true;
+        flagHandled = true;
+        break;
+    case INSTRUCTION_TELEPORT:
+        actor->SetPositionByPixel(static_cast<float>(p.mX), static_cast<float>(p.mY));
+        if(p.mDepth != -1) actor->SetCollisionDepth(p.mDepth);
+        mIsComplete = true;
+        flagHandled = true;
+        break;
+    case INSTRUCTION_MOVETO:
+        mIsComplete = actor->HandleMoveTo(p.mX, p.mY, p.mSpeed);
+        flagHandled = true;
+        break;
+    case INSTRUCTION_MOVEAMOUNT:
+        mIsComplete = actor->HandleMoveAmount(p.mMoveX, p.mMoveY);
+        flagHandled = true;
+        break;
+    case INSTRUCTION_STOP:
+        actor->StopMoving();
+        mIsComplete = true;
+        flagHandled = true;
+        break;
+    case INSTRUCTION_SPECIALFRAME:
+        actor->ActivateSpecialFrame(p.mName);
+        actor->SetOverrideDepth(-2.0f);
+        mIsComplete = true;
+        break;
+    case INSTRUCTION_FLASHWHITE:
+        actor->SetReserveFrame(p.mName);
+        actor->ActivateFlashwhite();
+        mIsComplete = true;
+        flagHandled = true;
+        break;
+    case INSTRUCTION_RESETMOVETIMER:
+        actor->SetMoveTimer(0);
+        actor->SetAutoAnimateFastFlag(true);
+        mIsComplete = true;
+        break;
+    case INSTRUCTION_AUTODESPAWN:
+        actor->SetAutoDespawn(true);
+        mIsComplete = true;
+        break;
+    case INSTRUCTION_MOVETOFACING:
+        mIsComplete = actor->HandleMoveTo(p.mX, p.mY, p.mSpeed);
+        actor->SetFacing(GetFacingFromDirection(p.mFaceX, p.mFaceY));
+        flagHandled = true;
+        break;
+    case INSTRUCTION_MERGEPARTY:
+    case INSTRUCTION_AUTOFOLDPARTY:
+        // The party moves live on the adventure level, which is not built
+        // yet: with no level the order is done.
+        mIsComplete = true;
+        break;
+    case INSTRUCTION_DELAYMOVETIMER:
+        actor->SetNegativeMoveTimer(p.mCounter);
+        mIsComplete = true;
+        break;
+    default:
+        mIsComplete = true;
+        break;
+    }
+    if(flagHandled)
+    {
+        actor->FlagHandledInstruction();
+        actor->SetOverrideDepth(-2.0f);
+    }
 }
 
-// No entity is a tile-map actor, so every name is unknown: the subject stays.
 void ActorEvent::SetSubjectByName(const char* name)
 {
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities && name ? entities->GetEntity(name) : nullptr;
+    if(entity && entity->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR))
+    {
+        mSubjectID = entity->GetID();
+        return;
+    }
     fprintf(stderr, "ActorEvent:SetTargetByName - Error, unable to locate TilemapActor %s.\n", name ? name : "NULL");
 }
 

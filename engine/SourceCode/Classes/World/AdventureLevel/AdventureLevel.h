@@ -8,6 +8,7 @@ class AmberLinkedList;
 class KPopDanceGame;
 class VirtualFile;
 class TilemapActor;
+class ActorNotice;
 
 class AdventureLevel
 {
@@ -32,6 +33,20 @@ public:
     bool IsLightingActive() const { return false; }
     float GetCameraScale() const { return 3.0f; }
     float GetCameraTop() const { return 0.0f; }
+
+    // Queries the tile-map actor makes of its level; the level is not built
+    // yet, so they answer empty.
+    bool GetWanderClipAt(float x, float y) { (void)x; (void)y; return false; }
+    int GetEffectiveDepth(float x, float y) { (void)x; (void)y; return -1; }
+    bool IsInClimbableZone(float x, float y) { (void)x; (void)y; return false; }
+    bool ActivateAt(int x, int y) { (void)x; (void)y; return false; }
+    void GetLocationByName(const char* name, float& x, float& y) { (void)name; (void)x; (void)y; }
+    // The level owns its notices once registered.
+    void RegisterNotice(ActorNotice* notice) { (void)notice; }
+    void SetActorToPositionPack(TilemapActor* actor, const char* name) { (void)actor; (void)name; }
+    bool DoesPlayerHaveLightSource() { return false; }
+    bool DoesPlayerHaveInitiative() { return false; }
+    bool IsPulsing() { return false; }
 
     const char* GetName() const { return mName; }
     void SetName(const char* name);

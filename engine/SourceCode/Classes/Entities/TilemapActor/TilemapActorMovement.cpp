@@ -1,0 +1,734 @@
+// Tile-map actor movement: side tests, the sub-pixel walk with corner
+// sliding, placement and facing, player control, directed walking, follow
+// positions and the tile-step order queue.
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/Entities/TilemapActor/TilemapActorInternal.h"
+
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DebugManager.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <strings.h>
+
+// ---- Side tests ----------------------------------------------------------------------------
+// Samples (x0 + i * stepX, y0 + i * stepY) for i = first to last.
+bool TilemapActor::SideBlocked(int x0, int y0, int stepX, int stepY, int first, int last, bool narrow)
+{
+    TiledLevel* level = ActorLevel();
+    if(!level) return false;
+    if(!narrow && mIgnoresClipsWhenMoving) return false;
+    AdventureLevel* adventure = narrow || !mIsWanderMode ? nullptr : AdventureLevel::Fetch();
+    for(int i = first; i <= last; i++)
+    {
+        float px = static_cast<float>(x0 + i * stepX);
+        float py = static_cast<float>(y0 + i * stepY);
+        if(level->GetClipAt(px, py, 0.0f, mCollisionDepth)) return true;
+        if(adventure && adventure->GetWanderClipAt(px, py)) return true;
+    }
+    return false;
+}
+
+bool TilemapActor::IsLftClipped()
+{
+    return SideBlocked(static_cast<int>(mTrueX) - 1, static_cast<int>(mTrueY), 0, 1, 0, 7, false);
+}
+bool TilemapActor::IsRgtClipped()
+{
+    return SideBlocked(static_cast<int>(mTrueX) + 8, static_cast<int>(mTrueY), 0, 1, 0, 7, false);
+}
+bool TilemapActor::IsTopClipped()
+{
+    return SideBlocked(static_cast<int>(mTrueX), static_cast<int>(mTrueY) - 1, 1, 0, 0, 7, false);
+}
+bool TilemapActor::IsBotClipped()
+{
+    return SideBlocked(static_cast<int>(mTrueX), static_cast<int>(mTrueY) + 8, 1, 0, 0, 7, false);
+}
+bool TilemapActor::IsLftClippedNarrow()
+{
+    return SideBlocked(static_cast<int>(mTrueX) - 1, static_cast<int>(mTrueY), 0, 1, 1, 6, true);
+}
+bool TilemapActor::IsRgtClippedNarrow()
+{
+    return SideBlocked(static_cast<int>(mTrueX) + 8, static_cast<int>(mTrueY), 0, 1, 1, 6, true);
+}
+bool TilemapActor::IsTopClippedNarrow()
+{
+    return SideBlocked(static_cast<int>(mTrueX), static_cast<int>(mTrueY) - 1, 1, 0, 1, 6, true);
+}
+bool TilemapActor::IsBotClippedNarrow()
+{
+    return SideBlocked(static_cast<int>(mTrueX), static_cast<int>(mTrueY) + 8, 1, 0, 1, 6, true);
+}
+
+bool TilemapActor::IsPositionClipped(int x, int y)
+{
+    if(!mCollisionFlag) return false;
+    return IsPositionClippedOverride(x, y);
+}
+
+bool TilemapActor::IsPositionClippedOverride(int x, int y)
+{
+    float fx = static_cast<float>(x);
+    float fy = static_cast<float>(y);
+    return fx >= mTrueX && fx <= mTrueX + 8.0f && fy >= mTrueY && fy <= mTrueY + 8.0f;
+}
+
+// ---- Walking -------------------------------------------------------------------------------
+bool TilemapActor::EmulateMovement(bool left, bool up, bool right, bool down)
+{
+    float speed = mMoveSpeed;
+    bool straight = true;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    float oldX = mTrueX;
+    float oldY = mTrueY;
+    float oldRemX = mRemainderX;
+    float oldRemY = mRemainderY;
+    mRanThisTick = 0;
+    if(mIsRunning)
+    {
+        mRanThisTick = 1;
+        speed = mRunSpeed;
+    }
+
+    const float d = 0.707107f;
+    if(left && !right)
+    {
+        if(up && !down)
+        {
+            mFacing = 7;
+            dx = -d * speed;
+            dy = -d * speed;
+            straight = false;
+        }
+        else if(down && !up)
+        {
+            mFacing = 5;
+            dx = -d * speed;
+            dy = d * speed;
+            straight = false;
+        }
+        else
+        {
+            mFacing = 6;
+            dx = -speed;
+            mRemainderY = 0.0f;
+        }
+    }
+    else if(right && !left)
+    {
+        if(up && !down)
+        {
+            mFacing = 1;
+            dx = d * speed;
+            dy = -d * speed;
+            straight = false;
+        }
+        else if(down && !up)
+        {
+            mFacing = 3;
+            dx = d * speed;
+            dy = d * speed;
+            straight = false;
+        }
+        else
+        {
+            mFacing = 2;
+            dx = speed;
+            mRemainderY = 0.0f;
+        }
+    }
+    else if(!left && !right)
+    {
+        if(up && !down)
+        {
+            mFacing = 0;
+            dy = -speed;
+            mRemainderX = 0.0f;
+        }
+        else if(down && !up)
+        {
+            mFacing = 4;
+            dy = speed;
+            mRemainderX = 0.0f;
+        }
+        else
+        {
+            mRemainderX = 0.0f;
+            mRemainderY = 0.0f;
+        }
+    }
+
+    float sx = mRemainderX + dx;
+    float sy = mRemainderY + dy;
+    mRemainderX = std::fmod(sx, 1.0f);
+    mRemainderY = std::fmod(sy, 1.0f);
+    if(mRemainderX < -0.35f || mRemainderX > 0.35f || mRemainderY < -0.35f || mRemainderY > 0.35f)
+        mSlideAllowance = 1;
+    int ix = static_cast<int>(sx);
+    int iy = static_cast<int>(sy);
+    if(ix != 0 || iy != 0) mSlideAllowance = 1;
+
+    bool allowanceBefore = mSlideAllowance != 0;
+    bool result = HandleMovement(ix, iy, straight);
+
+    bool slid = allowanceBefore && !mSlideAllowance && straight;
+    if(slid)
+    {
+        auto ease = [](float& r) {
+            if(r > 0.35f)
+                r -= 0.35f;
+            else if(r < -0.35f)
+                r += 0.35f;
+            else
+                r = 0.0f;
+        };
+        ease(mRemainderX);
+        ease(mRemainderY);
+    }
+
+    auto advance = [this]() {
+        mIsMoving = 1;
+        mMoveTimer++;
+        mIdleTicks = 0;
+    };
+    if(mTrueX != oldX || mTrueY != oldY || slid)
+    {
+        advance();
+    }
+    else if(mRemainderX == oldRemX && mRemainderY == oldRemY)
+    {
+        if(!mAutoAnimates)
+        {
+            mIsMoving = 0;
+            mMoveTimer = 0;
+        }
+    }
+    else if(!straight)
+    {
+        if(!mSlideAllowance)
+        {
+            if(!mAutoAnimates)
+            {
+                mIsMoving = 0;
+                mMoveTimer = -1;
+            }
+        }
+        else
+        {
+            advance();
+        }
+    }
+    else
+    {
+        bool creeping = false;
+        if(mRemainderX > 0.0f && oldRemX > 0.0f && !IsRgtClippedNarrow())
+            creeping = true;
+        else if(mRemainderX < 0.0f && oldRemX < 0.0f && !IsLftClippedNarrow())
+            creeping = true;
+        else if(mRemainderY > 0.0f && oldRemY > 0.0f && !IsBotClippedNarrow())
+            creeping = true;
+        else if(mRemainderY < 0.0f && oldRemY < 0.0f && !IsTopClippedNarrow())
+            creeping = true;
+        if(creeping)
+        {
+            advance();
+        }
+        else if(!mAutoAnimates)
+        {
+            mIsMoving = 0;
+            mMoveTimer = -1;
+        }
+    }
+
+    AdventureLevel* adventure = AdventureLevel::Fetch();
+    if(adventure)
+    {
+        int depth = adventure->GetEffectiveDepth(mTrueX + 4.0f, mTrueY + 4.0f);
+        if(depth != -1) mCollisionDepth = depth;
+    }
+    ResolveActivationDimensions();
+    return result;
+}
+
+bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
+{
+    bool moved = false;
+    float T = TileLayerSize();
+    auto stepX = [&](float step) {
+        mTrueX += step;
+        mTileX = static_cast<int>(mTrueX / T);
+        mPixelsMovedLastTick += 1.0f;
+        moved = true;
+    };
+    auto stepY = [&](float step) {
+        mTrueY += step;
+        mTileY = static_cast<int>(mTrueY / T);
+        mPixelsMovedLastTick += 1.0f;
+        moved = true;
+    };
+    // A horizontal step blocked on its side: try a one-pixel nudge up, then
+    // down, which clears the blocked side.
+    auto slideHorizontal = [&](float step, bool up, bool down) {
+        auto sideClipped = [&]() { return step < 0.0f ? IsLftClipped() : IsRgtClipped(); };
+        bool cleared = false;
+        if(!up)
+        {
+            mTrueY -= 1.0f;
+            if(!sideClipped())
+            {
+                cleared = true;
+                mSlideAllowance = 0;
+                if(straight)
+                    stepX(step);
+                else
+                    mTrueY += 1.0f;
+            }
+            else
+            {
+                mTrueY += 1.0f;
+            }
+        }
+        if(!cleared && !down)
+        {
+            mTrueY += 1.0f;
+            if(!sideClipped())
+            {
+                mSlideAllowance = 0;
+                if(straight)
+                    stepX(step);
+                else
+                    mTrueY -= 1.0f;
+            }
+            else
+            {
+                mTrueY -= 1.0f;
+            }
+        }
+    };
+    auto slideVertical = [&](float step, bool left, bool right) {
+        auto sideClipped = [&]() { return step < 0.0f ? IsTopClipped() : IsBotClipped(); };
+        bool cleared = false;
+        if(!left)
+        {
+            mTrueX -= 1.0f;
+            if(!sideClipped())
+            {
+                cleared = true;
+                mSlideAllowance = 0;
+                stepY(step);
+            }
+            else
+            {
+                mTrueX += 1.0f;
+            }
+        }
+        if(!cleared && !right)
+        {
+            mTrueX += 1.0f;
+            if(!sideClipped())
+            {
+                mSlideAllowance = 0;
+                stepY(step);
+            }
+            else
+            {
+                mTrueX -= 1.0f;
+            }
+        }
+    };
+
+    while(dx != 0 || dy != 0)
+    {
+        bool L = IsLftClipped();
+        bool R = IsRgtClipped();
+        bool U = IsTopClipped();
+        bool D = IsBotClipped();
+        if(dx < 0)
+        {
+            dx++;
+            if(!L)
+                stepX(-1.0f);
+            else if(mSlideAllowance)
+                slideHorizontal(-1.0f, U, D);
+        }
+        else if(dx > 0)
+        {
+            dx--;
+            if(!R)
+                stepX(1.0f);
+            else if(mSlideAllowance)
+                slideHorizontal(1.0f, U, D);
+        }
+
+        L = IsLftClipped();
+        R = IsRgtClipped();
+        U = IsTopClipped();
+        D = IsBotClipped();
+        if(dy < 0)
+        {
+            dy++;
+            if(!U)
+                stepY(-1.0f);
+            else if(mSlideAllowance && straight)
+                slideVertical(-1.0f, L, R);
+        }
+        else if(dy > 0)
+        {
+            dy--;
+            if(!D)
+                stepY(1.0f);
+            else if(mSlideAllowance && straight)
+                slideVertical(1.0f, L, R);
+        }
+    }
+    return moved;
+}
+
+bool TilemapActor::HandlePlayerControls(bool allowRun)
+{
+    if(!ActorLevel()) return false;
+    mPixelsMovedLastTick = 0.0f;
+
+    ControlManager* controls = ControlManager::Fetch();
+    AdventureLevel* adventure = AdventureLevel::Fetch();
+    if(controls && adventure && controls->IsFirstPress("Activate"))
+    {
+        const TwoDimensionReal& a = mActivationDim;
+        const float points[5][2] = {{a.mXCenter, a.mYCenter},
+                                    {a.mLft, a.mTop},
+                                    {a.mLft, a.mBot},
+                                    {a.mRgt, a.mTop},
+                                    {a.mRgt, a.mBot}};
+        for(const auto& p : points)
+        {
+            if(adventure->ActivateAt(static_cast<int>(p[0]), static_cast<int>(p[1]))) return false;
+        }
+    }
+
+    bool left = controls && controls->IsDown("Left");
+    bool up = controls && controls->IsDown("Up");
+    bool right = controls && controls->IsDown("Right");
+    bool down = controls && controls->IsDown("Down");
+    mIsRunning = controls && controls->IsDown("Run") && allowRun;
+    EmulateMovement(left, up, right, down);
+    mIsClimbing = adventure && adventure->IsInClimbableZone(mTrueX + 4.0f, mTrueY + 4.0f);
+    return left || up || right || down;
+}
+
+void TilemapActor::ResolveActivationDimensions()
+{
+    float a = (mFacing * 45.0f - 90.0f) * 3.1415925f / 180.0f;
+    float cx = mTrueX + 4.0f + 6.0f * std::cos(a);
+    float cy = mTrueY + 4.0f + 6.0f * std::sin(a);
+    mActivationDim.SetWH(cx - 5.0f, cy - 5.0f, 10.0f, 10.0f);
+}
+
+// ---- Placement and facing ------------------------------------------------------------------
+void TilemapActor::SetPosition(float tileX, float tileY)
+{
+    float T = TileLayerSize();
+    mTileX = static_cast<int>(tileX);
+    mTileY = static_cast<int>(tileY);
+    mTrueX = T * tileX + 4.0f;
+    mTrueY = T * tileY + 8.0f;
+    if(!mIgnoresDepthOverride) mOverrideDepth = -2.0f;
+}
+
+void TilemapActor::SetPositionByPixel(float x, float y)
+{
+    float T = TileLayerSize();
+    mTrueX = x;
+    mTrueY = y;
+    mTileX = static_cast<int>(static_cast<int>(x) / T);
+    mTileY = static_cast<int>(static_cast<int>(y) / T);
+    if(!mIgnoresDepthOverride) mOverrideDepth = -2.0f;
+}
+
+void TilemapActor::SetPositionByEntity(const char* location)
+{
+    AdventureLevel* adventure = AdventureLevel::Fetch();
+    if(!location || !adventure) return;
+    float lx = 0.0f;
+    float ly = 0.0f;
+    adventure->GetLocationByName(location, lx, ly);
+    float T = TileLayerSize();
+    SetPositionByPixel(lx + T * 0.25f, ly - T * 0.5f);
+}
+
+void TilemapActor::SetFacing(int facing)
+{
+    if(facing < 0 || facing > 7) return;
+    mFacing = facing;
+    mViewAngle = facing * 45.0f - 90.0f;
+}
+
+void TilemapActor::SetFacingToPoint(int x, int y)
+{
+    float px = static_cast<float>(x);
+    float py = static_cast<float>(y);
+    if(px == mTrueX && py == mTrueY) return;
+    SetFacing(GetBestFacing(mTrueX, mTrueY, px, py));
+}
+
+void TilemapActor::SetFacingToNPC(const char* name)
+{
+    EntityManager* entities = EntityManager::Fetch();
+    if(!entities || !name) return;
+    RootEntity* entity = entities->GetEntity(name);
+    if(!entity || !entity->IsOfType(POINTER_TYPE_TILEMAPACTOR)) return;
+    auto* other = static_cast<TilemapActor*>(entity);
+    SetFacingToPoint(static_cast<int>(other->GetWorldX()), static_cast<int>(other->GetWorldY()));
+}
+
+int TilemapActor::GetBestFacing(float x1, float y1, float x2, float y2)
+{
+    if(x1 == x2 && y1 == y2) return 0;
+    float a = std::atan2(y2 - y1, x2 - x1);
+    const float b1 = 0.39269906f;
+    const float b2 = 1.1780972f;
+    const float b3 = 1.9634953f;
+    const float b4 = 2.7488935f;
+    if(a <= -b4 || a >= b4) return 6;
+    if(a < -b3) return 7;
+    if(a < -b2) return 0;
+    if(a < -b1) return 1;
+    if(a <= b1) return 2;
+    if(a <= b2) return 3;
+    if(a <= b3) return 4;
+    return 5;
+}
+
+void TilemapActor::ForceMoving(int moveTimer)
+{
+    if(moveTimer == -1)
+    {
+        StopMoving();
+        return;
+    }
+    mIsMoving = 1;
+    mMoveTimer = moveTimer;
+    mIdleTicks = 0;
+}
+
+void TilemapActor::StopMoving()
+{
+    if(!mAutoAnimates)
+    {
+        mIsMoving = 0;
+        mMoveTimer = -1;
+    }
+    mRemainderX = 0.0f;
+    mRemainderY = 0.0f;
+}
+
+// ---- Directed walking ----------------------------------------------------------------------
+bool TilemapActor::HandleMoveTo(int tx, int ty, float speed)
+{
+    if(speed <= 0.0f) speed = mMoveSpeed;
+    mIsRunning = 0;
+    float fx = static_cast<float>(tx);
+    float fy = static_cast<float>(ty);
+    bool needLeft = fx < mTrueX;
+    bool needRight = mTrueX < fx;
+    bool needUp = fy < mTrueY;
+    bool needDown = mTrueY < fy;
+    if(!needLeft && !needRight && !needUp && !needDown) return true;
+
+    uint8_t savedFlag = mCollisionFlag;
+    mCollisionFlag = 0;
+
+    bool allBlocked = true;
+    if(needLeft && !IsLftClipped()) allBlocked = false;
+    if(allBlocked && needUp && !IsTopClipped()) allBlocked = false;
+    if(allBlocked && needRight && !IsRgtClipped()) allBlocked = false;
+    if(allBlocked && needDown && !IsBotClipped()) allBlocked = false;
+    if(allBlocked)
+    {
+        mCollisionFlag = savedFlag;
+        return true;
+    }
+
+    float ddx = fx - mTrueX;
+    float ddy = fy - mTrueY;
+    float distance = std::sqrt(ddx * ddx + ddy * ddy);
+    if(speed >= distance)
+    {
+        mTrueX = fx;
+        mTrueY = fy;
+        mCollisionFlag = savedFlag;
+        return true;
+    }
+
+    int oldTimer = mMoveTimer;
+    float oldSpeed = mMoveSpeed;
+    mMoveSpeed = speed;
+    EmulateMovement(needLeft, needUp, needRight, needDown);
+    mMoveSpeed = oldSpeed;
+    mIsRunning = speed >= 1.5f;
+
+    if((needLeft && mTrueX < fx) || (needRight && mTrueX > fx)) mTrueX = fx;
+    if((needUp && mTrueY < fy) || (needDown && mTrueY > fy)) mTrueY = fy;
+
+    if(speed < mMoveSpeed && mMoveTimer <= oldTimer)
+    {
+        mIsMoving = 1;
+        mMoveTimer = oldTimer + 1;
+    }
+    mCollisionFlag = savedFlag;
+    return mTrueX == fx && mTrueY == fy;
+}
+
+bool TilemapActor::HandleMoveAmount(float& dx, float& dy)
+{
+    mIsRunning = 0;
+    if(dx == 0.0f && dy == 0.0f) return true;
+    float oldX = mTrueX;
+    float oldY = mTrueY;
+    uint8_t savedFlag = mCollisionFlag;
+    mCollisionFlag = 0;
+    EmulateMovement(dx < 0.0f, dy < 0.0f, dx > 0.0f, dy > 0.0f);
+    float mx = mTrueX - oldX;
+    float my = mTrueY - oldY;
+    if(dx > 0.0f)
+    {
+        dx -= mx;
+        if(dx < 0.0f)
+        {
+            dx = 0.0f;
+            mRemainderX = 0.0f;
+        }
+    }
+    else if(dx < 0.0f)
+    {
+        dx -= mx;
+        if(dx > 0.0f)
+        {
+            dx = 0.0f;
+            mRemainderX = 0.0f;
+        }
+    }
+    if(dy > 0.0f)
+    {
+        dy -= my;
+        if(dy < 0.0f)
+        {
+            dy = 0.0f;
+            mRemainderY = 0.0f;
+        }
+    }
+    else if(dy < 0.0f)
+    {
+        dy -= my;
+        if(dy > 0.0f)
+        {
+            dy = 0.0f;
+            mRemainderY = 0.0f;
+        }
+    }
+    mCollisionFlag = savedFlag;
+    return false;
+}
+
+// ---- Follow positions ----------------------------------------------------------------------
+TwoDimensionReal TilemapActor::GetFollowPosition(const char* followerName)
+{
+    static int sDummy = 0;
+    int slot = followerName ? mFollowersList->GetSlotOfElementByName(followerName) : -1;
+    if(slot < 0)
+    {
+        mFollowersList->AddElementAsTail(followerName ? followerName : "NULL", &sDummy);
+        slot = mFollowersList->GetListSize() - 1;
+    }
+    int n = mFollowersList->GetListSize();
+    float spread = slot * 1.0471799f - (n - 1) * 1.0471799f / 2.0f;
+    float base = (mTravelFacing * 45.0f + 90.0f) * 0.017453f;
+    float cx = mTrueX + 8.0f * std::cos(base + spread);
+    float cy = mTrueY + 8.0f * std::sin(base + spread);
+    TwoDimensionReal result;
+    result.SetWH(cx - 1.0f, cy - 1.0f, 2.0f, 2.0f);
+    return result;
+}
+
+void TilemapActor::SetFollowTarget(const char* name)
+{
+    if(!name || strcasecmp(name, "Null") == 0) return;
+    ResetString(mFollowTarget, name);
+}
+
+void TilemapActor::RemoveFollower(const char* name)
+{
+    if(!name) return;
+    mFollowersList->RemoveElementS(name);
+}
+
+// ---- Tile-step orders ----------------------------------------------------------------------
+void TilemapActor::EnqueueInstruction(int code, bool clearFirst)
+{
+    if(clearFirst) mInstructionQueue->ClearList();
+    SetMemoryData(__FILE__, __LINE__);
+    int32_t* value = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t)));
+    if(!value) return;
+    *value = code;
+    mInstructionQueue->AddElementAsTail("X", value, &FreeThis);
+}
+
+void TilemapActor::WipeInstructions() { mInstructionQueue->ClearList(); }
+
+bool TilemapActor::HandleInstruction(int code)
+{
+    if(code < 0 || code > 4 || mCurrentInstruction != 0) return false;
+    TiledLevel* level = ActorLevel();
+    float T = TileLayerSize();
+    float ox = T * mTileX;
+    float oy = T * mTileY;
+    bool ownBlocked = level && level->GetClipAt(ox, oy, 0.0f);
+    auto isFree = [&](float x, float y) { return ownBlocked || !level || !level->GetClipAt(x, y, 0.0f); };
+
+    mCurrentInstruction = code;
+    int facing = -1;
+    float nx = ox;
+    float ny = oy;
+    switch(code)
+    {
+    case 1:
+        facing = 0;
+        ny -= T;
+        break;
+    case 2:
+        facing = 2;
+        nx += T;
+        break;
+    case 3:
+        facing = 4;
+        ny += T;
+        break;
+    case 4:
+        facing = 6;
+        nx -= T;
+        break;
+    default:
+        mCurrentInstruction = 0;
+        DebugManager::ForcePrint("TilemapActor:HandleInstruction - Error, unhandled instruction %i\n", code);
+        return false;
+    }
+    if(isFree(nx, ny))
+    {
+        mIsMoving = 1;
+        mFacing = facing;
+        mInstructionFacing = facing;
+    }
+    else
+    {
+        mFacing = facing;
+        mCurrentInstruction = 0;
+    }
+    return true;
+}

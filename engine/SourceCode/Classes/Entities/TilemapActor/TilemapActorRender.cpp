@@ -1,0 +1,507 @@
+// Tile-map actor frames: frame tables, special frames and the white flash,
+// frame choice, drawing, the overlay and footstep names.
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/Entities/TilemapActor/TilemapActorInternal.h"
+
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Macros/EasingFunction.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/System/DisplayManager.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+const char* const kDirectionWords[8] = {"North", "NE", "East", "SE", "South", "SW", "West", "NW"};
+
+AmberBitmap* LookUpImage(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library && path ? library->GetBitmap(path) : nullptr;
+}
+
+bool IsLightingActive()
+{
+    AdventureLevel* adventure = AdventureLevel::Fetch();
+    return adventure && adventure->IsLightingActive();
+}
+
+int CurrentProgram()
+{
+    DisplayManager* display = DisplayManager::Fetch();
+    return display ? static_cast<int>(display->mActiveProgram) : 0;
+}
+}
+
+// ---- Frame tables --------------------------------------------------------------------------
+void TilemapActor::SetMoveImage(int facing, int frame, const char* path)
+{
+    if(facing < 0 || facing > 7 || frame < 0 || frame > 3) return;
+    rWalkImages[facing][frame] = LookUpImage(path);
+    if(!rWalkImages[facing][frame] && mStoresImagePaths && mImagePathPack && path)
+        snprintf(mImagePathPack->mWalkPaths[facing][frame], 80, "%s", path);
+}
+
+void TilemapActor::SetRunImage(int facing, int frame, const char* path)
+{
+    if(facing < 0 || facing > 7 || frame < 0 || frame > 3) return;
+    rRunImages[facing][frame] = LookUpImage(path);
+    if(!rRunImages[facing][frame] && mStoresImagePaths && mImagePathPack && path)
+        snprintf(mImagePathPack->mRunPaths[facing][frame], 80, "%s", path);
+}
+
+void TilemapActor::SetShadow(const char* path) { rShadowImg = LookUpImage(path); }
+
+AmberBitmap* TilemapActor::GetMoveImage(int facing, int frame)
+{
+    if(facing < 0 || facing > 7 || frame < 0 || frame > 3) return nullptr;
+    return rWalkImages[facing][frame];
+}
+
+AmberBitmap* TilemapActor::GetRunImage(int facing, int frame)
+{
+    if(facing < 0 || facing > 7 || frame < 0 || frame > 3) return nullptr;
+    return rRunImages[facing][frame];
+}
+
+AmberBitmap* TilemapActor::GetMapImage(int ticks)
+{
+    int frame = static_cast<int>(ticks / mWalkTicksPerFrame) % 4;
+    if(frame < 0) frame += 4;
+    return rWalkImages[5][frame];
+}
+
+void TilemapActor::BuildGraphicsFromName(const char* name, bool eightDirectional, bool twoDirectional)
+{
+    if(!name) return;
+    char path[256];
+    if(strcasecmp(name, "BagRefill") == 0)
+    {
+        for(int f = 0; f < 8; f++)
+        {
+            for(int k = 0; k < 4; k++)
+            {
+                snprintf(path, sizeof(path), "Root/Images/Sprites/BagRefill/%i", k);
+                SetMoveImage(f, k, path);
+                SetRunImage(f, k, path);
+            }
+        }
+        return;
+    }
+
+    for(int k = 0; k < 4; k++)
+    {
+        for(int f = 0; f < 8; f++)
+        {
+            int source = f;
+            if(twoDirectional)
+                source = f < 4 ? 2 : 6;
+            else if(!eightDirectional)
+                source = (f == 5 || f == 7) ? 6 : ((f == 1 || f == 3) ? 2 : f);
+            snprintf(path, sizeof(path), "Root/Images/Sprites/%s/%s|%i", name, kDirectionWords[source], k);
+            SetMoveImage(f, k, path);
+            SetRunImage(f, k, path);
+        }
+    }
+
+    if(strcasecmp(name, "Scraprat") == 0)
+    {
+        mIsSpecialIdle = 1;
+        mIsTiny = 1;
+    }
+    if(strcasecmp(name, "VoidRift") == 0) mIsRiftIdle = 1;
+    snprintf(path, sizeof(path), "Root/Images/Sprites/Special/%s|Wounded", name);
+    AddSpecialFrame("Wounded", path);
+}
+
+// ---- Special frames ------------------------------------------------------------------------
+void TilemapActor::AddSpecialFrame(const char* name, const char* path)
+{
+    if(!name) return;
+    AmberBitmap* image = LookUpImage(path);
+    mSpecialFramesList->AddElementAsTail(name, image);
+    if(!image && mStoresImagePaths && mImagePathPack && path)
+    {
+        char* copy = nullptr;
+        ResetString(copy, path);
+        mImagePathPack->mSpecialFramePaths->AddElementAsTail(name, copy, &FreeThis);
+    }
+}
+
+void TilemapActor::ActivateSpecialFrame(const char* name)
+{
+    if(name && strcasecmp(name, "NULL") != 0)
+    {
+        rSpecialFrame = static_cast<AmberBitmap*>(mSpecialFramesList->GetElementByName(name));
+        mSpecialFrameActive = rSpecialFrame != nullptr;
+        return;
+    }
+    mSpecialFrameActive = 0;
+    rSpecialFrame = nullptr;
+}
+
+void TilemapActor::WipeSpecialFrames()
+{
+    mSpecialFramesList->ClearList();
+    if(mStoresImagePaths && mImagePathPack) mImagePathPack->mSpecialFramePaths->ClearList();
+}
+
+void TilemapActor::SetReserveFrame(const char* name) { ResetString(mReserveFrame, name); }
+
+void TilemapActor::PrintSpecialFrames()
+{
+    fprintf(stderr, "Printing special frames for %s\n", mLocalName);
+    for(int i = 0; i < mSpecialFramesList->GetListSize(); i++)
+        fprintf(stderr, " %s %p\n", mSpecialFramesList->GetNameOfElementBySlot(i),
+                mSpecialFramesList->GetElementBySlot(i));
+}
+
+void TilemapActor::ActivateFlashwhite()
+{
+    mIsFlashingWhite = 1;
+    mFlashTimer = 0;
+    if(!rSpecialFrame) rSpecialFrame = ResolveFrame();
+    mSpecialFrameActive = 1;
+}
+
+void TilemapActor::ReresolveLocalImages()
+{
+    if(!mStoresImagePaths || !mImagePathPack) return;
+    for(int f = 0; f < 8; f++)
+    {
+        for(int k = 0; k < 4; k++)
+        {
+            if(mImagePathPack->mWalkPaths[f][k][0]) rWalkImages[f][k] = LookUpImage(mImagePathPack->mWalkPaths[f][k]);
+            if(mImagePathPack->mRunPaths[f][k][0]) rRunImages[f][k] = LookUpImage(mImagePathPack->mRunPaths[f][k]);
+        }
+    }
+    AmberLinkedList* paths = mImagePathPack->mSpecialFramePaths;
+    for(int i = 0; i < paths->GetListSize(); i++)
+    {
+        const char* path = static_cast<const char*>(paths->GetElementBySlot(i));
+        mSpecialFramesList->AddElementAsTail(paths->GetNameOfElementBySlot(i), LookUpImage(path));
+    }
+    mStoresImagePaths = 0;
+    mImagePathPack->Delete();
+    free(mImagePathPack);
+    mImagePathPack = nullptr;
+}
+
+void TilemapActor::ReresolveAllImages()
+{
+    if(!xShouldStoreImagePaths) return;
+    EntityManager* entities = EntityManager::Fetch();
+    if(!entities) return;
+    AmberLinkedList* list = entities->GetEntityList();
+    for(int i = 0; i < list->GetListSize(); i++)
+    {
+        auto* entity = static_cast<RootEntity*>(list->GetElementBySlot(i));
+        if(entity && entity->IsOfType(POINTER_TYPE_TILEMAPACTOR)) static_cast<TilemapActor*>(entity)->ReresolveLocalImages();
+    }
+}
+
+// ---- Frame choice --------------------------------------------------------------------------
+AmberBitmap* TilemapActor::ResolveFrame()
+{
+    if(mSpecialFrameActive) return rSpecialFrame;
+    int f = mIsClimbing ? 0 : mFacing;
+    if(f < 0 || f > 7) return nullptr;
+
+    if(mIsRiftIdle)
+    {
+        int t = mRiftIdleTimer;
+        int k = (t / 12) % 4;
+        if(k < 0) k += 4;
+        if(t >= 48) return rWalkImages[4][k];
+        switch(mRiftIdleVariant)
+        {
+        case 0:
+            return rWalkImages[0][k];
+        case 1:
+            return rWalkImages[6][k];
+        case 2:
+            return rWalkImages[2][k];
+        default:
+            return rWalkImages[4][k];
+        }
+    }
+
+    if(mIsMoving || mAutoAnimates)
+    {
+        bool runningLook = mIsRunning || mRanThisTick;
+        float ticksPerFrame = runningLook ? mRunTicksPerFrame : mWalkTicksPerFrame;
+        int m = mMoveTimer < 0 ? 0 : mMoveTimer;
+        int k = ticksPerFrame > 0.0f ? static_cast<int>(m / ticksPerFrame) % 4 : 0;
+        if(mIsSpecialIdle)
+        {
+            if(k == 0) k = 2;
+            return runningLook ? rRunImages[f][k] : rWalkImages[f][k];
+        }
+        if(runningLook && rRunImages[f][k]) return rRunImages[f][k];
+        return rWalkImages[f][k];
+    }
+    return rWalkImages[f][0];
+}
+
+void TilemapActor::SetOverrideDepth(float depth)
+{
+    if(mIgnoresDepthOverride) return;
+    mOverrideDepth = depth;
+}
+
+float TilemapActor::ComputeRenderDepth()
+{
+    if(mOverrideDepth != -2.0f) return mOverrideDepth;
+    return (mTrueY / TileLayerSize()) * 0.0001f - 0.5f + 2.0f * (mCollisionDepth * 0.0001f);
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+void TilemapActor::Render()
+{
+    if(!xAllowRender || mIsDisabled || mNegativeMoveTimer >= 1) return;
+    if((mRendersAfterTiles != 0) != xIsRenderingBeforeTiles) return;
+
+    QuillmossColor mixer = mStunTimer > 0 ? QuillmossColor(0.5f, 0.5f, 0.5f, 1.0f) : QuillmossColor(1, 1, 1, 1);
+    bool lighting = IsLightingActive();
+    AdventureLevel* adventure = AdventureLevel::Fetch();
+    if(lighting)
+    {
+        if(mIgnoresSpecialLights)
+        {
+            ShaderUniform1i(CurrentProgram(), 0, "uUseOverrideY");
+        }
+        else
+        {
+            ShaderUniform1i(CurrentProgram(), 3, "uUseOverrideY");
+            ShaderUniform1f(CurrentProgram(), (mTrueY + 4.0f - adventure->GetCameraTop()) * adventure->GetCameraScale(),
+                            "uOverrideY");
+        }
+    }
+
+    if(mPostBattleCountdown >= 1 && mPostBattleCountdown % 6 <= 2) return;
+    AmberBitmap* frame = ResolveFrame();
+    if(!frame) return;
+
+    float dx = mRenderOffsetX + mTrueX - 4.0f;
+    float dy = mRenderOffsetY + mTrueY - 8.0f;
+    float o = 0.0f;
+    if(mOscillates && !mIsFlashingWhite && !mSpecialFrameActive)
+    {
+        o = 1.2f * std::sin((mOscillationTimer / 60.0f) * 3.1415925f);
+        dy += o;
+    }
+    float z = ComputeRenderDepth();
+    glTranslatef(dx, dy, z);
+
+    if(mIsFlashingWhite)
+    {
+        glEnable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilFunc(GL_ALWAYS, 2, 0xFF);
+        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+        glStencilMask(0xFF);
+    }
+
+    DisplayManager* display = DisplayManager::Fetch();
+    if(mToughness > 0)
+    {
+        if(lighting)
+            ShaderUniform1i(CurrentProgram(), 1, "uShowColorOutline");
+        else if(display)
+            display->ActivateProgram("TilemapActor ColorOutline");
+        const QuillmossColor& c = xToughnessLookups[mToughness - 1 < 2 ? mToughness - 1 : 2];
+        ShaderUniform4f(CurrentProgram(), c.r, c.g, c.b, c.a, "uOutlineColor");
+    }
+    bool fullbright = lighting && mIsPartyEntity && adventure->DoesPlayerHaveLightSource();
+    if(fullbright) ShaderUniform1i(CurrentProgram(), 1, "uFullbrightEntity");
+
+    bool drawShadow = rShadowImg && !mAutomaticShadowDisabled;
+    if(mIsTiny)
+    {
+        glTranslatef(8.0f, 8.0f, 0.0f);
+        glScalef(0.75f, 0.75f, 1.0f);
+    }
+    if(drawShadow) rShadowImg->Draw(0.0f, -o);
+    mixer.SetAsMixer();
+    frame->Draw(0.0f, 0.0f);
+    if(mIsTiny)
+    {
+        glScalef(1.3333334f, 1.3333334f, 1.0f);
+        glTranslatef(-8.0f, -8.0f, 0.0f);
+    }
+
+    if(fullbright) ShaderUniform1i(CurrentProgram(), 0, "uFullbrightEntity");
+    if(mToughness > 0)
+    {
+        if(lighting)
+            ShaderUniform1i(CurrentProgram(), 0, "uShowColorOutline");
+        else if(display)
+            display->ActivateProgram(nullptr);
+    }
+
+    // Alert marks and ring of a field enemy.
+    if(mIsEnemyMode && !mIsDying && rExclamationImg && rQuestionImg)
+    {
+        bool chasing = mAIState == TA_AI_CHASE;
+        if(chasing || mAlertLevel > static_cast<int>(mAlertThreshold * 0.95f))
+            rExclamationImg->Draw(13.0f, -4.0f);
+        else if(mAIState == TA_AI_RETURN || mAlertLevel > 0)
+            rQuestionImg->Draw(13.0f, -4.0f);
+        if(mAlertLevel > 0 && !chasing)
+        {
+            glTranslatef(17.0f, 2.0f, 0.0f);
+            float r = mAlertThreshold > 0 ? static_cast<float>(mAlertLevel) / mAlertThreshold : 1.0f;
+            float cr = r >= 0.5f ? 1.0f : 2.0f * r;
+            float cg = r >= 0.5f ? 1.0f - r : 2.0f * r;
+            QuillmossColor::SetMixer(cr, cg, 0.0f, 1.0f);
+            if(lighting)
+            {
+                ShaderUniform4f(CurrentProgram(), cr, cg, 0.0f, 1.0f, "uMixer");
+                ShaderUniform1i(CurrentProgram(), 1, "uUseMixer");
+            }
+            AmberBitmap* white = LookUpImage("Root/Images/System/System/WhitePixel");
+            if(white) white->Bind();
+            glLineWidth(4.0f);
+            glBegin(GL_LINE_STRIP);
+            int limit = static_cast<int>(r * 360.0f);
+            for(int a = 0; a < limit; a += 5)
+            {
+                float theta = (a - 90.0f) * 3.1415925f / 180.0f;
+                glVertex2f(13.0f * std::cos(theta), 13.0f * std::sin(theta));
+            }
+            glEnd();
+            if(lighting) ShaderUniform1i(CurrentProgram(), 0, "uUseMixer");
+            glLineWidth(1.0f);
+            QuillmossColor::ClearMixer();
+            glTranslatef(-17.0f, -2.0f, 0.0f);
+        }
+    }
+
+    if(mStunTimer > 0)
+    {
+        AmberBitmap* stun = rStunFrames[((300 - mStunTimer) / 3) % 3 < 0 ? 0 : ((300 - mStunTimer) / 3) % 3];
+        if(stun) stun->Draw(0.0f, 0.0f);
+    }
+
+    if(mIsFlashingWhite)
+    {
+        glStencilFunc(GL_EQUAL, 2, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        float a;
+        if(mFlashTimer < 60)
+            a = EasingFunction::QuadraticOut(static_cast<float>(mFlashTimer), 60.0f);
+        else if(mFlashTimer < 90)
+            a = 1.0f;
+        else
+            a = 1.0f - EasingFunction::QuadraticOut(static_cast<float>(mFlashTimer - 90), 60.0f);
+        if(lighting) ShaderUniform1i(CurrentProgram(), static_cast<int>(a * 100.0f), "uIsFlashwhite");
+        glDisable(GL_TEXTURE_2D);
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
+        frame->Draw(0.0f, 0.0f);
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_STENCIL_TEST);
+        if(lighting) ShaderUniform1i(CurrentProgram(), 0, "uIsFlashwhite");
+    }
+    QuillmossColor::ClearMixer();
+    glTranslatef(-dx, -dy, -z);
+}
+
+void TilemapActor::RenderUI()
+{
+    AmberBitmap* frame = ResolveFrame();
+    if(!frame) return;
+    float left = mRenderOffsetX + mTrueX - 4.0f;
+    float top = mRenderOffsetY + mTrueY - 8.0f;
+
+    AdventureLevel* adventure = AdventureLevel::Fetch();
+    if(xrReinforcementFont && adventure && adventure->IsPulsing())
+    {
+        char text[64];
+        text[0] = '\0';
+        if(mReinforcementTurns > 0)
+            snprintf(text, sizeof(text), "%i Turns!", mReinforcementTurns);
+        else if(mPostBattleCountdown == 45 && adventure->DoesPlayerHaveInitiative() && !mFollowTarget)
+            snprintf(text, sizeof(text), "Preemptive Strike!");
+        if(text[0])
+        {
+            float s = (mEngagementDisplayTimer / 10.0f) * 0.5f + 0.5f;
+            if(s >= 1.25f)
+            {
+                s = 2.5f - s;
+                if(s < 1.0f) s = 1.0f;
+            }
+            float width = static_cast<float>(xrReinforcementFont->GetTextWidth(text));
+            xrReinforcementFont->DrawText(left - width * 0.5f * s + frame->GetTrueWidth() * 0.5f, top + 10.0f, 0, s,
+                                          text);
+            return;
+        }
+    }
+    RenderMugBar();
+}
+
+void TilemapActor::RenderMugBar()
+{
+    if(mMugGauge <= 0 || mIsDying || !rMugBarEmpty || !rMugBarFull) return;
+    float left = mRenderOffsetX + mTrueX - 4.0f + 5.0f;
+    float top = mRenderOffsetY + mTrueY - 8.0f + 1.0f;
+    rMugBarEmpty->Draw(left, top);
+    float fraction = mMugGauge / 600.0f;
+    float w = rMugBarFull->GetWidth() * fraction;
+    float h = static_cast<float>(rMugBarFull->GetHeight());
+    rMugBarFull->Bind();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(left, top);
+    glTexCoord2f(fraction, 0.0f);
+    glVertex2f(left + w, top);
+    glTexCoord2f(fraction, 1.0f);
+    glVertex2f(left + w, top + h);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(left, top + h);
+    glEnd();
+}
+
+// The sight cone belongs with the field-enemy behaviour.
+void TilemapActor::RenderVisibilityCone(bool, int) {}
+
+// ---- Footsteps -----------------------------------------------------------------------------
+const char* TilemapActor::GetFootstepSFX(bool force)
+{
+    if(xMaxFootstepSounds < 1 || mRunTicksPerFrame == 0.0f) return nullptr;
+    if(mNoFootstepSounds && !force) return nullptr;
+    int m = mMoveTimer < 0 ? 0 : mMoveTimer;
+    int k = static_cast<int>(m / mRunTicksPerFrame) % 4;
+    if(k == 0 || k == 2) return nullptr;
+    int period = static_cast<int>(mRunTicksPerFrame);
+    if(period == 0 || m % period != 0) return nullptr;
+
+    int i = rand() % xMaxFootstepSounds;
+    char letter;
+    if(!mNextFootIsRight)
+    {
+        letter = 'L';
+        mNextFootIsRight = 1;
+        if(i == mLastLeftFootstep && xMaxFootstepSounds > 1) i = (i + 1) % xMaxFootstepSounds;
+        mLastLeftFootstep = i;
+    }
+    else
+    {
+        letter = 'R';
+        mNextFootIsRight = 0;
+        if(i == mLastRightFootstep && xMaxFootstepSounds > 1) i = (i + 1) % xMaxFootstepSounds;
+        mLastRightFootstep = i;
+    }
+    snprintf(mFootstepBuffer, sizeof(mFootstepBuffer), "World|Footstep%c_%02i", letter, i);
+    return mFootstepBuffer;
+}
