@@ -565,10 +565,10 @@ uint8_t* RayCollisionEngine::CreateDataBuffer(uint32_t& outSize)
         }
     }
 
-    int size = buffer.GetSize();
+    uint32_t size = buffer.GetCursor();
     uint8_t* data = buffer.LiberateData();
     if(!data) return nullptr;
-    outSize = static_cast<uint32_t>(size);
+    outSize = size;
     return data;
 }
 
