@@ -56,7 +56,7 @@ std::vector<Ray> SomeRays(int count)
     return rays;
 }
 
-// A map with shapes and two door lines, one of them unset.
+// A 20x20 map of shaped tiles.
 void BuildSample(RayCollisionEngine& engine, TestGrid& grid)
 {
     grid.Randomize(5, 0.6);
@@ -125,14 +125,20 @@ TEST(RayCollisionCache, WrittenLumpHasTheTypeAndTheLayout)
 TEST(RayCollisionCache, RoundTripThroughAFileGivesIdenticalAnswers)
 {
     TestGrid grid(20, 20);
-    RayCollisionEngine built;
-    BuildSample(built, grid);
-    const std::string bytes = BufferOf(built);
+    std::string bytes;
+    {
+        RayCollisionEngine first;
+        BuildSample(first, grid);
+        bytes = BufferOf(first);
+    }
     ScratchDir dir;
     dir.Write("rce.bin", bytes);
     for(bool memory : {true, false})
     {
         SCOPED_TRACE(memory ? "memory" : "drive");
+        RayCollisionEngine built;
+        BuildSample(built, grid);
+        ASSERT_EQ(BufferOf(built), bytes);
         VirtualFile file(dir.File("rce.bin").c_str(), memory);
         ASSERT_TRUE(file.IsReady());
         file.Seek(10);
@@ -149,8 +155,9 @@ TEST(RayCollisionCache, RoundTripThroughAFileGivesIdenticalAnswers)
         read.RegisterVariableLine("0|0", 8, 0, 8, 320);
         built.RegisterVariableLine("0|0", 8, 0, 8, 320);
         ExpectSameAnswers(built, read);
+        read.UnsetVariableLine("0|0");
         built.UnsetVariableLine("0|0");
-        built.GetLineList()->RemoveElementS("0|0");
+        ExpectSameAnswers(built, read);
     }
 }
 
