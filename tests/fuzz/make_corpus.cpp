@@ -1,11 +1,14 @@
 // Writes the seed corpus of the fuzz targets: small valid archives made by
 // the engine's archive writer and table files made by the table writer.
 #include "ArchiveBuilder.h"
+#include "Classes/World/AdventureLevel/RayCollisionEngine.h"
+#include "Classes/World/TiledLevel/TiledLevel.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/PortableLuaState.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -125,6 +128,39 @@ bool WriteSphereLevels(const std::string& dir)
                                                           {"Layer 02", TypeField("LAYERDATA1") + second.s}});
     return ok;
 }
+
+// Cached ray-collision bodies (behind their 10-byte type) of a few small
+// grids, with a door line.
+bool WriteRayCaches(const std::string& dir)
+{
+    static const int kCodes[4][3] = {{1, 0, 7}, {5, 1, 0}, {0, 28, 15}, {4, 0, 1}};
+    bool ok = true;
+    for(int n = 0; n < 3; n++)
+    {
+        CollisionPack pack;
+        pack.Initialize();
+        pack.mWidth = 4;
+        pack.mHeight = n + 1;
+        uint8_t* columns[4];
+        uint8_t cells[4][3];
+        for(int x = 0; x < 4; x++)
+        {
+            for(int y = 0; y < 3; y++) cells[x][y] = static_cast<uint8_t>(kCodes[x][(y + n) % 3]);
+            columns[x] = cells[x];
+        }
+        pack.mCollisionData = columns;
+        RayCollisionEngine engine;
+        engine.BuildWith(pack);
+        if(n == 2) engine.RegisterVariableLine("0|0", 16, 0, 16, 32);
+        uint32_t size = 0;
+        uint8_t* data = engine.CreateDataBuffer(size);
+        if(!data || size < 10) return false;
+        std::string body(reinterpret_cast<char*>(data) + 10, size - 10);
+        free(data);
+        ok = WriteBytes(dir + "/rce" + std::to_string(n) + ".bin", body) && ok;
+    }
+    return ok;
+}
 }
 
 int main(int argc, char** argv)
@@ -148,6 +184,9 @@ int main(int argc, char** argv)
     std::string sphere = root + "/fuzz_sphere_level";
     mkdir(sphere.c_str(), 0755);
     ok = WriteSphereLevels(sphere) && ok;
+    std::string rce = root + "/fuzz_ray_cache";
+    mkdir(rce.c_str(), 0755);
+    ok = WriteRayCaches(rce) && ok;
     ok = WriteArchiveWithEngine(alf + "/scripts.alf",
                                 {{"Main.lua", ScriptLump("x = 1")}, {"Sub/Other.lua", ScriptLump("y = 2")}}) && ok;
 
