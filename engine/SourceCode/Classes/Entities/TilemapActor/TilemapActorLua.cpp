@@ -5,3 +5,7 @@
 void TilemapActor::HookToLuaState(lua_State* L)
 {
 }
+
+int TilemapActor::xAutofireCooldown = 0;
+bool TilemapActor::xAllowRender = false;
+bool TilemapActor::xIsRenderingBeforeTiles = false;

@@ -418,6 +418,7 @@ protected:
     void ResolveInterfaceImages();
     void CreateUnderwaterTarget();
     void HandlePlayerControls();
+    void UpdateNotices();
     void SetDoorLines(int slot, bool on);
     static bool IsTileOf(float tileX, float tileY, int objX, int objY);
 
