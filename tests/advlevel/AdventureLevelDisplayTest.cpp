@@ -10,6 +10,7 @@
 #include "TestWidgets.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -94,6 +95,8 @@ protected:
     {
         for(int i = 0; i < 25; i++) mLevel->Update();
         ASSERT_FALSE(mLevel->IsFadingIn());
+        // The stamina bar (here the white pixel at the canvas corner) stays hidden.
+        mLevel->SetStaminaBarTimer(0);
     }
 
     EngineHarness mEngine{"sample"};
