@@ -629,3 +629,69 @@ TEST_F(AdventureLevelTest, StaminaRecoversWhileStandingAndExhaustionEndsAtSevent
     EXPECT_FALSE(mLevel->IsExhausted());
     EXPECT_FLOAT_EQ(seen.back(), 73.0f);
 }
+
+namespace
+{
+DoorPackage* AddDoor(AdventureLevel* level, const char* name, int x, int y)
+{
+    DoorPackage* door = static_cast<DoorPackage*>(malloc(sizeof(DoorPackage)));
+    door->Initialize();
+    door->mX = x;
+    door->mY = y;
+    level->GetDoorList()->AddElementAsTail(name, door, DoorPackage::DeleteThis);
+    return door;
+}
+}
+
+TEST_F(AdventureLevelTest, DoorsOpenOnActivationBlockWhileClosedAndTransitionDoorsNeedAFrontalApproach)
+{
+    ParseMap(8, 8, 1);
+    DoorPackage* plain = AddDoor(mLevel, "Plain", 32, 32);
+    DoorPackage* wide = AddDoor(mLevel, "Wide", 64, 64);
+    wide->mIsWide = 1;
+    DoorPackage* locked = AddDoor(mLevel, "Locked", 96, 32);
+    locked->mIsScriptLocked = 1;
+    DoorPackage* exitDoor = AddDoor(mLevel, "Exit", 16, 96);
+    ResetString(exitDoor->mTransitionMap, "Town");
+    ResetString(exitDoor->mTransitionExit, "Gate");
+
+    // Closed doors block their tile; a wide one also the tile to its right.
+    EXPECT_TRUE(mLevel->GetClipAt(40.0f, 40.0f, 0.0f, 0));
+    EXPECT_TRUE(mLevel->GetClipAt(84.0f, 70.0f, 0.0f, 0));
+    EXPECT_FALSE(mLevel->GetClipAt(100.0f, 70.0f, 0.0f, 0));
+
+    EXPECT_TRUE(mLevel->ActivateAt(40.0f, 40.0f));
+    EXPECT_TRUE(mLevel->IsDoorOpen("Plain"));
+    EXPECT_FALSE(mLevel->GetClipAt(40.0f, 40.0f, 0.0f, 0));
+    mLevel->CloseDoor("Plain");
+    EXPECT_TRUE(mLevel->GetClipAt(40.0f, 40.0f, 0.0f, 0));
+    // The wide door answers on its right-hand tile.
+    EXPECT_TRUE(mLevel->ActivateAt(84.0f, 70.0f));
+    EXPECT_TRUE(mLevel->IsDoorOpen("Wide"));
+    // Locked without an examine name: no answer, stays shut.
+    EXPECT_FALSE(mLevel->ActivateAt(100.0f, 40.0f));
+    EXPECT_FALSE(mLevel->IsDoorOpen("Locked"));
+
+    // A transition door ignores a player facing east.
+    TilemapActor* player = AddActor("Player", 20.0f, 120.0f);
+    mLevel->SetControlEntityID(player->GetID());
+    player->SetFacing(2);
+    EXPECT_FALSE(mLevel->ActivateAt(20.0f, 100.0f));
+    EXPECT_EQ(mLevel->GetTransitionDestinationMap(), nullptr);
+    player->SetFacing(0);
+    EXPECT_TRUE(mLevel->ActivateAt(20.0f, 100.0f));
+    EXPECT_STREQ(mLevel->GetTransitionDestinationMap(), "Town");
+    EXPECT_STREQ(mLevel->GetTransitionDestinationExit(), "Gate");
+}
+
+TEST_F(AdventureLevelTest, TheLevelMusicSwitchKeepsItsNameAndStripsTheLayerPrefix)
+{
+    AdventureLevel::SetMusic("Forest", false);
+    EXPECT_STREQ(AdventureLevel::xLevelMusic, "Forest");
+    AdventureLevel::SetMusic("forest", true);
+    EXPECT_STREQ(AdventureLevel::xLevelMusic, "Forest");
+    AdventureLevel::SetMusic("LAYER|Cave", false);
+    EXPECT_STREQ(AdventureLevel::xLevelMusic, "Cave");
+    AdventureLevel::SetMusic("null", false);
+    EXPECT_EQ(AdventureLevel::xLevelMusic, nullptr);
+}
