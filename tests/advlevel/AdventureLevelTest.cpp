@@ -12,6 +12,8 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
@@ -694,4 +696,77 @@ TEST_F(AdventureLevelTest, TheLevelMusicSwitchKeepsItsNameAndStripsTheLayerPrefi
     EXPECT_STREQ(AdventureLevel::xLevelMusic, "Cave");
     AdventureLevel::SetMusic("null", false);
     EXPECT_EQ(AdventureLevel::xLevelMusic, nullptr);
+}
+
+TEST_F(AdventureLevelTest, AnimationFrameArraysRefuseImpossibleCounts)
+{
+    mLevel->AddAnimation("Big", 0.0f, 0.0f, 0.0f);
+    PerMapAnimation* animation = static_cast<PerMapAnimation*>(mLevel->GetAnimationList()->GetElementByName("Big"));
+    animation->Allocate(3);
+    EXPECT_EQ(animation->mImagesTotal, 3);
+    animation->Allocate(0x7FFFFFFF);
+    EXPECT_EQ(animation->mImagesTotal, 0);
+    EXPECT_EQ(animation->mrImages, nullptr);
+    EXPECT_FLOAT_EQ(animation->mFrameScale, 1.0f);
+}
+
+TEST_F(AdventureLevelTest, ACameraTargetThatIsNotANumberLeavesTheCameraWhereItIs)
+{
+    ParseMap(200, 200, 1);
+    TilemapActor* player = AddActor("Player", 1000.0f, 1000.0f);
+    mLevel->SetControlEntityID(player->GetID());
+    TwoDimensionReal* zone = static_cast<TwoDimensionReal*>(malloc(sizeof(TwoDimensionReal)));
+    zone->Set(3000.0f, 3000.0f, 3100.0f, 3100.0f);
+    mLevel->GetCameraZoneList()->AddElementAsTail("X", zone, FreeThis);
+    for(int i = 0; i < 10; i++) mLevel->UpdateCameraPosition();
+    const float left = mLevel->GetCameraLft();
+    player->SetPositionByPixel(std::nanf(""), 1000.0f);
+    mLevel->UpdateCameraPosition();
+    EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), left);
+}
+
+TEST_F(AdventureLevelTest, TheWorldStopsForRestAndNotWithoutALevel)
+{
+    EXPECT_FALSE(AdventureLevel::IsWorldStopped());
+    EXPECT_TRUE(AdventureLevel::IsWorldStoppedFromCutsceneOnly());
+    mLevel->BeginRestSequence();
+    EXPECT_TRUE(AdventureLevel::IsWorldStopped());
+    EXPECT_FALSE(AdventureLevel::IsWorldStoppedFromCutsceneOnly());
+    mMaps->ReceiveLevel(nullptr);
+    mLevel = nullptr;
+    EXPECT_FALSE(AdventureLevel::IsWorldStopped());
+    EXPECT_FALSE(AdventureLevel::IsWorldStoppedFromCutsceneOnly());
+}
+
+TEST_F(AdventureLevelTest, AnOpenedChestStaysOpenedOnTheNextVisitButNotOnRandomLevels)
+{
+    Global* global = Global::Shared();
+    DataLibrary* library = new DataLibrary();
+    global->mDataLibrary = library;
+    {
+        mLevel->SetName("Forest");
+        mLevel->AddChest("Box", 32, 16, false, "Potion");
+        EXPECT_TRUE(mLevel->ActivateAt(40.0f, 20.0f));
+        SysVar* variable = library->GetSysVar("Root/Variables/Chests/Forest/Box");
+        ASSERT_NE(variable, nullptr);
+        EXPECT_FLOAT_EQ(variable->mValue, 0.0f);
+        EXPECT_EQ(variable->mSaveFlag, 1);
+
+        // The next visit: the chest is read before the name is set.
+        AdventureLevel again;
+        again.AddChest("Box", 32, 16, false, "Potion");
+        again.AddChest("Other", 64, 16, false, "CATALYST|Health");
+        again.SetName("Forest");
+        EXPECT_EQ(static_cast<DoorPackage*>(again.GetChestList()->GetElementByName("Box"))->mIsOpened, 1);
+        EXPECT_EQ(static_cast<DoorPackage*>(again.GetChestList()->GetElementByName("Other"))->mIsOpened, 0);
+        EXPECT_FALSE(again.IsCatalystTonePending());
+
+        AdventureLevel random;
+        random.SetName("RandomLevel");
+        random.AddChest("Box", 32, 16, false, "Potion");
+        EXPECT_TRUE(random.ActivateAt(40.0f, 20.0f));
+        EXPECT_EQ(library->GetSysVar("Root/Variables/Chests/RandomLevel/Box"), nullptr);
+    }
+    global->mDataLibrary = nullptr;
+    delete library;
 }

@@ -7,6 +7,8 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/HitDetection.h"
 
+#include <cmath>
+
 void AdventureLevel::SetCameraLocking(bool locked)
 {
     mIsCameraLocked = locked ? 1 : 0;
@@ -56,6 +58,9 @@ void AdventureLevel::UpdateCameraPosition()
     TilemapActor* actor = LocatePlayerActor();
     if(!actor) return;
     target = GetIdealCameraPosition(actor->GetWorldX(), actor->GetWorldY());
+    // A position that is not a number would keep the walk below from ever
+    // arriving; such a target is ignored.
+    if(!std::isfinite(target.mLft) || !std::isfinite(target.mTop)) return;
 
     if(mCameraZoneList->GetListSize() < 1 || mCameraSettleTicks <= 9)
     {

@@ -201,7 +201,8 @@ void PerMapAnimation::Allocate(int count)
     free(mrImages);
     mrImages = nullptr;
     mImagesTotal = 0;
-    if(count < 1) return;
+    // A count whose array size does not fit the allocator's size is refused.
+    if(count < 1 || static_cast<size_t>(count) > 0xFFFFFFFFu / sizeof(AmberBitmap*)) return;
     SetMemoryData(__FILE__, __LINE__);
     mrImages = reinterpret_cast<AmberBitmap**>(quilmemoryalloc(sizeof(AmberBitmap*) * static_cast<unsigned>(count)));
     if(!mrImages) return;
