@@ -84,11 +84,6 @@ void* LibraryEntry(const char* path)
 
 AmberBitmap* LibraryBitmap(const char* path) { return static_cast<AmberBitmap*>(LibraryEntry(path)); }
 
-void PlaySoundNamed(const char* name)
-{
-    AudioManager* audio = AudioManager::Fetch();
-    if(audio && name) audio->PlaySound(name);
-}
 } // namespace
 
 // ---- Construction --------------------------------------------------------------------------------
@@ -526,9 +521,10 @@ void AdventureLevel::SetName(const char* name)
     for(SpawnPackage* spawn = static_cast<SpawnPackage*>(mEnemySpawnList->PushIterator()); spawn;
         spawn = static_cast<SpawnPackage*>(mEnemySpawnList->AutoIterate()))
     {
-        char buffer[sizeof(spawn->mUniqueSpawnName)];
-        snprintf(buffer, sizeof(buffer), "STD|%s|%s", mName, spawn->mUniqueSpawnName);
-        memcpy(spawn->mUniqueSpawnName, buffer, sizeof(buffer));
+        // The qualified name keeps at most 79 characters.
+        char* qualified = InitializeString("STD|%s|%s", mName, spawn->mUniqueSpawnName);
+        CopyFixed(spawn->mUniqueSpawnName, sizeof(spawn->mUniqueSpawnName), qualified);
+        free(qualified);
     }
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return;
