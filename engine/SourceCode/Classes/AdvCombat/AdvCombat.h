@@ -14,6 +14,8 @@ public:
     void Initialize() { mType = 51; }
     // The map manager's combat, made on first use.
     static AdvCombat* Fetch();
+    // The battle is not built yet: the player never has the initiative.
+    bool DoesPlayerHaveInitiative() const { return false; }
     void Update() {}
     void Render() {}
     bool IsStoppingWorldUpdate() { return false; }

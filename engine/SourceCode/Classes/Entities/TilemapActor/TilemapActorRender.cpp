@@ -1,6 +1,8 @@
 // Tile-map actor frames: frame tables, special frames and the white flash,
 // frame choice, drawing, the overlay and footstep names.
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+
+#include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/Entities/TilemapActor/TilemapActorInternal.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
@@ -431,7 +433,7 @@ void TilemapActor::RenderUI()
         text[0] = '\0';
         if(mReinforcementTurns > 0)
             snprintf(text, sizeof(text), "%i Turns!", mReinforcementTurns);
-        else if(mPostBattleCountdown == 45 && adventure->DoesPlayerHaveInitiative() && !mFollowTarget)
+        else if(mPostBattleCountdown == 45 && AdvCombat::Fetch() && AdvCombat::Fetch()->DoesPlayerHaveInitiative() && !mFollowTarget)
             snprintf(text, sizeof(text), "Preemptive Strike!");
         if(text[0])
         {

@@ -1,79 +1,597 @@
+// The adventure mode's world level: a tile map plus everything that lives on
+// it (doors, chests, switches, exits, examinables, save points, climbables,
+// depth inflections, patrol nodes, locations, camera and invisibility zones,
+// triggers, enemy spawns, lights, animations, image layers and effects), the
+// party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
+
+#include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
+#include "Classes/World/TiledLevel/TiledLevel.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "Macros/Geometry.h"
 
 #include <cstdint>
 
 struct lua_State;
+class ActorNotice;
+class AdventureDebug;
+class AdventureLight;
+class AdventureMenu;
 class AmberAutoBuffer;
+class AmberBitmap;
+class AmberFont;
 class AmberLinkedList;
 class KPopDanceGame;
-class VirtualFile;
+class RayCollisionEngine;
+class RootEntity;
+class RunningMinigame;
 class TilemapActor;
-class ActorNotice;
+struct ObjectInfoPack;
+class VirtualFile;
 
-class AdventureLevel
+// The leader's history that the followers walk on; slot 0 is the newest.
+struct FollowerTrail
+{
+    static constexpr int cxSlots = 81;
+    float mX[cxSlots];
+    float mY[cxSlots];
+    int32_t mFacing[cxSlots];
+    int32_t mMoveTimer[cxSlots];
+    int32_t mDepth[cxSlots];
+    uint8_t mRunning[cxSlots];
+};
+
+// An invisibility zone: a rectangle and its active flag.
+struct InvisZonePack
+{
+    TwoDimensionReal mDimensions;
+    uint8_t mIsActive;
+};
+
+class AdventureLevel : public TiledLevel
 {
 public:
     AdventureLevel();
-    ~AdventureLevel();
+    ~AdventureLevel() override;
     AdventureLevel(const AdventureLevel&) = delete;
     AdventureLevel& operator=(const AdventureLevel&) = delete;
 
-    // The active level when it is an adventure level. The adventure level is
-    // not part of this build yet, so there is none.
-    static AdventureLevel* Fetch() { return nullptr; }
+    // The map manager's active level when it is an adventure level.
+    static AdventureLevel* Fetch();
 
-    // The hosted dance minigame; none until the level hosts minigames.
-    KPopDanceGame* GetDanceMinigame() { return nullptr; }
-    // The level's player actor and its n-th follower. Actors are not part
-    // of this build yet: none.
-    TilemapActor* LocatePlayerActor() { return nullptr; }
-    TilemapActor* LocateFollowingActor(int slot) { (void)slot; return nullptr; }
-    // Lighting and camera, read by the tile layers' lighting hints; the
-    // level is not built yet, so there is no lighting and a default camera.
-    bool IsLightingActive() const { return false; }
-    float GetCameraScale() const { return 3.0f; }
-    float GetCameraTop() const { return 0.0f; }
+    // ---- Level slots ----------------------------------------------------------------------------
+    bool IsOfType(int type) override;
+    void AddToRenderList(AmberLinkedList* list) override;
+    void Render() override;
+    bool GetClipAt(float x, float y, float z) override;
+    void SetName(const char* name) override;
+    void Update() override;
+    bool GetClipAt(float x, float y, float z, int depth) override;
+    void CompileAfterParse() override;
+    void ParseObjectData() override;
 
-    // Queries the tile-map actor makes of its level; the level is not built
-    // yet, so they answer empty.
-    bool GetWanderClipAt(float x, float y) { (void)x; (void)y; return false; }
-    int GetEffectiveDepth(float x, float y) { (void)x; (void)y; return -1; }
-    bool IsInClimbableZone(float x, float y) { (void)x; (void)y; return false; }
-    bool ActivateAt(int x, int y) { (void)x; (void)y; return false; }
-    void GetLocationByName(const char* name, float& x, float& y) { (void)name; (void)x; (void)y; }
-    // The level owns its notices once registered.
-    void RegisterNotice(ActorNotice* notice) { (void)notice; }
-    void SetActorToPositionPack(TilemapActor* actor, const char* name) { (void)actor; (void)name; }
-    bool DoesPlayerHaveLightSource() { return false; }
-    bool DoesPlayerHaveInitiative() { return false; }
-    bool IsPulsing() { return false; }
+    // ---- Hosted objects -------------------------------------------------------------------------
+    AdventureMenu* GetMenu() { return mAdventureMenu; }
+    AdventureDebug* GetDebugMenu() { return mDebugMenu; }
+    KPopDanceGame* GetDanceMinigame() { return mKPopDanceGame; }
+    RunningMinigame* GetRunningMinigame() { return mRunningMinigame; }
+    void ReceiveRunningMinigame(RunningMinigame* minigame);
+    void ReceiveKPopMinigame(KPopDanceGame* game);
 
-    const char* GetName() const { return mName; }
-    void SetName(const char* name);
+    // ---- Queries --------------------------------------------------------------------------------
+    static bool IsWorldStopped();
+    static bool IsWorldStoppedFromCutsceneOnly();
+    bool IsLevelTransitioning() const { return mIsFadingIn || mIsTransitionOut; }
+    bool AreControlsLocked();
+    bool IsPulsing() const { return mIsPulseMode != 0; }
+    bool IsStaminaBarVisible();
+    bool IsRandomLevel() const { return mIsRandomLevel != 0; }
+    float GetPlayerStartX() const { return mPlayerStartX; }
+    float GetPlayerStartY() const { return mPlayerStartY; }
+    float GetCameraLft() const { return mCameraDimensions.mLft; }
+    float GetCameraTop() const { return mCameraDimensions.mTop; }
+    float GetCameraScale() const { return mCameraScale; }
+    bool IsCharacterInWorldParty(const char* name);
+    TwoDimensionReal GetPatrolNode(const char* name);
+    void GetLocationByName(const char* name, float& x, float& y);
+    bool DoesPlayerHaveLightSource() const { return mPlayerLightAvailable && mPlayerLightOn; }
+    static float GetLightBoost() { return xLightBoost; }
+    bool IsDoorOpen(const char* name);
+    bool DoesExitExist(const char* name);
+    void GetExaminablePos(const char* name, int& left, int& top, int& right, int& bottom);
+    bool DoesNoticeExist(ActorNotice* notice);
+    TilemapActor* LocatePlayerActor();
+    TilemapActor* LocateFollowingActor(int slot);
+    void GetLineCollision(int depth, float x1, float y1, float x2, float y2, float& x, float& y);
+    uint32_t GetControlEntityID() const { return mControlEntityID; }
+    const char* GetBasePath() const { return mBasePath; }
 
+    // ---- Registries and settings ----------------------------------------------------------------
+    void SetBasePath(const char* path);
+    void SetControlEntityID(uint32_t id);
+    void AddFollowEntityID(uint32_t id);
+    void RemoveFollowEntityName(const char* name);
+    void AddLockout(const char* name);
+    void RemoveLockout(const char* name);
+    void SetExaminationScript(const char* path);
+    void AddExaminable(int x, int y, const char* name);
+    void AddExaminable(int x, int y, int w, int h, uint8_t flags, const char* name);
+    void AddExaminableTransition(const char* name, int x, int y, int w, int h, uint8_t flags, const char* map,
+                                 const char* postExec, const char* sound);
+    void AddPatrolNode(const char* name, int x, int y, int w, int h);
+    void AddEnemy(const char* uniqueName, int x, int y, const char* party, const char* appearance,
+                  const char* scene, int toughness, const char* path, const char* follow);
+    void AddChest(const char* name, int x, int y, bool isFuture, const char* contents);
+    void AddCharger(int x, int y, int w, int h);
+    void SetTransitionDestination(const char* map, const char* exit);
+    void SetTransitionPostExec(const char* text);
+    void SetTransitionPosition(int facing, float position);
+    void OpenDoor(const char* name);
+    void CloseDoor(const char* name);
+    void SetSwitchState(const char* name, bool up);
+    void SetReinforcementPulseMode(bool on);
+    void BeginRestSequence();
+    void SetBackground(const char* path);
+    void SetBackgroundPositions(float x, float y);
+    void SetBackgroundScrolls(float x, float y);
+    void FlagCatalystTone();
+    static void SetLightBoost(float boost);
+    void SetRenderingDisabled(const char* layer, bool flag);
+    void SetAnimationDisabled(const char* layer, bool flag);
+    void SetCollision(int x, int y, int depth, int code);
+    void RegisterObjective(const char* name);
+    void FlagObjectiveIncomplete(const char* name);
+    void FlagObjectiveComplete(const char* name);
+    void ClearObjectives();
+    void RegisterDislocationPack(const char* name, const char* layer, int x, int y, int w, int h, float offsetX,
+                                 float offsetY);
+    void ModifyDislocationPack(const char* name, float offsetX, float offsetY);
+    void SetMajorAnimationMode(const char* name);
+    void AddAnimation(const char* name, float x, float y, float depth);
+    void SetAnimationFromPattern(const char* name, const char* heading, int count);
+    void SetAnimationRender(const char* name, bool visible);
+    void SetAnimationDestinationFrame(const char* name, float frame);
+    void SetAnimationDestinationFrame(const char* name, float frame, float speed);
+    void SetAnimationLoop(const char* name, float low, float high, const char* mode, float speed, float period);
+    void SetAnimationCurrentFrame(const char* name, float fraction);
+    void ActivateUnderwaterShader() { mIsUnderwater = 1; }
+    void DeactivateUnderwaterShader() { mIsUnderwater = 0; }
+    void SetParallelCutsceneDuringDialogueFlag(bool on) { mRunParallelDuringDialogue = on ? 1 : 0; }
+    void SetParallelCutsceneDuringCutsceneFlag(bool on) { mRunParallelDuringCutscene = on ? 1 : 0; }
+    void SetScreenShake(int ticks) { mScreenShake = ticks; }
+    void SetScreenShakePeriodicity(int on, int off, int variance);
+    void AddShakeSoundEffect(const char* name);
+    void SetRockFallChance(int chance) { mRockFallChance = chance; }
+    void AddRockFallImage(const char* path);
+    void SetHideViewcones(bool flag) { mHideViewcones = flag ? 1 : 0; }
+    void RegisterNotice(ActorNotice* notice);
+    static void PulseIgnore(const char* name);
+
+    // ---- Update and map compilation -------------------------------------------------------------
+    bool CheckActorAgainstExits(TilemapActor* actor);
+    static void SetMusic(const char* name, bool slow);
+
+    // ---- Clipping, depth and party movement -----------------------------------------------------
+    bool GetEntityClipAt(float x, float y, float z);
+    bool GetWanderClipAt(float x, float y);
+    static bool IsClippedWithin(int code, int localX, int localY);
+    bool IsLineClipped(float x1, float y1, float x2, float y2, int depth);
+    int GetEffectiveDepth(float x, float y);
+    bool IsInClimbableZone(float x, float y);
+    void MovePartyMembers();
+    bool AutofoldPartyMembers();
+    void RepositionParty(TilemapActor* actor, float x, float y);
+    static void CalibrateChaseOffsets(int index, bool running, float& dx, float& dy);
+    const FollowerTrail& GetFollowerTrail() const { return mFollowerTrail; }
+
+    // ---- Activation ------------------------------------------------------------------------------
+    bool ActivateAt(float x, float y);
+
+    // ---- Camera ---------------------------------------------------------------------------------
+    TwoDimensionReal GetCameraDimensions() const { return mCameraDimensions; }
+    void SetCameraLocking(bool locked);
+    void SetCameraFollowTarget(uint32_t id) { mCameraFollowID = id; }
+    void SetCameraPosition(float left, float top);
+    void SetCameraPosition(const TwoDimensionReal& rect);
+    TwoDimensionReal GetIdealCameraPosition(float x, float y);
+    void UpdateCameraPosition();
+
+    // ---- Transitions and triggers (the level transition handler) --------------------------------
+    bool HandleTransition();
+    void CheckActorAgainstTriggers(TilemapActor* actor);
+    void RepositionActorToExit(const char* exitName, int facing, float position, TilemapActor* actor);
+    void SetTriggerScript(const char* path);
+
+    // ---- Map objects ----------------------------------------------------------------------------
+    void HandleObject(ObjectInfoPack* object);
+    void RegisterStaircase(const char* name, float x, float y, float w, float h, const char* direction,
+                           const char* destinationExit, const char* destinationMap);
+    void SetActorToPositionPack(TilemapActor* actor, const char* positionName);
+    void ResetActorGraphics();
+    void RemoveObject(const char* kind, const char* name);
+
+    // ---- Lights ---------------------------------------------------------------------------------
+    bool IsLightingActive() const { return mIsLightingActive != 0; }
+    void ActivateLighting();
+    void DeactivateLighting();
+    void SetAmbientLight(float red, float green, float blue, float alpha);
+    void RegisterLight(AdventureLight* light);
+    void ModifyLightColor(const char* name, float a, float b, float c, float d);
+    void EnableLight(const char* name);
+    void DisableLight(const char* name);
+    void AttachLightToEntity(const char* lightName, const char* entityName);
+    void ActivatePlayerLight();
+    void DeactivatePlayerLight();
+    void SetPlayerLightPower(int power) { mPlayerLightPower = power; }
+    void SetPlayerLightPowerMax(int maximum) { mPlayerLightPowerMax = maximum; }
+    void SetPlayerLightNoDrain(bool flag) { mPlayerLightNoDrain = flag ? 1 : 0; }
+    void UpdateEntityLightPositions();
+    void RenderLights();
+
+    // ---- Image layers and script fade -----------------------------------------------------------
+    void AllocateForegroundPacks(int count);
+    void SetForegroundImage(int slot, const char* path);
+    void SetForegroundOffsets(int slot, float x, float y, float px, float py);
+    void SetForegroundAutoscroll(int slot, float x, float y);
+    void SetForegroundAlpha(int slot, float alpha, int ticks);
+    void SetForegroundScaler(int slot, float scale);
+    void AllocateBackgroundPacks(int count);
+    void SetBackgroundImage(int slot, const char* path);
+    void SetBackgroundOffsets(int slot, float x, float y, float px, float py);
+    void SetBackgroundAutoscroll(int slot, float x, float y);
+    void SetBackgroundAlpha(int slot, float alpha, int ticks);
+    void SetBackgroundScaler(int slot, float scale);
+    void ActivateScriptFade(int ticks, const QuillmossColor& start, const QuillmossColor& end, int layer, bool hold);
+    void UpdateScriptFade();
+    void RenderScriptFade(int pass);
+    void SetAlternateBlending(bool flag) { mScriptFadeAlternateBlending = flag ? 1 : 0; }
+
+    // ---- Music layering -------------------------------------------------------------------------
+    static bool IsLayeringMusic() { return xIsLayeringMusic != 0; }
+    static void ActivateMusicLayering();
+    static void DeactivateMusicLayering();
+    static void SetForceZeroVolumeForLayers(bool flag);
+    static void SetLowIntensityTicks(int ticks);
+    static void UpdateMusicLayering();
+
+    // ---- World object renderers -----------------------------------------------------------------
+    void RenderEntities(bool afterTiles);
+    void RenderTilemap(int left, int top, int right, int bottom);
+    void RenderDoors();
+    void RenderClimbables();
+    void RenderChests();
+    void RenderExits();
+    void RenderSwitches();
+    void RenderSavePoints();
+    void RenderViewcones();
+    void RenderPerMapAnimations() {}
+    void RenderEntityUILayer();
+    void RenderPatrolNodes();
+
+    // ---- Field enemies, invisibility zones, debug commands --------------------------------------
+    void RegisterEnemyPack(SpawnPackage* record);
+    void SpawnEnemies();
+    static bool IsEnemyDead(const char* name);
+    static bool IsEnemyMugged(const char* name);
+    static void KillEnemy(const char* name);
+    static void MarkEnemyMugged(const char* name);
+    static void KillSpawnedEnemy(const char* name);
+    static void WipeDestroyedEnemies();
+    void CheckActorAgainstInvisZones(TilemapActor* actor);
+    void Debug_WipeFieldEnemies();
+    void Debug_RespawnFieldEnemies();
+    void Debug_TransitionTo(const char* map);
+    void Debug_FireCutscene(const char* name);
+
+    // ---- Save section ---------------------------------------------------------------------------
     // The MAP_ body of the adventure save: the level name, the controlled
     // actor's collision depth (i8, 0 without one), the i16 count of destroyed
     // field enemies and their names. ReadFromFile starts after the name.
     void WriteToBuffer(AmberAutoBuffer* buffer);
     bool ReadFromFile(VirtualFile* file);
-
-    // Records a defeated field enemy's unique name.
-    static void KillSpawnedEnemy(const char* name);
     // The program-wide list of destroyed field enemies, made on first use.
     static AmberLinkedList* GetDestroyedEnemiesList();
+    static AmberLinkedList* GetMuggedEnemiesList();
     static void ClearDestroyedEnemies();
 
-    // The game folder holding "Maps/<name>/Constructor.lua".
+    // ---- Read access for tests and neighbours ---------------------------------------------------
+    AmberLinkedList* GetChestList() { return mChestList; }
+    AmberLinkedList* GetFakeChestList() { return mFakeChestList; }
+    AmberLinkedList* GetDoorList() { return mDoorList; }
+    AmberLinkedList* GetExitList() { return mExitList; }
+    AmberLinkedList* GetInflectionList() { return mInflectionList; }
+    AmberLinkedList* GetClimbableList() { return mClimbableList; }
+    AmberLinkedList* GetLocationList() { return mLocationList; }
+    AmberLinkedList* GetChargerList() { return mChargerList; }
+    AmberLinkedList* GetPositionList() { return mPositionList; }
+    AmberLinkedList* GetInvisZoneList() { return mInvisZoneList; }
+    AmberLinkedList* GetExaminableList() { return mExaminablesList; }
+    AmberLinkedList* GetTriggerList() { return mTriggerList; }
+    AmberLinkedList* GetSpawnList() { return mEnemySpawnList; }
+    AmberLinkedList* GetSwitchList() { return mSwitchList; }
+    AmberLinkedList* GetSavePointList() { return mSavePointList; }
+    AmberLinkedList* GetPatrolNodeList() { return mPatrolNodeList; }
+    AmberLinkedList* GetCameraZoneList() { return mCameraZoneList; }
+    AmberLinkedList* GetAnimationList() { return mPerMapAnimationList; }
+    AmberLinkedList* GetObjectiveList() { return mObjectivesList; }
+    AmberLinkedList* GetDislocationList() { return mDislocatedRenderList; }
+    AmberLinkedList* GetNoticeList() { return mNotices; }
+    AmberLinkedList* GetLockoutList() { return mControlLockList; }
+    AmberLinkedList* GetFollowerList() { return mFollowEntityIDList; }
+    AmberLinkedList* GetShakeSoundList() { return mShakeSoundList; }
+    AmberLinkedList* GetFallingRockList() { return mFallingRockList; }
+    AmberLinkedList* GetLightList() { return mLightList; }
+    int GetRayCollisionEnginesTotal() const { return mRayCollisionEnginesTotal; }
+    RayCollisionEngine* GetRayCollisionEngine(int depth);
+    const char* GetTransitionDestinationMap() const { return mTransitionDestinationMap; }
+    const char* GetTransitionDestinationExit() const { return mTransitionDestinationExit; }
+    const char* GetTransitionPostExec() const { return mTransitionPostExec; }
+    int GetTransitionFacing() const { return mTransitionDirection; }
+    float GetTransitionPercentage() const { return mTransitionPercentage; }
+    bool IsTransitionOut() const { return mIsTransitionOut != 0; }
+    bool IsFadingIn() const { return mIsFadingIn != 0; }
+    int GetFadeTimer() const { return mTransitionTimer; }
+    int GetForcedFade() const { return mForcedFade; }
+    int GetScreenShake() const { return mScreenShake; }
+    int GetLetterboxTimer() const { return mLetterboxTimer; }
+    int GetStaminaBarTimer() const { return mStaminaBarTimer; }
+    float GetStamina() const { return mPlayerStamina; }
+    float GetStaminaMax() const { return mPlayerStaminaMax; }
+    bool IsExhausted() const { return mIsPlayerExhausted != 0; }
+    bool IsResting() const { return mIsRestSequence != 0; }
+    int GetRestTimer() const { return mRestTimer; }
+    int GetPulseTimer() const { return mPulseTimer; }
+    int GetMenuOpenCooldown() const { return mMenuOpenCooldown; }
+    bool IsCatalystTonePending() const { return mPlayCatalystTone != 0; }
+    int GetCatalystToneCountdown() const { return mCatalystToneCountdown; }
+    bool IsCameraLocked() const { return mIsCameraLocked != 0; }
+    uint32_t GetCameraFollowID() const { return mCameraFollowID; }
+    int GetCameraSettleCounter() const { return mCameraSettleTicks; }
+    bool IsUnderwater() const { return mIsUnderwater != 0; }
+    bool IsStaircaseHold() const { return mIsStaircaseHold != 0; }
+    void SetStaircaseHold(bool flag) { mIsStaircaseHold = flag ? 1 : 0; }
+    bool IsMajorAnimationMode() const { return mIsMajorAnimationMode != 0; }
+    const char* GetMajorAnimationName() const { return mMajorAnimationName; }
+    bool AreImagesReady() const { return mImagesReady != 0; }
+    const char* GetExaminationScript() const { return mExaminationScript; }
+    float GetLastCatalystChestX() const { return mLastCatalystChestX; }
+    float GetLastCatalystChestY() const { return mLastCatalystChestY; }
+    AmberBitmap* GetBackgroundImage() { return rBackgroundImg; }
+    int GetForegroundPacksTotal() const { return mForegroundPacksTotal; }
+    int GetBackgroundPacksTotal() const { return mBackgroundPacksTotal; }
+    OverlayPackage* GetForegroundPack(int slot);
+    OverlayPackage* GetBackgroundPack(int slot);
+    void SetCameraScale(float scale) { mCameraScale = scale; }
+    void SetStamina(float stamina) { mPlayerStamina = stamina; }
+    void SetExhausted(bool flag) { mIsPlayerExhausted = flag ? 1 : 0; }
+    void SetPlayerStart(float x, float y) { mPlayerStartX = x; mPlayerStartY = y; }
+    void SetStaminaBarTimer(int ticks) { mStaminaBarTimer = ticks; }
+    void SetLetterboxTimer(int ticks) { mLetterboxTimer = ticks; }
+    void SetForcedFade(int value) { mForcedFade = value; }
+
+    // ---- Program-wide state ---------------------------------------------------------------------
+    static float xLightBoost;
     static char* xRootPath;
+    static char* xItemListPath;
+    static char* xItemImageListPath;
+    static char* xCatalystHandlerPath;
+    static uint8_t xTriggerHandledUpdate;
+    static uint8_t xIsSwitchUp;
+    static uint8_t xExaminationDidSomething;
+    static char* xLastSavePoint;
+    static char* xLevelMusic;
+    static char* xLastIgnorePulse;
+    static int32_t xCountCatalyst[6];
     // Map-name remapping: a saved name equal (without case) to a check entry
     // loads the result entry of the same index.
     static int xRemappingsTotal;
     static char** xRemappingsCheck;
     static char** xRemappingsResult;
+    static uint8_t xEntitiesDrainStamina;
+    static uint8_t xIsPlayerInInvisZone;
+    // The blend-mode table: names and their OpenGL values.
+    static constexpr int cxBlendModesTotal = 11;
+    static uint8_t xHasBuiltListing;
+    static const char* xListing[cxBlendModesTotal];
+    static int32_t xIntListing[cxBlendModesTotal];
+    // Music layering.
+    static char* xLayerResolverPath;
+    static uint8_t xIsLayeringMusic;
+    static uint8_t xIsCombatMaxIntensity;
+    static int32_t xCurrentlyRunningTracks;
+    static float xCurrentIntensity;
+    static float xLayerVolumes[5][101];
+    static char xLayerNames[5][80];
+    static uint8_t xForceZeroLayerVolume;
+    static int32_t xZeroOffIntensityTicks;
+    static uint8_t xScriptMandateIntensityNow;
+    static float xClosestEnemy;
+    static float xScriptMandatedIntensity;
+    static float xCombatMandatedIntensity;
 
     static void HookToLuaState(lua_State* L);
 
-private:
-    char* mName;
+protected:
+    // Helpers shared by the level's parts.
+    TilemapActor* ActorFromID(uint32_t id);
+    void BuildBlendListing();
+    void ResolveInterfaceImages();
+    void CreateUnderwaterTarget();
+    void HandlePlayerControls();
+    void UpdateNotices();
+    void SetDoorLines(int slot, bool on);
+    static bool IsTileOf(float tileX, float tileY, int objX, int objY);
+
+    // ---- Mode -----------------------------------------------------------------------------------
+    uint8_t mIsRandomLevel;
+    int32_t mMenuOpenCooldown;
+    uint8_t mIsStaircaseHold;
+    float mPlayerStartX;
+    float mPlayerStartY;
+    char* mBasePath;
+    uint8_t mRunParallelDuringDialogue;
+    uint8_t mRunParallelDuringCutscene;
+
+    // ---- Hosted ---------------------------------------------------------------------------------
+    RunningMinigame* mRunningMinigame;
+    KPopDanceGame* mKPopDanceGame;
+
+    // ---- Collision ------------------------------------------------------------------------------
+    int32_t mRayCollisionEnginesTotal;
+    RayCollisionEngine** mRayCollisionEngines;
+
+    // ---- Animation ------------------------------------------------------------------------------
+    uint8_t mIsMajorAnimationMode;
+    char mMajorAnimationName[80];
+
+    // ---- Registries -----------------------------------------------------------------------------
+    AmberLinkedList* mPerMapAnimationList;
+    uint8_t mDebugMenuTookTick;
+    AdventureDebug* mDebugMenu;
+    uint8_t mIsRestSequence;
+    int32_t mRestTimer;
+    AdventureMenu* mAdventureMenu;
+    AmberLinkedList* mChestList;
+    AmberLinkedList* mFakeChestList;
+    AmberLinkedList* mDoorList;
+    AmberLinkedList* mExitList;
+    AmberLinkedList* mInflectionList;
+    AmberLinkedList* mClimbableList;
+    AmberLinkedList* mLocationList;
+    AmberLinkedList* mChargerList;
+    AmberLinkedList* mPositionList;
+    AmberLinkedList* mInvisZoneList;
+
+    // ---- Catalyst -------------------------------------------------------------------------------
+    uint8_t mPlayCatalystTone;
+    int32_t mCatalystToneCountdown;
+
+    // ---- Examination ----------------------------------------------------------------------------
+    char* mExaminationScript;
+    AmberLinkedList* mExaminablesList;
+
+    // ---- Camera ---------------------------------------------------------------------------------
+    uint8_t mIsCameraLocked;
+    uint32_t mCameraFollowID;
+    TwoDimensionReal mCameraDimensions;
+
+    // ---- Background -----------------------------------------------------------------------------
+    AmberBitmap* rBackgroundImg;
+    float mBackgroundStartX;
+    float mBackgroundStartY;
+    float mBackgroundScrollX;
+    float mBackgroundScrollY;
+    int32_t mBackgroundPacksTotal;
+    OverlayPackage* mBackgroundPacks;
+    int32_t mForegroundPacksTotal;
+    OverlayPackage* mForegroundPacks;
+
+    // ---- Party ----------------------------------------------------------------------------------
+    int32_t mLetterboxTimer;
+    uint32_t mControlEntityID;
+    AmberLinkedList* mFollowEntityIDList;
+    AmberLinkedList* mControlLockList;
+    FollowerTrail mFollowerTrail;
+
+    // ---- Stamina --------------------------------------------------------------------------------
+    int32_t mStaminaBarTimer;
+    uint8_t mIsPlayerExhausted;
+    float mPlayerStamina;
+    float mPlayerStaminaMax;
+
+    // ---- Transition -----------------------------------------------------------------------------
+    uint8_t mArrivedOnStaircase;
+    char* mTransitionDestinationMap;
+    char* mTransitionDestinationExit;
+    char* mTransitionPostExec;
+    int32_t mTransitionDirection;
+    float mTransitionPercentage;
+    int32_t mForcedFade;
+    uint8_t mIsTransitionOut;
+    uint8_t mIsFadingIn;
+    int32_t mTransitionTimer;
+
+    // ---- Script fade ----------------------------------------------------------------------------
+    uint8_t mScriptFadeAlternateBlending;
+    uint8_t mIsScriptFadeActive;
+    uint8_t mScriptFadeHolds;
+    int32_t mScriptFadeLayer;
+    int32_t mScriptFadeTimer;
+    int32_t mScriptFadeTimerMax;
+    QuillmossColor mScriptFadeStart;
+    QuillmossColor mScriptFadeEnd;
+
+    // ---- Triggers -------------------------------------------------------------------------------
+    char* mTriggerScript;
+    AmberLinkedList* mTriggerList;
+    uint8_t mHideViewcones;
+
+    // ---- Enemies --------------------------------------------------------------------------------
+    AmberLinkedList* mEnemySpawnList;
+    AmberLinkedList* mSwitchList;
+    AmberLinkedList* mSavePointList;
+    uint8_t mIsPulseMode;
+    int32_t mPulseTimer;
+    AmberLinkedList* mPatrolNodeList;
+    uint8_t mHasCameraZones;
+    int32_t mCameraSettleTicks;
+    AmberLinkedList* mCameraZoneList;
+
+    // ---- Shake ----------------------------------------------------------------------------------
+    int32_t mScreenShake;
+    int32_t mShakeOnTicks;
+    int32_t mShakeOffTicks;
+    int32_t mShakeVarianceTicks;
+    AmberLinkedList* mShakeSoundList;
+
+    // ---- Rocks ----------------------------------------------------------------------------------
+    int32_t mRockFallChance;
+    AmberLinkedList* mFallingRockList;
+    AmberLinkedList* mRockImageList;
+
+    // ---- Lights ---------------------------------------------------------------------------------
+    uint8_t mIsLightingActive;
+    AmberLinkedList* mLightList;
+    QuillmossColor mAmbientLight;
+    uint8_t mAmbientNeedsUpload;
+    uint8_t mLightsChanged;
+    float mViewportOffsetX;
+    float mViewportOffsetY;
+    float mViewportW;
+    float mViewportH;
+    uint8_t mPlayerLightAvailable;
+    uint8_t mPlayerLightOn;
+    uint8_t mPlayerLightNoDrain;
+    int32_t mPlayerLightPower;
+    int32_t mPlayerLightPowerMax;
+    AdventureLight* mPlayerLight;
+
+    // ---- Underwater -----------------------------------------------------------------------------
+    uint8_t mIsUnderwater;
+    uint32_t mUnderwaterFramebuffer;
+    uint32_t mUnderwaterColorTexture;
+    uint32_t mUnderwaterDepthTexture;
+    AmberLinkedList* mObjectivesList;
+    AmberLinkedList* mDislocatedRenderList;
+    AmberLinkedList* mNotices;
+
+    // ---- Interface ------------------------------------------------------------------------------
+    uint8_t mImagesReady;
+    AmberBitmap* rWhitePixel;
+    AmberFont* rUIFont;
+    AmberBitmap* rLadderTop;
+    AmberBitmap* rLadderMid;
+    AmberBitmap* rLadderBot;
+    AmberBitmap* rRopeAnchor;
+    AmberBitmap* rRopeTop;
+    AmberBitmap* rRopeMid;
+    AmberBitmap* rRopeBot;
+    AmberBitmap* rStaminaBarOver;
+    AmberBitmap* rStaminaBarMiddle;
+    AmberBitmap* rStaminaBarUnder;
+    float mLastCatalystChestX;
+    float mLastCatalystChestY;
+
     static AmberLinkedList* xDestroyedEnemiesList;
+    static AmberLinkedList* xMuggedEnemiesList;
 };

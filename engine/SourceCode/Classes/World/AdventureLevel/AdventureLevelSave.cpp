@@ -2,6 +2,7 @@
 // program-wide stores that the section carries.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -15,15 +16,6 @@ int AdventureLevel::xRemappingsTotal = 0;
 char** AdventureLevel::xRemappingsCheck = nullptr;
 char** AdventureLevel::xRemappingsResult = nullptr;
 AmberLinkedList* AdventureLevel::xDestroyedEnemiesList = nullptr;
-
-AdventureLevel::AdventureLevel() : mName(nullptr) { ResetString(mName, "Unnamed"); }
-
-AdventureLevel::~AdventureLevel() { free(mName); }
-
-void AdventureLevel::SetName(const char* name)
-{
-    if(name) ResetString(mName, name);
-}
 
 AmberLinkedList* AdventureLevel::GetDestroyedEnemiesList()
 {
@@ -49,8 +41,8 @@ void AdventureLevel::WriteToBuffer(AmberAutoBuffer* buffer)
 {
     if(!buffer) return;
     buffer->AppendStringWithLen(mName, "");
-    // No tile-map actor is controlled in this build: depth 0.
-    buffer->AppendInt8(0);
+    TilemapActor* actor = LocatePlayerActor();
+    buffer->AppendInt8(static_cast<int8_t>(actor ? actor->GetCollisionDepth() : 0));
     AmberLinkedList* list = GetDestroyedEnemiesList();
     int total = list->GetListSize();
     if(total > 65535) total = 65535;
@@ -62,8 +54,9 @@ bool AdventureLevel::ReadFromFile(VirtualFile* file)
 {
     if(!file) return false;
     file->ClearPastEnd();
-    // The depth belongs to the controlled actor; there is none to set.
-    file->ReadUInt8();
+    const int8_t depth = static_cast<int8_t>(file->ReadUInt8());
+    TilemapActor* actor = LocatePlayerActor();
+    if(actor && !file->IsPastEnd()) actor->SetCollisionDepth(depth);
     unsigned count = file->ReadUInt16();
     // Each name takes at least its one-byte prefix.
     if(file->IsPastEnd() || static_cast<int>(count) > file->GetRemaining())

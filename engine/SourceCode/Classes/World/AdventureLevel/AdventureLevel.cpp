@@ -1,0 +1,991 @@
+// The adventure level's construction, ownership and its small registries.
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+
+#include "Classes/Debug/AdventureDebug.h"
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
+#include "Classes/Minigames/KPop/KPopDanceGame.h"
+#include "Classes/World/RunningMinigame/RunningMinigame.h"
+#include "Classes/World/TiledLevel/TileLayer.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
+#include "Managers/Game/CutsceneManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/GLEntryPoints.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+// ---- Program-wide state --------------------------------------------------------------------------
+float AdventureLevel::xLightBoost = 0.0f;
+char* AdventureLevel::xItemListPath = nullptr;
+char* AdventureLevel::xItemImageListPath = nullptr;
+char* AdventureLevel::xCatalystHandlerPath = nullptr;
+uint8_t AdventureLevel::xTriggerHandledUpdate = 0;
+uint8_t AdventureLevel::xIsSwitchUp = 0;
+uint8_t AdventureLevel::xExaminationDidSomething = 0;
+char* AdventureLevel::xLastSavePoint = nullptr;
+char* AdventureLevel::xLevelMusic = nullptr;
+char* AdventureLevel::xLastIgnorePulse = nullptr;
+int32_t AdventureLevel::xCountCatalyst[6] = {0, 0, 0, 0, 0, 0};
+uint8_t AdventureLevel::xEntitiesDrainStamina = 0;
+uint8_t AdventureLevel::xIsPlayerInInvisZone = 0;
+uint8_t AdventureLevel::xHasBuiltListing = 0;
+const char* AdventureLevel::xListing[AdventureLevel::cxBlendModesTotal] = {};
+int32_t AdventureLevel::xIntListing[AdventureLevel::cxBlendModesTotal] = {};
+char* AdventureLevel::xLayerResolverPath = nullptr;
+uint8_t AdventureLevel::xIsLayeringMusic = 0;
+uint8_t AdventureLevel::xIsCombatMaxIntensity = 0;
+int32_t AdventureLevel::xCurrentlyRunningTracks = 0;
+float AdventureLevel::xCurrentIntensity = 0.0f;
+float AdventureLevel::xLayerVolumes[5][101] = {};
+char AdventureLevel::xLayerNames[5][80] = {};
+uint8_t AdventureLevel::xForceZeroLayerVolume = 0;
+int32_t AdventureLevel::xZeroOffIntensityTicks = 0;
+uint8_t AdventureLevel::xScriptMandateIntensityNow = 0;
+float AdventureLevel::xClosestEnemy = 10000.0f;
+float AdventureLevel::xScriptMandatedIntensity = -1.0f;
+float AdventureLevel::xCombatMandatedIntensity = -1.0f;
+AmberLinkedList* AdventureLevel::xMuggedEnemiesList = nullptr;
+
+namespace
+{
+// A zeroed block from the tracked allocator.
+template <typename T> T* NewRecord()
+{
+    SetMemoryData(__FILE__, __LINE__);
+    T* record = reinterpret_cast<T*>(quilmemoryalloc(sizeof(T)));
+    if(record) memset(static_cast<void*>(record), 0, sizeof(T));
+    return record;
+}
+
+// Copies at most size - 1 characters and always terminates.
+void CopyFixed(char* target, size_t size, const char* text)
+{
+    if(!target || size == 0) return;
+    snprintf(target, size, "%s", text ? text : "");
+}
+
+void* LibraryEntry(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? library->GetEntry(path) : nullptr;
+}
+
+AmberBitmap* LibraryBitmap(const char* path) { return static_cast<AmberBitmap*>(LibraryEntry(path)); }
+
+} // namespace
+
+// ---- Construction --------------------------------------------------------------------------------
+AdventureLevel::AdventureLevel()
+{
+    mType = 2005;
+
+    mIsRandomLevel = 0;
+    mMenuOpenCooldown = 1;
+    mIsStaircaseHold = 0;
+    mPlayerStartX = 0.0f;
+    mPlayerStartY = 0.0f;
+    mBasePath = nullptr;
+    mRunParallelDuringDialogue = 0;
+    mRunParallelDuringCutscene = 0;
+
+    mRunningMinigame = nullptr;
+    mKPopDanceGame = nullptr;
+
+    mRayCollisionEnginesTotal = 0;
+    mRayCollisionEngines = nullptr;
+
+    mIsMajorAnimationMode = 0;
+    mMajorAnimationName[0] = '\0';
+
+    mPerMapAnimationList = new AmberLinkedList(true);
+    mDebugMenuTookTick = 0;
+    mDebugMenu = new AdventureDebug();
+    mIsRestSequence = 0;
+    mRestTimer = 0;
+    mAdventureMenu = new AdventureMenu();
+    mChestList = new AmberLinkedList(true);
+    mFakeChestList = new AmberLinkedList(true);
+    mDoorList = new AmberLinkedList(true);
+    mExitList = new AmberLinkedList(true);
+    mInflectionList = new AmberLinkedList(true);
+    mClimbableList = new AmberLinkedList(true);
+    mLocationList = new AmberLinkedList(true);
+    mChargerList = new AmberLinkedList(true);
+    mPositionList = new AmberLinkedList(true);
+    mInvisZoneList = new AmberLinkedList(true);
+
+    mPlayCatalystTone = 0;
+    mCatalystToneCountdown = 0;
+
+    mExaminationScript = nullptr;
+    mExaminablesList = new AmberLinkedList(true);
+
+    mIsCameraLocked = 0;
+    mCameraFollowID = 0;
+    mCameraDimensions.SetWH(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
+
+    rBackgroundImg = nullptr;
+    mBackgroundStartX = 0.0f;
+    mBackgroundStartY = 0.0f;
+    mBackgroundScrollX = 0.0f;
+    mBackgroundScrollY = 0.0f;
+    mBackgroundPacksTotal = 0;
+    mBackgroundPacks = nullptr;
+    mForegroundPacksTotal = 0;
+    mForegroundPacks = nullptr;
+
+    mLetterboxTimer = 0;
+    mControlEntityID = 0;
+    mFollowEntityIDList = new AmberLinkedList(true);
+    mControlLockList = new AmberLinkedList(false);
+    memset(&mFollowerTrail, 0, sizeof(mFollowerTrail));
+
+    mStaminaBarTimer = 0;
+    mIsPlayerExhausted = 0;
+    mPlayerStamina = 100.0f;
+    mPlayerStaminaMax = 100.0f;
+
+    mArrivedOnStaircase = 0;
+    mTransitionDestinationMap = nullptr;
+    mTransitionDestinationExit = nullptr;
+    mTransitionPostExec = nullptr;
+    mTransitionDirection = 0;
+    mTransitionPercentage = 0.5f;
+    mForcedFade = -1;
+    mIsTransitionOut = 0;
+    mIsFadingIn = 1;
+    mTransitionTimer = 0;
+
+    mScriptFadeAlternateBlending = 0;
+    mIsScriptFadeActive = 0;
+    mScriptFadeHolds = 0;
+    mScriptFadeLayer = 0;
+    mScriptFadeTimer = 0;
+    mScriptFadeTimerMax = 1;
+    mScriptFadeStart = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
+    mScriptFadeEnd = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
+
+    mTriggerScript = nullptr;
+    mTriggerList = new AmberLinkedList(true);
+    mHideViewcones = 0;
+
+    mEnemySpawnList = new AmberLinkedList(true);
+    mSwitchList = new AmberLinkedList(true);
+    mSavePointList = new AmberLinkedList(true);
+    mIsPulseMode = 0;
+    mPulseTimer = 0;
+    mPatrolNodeList = new AmberLinkedList(true);
+    mHasCameraZones = 0;
+    mCameraSettleTicks = 0;
+    mCameraZoneList = new AmberLinkedList(true);
+
+    mScreenShake = 0;
+    mShakeOnTicks = 0;
+    mShakeOffTicks = 0;
+    mShakeVarianceTicks = 0;
+    mShakeSoundList = new AmberLinkedList(true);
+
+    mRockFallChance = 0;
+    mFallingRockList = new AmberLinkedList(true);
+    mRockImageList = new AmberLinkedList(false);
+
+    mIsLightingActive = 0;
+    mLightList = new AmberLinkedList(true);
+    mAmbientLight = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
+    mAmbientNeedsUpload = 0;
+    mLightsChanged = 0;
+    mViewportOffsetX = 0.0f;
+    mViewportOffsetY = 0.0f;
+    mViewportW = 0.0f;
+    mViewportH = 0.0f;
+    mPlayerLightAvailable = 0;
+    mPlayerLightOn = 0;
+    mPlayerLightNoDrain = 0;
+    mPlayerLightPower = 0;
+    mPlayerLightPowerMax = 3600;
+    mPlayerLight = nullptr;
+
+    mIsUnderwater = 0;
+    mUnderwaterFramebuffer = 0;
+    mUnderwaterColorTexture = 0;
+    mUnderwaterDepthTexture = 0;
+    mObjectivesList = new AmberLinkedList(true);
+    mDislocatedRenderList = new AmberLinkedList(true);
+    mNotices = new AmberLinkedList(true);
+
+    mImagesReady = 0;
+    rWhitePixel = nullptr;
+    rUIFont = nullptr;
+    rLadderTop = rLadderMid = rLadderBot = nullptr;
+    rRopeAnchor = rRopeTop = rRopeMid = rRopeBot = nullptr;
+    rStaminaBarOver = rStaminaBarMiddle = rStaminaBarUnder = nullptr;
+    mLastCatalystChestX = 0.0f;
+    mLastCatalystChestY = 0.0f;
+
+    xEntitiesDrainStamina = 0;
+    ResolveInterfaceImages();
+    BuildBlendListing();
+    CreateUnderwaterTarget();
+}
+
+AdventureLevel::~AdventureLevel()
+{
+    free(mBasePath);
+    delete mRunningMinigame;
+    delete mKPopDanceGame;
+    delete mDebugMenu;
+    delete mAdventureMenu;
+    AmberLinkedList* lists[] = {mPerMapAnimationList, mChestList,      mFakeChestList,   mDoorList,
+                                mExitList,            mInflectionList, mClimbableList,   mLocationList,
+                                mChargerList,         mPositionList,   mInvisZoneList,   mExaminablesList,
+                                mFollowEntityIDList,  mControlLockList, mTriggerList,    mEnemySpawnList,
+                                mSwitchList,          mSavePointList,  mPatrolNodeList,  mCameraZoneList,
+                                mShakeSoundList,      mFallingRockList, mRockImageList,  mLightList,
+                                mObjectivesList,      mDislocatedRenderList, mNotices};
+    for(AmberLinkedList* list : lists) delete list;
+    free(mTransitionDestinationMap);
+    free(mTransitionDestinationExit);
+    free(mTransitionPostExec);
+    free(mExaminationScript);
+    free(mTriggerScript);
+    free(mBackgroundPacks);
+    free(mForegroundPacks);
+    RootObject::DeleteThis(reinterpret_cast<RootObject*>(mPlayerLight));
+    // The engines belong to the ray-collision engine's own unit; this level
+    // only ever holds null entries until that engine is wired in.
+    free(mRayCollisionEngines);
+    // The framebuffer object itself is kept: no delete entry point is fetched.
+    if(mUnderwaterColorTexture) glDeleteTextures(1, &mUnderwaterColorTexture);
+    if(mUnderwaterDepthTexture) glDeleteTextures(1, &mUnderwaterDepthTexture);
+}
+
+void AdventureLevel::ResolveInterfaceImages()
+{
+    rWhitePixel = LibraryBitmap("Root/Images/System/System/WhitePixel");
+    DataLibrary* library = DataLibrary::Fetch();
+    rUIFont = library ? library->GetFont("Adventure Level UI") : nullptr;
+    struct Slot
+    {
+        AmberBitmap** mTarget;
+        const char* mPath;
+    };
+    const Slot slots[] = {
+        {&rLadderTop, "Root/Images/Sprites/Objects/LadderTop"},
+        {&rLadderMid, "Root/Images/Sprites/Objects/LadderMid"},
+        {&rLadderBot, "Root/Images/Sprites/Objects/LadderBot"},
+        {&rRopeAnchor, "Root/Images/Sprites/Objects/RopeAnchor"},
+        {&rRopeTop, "Root/Images/Sprites/Objects/RopeTop"},
+        {&rRopeMid, "Root/Images/Sprites/Objects/RopeMid"},
+        {&rRopeBot, "Root/Images/Sprites/Objects/RopeBot"},
+        {&rStaminaBarOver, "Root/Images/AdventureUI/Stamina/BarOver"},
+        {&rStaminaBarMiddle, "Root/Images/AdventureUI/Stamina/BarMiddle"},
+        {&rStaminaBarUnder, "Root/Images/AdventureUI/Stamina/BarUnder"},
+    };
+    bool ready = rWhitePixel && rUIFont;
+    for(const Slot& slot : slots)
+    {
+        *slot.mTarget = LibraryBitmap(slot.mPath);
+        if(!*slot.mTarget) *slot.mTarget = rWhitePixel;
+        if(!*slot.mTarget) ready = false;
+    }
+    mImagesReady = ready ? 1 : 0;
+}
+
+void AdventureLevel::BuildBlendListing()
+{
+    if(xHasBuiltListing) return;
+    xHasBuiltListing = 1;
+    const char* names[cxBlendModesTotal] = {"GL_ZERO",
+                                            "GL_ONE",
+                                            "GL_SRC_COLOR",
+                                            "GL_ONE_MINUS_SRC_COLOR",
+                                            "GL_SRC_ALPHA",
+                                            "GL_ONE_MINUS_SRC_ALPHA",
+                                            "GL_DST_ALPHA",
+                                            "GL_ONE_MINUS_DST_ALPHA",
+                                            "GL_DST_COLOR",
+                                            "GL_ONE_MINUS_DST_COLOR",
+                                            "GL_SRC_ALPHA_SATURATE"};
+    const int32_t values[cxBlendModesTotal] = {0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307, 0x308};
+    for(int i = 0; i < cxBlendModesTotal; i++)
+    {
+        xListing[i] = names[i];
+        xIntListing[i] = values[i];
+    }
+}
+
+void AdventureLevel::CreateUnderwaterTarget()
+{
+    // Needs a current OpenGL context and the framebuffer entry points.
+    if(!SDL_GL_GetCurrentContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
+    glGenTextures(1, &mUnderwaterColorTexture);
+    glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1366, 768, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenTextures(1, &mUnderwaterDepthTexture);
+    glBindTexture(GL_TEXTURE_2D, mUnderwaterDepthTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, 1366, 768, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, 0x884D /*GL_TEXTURE_COMPARE_FUNC*/, GL_ALWAYS);
+    glTexParameteri(GL_TEXTURE_2D, 0x884C /*GL_TEXTURE_COMPARE_MODE*/, GL_NONE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    aglGenFramebuffers(1, &mUnderwaterFramebuffer);
+    aglBindFramebuffer(0x8D40 /*GL_FRAMEBUFFER*/, mUnderwaterFramebuffer);
+    aglFramebufferTexture(0x8D40, 0x8CE0 /*GL_COLOR_ATTACHMENT0*/, mUnderwaterColorTexture, 0);
+    aglFramebufferTexture(0x8D40, 0x8D00 /*GL_DEPTH_ATTACHMENT*/, mUnderwaterDepthTexture, 0);
+    aglBindFramebuffer(0x8D40, 0);
+}
+
+AdventureLevel* AdventureLevel::Fetch()
+{
+    MapManager* maps = MapManager::Fetch();
+    RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
+    if(!level || !level->IsOfType(2005)) return nullptr;
+    return static_cast<AdventureLevel*>(level);
+}
+
+bool AdventureLevel::IsOfType(int type) { return type == 2005 || type == 2004 || type == 2000; }
+
+void AdventureLevel::AddToRenderList(AmberLinkedList* list)
+{
+    if(list) list->AddElement("X", this);
+}
+
+bool AdventureLevel::GetClipAt(float x, float y, float z) { return GetClipAt(x, y, z, 0); }
+
+void AdventureLevel::ReceiveRunningMinigame(RunningMinigame* minigame)
+{
+    if(minigame == mRunningMinigame) return;
+    delete mRunningMinigame;
+    mRunningMinigame = minigame;
+    if(minigame && AudioManager::Fetch()) AudioManager::Fetch()->PlayMusic("TimeSensitive");
+}
+
+void AdventureLevel::ReceiveKPopMinigame(KPopDanceGame* game)
+{
+    if(game == mKPopDanceGame) return;
+    delete mKPopDanceGame;
+    mKPopDanceGame = game;
+    if(game && AudioManager::Fetch()) AudioManager::Fetch()->StopAllMusic();
+}
+
+// ---- Queries ---------------------------------------------------------------------------------------
+bool AdventureLevel::IsWorldStopped()
+{
+    AdventureLevel* level = Fetch();
+    if(!level) return false;
+    if(level->mDebugMenu && level->mDebugMenu->IsVisible()) return true;
+    if(level->mIsRestSequence) return true;
+    if(level->mAdventureMenu && level->mAdventureMenu->NeedsToBlockControls()) return true;
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    if(dialogue && dialogue->IsVisible()) return true;
+    CutsceneManager* cutscenes = CutsceneManager::Fetch();
+    return cutscenes && cutscenes->HasAnyEvents();
+}
+
+bool AdventureLevel::IsWorldStoppedFromCutsceneOnly()
+{
+    AdventureLevel* level = Fetch();
+    if(!level) return false;
+    if(level->mDebugMenu && level->mDebugMenu->IsVisible()) return false;
+    if(level->mIsRestSequence) return false;
+    if(level->mAdventureMenu && level->mAdventureMenu->NeedsToBlockControls()) return false;
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    return !(dialogue && dialogue->IsVisible());
+}
+
+bool AdventureLevel::AreControlsLocked() { return mControlLockList->GetListSize() > 0; }
+
+bool AdventureLevel::IsStaminaBarVisible()
+{
+    if(AreControlsLocked()) return false;
+    return !(mAdventureMenu && mAdventureMenu->NeedsToBlockControls());
+}
+
+TilemapActor* AdventureLevel::ActorFromID(uint32_t id)
+{
+    if(!id) return nullptr;
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
+    if(!entity || !entity->IsOfType(1003)) return nullptr;
+    return static_cast<TilemapActor*>(entity);
+}
+
+TilemapActor* AdventureLevel::LocatePlayerActor() { return ActorFromID(mControlEntityID); }
+
+TilemapActor* AdventureLevel::LocateFollowingActor(int slot)
+{
+    uint32_t* id = static_cast<uint32_t*>(mFollowEntityIDList->GetElementBySlot(slot));
+    return id ? ActorFromID(*id) : nullptr;
+}
+
+bool AdventureLevel::IsCharacterInWorldParty(const char* name)
+{
+    if(!name) return false;
+    TilemapActor* leader = LocatePlayerActor();
+    if(leader && leader->GetName() && !strcasecmp(leader->GetName(), name)) return true;
+    for(int i = 0; i < mFollowEntityIDList->GetListSize(); i++)
+    {
+        TilemapActor* follower = LocateFollowingActor(i);
+        if(follower && follower->GetName() && !strcasecmp(follower->GetName(), name)) return true;
+    }
+    return false;
+}
+
+TwoDimensionReal AdventureLevel::GetPatrolNode(const char* name)
+{
+    TwoDimensionReal result;
+    memset(&result, 0, sizeof(result));
+    TwoDimensionReal* node = static_cast<TwoDimensionReal*>(mPatrolNodeList->GetElementByName(name));
+    if(node) result = *node;
+    return result;
+}
+
+void AdventureLevel::GetLocationByName(const char* name, float& x, float& y)
+{
+    TwoDimensionReal* location = static_cast<TwoDimensionReal*>(mLocationList->GetElementByName(name));
+    if(!location) return;
+    x = location->mLft;
+    y = location->mTop;
+}
+
+bool AdventureLevel::IsDoorOpen(const char* name)
+{
+    DoorPackage* door = static_cast<DoorPackage*>(mDoorList->GetElementByName(name));
+    return door && door->mIsOpened;
+}
+
+bool AdventureLevel::DoesExitExist(const char* name) { return mExitList->GetElementByName(name) != nullptr; }
+
+void AdventureLevel::GetExaminablePos(const char* name, int& left, int& top, int& right, int& bottom)
+{
+    left = top = right = bottom = -1;
+    ExaminePackage* pack = static_cast<ExaminePackage*>(mExaminablesList->GetElementByName(name));
+    if(!pack) return;
+    left = pack->mX;
+    top = pack->mY;
+    right = pack->mX + pack->mW;
+    bottom = pack->mY + pack->mH;
+}
+
+bool AdventureLevel::DoesNoticeExist(ActorNotice* notice) { return notice && mNotices->IsElementOnList(notice); }
+
+RayCollisionEngine* AdventureLevel::GetRayCollisionEngine(int depth)
+{
+    if(depth < 0 || depth >= mRayCollisionEnginesTotal || !mRayCollisionEngines) return nullptr;
+    return mRayCollisionEngines[depth];
+}
+
+OverlayPackage* AdventureLevel::GetForegroundPack(int slot)
+{
+    if(slot < 0 || slot >= mForegroundPacksTotal || !mForegroundPacks) return nullptr;
+    return &mForegroundPacks[slot];
+}
+
+OverlayPackage* AdventureLevel::GetBackgroundPack(int slot)
+{
+    if(slot < 0 || slot >= mBackgroundPacksTotal || !mBackgroundPacks) return nullptr;
+    return &mBackgroundPacks[slot];
+}
+
+// ---- Registry and setting operations ---------------------------------------------------------------
+void AdventureLevel::SetName(const char* name)
+{
+    if(!name) return;
+    RootLevel::SetName(name);
+    if(!strcasecmp(name, "RandomLevel"))
+    {
+        mIsRandomLevel = 1;
+        return;
+    }
+    for(SpawnPackage* spawn = static_cast<SpawnPackage*>(mEnemySpawnList->PushIterator()); spawn;
+        spawn = static_cast<SpawnPackage*>(mEnemySpawnList->AutoIterate()))
+    {
+        // The qualified name keeps at most 79 characters.
+        char* qualified = InitializeString("STD|%s|%s", mName, spawn->mUniqueSpawnName);
+        CopyFixed(spawn->mUniqueSpawnName, sizeof(spawn->mUniqueSpawnName), qualified);
+        free(qualified);
+    }
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return;
+    SysVar* tone = library->GetSysVar("Root/Variables/Global/CatalystTone/iHasCatalystTone");
+    const bool hasTone = tone && tone->mValue == 1.0f;
+    for(int i = 0; i < mChestList->GetListSize(); i++)
+    {
+        DoorPackage* chest = static_cast<DoorPackage*>(mChestList->GetElementBySlot(i));
+        const char* chestName = mChestList->GetNameOfElementBySlot(i);
+        if(!chest) continue;
+        char path[512];
+        snprintf(path, sizeof(path), "Root/Variables/Chests/%s/%s", mName, chestName ? chestName : "");
+        if(library->GetEntry(path)) chest->mIsOpened = 1;
+        if(hasTone && !chest->mIsOpened && chest->mContents && !strncasecmp(chest->mContents, "CATALYST|", 9))
+            FlagCatalystTone();
+    }
+}
+
+void AdventureLevel::SetBasePath(const char* path) { ResetString(mBasePath, path); }
+
+void AdventureLevel::SetControlEntityID(uint32_t id)
+{
+    if(id != mControlEntityID && mControlEntityID)
+    {
+        TilemapActor* old = ActorFromID(mControlEntityID);
+        if(old) old->SetPartyEntityFlag(false);
+    }
+    mControlEntityID = id;
+    TilemapActor* actor = ActorFromID(id);
+    if(actor) actor->SetPartyEntityFlag(true);
+}
+
+void AdventureLevel::AddFollowEntityID(uint32_t id)
+{
+    uint32_t* block = NewRecord<uint32_t>();
+    if(!block) return;
+    *block = id;
+    mFollowEntityIDList->AddElementAsTail("X", block, FreeThis);
+    TilemapActor* actor = ActorFromID(id);
+    if(actor) actor->SetPartyEntityFlag(true);
+}
+
+void AdventureLevel::RemoveFollowEntityName(const char* name)
+{
+    if(!name) return;
+    for(int i = 0; i < mFollowEntityIDList->GetListSize(); i++)
+    {
+        TilemapActor* actor = LocateFollowingActor(i);
+        if(!actor || !actor->GetName() || strcasecmp(actor->GetName(), name)) continue;
+        actor->SetPartyEntityFlag(false);
+        mFollowEntityIDList->RemoveElementI(i);
+        return;
+    }
+}
+
+void AdventureLevel::AddLockout(const char* name)
+{
+    if(!name || mControlLockList->GetElementByName(name)) return;
+    static char marker = 1;
+    mControlLockList->AddElementAsTail(name, &marker);
+}
+
+void AdventureLevel::RemoveLockout(const char* name)
+{
+    if(!name) return;
+    if(!strcasecmp(name, "ALL") || !strcasecmp(name, "CLEAR"))
+    {
+        mControlLockList->ClearList();
+        return;
+    }
+    mControlLockList->RemoveElementS(name);
+}
+
+void AdventureLevel::SetExaminationScript(const char* path) { ResetString(mExaminationScript, path); }
+
+void AdventureLevel::AddExaminable(int x, int y, const char* name) { AddExaminable(x, y, 1, 1, 0, name); }
+
+void AdventureLevel::AddExaminable(int x, int y, int w, int h, uint8_t flags, const char* name)
+{
+    if(!name) return;
+    ExaminePackage* pack = NewRecord<ExaminePackage>();
+    if(!pack) return;
+    pack->Initialize();
+    pack->mX = x;
+    pack->mY = y;
+    pack->mW = w;
+    pack->mH = h;
+    pack->mFlags = flags;
+    mExaminablesList->AddElementAsTail(name, pack, FreeThis);
+}
+
+void AdventureLevel::AddExaminableTransition(const char* name, int x, int y, int w, int h, uint8_t flags,
+                                             const char* map, const char* postExec, const char* sound)
+{
+    if(!name) return;
+    ExaminePackage* pack = NewRecord<ExaminePackage>();
+    if(!pack) return;
+    pack->Initialize();
+    pack->mX = x;
+    pack->mY = y;
+    pack->mW = w;
+    pack->mH = h;
+    pack->mFlags = flags;
+    if(map && postExec && sound)
+    {
+        pack->mIsTransition = 1;
+        CopyFixed(pack->mRoomDestination, sizeof(pack->mRoomDestination), map);
+        CopyFixed(pack->mPostExec, sizeof(pack->mPostExec), postExec);
+        CopyFixed(pack->mSound, sizeof(pack->mSound), sound);
+    }
+    mExaminablesList->AddElementAsTail(name, pack, FreeThis);
+}
+
+void AdventureLevel::AddPatrolNode(const char* name, int x, int y, int w, int h)
+{
+    if(!name) return;
+    TwoDimensionReal* node = NewRecord<TwoDimensionReal>();
+    if(!node) return;
+    node->SetWH(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+    mPatrolNodeList->AddElementAsTail(name, node, FreeThis);
+}
+
+void AdventureLevel::AddEnemy(const char* uniqueName, int x, int y, const char* party, const char* appearance,
+                              const char* scene, int toughness, const char* path, const char* follow)
+{
+    if(!uniqueName || !party || !appearance || !scene || !path || !follow) return;
+    SpawnPackage* pack = NewRecord<SpawnPackage>();
+    if(!pack) return;
+    pack->Initialize();
+    CopyFixed(pack->mRawName, sizeof(pack->mRawName), uniqueName);
+    CopyFixed(pack->mUniqueSpawnName, sizeof(pack->mUniqueSpawnName), uniqueName);
+    pack->mDimensions.SetWH(static_cast<float>(x), static_cast<float>(y), 16.0f, 16.0f);
+    CopyFixed(pack->mPartyEnemy, sizeof(pack->mPartyEnemy), party);
+    CopyFixed(pack->mAppearancePath, sizeof(pack->mAppearancePath), appearance);
+    CopyFixed(pack->mDefeatScene, sizeof(pack->mDefeatScene), scene);
+    pack->mToughness = toughness;
+    CopyFixed(pack->mPatrolPath, sizeof(pack->mPatrolPath), path);
+    CopyFixed(pack->mFollowTarget, sizeof(pack->mFollowTarget), follow);
+    pack->mDontReface = 1;
+    RegisterEnemyPack(pack);
+}
+
+void AdventureLevel::RegisterEnemyPack(SpawnPackage* record)
+{
+    if(!record) return;
+    mEnemySpawnList->AddElementAsTail("X", record, FreeThis);
+}
+
+void AdventureLevel::AddChest(const char* name, int x, int y, bool isFuture, const char* contents)
+{
+    if(!name || !contents) return;
+    DoorPackage* chest = NewRecord<DoorPackage>();
+    if(!chest) return;
+    chest->Initialize();
+    chest->mX = x;
+    chest->mY = y;
+    ResetString(chest->mContents, contents);
+    chest->rClosedImage = LibraryBitmap(isFuture ? "Root/Images/Sprites/Objects/ChestFC" : "Root/Images/Sprites/Objects/ChestC");
+    chest->rOpenImage = LibraryBitmap(isFuture ? "Root/Images/Sprites/Objects/ChestFO" : "Root/Images/Sprites/Objects/ChestO");
+    mChestList->AddElementAsTail(name, chest, DoorPackage::DeleteThis);
+}
+
+void AdventureLevel::AddCharger(int x, int y, int w, int h)
+{
+    ExaminePackage* pack = NewRecord<ExaminePackage>();
+    if(!pack) return;
+    pack->Initialize();
+    pack->mX = x;
+    pack->mY = y;
+    pack->mW = w;
+    pack->mH = h;
+    mChargerList->AddElementAsTail("X", pack, FreeThis);
+}
+
+void AdventureLevel::SetTransitionDestination(const char* map, const char* exit)
+{
+    ResetString(mTransitionDestinationMap, map);
+    ResetString(mTransitionDestinationExit, exit);
+}
+
+void AdventureLevel::SetTransitionPostExec(const char* text)
+{
+    if(!text || !strcasecmp(text, "Null"))
+    {
+        ResetString(mTransitionPostExec, nullptr);
+        return;
+    }
+    ResetString(mTransitionPostExec, text);
+}
+
+void AdventureLevel::SetTransitionPosition(int facing, float position)
+{
+    mTransitionDirection = facing;
+    mTransitionPercentage = position;
+}
+
+void AdventureLevel::OpenDoor(const char* name)
+{
+    DoorPackage* door = static_cast<DoorPackage*>(mDoorList->GetElementByName(name));
+    if(!door) return;
+    door->mIsOpened = 1;
+    SetDoorLines(mDoorList->GetSlotOfElementByPtr(door), false);
+}
+
+void AdventureLevel::CloseDoor(const char* name)
+{
+    DoorPackage* door = static_cast<DoorPackage*>(mDoorList->GetElementByName(name));
+    if(!door) return;
+    door->mIsOpened = 0;
+    SetDoorLines(mDoorList->GetSlotOfElementByPtr(door), true);
+}
+
+void AdventureLevel::SetSwitchState(const char* name, bool up)
+{
+    DoorPackage* button = static_cast<DoorPackage*>(mSwitchList->GetElementByName(name));
+    if(button) button->mIsOpened = up ? 1 : 0;
+}
+
+void AdventureLevel::SetReinforcementPulseMode(bool on)
+{
+    mIsPulseMode = on ? 1 : 0;
+    mPulseTimer = 0;
+}
+
+void AdventureLevel::BeginRestSequence()
+{
+    mIsRestSequence = 1;
+    mRestTimer = 0;
+}
+
+void AdventureLevel::SetBackground(const char* path) { rBackgroundImg = path ? LibraryBitmap(path) : nullptr; }
+
+void AdventureLevel::SetBackgroundPositions(float x, float y)
+{
+    mBackgroundStartX = x;
+    mBackgroundStartY = y;
+}
+
+void AdventureLevel::SetBackgroundScrolls(float x, float y)
+{
+    mBackgroundScrollX = x;
+    mBackgroundScrollY = y;
+}
+
+void AdventureLevel::FlagCatalystTone()
+{
+    mPlayCatalystTone = 1;
+    mCatalystToneCountdown = 15;
+}
+
+void AdventureLevel::SetLightBoost(float boost)
+{
+    if(boost < 0.0f) boost = 0.0f;
+    if(boost > 1.0f) boost = 1.0f;
+    xLightBoost = boost;
+    DataLibrary* library = DataLibrary::Fetch();
+    SysVar* variable = library ? library->GetSysVar("Root/Variables/System/Special/fAmbientLightBoost") : nullptr;
+    if(variable) variable->mValue = boost;
+}
+
+void AdventureLevel::SetRenderingDisabled(const char* layer, bool flag)
+{
+    TileLayer* tiles = layer ? static_cast<TileLayer*>(mTileLayers->GetElementByName(layer)) : nullptr;
+    if(tiles) tiles->SetDoNotRenderFlag(flag);
+}
+
+void AdventureLevel::SetAnimationDisabled(const char* layer, bool flag)
+{
+    TileLayer* tiles = layer ? static_cast<TileLayer*>(mTileLayers->GetElementByName(layer)) : nullptr;
+    if(tiles) tiles->SetAnimationDisable(flag);
+}
+
+void AdventureLevel::SetCollision(int x, int y, int depth, int code)
+{
+    CollisionPack* pack = GetCollisionPack(depth);
+    if(!pack || !pack->mCollisionData) return;
+    if(x < 0 || y < 0 || x >= pack->mWidth || y >= pack->mHeight) return;
+    pack->mCollisionData[x][y] = static_cast<uint8_t>(code);
+}
+
+void AdventureLevel::RegisterObjective(const char* name)
+{
+    if(!name) return;
+    uint8_t* flag = NewRecord<uint8_t>();
+    if(!flag) return;
+    *flag = 0;
+    mObjectivesList->AddElementAsTail(name, flag, FreeThis);
+}
+
+void AdventureLevel::FlagObjectiveIncomplete(const char* name)
+{
+    uint8_t* flag = static_cast<uint8_t*>(mObjectivesList->GetElementByName(name));
+    if(flag) *flag = 0;
+}
+
+void AdventureLevel::FlagObjectiveComplete(const char* name)
+{
+    uint8_t* flag = static_cast<uint8_t*>(mObjectivesList->GetElementByName(name));
+    if(flag) *flag = 1;
+}
+
+void AdventureLevel::ClearObjectives() { mObjectivesList->ClearList(); }
+
+void AdventureLevel::RegisterDislocationPack(const char* name, const char* layer, int x, int y, int w, int h,
+                                             float offsetX, float offsetY)
+{
+    if(!name || !layer || w < 1 || h < 1) return;
+    DislocatedRenderPackage* pack = NewRecord<DislocatedRenderPackage>();
+    if(!pack) return;
+    pack->Initialize();
+    CopyFixed(pack->mLayerName, sizeof(pack->mLayerName), layer);
+    pack->mX = x;
+    pack->mY = y;
+    pack->mW = w;
+    pack->mH = h;
+    pack->mOffsetX = offsetX;
+    pack->mOffsetY = offsetY;
+    mDislocatedRenderList->AddElementAsTail(name, pack, FreeThis);
+}
+
+void AdventureLevel::ModifyDislocationPack(const char* name, float offsetX, float offsetY)
+{
+    DislocatedRenderPackage* pack = static_cast<DislocatedRenderPackage*>(mDislocatedRenderList->GetElementByName(name));
+    if(!pack) return;
+    pack->mOffsetX = offsetX;
+    pack->mOffsetY = offsetY;
+}
+
+void AdventureLevel::SetMajorAnimationMode(const char* name)
+{
+    mIsMajorAnimationMode = 0;
+    mMajorAnimationName[0] = '\0';
+    if(!name) return;
+    if(!mPerMapAnimationList->GetElementByName(name)) return;
+    mIsMajorAnimationMode = 1;
+    CopyFixed(mMajorAnimationName, sizeof(mMajorAnimationName), name);
+}
+
+void AdventureLevel::AddAnimation(const char* name, float x, float y, float depth)
+{
+    if(!name) return;
+    PerMapAnimation* animation = NewRecord<PerMapAnimation>();
+    if(!animation) return;
+    animation->Initialize();
+    animation->mX = x;
+    animation->mY = y;
+    animation->mDepth = depth;
+    animation->mFrameScale = 1.0f;
+    mPerMapAnimationList->AddElementAsTail(name, animation, PerMapAnimation::DeleteThis);
+}
+
+void AdventureLevel::SetAnimationFromPattern(const char* name, const char* heading, int count)
+{
+    PerMapAnimation* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->GetElementByName(name));
+    if(!animation || !heading || count < 1) return;
+    animation->Allocate(count);
+    char path[512];
+    snprintf(path, sizeof(path), "Root/Images/TempImg/%s/", heading);
+    DataLibrary* library = DataLibrary::Fetch();
+    AmberLinkedList* entries = library ? library->GetHeading(path) : nullptr;
+    if(!entries) return;
+    int slot = 0;
+    for(void* entry = entries->PushIterator(); entry && slot < animation->mImagesTotal; entry = entries->AutoIterate())
+    {
+        animation->mrImages[slot++] = static_cast<AmberBitmap*>(entry);
+        if(slot >= animation->mImagesTotal)
+        {
+            entries->PopIterator();
+            break;
+        }
+    }
+}
+
+void AdventureLevel::SetAnimationRender(const char* name, bool visible)
+{
+    PerMapAnimation* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->GetElementByName(name));
+    if(animation) animation->mIsTicking = visible ? 1 : 0;
+}
+
+void AdventureLevel::SetAnimationDestinationFrame(const char* name, float frame)
+{
+    SetAnimationDestinationFrame(name, frame, 1.0f);
+}
+
+void AdventureLevel::SetAnimationDestinationFrame(const char* name, float frame, float speed)
+{
+    PerMapAnimation* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->GetElementByName(name));
+    if(!animation) return;
+    animation->mLoopMode = 0;
+    animation->mDestinationFrame = frame;
+    animation->mSpeed = speed;
+}
+
+void AdventureLevel::SetAnimationLoop(const char* name, float low, float high, const char* mode, float speed,
+                                      float period)
+{
+    PerMapAnimation* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->GetElementByName(name));
+    if(!animation || !mode || period < 1.0f) return;
+    uint8_t code = 0;
+    if(!strcasecmp(mode, "Sin")) code = 1;
+    else if(!strcasecmp(mode, "Loop")) code = 2;
+    else if(!strcasecmp(mode, "Reverse")) code = 3;
+    else return;
+    animation->mIsApproaching = 1;
+    animation->mLoopMode = code;
+    animation->mLoopLo = low;
+    animation->mLoopHi = high;
+    animation->mLoopTimer = 0.0f;
+    animation->mSpeed = speed;
+    animation->mLoopPeriod = period;
+}
+
+void AdventureLevel::SetAnimationCurrentFrame(const char* name, float fraction)
+{
+    PerMapAnimation* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->GetElementByName(name));
+    if(animation) animation->mCurrentFrame = animation->mFrameScale * fraction;
+}
+
+void AdventureLevel::SetScreenShakePeriodicity(int on, int off, int variance)
+{
+    mShakeOnTicks = on;
+    mShakeOffTicks = off;
+    mShakeVarianceTicks = variance;
+    mScreenShake = -off;
+}
+
+void AdventureLevel::AddShakeSoundEffect(const char* name)
+{
+    if(!name) return;
+    char* copy = nullptr;
+    ResetString(copy, name);
+    if(copy) mShakeSoundList->AddElementAsTail("X", copy, FreeThis);
+}
+
+void AdventureLevel::AddRockFallImage(const char* path)
+{
+    AmberBitmap* image = path ? LibraryBitmap(path) : nullptr;
+    if(image) mRockImageList->AddElementAsTail("X", image);
+}
+
+void AdventureLevel::RegisterNotice(ActorNotice* notice)
+{
+    if(!notice) return;
+    mNotices->AddElementAsTail("X", notice, RootObject::DeleteThis);
+}
+
+void AdventureLevel::PulseIgnore(const char* name)
+{
+    ResetString(xLastIgnorePulse, name);
+    EntityManager* entities = EntityManager::Fetch();
+    AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
+    if(!list) return;
+    for(RootEntity* entity = static_cast<RootEntity*>(list->PushIterator()); entity;
+        entity = static_cast<RootEntity*>(list->AutoIterate()))
+    {
+        if(entity->IsOfType(1003)) static_cast<TilemapActor*>(entity)->PulseIgnore(name);
+    }
+}
+
+bool AdventureLevel::IsTileOf(float tileX, float tileY, int objX, int objY)
+{
+    const float t = TileLayer::cxSizePerTile;
+    return static_cast<int>(objX / t) == static_cast<int>(tileX) && static_cast<int>(objY / t) == static_cast<int>(tileY);
+}

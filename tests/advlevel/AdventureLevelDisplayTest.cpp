@@ -1,0 +1,145 @@
+// A small map drawn through the adventure level on the booted sample game:
+// the camera-scaled world shows the tile layers where the camera puts them,
+// the new level is black while it fades in, and the letterbox covers the
+// canvas's top and bottom bands.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+#include "LumpEncode.h"
+#include "MapLumps.h"
+#include "TestSupport.h"
+#include "TestWidgets.h"
+
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/TiledLevel/TiledRawData.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/Game/MapManager.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using quilltest::EngineHarness;
+
+namespace
+{
+struct Rgb
+{
+    uint8_t r, g, b;
+};
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+
+lumpbuild::Image Sheet(const std::vector<std::pair<Rgb, Rgb>>& tiles)
+{
+    lumpbuild::Image image;
+    image.mWidth = 16 * static_cast<int>(tiles.size());
+    image.mHeight = 16;
+    for(int y = 0; y < 16; y++)
+        for(int x = 0; x < image.mWidth; x++)
+        {
+            const auto& tile = tiles[x / 16];
+            const Rgb& c = (x % 16) < 8 ? tile.first : tile.second;
+            image.mPixels.insert(image.mPixels.end(), {c.r, c.g, c.b, 255});
+        }
+    return image;
+}
+
+std::string ImageLump(const lumpbuild::Image& image)
+{
+    std::vector<uint8_t> payload = lumpbuild::EncodeImage(image, ALB_KIND_RAW, false);
+    return quilltest::TypeField("IMAGE") + std::string(payload.begin(), payload.end());
+}
+
+class AdventureLevelDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
+        DataLibrary* library = DataLibrary::Fetch();
+        ASSERT_NE(library, nullptr);
+        library->AddPath("Root/Images/System/System/");
+        AmberBitmap* white = quilltest::RegisterBlankImage("Root/Images/System/System/WhitePixel", 1, 1);
+        ASSERT_NE(white, nullptr);
+        ASSERT_NE(quilltest::RegisterFixedWidthFont(mFolder, white, "Adventure Test Font", 8, {"Adventure Level UI"}),
+                  nullptr);
+
+        std::vector<quilltest::LumpSpec> lumps = {
+            {"AMapInfo", maplumps::MapInfo({{"Ground", 2}})},
+            {"Tileset|Ground", ImageLump(Sheet({{kRed, kGreen}, {kBlue, kBlue}}))},
+            {"Layer 00", maplumps::Layer(maplumps::TileBody("Floor", {}, 3, 1, {0, 0, 1}))},
+            {"Layer 01", maplumps::Layer(maplumps::TileBody("Walls", {{"Collision", ""}}, 3, 1, {-1, -1, -1}))},
+        };
+        const std::string path = mEngine.Dir() + "/MapData.alf";
+        ASSERT_TRUE(maplumps::Write(path, lumps));
+        ASSERT_TRUE(mLumps.Open(path.c_str()));
+        mLevel = new AdventureLevel();
+        MapManager::Fetch()->ReceiveLevel(mLevel);
+        mLevel->ParseFile(&mLumps);
+        ASSERT_TRUE(mLevel->AreImagesReady());
+        mLevel->SetCameraScale(4.0f);
+        mLevel->SetCameraPosition(0.0f, 0.0f);
+    }
+    void TearDown() override
+    {
+        quilltest::WriteFrameIfFailed(mFrame, QUILL_ADVLEVEL_OUTPUT_DIR, "advlevel");
+        if(mLevel)
+            for(int i = 0; i < mLevel->GetTilesetsTotal(); i++) delete mLevel->GetTileset(i)->mImage;
+        if(MapManager::Fetch()) MapManager::Fetch()->ReceiveLevel(nullptr);
+        mLumps.Close();
+    }
+    void FinishFadeIn()
+    {
+        for(int i = 0; i < 25; i++) mLevel->Update();
+        ASSERT_FALSE(mLevel->IsFadingIn());
+        // The stamina bar (here the white pixel at the canvas corner) stays hidden.
+        mLevel->SetStaminaBarTimer(0);
+    }
+
+    EngineHarness mEngine{"sample"};
+    quilltest::ScratchDir mFolder;
+    AmberLumpManager mLumps;
+    AdventureLevel* mLevel = nullptr;
+    quilltest::Frame mFrame;
+};
+
+void ExpectBox(const quilltest::Covered& box, float l, float t, float r, float b, const char* what)
+{
+    ASSERT_TRUE(box.any) << what;
+    EXPECT_NEAR(box.left, l, 2.0f) << what;
+    EXPECT_NEAR(box.top, t, 2.0f) << what;
+    EXPECT_NEAR(box.right, r, 2.0f) << what;
+    EXPECT_NEAR(box.bottom, b, 2.0f) << what;
+}
+}
+
+TEST_F(AdventureLevelDisplay, TheWorldIsDrawnAtTheCameraScaleAndMovesWithTheCamera)
+{
+    FinishFadeIn();
+    mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
+    // Four times enlarged: a cell is 64 canvas pixels.
+    ExpectBox(quilltest::CanvasCoverage(mFrame, 2), 128.0f, 0.0f, 192.0f, 64.0f, "the blue cell");
+    ExpectBox(quilltest::CanvasCoverage(mFrame, 1), 32.0f, 0.0f, 128.0f, 64.0f, "the green halves");
+    ExpectBox(quilltest::CanvasCoverage(mFrame, 0), 0.0f, 0.0f, 96.0f, 64.0f, "the red halves");
+
+    // One tile right: everything moves 64 canvas pixels left.
+    mLevel->SetCameraPosition(16.0f, 0.0f);
+    mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
+    ExpectBox(quilltest::CanvasCoverage(mFrame, 2), 64.0f, 0.0f, 128.0f, 64.0f, "the blue cell, camera moved");
+}
+
+TEST_F(AdventureLevelDisplay, ANewLevelIsBlackWhileFadingInAndTheLetterboxCoversItsBands)
+{
+    mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
+    EXPECT_FALSE(quilltest::CanvasCoverage(mFrame, 2).any) << "black during the first ten ticks";
+
+    FinishFadeIn();
+    mLevel->SetCameraPosition(0.0f, -20.0f); // the cells at canvas rows 80 to 144
+    mLevel->SetLetterboxTimer(25);
+    mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
+    // The top bar covers rows 0 to 85.
+    ExpectBox(quilltest::CanvasCoverage(mFrame, 2), 128.0f, 85.0f, 192.0f, 144.0f, "the blue cell below the bar");
+}
