@@ -145,6 +145,18 @@ TEST_F(ComputeStatisticsTest, RecomputingLeavesThePoolsAlone)
     EXPECT_EQ(entity.GetHealth(), 10);
 }
 
+TEST_F(ComputeStatisticsTest, RefreshForTheScreensEmptiesTheTemporaryGroup)
+{
+    AdvCombatEntity entity;
+    entity.SetStatistic(ADVCE_STATS_PERMAEFFECT, STATS_ATTACK, 2);
+    entity.SetStatistic(ADVCE_STATS_TEMPEFFECT, STATS_ATTACK, 9);
+    entity.ComputeStatistics();
+    EXPECT_EQ(entity.GetStatistic(STATS_ATTACK), 11);
+    entity.RefreshStatsForUI();
+    EXPECT_EQ(entity.GetStatistic(ADVCE_STATS_TEMPEFFECT, STATS_ATTACK), 0);
+    EXPECT_EQ(entity.GetStatistic(STATS_ATTACK), 2) << "the permanent effects stay";
+}
+
 TEST_F(ComputeStatisticsTest, DeletingTheCombatantDeletesItsEquippedItems)
 {
     AdvCombatEntity* entity = new AdvCombatEntity();
