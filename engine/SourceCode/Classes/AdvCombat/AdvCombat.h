@@ -4,6 +4,7 @@
 #include "Classes/Root/RootObject.h"
 
 struct lua_State;
+class AdvCombatAbility;
 class AmberAutoBuffer;
 class VirtualFile;
 
@@ -23,6 +24,9 @@ public:
     // The memory-cursor option, on by default.
     bool IsMemoryCursor() const { return mIsMemoryCursor; }
     void SetMemoryCursor(bool on) { mIsMemoryCursor = on; }
+    // The built-in retreat and surrender abilities; not built yet.
+    AdvCombatAbility* GetSystemRetreat() { return nullptr; }
+    AdvCombatAbility* GetSystemSurrender() { return nullptr; }
 
     // The combat's parts of the adventure save: the load-info part of
     // LOADINFO_ and the COMBAT_ body. The combat keeps nothing across saves

@@ -5,13 +5,34 @@
 
 struct lua_State;
 class AmberAutoBuffer;
+class AmberLinkedList;
+class AdventureItem;
 class VirtualFile;
 
 class AdventureInventory
 {
 public:
-    virtual ~AdventureInventory() = default;
+    AdventureInventory();
+    virtual ~AdventureInventory();
+    AdventureInventory(const AdventureInventory&) = delete;
+    AdventureInventory& operator=(const AdventureInventory&) = delete;
     static AdventureInventory* Fetch();
+
+    // Held items. The list owns them; each entry is named by the item's name
+    // when it arrived. Stacking is not kept yet: every item is appended.
+    // A null item is ignored.
+    void RegisterItem(AdventureItem* item);
+    // The first held item of that entry name (case-sensitive), or none.
+    AdventureItem* GetItem(const char* name);
+    // Takes the item off the list without deleting it; the caller owns it.
+    // An item not on the list changes nothing.
+    void LiberateItemP(AdventureItem* item);
+    int GetItemCount() const;
+    AmberLinkedList* GetItemList() { return mItemList; }
+
+    // The choice that empties an equipment slot: never held in the list,
+    // made with the first inventory and kept for the whole run.
+    static AdventureItem* xrDummyUnequipItem;
 
     int GetPlatina() const { return mPlatina; }
     void SetPlatina(int amount) { mPlatina = amount < 0 ? 0 : amount; }
@@ -38,6 +59,7 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    AmberLinkedList* mItemList;
     uint32_t mItemIDCounter = 0;
     int32_t mPlatina = 0;
     int16_t mAdamantite[cxAdamantiteKinds] = {0, 0, 0, 0, 0, 0};

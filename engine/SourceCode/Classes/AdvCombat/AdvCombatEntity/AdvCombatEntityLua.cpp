@@ -1,0 +1,582 @@
+// The AdvCombatEntity_ family: scripts build and query the active combatant,
+// and build the experience table all combatants share.
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+
+#include "Classes/AdvCombat/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatJob.h"
+#include "Classes/Inventory/AdventureInventory.h"
+#include "Classes/Inventory/AdventureItem.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <strings.h>
+
+namespace
+{
+const char* const cxGetName = "AdvCombatEntity_GetProperty";
+const char* const cxSetName = "AdvCombatEntity_SetProperty";
+
+// A Lua number as an int, truncated toward zero; out-of-range values clamp.
+int ToInt(lua_State* L, int index)
+{
+    double value = lua_tonumberx(L, index, nullptr);
+    if(std::isnan(value)) return 0;
+    if(value >= 2147483647.0) return 2147483647;
+    if(value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+float ToFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
+bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
+const char* ToText(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
+
+AdvCombatEntity* ActiveEntity()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library || !library->IsActiveValid(AdvCombatEntity::cxTypeCode)) return nullptr;
+    return static_cast<AdvCombatEntity*>(library->GetActiveRootObject());
+}
+
+int PushInt(lua_State* L, int value)
+{
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int PushBool(lua_State* L, bool value)
+{
+    lua_pushboolean(L, value ? 1 : 0);
+    return 1;
+}
+
+int PushText(lua_State* L, const char* text)
+{
+    lua_pushstring(L, text ? text : "Null");
+    return 1;
+}
+
+// A property row: name (matched without case), the total argument count
+// including the name, and the handler, which answers how many values it pushed.
+using Handler = int (*)(lua_State* L, AdvCombatEntity* entity);
+
+struct PropertyRow
+{
+    const char* mName;
+    int mArgs;
+    Handler mHandler;
+};
+
+template <int N>
+const PropertyRow* FindRow(const PropertyRow (&rows)[N], const char* name, int args)
+{
+    for(const PropertyRow& row : rows)
+    {
+        if(row.mArgs == args && !strcasecmp(row.mName, name)) return &row;
+    }
+    return nullptr;
+}
+
+// ---- Getters -----------------------------------------------------------------------------------
+int Get_InternalName(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetName()); }
+int Get_DisplayName(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetDisplayName()); }
+int Get_ResponsePath(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetResponsePath()); }
+
+int Get_Position(lua_State* L, AdvCombatEntity* e)
+{
+    lua_pushinteger(L, static_cast<lua_Integer>(e->GetCombatX()));
+    lua_pushinteger(L, static_cast<lua_Integer>(e->GetCombatY()));
+    return 2;
+}
+
+int Get_TagCount(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetTagCount(ToText(L, 2))); }
+int Get_CanAct(lua_State* L, AdvCombatEntity* e) { return PushBool(L, !e->IsDefeated()); }
+int Get_FreeActions(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetFreeActions()); }
+int Get_FreeActionsPerformed(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetFreeActionsPerformed()); }
+int Get_IsNormalTarget(lua_State* L, AdvCombatEntity* e) { return PushBool(L, e->IsNormalTarget()); }
+int Get_AbilitiesTotal(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetAbilityList()->GetListSize()); }
+int Get_Health(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetHealth()); }
+int Get_Magic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetMagic()); }
+int Get_ComboPoints(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetComboPoints()); }
+int Get_Shields(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetShields()); }
+int Get_Adrenaline(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetAdrenaline()); }
+int Get_FinalStatistic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStatistic(ToInt(L, 2))); }
+int Get_GroupStatistic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStatistic(ToInt(L, 2), ToInt(L, 3))); }
+int Get_IsStunnable(lua_State* L, AdvCombatEntity* e) { return PushBool(L, e->IsStunnable()); }
+int Get_Stun(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStun()); }
+int Get_StunResist(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStunResist()); }
+int Get_StunResistCounter(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStunResistTimer()); }
+
+int Get_EquipmentInSlot(lua_State* L, AdvCombatEntity* e)
+{
+    AdventureItem* item = e->GetEquipmentBySlot(ToText(L, 2));
+    return PushText(L, item ? item->GetName() : nullptr);
+}
+
+int Get_WeaponSlot(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetNameOfEquipmentSlot(e->GetSlotForWeaponDamage())); }
+
+int Get_WeaponAnimation(lua_State* L, AdvCombatEntity* e)
+{
+    AdventureItem* weapon = e->GetWeapon();
+    return PushText(L, weapon ? weapon->GetEquipmentAttackAnimation() : nullptr);
+}
+
+int Get_WeaponSound(lua_State* L, AdvCombatEntity* e)
+{
+    AdventureItem* weapon = e->GetWeapon();
+    return PushText(L, weapon ? weapon->GetEquipmentAttackSound() : nullptr);
+}
+
+int Get_WeaponCritical(lua_State* L, AdvCombatEntity* e)
+{
+    AdventureItem* weapon = e->GetWeapon();
+    return PushText(L, weapon ? weapon->GetEquipmentCriticalSound() : nullptr);
+}
+
+const PropertyRow cxGetRows[] = {
+    {"Internal Name", 1, &Get_InternalName},
+    {"Display Name", 1, &Get_DisplayName},
+    {"Response Path", 1, &Get_ResponsePath},
+    {"Position", 1, &Get_Position},
+    {"Tag Count", 2, &Get_TagCount},
+    {"Can Act", 1, &Get_CanAct},
+    {"Free Actions Available", 1, &Get_FreeActions},
+    {"Free Actions Performed", 1, &Get_FreeActionsPerformed},
+    {"Is Normal Target", 1, &Get_IsNormalTarget},
+    {"Abilities Total", 1, &Get_AbilitiesTotal},
+    {"Health", 1, &Get_Health},
+    {"Magic", 1, &Get_Magic},
+    {"Combo Points", 1, &Get_ComboPoints},
+    {"Shields", 1, &Get_Shields},
+    {"Adrenaline", 1, &Get_Adrenaline},
+    {"Statistic", 2, &Get_FinalStatistic},
+    {"Statistic", 3, &Get_GroupStatistic},
+    {"Is Stunnable", 1, &Get_IsStunnable},
+    {"Stun", 1, &Get_Stun},
+    {"Stun Resist", 1, &Get_StunResist},
+    {"Stun Resist Counter", 1, &Get_StunResistCounter},
+    {"Equipment In Slot", 2, &Get_EquipmentInSlot},
+    {"Slot For Weapon Damage", 1, &Get_WeaponSlot},
+    {"Weapon Attack Animation", 1, &Get_WeaponAnimation},
+    {"Weapon Attack Sound", 1, &Get_WeaponSound},
+    {"Weapon Critical Sound", 1, &Get_WeaponCritical},
+};
+
+// ---- Table-wide setters: no active object needed ----------------------------------------------
+using TableHandler = void (*)(lua_State* L);
+
+struct TableRow
+{
+    const char* mName;
+    int mArgs;
+    TableHandler mHandler;
+};
+
+void Set_MaxLevels(lua_State* L) { AdvCombatEntity::SetMaxLevels(ToInt(L, 2)); }
+void Set_ExpForLevel(lua_State* L) { AdvCombatEntity::SetExpForLevel(ToInt(L, 2), ToInt(L, 3)); }
+void Set_CheckLevelValidity(lua_State*) { AdvCombatEntity::CheckLevelValidity(); }
+
+const TableRow cxTableRows[] = {
+    {"Max Levels", 2, &Set_MaxLevels},
+    {"Exp For Level", 3, &Set_ExpForLevel},
+    {"Check Level Validity", 1, &Set_CheckLevelValidity},
+};
+
+// ---- Setters of the active combatant -------------------------------------------------------------
+int Set_DisplayName(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetDisplayName(ToText(L, 2));
+    return 0;
+}
+
+int Set_ResponseScript(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetResponseScript(ToText(L, 2));
+    return 0;
+}
+
+int Set_ResponseCode(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetResponseScriptCode(ToInt(L, 2), ToBool(L, 3));
+    return 0;
+}
+
+int Set_AIScript(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetAIScript(ToText(L, 2));
+    return 0;
+}
+
+int Set_AddTag(lua_State* L, AdvCombatEntity* e)
+{
+    const char* name = ToText(L, 2);
+    int times = ToInt(L, 3);
+    for(int i = 0; name && i < times; i++) e->AddTag(name);
+    return 0;
+}
+
+int Set_RemoveTag(lua_State* L, AdvCombatEntity* e)
+{
+    const char* name = ToText(L, 2);
+    int times = ToInt(L, 3);
+    for(int i = 0; name && i < times; i++) e->RemoveTag(name);
+    return 0;
+}
+
+int Set_Health(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetHealth(ToInt(L, 2));
+    return 0;
+}
+
+int Set_HealthPercent(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetHealthPercent(ToFloat(L, 2));
+    return 0;
+}
+
+int Set_Magic(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetMagic(ToInt(L, 2));
+    return 0;
+}
+
+int Set_MagicPercent(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetMagicPercent(ToFloat(L, 2));
+    return 0;
+}
+
+int Set_ComboPoints(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetComboPoints(ToInt(L, 2));
+    return 0;
+}
+
+int Set_Shields(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetShields(ToInt(L, 2));
+    return 0;
+}
+
+int Set_Adrenaline(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetAdrenaline(ToInt(L, 2));
+    return 0;
+}
+
+int Set_Statistic(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetStatistic(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
+    return 0;
+}
+
+int Set_RecomputeStats(lua_State*, AdvCombatEntity* e)
+{
+    e->ComputeStatistics();
+    return 0;
+}
+
+int Set_RewardXP(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetRewardXP(ToInt(L, 2));
+    return 0;
+}
+
+int Set_RewardJP(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetRewardJP(ToInt(L, 2));
+    return 0;
+}
+
+int Set_RewardPlatina(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetRewardPlatina(ToInt(L, 2));
+    return 0;
+}
+
+int Set_RewardDoctor(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetRewardDoctor(ToInt(L, 2));
+    return 0;
+}
+
+int Set_RewardItem(lua_State* L, AdvCombatEntity* e)
+{
+    e->AddRewardItem(ToText(L, 2));
+    return 0;
+}
+
+int Set_IsStunnable(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetStunnable(ToBool(L, 2));
+    return 0;
+}
+
+int Set_Stun(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetStun(ToInt(L, 2));
+    return 0;
+}
+
+int Set_StunResist(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetStunResist(ToInt(L, 2));
+    return 0;
+}
+
+int Set_StunResistTimer(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetStunResistTimer(ToInt(L, 2));
+    return 0;
+}
+
+int Set_CombatPortrait(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetCombatPortrait(ToText(L, 2));
+    return 0;
+}
+
+int Set_CombatCountermask(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetCombatCountermask(ToText(L, 2));
+    return 0;
+}
+
+int Set_TurnIcon(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetTurnIcon(ToText(L, 2));
+    return 0;
+}
+
+int Set_VendorImage(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetVendorImage(ToInt(L, 2), ToText(L, 3));
+    return 0;
+}
+
+int Set_UIRenderPosition(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetUIRenderPos(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
+    return 0;
+}
+
+int Set_FaceTableData(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetFaceTableData(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToText(L, 6));
+    return 0;
+}
+
+// The new job or ability is pushed even when it cannot be made (a name that
+// is not text), so the script's pop stays balanced.
+int Set_CreateJob(lua_State* L, AdvCombatEntity* e)
+{
+    const char* name = ToText(L, 2);
+    AdvCombatJob* job = nullptr;
+    if(name)
+    {
+        job = new AdvCombatJob();
+        job->SetOwner(e);
+        job->SetInternalName(name);
+        e->RegisterJob(name, job);
+    }
+    DataLibrary* library = DataLibrary::Fetch();
+    if(library) library->PushActiveEntity(static_cast<RootObject*>(job));
+    return 0;
+}
+
+int Set_ActiveJob(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetActiveJob(ToText(L, 2));
+    return 0;
+}
+
+int Set_RegisterAbilityToJob(lua_State* L, AdvCombatEntity* e)
+{
+    e->RegisterAbilityToJob(ToText(L, 2), ToText(L, 3));
+    return 0;
+}
+
+int Set_CreateAbility(lua_State* L, AdvCombatEntity* e)
+{
+    const char* name = ToText(L, 2);
+    AdvCombatAbility* ability = nullptr;
+    if(name)
+    {
+        ability = new AdvCombatAbility();
+        e->RegisterAbility(name, ability);
+    }
+    DataLibrary* library = DataLibrary::Fetch();
+    if(library) library->PushActiveEntity(static_cast<RootObject*>(ability));
+    return 0;
+}
+
+int Set_AbilitySlot(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetAbilitySlot(ToInt(L, 2), ToInt(L, 3), ToText(L, 4));
+    return 0;
+}
+
+int Set_SecondarySlot(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetSecondarySlot(ToInt(L, 2), ToInt(L, 3), ToText(L, 4));
+    return 0;
+}
+
+int Set_AddPassiveAbility(lua_State* L, AdvCombatEntity* e)
+{
+    e->AddPassiveAbility(ToText(L, 2));
+    return 0;
+}
+
+int Set_RemoveAbility(lua_State* L, AdvCombatEntity* e)
+{
+    e->RemoveAbility(ToText(L, 2));
+    return 0;
+}
+
+int Set_CreateEquipmentSlot(lua_State* L, AdvCombatEntity* e)
+{
+    e->CreateEquipmentSlot(ToText(L, 2));
+    return 0;
+}
+
+int Set_SlotUsedForStatistics(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetEquipmentSlotIsUsedForStats(ToText(L, 2), ToBool(L, 3));
+    return 0;
+}
+
+int Set_SlotCanBeEmpty(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetEquipmentSlotCanBeEmpty(ToText(L, 2), ToBool(L, 3));
+    return 0;
+}
+
+int Set_SlotForWeaponDamage(lua_State* L, AdvCombatEntity* e)
+{
+    e->SetSlotUsedForWeaponDamage(e->GetSlotOfEquipmentByName(ToText(L, 2)));
+    return 0;
+}
+
+int Set_EquipItemToSlot(lua_State* L, AdvCombatEntity* e)
+{
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    if(!inventory) return 0;
+    AdventureItem* item = inventory->GetItem(ToText(L, 3));
+    if(item && e->EquipItemToSlot(ToText(L, 2), item)) inventory->LiberateItemP(item);
+    return 0;
+}
+
+int Set_UnequipSlot(lua_State* L, AdvCombatEntity* e)
+{
+    e->EquipItemToSlot(ToText(L, 2), AdventureInventory::xrDummyUnequipItem);
+    return 0;
+}
+
+int Set_PushItemInSlot(lua_State* L, AdvCombatEntity* e)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(library) library->PushActiveEntity(static_cast<RootObject*>(e->GetEquipmentBySlot(ToText(L, 2))));
+    return 0;
+}
+
+const PropertyRow cxSetRows[] = {
+    {"Display Name", 2, &Set_DisplayName},
+    {"Response Script", 2, &Set_ResponseScript},
+    {"Response Code", 3, &Set_ResponseCode},
+    {"AI Script", 2, &Set_AIScript},
+    {"Add Tag", 3, &Set_AddTag},
+    {"Remove Tag", 3, &Set_RemoveTag},
+    {"Health", 2, &Set_Health},
+    {"Health Percent", 2, &Set_HealthPercent},
+    {"Magic", 2, &Set_Magic},
+    {"Magic Percent", 2, &Set_MagicPercent},
+    {"Combo Points", 2, &Set_ComboPoints},
+    {"Shields", 2, &Set_Shields},
+    {"Adrenaline", 2, &Set_Adrenaline},
+    {"Statistic", 4, &Set_Statistic},
+    {"Recompute Stats", 1, &Set_RecomputeStats},
+    {"Reward XP", 2, &Set_RewardXP},
+    {"Reward JP", 2, &Set_RewardJP},
+    {"Reward Platina", 2, &Set_RewardPlatina},
+    {"Reward Doctor", 2, &Set_RewardDoctor},
+    {"Reward Item", 2, &Set_RewardItem},
+    {"Is Stunnable", 2, &Set_IsStunnable},
+    {"Stun", 2, &Set_Stun},
+    {"Stun Resist", 2, &Set_StunResist},
+    {"Stun Resist Timer", 2, &Set_StunResistTimer},
+    {"Combat Portrait", 2, &Set_CombatPortrait},
+    {"Combat Countermask", 2, &Set_CombatCountermask},
+    {"Turn Icon", 2, &Set_TurnIcon},
+    {"Vendor Image", 3, &Set_VendorImage},
+    {"UI Render Position", 4, &Set_UIRenderPosition},
+    {"Face Table Data", 6, &Set_FaceTableData},
+    {"Create Job", 2, &Set_CreateJob},
+    {"Active Job", 2, &Set_ActiveJob},
+    {"Register Ability To Job", 3, &Set_RegisterAbilityToJob},
+    {"Create Ability", 2, &Set_CreateAbility},
+    {"Set Ability Slot", 4, &Set_AbilitySlot},
+    {"Set Secondary Slot", 4, &Set_SecondarySlot},
+    {"Add Passive Ability", 2, &Set_AddPassiveAbility},
+    {"Remove Ability", 2, &Set_RemoveAbility},
+    {"Create Equipment Slot", 2, &Set_CreateEquipmentSlot},
+    {"Set Equipment Slot Is Used For Statistics", 3, &Set_SlotUsedForStatistics},
+    {"Set Equipment Slot Can Be Empty", 3, &Set_SlotCanBeEmpty},
+    {"Set Equipment Slot Used For Weapon Damage", 2, &Set_SlotForWeaponDamage},
+    {"Equip Item To Slot", 3, &Set_EquipItemToSlot},
+    {"Unequip Slot", 2, &Set_UnequipSlot},
+    {"Push Item In Slot", 2, &Set_PushItemInSlot},
+};
+
+int Hook_AdvCombatEntity_GetProperty(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args < 1) return LuaArgError(cxGetName);
+    const char* name = ToText(L, 1);
+    if(!name) return LuaArgError(cxGetName);
+    if(!strcasecmp(name, "Static Dummy")) return PushInt(L, 0);
+
+    AdvCombatEntity* entity = ActiveEntity();
+    if(!entity) return LuaTypeError(cxGetName);
+    const PropertyRow* row = FindRow(cxGetRows, name, args);
+    if(!row) return LuaPropertyError(cxGetName, name, args);
+    return row->mHandler(L, entity);
+}
+
+int Hook_AdvCombatEntity_SetProperty(lua_State* L)
+{
+    int args = lua_gettop(L);
+    if(args < 1) return LuaArgError(cxSetName);
+    const char* name = ToText(L, 1);
+    if(!name) return LuaArgError(cxSetName);
+
+    for(const TableRow& row : cxTableRows)
+    {
+        if(row.mArgs == args && !strcasecmp(row.mName, name))
+        {
+            row.mHandler(L);
+            return 0;
+        }
+    }
+
+    AdvCombatEntity* entity = ActiveEntity();
+    if(!entity) return LuaTypeError(cxSetName);
+    const PropertyRow* row = FindRow(cxSetRows, name, args);
+    if(!row) return LuaPropertyError(cxSetName, name, args);
+    row->mHandler(L, entity);
+    return 0;
+}
+}
+
+void AdvCombatEntity::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg cxHooks[] = {
+        {"AdvCombatEntity_GetProperty", &Hook_AdvCombatEntity_GetProperty},
+        {"AdvCombatEntity_SetProperty", &Hook_AdvCombatEntity_SetProperty},
+    };
+    RegisterHookTable(L, cxHooks);
+}

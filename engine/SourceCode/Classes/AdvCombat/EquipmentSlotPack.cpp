@@ -1,0 +1,20 @@
+#include "Classes/AdvCombat/EquipmentSlotPack.h"
+
+#include "Classes/Inventory/AdventureItem.h"
+
+#include <cstdlib>
+
+void EquipmentSlotPack::Initialize()
+{
+    mIsUsedForStatistics = true;
+    mCanBeEmpty = false;
+    mEquippedItem = nullptr;
+}
+
+void EquipmentSlotPack::DeleteThis(void* pack)
+{
+    if(!pack) return;
+    EquipmentSlotPack* slot = static_cast<EquipmentSlotPack*>(pack);
+    delete slot->mEquippedItem;
+    free(slot);
+}
