@@ -291,12 +291,12 @@ AdvCombatAbility_SetProperty("Push Owner")
 gxPushed = RO_GetID()
 gxPushedType = RO_GetType()
 DL_PopActiveObject()
+-- The combat has no acting combatant yet.
+assert(gxActing == false)
 )");
     EXPECT_EQ(mLua->Number("gxOwner"), owner->GetID());
     EXPECT_EQ(mLua->Number("gxPushed"), owner->GetID());
     EXPECT_EQ(mLua->Number("gxPushedType"), 55);
-    // The combat has no acting combatant yet.
-    EXPECT_EQ(mLua->Text("gxActing"), "");
 
     AdvCombatAbility orphan;
     RunOn(&orphan, R"(
