@@ -1,6 +1,6 @@
 // The AdvCombatEntity_ family as scripts see it, its misuse reports, and the
 // scripts a combatant runs with their codes.
-#include "Classes/AdvCombat/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatJob.h"
 #include "Classes/AdvCombat/EquipmentSlotPack.h"
 #include "CombatantFixture.h"

@@ -1,7 +1,7 @@
 // Levels against the shared experience table, job points, jobs, abilities in
 // their grids, and equipment slots taking and releasing items.
 #include "Classes/AdvCombat/AdvCombat.h"
-#include "Classes/AdvCombat/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatJob.h"
 #include "Classes/AdvCombat/EquipmentSlotPack.h"
 #include "CombatantFixture.h"

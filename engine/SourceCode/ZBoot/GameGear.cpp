@@ -1,6 +1,6 @@
 #include "ZBoot/GameGear.h"
 
-#include "Classes/AdvCombat/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/Root/IRenderable.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"

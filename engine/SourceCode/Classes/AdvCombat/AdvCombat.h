@@ -3,10 +3,42 @@
 
 #include "Classes/Root/RootObject.h"
 
+#include <cstdint>
+
 struct lua_State;
 class AdvCombatAbility;
 class AmberAutoBuffer;
 class VirtualFile;
+class AdvCombatAbility;
+class AdvCombatEntity;
+
+// A group of combatants an ability would hit together (built with the
+// targeting; until then the combat has none).
+struct TargetCluster
+{
+    // A new cluster with the same elements.
+    TargetCluster* Clone() { return nullptr; }
+    static void DeleteThis(void* cluster) { (void)cluster; }
+};
+
+// One queued action of the event queue: priority, acting combatant, ability
+// and an owned copy of its targets (may be none).
+struct CombatEventPack
+{
+    int32_t mPriority;
+    AdvCombatEntity* rOriginator;
+    AdvCombatAbility* rAbility;
+    TargetCluster* mTargets;
+
+    void Initialize()
+    {
+        mPriority = 0;
+        rOriginator = nullptr;
+        rAbility = nullptr;
+        mTargets = nullptr;
+    }
+    static void DeleteThis(void* pack);
+};
 
 class AdvCombat : public RootObject
 {
@@ -21,6 +53,22 @@ public:
     void Render() {}
     bool IsStoppingWorldUpdate() { return false; }
     bool IsActive() { return false; }
+
+    // Combatants, targets and the event queue: the battle keeps none yet.
+    AdvCombatEntity* GetActingEntity() { return nullptr; }
+    AdvCombatEntity* GetEntityByID(uint32_t id)
+    {
+        (void)id;
+        return nullptr;
+    }
+    void ClearTargetClusters() {}
+    TargetCluster* GetTargetClusterI(int slot)
+    {
+        (void)slot;
+        return nullptr;
+    }
+    // Takes the event; with no queue yet it is deleted at once.
+    void EnqueueEvent(CombatEventPack* event) { CombatEventPack::DeleteThis(event); }
     // The memory-cursor option, on by default.
     bool IsMemoryCursor() const { return mIsMemoryCursor; }
     void SetMemoryCursor(bool on) { mIsMemoryCursor = on; }

@@ -1,40 +1,67 @@
-// A job a combatant can take.
+// A job a combatant can take: a script that shapes the combatant's Job
+// statistics group and reacts to combat events, the abilities that belong
+// to the job, and the job's share of job points.
 #pragma once
 
+#include "Classes/AdvCombat/AdvCombatCodes.h"
 #include "Classes/Root/RootObject.h"
 
 struct lua_State;
 class AdvCombatAbility;
 class AdvCombatEntity;
+class AmberLinkedList;
 
 class AdvCombatJob : public RootObject
 {
 public:
-    AdvCombatJob() { mType = 56; }
+    static constexpr int cxTypeCode = 56;
 
-    // Not built yet: the owner, names, script, ability list and tags answer
-    // empty; the job points are held as the combatant expects.
-    void SetOwner(AdvCombatEntity*) {}
-    AdvCombatEntity* GetOwner() { return nullptr; }
-    void SetInternalName(const char*) {}
-    const char* GetInternalName() { return "Job"; }
-    void AssumeJob(AdvCombatEntity*) {}
-    void CallScript(int) {}
-    void RegisterAbility(AdvCombatAbility*) {}
-    void UnregisterAbility(AdvCombatAbility*) {}
-    int GetTagCount(const char*) { return 0; }
+    AdvCombatJob();
+    ~AdvCombatJob() override;
+
+    // A null name is ignored; a null path clears the script.
+    const char* GetInternalName() const { return mInternalName; }
+    void SetInternalName(const char* name);
+    const char* GetDisplayName() const { return mDisplayName; }
+    void SetDisplayName(const char* name);
+    const char* GetScriptPath() const { return mScriptPath; }
+    void SetScriptPath(const char* path);
+    AdvCombatEntity* GetOwner() const { return rOwner; }
+    void SetOwner(AdvCombatEntity* owner) { rOwner = owner; }
+
+    // Codes 0-12; others are ignored.
+    void SetScriptResponse(int code, bool responds);
+    bool GetScriptResponse(int code) const;
+    // Runs the script with the code when it is set and wants that code.
+    void CallScript(int code);
+    // Empties the combatant's Job statistics group and runs the script with
+    // code 1; nothing without a script or a combatant.
+    void AssumeJob(AdvCombatEntity* entity);
+
+    // The job's abilities, borrowed, by ability internal name.
+    void RegisterAbility(AdvCombatAbility* ability);
+    void UnregisterAbility(AdvCombatAbility* ability);
+    AmberLinkedList* GetAbilityList() { return mAbilityList; }
+
+    // Job points: setting the current value shifts the total by as much.
     int GetCurrentJP() const { return mCurrentJP; }
     int GetTotalJP() const { return mTotalJP; }
-    // The total moves by the same amount as the current points.
-    void SetCurrentJP(int jp)
-    {
-        mTotalJP += jp - mCurrentJP;
-        mCurrentJP = jp;
-    }
+    void SetCurrentJP(int jp);
+
+    void AddTag(const char* name);
+    void RemoveTag(const char* name);
+    int GetTagCount(const char* name);
 
     static void HookToLuaState(lua_State* L);
 
 private:
-    int mCurrentJP = 0;
-    int mTotalJP = 0;
+    char* mInternalName;
+    char* mDisplayName;
+    char* mScriptPath;
+    AdvCombatEntity* rOwner;
+    bool mScriptResponses[advcombat::cxJobCodesTotal];
+    int mCurrentJP;
+    int mTotalJP;
+    AmberLinkedList* mAbilityList;
+    AmberLinkedList* mTags;
 };

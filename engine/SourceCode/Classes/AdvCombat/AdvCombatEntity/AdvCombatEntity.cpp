@@ -3,7 +3,7 @@
 // AdvCombatEntityProgression.cpp.
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 
-#include "Classes/AdvCombat/AdvCombatEffect.h"
+#include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
 #include "Classes/AdvCombat/AdvCombatJob.h"
 #include "Classes/AdvCombat/EquipmentSlotPack.h"
 #include "Classes/Inventory/AdventureItem.h"

@@ -2,7 +2,7 @@
 // and build the experience table all combatants share.
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 
-#include "Classes/AdvCombat/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatJob.h"
 #include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Inventory/AdventureItem.h"

@@ -2,7 +2,7 @@
 // against the shared table, job points, jobs, abilities and their two grids,
 // passives, and the equipment slots with their items.
 #include "Classes/AdvCombat/AdvCombat.h"
-#include "Classes/AdvCombat/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/AdvCombat/AdvCombatJob.h"
 #include "Classes/AdvCombat/EquipmentSlotPack.h"

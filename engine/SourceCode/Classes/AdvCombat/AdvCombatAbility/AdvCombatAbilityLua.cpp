@@ -1,0 +1,180 @@
+// AdvCombatAbility_GetProperty and AdvCombatAbility_SetProperty: the active
+// ability (type 52) read and filled by scripts.
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
+
+#include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
+
+#include <lua.hpp>
+
+namespace
+{
+using namespace advcombat;
+using Row = PropertyRow<AdvCombatAbility>;
+
+// ---- Getters ---------------------------------------------------------------------------------
+int Get_OwnerID(lua_State* L, AdvCombatAbility* a)
+{
+    lua_pushinteger(L, a->GetOwner() ? static_cast<lua_Integer>(a->GetOwner()->GetID()) : 0);
+    return 1;
+}
+int Get_Cooldown(lua_State* L, AdvCombatAbility* a)
+{
+    lua_pushinteger(L, a->GetCooldown());
+    return 1;
+}
+int Get_TagCount(lua_State* L, AdvCombatAbility* a)
+{
+    lua_pushinteger(L, a->GetTagCount(ArgText(L, 2)));
+    return 1;
+}
+int Get_IsOwnerActing(lua_State* L, AdvCombatAbility* a)
+{
+    AdvCombat* combat = AdvCombat::Fetch();
+    AdvCombatEntity* owner = a->GetOwner();
+    lua_pushboolean(L, owner && combat && combat->GetActingEntity() == owner);
+    return 1;
+}
+
+const Row cxGetRows[] = {
+    {"Owner ID", 1, &Get_OwnerID},
+    {"Cooldown", 1, &Get_Cooldown},
+    {"Tag Count", 2, &Get_TagCount},
+    {"Is Owner Acting", 1, &Get_IsOwnerActing},
+};
+
+// ---- Setters ---------------------------------------------------------------------------------
+int Set_ScriptPath(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetScriptPath(ArgText(L, 2));
+    return 0;
+}
+int Set_ScriptResponse(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetScriptResponse(ArgInt(L, 2), ArgBool(L, 3));
+    return 0;
+}
+int Set_PushOwner(lua_State*, AdvCombatAbility* a)
+{
+    PushActive(a->GetOwner());
+    return 0;
+}
+int Set_Usable(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetUsable(ArgBool(L, 2));
+    return 0;
+}
+int Set_Cooldown(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetCooldown(ArgInt(L, 2));
+    return 0;
+}
+int Set_RequiresTarget(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetNeedsTarget(ArgBool(L, 2));
+    return 0;
+}
+int Set_OpensConfirmation(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetActivatesConfirmation(ArgBool(L, 2), ArgText(L, 3));
+    return 0;
+}
+int Set_AddTag(lua_State* L, AdvCombatAbility* a)
+{
+    const char* name = ArgText(L, 2);
+    for(int i = ArgInt(L, 3); i > 0; i--) a->AddTag(name);
+    return 0;
+}
+int Set_RemoveTag(lua_State* L, AdvCombatAbility* a)
+{
+    const char* name = ArgText(L, 2);
+    for(int i = ArgInt(L, 3); i > 0 && a->GetTagCount(name) > 0; i--) a->RemoveTag(name);
+    return 0;
+}
+int Set_DisplayName(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetDisplayName(ArgText(L, 2));
+    return 0;
+}
+int Set_IconBack(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetIconBack(ArgText(L, 2));
+    return 0;
+}
+int Set_IconFrame(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetIconFrame(ArgText(L, 2));
+    return 0;
+}
+int Set_Icon(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetIcon(ArgText(L, 2));
+    return 0;
+}
+int Set_Description(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetDescription(ArgText(L, 2));
+    return 0;
+}
+int Set_AllocateDescriptionImages(lua_State* L, AdvCombatAbility* a)
+{
+    a->AllocateDescriptionImages(ArgInt(L, 2));
+    return 0;
+}
+int Set_DescriptionImage(lua_State* L, AdvCombatAbility* a)
+{
+    a->SetDescriptionImage(ArgInt(L, 2), ArgFloat(L, 3), ArgText(L, 4));
+    return 0;
+}
+int Set_CrossloadDescriptionImages(lua_State*, AdvCombatAbility* a)
+{
+    a->CrossreferenceDescriptionImages();
+    return 0;
+}
+int Set_Enqueue(lua_State* L, AdvCombatAbility* a)
+{
+    a->EnqueueAsEvent(ArgInt(L, 2));
+    return 0;
+}
+
+const Row cxSetRows[] = {
+    {"Script Path", 2, &Set_ScriptPath},
+    {"Script Response", 3, &Set_ScriptResponse},
+    {"Push Owner", 1, &Set_PushOwner},
+    {"Usable", 2, &Set_Usable},
+    {"Cooldown", 2, &Set_Cooldown},
+    {"Requires Target", 2, &Set_RequiresTarget},
+    {"Opens Confirmation Window", 3, &Set_OpensConfirmation},
+    {"Add Tag", 3, &Set_AddTag},
+    {"Remove Tag", 3, &Set_RemoveTag},
+    {"Display Name", 2, &Set_DisplayName},
+    {"Icon Back", 2, &Set_IconBack},
+    {"Icon Frame", 2, &Set_IconFrame},
+    {"Icon", 2, &Set_Icon},
+    {"Description", 2, &Set_Description},
+    {"Allocate Description Images", 2, &Set_AllocateDescriptionImages},
+    {"Description Image", 4, &Set_DescriptionImage},
+    {"Crossload Description Images", 1, &Set_CrossloadDescriptionImages},
+    {"Enqueue This Ability As Event", 2, &Set_Enqueue},
+};
+
+int Hook_AdvCombatAbility_GetProperty(lua_State* L)
+{
+    return DispatchProperty(L, "AdvCombatAbility_GetProperty", AdvCombatAbility::cxTypeCode, cxGetRows, true);
+}
+
+int Hook_AdvCombatAbility_SetProperty(lua_State* L)
+{
+    return DispatchProperty(L, "AdvCombatAbility_SetProperty", AdvCombatAbility::cxTypeCode, cxSetRows, false);
+}
+}
+
+void AdvCombatAbility::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg cxHooks[] = {
+        {"AdvCombatAbility_GetProperty", &Hook_AdvCombatAbility_GetProperty},
+        {"AdvCombatAbility_SetProperty", &Hook_AdvCombatAbility_SetProperty},
+    };
+    RegisterHookTable(L, cxHooks);
+}

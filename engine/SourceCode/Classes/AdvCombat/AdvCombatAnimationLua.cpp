@@ -1,7 +1,0 @@
-#include "Classes/AdvCombat/AdvCombatAnimation.h"
-
-#include <lua.hpp>
-
-void AdvCombatAnimation::HookToLuaState(lua_State* L)
-{
-}

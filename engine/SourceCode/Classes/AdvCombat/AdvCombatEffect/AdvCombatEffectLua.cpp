@@ -1,0 +1,171 @@
+// AdvCombatEffect_GetProperty and AdvCombatEffect_SetProperty: the active
+// effect (type 54) filled by its own script.
+#include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
+
+#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
+#include "CoreClasses/Fonts/QuillmossString.h"
+
+#include <lua.hpp>
+
+namespace
+{
+using namespace advcombat;
+using Row = PropertyRow<AdvCombatEffect>;
+
+int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
+{
+    lua_pushboolean(L, e->IsIDOnTargetList(ArgID(L, 2)));
+    return 1;
+}
+
+const Row cxGetRows[] = {
+    {"Is ID on Target List", 2, &Get_IsIDOnTargetList},
+};
+
+// The record named by argument 2, or null.
+AdvCombatEffectTargetPack* Record(lua_State* L, AdvCombatEffect* e) { return e->GetTargetPackByID(ArgID(L, 2)); }
+
+int Set_Script(lua_State* L, AdvCombatEffect* e)
+{
+    e->SetScriptPath(ArgText(L, 2));
+    return 0;
+}
+int Set_AddTargetByID(lua_State* L, AdvCombatEffect* e)
+{
+    e->AddTargetByID(ArgID(L, 2));
+    return 0;
+}
+int Set_FlagRemoveNow(lua_State*, AdvCombatEffect* e)
+{
+    e->SetRemoveNow(true);
+    return 0;
+}
+int Set_PushOriginator(lua_State*, AdvCombatEffect* e)
+{
+    PushActive(e->GetOriginator());
+    return 0;
+}
+int Set_BackImage(lua_State* L, AdvCombatEffect* e)
+{
+    e->SetBackImage(ArgText(L, 2));
+    return 0;
+}
+int Set_FrameImage(lua_State* L, AdvCombatEffect* e)
+{
+    e->SetFrameImage(ArgText(L, 2));
+    return 0;
+}
+int Set_FrontImage(lua_State* L, AdvCombatEffect* e)
+{
+    e->SetFrontImage(ArgText(L, 2));
+    return 0;
+}
+int Set_AddTag(lua_State* L, AdvCombatEffect* e)
+{
+    const char* name = ArgText(L, 2);
+    for(int i = ArgInt(L, 3); i > 0; i--) e->AddTag(name);
+    return 0;
+}
+int Set_RemoveTag(lua_State* L, AdvCombatEffect* e)
+{
+    const char* name = ArgText(L, 2);
+    for(int i = ArgInt(L, 3); i > 0 && e->GetTagCount(name) > 0; i--) e->RemoveTag(name);
+    return 0;
+}
+int Set_ShortText(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    const char* text = ArgText(L, 3);
+    // The script's text is shown as it is, never read as a format.
+    if(record) record->mShortText->SetString("%s", text ? text : "");
+    return 0;
+}
+int Set_AllocateShortTextImages(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    if(record) record->mShortText->AllocateImages(ArgInt(L, 3));
+    return 0;
+}
+int Set_ShortTextImage(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    if(record) record->mShortText->SetImageS(ArgInt(L, 3), ArgFloat(L, 4), ArgText(L, 5));
+    return 0;
+}
+int Set_CrossloadShortTextImages(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    if(record) record->mShortText->CrossreferenceImages();
+    return 0;
+}
+int Set_AllocateDescriptionStrings(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    if(record) record->AllocateDescriptionLines(ArgInt(L, 3));
+    return 0;
+}
+int Set_DescriptionText(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    if(record) record->SetDescriptionText(ArgInt(L, 3), ArgText(L, 4));
+    return 0;
+}
+int Set_AllocateDescriptionImages(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    if(record) record->AllocateDescriptionImages(ArgInt(L, 3), ArgInt(L, 4));
+    return 0;
+}
+int Set_DescriptionImage(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    if(record) record->SetDescriptionImage(ArgInt(L, 3), ArgInt(L, 4), ArgFloat(L, 5), ArgText(L, 6));
+    return 0;
+}
+int Set_CrossloadDescriptionImages(lua_State* L, AdvCombatEffect* e)
+{
+    AdvCombatEffectTargetPack* record = Record(L, e);
+    if(record) record->CrossloadImages(ArgInt(L, 3));
+    return 0;
+}
+
+const Row cxSetRows[] = {
+    {"Script", 2, &Set_Script},
+    {"Add Target By ID", 2, &Set_AddTargetByID},
+    {"Flag Remove Now", 1, &Set_FlagRemoveNow},
+    {"Push Originator", 1, &Set_PushOriginator},
+    {"Back Image", 2, &Set_BackImage},
+    {"Frame Image", 2, &Set_FrameImage},
+    {"Front Image", 2, &Set_FrontImage},
+    {"Add Tag", 3, &Set_AddTag},
+    {"Remove Tag", 3, &Set_RemoveTag},
+    {"Short Text", 3, &Set_ShortText},
+    {"Allocate Short Text Images", 3, &Set_AllocateShortTextImages},
+    {"Short Text Image", 5, &Set_ShortTextImage},
+    {"Crossload Short Text Images", 2, &Set_CrossloadShortTextImages},
+    {"Allocate Description Strings", 3, &Set_AllocateDescriptionStrings},
+    {"Description Text", 4, &Set_DescriptionText},
+    {"Allocate Description Images", 4, &Set_AllocateDescriptionImages},
+    {"Description Image", 6, &Set_DescriptionImage},
+    {"Crossload Description Images", 3, &Set_CrossloadDescriptionImages},
+};
+
+int Hook_AdvCombatEffect_GetProperty(lua_State* L)
+{
+    return DispatchProperty(L, "AdvCombatEffect_GetProperty", AdvCombatEffect::cxTypeCode, cxGetRows, true);
+}
+
+int Hook_AdvCombatEffect_SetProperty(lua_State* L)
+{
+    return DispatchProperty(L, "AdvCombatEffect_SetProperty", AdvCombatEffect::cxTypeCode, cxSetRows, false);
+}
+}
+
+void AdvCombatEffect::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg cxHooks[] = {
+        {"AdvCombatEffect_GetProperty", &Hook_AdvCombatEffect_GetProperty},
+        {"AdvCombatEffect_SetProperty", &Hook_AdvCombatEffect_SetProperty},
+    };
+    RegisterHookTable(L, cxHooks);
+}

@@ -1,0 +1,118 @@
+#include "CombatPieceFixture.h"
+
+#include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "Classes/Root/RootObject.h"
+#include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/Game/MapManager.h"
+
+#include <lua.hpp>
+
+namespace
+{
+std::vector<std::unique_ptr<AdvCombatEntity>>* gxCombatants = nullptr;
+
+AdvCombatEntity* FindTestCombatant(uint32_t id)
+{
+    if(!gxCombatants || id == 0) return nullptr;
+    for(auto& entity : *gxCombatants)
+        if(entity->GetID() == id) return entity.get();
+    return nullptr;
+}
+}
+
+void CombatPieceTest::SetUp()
+{
+    mLua.reset(new quilltest::LuaTestState());
+    Global::Shared()->mMapManager = new MapManager();
+    gxCombatants = &mCombatants;
+    AdvCombatEffect::xrEntityLookup = &FindTestCombatant;
+    ClearCalls();
+}
+
+void CombatPieceTest::TearDown()
+{
+    AdvCombatEffect::xrEntityLookup = &AdvCombatEffect::LookUpInCombat;
+    gxCombatants = nullptr;
+    delete Global::Shared()->mMapManager;
+    Global::Shared()->mMapManager = nullptr;
+    mCombatants.clear();
+    mLua.reset();
+}
+
+std::string CombatPieceTest::WriteScript(const std::string& name, const std::string& body)
+{
+    mLua->Dir().Write(name, body);
+    return mLua->Dir().File(name);
+}
+
+std::string CombatPieceTest::RecordingScript(const std::string& name, const std::string& extra)
+{
+    return WriteScript(name, R"(
+local entry = { id = RO_GetID(), type = RO_GetType(), args = {} }
+for i = 0, LM_GetNumOfArgs() - 1 do entry.args[i + 1] = LM_GetScriptArgument(i, "N") end
+table.insert(gxCalls, entry)
+)" + extra);
+}
+
+void CombatPieceTest::ClearCalls() { ASSERT_TRUE(mLua->Run("gxCalls = {}")); }
+
+std::vector<RecordedCall> CombatPieceTest::Calls()
+{
+    std::vector<RecordedCall> calls;
+    lua_State* L = mLua->L();
+    lua_getglobal(L, "gxCalls");
+    int total = lua_istable(L, -1) ? static_cast<int>(lua_rawlen(L, -1)) : 0;
+    for(int i = 1; i <= total; i++)
+    {
+        RecordedCall call;
+        lua_rawgeti(L, -1, i);
+        lua_getfield(L, -1, "id");
+        call.mActiveID = static_cast<uint32_t>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        lua_getfield(L, -1, "type");
+        call.mActiveType = static_cast<int>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        lua_getfield(L, -1, "args");
+        int args = static_cast<int>(lua_rawlen(L, -1));
+        for(int a = 1; a <= args; a++)
+        {
+            lua_rawgeti(L, -1, a);
+            call.mArgs.push_back(lua_tonumber(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 2);
+        calls.push_back(call);
+    }
+    lua_pop(L, 1);
+    return calls;
+}
+
+void CombatPieceTest::RunOn(RootObject* object, const std::string& source)
+{
+    DataLibrary::Fetch()->PushActiveEntity(object);
+    bool ok = mLua->Run(source);
+    DataLibrary::Fetch()->PopActiveEntity();
+    EXPECT_TRUE(ok) << mLua->LastError() << "\n" << source;
+}
+
+std::string CombatPieceTest::RunOnPrinting(RootObject* object, const std::string& source)
+{
+    quilltest::StderrCapture capture;
+    RunOn(object, source);
+    return capture.Take();
+}
+
+AdvCombatEntity* CombatPieceTest::MakeCombatant()
+{
+    mCombatants.emplace_back(new AdvCombatEntity());
+    return mCombatants.back().get();
+}
+
+std::vector<int> CodesOf(const std::vector<RecordedCall>& calls)
+{
+    std::vector<int> codes;
+    for(const RecordedCall& call : calls) codes.push_back(call.mArgs.empty() ? -999 : static_cast<int>(call.mArgs[0]));
+    return codes;
+}

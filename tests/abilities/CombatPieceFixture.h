@@ -1,0 +1,53 @@
+// A Lua state with a map manager (so the combat exists), script files
+// written in the scratch folder, and a recording script that notes every
+// run: the active object's id and type and the numeric arguments.
+#pragma once
+
+#include "LuaTestState.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class RootObject;
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+
+struct RecordedCall
+{
+    uint32_t mActiveID = 0;
+    int mActiveType = 0;
+    std::vector<double> mArgs;
+};
+
+class CombatPieceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a script into the scratch folder and answers its path.
+    std::string WriteScript(const std::string& name, const std::string& body);
+    // A script that appends one RecordedCall per run (then runs extra).
+    std::string RecordingScript(const std::string& name, const std::string& extra = "");
+    // What the recording scripts noted since the last ClearCalls.
+    std::vector<RecordedCall> Calls();
+    void ClearCalls();
+
+    // Runs the source with the object active; the run must succeed.
+    void RunOn(RootObject* object, const std::string& source);
+    // The same, answering what was printed to the error stream.
+    std::string RunOnPrinting(RootObject* object, const std::string& source);
+
+    // Combatants the effects find by id (the combat keeps none yet).
+    AdvCombatEntity* MakeCombatant();
+
+    std::unique_ptr<quilltest::LuaTestState> mLua;
+    std::vector<std::unique_ptr<AdvCombatEntity>> mCombatants;
+};
+
+// The codes of every recorded call (argument 1 of each).
+std::vector<int> CodesOf(const std::vector<RecordedCall>& calls);
