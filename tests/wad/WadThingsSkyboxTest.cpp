@@ -194,3 +194,54 @@ TEST_F(WadTest, SkyboxTakesItsFacesFromAPattern)
     EXPECT_NE(capture.Take().find("pattern is longer"), std::string::npos);
     EXPECT_EQ(plain.GetImage(0), nullptr);
 }
+
+namespace
+{
+// A square reference floor polygon from (x0, y0) to (x1, y1) in world units.
+WAD_FloorPoly* Square(float x0, float y0, float x1, float y1, int sector, int floor)
+{
+    WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly)));
+    polygon->Initialize();
+    polygon->AllocVertices(4);
+    const float xs[4] = {x0, x1, x1, x0};
+    const float ys[4] = {y0, y0, y1, y1};
+    for(int i = 0; i < 4; i++) polygon->vertices[i].x = xs[i], polygon->vertices[i].y = ys[i];
+    polygon->sector = sector;
+    polygon->heightFloor = static_cast<int16_t>(floor);
+    return polygon;
+}
+}
+
+TEST_F(WadTest, ThingsStandOnTheFloorUnderThemAndTakeItsLight)
+{
+    WadWriter wad;
+    wad.Add("POL5A0", Lamp());
+    RoomMap::Square().AddClassic(wad, "MAP01");
+    auto level = Load(wad);
+    EXPECT_EQ(level->GetHeightAtPoint(32.0f, -64.0f), 0.0f);  // no geometry yet
+    EXPECT_EQ(level->GetHeightAtPoint(32.0f, -64.0f, 50.0f), 0.0f);
+
+    // The floor under the first lamp (world y is the map's y negated) rises to 24.
+    level->GetReferenceFloorList()->AddElementAsTail("X", Square(0, -100, 128, 0, 0, 24), WAD_FloorPoly::DeleteThis);
+    level->SetLevelPointers(0);
+    level->LoadSectorData(level->GetLevelSlot(0)->sectors);
+    level->ProcessThingsLump(level->GetLevelSlot(0)->things);
+    ASSERT_EQ(level->GetWorldSpritesTotal(), 2);
+    const WAD_WorldSprite& onFloor = level->GetWorldSprites()[0];
+    EXPECT_EQ(onFloor.z, 24.0f);
+    EXPECT_FLOAT_EQ(onFloor.brightness, 200.0f / 255.0f);
+    const WAD_WorldSprite& elsewhere = level->GetWorldSprites()[1];
+    EXPECT_EQ(elsewhere.z, 0.0f);
+    EXPECT_EQ(elsewhere.brightness, 1.0f);
+
+    // A 3D floor whose top lies below the asked height raises the answer to it.
+    WAD_FloorPoly* floor = static_cast<WAD_FloorPoly*>(level->GetReferenceFloorList()->GetHead());
+    floor->floors3DTotal = 2;
+    floor->floors3DSectors = static_cast<int32_t*>(malloc(sizeof(int32_t) * 2));
+    floor->floors3DSectors[0] = 0;   // the room's sector: ceiling 128
+    floor->floors3DSectors[1] = 99;  // not a sector: ignored
+    EXPECT_EQ(level->GetHeightAtPoint(10.0f, -10.0f, 200.0f), 128.0f);
+    EXPECT_EQ(level->GetHeightAtPoint(10.0f, -10.0f, 100.0f), 24.0f);
+    EXPECT_EQ(level->GetHeightAtPoint(10.0f, -10.0f), 24.0f);
+    EXPECT_EQ(level->GetHeightAtPoint(500.0f, 500.0f, 100.0f), 0.0f);
+}
