@@ -6,6 +6,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/GLEntryPoints.h"
 
 #include <GL/gl.h>
 
@@ -801,6 +802,16 @@ void WADFile::Clear(bool noNewLists)
     delete mLightmapAtlas;
     mLightmapAtlas = nullptr;
     if(mDisplayList) glDeleteLists(mDisplayList, 1);
+    if(mVertexBuffer && aglDeleteBuffers)
+    {
+        GLuint buffer = mVertexBuffer;
+        aglDeleteBuffers(1, &buffer);
+    }
+    if(mVertexArray && aglDeleteVertexArrays)
+    {
+        GLuint array = mVertexArray;
+        aglDeleteVertexArrays(1, &array);
+    }
     mDisplayList = 0;
     mVertexBuffer = 0;
     mVertexArray = 0;
