@@ -3,6 +3,7 @@
 #include "ArchiveBuilder.h"
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
+#include "WadWriter.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/PortableLuaState.h"
@@ -163,6 +164,29 @@ bool WriteRayCaches(const std::string& dir)
 }
 }
 
+// Small WADs: a textured classic room, the same room as UDMF, and its text.
+bool WriteWads(const std::string& wadDir, const std::string& textDir)
+{
+    using namespace wadtest;
+    RoomMap room = RoomMap::Square();
+    WadWriter classic("IWAD");
+    classic.Add("PLAYPAL", Palette())
+        .Add("PNAMES", PatchNames({"PATCHA"}))
+        .Add("TEXTURE1", TextureLump({{"WALL1", 8, 4, {{0, 0, 0}, {6, 1, 0}}}}))
+        .Add("PATCHA", Picture(3, 3, {{{0, {10, 11}}}, {}, {{1, {20, 21}}}}))
+        .Add("POL5A0", Picture(2, 2, {{{0, {1, 2}}}, {{1, {3}}}}));
+    room.AddClassic(classic, "MAP01");
+    classic.Add("F_START").Add("FLOOR1", Flat(5)).Add("F_SKY1", Flat(9)).Add("F_END");
+    WadWriter text;
+    text.Add("MAP01").Add("TEXTMAP", room.Textmap()).Add("ENDMAP");
+    bool ok = WriteBytes(wadDir + "/classic.wad", classic.Build());
+    ok = WriteBytes(wadDir + "/udmf.wad", text.Build()) && ok;
+    ok = WriteBytes(textDir + "/room.txt", room.Textmap()) && ok;
+    ok = WriteBytes(textDir + "/comments.txt",
+                    "vertex /* a */ {\nx = 1;\n// y = 2;\n}\nlinedef{\nspecial = 160;\narg0 = 1;\nv1 = 0;\n}\n") && ok;
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if(argc != 2) return 2;
@@ -181,6 +205,11 @@ int main(int argc, char** argv)
                                  {"AMapInfo", TypeField("MAPINFO") + std::string(1, '\2')},
                                  {"Layer 00", TypeField("LAYERDATA") + "abcdef"}}) && ok;
     ok = WriteMaps(map) && ok;
+    std::string wads = root + "/fuzz_wad_file";
+    std::string udmf = root + "/fuzz_udmf_text";
+    mkdir(wads.c_str(), 0755);
+    mkdir(udmf.c_str(), 0755);
+    ok = WriteWads(wads, udmf) && ok;
     std::string sphere = root + "/fuzz_sphere_level";
     mkdir(sphere.c_str(), 0755);
     ok = WriteSphereLevels(sphere) && ok;

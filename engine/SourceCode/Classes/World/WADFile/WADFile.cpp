@@ -1,8 +1,910 @@
 #include "Classes/World/WADFile/WADFile.h"
 
+#include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
+#include "Classes/World/WADFile/Skybox.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/GLEntryPoints.h"
+
+#include <GL/gl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
 uint8_t WADFile::xRenderWithVAOs = 0;
 uint8_t WADFile::xRenderTextures = 1;
 uint8_t WADFile::xRenderLightmaps = 0;
 uint8_t WADFile::xDisallowTextureAtlas = 0;
 uint8_t WADFile::xAlwaysRenderWireframes = 0;
 uint8_t WADFile::xForceNPOTAtlas = 0;
+uint8_t WADFile::xAllowDoomSkyHack = 0;
+uint8_t WADFile::xIsRecurse = 0;
+float WADFile::xStaticArea = 0.0f;
+float WADFile::xRunningArea = 0.0f;
+
+namespace wadbytes
+{
+bool NameIs(const char* stored, const char* text)
+{
+    if(!stored || !text) return false;
+    char padded[8] = {0};
+    for(int i = 0; i < 8 && text[i]; i++) padded[i] = text[i];
+    return CompareEight(stored, padded);
+}
+
+void CopyName(char* destination, const char* source)
+{
+    if(!destination) return;
+    memset(destination, 0, 9);
+    for(int i = 0; source && i < 8 && source[i]; i++) destination[i] = source[i];
+}
+}
+
+namespace
+{
+// Every directory record is 16 bytes: offset, size, eight-byte name.
+constexpr int cxDirectoryRecord = 16;
+constexpr int cxHeaderSize = 12;
+
+// The ten classic lumps a level needs, then TEXTMAP.
+struct SlotField
+{
+    const char* name;
+    WAD_Directory_Entry* WAD_LevelSlot::*field;
+};
+const SlotField cxSlotFields[] = {
+    {"TEXTMAP", &WAD_LevelSlot::textMap},   {"THINGS", &WAD_LevelSlot::things},
+    {"LINEDEFS", &WAD_LevelSlot::linedefs}, {"SIDEDEFS", &WAD_LevelSlot::sidedefs},
+    {"VERTEXES", &WAD_LevelSlot::vertexes}, {"SEGS", &WAD_LevelSlot::segs},
+    {"SSECTORS", &WAD_LevelSlot::ssectors}, {"NODES", &WAD_LevelSlot::nodes},
+    {"SECTORS", &WAD_LevelSlot::sectors},   {"REJECT", &WAD_LevelSlot::reject},
+    {"BLOCKMAP", &WAD_LevelSlot::blockmap},
+};
+
+// A directory name as a NUL-terminated text.
+bool NameEquals(const WAD_Directory_Entry& entry, const char* name) { return strcmp(entry.name, name) == 0; }
+bool NameEqualsNoCase(const WAD_Directory_Entry& entry, const char* name) { return strcasecmp(entry.name, name) == 0; }
+
+void ReleaseDirectory(WAD_Directory_Entry* entries, int count)
+{
+    if(!entries) return;
+    for(int i = 0; i < count; i++) free(entries[i].data);
+    free(entries);
+}
+
+template <typename T>
+T* AllocArray(int count)
+{
+    if(count <= 0) return nullptr;
+    SetMemoryData(__FILE__, __LINE__);
+    return reinterpret_cast<T*>(quilmemoryalloc(static_cast<unsigned>(sizeof(T) * count)));
+}
+}
+
+// ---- Records ---------------------------------------------------------------------------------
+void WAD_Directory_Entry::Initialize()
+{
+    memset(this, 0, sizeof(*this));
+    levelTag = -1;
+}
+
+void WAD_LevelSlot::Initialize()
+{
+    memset(this, 0, sizeof(*this));
+    levelNumber = -1;
+}
+
+void UDMFVertex::Initialize()
+{
+    x = 0.0f;
+    y = 0.0f;
+    hasZFloor = 0;
+    hasZCeiling = 0;
+    zfloor = 0.0f;
+    zceiling = 0.0f;
+}
+
+bool UDMFVertex::CompareTo(const UDMFVertex& other) const { return x == other.x && y == other.y; }
+
+void UDMFLinedef::Initialize()
+{
+    id = 0;
+    isVerified = 0;
+    v1 = -1;
+    v2 = -1;
+    sideback = -1;
+    sidefront = -1;
+    dontpegbottom = 0;
+    dontpegtop = 0;
+    special = 0;
+    is3DFloor = 0;
+    floorSectorTag = -1;
+    floorType = 0;
+    floorAlpha = 1.0f;
+    alignFloor = 0;
+    alignCeiling = 0;
+    memset(args, 0, sizeof(args));
+}
+
+void UDMFSidedef::Initialize()
+{
+    memset(this, 0, sizeof(*this));
+    texturetop[0] = '-';
+    texturemiddle[0] = '-';
+    texturebottom[0] = '-';
+    sector = -1;
+}
+
+void UDMFSector::Initialize()
+{
+    memset(this, 0, sizeof(*this));
+    texturefloor[0] = '-';
+    textureceiling[0] = '-';
+    lightlevel = 160;
+}
+
+bool UDMFSector::IsCeilingSky() const { return wadbytes::NameIs(textureceiling, "F_SKY1"); }
+
+// ---- Construction ----------------------------------------------------------------------------
+WADFile::WADFile()
+{
+    mType = 2003;
+    mIsReady = 0;
+    mShaderCode = 0;
+    mLumpsTotal = 0;
+    mLumps = nullptr;
+    mLevelSlotsTotal = cxLevelSlotsTotal;
+    mLevelSlots = new WAD_LevelSlot[cxLevelSlotsTotal];
+    for(int i = 0; i < cxLevelSlotsTotal; i++) mLevelSlots[i].Initialize();
+    mIsLevelActive = 0;
+    mLinedefsTotal = 0;
+    mLinedefs = nullptr;
+    mSidedefsTotal = 0;
+    mSidedefs = nullptr;
+    mVerticesTotal = 0;
+    mVertices = nullptr;
+    mSectorsTotal = 0;
+    mSectors = nullptr;
+    mWorldSpritesTotal = 0;
+    mWorldSprites = nullptr;
+    mThingList = nullptr;
+    mThingLookupsTotal = 0;
+    mThingLookups = nullptr;
+    mLightsTotal = 0;
+    mLights = nullptr;
+    mWorldPolygonList = nullptr;
+    mFaceCheckList = nullptr;
+    mHeightLookupsTotal = 0;
+    mHeightLookups = nullptr;
+    mPatchNamesTotal = 0;
+    mPatchNames = nullptr;
+    mIsPrecached = 0;
+    mFloorPolysTotal = 0;
+    mFloorPolys = nullptr;
+    mWallPolysTotal = 0;
+    mWallPolys = nullptr;
+    for(QuillmossColor& colour : mPalette) colour = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
+    rSkyTexture = nullptr;
+    mFlatsTotal = 0;
+    mFlats = nullptr;
+    mWallTexturesTotal = 0;
+    mWallTextures = nullptr;
+    mOwnsCompressedTextures = 0;
+    mCompressedTextureList = new AmberLinkedList(false);
+    mReferenceFloorList = new AmberLinkedList(true);
+    mSkybox = nullptr;
+    mAtlasPositions = nullptr;
+    mTextureAtlas = nullptr;
+    mLightmapAtlas = nullptr;
+    mTrianglesTotal = 0;
+    mDisplayList = 0;
+    mVertexBuffer = 0;
+    mVertexArray = 0;
+}
+
+WADFile::~WADFile()
+{
+    Clear(true);
+    delete[] mLevelSlots;
+}
+
+WADFile* WADFile::CreateFromFile(const char* path)
+{
+    WADFile* wad = new WADFile();
+    wad->ParseFile(path);
+    return wad;
+}
+
+void WADFile::DeleteThis(void* wad) { delete static_cast<WADFile*>(wad); }
+
+// ---- Reading a file --------------------------------------------------------------------------
+void WADFile::ParseFile(const char* path)
+{
+    DebugManager::PushPrint(false, "[WADFile] Parsing %s\n", path ? path : "NULL");
+    if(!path)
+    {
+        DebugManager::PopPrint("[WADFile] Finished, path was NULL.\n");
+        return;
+    }
+    FILE* file = fopen(path, "rb");
+    if(!file)
+    {
+        DebugManager::PopPrint("[WADFile] Finished, file not found.\n");
+        return;
+    }
+
+    // The whole file is read once; every lump is then cut from this copy.
+    uint8_t* bytes = nullptr;
+    int64_t size = 0;
+    if(fseek(file, 0, SEEK_END) == 0)
+    {
+        long end = ftell(file);
+        if(end > 0 && fseek(file, 0, SEEK_SET) == 0)
+        {
+            bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(end)));
+            if(bytes && fread(bytes, 1, static_cast<size_t>(end), file) == static_cast<size_t>(end)) size = end;
+        }
+    }
+    fclose(file);
+    DebugManager::Pop();
+
+    ParseMemory(bytes, size);
+    free(bytes);
+}
+
+void WADFile::ParseMemory(const uint8_t* data, int64_t size)
+{
+    DebugManager::PushPrint(false, "[WADFile] Reading %lli bytes\n", static_cast<long long>(size));
+    if(!data || size < 4 || (memcmp(data, "IWAD", 4) != 0 && memcmp(data, "PWAD", 4) != 0))
+    {
+        DebugManager::PopPrint("[WADFile] Finished, file was not an IWAD or PWAD.\n");
+        return;
+    }
+
+    // Header and directory are checked against the file before anything is kept.
+    if(size < cxHeaderSize)
+    {
+        fprintf(stderr, "[WADFile] Error, the header is truncated.\n");
+        DebugManager::Pop();
+        return;
+    }
+    int32_t count = wadbytes::I32(data + 4);
+    int32_t directory = wadbytes::I32(data + 8);
+    DebugManager::Print("Report %i lumps.\n", count);
+    DebugManager::Print("Directory offset: %i bytes.\n", directory);
+    if(count < 0 || directory < 0 || static_cast<int64_t>(directory) + static_cast<int64_t>(count) * cxDirectoryRecord > size)
+    {
+        fprintf(stderr, "[WADFile] Error, the directory of %i lumps at %i does not fit in the file of %lli bytes.\n", count,
+                directory, static_cast<long long>(size));
+        DebugManager::Pop();
+        return;
+    }
+    for(int i = 0; i < count; i++)
+    {
+        const uint8_t* record = data + directory + static_cast<int64_t>(i) * cxDirectoryRecord;
+        int32_t offset = wadbytes::I32(record);
+        int32_t length = wadbytes::I32(record + 4);
+        if(offset < 0 || length < 0 || static_cast<int64_t>(offset) + length > size)
+        {
+            fprintf(stderr, "[WADFile] Error, lump %i (offset %i, size %i) lies outside the file.\n", i, offset, length);
+            DebugManager::Pop();
+            return;
+        }
+    }
+
+    WAD_Directory_Entry* entries = nullptr;
+    if(count > 0)
+    {
+        entries = static_cast<WAD_Directory_Entry*>(calloc(static_cast<size_t>(count), sizeof(WAD_Directory_Entry)));
+        if(!entries)
+        {
+            fprintf(stderr, "[WADFile] Error, unable to allocate the directory.\n");
+            DebugManager::Pop();
+            return;
+        }
+    }
+    for(int i = 0; i < count; i++)
+    {
+        const uint8_t* record = data + directory + static_cast<int64_t>(i) * cxDirectoryRecord;
+        WAD_Directory_Entry& entry = entries[i];
+        entry.Initialize();
+        entry.offset = wadbytes::I32(record);
+        entry.size = wadbytes::I32(record + 4);
+        memcpy(entry.name, record + 8, 8);
+        entry.name[8] = '\0';
+        if(entry.size > 0)
+        {
+            entry.data = static_cast<uint8_t*>(malloc(static_cast<size_t>(entry.size)));
+            if(!entry.data)
+            {
+                fprintf(stderr, "[WADFile] Error, unable to allocate lump %i.\n", i);
+                ReleaseDirectory(entries, count);
+                DebugManager::Pop();
+                return;
+            }
+            memcpy(entry.data, data + entry.offset, static_cast<size_t>(entry.size));
+        }
+        DebugManager::Print("Lump %i: %s\n", i, entry.name);
+    }
+
+    // Flats lie between F_START/FF_START and F_END.
+    bool insideFlats = false;
+    for(int i = 0; i < count; i++)
+    {
+        WAD_Directory_Entry& entry = entries[i];
+        if(NameEquals(entry, "F_START") || NameEquals(entry, "FF_START"))
+            insideFlats = true;
+        else if(NameEquals(entry, "F_END"))
+            insideFlats = false;
+        else if(insideFlats)
+            entry.isFlat = 1;
+    }
+
+    // Level tags of the five lumps read from a classic level.
+    int current = -1;
+    for(int i = 0; i < count; i++)
+    {
+        WAD_Directory_Entry& entry = entries[i];
+        if(strncmp(entry.name, "MAP", 3) == 0)
+        {
+            current = 0;
+            for(int c = 3; c < 5; c++)
+            {
+                if(!isdigit(static_cast<unsigned char>(entry.name[c]))) break;
+                current = current * 10 + (entry.name[c] - '0');
+            }
+            current -= 1;
+            if(current > 31) current = -1;
+        }
+        else if(strncmp(entry.name, "E1M", 3) == 0)
+        {
+            current = entry.name[3] - '1';
+            if(current > 31 || current < 0) current = -1;
+        }
+        if(NameEquals(entry, "THINGS") || NameEquals(entry, "LINEDEFS") || NameEquals(entry, "SIDEDEFS") ||
+           NameEquals(entry, "VERTEXES") || NameEquals(entry, "SECTORS"))
+            entry.levelTag = static_cast<int8_t>(current);
+        else
+            entry.levelTag = -1;
+    }
+
+    mIsReady = 1;
+    if(mLumps)
+    {
+        MergeLumps(count, entries);
+        ReleaseDirectory(entries, count);
+    }
+    else
+    {
+        mLumps = entries;
+        mLumpsTotal = count;
+    }
+    DebugManager::PopPrint("[WADFile] Finished successfully.\n");
+}
+
+void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)
+{
+    if(count <= 0 || !entries) return;
+
+    // Tag the new lumps; remember where the first level marker is.
+    int current = -2;
+    int firstMarker = count;
+    for(int i = 0; i < count; i++)
+    {
+        WAD_Directory_Entry& entry = entries[i];
+        bool marker = false;
+        if(strncasecmp(entry.name, "E1M", 3) == 0)
+        {
+            current = entry.name[3] - '1';
+            marker = true;
+        }
+        else if(NameEqualsNoCase(entry, "ENDMAP"))
+        {
+            current = -2;
+            marker = true;
+        }
+        if(marker && firstMarker == count) firstMarker = i;
+        entry.levelTag = static_cast<int8_t>(current < -128 ? -2 : (current > 127 ? -2 : current));
+    }
+
+    // Replace untagged lumps in place with same-named lumps before the first marker.
+    for(int e = 0; e < mLumpsTotal; e++)
+    {
+        WAD_Directory_Entry& existing = mLumps[e];
+        if(existing.levelTag >= 0) continue;
+        for(int i = 0; i < firstMarker; i++)
+        {
+            WAD_Directory_Entry& fresh = entries[i];
+            if(!fresh.data) continue;
+            if(!CompareEight(fresh.name, existing.name)) continue;
+            free(existing.data);
+            existing = fresh;
+            fresh.data = nullptr;
+            fresh.size = 0;
+            memset(fresh.name, 0, sizeof(fresh.name));
+            break;
+        }
+    }
+
+    // Append the rest that carry data.
+    int extra = 0;
+    for(int i = 0; i < count; i++)
+        if(entries[i].data) extra++;
+    if(extra == 0) return;
+    WAD_Directory_Entry* grown = static_cast<WAD_Directory_Entry*>(
+        realloc(mLumps, sizeof(WAD_Directory_Entry) * static_cast<size_t>(mLumpsTotal + extra)));
+    if(!grown)
+    {
+        fprintf(stderr, "[WADFile] Error, unable to grow the directory.\n");
+        return;
+    }
+    mLumps = grown;
+    for(int i = 0; i < count; i++)
+    {
+        if(!entries[i].data) continue;
+        mLumps[mLumpsTotal++] = entries[i];
+        entries[i].data = nullptr;
+        entries[i].size = 0;
+    }
+    // The directory moved: level slots found before must be found again.
+    for(int i = 0; i < mLevelSlotsTotal; i++) mLevelSlots[i].Initialize();
+}
+
+WAD_Directory_Entry* WADFile::FindLump(const char* name)
+{
+    if(!name || mIsReady != 1) return nullptr;
+    for(int i = 0; i < mLumpsTotal; i++)
+        if(NameEquals(mLumps[i], name)) return &mLumps[i];
+    return nullptr;
+}
+
+WAD_Directory_Entry* WADFile::FindLumpNonFlat(const char* name)
+{
+    if(!name || mIsReady != 1) return nullptr;
+    for(int i = 0; i < mLumpsTotal; i++)
+        if(!mLumps[i].isFlat && NameEqualsNoCase(mLumps[i], name)) return &mLumps[i];
+    return nullptr;
+}
+
+// ---- Levels ----------------------------------------------------------------------------------
+void WADFile::BeginLevel(int level)
+{
+    DebugManager::PushPrint(false, "WADFile:BeginLevel - running with code %i\n", level);
+    DebugManager::Print("Loading patch names.\n");
+    LoadPatchNames();
+    DebugManager::Print("Setting level pointers.\n");
+    SetLevelPointers(level);
+    DebugManager::Print("Activating level.\n");
+    ActivateLevel(level);
+    DebugManager::PopPrint("WADFile:BeginLevel - complete.\n");
+}
+
+void WADFile::SetLevelPointers(int level)
+{
+    if(level < 0 || level >= mLevelSlotsTotal) return;
+    WAD_LevelSlot& slot = mLevelSlots[level];
+
+    char marker[32];
+    snprintf(marker, sizeof(marker), "E%iM%i", level / 10 + 1, level % 10 + 1);
+    int markerSlot = -1;
+    for(int i = 0; i < mLumpsTotal; i++)
+        if(NameEquals(mLumps[i], marker)) markerSlot = i;
+    if(markerSlot == -1)
+    {
+        snprintf(marker, sizeof(marker), "MAP%02i", level + 1);
+        for(int i = 0; i < mLumpsTotal; i++)
+            if(NameEquals(mLumps[i], marker)) markerSlot = i;
+    }
+    if(markerSlot == -1) return;
+
+    for(int i = markerSlot + 1; i < mLumpsTotal; i++)
+    {
+        bool known = false;
+        for(const SlotField& field : cxSlotFields)
+        {
+            if(!NameEqualsNoCase(mLumps[i], field.name)) continue;
+            slot.*field.field = &mLumps[i];
+            if(field.field == &WAD_LevelSlot::textMap) slot.isUDMF = 1;
+            known = true;
+            break;
+        }
+        if(!known) break;
+    }
+
+    bool allClassic = true;
+    for(const SlotField& field : cxSlotFields)
+        if(field.field != &WAD_LevelSlot::textMap && !(slot.*field.field)) allClassic = false;
+    if(allClassic || slot.isUDMF) slot.levelNumber = level;
+
+    for(int i = 0; i < mLumpsTotal; i++)
+    {
+        if(!NameEqualsNoCase(mLumps[i], "TEXTMAP") || mLumps[i].levelTag != level) continue;
+        slot.isUDMF = 1;
+        slot.levelNumber = level;
+        slot.textMap = &mLumps[i];
+        fprintf(stderr, "--> This level went from WAD to UDMF.\n");
+    }
+
+    DebugManager::PushPrint(false, "[Level Report] %s\n", marker);
+    DebugManager::Print("Things: %p\n", static_cast<void*>(slot.things));
+    if(slot.things) DebugManager::Print(" Size: %i Things: %i\n", slot.things->size, slot.things->size / 10);
+    DebugManager::PopPrint("[Level Report] Complete.\n");
+}
+
+void WADFile::ActivateLevel(int level)
+{
+    DebugManager::PushPrint(true, "[Activate Level] Activating room %i vs %i\n", level, mLevelSlotsTotal);
+    mIsLevelActive = 0;
+    if(level < 0 || level >= mLevelSlotsTotal)
+    {
+        DebugManager::PopPrint("Error, room %i was out of range.\n", level);
+        return;
+    }
+    WAD_LevelSlot& slot = mLevelSlots[level];
+    if(slot.levelNumber == -1)
+    {
+        DebugManager::PopPrint("Room %i was -1 in the lookups. Skipping.\n", level);
+        return;
+    }
+
+    DebugManager::Print("Loading palette information.\n");
+    WAD_Directory_Entry* palette = FindLump("PLAYPAL");
+    if(palette) SetPaletteFromBytes(palette->data, palette->size);
+
+    if(slot.isUDMF)
+    {
+        DebugManager::Print("Running UDMF subroutine.\n");
+        LoadAsUDMF(slot.textMap);
+    }
+    else
+    {
+        DebugManager::Print("Converting WAD data to UDMF.\n");
+        LoadVertexData(slot.vertexes);
+        LoadLinedefData(slot.linedefs);
+        LoadSidedefData(slot.sidedefs);
+        LoadSectorData(slot.sectors);
+    }
+
+    // The floor scan marks linedef sides by overwriting them; it runs on the
+    // map and the untouched copies come back for the walls.
+    DebugManager::Print("Cloning linedef/sidedef information.\n");
+    UDMFLinedef* linedefCopy = AllocArray<UDMFLinedef>(mLinedefsTotal);
+    UDMFSidedef* sidedefCopy = AllocArray<UDMFSidedef>(mSidedefsTotal);
+    if(linedefCopy) memcpy(linedefCopy, mLinedefs, sizeof(UDMFLinedef) * mLinedefsTotal);
+    if(sidedefCopy) memcpy(sidedefCopy, mSidedefs, sizeof(UDMFSidedef) * mSidedefsTotal);
+
+    DebugManager::Print("Loading texture information.\n");
+    LoadTextures();
+
+    DebugManager::Print("Precaching floors.\n");
+    ClearPrecache();
+    PrecacheFloors();
+
+    DebugManager::Print("Restoring sidedef/linedef data.\n");
+    free(mLinedefs);
+    free(mSidedefs);
+    mLinedefs = linedefCopy;
+    mSidedefs = sidedefCopy;
+    if(!mLinedefs) mLinedefsTotal = 0;
+    if(!mSidedefs) mSidedefsTotal = 0;
+
+    DebugManager::Print("Precaching walls.\n");
+    PrecacheWalls();
+
+    DebugManager::Print("Building 3D floor info.\n");
+    Build3DFloorInfo();
+
+    DebugManager::Print("Scanning things lump.\n");
+    if(!slot.isUDMF) ProcessThingsLump(slot.things);
+
+    mIsLevelActive = 1;
+    DebugManager::PopPrint("[Activate Level] Level has finished activation.\n");
+}
+
+// ---- Classic lumps ---------------------------------------------------------------------------
+void WADFile::LoadVertexData(WAD_Directory_Entry* entry)
+{
+    free(mVertices);
+    mVertices = nullptr;
+    mVerticesTotal = 0;
+    if(!entry || !entry->data || entry->size < 4) return;
+    int count = entry->size / 4;
+    mVertices = AllocArray<UDMFVertex>(count);
+    if(!mVertices) return;
+    for(int i = 0; i < count; i++)
+    {
+        const uint8_t* p = entry->data + i * 4;
+        mVertices[i].Initialize();
+        mVertices[i].x = wadbytes::I16(p);
+        mVertices[i].y = -static_cast<float>(wadbytes::I16(p + 2));
+    }
+    mVerticesTotal = count;
+    DebugManager::Print("Finished converting vertex data.\n");
+}
+
+void WADFile::LoadLinedefData(WAD_Directory_Entry* entry)
+{
+    free(mLinedefs);
+    mLinedefs = nullptr;
+    mLinedefsTotal = 0;
+    if(!entry || !entry->data || entry->size < 14) return;
+    int count = entry->size / 14;
+    mLinedefs = AllocArray<UDMFLinedef>(count);
+    if(!mLinedefs) return;
+    for(int i = 0; i < count; i++)
+    {
+        const uint8_t* p = entry->data + i * 14;
+        UDMFLinedef& line = mLinedefs[i];
+        line.Initialize();
+        line.v1 = wadbytes::U16(p);
+        line.v2 = wadbytes::U16(p + 2);
+        line.id = wadbytes::U16(p + 8);
+        line.sidefront = wadbytes::I16(p + 10);
+        line.sideback = wadbytes::I16(p + 12);
+    }
+    mLinedefsTotal = count;
+    DebugManager::Print("Finished converting linedef data.\n");
+}
+
+void WADFile::LoadSidedefData(WAD_Directory_Entry* entry)
+{
+    free(mSidedefs);
+    mSidedefs = nullptr;
+    mSidedefsTotal = 0;
+    if(!entry || !entry->data || entry->size < 30) return;
+    int count = entry->size / 30;
+    mSidedefs = AllocArray<UDMFSidedef>(count);
+    if(!mSidedefs) return;
+    for(int i = 0; i < count; i++)
+    {
+        const uint8_t* p = entry->data + i * 30;
+        UDMFSidedef& side = mSidedefs[i];
+        side.Initialize();
+        side.offsetx = wadbytes::I16(p);
+        side.offsety = wadbytes::I16(p + 2);
+        memset(side.texturetop, 0, 9);
+        memset(side.texturebottom, 0, 9);
+        memset(side.texturemiddle, 0, 9);
+        memcpy(side.texturetop, p + 4, 8);
+        memcpy(side.texturebottom, p + 12, 8);
+        memcpy(side.texturemiddle, p + 20, 8);
+        side.sector = wadbytes::I16(p + 28);
+    }
+    mSidedefsTotal = count;
+    DebugManager::Print("Finished converting sidedef data.\n");
+}
+
+void WADFile::LoadSectorData(WAD_Directory_Entry* entry)
+{
+    free(mSectors);
+    mSectors = nullptr;
+    mSectorsTotal = 0;
+    if(!entry || !entry->data || entry->size < 26) return;
+    int count = entry->size / 26;
+    mSectors = AllocArray<UDMFSector>(count);
+    if(!mSectors) return;
+    for(int i = 0; i < count; i++)
+    {
+        const uint8_t* p = entry->data + i * 26;
+        UDMFSector& sector = mSectors[i];
+        sector.Initialize();
+        sector.heightfloor = wadbytes::I16(p);
+        sector.heightceiling = wadbytes::I16(p + 2);
+        memset(sector.texturefloor, 0, 9);
+        memset(sector.textureceiling, 0, 9);
+        memcpy(sector.texturefloor, p + 4, 8);
+        memcpy(sector.textureceiling, p + 12, 8);
+        sector.lightlevel = wadbytes::I16(p + 20);
+        sector.special = wadbytes::I16(p + 22);
+        sector.id = wadbytes::I16(p + 24);
+    }
+    mSectorsTotal = count;
+    DebugManager::Print("Finished converting sector data.\n");
+}
+
+void WADFile::LoadAsUDMF(WAD_Directory_Entry* entry)
+{
+    if(!entry || !NameEqualsNoCase(*entry, "TEXTMAP")) return;
+    ParseUDMF(entry->size, reinterpret_cast<const char*>(entry->data));
+}
+
+void WADFile::SetPaletteFromBytes(const uint8_t* data, int size)
+{
+    if(!data || size < 768)
+    {
+        if(data) fprintf(stderr, "WADFile: Error, PLAYPAL holds %i bytes, fewer than one palette.\n", size);
+        return;
+    }
+    for(int i = 0; i < 256; i++)
+    {
+        mPalette[i].r = data[i * 3 + 0] / 255.0f;
+        mPalette[i].g = data[i * 3 + 1] / 255.0f;
+        mPalette[i].b = data[i * 3 + 2] / 255.0f;
+    }
+}
+
+// ---- Emptying --------------------------------------------------------------------------------
+void WADFile::ReleaseMapArrays()
+{
+    free(mLinedefs);
+    free(mSidedefs);
+    free(mVertices);
+    free(mSectors);
+    free(mWorldSprites);
+    mLinedefs = nullptr;
+    mSidedefs = nullptr;
+    mVertices = nullptr;
+    mSectors = nullptr;
+    mWorldSprites = nullptr;
+    mLinedefsTotal = 0;
+    mSidedefsTotal = 0;
+    mVerticesTotal = 0;
+    mSectorsTotal = 0;
+    mWorldSpritesTotal = 0;
+}
+
+void WADFile::Clear(bool noNewLists)
+{
+    ReleaseDirectory(mLumps, mLumpsTotal);
+    mLumps = nullptr;
+    mLumpsTotal = 0;
+    ReleaseMapArrays();
+    delete mThingList;
+    mThingList = nullptr;
+    free(mThingLookups);
+    mThingLookups = nullptr;
+    mThingLookupsTotal = 0;
+    for(int i = 0; i < mLightsTotal; i++) delete mLights[i];
+    free(mLights);
+    mLights = nullptr;
+    mLightsTotal = 0;
+    delete mWorldPolygonList;
+    mWorldPolygonList = nullptr;
+    delete mFaceCheckList;
+    mFaceCheckList = nullptr;
+    free(mHeightLookups);
+    mHeightLookups = nullptr;
+    mHeightLookupsTotal = 0;
+    ClearPrecache();
+    for(int i = 0; i < mPatchNamesTotal; i++) free(mPatchNames[i]);
+    free(mPatchNames);
+    mPatchNames = nullptr;
+    mPatchNamesTotal = 0;
+    for(int i = 0; i < mFlatsTotal; i++) delete mFlats[i].image;
+    free(mFlats);
+    mFlats = nullptr;
+    mFlatsTotal = 0;
+    for(int i = 0; i < mWallTexturesTotal; i++) delete mWallTextures[i].image;
+    free(mWallTextures);
+    mWallTextures = nullptr;
+    mWallTexturesTotal = 0;
+    if(mCompressedTextureList && mOwnsCompressedTextures)
+    {
+        for(AmberBitmap* image = static_cast<AmberBitmap*>(mCompressedTextureList->PushIterator()); image;
+            image = static_cast<AmberBitmap*>(mCompressedTextureList->AutoIterate()))
+            delete image;
+    }
+    delete mCompressedTextureList;
+    mCompressedTextureList = nullptr;
+    delete mReferenceFloorList;
+    mReferenceFloorList = nullptr;
+    delete mSkybox;
+    mSkybox = nullptr;
+    free(mAtlasPositions);
+    mAtlasPositions = nullptr;
+    delete mTextureAtlas;
+    mTextureAtlas = nullptr;
+    delete mLightmapAtlas;
+    mLightmapAtlas = nullptr;
+    if(mDisplayList) glDeleteLists(mDisplayList, 1);
+    if(mVertexBuffer && aglDeleteBuffers)
+    {
+        GLuint buffer = mVertexBuffer;
+        aglDeleteBuffers(1, &buffer);
+    }
+    if(mVertexArray && aglDeleteVertexArrays)
+    {
+        GLuint array = mVertexArray;
+        aglDeleteVertexArrays(1, &array);
+    }
+    mDisplayList = 0;
+    mVertexBuffer = 0;
+    mVertexArray = 0;
+    mTrianglesTotal = 0;
+
+    mIsReady = 0;
+    for(int i = 0; i < mLevelSlotsTotal; i++) mLevelSlots[i].Initialize();
+    mIsLevelActive = 0;
+    mIsPrecached = 0;
+    rSkyTexture = nullptr;
+    mOwnsCompressedTextures = 0;
+    if(!noNewLists)
+    {
+        mCompressedTextureList = new AmberLinkedList(false);
+        mReferenceFloorList = new AmberLinkedList(true);
+    }
+}
+
+// ---- Queries ---------------------------------------------------------------------------------
+void WADFile::GetPositionOfVertex(int index, float& x, float& y)
+{
+    if(index < 0 || index >= mVerticesTotal || !mVertices) return;
+    x = mVertices[index].x;
+    y = mVertices[index].y;
+}
+
+int WADFile::GetIndexOfCompressedTexture(AmberBitmap* image)
+{
+    if(!mCompressedTextureList || !image) return -1;
+    return mCompressedTextureList->GetSlotOfElementByPtr(image);
+}
+
+float WADFile::GetHeightAtPoint(float x, float y)
+{
+    if(mHeightLookupsTotal > 0 && mHeightLookups)
+    {
+        for(int i = 0; i < mHeightLookupsTotal; i++)
+            if(mHeightLookups[i] && mHeightLookups[i]->IsPointInPlanarPolygon(x, y)) return mHeightLookups[i]->GetHeightAt(x, y);
+        return 0.0f;
+    }
+    WAD_FloorPoly* floor = FindContainingFloorPoly(x, y, mReferenceFloorList, false);
+    return floor ? floor->heightFloor : 0.0f;
+}
+
+float WADFile::GetHeightAtPoint(float x, float y, float z)
+{
+    if(mHeightLookupsTotal > 0 && mHeightLookups)
+    {
+        float best = -10000.0f;
+        float lowest = 10000.0f;
+        bool found = false;
+        bool anyBelow = false;
+        for(int i = 0; i < mHeightLookupsTotal; i++)
+        {
+            WorldPolygon* polygon = mHeightLookups[i];
+            if(!polygon || !polygon->IsPointInPlanarPolygon(x, y)) continue;
+            float height = polygon->GetHeightAt(x, y);
+            found = true;
+            if(height <= z && (!anyBelow || height > best))
+            {
+                best = height;
+                anyBelow = true;
+            }
+            if(height < lowest) lowest = height;
+        }
+        if(!found) return 0.0f;
+        return anyBelow ? best : lowest;
+    }
+
+    WAD_FloorPoly* floor = FindContainingFloorPoly(x, y, mReferenceFloorList, false);
+    if(!floor) return 0.0f;
+    float height = floor->heightFloor;
+    for(int i = 0; i < floor->floors3DTotal && floor->floors3DSectors; i++)
+    {
+        int sector = floor->floors3DSectors[i];
+        if(sector < 0 || sector >= mSectorsTotal) continue;
+        float top = static_cast<float>(mSectors[sector].heightceiling);
+        if(top > height && top < z) height = top;
+    }
+
+    WAD_FloorPoly* piece = FindContainingFloorPoly(x, y);
+    if(piece && piece->verticesTotal == 3 && piece->vertices)
+    {
+        const UDMFVertex* v = piece->vertices;
+        if(v[0].hasZFloor && v[1].hasZFloor && v[2].hasZFloor)
+        {
+            float ax = v[1].x - v[0].x, ay = v[1].y - v[0].y, az = v[1].zfloor - v[0].zfloor;
+            float bx = v[2].x - v[0].x, by = v[2].y - v[0].y, bz = v[2].zfloor - v[0].zfloor;
+            float nx = ay * bz - az * by;
+            float ny = az * bx - ax * bz;
+            float nz = ax * by - ay * bx;
+            if(nz != 0.0f) height = v[0].zfloor - (nx * (x - v[0].x) + ny * (y - v[0].y)) / nz;
+        }
+    }
+    return height;
+}

@@ -1,15 +1,286 @@
-// Classic and UDMF map files and their world geometry.
+// Classic and UDMF map files and their world geometry: the level kind that
+// holds one 3D map read from IWAD/PWAD files.
 #pragma once
+
+#include "Classes/Root/RootLevel.h"
+#include "Classes/World/WADFile/WadStructures.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "Macros/Geometry.h"
 
 #include <cstdint>
 
-class WADFile
+class AmberBitmap;
+class AmberLinkedList;
+class Skybox;
+class WorldLight;
+struct WorldPolygon;
+
+class WADFile : public RootLevel
 {
 public:
+    static constexpr int cxLevelSlotsTotal = 32;
+    static constexpr int cxThingLookupsTotal = 20;
+    // Largest side of a picture or wall texture decoded from a lump.
+    static constexpr int cxMaxPictureSide = 4096;
+
+    WADFile();
+    ~WADFile() override;
+    static WADFile* CreateFromFile(const char* path);
+    static void DeleteThis(void* wad);
+
+    // ---- Reading (WADFile.cpp) --------------------------------------------------------
+    void ParseFile(const char* path);
+    // Reads a whole file already in memory; the path only names it in messages.
+    void ParseMemory(const uint8_t* data, int64_t size);
+    void MergeLumps(int count, WAD_Directory_Entry* entries);
+    WAD_Directory_Entry* FindLump(const char* name);
+    WAD_Directory_Entry* FindLumpNonFlat(const char* name);
+    void BeginLevel(int level);
+    void SetLevelPointers(int level);
+    void ActivateLevel(int level);
+    void LoadVertexData(WAD_Directory_Entry* entry);
+    void LoadLinedefData(WAD_Directory_Entry* entry);
+    void LoadSidedefData(WAD_Directory_Entry* entry);
+    void LoadSectorData(WAD_Directory_Entry* entry);
+    void LoadAsUDMF(WAD_Directory_Entry* entry);
+    void Clear(bool noNewLists);
+    float GetHeightAtPoint(float x, float y);
+    float GetHeightAtPoint(float x, float y, float z);
+    void GetPositionOfVertex(int index, float& x, float& y);
+    bool IsSkyTexture(AmberBitmap* image) const { return image && image == rSkyTexture; }
+    int GetIndexOfCompressedTexture(AmberBitmap* image);
+    void SetShaderCode(int code) { mShaderCode = code; }
+
+    // ---- UDMF text maps (WADFileUDMF.cpp, WADFileUDMFConversions.cpp) ------------------
+    void ParseUDMF(int size, const char* text);
+    static void RemoveComments(char* line, bool& inBlockComment);
+    static bool SplitToThree(const char* line, char* key, char* equals, char* value);
+    void HandleThing(const char* key, const char* equals, const char* value, WAD_WorldSprite* thing);
+    static void HandleVertex(const char* key, const char* equals, const char* value, UDMFVertex* vertex);
+    static void HandleSidedef(const char* key, const char* equals, const char* value, UDMFSidedef* sidedef);
+    static void HandleSector(const char* key, const char* equals, const char* value, UDMFSector* sector);
+
+    // ---- Textures (WADFileTextures.cpp) -----------------------------------------------
+    void LoadTextures();
+    void LoadPatchNames();
+    char** GetFlatTexturesNeeded(int& count);
+    char** GetWallTexturesNeeded(int& count);
+    void LoadFlats();
+    void LoadWalls(bool secondLump);
+    AmberBitmap* UploadWallTexture(WAD_Texture_Definition* definition);
+    AmberBitmap* GetFlatTexture(const char* name);
+    AmberBitmap* GetWallTexture(const char* name);
+    int GetTexturesTotal() const { return mFlatsTotal + mWallTexturesTotal; }
+    WAD_Texture* GetTextureEntry(int index);
+    void FloorsReResolveTextures();
+    void WallsReResolveTextures();
+    // The RGBA pixels of a wall texture composed from its patches, width x
+    // height, rows bottom first; null for an unusable definition. Freed by the caller.
+    uint8_t* ComposeWallTexture(const WAD_Texture_Definition* definition, int& legal, int& illegal);
+    // The RGBA pixels of a 64x64 flat; null for a short lump.
+    uint8_t* DecodeFlat(const WAD_Directory_Entry* entry);
+    // The RGBA pixels of a column picture, rows bottom first; null when the
+    // picture is malformed.
+    uint8_t* DecodePicture(const uint8_t* data, int size, int& width, int& height);
+    // Walks a column picture: calls put(column, row from the top, palette
+    // index) for every post pixel (row = top delta + k). False when a column
+    // offset or a post leaves the lump; the pixels before the fault are given.
+    template <typename Fn>
+    static bool WalkPicture(const uint8_t* data, int size, int& width, int& height, Fn put);
+    void SetPaletteFromBytes(const uint8_t* data, int size);
+
+    // ---- Things (WADFileThings.cpp) ---------------------------------------------------
+    void BuildThingLookups();
+    void ProcessThingsLump(WAD_Directory_Entry* entry);
+    void HandleUDMFThings(AmberLinkedList* list);
+    void LoadThingSprites();
+    AmberBitmap* LoadSprite(WAD_Directory_Entry* entry);
+    void RenderWorldSprites();
+    void BuildEnvironmentGeometry();
+    void CreateEnvironmentPolyAt(float x, float y, float z, AmberBitmap* image);
+
+    // ---- Skybox (Skybox.cpp) ----------------------------------------------------------
+    Skybox* LiberateSkybox();
+    void ReceiveSkybox(Skybox* skybox);
+    void BuildSkyboxPattern(const char* pattern);
+
+    // ---- Floor polygons (WADFilePrecache.cpp) ------------------------------------------
+    void ClearPrecache();
+    void PrecacheFloors();
+    static WAD_FloorPoly* FindContainingFloorPoly(float x, float y, AmberLinkedList* list, bool subCall);
+    WAD_FloorPoly* FindContainingFloorPoly(float x, float y);
+
+    // ---- Walls and 3D floors (WADFileCollision.cpp) -----------------------------------
+    void PrecacheWalls();
+    void Build3DFloorInfo();
+    void BuildHeightLookups();
+
+    // ---- Drawing (WADFileRender.cpp) --------------------------------------------------
+    void Render() override;
+    virtual void RenderBackground();
+
+    // ---- Read access ------------------------------------------------------------------
+    bool IsReady() const { return mIsReady != 0; }
+    bool IsLevelActive() const { return mIsLevelActive != 0; }
+    int GetLumpsTotal() const { return mLumpsTotal; }
+    WAD_Directory_Entry* GetLump(int i) { return (i >= 0 && i < mLumpsTotal) ? &mLumps[i] : nullptr; }
+    WAD_LevelSlot* GetLevelSlot(int i) { return (i >= 0 && i < mLevelSlotsTotal) ? &mLevelSlots[i] : nullptr; }
+    int GetVerticesTotal() const { return mVerticesTotal; }
+    UDMFVertex* GetVertices() { return mVertices; }
+    int GetLinedefsTotal() const { return mLinedefsTotal; }
+    UDMFLinedef* GetLinedefs() { return mLinedefs; }
+    int GetSidedefsTotal() const { return mSidedefsTotal; }
+    UDMFSidedef* GetSidedefs() { return mSidedefs; }
+    int GetSectorsTotal() const { return mSectorsTotal; }
+    UDMFSector* GetSectors() { return mSectors; }
+    int GetWorldSpritesTotal() const { return mWorldSpritesTotal; }
+    WAD_WorldSprite* GetWorldSprites() { return mWorldSprites; }
+    int GetLightsTotal() const { return mLightsTotal; }
+    WorldLight* GetLight(int i) { return (i >= 0 && i < mLightsTotal) ? mLights[i] : nullptr; }
+    int GetThingLookupsTotal() const { return mThingLookupsTotal; }
+    WAD_ThingLookup* GetThingLookups() { return mThingLookups; }
+    int GetPatchNamesTotal() const { return mPatchNamesTotal; }
+    const char* GetPatchName(int i) const { return (i >= 0 && i < mPatchNamesTotal) ? mPatchNames[i] : nullptr; }
+    int GetFlatsTotal() const { return mFlatsTotal; }
+    int GetWallTexturesTotal() const { return mWallTexturesTotal; }
+    const QuillmossColor& GetPaletteEntry(int i) const { return mPalette[i & 0xFF]; }
+    AmberBitmap* GetSkyTexture() { return rSkyTexture; }
+    Skybox* GetSkybox() { return mSkybox; }
+    AmberLinkedList* GetWorldPolygonList() { return mWorldPolygonList; }
+    AmberLinkedList* GetReferenceFloorList() { return mReferenceFloorList; }
+    AmberLinkedList* GetCompressedTextureList() { return mCompressedTextureList; }
+    int GetFloorPolysTotal() const { return mFloorPolysTotal; }
+    WAD_FloorPoly* GetFloorPolys() { return mFloorPolys; }
+    int GetWallPolysTotal() const { return mWallPolysTotal; }
+    WAD_WallPoly* GetWallPolys() { return mWallPolys; }
+    int GetShaderCode() const { return mShaderCode; }
+
+    // ---- Program-wide settings --------------------------------------------------------
     static uint8_t xRenderWithVAOs;
     static uint8_t xRenderTextures;
     static uint8_t xRenderLightmaps;
     static uint8_t xDisallowTextureAtlas;
     static uint8_t xAlwaysRenderWireframes;
     static uint8_t xForceNPOTAtlas;
+    static uint8_t xAllowDoomSkyHack;
+    static uint8_t xIsRecurse;
+    static float xStaticArea;
+    static float xRunningArea;
+
+protected:
+    void ReleaseMapArrays();
+    void AppendLight(WorldLight* light);
+
+    uint8_t mIsReady;
+    int32_t mShaderCode;
+    int32_t mLumpsTotal;
+    WAD_Directory_Entry* mLumps;
+    int32_t mLevelSlotsTotal;
+    WAD_LevelSlot* mLevelSlots;
+    uint8_t mIsLevelActive;
+    int32_t mLinedefsTotal;
+    UDMFLinedef* mLinedefs;
+    int32_t mSidedefsTotal;
+    UDMFSidedef* mSidedefs;
+    int32_t mVerticesTotal;
+    UDMFVertex* mVertices;
+    int32_t mSectorsTotal;
+    UDMFSector* mSectors;
+    int32_t mWorldSpritesTotal;
+    WAD_WorldSprite* mWorldSprites;
+    AmberLinkedList* mThingList;
+    int32_t mThingLookupsTotal;
+    WAD_ThingLookup* mThingLookups;
+    int32_t mLightsTotal;
+    WorldLight** mLights;
+    AmberLinkedList* mWorldPolygonList;
+    AmberLinkedList* mFaceCheckList;
+    int32_t mHeightLookupsTotal;
+    WorldPolygon** mHeightLookups;
+    int32_t mPatchNamesTotal;
+    char** mPatchNames;
+    uint8_t mIsPrecached;
+    int32_t mFloorPolysTotal;
+    WAD_FloorPoly* mFloorPolys;
+    int32_t mWallPolysTotal;
+    WAD_WallPoly* mWallPolys;
+    QuillmossColor mPalette[256];
+    AmberBitmap* rSkyTexture;
+    int32_t mFlatsTotal;
+    WAD_Texture* mFlats;
+    int32_t mWallTexturesTotal;
+    WAD_Texture* mWallTextures;
+    uint8_t mOwnsCompressedTextures;
+    AmberLinkedList* mCompressedTextureList;
+    AmberLinkedList* mReferenceFloorList;
+    Skybox* mSkybox;
+    Point3DPack* mAtlasPositions;
+    AmberBitmap* mTextureAtlas;
+    AmberBitmap* mLightmapAtlas;
+    int32_t mTrianglesTotal;
+    uint32_t mDisplayList;
+    uint32_t mVertexBuffer;
+    uint32_t mVertexArray;
 };
+
+// Reads one byte order field of a lump; the caller has checked the bounds.
+namespace wadbytes
+{
+inline int16_t I16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline int32_t I32(const uint8_t* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+inline uint32_t U32(const uint8_t* p) { return static_cast<uint32_t>(I32(p)); }
+// True when the stored eight-byte name equals the text on eight characters,
+// the text read as if NUL-padded.
+bool NameIs(const char* stored, const char* text);
+// Copies up to eight characters into a nine-byte field, NUL-padded.
+void CopyName(char* destination, const char* source);
+}
+
+template <typename Fn>
+bool WADFile::WalkPicture(const uint8_t* data, int size, int& width, int& height, Fn put)
+{
+    width = 0;
+    height = 0;
+    if(!data || size < 8) return false;
+    int w = wadbytes::I16(data);
+    int h = wadbytes::I16(data + 2);
+    if(w <= 0 || h <= 0 || w > cxMaxPictureSide || h > cxMaxPictureSide) return false;
+    if(8 + static_cast<int64_t>(w) * 4 > size) return false;
+    width = w;
+    height = h;
+    bool ok = true;
+    for(int column = 0; column < w; column++)
+    {
+        int64_t cursor = wadbytes::U32(data + 8 + column * 4);
+        while(true)
+        {
+            if(cursor >= size)
+            {
+                ok = false;
+                break;
+            }
+            int topDelta = data[cursor];
+            if(topDelta == 255) break;
+            if(cursor + 3 > size)
+            {
+                ok = false;
+                break;
+            }
+            int length = data[cursor + 1];
+            if(cursor + 3 + length + 1 > size)
+            {
+                ok = false;
+                break;
+            }
+            const uint8_t* pixels = data + cursor + 3;
+            for(int k = 0; k < length; k++) put(column, topDelta + k, pixels[k]);
+            cursor += 3 + length + 1;
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,462 @@
+// Map textures: flats, wall textures composed from patches, and name lookups.
+#include "Classes/World/WADFile/WADFile.h"
+
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Global/Utilities.h"
+#include "Managers/System/DebugManager.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr int cxFlatSide = 64;
+constexpr int cxFlatBytes = cxFlatSide * cxFlatSide;
+constexpr int cxTextureEntryHeader = 22;
+constexpr int cxPlacementSize = 10;
+
+// Adds the name when it is not listed yet (eight-character comparison).
+void AddNeeded(char** list, int& count, char* name)
+{
+    for(int i = 0; i < count; i++)
+        if(CompareEight(list[i], name)) return;
+    list[count++] = name;
+}
+
+void FillTransparentWhite(uint8_t* pixels, int64_t count)
+{
+    for(int64_t i = 0; i < count; i++)
+    {
+        pixels[i * 4 + 0] = 255;
+        pixels[i * 4 + 1] = 255;
+        pixels[i * 4 + 2] = 255;
+        pixels[i * 4 + 3] = 0;
+    }
+}
+
+// An image that reports its size even when no texture could be made.
+AmberBitmap* MakeImage(const uint8_t* pixels, int width, int height)
+{
+    AmberBitmap* image = new AmberBitmap(pixels, width, height);
+    if(image->GetWidth() == 0 || image->GetHeight() == 0)
+    {
+        image->SetSizes(width, height);
+        image->SetTrueSizes(width, height);
+    }
+    return image;
+}
+
+void SetUploadFlags(int filter, int wrap)
+{
+    AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = filter;
+    AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = filter;
+    AmberBitmap::xStaticFlags[ALB_WRAP_S] = wrap;
+    AmberBitmap::xStaticFlags[ALB_WRAP_T] = wrap;
+}
+
+void FreeDefinitions(WAD_Texture_Definition* definitions, int count)
+{
+    if(!definitions) return;
+    for(int i = 0; i < count; i++) free(definitions[i].patches);
+    free(definitions);
+}
+}
+
+void WADFile::LoadTextures()
+{
+    SetUploadFlags(GL_NEAREST, GL_REPEAT);
+    LoadFlats();
+    LoadWalls(false);
+    LoadWalls(true);
+}
+
+void WADFile::LoadPatchNames()
+{
+    for(int i = 0; i < mPatchNamesTotal; i++) free(mPatchNames[i]);
+    free(mPatchNames);
+    mPatchNames = nullptr;
+    mPatchNamesTotal = 0;
+
+    WAD_Directory_Entry* entry = FindLump("PNAMES");
+    if(!entry || !entry->data || entry->size < 4) return;
+    int32_t count = wadbytes::I32(entry->data);
+    if(count <= 0) return;
+    if(static_cast<int64_t>(count) * 8 > entry->size - 4)
+    {
+        fprintf(stderr, "WADFile:LoadPatchNames - Error, PNAMES claims %i names but holds %i.\n", count, (entry->size - 4) / 8);
+        return;
+    }
+    mPatchNames = static_cast<char**>(calloc(static_cast<size_t>(count), sizeof(char*)));
+    if(!mPatchNames) return;
+    for(int i = 0; i < count; i++)
+    {
+        SetMemoryData(__FILE__, __LINE__);
+        mPatchNames[i] = quilmemoryalloc(8);
+        if(!mPatchNames[i]) break;
+        memcpy(mPatchNames[i], entry->data + 4 + i * 8, 8);
+        mPatchNamesTotal = i + 1;
+    }
+}
+
+char** WADFile::GetFlatTexturesNeeded(int& count)
+{
+    count = 0;
+    if(mSectorsTotal < 1 || !mSectors) return nullptr;
+    char** list = static_cast<char**>(calloc(static_cast<size_t>(mSectorsTotal) * 2, sizeof(char*)));
+    if(!list) return nullptr;
+    for(int i = 0; i < mSectorsTotal; i++)
+    {
+        AddNeeded(list, count, mSectors[i].texturefloor);
+        if(!CompareEight(mSectors[i].textureceiling, mSectors[i].texturefloor)) AddNeeded(list, count, mSectors[i].textureceiling);
+    }
+    return list;
+}
+
+char** WADFile::GetWallTexturesNeeded(int& count)
+{
+    count = 0;
+    if(mSidedefsTotal < 1 || !mSidedefs) return nullptr;
+    char** list = static_cast<char**>(calloc(static_cast<size_t>(mSidedefsTotal) * 3, sizeof(char*)));
+    if(!list) return nullptr;
+    for(int i = 0; i < mSidedefsTotal; i++)
+    {
+        UDMFSidedef& side = mSidedefs[i];
+        AddNeeded(list, count, side.texturetop);
+        if(!CompareEight(side.texturemiddle, side.texturetop)) AddNeeded(list, count, side.texturemiddle);
+        if(!CompareEight(side.texturebottom, side.texturemiddle) && !CompareEight(side.texturebottom, side.texturetop))
+            AddNeeded(list, count, side.texturebottom);
+    }
+    return list;
+}
+
+uint8_t* WADFile::DecodeFlat(const WAD_Directory_Entry* entry)
+{
+    if(!entry || !entry->data || entry->size < cxFlatBytes) return nullptr;
+    SetMemoryData(__FILE__, __LINE__);
+    uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryalloc(cxFlatBytes * 4));
+    if(!pixels) return nullptr;
+    for(int i = 0; i < cxFlatBytes; i++)
+    {
+        const QuillmossColor& colour = mPalette[entry->data[i]];
+        pixels[i * 4 + 0] = static_cast<uint8_t>(colour.r * 255.0f);
+        pixels[i * 4 + 1] = static_cast<uint8_t>(colour.g * 255.0f);
+        pixels[i * 4 + 2] = static_cast<uint8_t>(colour.b * 255.0f);
+        pixels[i * 4 + 3] = 255;
+    }
+    return pixels;
+}
+
+void WADFile::LoadFlats()
+{
+    for(int i = 0; i < mFlatsTotal; i++) delete mFlats[i].image;
+    free(mFlats);
+    mFlats = nullptr;
+    mFlatsTotal = 0;
+    rSkyTexture = nullptr;
+
+    int needed = 0;
+    char** names = GetFlatTexturesNeeded(needed);
+    if(!names || needed < 1)
+    {
+        free(names);
+        return;
+    }
+    mFlats = static_cast<WAD_Texture*>(calloc(static_cast<size_t>(needed), sizeof(WAD_Texture)));
+    if(!mFlats)
+    {
+        free(names);
+        return;
+    }
+    mFlatsTotal = needed;
+    for(int i = 0; i < needed; i++)
+    {
+        WAD_Texture& flat = mFlats[i];
+        flat.Initialize();
+        memcpy(flat.name, names[i], 8);
+
+        WAD_Directory_Entry* lump = nullptr;
+        for(int l = 0; l < mLumpsTotal && !lump; l++)
+            if(mLumps[l].isFlat && CompareEight(mLumps[l].name, flat.name)) lump = &mLumps[l];
+        if(!lump)
+        {
+            fprintf(stderr, "Warning: Flat %s was not found.\n", flat.name);
+            continue;
+        }
+        uint8_t* pixels = DecodeFlat(lump);
+        if(!pixels)
+        {
+            fprintf(stderr, "Warning: Flat %s holds %i bytes, fewer than 4096.\n", flat.name, lump->size);
+            continue;
+        }
+        SetUploadFlags(AmberBitmap::xStaticFlags[ALB_MIN_FILTER], GL_REPEAT);
+        flat.image = MakeImage(pixels, cxFlatSide, cxFlatSide);
+        free(pixels);
+        if(wadbytes::NameIs(flat.name, "F_SKY1")) rSkyTexture = flat.image;
+    }
+    free(names);
+}
+
+void WADFile::LoadWalls(bool secondLump)
+{
+    DebugManager::PushPrint(false, "[Load Walls] Begin.\n");
+    if(!secondLump)
+    {
+        for(int i = 0; i < mWallTexturesTotal; i++) delete mWallTextures[i].image;
+        free(mWallTextures);
+        mWallTextures = nullptr;
+        mWallTexturesTotal = 0;
+    }
+    if(mSidedefsTotal < 1 || !mSidedefs)
+    {
+        DebugManager::PopPrint("[Load Walls] No Sidedefs, exiting.\n");
+        return;
+    }
+    int needed = 0;
+    char** names = GetWallTexturesNeeded(needed);
+    if(!names || needed < 1)
+    {
+        free(names);
+        DebugManager::PopPrint("[Load Walls] No texture names found, exiting.\n");
+        return;
+    }
+    WAD_Directory_Entry* lump = FindLump(secondLump ? "TEXTURE2" : "TEXTURE1");
+    if(!lump)
+    {
+        fprintf(stderr, "[Load Walls] Warning, the needed texture lump was not found.\n");
+        free(names);
+        DebugManager::Pop();
+        return;
+    }
+
+    // The lump: count, offsets, entries. Every entry is checked against the lump.
+    int32_t count = (lump->data && lump->size >= 4) ? wadbytes::I32(lump->data) : -1;
+    DebugManager::Print("Walls: Textures in lump %i\n", count);
+    if(count < 0 || static_cast<int64_t>(count) * 4 > lump->size - 4)
+    {
+        fprintf(stderr, "[Load Walls] Error, %s claims %i textures but holds %i bytes.\n", lump->name, count, lump->size);
+        free(names);
+        DebugManager::Pop();
+        return;
+    }
+    WAD_Texture_Definition* definitions = nullptr;
+    if(count > 0) definitions = static_cast<WAD_Texture_Definition*>(calloc(static_cast<size_t>(count), sizeof(WAD_Texture_Definition)));
+    int defined = 0;
+    for(int i = 0; i < count && definitions; i++)
+    {
+        int64_t offset = wadbytes::I32(lump->data + 4 + i * 4);
+        if(offset < 0 || offset + cxTextureEntryHeader > lump->size)
+        {
+            fprintf(stderr, "[Load Walls] Error, texture entry %i lies outside %s.\n", i, lump->name);
+            continue;
+        }
+        const uint8_t* p = lump->data + offset;
+        WAD_Texture_Definition& definition = definitions[defined];
+        memset(&definition, 0, sizeof(definition));
+        memcpy(definition.name, p, 8);
+        definition.masked = wadbytes::I32(p + 8);
+        definition.width = wadbytes::I16(p + 12);
+        definition.height = wadbytes::I16(p + 14);
+        definition.columnDirectory = wadbytes::I32(p + 16);
+        definition.patchesTotal = wadbytes::I16(p + 20);
+        if(definition.patchesTotal < 0 ||
+           offset + cxTextureEntryHeader + static_cast<int64_t>(definition.patchesTotal) * cxPlacementSize > lump->size)
+        {
+            fprintf(stderr, "[Load Walls] Error, the patches of texture %s lie outside %s.\n", definition.name, lump->name);
+            continue;
+        }
+        if(definition.patchesTotal > 0)
+        {
+            definition.patches = static_cast<WAD_Patch_Placement*>(calloc(static_cast<size_t>(definition.patchesTotal), sizeof(WAD_Patch_Placement)));
+            if(!definition.patches) continue;
+        }
+        for(int k = 0; k < definition.patchesTotal; k++)
+        {
+            const uint8_t* q = p + cxTextureEntryHeader + k * cxPlacementSize;
+            definition.patches[k].originX = wadbytes::I16(q);
+            definition.patches[k].originY = wadbytes::I16(q + 2);
+            definition.patches[k].patchNumber = wadbytes::I16(q + 4);
+            definition.patches[k].unusedA = wadbytes::I16(q + 6);
+            definition.patches[k].unusedB = wadbytes::I16(q + 8);
+        }
+        defined++;
+    }
+
+    // Compose the needed ones in order of first use.
+    WAD_Texture* made = static_cast<WAD_Texture*>(calloc(static_cast<size_t>(needed), sizeof(WAD_Texture)));
+    int madeTotal = 0;
+    for(int n = 0; n < needed && made; n++)
+    {
+        if(wadbytes::NameIs(names[n], "-")) continue;
+        for(int d = 0; d < defined; d++)
+        {
+            if(!CompareEight(definitions[d].name, names[n])) continue;
+            made[madeTotal].Initialize();
+            memcpy(made[madeTotal].name, names[n], 8);
+            made[madeTotal].image = UploadWallTexture(&definitions[d]);
+            madeTotal++;
+            break;
+        }
+    }
+
+    if(madeTotal > 0)
+    {
+        WAD_Texture* grown = static_cast<WAD_Texture*>(
+            realloc(mWallTextures, sizeof(WAD_Texture) * static_cast<size_t>(mWallTexturesTotal + madeTotal)));
+        if(grown)
+        {
+            DebugManager::Print(secondLump ? " Beginning append crossload.\n" : " Beginning crossload.\n");
+            mWallTextures = grown;
+            for(int i = 0; i < madeTotal; i++)
+            {
+                mWallTextures[mWallTexturesTotal] = made[i];
+                DebugManager::Print(secondLump ? "  Texture %s stored in %i.\n" : " Texture %s stored in %i.\n", made[i].name,
+                                    mWallTexturesTotal);
+                mWallTexturesTotal++;
+            }
+        }
+        else
+            for(int i = 0; i < madeTotal; i++) delete made[i].image;
+    }
+    free(made);
+    FreeDefinitions(definitions, count);
+    free(names);
+    DebugManager::PopPrint("[Load Walls] Finished.\n");
+}
+
+uint8_t* WADFile::ComposeWallTexture(const WAD_Texture_Definition* definition, int& legal, int& illegal)
+{
+    legal = 0;
+    illegal = 0;
+    if(!definition) return nullptr;
+    int width = definition->width;
+    int height = definition->height;
+    DebugManager::Print("  Texture sizes for %s: %i %i\n", definition->name, width, height);
+    if(width <= 0 || height <= 0 || width > cxMaxPictureSide || height > cxMaxPictureSide)
+    {
+        fprintf(stderr, "  Error, texture %s has an unusable size %i x %i.\n", definition->name, width, height);
+        return nullptr;
+    }
+    SetMemoryData(__FILE__, __LINE__);
+    uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryalloc(static_cast<unsigned>(width * height * 4)));
+    if(!pixels) return nullptr;
+    FillTransparentWhite(pixels, static_cast<int64_t>(width) * height);
+
+    for(int p = 0; p < definition->patchesTotal && definition->patches; p++)
+    {
+        const WAD_Patch_Placement& place = definition->patches[p];
+        DebugManager::Print("  Patch %i: %i %i - %i/%i\n", p, place.originX, place.originY, place.patchNumber, mPatchNamesTotal);
+        if(place.patchNumber < 0 || place.patchNumber >= mPatchNamesTotal)
+        {
+            DebugManager::Print("  Error - Patch is out of range: %i vs %i\n", place.patchNumber, mPatchNamesTotal);
+            continue;
+        }
+        char name[9];
+        memcpy(name, mPatchNames[place.patchNumber], 8);
+        name[8] = '\0';
+        DebugManager::Print("   Name %s\n", name);
+        WAD_Directory_Entry* patch = FindLumpNonFlat(name);
+        if(!patch)
+        {
+            DebugManager::Print("  Error, could not find patch %s\n", name);
+            continue;
+        }
+        int patchWidth = 0;
+        int patchHeight = 0;
+        bool whole = WalkPicture(patch->data, patch->size, patchWidth, patchHeight, [&](int column, int row, uint8_t index) {
+            int x = place.originX + column;
+            int y = height - row - place.originY - 1;
+            if(x < 0 || x >= width || y < 0 || y >= height)
+            {
+                illegal++;
+                return;
+            }
+            const QuillmossColor& colour = mPalette[index];
+            uint8_t* out = pixels + (static_cast<int64_t>(y) * width + x) * 4;
+            out[0] = static_cast<uint8_t>(colour.r * 255.0f);
+            out[1] = static_cast<uint8_t>(colour.g * 255.0f);
+            out[2] = static_cast<uint8_t>(colour.b * 255.0f);
+            out[3] = static_cast<uint8_t>(colour.a * 255.0f);
+            legal++;
+        });
+        if(!whole) fprintf(stderr, "  Error, patch %s is malformed; only its readable posts were drawn.\n", name);
+    }
+    return pixels;
+}
+
+AmberBitmap* WADFile::UploadWallTexture(WAD_Texture_Definition* definition)
+{
+    DebugManager::PushPrint(false, "Uploading texture\n");
+    int legal = 0;
+    int illegal = 0;
+    uint8_t* pixels = ComposeWallTexture(definition, legal, illegal);
+    if(!pixels)
+    {
+        DebugManager::PopPrint("Completed upload of texture.\n");
+        return nullptr;
+    }
+    DebugManager::Print("Uploading data. %i legal pixels, %i illegal pixels.\n", legal, illegal);
+    AmberBitmap* image = MakeImage(pixels, definition->width, definition->height);
+    DebugManager::Print("Upload complete.\n");
+    free(pixels);
+    DebugManager::PopPrint("Completed upload of texture.\n");
+    return image;
+}
+
+AmberBitmap* WADFile::GetFlatTexture(const char* name)
+{
+    if(!name) return nullptr;
+    for(int i = 0; i < mFlatsTotal; i++)
+        if(wadbytes::NameIs(mFlats[i].name, name)) return mFlats[i].image;
+    if(xIsRecurse) return nullptr;
+    xIsRecurse = 1;
+    AmberBitmap* image = GetWallTexture(name);
+    xIsRecurse = 0;
+    return image;
+}
+
+AmberBitmap* WADFile::GetWallTexture(const char* name)
+{
+    if(!name) return nullptr;
+    for(int i = 0; i < mWallTexturesTotal; i++)
+        if(wadbytes::NameIs(mWallTextures[i].name, name)) return mWallTextures[i].image;
+    if(xIsRecurse) return nullptr;
+    xIsRecurse = 1;
+    AmberBitmap* image = GetFlatTexture(name);
+    xIsRecurse = 0;
+    return image;
+}
+
+WAD_Texture* WADFile::GetTextureEntry(int index)
+{
+    if(index < 0) return nullptr;
+    if(index < mFlatsTotal) return &mFlats[index];
+    index -= mFlatsTotal;
+    if(index < mWallTexturesTotal) return &mWallTextures[index];
+    return nullptr;
+}
+
+void WADFile::FloorsReResolveTextures()
+{
+    for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
+    {
+        WAD_FloorPoly& floor = mFloorPolys[i];
+        if(floor.sector < 0 || floor.sector >= mSectorsTotal) continue;
+        floor.rCeilingImage = GetFlatTexture(mSectors[floor.sector].textureceiling);
+        floor.rFloorImage = GetFlatTexture(mSectors[floor.sector].texturefloor);
+    }
+}
+
+void WADFile::WallsReResolveTextures()
+{
+    for(int i = 0; i < mWallPolysTotal && mWallPolys; i++)
+        if(mWallPolys[i].textureName[0]) mWallPolys[i].rImage = GetWallTexture(mWallPolys[i].textureName);
+}
+
+void WAD_Texture::Initialize()
+{
+    memset(name, 0, sizeof(name));
+    image = nullptr;
+}
