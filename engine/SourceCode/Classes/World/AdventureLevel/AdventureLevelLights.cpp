@@ -125,10 +125,11 @@ void AdventureLevel::UpdateEntityLightPositions()
 
 void AdventureLevel::RenderLights()
 {
+    // With no display manager there is no program to activate; the uploads
+    // still go out (to program 0) so the frame's bookkeeping stays the same.
     DisplayManager* display = DisplayManager::Fetch();
-    if(!display) return;
-    display->ActivateProgram("AdventureLevel Lighting");
-    const int program = static_cast<int>(display->mActiveProgram);
+    if(display) display->ActivateProgram("AdventureLevel Lighting");
+    const int program = display ? static_cast<int>(display->mActiveProgram) : 0;
     const float s = mCameraScale;
 
     // Drawing switches these while it draws; every frame starts from plain lighting.

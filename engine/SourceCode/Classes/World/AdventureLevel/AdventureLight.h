@@ -12,16 +12,16 @@
 class AdventureLight : public RootObject
 {
 public:
-    static const int POINTER_TYPE_ADVENTURELIGHT = 41;
-    static const int cxModeRadial = 0;
-    static const int cxModeSquare = 1;
+    static constexpr int POINTER_TYPE_ADVENTURELIGHT = 41;
+    static constexpr int cxModeRadial = 0;
+    static constexpr int cxModeSquare = 1;
     // Skip states of the light's shader slot. A new light is neither, so its
     // first upload always sends its skip flag.
-    static const uint8_t cxShown = 0;
-    static const uint8_t cxSkipped = 1;
-    static const uint8_t cxSkipUnknown = 2;
+    static constexpr uint8_t cxShown = 0;
+    static constexpr uint8_t cxSkipped = 1;
+    static constexpr uint8_t cxSkipUnknown = 2;
     // The shader's light arrays hold this many slots.
-    static const int cxMaxLightSlots = 128;
+    static constexpr int cxMaxLightSlots = 128;
 
     AdventureLight();
     ~AdventureLight() override;
