@@ -41,6 +41,8 @@ std::string WhiteTileset()
 class LightsDisplay : public ::testing::Test
 {
 protected:
+    // The floor layer's properties; a midground layer is lit per map row.
+    virtual std::vector<std::pair<std::string, std::string>> FloorProperties() const { return {}; }
     void SetUp() override
     {
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
@@ -55,7 +57,7 @@ protected:
         std::vector<quilltest::LumpSpec> lumps = {
             {"AMapInfo", maplumps::MapInfo({{"Ground", 1}})},
             {"Tileset|Ground", WhiteTileset()},
-            {"Layer 00", maplumps::Layer(maplumps::TileBody("Floor", {}, kMapW, kMapH,
+            {"Layer 00", maplumps::Layer(maplumps::TileBody("Floor", FloorProperties(), kMapW, kMapH,
                                                             std::vector<int>(kMapW * kMapH, 0)))},
         };
         const std::string path = mEngine.Dir() + "/MapData.alf";
@@ -80,6 +82,15 @@ protected:
         if(MapManager::Fetch()) MapManager::Fetch()->ReceiveLevel(nullptr);
         mLumps.Close();
     }
+    AdventureLight* AddLamp(float x, float y, float intensity)
+    {
+        AdventureLight* light = new AdventureLight();
+        light->SetName("Lamp");
+        light->SetPosition(x, y);
+        light->SetRadial(intensity);
+        mLevel->RegisterLight(light);
+        return light;
+    }
     int Red(float x, float y) const { return mFrame.AtCanvas(x, y)[0]; }
 
     EngineHarness mEngine{"sample"};
@@ -87,6 +98,15 @@ protected:
     AmberLumpManager mLumps;
     AdventureLevel* mLevel = nullptr;
     quilltest::Frame mFrame;
+};
+
+class MidgroundLightsDisplay : public LightsDisplay
+{
+protected:
+    std::vector<std::pair<std::string, std::string>> FloorProperties() const override
+    {
+        return {{"Midground", ""}, {"Depth", "-0.4"}};
+    }
 };
 }
 
@@ -148,4 +168,29 @@ TEST_F(LightsDisplay, DisabledLightsAndLightingOffChangeWhatIsDrawn)
     mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
     EXPECT_GE(mFrame.AtCanvas(160.0f, 96.0f)[0], 250) << "without lighting the map is drawn at full colour";
     EXPECT_GE(mFrame.AtCanvas(1200.0f, 100.0f)[0], 250);
+}
+
+// A small light on the boundary of rows 0 and 1 (canvas y 64). A plain layer
+// is lit per pixel: the pixel just below the light is bright, the top of row 0
+// is not. A midground layer is lit as if each row stood at its bottom edge:
+// all of row 0 takes the light, row 1 (whose bottom is 64 pixels away) does not.
+TEST_F(LightsDisplay, APlainLayerIsLitPerPixel)
+{
+    mLevel->ActivateLighting();
+    mLevel->SetAmbientLight(0.2f, 0.2f, 0.2f, 1.0f);
+    AddLamp(8.0f, 16.0f, 100.0f);
+    mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
+    EXPECT_NEAR(Red(32.0f, 8.0f), 51, 10);
+    EXPECT_GE(Red(32.0f, 68.0f), 240);
+}
+
+TEST_F(MidgroundLightsDisplay, AMidgroundLayerIsLitAtTheBottomOfEachRow)
+{
+    mLevel->ActivateLighting();
+    mLevel->SetAmbientLight(0.2f, 0.2f, 0.2f, 1.0f);
+    AddLamp(8.0f, 16.0f, 100.0f);
+    mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
+    EXPECT_GE(Red(32.0f, 8.0f), 240) << "row 0 stands at y 64, under the light";
+    EXPECT_GE(Red(32.0f, 60.0f), 240);
+    EXPECT_NEAR(Red(32.0f, 68.0f), 51, 10) << "row 1 stands at y 128";
 }
