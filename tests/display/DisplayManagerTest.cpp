@@ -54,12 +54,12 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     EXPECT_EQ(printed.find("Error wrangling"), std::string::npos) << printed;
     // The sample game's shader script builds its programs and every alias the
     // engine draws with; all of them compile and link cleanly.
-    EXPECT_EQ(display->GetProgramCount(), 4);
-    EXPECT_EQ(display->GetAliasCount(), 5);
+    EXPECT_EQ(display->GetProgramCount(), 5);
+    EXPECT_EQ(display->GetAliasCount(), 6);
     // A GLSL compiler message reads "0:5(10): error: ...".
     EXPECT_FALSE(std::regex_search(printed, std::regex(R"(\d+:\d+\(\d+\): error)"))) << printed;
     for(const char* alias : {"XPaletteSwap", "TilemapActor ColorOutline", "Underwater", "VelvetchimeDialogue ColorInvert",
-                             "VelvetchimeLevel ColorInvert"})
+                             "VelvetchimeLevel ColorInvert", "AdventureLevel Lighting"})
     {
         display->ActivateProgram(alias);
         EXPECT_NE(display->mActiveProgram, 0u) << alias;

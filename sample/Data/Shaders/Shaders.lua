@@ -3,6 +3,7 @@ DM_BuildShader("PaletteSwap", "Data/Shaders/Sprite.vert", "Data/Shaders/PaletteS
 DM_BuildShader("ColorOutline", "Data/Shaders/Sprite.vert", "Data/Shaders/ColorOutline.frag")
 DM_BuildShader("Underwater", "Data/Shaders/Sprite.vert", "Data/Shaders/Underwater.frag")
 DM_BuildShader("ColorInvert", "Data/Shaders/Sprite.vert", "Data/Shaders/ColorInvert.frag")
+DM_BuildShader("Lighting", "Data/Shaders/Sprite.vert", "Data/Shaders/Lighting.frag")
 DM_CompileShaders()
 
 DM_AddShaderAlias("PaletteSwap", "XPaletteSwap")
@@ -10,3 +11,4 @@ DM_AddShaderAlias("ColorOutline", "TilemapActor ColorOutline")
 DM_AddShaderAlias("Underwater", "Underwater")
 DM_AddShaderAlias("ColorInvert", "VelvetchimeDialogue ColorInvert")
 DM_AddShaderAlias("ColorInvert", "VelvetchimeLevel ColorInvert")
+DM_AddShaderAlias("Lighting", "AdventureLevel Lighting")

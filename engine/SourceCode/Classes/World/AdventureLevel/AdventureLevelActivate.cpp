@@ -1,6 +1,7 @@
 // The player's Activate key: what, if anything, answers at the point in front
 // of the player.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/AdventureLevel/AdventureLight.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
@@ -182,7 +183,14 @@ bool AdventureLevel::ActivateAt(float x, float y)
     {
         if(point->mX / t != static_cast<float>(tx) || point->mY / t != static_cast<float>(ty)) continue;
         mSavePointList->PopIterator();
-        // The "SaveLight" made here when lighting is on belongs to the lights.
+        if(mIsLightingActive && !point->mIsLit)
+        {
+            AdventureLight* light = new AdventureLight();
+            light->SetName("SaveLight");
+            light->SetPosition(point->mX + 8.0f, point->mY + 8.0f);
+            light->SetRadial(32000.0f);
+            RegisterLight(light);
+        }
         point->mIsLit = 1;
         ResetString(xLastSavePoint, mName);
         if(mAdventureMenu)

@@ -21,15 +21,6 @@ void AdventureLevel::ParseObjectData()
 
 void AdventureLevel::HandleObject(ObjectInfoPack* object) { (void)object; }
 
-// ---- Music layering -------------------------------------------------------------------------------
-void AdventureLevel::ActivateMusicLayering() {}
-void AdventureLevel::DeactivateMusicLayering() {}
-void AdventureLevel::UpdateMusicLayering() {}
-
-// ---- Lights ---------------------------------------------------------------------------------------
-void AdventureLevel::UpdateEntityLightPositions() {}
-void AdventureLevel::RenderLights() {}
-
 // ---- Script fade ------------------------------------------------------------------------------------
 void AdventureLevel::UpdateScriptFade()
 {

@@ -1,0 +1,175 @@
+// The adventure level's lights: the registry, the player's light, lights that
+// follow actors, and the per-frame upload into the lighting program.
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/AdventureLevel/AdventureLight.h"
+
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/System/DisplayManager.h"
+
+namespace
+{
+const char* const cxLightBoostA = "Root/Variables/Global/Rezaravad/iLightBoostA";
+const char* const cxLightBoostB = "Root/Variables/Global/Rezaravad/iLightBoostB";
+
+bool IsVariableOne(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    SysVar* variable = library ? library->GetSysVar(path) : nullptr;
+    return variable && variable->mValue == 1.0f;
+}
+}
+
+void AdventureLevel::ActivateLighting()
+{
+    mIsLightingActive = 1;
+    mLightsChanged = 1;
+}
+
+void AdventureLevel::DeactivateLighting() { mIsLightingActive = 0; }
+
+void AdventureLevel::SetAmbientLight(float red, float green, float blue, float alpha)
+{
+    mAmbientLight = QuillmossColor::MapRGBAF(red, green, blue, alpha);
+}
+
+void AdventureLevel::RegisterLight(AdventureLight* light)
+{
+    if(!light) return;
+    mLightList->AddElementAsTail(light->GetName(), light, &RootObject::DeleteThis);
+}
+
+void AdventureLevel::ModifyLightColor(const char* name, float a, float b, float c, float d)
+{
+    AdventureLight* light = name ? static_cast<AdventureLight*>(mLightList->GetElementByName(name)) : nullptr;
+    if(!light) return;
+    // The second and third values are green and blue swapped: scripts pass (red, blue, green, alpha).
+    light->SetColor(a, c, b, d);
+    mLightsChanged = 1;
+}
+
+void AdventureLevel::EnableLight(const char* name)
+{
+    AdventureLight* light = name ? static_cast<AdventureLight*>(mLightList->GetElementByName(name)) : nullptr;
+    if(!light) return;
+    light->Enable();
+    mLightsChanged = 1;
+}
+
+void AdventureLevel::DisableLight(const char* name)
+{
+    AdventureLight* light = name ? static_cast<AdventureLight*>(mLightList->GetElementByName(name)) : nullptr;
+    if(!light) return;
+    light->Disable();
+    mLightsChanged = 1;
+}
+
+void AdventureLevel::AttachLightToEntity(const char* lightName, const char* entityName)
+{
+    if(!lightName || !entityName) return;
+    AdventureLight* light = static_cast<AdventureLight*>(mLightList->GetElementByName(lightName));
+    if(!light) return;
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities ? entities->GetEntity(entityName) : nullptr;
+    if(!entity) return;
+    light->AttachToEntity(entity->GetID());
+}
+
+void AdventureLevel::ActivatePlayerLight()
+{
+    mPlayerLightAvailable = 1;
+    mPlayerLightOn = 1;
+    if(mPlayerLight)
+    {
+        mPlayerLight->AttachToEntity(mControlEntityID);
+        return;
+    }
+
+    float factor = mPlayerLightPowerMax > 0 ? static_cast<float>(mPlayerLightPower) / mPlayerLightPowerMax : 0.0f;
+    if(factor < 0.15f) factor = 0.15f;
+    if(factor > 1.0f) factor = 1.0f;
+    if(IsVariableOne(cxLightBoostA)) factor += 2.5f;
+    if(IsVariableOne(cxLightBoostB)) factor += 2.5f;
+
+    mPlayerLight = new AdventureLight();
+    mPlayerLight->AttachToEntity(mControlEntityID);
+    mPlayerLight->SetRadial(factor * 20000.0f);
+    mPlayerLight->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void AdventureLevel::DeactivatePlayerLight() { mPlayerLightOn = 0; }
+
+void AdventureLevel::UpdateEntityLightPositions()
+{
+    for(AdventureLight* light = static_cast<AdventureLight*>(mLightList->PushIterator()); light;
+        light = static_cast<AdventureLight*>(mLightList->AutoIterate()))
+    {
+        if(!light->GetAttachedID()) continue;
+        TilemapActor* actor = ActorFromID(light->GetAttachedID());
+        if(actor) light->SetPosition(actor->GetWorldX(), actor->GetWorldY());
+    }
+
+    if(!mPlayerLight || !mPlayerLightOn) return;
+    if(!IsWorldStopped())
+    {
+        float boost = IsVariableOne(cxLightBoostA) ? 3.5f : 1.0f;
+        if(IsVariableOne(cxLightBoostB)) boost += 2.5f;
+        mPlayerLight->SetRadial(boost * 20000.0f);
+    }
+    TilemapActor* actor = ActorFromID(mPlayerLight->GetAttachedID());
+    if(actor) mPlayerLight->SetPosition(actor->GetWorldX() + 4.0f, actor->GetWorldY() - 4.0f);
+}
+
+void AdventureLevel::RenderLights()
+{
+    // With no display manager there is no program to activate; the uploads
+    // still go out (to program 0) so the frame's bookkeeping stays the same.
+    DisplayManager* display = DisplayManager::Fetch();
+    if(display) display->ActivateProgram("AdventureLevel Lighting");
+    const int program = display ? static_cast<int>(display->mActiveProgram) : 0;
+    const float s = mCameraScale;
+
+    // Drawing switches these while it draws; every frame starts from plain lighting.
+    ShaderUniform1i(program, 0, "uShowColorOutline");
+    ShaderUniform1i(program, 0, "uFullbrightEntity");
+    ShaderUniform1i(program, 0, "uIsViewcone");
+    ShaderUniform1i(program, 0, "uUseOverrideX");
+    ShaderUniform1i(program, 0, "uUseOverrideY");
+    ShaderUniform1i(program, 0, "uUseMixer");
+    ShaderUniform1f(program, mCameraDimensions.mLft * s, "uCameraX");
+    ShaderUniform1f(program, mCameraDimensions.mTop * s, "uCameraY");
+
+    int slot = 0;
+    for(AdventureLight* light = static_cast<AdventureLight*>(mLightList->PushIterator()); light;
+        light = static_cast<AdventureLight*>(mLightList->AutoIterate()))
+        light->UploadDataToShader(slot, s, mCameraDimensions, mLightsChanged != 0);
+    mLightsChanged = 0;
+
+    if(mPlayerLight && mPlayerLightOn) mPlayerLight->UploadDataToShader(slot, s, mCameraDimensions, true);
+    ShaderUniform1i(program, slot, "uTotalLights");
+
+    const float offsetX = DisplayManager::xScaledOffsetX;
+    const float offsetY = DisplayManager::xScaledOffsetY;
+    const float viewW = static_cast<float>(DisplayManager::xViewportW);
+    const float viewH = static_cast<float>(DisplayManager::xViewportH);
+    if(offsetX != mViewportOffsetX || offsetY != mViewportOffsetY || viewW != mViewportW || viewH != mViewportH)
+        mAmbientNeedsUpload = 1;
+    if(!mAmbientNeedsUpload) return;
+
+    ShaderUniform1f(program, mAmbientLight.r + xLightBoost, "uAmbientR");
+    ShaderUniform1f(program, mAmbientLight.g + xLightBoost, "uAmbientG");
+    ShaderUniform1f(program, mAmbientLight.b + xLightBoost, "uAmbientB");
+    ShaderUniform1f(program, 1366.0f, "uVirtualCanvasX");
+    ShaderUniform1f(program, 768.0f, "uVirtualCanvasY");
+    ShaderUniform1f(program, offsetX, "uViewportOffsetX");
+    ShaderUniform1f(program, offsetY, "uViewportOffsetY");
+    ShaderUniform1f(program, viewW, "uViewportSizeX");
+    ShaderUniform1f(program, viewH, "uViewportSizeY");
+    mViewportOffsetX = offsetX;
+    mViewportOffsetY = offsetY;
+    mViewportW = viewW;
+    mViewportH = viewH;
+}
