@@ -4,6 +4,7 @@
 #include "EnemyFixture.h"
 
 #include "Classes/Debug/AdventureDebug.h"
+#include "Classes/Entities/TilemapActor/ActorNotice.h"
 #include "Classes/Storage/AliasStorage.h"
 #include "Macros/HitDetection.h"
 
@@ -514,4 +515,39 @@ TEST_F(EnemyTest, ADyingEnemySpinsForThirtyTicksAndDoesNothingElse)
     Tick(enemy, 40);
     EXPECT_EQ(TA::Countdown(enemy), 0);  // no battle on contact
     EXPECT_FLOAT_EQ(enemy->GetWorldX(), 100.0f);
+}
+
+TEST_F(EnemyTest, AMuggingWithoutLootStunsTheEnemyRecordsItAndBreaksItFromItsSquad)
+{
+    PutPlayer(300.0f, 300.0f, 1);
+    TilemapActor* leader = Enemy("Chief", 100.0f, 100.0f);
+    TilemapActor* enemy = Enemy("STD|Forest|Thief", 140.0f, 100.0f);
+    enemy->SetMuggable(true);
+    enemy->SetMugLootable(true);
+    enemy->SetFollowTarget("Chief");
+    Tick(enemy);
+    ASSERT_EQ(leader->GetFollowersList()->GetListSize(), 1);
+
+    const int noticesBefore = mLevel->GetNoticeList()->GetListSize();
+    enemy->HandleMugging();
+    ASSERT_EQ(mLevel->GetNoticeList()->GetListSize(), noticesBefore + 1);
+    auto* notice = static_cast<ActorNotice*>(mLevel->GetNoticeList()->GetTail());
+    EXPECT_STREQ(notice->GetText(), "Nothing to steal...");
+    EXPECT_TRUE(enemy->WasMugged());
+    EXPECT_FALSE(TA::MugLootable(enemy));
+    EXPECT_TRUE(AdventureLevel::IsEnemyMugged("STD|Forest|Thief"));
+    EXPECT_EQ(enemy->GetFollowTarget(), nullptr);
+    EXPECT_EQ(leader->GetFollowersList()->GetListSize(), 0);
+
+    // A stunned enemy stands for its 300 ticks, even when touched.
+    PutPlayer(143.0f, 100.0f, 0);
+    const float x = enemy->GetWorldX();
+    Tick(enemy, 299);
+    EXPECT_EQ(TA::Countdown(enemy), 0);
+    EXPECT_FLOAT_EQ(enemy->GetWorldX(), x);
+    Tick(enemy, 2);
+    EXPECT_EQ(TA::Countdown(enemy), 45);
+
+    // Activation never starts a mugging.
+    EXPECT_FALSE(enemy->HandleEnemyActivation(static_cast<int>(x), 100));
 }
