@@ -11,6 +11,8 @@ class AmberAutoBuffer;
 class VirtualFile;
 class AdvCombatAbility;
 class AdvCombatEntity;
+class AliasStorage;
+class TilemapActor;
 
 // A group of combatants an ability would hit together (built with the
 // targeting; until then the combat has none).
@@ -47,8 +49,20 @@ public:
     void Initialize() { mType = 51; }
     // The map manager's combat, made on first use.
     static AdvCombat* Fetch();
-    // The battle is not built yet: the player never has the initiative.
-    bool DoesPlayerHaveInitiative() const { return false; }
+    // The battle is not built yet: the player has the initiative only when a
+    // field enemy was caught unawares since the last reinitialisation.
+    bool DoesPlayerHaveInitiative() const { return mPlayerHasInitiative; }
+    void GivePlayerInitiative() { mPlayerHasInitiative = true; }
+    // Battle start from the field: these keep nothing yet.
+    void Reinitialize() { mPlayerHasInitiative = false; }
+    void Activate() {}
+    void PulseWorld(bool) {}
+    void RegisterWorldReference(TilemapActor*, int) {}
+    void SetDefeatScript(const char*) {}
+    void SetRetreatScript(const char*) {}
+    void SetVictoryScript(const char*) {}
+    // Enemy aliases to script paths; none yet.
+    AliasStorage* GetEnemyAliasStorage() { return nullptr; }
     void Update() {}
     void Render() {}
     bool IsStoppingWorldUpdate() { return false; }
@@ -87,4 +101,5 @@ public:
 
 private:
     bool mIsMemoryCursor = true;
+    bool mPlayerHasInitiative = false;
 };

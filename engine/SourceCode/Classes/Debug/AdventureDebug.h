@@ -12,5 +12,8 @@ public:
     void Render() {}
     void RenderOverlay() {}
 
+    // Camouflage: field enemies cannot see the player.
+    static inline bool xCamouflageMode = false;
+
     static void HookToLuaState(lua_State* L);
 };

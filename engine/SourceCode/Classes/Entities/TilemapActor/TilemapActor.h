@@ -279,6 +279,18 @@ public:
 private:
     bool SideBlocked(int x0, int y0, int stepX, int stepY, int first, int last, bool narrow);
 
+    // Field enemy internals: the battle start on contact, the movement state
+    // step that ends each enemy tick, and the spotted test of the roaming,
+    // looking and turning states (raises the alert to at least 1).
+    void StartBattle();
+    void RunMovementState(float range, float px, float py, bool otherDepth, bool invisible, bool ignoring);
+    bool SpotsPlayer(float range, bool otherDepth, bool invisible, bool ignoring);
+    bool IsPatrolling() const { return mPatrolMode && mPatrolNodesTotal > 0 && mPatrolNodes; }
+    void UpdateRoam(float range, bool otherDepth, bool invisible, bool ignoring);
+    void UpdateChase(float range, float px, float py, bool otherDepth, bool invisible, bool ignoring);
+    void UpdateReturn();
+    void UpdateTurnToNode(float range, bool otherDepth, bool invisible, bool ignoring);
+
     // General state.
     uint8_t mIsDisabled;
     uint8_t mIgnoresWorldStop;

@@ -474,8 +474,6 @@ void TilemapActor::RenderMugBar()
     glEnd();
 }
 
-// The sight cone belongs with the field-enemy behaviour.
-void TilemapActor::RenderVisibilityCone(bool, int) {}
 
 // ---- Footsteps -----------------------------------------------------------------------------
 const char* TilemapActor::GetFootstepSFX(bool force)

@@ -1,6 +1,6 @@
 // Minimal bodies of the level operations that the map-object reader, the
-// lights, the music layering, the object renderers, the field enemies and the
-// transition handler fill in. Each answers as empty so that the level's
+// lights, the music layering, the object renderers and the transition
+// handler fill in. Each answers as empty so that the level's
 // update and frame run today; their own units replace these bodies.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 
@@ -60,9 +60,6 @@ void AdventureLevel::RenderSwitches() {}
 void AdventureLevel::RenderSavePoints() {}
 void AdventureLevel::RenderViewcones() {}
 void AdventureLevel::RenderEntityUILayer() {}
-
-// ---- Field enemies and zones --------------------------------------------------------------------------
-void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor* actor) { (void)actor; }
 
 // ---- Transitions and triggers ---------------------------------------------------------------------------
 bool AdventureLevel::HandleTransition() { return false; }

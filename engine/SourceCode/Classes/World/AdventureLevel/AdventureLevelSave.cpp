@@ -29,14 +29,6 @@ void AdventureLevel::ClearDestroyedEnemies()
     xDestroyedEnemiesList = nullptr;
 }
 
-void AdventureLevel::KillSpawnedEnemy(const char* name)
-{
-    if(!name) return;
-    // The list holds names only; the entry's data is a marker.
-    static char marker = 1;
-    GetDestroyedEnemiesList()->AddElementAsTail(name, &marker);
-}
-
 void AdventureLevel::WriteToBuffer(AmberAutoBuffer* buffer)
 {
     if(!buffer) return;
