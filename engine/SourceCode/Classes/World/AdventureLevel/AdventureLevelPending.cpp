@@ -10,16 +10,9 @@
 #include "Managers/Game/EntityManager.h"
 
 // ---- Map objects ---------------------------------------------------------------------------------
-void AdventureLevel::ParseObjectData()
-{
-    AmberLinkedList* objects = GetObjectData();
-    if(!objects) return;
-    for(ObjectInfoPack* object = static_cast<ObjectInfoPack*>(objects->PushIterator()); object;
-        object = static_cast<ObjectInfoPack*>(objects->AutoIterate()))
-        HandleObject(object);
-}
-
-void AdventureLevel::HandleObject(ObjectInfoPack* object) { (void)object; }
+// The light type belongs to the lights unit, which makes the map's radial and
+// square lights here.
+void AdventureLevel::MakeMapLight(ObjectInfoPack*, bool, float, float, float, float) {}
 
 // ---- Music layering -------------------------------------------------------------------------------
 void AdventureLevel::ActivateMusicLayering() {}
@@ -30,46 +23,6 @@ void AdventureLevel::UpdateMusicLayering() {}
 void AdventureLevel::UpdateEntityLightPositions() {}
 void AdventureLevel::RenderLights() {}
 
-// ---- Script fade ------------------------------------------------------------------------------------
-void AdventureLevel::UpdateScriptFade()
-{
-    if(!mIsScriptFadeActive) return;
-    if(mScriptFadeTimer < mScriptFadeTimerMax) mScriptFadeTimer++;
-    else mIsScriptFadeActive = 0;
-}
-
-void AdventureLevel::RenderScriptFade(int pass) { (void)pass; }
-
-// ---- World object renderers ------------------------------------------------------------------------
-void AdventureLevel::RenderEntities(bool afterTiles)
-{
-    TilemapActor::xAllowRender = true;
-    TilemapActor::xIsRenderingBeforeTiles = afterTiles;
-    EntityManager* entities = EntityManager::Fetch();
-    AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
-    for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
-        entity = static_cast<RootEntity*>(list->AutoIterate()))
-    {
-        if(entity->IsOfType(1003)) entity->Render();
-    }
-}
-
-void AdventureLevel::RenderTilemap(int left, int top, int right, int bottom)
-{
-    for(TileLayer* layer = static_cast<TileLayer*>(mTileLayers->PushIterator()); layer;
-        layer = static_cast<TileLayer*>(mTileLayers->AutoIterate()))
-        layer->RenderRange(left, top, right, bottom);
-}
-
-void AdventureLevel::RenderDoors() {}
-void AdventureLevel::RenderClimbables() {}
-void AdventureLevel::RenderChests() {}
-void AdventureLevel::RenderExits() {}
-void AdventureLevel::RenderSwitches() {}
-void AdventureLevel::RenderSavePoints() {}
-void AdventureLevel::RenderViewcones() {}
-void AdventureLevel::RenderEntityUILayer() {}
-
 // ---- Field enemies and zones --------------------------------------------------------------------------
 void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor* actor) { (void)actor; }
 
@@ -77,5 +30,3 @@ void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor* actor) { (void)ac
 bool AdventureLevel::HandleTransition() { return false; }
 void AdventureLevel::CheckActorAgainstTriggers(TilemapActor* actor) { (void)actor; }
 
-// Placing an actor on a named position comes with the map objects.
-void AdventureLevel::SetActorToPositionPack(TilemapActor*, const char*) {}
