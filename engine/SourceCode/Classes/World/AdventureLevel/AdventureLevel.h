@@ -250,6 +250,12 @@ public:
     void UpdateScriptFade();
     void RenderScriptFade(int pass);
     void SetAlternateBlending(bool flag) { mScriptFadeAlternateBlending = flag ? 1 : 0; }
+    bool IsAlternateBlending() const { return mScriptFadeAlternateBlending != 0; }
+    bool IsScriptFadeActive() const { return mIsScriptFadeActive != 0; }
+    bool IsScriptFadeHeld() const { return mScriptFadeHolds != 0; }
+    int GetScriptFadeLayer() const { return mScriptFadeLayer; }
+    const QuillmossColor& GetScriptFadeStart() const { return mScriptFadeStart; }
+    const QuillmossColor& GetScriptFadeEnd() const { return mScriptFadeEnd; }
 
     // ---- Music layering -------------------------------------------------------------------------
     static bool IsLayeringMusic() { return xIsLayeringMusic != 0; }
