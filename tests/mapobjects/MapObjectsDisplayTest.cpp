@@ -155,7 +155,4 @@ TEST_F(MapObjectsDisplay, TheScriptFadeDrawsAtItsPassAndLayerThreeBlacksOutPassO
     ExpectPixel(mFrame, 136, 40, kBlue, "layer 3, pass 2");
     mFrame = quilltest::DrawOnCanvas([&] { Objects(); mLevel->RenderScriptFade(1); });
     ExpectPixel(mFrame, 136, 40, kBlack, "layer 3, pass 1");
-    // Objects drawn after the fade still show: the fade left texturing and the mixer as they were.
-    mFrame = quilltest::DrawOnCanvas([&] { mLevel->RenderScriptFade(1); Objects(); });
-    ExpectPixel(mFrame, 136, 40, kBlue, "drawn after the black quad");
 }

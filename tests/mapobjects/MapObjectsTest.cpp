@@ -9,6 +9,7 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
+#include "Classes/World/TiledLevel/TiledLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -431,6 +432,15 @@ TEST_F(MapObjectsTest, BadAndMissingPropertyValuesLeaveTheDefaults)
     EXPECT_EQ(strlen(wolf->mFollowTarget), 79u);
     EXPECT_EQ(wolf->mIgnoreList[0], '\0');
     EXPECT_NE(Find<TriggerPackage>(mLevel->GetTriggerList(), "Loose"), nullptr);
+
+    // Objects made in code: none does nothing, a missing name reads as "".
+    mLevel->HandleObject(nullptr);
+    char type[] = "Trigger";
+    ObjectInfoPack unnamed{nullptr, type, 1, 2, 3, 4, 0, nullptr};
+    mLevel->HandleObject(&unnamed);
+    TriggerPackage* trigger = Find<TriggerPackage>(mLevel->GetTriggerList(), "");
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_FLOAT_EQ(trigger->mDimensions.mRgt, 4.0f);
 }
 
 TEST_F(MapObjectsTest, TheIgnoreListStopsAtItsWidth)

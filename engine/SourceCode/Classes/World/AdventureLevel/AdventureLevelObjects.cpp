@@ -82,6 +82,15 @@ void AdventureLevel::ParseObjectData()
 void AdventureLevel::HandleObject(ObjectInfoPack* object)
 {
     if(!object) return;
+    // Registries need a name: an object made without one is read as named "".
+    if(!object->mName)
+    {
+        static char empty[1] = "";
+        ObjectInfoPack named = *object;
+        named.mName = empty;
+        HandleObject(&named);
+        return;
+    }
     using Handler = void (AdventureLevel::*)(ObjectInfoPack*);
     struct Row
     {
