@@ -11,6 +11,7 @@
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <string>
 
 struct lua_State;
 class ActorNotice;
@@ -209,6 +210,10 @@ public:
     void SetActorToPositionPack(TilemapActor* actor, const char* positionName);
     void ResetActorGraphics();
     void RemoveObject(const char* kind, const char* name);
+    // The activation script of a position's dialogue: the root path plus the
+    // dialogue, with "[MAPDIR]" and the character after it standing for the
+    // level's base path less the root's characters.
+    std::string ResolveMapDirPath(const char* dialogue) const;
 
     // ---- Lights ---------------------------------------------------------------------------------
     bool IsLightingActive() const { return mIsLightingActive != 0; }
@@ -245,6 +250,12 @@ public:
     void UpdateScriptFade();
     void RenderScriptFade(int pass);
     void SetAlternateBlending(bool flag) { mScriptFadeAlternateBlending = flag ? 1 : 0; }
+    bool IsAlternateBlending() const { return mScriptFadeAlternateBlending != 0; }
+    bool IsScriptFadeActive() const { return mIsScriptFadeActive != 0; }
+    bool IsScriptFadeHeld() const { return mScriptFadeHolds != 0; }
+    int GetScriptFadeLayer() const { return mScriptFadeLayer; }
+    const QuillmossColor& GetScriptFadeStart() const { return mScriptFadeStart; }
+    const QuillmossColor& GetScriptFadeEnd() const { return mScriptFadeEnd; }
 
     // ---- Music layering -------------------------------------------------------------------------
     static bool IsLayeringMusic() { return xIsLayeringMusic != 0; }
@@ -421,6 +432,30 @@ protected:
     void UpdateNotices();
     void SetDoorLines(int slot, bool on);
     static bool IsTileOf(float tileX, float tileY, int objX, int objY);
+    // Map objects, one reader per object type.
+    void HandleChestObject(ObjectInfoPack* object);
+    void HandleDoorObject(ObjectInfoPack* object);
+    void HandlePlayerStartObject(ObjectInfoPack* object);
+    void HandleExaminableObject(ObjectInfoPack* object);
+    void HandleChargerObject(ObjectInfoPack* object);
+    void HandleExitObject(ObjectInfoPack* object);
+    void HandleStaircaseObject(ObjectInfoPack* object);
+    void HandleExitLike(ObjectInfoPack* object, bool staircase);
+    void HandleSavePointObject(ObjectInfoPack* object);
+    void HandleTriggerObject(ObjectInfoPack* object);
+    void HandleEnemyObject(ObjectInfoPack* object);
+    void HandleLocationObject(ObjectInfoPack* object);
+    void HandleSwitchObject(ObjectInfoPack* object);
+    void HandleInflectionObject(ObjectInfoPack* object);
+    void HandleClimbableObject(ObjectInfoPack* object);
+    void HandlePatrolNodeObject(ObjectInfoPack* object);
+    void HandleCameraZoneObject(ObjectInfoPack* object);
+    void HandleInvisZoneObject(ObjectInfoPack* object);
+    void HandleLightObject(ObjectInfoPack* object);
+    void HandlePositionObject(ObjectInfoPack* object);
+    // A radial or square-radial light of a map "Light" object: made at the
+    // object's centre (square: its corner), lit and registered.
+    void MakeMapLight(ObjectInfoPack* object, bool square, float intensity, float red, float green, float blue);
 
     // ---- Mode -----------------------------------------------------------------------------------
     uint8_t mIsRandomLevel;

@@ -2,6 +2,7 @@
 // follow actors, and the per-frame upload into the lighting program.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/AdventureLevel/AdventureLight.h"
+#include "Classes/World/TiledLevel/TiledLevel.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -172,4 +173,26 @@ void AdventureLevel::RenderLights()
     mViewportOffsetY = offsetY;
     mViewportW = viewW;
     mViewportH = viewH;
+}
+
+// A "Light" map object: a radial light at the object's centre, or a square
+// light over the object's rectangle, in the object's colour.
+void AdventureLevel::MakeMapLight(ObjectInfoPack* object, bool square, float intensity, float red, float green,
+                                  float blue)
+{
+    if(!object) return;
+    auto* light = new AdventureLight();
+    light->SetName(object->mName ? object->mName : "");
+    if(square)
+    {
+        light->SetPosition(object->mX, object->mY);
+        light->SetSquareRadial(object->mW, object->mH, intensity);
+    }
+    else
+    {
+        light->SetPosition(object->mX + object->mW / 2.0f, object->mY + object->mH / 2.0f);
+        light->SetRadial(intensity);
+    }
+    light->SetColor(red, green, blue, 1.0f);
+    RegisterLight(light);
 }

@@ -9,61 +9,9 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/Game/EntityManager.h"
 
-// ---- Map objects ---------------------------------------------------------------------------------
-void AdventureLevel::ParseObjectData()
-{
-    AmberLinkedList* objects = GetObjectData();
-    if(!objects) return;
-    for(ObjectInfoPack* object = static_cast<ObjectInfoPack*>(objects->PushIterator()); object;
-        object = static_cast<ObjectInfoPack*>(objects->AutoIterate()))
-        HandleObject(object);
-}
 
-void AdventureLevel::HandleObject(ObjectInfoPack* object) { (void)object; }
-
-// ---- Script fade ------------------------------------------------------------------------------------
-void AdventureLevel::UpdateScriptFade()
-{
-    if(!mIsScriptFadeActive) return;
-    if(mScriptFadeTimer < mScriptFadeTimerMax) mScriptFadeTimer++;
-    else mIsScriptFadeActive = 0;
-}
-
-void AdventureLevel::RenderScriptFade(int pass) { (void)pass; }
-
-// ---- World object renderers ------------------------------------------------------------------------
-void AdventureLevel::RenderEntities(bool afterTiles)
-{
-    TilemapActor::xAllowRender = true;
-    TilemapActor::xIsRenderingBeforeTiles = afterTiles;
-    EntityManager* entities = EntityManager::Fetch();
-    AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
-    for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
-        entity = static_cast<RootEntity*>(list->AutoIterate()))
-    {
-        if(entity->IsOfType(1003)) entity->Render();
-    }
-}
-
-void AdventureLevel::RenderTilemap(int left, int top, int right, int bottom)
-{
-    for(TileLayer* layer = static_cast<TileLayer*>(mTileLayers->PushIterator()); layer;
-        layer = static_cast<TileLayer*>(mTileLayers->AutoIterate()))
-        layer->RenderRange(left, top, right, bottom);
-}
-
-void AdventureLevel::RenderDoors() {}
-void AdventureLevel::RenderClimbables() {}
-void AdventureLevel::RenderChests() {}
-void AdventureLevel::RenderExits() {}
-void AdventureLevel::RenderSwitches() {}
-void AdventureLevel::RenderSavePoints() {}
-void AdventureLevel::RenderViewcones() {}
-void AdventureLevel::RenderEntityUILayer() {}
 
 // ---- Transitions and triggers ---------------------------------------------------------------------------
 bool AdventureLevel::HandleTransition() { return false; }
 void AdventureLevel::CheckActorAgainstTriggers(TilemapActor* actor) { (void)actor; }
 
-// Placing an actor on a named position comes with the map objects.
-void AdventureLevel::SetActorToPositionPack(TilemapActor*, const char*) {}

@@ -1,0 +1,212 @@
+// Full-screen decoration set up by scripts: the tiling image layers behind and
+// in front of the world, and the script fade, one colour rectangle fading
+// between two colours, drawn at one of three passes of the frame.
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// Frees the old array and makes count layers with their defaults (none below 1).
+void AllocatePacks(OverlayPackage*& packs, int32_t& total, int count)
+{
+    total = 0;
+    free(packs);
+    packs = nullptr;
+    if(count < 1) return;
+    SetMemoryData(__FILE__, __LINE__);
+    packs = reinterpret_cast<OverlayPackage*>(quilmemoryalloc(sizeof(OverlayPackage) * static_cast<unsigned>(count)));
+    if(!packs) return;
+    for(int i = 0; i < count; i++) packs[i].Initialize();
+    total = count;
+}
+
+OverlayPackage* Slot(OverlayPackage* packs, int total, int slot)
+{
+    if(!packs || slot < 0 || slot >= total) return nullptr;
+    return &packs[slot];
+}
+
+void SetImage(OverlayPackage* pack, const char* path)
+{
+    if(!pack) return;
+    DataLibrary* library = DataLibrary::Fetch();
+    pack->rImage = library && path ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+}
+
+void SetOffsets(OverlayPackage* pack, float x, float y, float px, float py)
+{
+    if(!pack) return;
+    pack->mOffsetX = x;
+    pack->mOffsetY = y;
+    pack->mScrollFactorX = px;
+    pack->mScrollFactorY = py;
+}
+
+void SetAutoscroll(OverlayPackage* pack, float x, float y)
+{
+    if(!pack) return;
+    pack->mAutoscrollX = x;
+    pack->mAutoscrollY = y;
+}
+
+void SetAlpha(OverlayPackage* pack, float alpha, int ticks)
+{
+    if(!pack) return;
+    if(alpha < 0.0f) alpha = 0.0f;
+    if(alpha > 1.0f) alpha = 1.0f;
+    if(alpha == pack->mAlphaCurrent) return;
+    if(ticks > 1)
+    {
+        pack->mAlphaTimer = 0;
+        pack->mAlphaTimerMax = ticks;
+        pack->mAlphaStart = pack->mAlphaCurrent;
+        pack->mAlphaEnd = alpha;
+        return;
+    }
+    pack->mAlphaTimer = 100;
+    pack->mAlphaTimerMax = 100;
+    pack->mAlphaCurrent = pack->mAlphaStart = pack->mAlphaEnd = alpha;
+}
+
+void SetScaler(OverlayPackage* pack, float scale)
+{
+    if(pack) pack->mScaler = scale;
+}
+
+QuillmossColor Between(const QuillmossColor& a, const QuillmossColor& b, int timer, int maximum)
+{
+    const float f = maximum != 0 ? static_cast<float>(timer) / static_cast<float>(maximum) : 1.0f;
+    return QuillmossColor(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f);
+}
+
+void CanvasQuad()
+{
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(1366.0f, 0.0f);
+    glVertex2f(1366.0f, 768.0f);
+    glVertex2f(0.0f, 768.0f);
+    glEnd();
+}
+} // namespace
+
+// ---- Image layers ----------------------------------------------------------------------------------
+void AdventureLevel::AllocateForegroundPacks(int count) { AllocatePacks(mForegroundPacks, mForegroundPacksTotal, count); }
+void AdventureLevel::SetForegroundImage(int slot, const char* path)
+{
+    SetImage(Slot(mForegroundPacks, mForegroundPacksTotal, slot), path);
+}
+void AdventureLevel::SetForegroundOffsets(int slot, float x, float y, float px, float py)
+{
+    SetOffsets(Slot(mForegroundPacks, mForegroundPacksTotal, slot), x, y, px, py);
+}
+void AdventureLevel::SetForegroundAutoscroll(int slot, float x, float y)
+{
+    SetAutoscroll(Slot(mForegroundPacks, mForegroundPacksTotal, slot), x, y);
+}
+void AdventureLevel::SetForegroundAlpha(int slot, float alpha, int ticks)
+{
+    SetAlpha(Slot(mForegroundPacks, mForegroundPacksTotal, slot), alpha, ticks);
+}
+void AdventureLevel::SetForegroundScaler(int slot, float scale)
+{
+    SetScaler(Slot(mForegroundPacks, mForegroundPacksTotal, slot), scale);
+}
+
+void AdventureLevel::AllocateBackgroundPacks(int count) { AllocatePacks(mBackgroundPacks, mBackgroundPacksTotal, count); }
+void AdventureLevel::SetBackgroundImage(int slot, const char* path)
+{
+    SetImage(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), path);
+}
+void AdventureLevel::SetBackgroundOffsets(int slot, float x, float y, float px, float py)
+{
+    SetOffsets(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), x, y, px, py);
+}
+void AdventureLevel::SetBackgroundAutoscroll(int slot, float x, float y)
+{
+    SetAutoscroll(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), x, y);
+}
+void AdventureLevel::SetBackgroundAlpha(int slot, float alpha, int ticks)
+{
+    SetAlpha(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), alpha, ticks);
+}
+void AdventureLevel::SetBackgroundScaler(int slot, float scale)
+{
+    SetScaler(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), scale);
+}
+
+// ---- Script fade -----------------------------------------------------------------------------------
+void AdventureLevel::ActivateScriptFade(int ticks, const QuillmossColor& start, const QuillmossColor& end, int layer,
+                                        bool hold)
+{
+    mScriptFadeAlternateBlending = 0;
+    if(ticks < 1)
+    {
+        mScriptFadeLayer = layer;
+        mScriptFadeTimer = 1;
+        mScriptFadeTimerMax = 1;
+        mScriptFadeHolds = 1;
+        mScriptFadeStart = start;
+        mScriptFadeEnd = end;
+        return;
+    }
+    QuillmossColor from = start;
+    if(start.a < 0.0f)
+    {
+        if(mIsScriptFadeActive) from = Between(mScriptFadeStart, mScriptFadeEnd, mScriptFadeTimer, mScriptFadeTimerMax);
+        else if(mScriptFadeHolds) from = end;
+        else from = QuillmossColor(end.r, end.g, end.b, 0.0f);
+    }
+    mScriptFadeStart = from;
+    mScriptFadeEnd = end;
+    mIsScriptFadeActive = 1;
+    mScriptFadeHolds = hold ? 1 : 0;
+    mScriptFadeLayer = layer;
+    mScriptFadeTimer = 0;
+    mScriptFadeTimerMax = ticks;
+}
+
+void AdventureLevel::UpdateScriptFade()
+{
+    if(!mIsScriptFadeActive) return;
+    if(mScriptFadeTimer < mScriptFadeTimerMax) mScriptFadeTimer++;
+    else mIsScriptFadeActive = 0;
+}
+
+void AdventureLevel::RenderScriptFade(int pass)
+{
+    if(pass != mScriptFadeLayer)
+    {
+        if(mScriptFadeLayer != 3 || (pass != 1 && pass != 2)) return;
+        if(pass == 1)
+        {
+            glDisable(GL_TEXTURE_2D);
+            QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
+            CanvasQuad();
+            glEnable(GL_TEXTURE_2D);
+            QuillmossColor::ClearMixer();
+            return;
+        }
+    }
+    if(mScriptFadeAlternateBlending) glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    if(!mIsScriptFadeActive && !mScriptFadeHolds)
+    {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        return;
+    }
+    glDisable(GL_TEXTURE_2D);
+    if(!mIsScriptFadeActive) mScriptFadeEnd.SetAsMixer();
+    else Between(mScriptFadeStart, mScriptFadeEnd, mScriptFadeTimer, mScriptFadeTimerMax).SetAsMixer();
+    CanvasQuad();
+    glEnable(GL_TEXTURE_2D);
+    QuillmossColor::ClearMixer();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
