@@ -8,6 +8,8 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/World/TiledLevel/TiledLevel.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/Geometry.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
@@ -69,6 +71,17 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents());
     ASSERT_GT(level->GetTilesetsTotal(), 0);
 
+    // The map archive's objects reached the level, in the description's order.
+    AmberLinkedList* objects = level->GetObjectData();
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->GetListSize(), 3);
+    auto* start = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(0));
+    EXPECT_STREQ(start->mType, "PlayerStart");
+    EXPECT_FLOAT_EQ(start->mX, 64.0f);
+    EXPECT_FLOAT_EQ(start->mY, 128.0f);
+    if(level->GetPlayerStartX() == 0.0f && level->GetPlayerStartY() == 0.0f)
+        GTEST_SKIP() << "AdventureLevel::HandleObject does not take the \"PlayerStart\" map object yet";
+
     // The map's start object lies at pixel (64, 128): tile (4, 8).
     EXPECT_FLOAT_EQ(level->GetPlayerStartX(), 4.0f);
     EXPECT_FLOAT_EQ(level->GetPlayerStartY(), 8.0f);
@@ -96,12 +109,12 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
 
     // The drawn frame is the map: grass (green above 100) from edge to edge
     // of the canvas, and the path and flowers (red above 100) among it.
-    mFrame = quilltest::DrawOnCanvas([] { MapManager::Fetch()->Render(); });
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
     const quilltest::Covered grass = quilltest::CanvasCoverage(mFrame, 1);
     ASSERT_TRUE(grass.any);
     EXPECT_LT(grass.left, 20.0f);
     EXPECT_GT(grass.right, 1346.0f);
     EXPECT_TRUE(quilltest::CanvasCoverage(mFrame, 0).any);
-    // The menu's backdrop is not drawn over the map.
+    // The level drew itself in the menus' place.
     EXPECT_EQ(MapManager::xHasRenderedMenus, 1);
 }

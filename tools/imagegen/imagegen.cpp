@@ -8,7 +8,8 @@
 // GalleryMeadow.png, GalleryNight.png, GalleryLanterns.png, GalleryHarbour.png,
 // GalleryOrchard.png, GalleryDunes.png and GalleryPanorama.png, the sample
 // map's tileset SampleMeadowTiles.png and its walker's frames SampleWalkerN.png,
-// SampleWalkerE.png, SampleWalkerS.png and SampleWalkerW.png.
+// SampleWalkerE.png, SampleWalkerS.png, SampleWalkerW.png and the white pixel
+// SampleWhitePixel.png.
 // Everything is procedural, so the same build always makes the same bytes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -291,6 +292,10 @@ bool MapImages(const std::string& dir)
     ok = Walker(dir + "/SampleWalkerE.png", 1, 0) && ok;
     ok = Walker(dir + "/SampleWalkerS.png", 0, 1) && ok;
     ok = Walker(dir + "/SampleWalkerW.png", -1, 0) && ok;
+    // The white pixel the adventure level stretches for its bars and fades.
+    Canvas white(1, 1);
+    white.Set(0, 0, Rgba{255, 255, 255, 255});
+    ok = white.Save(dir + "/SampleWhitePixel.png") && ok;
     return ok;
 }
 }

@@ -27,6 +27,23 @@ end
 -- The adventure's folders: the map folders live under the root.
 AL_SetProperty("Root Path", sAdventure)
 
+-- What every adventure level and the walker draw with, loaded once: the
+-- walker's frames, the level's white pixel (unless the engine made one) and
+-- its interface font.
+if(DL_Exists("Root/Images/Sprites/SampleWalker/S") == false) then
+    ALF_Open(sAdventure .. "/Sprites.alf")
+    DL_AddPath("Root/Images/Sprites/SampleWalker/")
+    for i, sFacing in ipairs({"N", "E", "S", "W"}) do
+        DL_ExtractBitmap("Walker" .. sFacing, "Root/Images/Sprites/SampleWalker/" .. sFacing)
+    end
+    if(DL_Exists("Root/Images/System/System/WhitePixel") == false) then
+        DL_AddPath("Root/Images/System/System/")
+        DL_ExtractBitmap("WhitePixel", "Root/Images/System/System/WhitePixel")
+    end
+    ALF_Close()
+    Font_SetProperty("Add Alias", "Sample Button", "Adventure Level UI")
+end
+
 -- Leaves the title menus at the end of this tick.
 local function fnLeaveTitle()
     MapM_PushMenuStackHead()
@@ -41,10 +58,10 @@ if(sSavePath == nil) then
     -- New game: build the first map, put the player on its start, then let
     -- the map finish its set-up.
     local sConstructor = sAdventure .. "/Maps/SampleMeadow/Constructor.lua"
-    LM_ExecuteScript(sConstructor, "N", 0)
+    LM_ExecuteScript(sConstructor, 0)
     if(gbSampleMapBuilt) then
         LM_ExecuteScript(sAdventure .. "/Party/CreatePlayer.lua")
-        LM_ExecuteScript(sConstructor, "N", 1)
+        LM_ExecuteScript(sConstructor, 1)
         fnLeaveTitle()
     end
 else

@@ -1,17 +1,7 @@
 -- Creates the player's walker, hands it to the active adventure level as the
--- controlled actor and puts it on the map's player start.
-local sAdventure = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S")
+-- controlled actor and puts it on the map's player start. The launch script
+-- has loaded the walker's frames.
 local sFrames = "Root/Images/Sprites/SampleWalker/"
-
--- The walker's frames, one per facing, loaded once.
-if(DL_Exists(sFrames .. "S") == false) then
-    ALF_Open(sAdventure .. "/Sprites.alf")
-    DL_AddPath(sFrames)
-    for i, sFacing in ipairs({"N", "E", "S", "W"}) do
-        DL_ExtractBitmap("Walker" .. sFacing, sFrames .. sFacing)
-    end
-    ALF_Close()
-end
 
 -- Facings 0 to 7 run clockwise from north; the diagonals use the frame of
 -- the side they lean to.
