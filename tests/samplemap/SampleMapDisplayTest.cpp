@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using quilltest::EngineHarness;
 
@@ -69,7 +70,20 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
     EXPECT_STREQ(level->GetName(), "SampleMeadow");
     EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents());
-    ASSERT_GT(level->GetTilesetsTotal(), 0);
+    ASSERT_EQ(level->GetTilesetsTotal(), 2);
+
+    // The collision layer: the trees round the edge and the pond block, the
+    // path and its gates in the west and east edges are free.
+    ASSERT_EQ(level->GetCollisionDepthsTotal(), 1);
+    const CollisionPack* walls = level->GetCollisionPack(0);
+    ASSERT_EQ(walls->mWidth, 28);
+    ASSERT_EQ(walls->mHeight, 16);
+    struct Cell
+    {
+        int x, y, code;
+    };
+    for(const Cell& c : std::vector<Cell>{{0, 0, 1}, {5, 15, 1}, {19, 3, 1}, {10, 8, 0}, {0, 8, 0}, {27, 8, 0}, {4, 8, 0}})
+        EXPECT_EQ(walls->mCollisionData[c.x][c.y], c.code) << c.x << ", " << c.y;
 
     // The map archive's objects reached the level, in the description's order.
     AmberLinkedList* objects = level->GetObjectData();
