@@ -247,14 +247,19 @@ TEST_F(SampleTitleMenu, LoadGameShowsTheSavesOnTheLoadScreen)
     EXPECT_FALSE(menu->IsEditingNote());
     ASSERT_TRUE(menu->IsLoadingMode());
 
-    // Clicking the second row loads slot 3: the sample's launch script says
-    // the adventure is not built yet, and the title takes over again.
+    // Clicking the second row loads slot 3: the save was written with no map,
+    // so the sample's launch script says so (or, in an engine without the
+    // adventure level's script functions, that the adventure is missing), and
+    // the title takes over again.
     const TwoDimensionReal second = FlexMenu::GetLoadingRow(1);
     ClickCanvas(second.mLft + 20, second.mTop + 20);
     EXPECT_FALSE(menu->IsLoadingMode());
-    EXPECT_NE(mEngine->Diagnostics().find("Sample game: the adventure is not part of the sample yet. "
-                                          "Data/Adventure/../../Saves/File03.alf"),
-              std::string::npos);
+    const std::string said = mEngine->Diagnostics();
+    EXPECT_TRUE(said.find("Sample game: the save holds no map of the sample. "
+                          "Data/Adventure/../../Saves/File03.alf") != std::string::npos ||
+                said.find("Sample game: the adventure is not part of the sample yet. "
+                          "Data/Adventure/../../Saves/File03.alf") != std::string::npos)
+        << said;
     EXPECT_STREQ(saves->GetSavegameName(), "Morning");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Load Game", "Options", "Gallery", "Quit"}));
 }

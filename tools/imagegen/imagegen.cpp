@@ -6,7 +6,10 @@
 // LoadingUnder.png, AnyKeyOver.png, AnyKeyUnder.png, CardBorder.png, UpArrow.png,
 // DnArrow.png, the menu background MenuBG.png and the gallery's pictures
 // GalleryMeadow.png, GalleryNight.png, GalleryLanterns.png, GalleryHarbour.png,
-// GalleryOrchard.png, GalleryDunes.png and GalleryPanorama.png.
+// GalleryOrchard.png, GalleryDunes.png and GalleryPanorama.png, the sample
+// map's tileset SampleMeadowTiles.png and its walker's frames SampleWalkerN.png,
+// SampleWalkerE.png, SampleWalkerS.png, SampleWalkerW.png and the white pixel
+// SampleWhitePixel.png.
 // Everything is procedural, so the same build always makes the same bytes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -212,6 +215,89 @@ bool Arrow(const std::string& path, bool down)
     }
     return canvas.Save(path);
 }
+
+// The sample map's tileset: eight 16x16 tiles in a row. 0 grass, 1 grass with
+// flowers, 2 path, 3 water, 4 rock, 5 tree, 6 fence, 7 tall grass.
+bool MeadowTiles(const std::string& path)
+{
+    const int T = 16;
+    Canvas c(T * 8, T);
+    const Rgba grass{70, 150, 60, 255}, dark{50, 120, 45, 255};
+    for(int t = 0; t < 8; t++)
+    {
+        int l = t * T;
+        c.Fill(l, 0, l + T, T, grass);
+        for(int i = 0; i < 6; i++) c.Set(l + (i * 7 + 3) % T, (i * 5 + 2) % T, dark);
+        switch(t)
+        {
+        case 1:
+            c.Set(l + 4, 4, Rgba{240, 220, 60, 255});
+            c.Set(l + 11, 9, Rgba{230, 90, 120, 255});
+            c.Set(l + 6, 12, Rgba{240, 240, 240, 255});
+            break;
+        case 2: c.Fill(l, 0, l + T, T, Rgba{190, 160, 110, 255}); break;
+        case 3:
+            c.Fill(l, 0, l + T, T, Rgba{50, 100, 200, 255});
+            c.Fill(l + 3, 5, l + 9, 6, Rgba{140, 180, 240, 255});
+            break;
+        case 4: c.Disc(l + 8.0f, 9.0f, 6.0f, Rgba{130, 130, 135, 255}); break;
+        case 5:
+            c.Fill(l + 7, 10, l + 9, 16, Rgba{100, 70, 40, 255});
+            c.Disc(l + 8.0f, 7.0f, 6.5f, Rgba{30, 90, 35, 255});
+            break;
+        case 6:
+            c.Fill(l, 5, l + T, 7, Rgba{150, 110, 60, 255});
+            c.Fill(l, 10, l + T, 12, Rgba{150, 110, 60, 255});
+            c.Fill(l + 2, 3, l + 4, 14, Rgba{120, 85, 45, 255});
+            c.Fill(l + 12, 3, l + 14, 14, Rgba{120, 85, 45, 255});
+            break;
+        case 7:
+            for(int x = 1; x < T; x += 3) c.Fill(l + x, 4, l + x + 1, 14, dark);
+            break;
+        }
+    }
+    return c.Save(path);
+}
+
+// The sample map's walker, one 16x24 frame per facing: a cloaked figure whose
+// face shows which way it looks.
+bool Walker(const std::string& path, int dx, int dy)
+{
+    Canvas c(16, 24);
+    c.Fill(3, 10, 13, 22, Rgba{200, 60, 50, 255});
+    c.Fill(4, 22, 7, 24, Rgba{60, 40, 30, 255});
+    c.Fill(9, 22, 12, 24, Rgba{60, 40, 30, 255});
+    c.Disc(8.0f, 6.5f, 5.0f, Rgba{240, 200, 160, 255});
+    const Rgba eye{20, 20, 20, 255};
+    if(dy > 0)
+    {
+        c.Set(6, 6, eye);
+        c.Set(10, 6, eye);
+    }
+    else if(dx != 0)
+    {
+        c.Set(dx > 0 ? 11 : 4, 6, eye);
+    }
+    else
+    {
+        c.Fill(3, 1, 13, 8, Rgba{90, 60, 30, 255});
+    }
+    return c.Save(path);
+}
+
+bool MapImages(const std::string& dir)
+{
+    bool ok = MeadowTiles(dir + "/SampleMeadowTiles.png");
+    ok = Walker(dir + "/SampleWalkerN.png", 0, -1) && ok;
+    ok = Walker(dir + "/SampleWalkerE.png", 1, 0) && ok;
+    ok = Walker(dir + "/SampleWalkerS.png", 0, 1) && ok;
+    ok = Walker(dir + "/SampleWalkerW.png", -1, 0) && ok;
+    // The white pixel the adventure level stretches for its bars and fades.
+    Canvas white(1, 1);
+    white.Set(0, 0, Rgba{255, 255, 255, 255});
+    ok = white.Save(dir + "/SampleWhitePixel.png") && ok;
+    return ok;
+}
 }
 
 int main(int argc, char** argv)
@@ -234,6 +320,7 @@ int main(int argc, char** argv)
     ok = Arrow(dir + "/DnArrow.png", true) && ok;
     ok = MenuBackground(dir + "/MenuBG.png") && ok;
     ok = GalleryPictures(dir) && ok;
+    ok = MapImages(dir) && ok;
     if(!ok)
     {
         fprintf(stderr, "imagegen: could not write the images into %s\n", dir.c_str());

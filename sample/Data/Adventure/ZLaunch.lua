@@ -1,7 +1,77 @@
 -- Begins a new game (no argument) or loads the save whose path is the one
--- argument. The sample has no adventure yet, so the menu stays as it is.
-local sLine = "Sample game: the adventure is not part of the sample yet."
+-- argument. A new game leaves the title menus and starts on the meadow map.
+local sAdventure = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S")
+local sSavePath = nil
 if(LM_GetNumOfArgs() >= 1) then
-    sLine = sLine .. " " .. LM_GetScriptArgument(0)
+    sSavePath = LM_GetScriptArgument(0)
 end
-Debug_ForcePrint(sLine .. "\n")
+
+-- The adventure level's script functions this launch needs. Without one of
+-- them the menu stays as it is.
+local sMissing = nil
+for i, sName in ipairs({"AL_Create", "AL_ParseALF", "AL_GetProperty", "AL_SetProperty"}) do
+    if(sMissing == nil and _G[sName] == nil) then
+        sMissing = sName
+    end
+end
+if(sMissing ~= nil) then
+    local sLine = "Sample game: the adventure is not part of the sample yet."
+    if(sSavePath ~= nil) then
+        sLine = sLine .. " " .. sSavePath
+    end
+    Debug_ForcePrint(sLine .. "\n")
+    Debug_ForcePrint("Sample game: the engine has no " .. sMissing .. ".\n")
+    return
+end
+
+-- The adventure's folders: the map folders live under the root.
+AL_SetProperty("Root Path", sAdventure)
+
+-- What every adventure level and the walker draw with, loaded once: the
+-- walker's frames, the level's white pixel (unless the engine made one) and
+-- its interface font.
+if(DL_Exists("Root/Images/Sprites/SampleWalker/S") == false) then
+    ALF_Open(sAdventure .. "/Sprites.alf")
+    DL_AddPath("Root/Images/Sprites/SampleWalker/")
+    for i, sFacing in ipairs({"N", "E", "S", "W"}) do
+        DL_ExtractBitmap("Walker" .. sFacing, "Root/Images/Sprites/SampleWalker/" .. sFacing)
+    end
+    if(DL_Exists("Root/Images/System/System/WhitePixel") == false) then
+        DL_AddPath("Root/Images/System/System/")
+        DL_ExtractBitmap("WhitePixel", "Root/Images/System/System/WhitePixel")
+    end
+    ALF_Close()
+    Font_SetProperty("Add Alias", "Sample Button", "Adventure Level UI")
+end
+
+-- Leaves the title menus at the end of this tick.
+local function fnLeaveTitle()
+    MapM_PushMenuStackHead()
+        FlexMenu_FlagClose()
+    DL_PopActiveObject()
+end
+
+-- Every map's constructor sets this when it builds its level.
+gbSampleMapBuilt = false
+
+if(sSavePath == nil) then
+    -- New game: build the first map, put the player on its start, then let
+    -- the map finish its set-up.
+    local sConstructor = sAdventure .. "/Maps/SampleMeadow/Constructor.lua"
+    LM_ExecuteScript(sConstructor, 0)
+    if(gbSampleMapBuilt) then
+        LM_ExecuteScript(sAdventure .. "/Party/CreatePlayer.lua")
+        LM_ExecuteScript(sConstructor, 1)
+        fnLeaveTitle()
+    end
+else
+    -- A saved game: the save manager reads the save and rebuilds its map
+    -- through the map's constructor. A save without a map of the sample
+    -- leaves the title as it is.
+    Save_ExecuteAdventureLoad(sSavePath)
+    if(gbSampleMapBuilt) then
+        fnLeaveTitle()
+    else
+        Debug_ForcePrint("Sample game: the save holds no map of the sample. " .. sSavePath .. "\n")
+    end
+end

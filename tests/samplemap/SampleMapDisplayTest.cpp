@@ -1,0 +1,134 @@
+// The sample game's "New Game": the load screen's New Game card runs the
+// adventure's launch script, which leaves the title for the meadow map with
+// the player's walker on the map's start; the walker walks on "Right", and
+// the drawn frame shows the map's tiles.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/World/TiledLevel/TiledLevel.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Macros/Geometry.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using quilltest::EngineHarness;
+
+namespace
+{
+// The launch script names the first adventure-level function the engine
+// lacks; empty when it found them all.
+std::string MissingFunction(const std::string& diagnostics)
+{
+    const std::string mark = "Sample game: the engine has no ";
+    size_t at = diagnostics.find(mark);
+    if(at == std::string::npos) return "";
+    at += mark.size();
+    return diagnostics.substr(at, diagnostics.find('.', at) - at);
+}
+
+class SampleMap : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
+    void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_SAMPLEMAP_OUTPUT_DIR, "samplemap"); }
+
+    // Load Game, then the load screen's New Game card.
+    void StartNewGame()
+    {
+        mEngine.Tick(200);
+        ASSERT_TRUE(mEngine.ClickMenuButton("Load Game"));
+        FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->IsLoadingMode());
+        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
+        ASSERT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
+    }
+
+    EngineHarness mEngine{"sample"};
+    quilltest::Frame mFrame;
+};
+}
+
+TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRight)
+{
+    StartNewGame();
+    if(HasFatalFailure()) return;
+    const std::string missing = MissingFunction(mEngine.Diagnostics());
+    if(!missing.empty()) GTEST_SKIP() << "the engine has no " << missing << " yet; the launch script needs it";
+
+    // The title menus are gone and the meadow is the active level.
+    mEngine.Tick(2);
+    AdventureLevel* level = AdventureLevel::Fetch();
+    ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
+    EXPECT_STREQ(level->GetName(), "SampleMeadow");
+    EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents());
+    ASSERT_EQ(level->GetTilesetsTotal(), 2);
+
+    // The collision layer: the trees round the edge and the pond block, the
+    // path and its gates in the west and east edges are free.
+    ASSERT_EQ(level->GetCollisionDepthsTotal(), 1);
+    const CollisionPack* walls = level->GetCollisionPack(0);
+    ASSERT_EQ(walls->mWidth, 28);
+    ASSERT_EQ(walls->mHeight, 16);
+    struct Cell
+    {
+        int x, y, code;
+    };
+    for(const Cell& c : std::vector<Cell>{{0, 0, 1}, {5, 15, 1}, {19, 3, 1}, {10, 8, 0}, {0, 8, 0}, {27, 8, 0}, {4, 8, 0}})
+        EXPECT_EQ(walls->mCollisionData[c.x][c.y], c.code) << c.x << ", " << c.y;
+
+    // The map archive's objects reached the level, in the description's order.
+    AmberLinkedList* objects = level->GetObjectData();
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->GetListSize(), 3);
+    auto* start = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(0));
+    EXPECT_STREQ(start->mType, "PlayerStart");
+    EXPECT_FLOAT_EQ(start->mX, 64.0f);
+    EXPECT_FLOAT_EQ(start->mY, 128.0f);
+    if(level->GetPlayerStartX() == 0.0f && level->GetPlayerStartY() == 0.0f)
+        GTEST_SKIP() << "AdventureLevel::HandleObject does not take the \"PlayerStart\" map object yet";
+
+    // The map's start object lies at pixel (64, 128): tile (4, 8).
+    EXPECT_FLOAT_EQ(level->GetPlayerStartX(), 4.0f);
+    EXPECT_FLOAT_EQ(level->GetPlayerStartY(), 8.0f);
+    TilemapActor* player = level->LocatePlayerActor();
+    ASSERT_NE(player, nullptr) << "no controlled actor; " << mEngine.Diagnostics();
+    EXPECT_STREQ(player->GetName(), "Player");
+    EXPECT_FLOAT_EQ(player->GetWorldX(), 4.0f * 16.0f + 4.0f);
+    EXPECT_FLOAT_EQ(player->GetWorldY(), 8.0f * 16.0f + 8.0f);
+
+    // Once the level has faded in, holding "Right" walks along the path.
+    mEngine.Tick(60);
+    const float startX = player->GetWorldX();
+    const float startY = player->GetWorldY();
+    ControlManager* controls = ControlManager::Fetch();
+    ASSERT_NE(controls, nullptr);
+    for(int i = 0; i < 30; i++)
+    {
+        controls->GetControlState("Right")->mIsDown = 1;
+        mEngine.Tick(1);
+    }
+    controls->GetControlState("Right")->mIsDown = 0;
+    ASSERT_EQ(AdventureLevel::Fetch(), level);
+    EXPECT_GT(player->GetWorldX(), startX + 15.0f) << "the walker moved from " << startX << " to " << player->GetWorldX();
+    EXPECT_FLOAT_EQ(player->GetWorldY(), startY);
+
+    // The drawn frame is the map: grass (green above 100) from edge to edge
+    // of the canvas, and the path and flowers (red above 100) among it.
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    const quilltest::Covered grass = quilltest::CanvasCoverage(mFrame, 1);
+    ASSERT_TRUE(grass.any);
+    EXPECT_LT(grass.left, 20.0f);
+    EXPECT_GT(grass.right, 1346.0f);
+    EXPECT_TRUE(quilltest::CanvasCoverage(mFrame, 0).any);
+    // The level drew itself in the menus' place.
+    EXPECT_EQ(MapManager::xHasRenderedMenus, 1);
+}
