@@ -142,6 +142,9 @@ void AdvCombat::Initialize()
     rActiveTargetCluster = nullptr;
 
     mSysAbilityPassTurn = MakeSystemAbility("System|PassTurn");
+    // Passing is executed with no target cluster: it must not need one, or
+    // an AI turn that queues nothing would stall the battle for ever.
+    mSysAbilityPassTurn->SetNeedsTarget(false);
     mSysAbilityRetreat = MakeSystemAbility("System|Retreat");
     mSysAbilitySurrender = MakeSystemAbility("System|Surrender");
     mCombatAnimations = new AmberLinkedList(true);
