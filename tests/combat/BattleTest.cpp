@@ -5,6 +5,7 @@
 #include "CombatFixture.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
@@ -267,4 +268,59 @@ TEST_F(BattleTest, EqualInitiativeGoesToTheLaterTurnID)
     EXPECT_STREQ(list.GetNameOfElementBySlot(0), "C");
     EXPECT_STREQ(list.GetNameOfElementBySlot(1), "B");
     EXPECT_STREQ(list.GetNameOfElementBySlot(2), "A");
+}
+
+TEST_F(BattleTest, AnEventLastsAtLeast25StillTicksOrTheTimerItsScriptSets)
+{
+    const char* kTimed = R"(
+local code = math.floor(LM_GetScriptArgument(0, "N"))
+if code == 16 then AdvCombat_SetProperty("Set Event Can Run", gxCanRun) end
+if code == 9 then
+  table.insert(gxLog, "RAN")
+  if gxTimer then AdvCombat_SetProperty("Event Timer", gxTimer) end
+end
+)";
+    struct Case
+    {
+        const char* setup;
+        bool ran;
+        int ticks = 0;
+    };
+    std::vector<Case> cases = {{"gxCanRun = false gxTimer = nil", false},
+                               {"gxCanRun = true gxTimer = nil", true},
+                               {"gxCanRun = true gxTimer = 10", true},
+                               {"gxCanRun = true gxTimer = 90", true}};
+    for(Case& c : cases)
+    {
+        TearDown();
+        SetUp();
+        std::string ability = WriteScript("timed.lua", kTimed);
+        // A hero without AI waits for the player, so nothing else is queued.
+        AdvCombatEntity* hero = AddPartyMember("Hero", 100, 0);
+        Combat()->Reinitialize();
+        Combat()->Activate();
+        AddEnemy("Slime", 100, 0, 0);
+        GiveAbility(hero, "Timed", ability);
+        AdvCombatAbility* timed = static_cast<AdvCombatAbility*>(hero->GetAbilityList()->GetElementBySlot(0));
+        timed->SetNeedsTarget(false);
+        for(int i = 0; i < 40; i++) Combat()->Update();
+        ASSERT_EQ(Combat()->GetActingEntity(), hero);
+        Lua(c.setup);
+        Combat()->ExecuteAbility(timed, nullptr);
+        ASSERT_EQ(Combat()->GetEventQueue()->GetListSize(), 1);
+        while(Combat()->GetEventQueue()->GetListSize() > 0 && c.ticks < 500)
+        {
+            Combat()->Update();
+            c.ticks++;
+        }
+        EXPECT_EQ(!LogOf("RAN").empty(), c.ran) << c.setup;
+    }
+    // The acting hero already stands in its place, so an event that runs
+    // counts its timer at once: 25 ticks at least, longer when its script
+    // says so. One that cannot run first sends the party off screen (25
+    // moving ticks) and then still waits its 25 still ticks.
+    EXPECT_EQ(cases[1].ticks, 25);
+    EXPECT_EQ(cases[2].ticks, 25);
+    EXPECT_EQ(cases[3].ticks, 90);
+    EXPECT_EQ(cases[0].ticks, 50);
 }
