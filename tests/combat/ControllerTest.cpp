@@ -9,6 +9,7 @@
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "CoreClasses/Fonts/QuillmossString.h"
 #include "Libraries/DataLibrary.h"
 
 #include <gtest/gtest.h>
@@ -255,4 +256,21 @@ TEST_F(ControllerTest, ResolutionSequencesOutsideTheRangeAreNone)
     EXPECT_EQ(Combat()->GetResolutionSequence(), 0);
     Combat()->BeginResolutionSequence(-1);
     EXPECT_EQ(Combat()->GetResolutionSequence(), 0);
+}
+
+TEST_F(ControllerTest, ReinitializeRebuildsTheSixControlPrompts)
+{
+    Combat()->Reinitialize();
+    const char* texts[] = {" Accept", " Cancel", " Check Abilities", " Check Effects", " Abilities", " Change Job"};
+    for(int i = 0; i < 6; i++)
+    {
+        QuillmossString* prompt = Combat()->GetPrompt(i);
+        ASSERT_NE(prompt, nullptr) << i;
+        std::string text;
+        for(int b = 0; b < prompt->GetBreakpointsTotal(); b++)
+            if(prompt->GetBreakpoint(b)->mText) text += prompt->GetBreakpoint(b)->mText;
+        EXPECT_NE(text.find(texts[i]), std::string::npos) << i << ": " << text;
+    }
+    EXPECT_EQ(Combat()->GetPrompt(6), nullptr);
+    EXPECT_EQ(Combat()->GetPrompt(-1), nullptr);
 }

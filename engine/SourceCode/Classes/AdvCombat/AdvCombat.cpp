@@ -12,6 +12,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
+#include "Managers/System/ControlManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +136,7 @@ void AdvCombat::Initialize()
     mIsShowingConfirmation = false;
     mConfirmationFade = 0;
     mConfirmationString = new QuillmossString();
+    for(QuillmossString*& prompt : mPrompts) prompt = new QuillmossString();
     rConfirmationFunction = nullptr;
     mIsInspectorOpen = false;
     rCurrentApplication = nullptr;
@@ -217,6 +219,11 @@ void AdvCombat::Disassemble()
     mVictoryDrops = mVictoryItemDisplays = mEffectList = mRemovedEffectList = nullptr;
     delete mConfirmationString;
     mConfirmationString = nullptr;
+    for(QuillmossString*& prompt : mPrompts)
+    {
+        delete prompt;
+        prompt = nullptr;
+    }
     delete mSysAbilityPassTurn;
     delete mSysAbilityRetreat;
     delete mSysAbilitySurrender;
@@ -319,6 +326,8 @@ void AdvCombat::Reinitialize()
     free(mVictoryScript);
     mRetreatScript = mDefeatScript = mVictoryScript = nullptr;
 
+    RebuildPrompts();
+
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->AddPath(cxCombatVariablesPath);
 
@@ -333,6 +342,32 @@ void AdvCombat::Reinitialize()
             AdventureLevel::xCombatMandatedIntensity = 100.0f;
         else if(audio)
             audio->PlayMusicStartingAt(mDefaultCombatMusic, mCombatMusicStart);
+    }
+}
+
+void AdvCombat::RebuildPrompts()
+{
+    struct Prompt
+    {
+        const char* text;
+        const char* control;
+        float offset;
+    };
+    static const Prompt cxPrompts[cxPromptsTotal] = {
+        {"[IMG0] Accept", "Activate", 5.0f},          {"[IMG0] Cancel", "Cancel", 5.0f},
+        {"[IMG0] Check Abilities", "Jump", 5.0f},     {"[IMG0] Check Effects", "Activate", 5.0f},
+        {"[IMG0] Abilities", "UpLevel", 3.0f},        {"[IMG0] Change Job", "DnLevel", 3.0f},
+    };
+    ControlManager* controls = ControlManager::Fetch();
+    for(int i = 0; i < cxPromptsTotal; i++)
+    {
+        delete mPrompts[i];
+        mPrompts[i] = new QuillmossString();
+        mPrompts[i]->SetString("%s", cxPrompts[i].text);
+        mPrompts[i]->AllocateImages(1);
+        mPrompts[i]->SetImageP(0, cxPrompts[i].offset,
+                               controls ? controls->ResolveControlImage(cxPrompts[i].control) : nullptr);
+        mPrompts[i]->CrossreferenceImages();
     }
 }
 

@@ -321,6 +321,9 @@ public:
     void DeactivateConfirmationWindow() { mIsShowingConfirmation = false; }
     void SetConfirmationText(const char* text);
     QuillmossString* GetConfirmationString() { return mConfirmationString; }
+    // The control prompts rebuilt by Reinitialize: 0 Accept, 1 Cancel,
+    // 2 Check Abilities, 3 Check Effects, 4 Abilities, 5 Change Job.
+    QuillmossString* GetPrompt(int slot) { return slot >= 0 && slot < cxPromptsTotal ? mPrompts[slot] : nullptr; }
     void SetConfirmationFunc(void (*action)()) { rConfirmationFunction = action; }
     void UpdateConfirmation();
     void RenderConfirmation();
@@ -401,6 +404,7 @@ public:
 
 private:
     void ClearOwnedString(char*& field, const char* value);
+    void RebuildPrompts();
     bool IsEntityInList(AdvCombatEntity* entity, AmberLinkedList* list);
     AdvCombatEntity* FindRegistered(uint32_t id);
 
@@ -455,6 +459,9 @@ private:
     bool mIsShowingConfirmation;
     int mConfirmationFade;
     QuillmossString* mConfirmationString;
+    // Accept, Cancel, Check Abilities, Check Effects, Abilities, Change Job.
+    static constexpr int cxPromptsTotal = 6;
+    QuillmossString* mPrompts[cxPromptsTotal];
     void (*rConfirmationFunction)();
     bool mIsInspectorOpen;
     ApplicationPack* rCurrentApplication;
