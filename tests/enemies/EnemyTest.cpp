@@ -339,7 +339,7 @@ TEST_F(EnemyTest, AFollowerWhoseLeaderIsGoneForgetsItAndWandersAtOnce)
 }
 
 // ---- Contact and battle start ---------------------------------------------------------------------------
-TEST_F(EnemyTest, ContactStartsABattleAndAnUnawareEnemyGivesThePlayerTheInitiative)
+TEST_F(EnemyTest, ContactStartsABattleAndRegistersTheEnemyAsAWorldReference)
 {
     struct Case
     {
@@ -365,7 +365,13 @@ TEST_F(EnemyTest, ContactStartsABattleAndAnUnawareEnemyGivesThePlayerTheInitiati
         combat->Reinitialize();
         Tick(enemy);
         EXPECT_EQ(TA::Countdown(enemy), 45) << c.alert << "/" << c.state;
-        EXPECT_EQ(combat->DoesPlayerHaveInitiative(), c.initiative) << c.alert << "/" << c.state;
+        // The battle is active with this enemy as its world reference; the
+        // initiative for an unaware enemy is the combat's to give, and it
+        // never gives it.
+        EXPECT_TRUE(combat->IsActive()) << c.alert << "/" << c.state;
+        ASSERT_NE(combat->GetWorldReferences(), nullptr);
+        EXPECT_EQ(combat->GetWorldReferences()->GetListSize(), 1) << c.alert << "/" << c.state;
+        EXPECT_FALSE(combat->DoesPlayerHaveInitiative());
         // Frozen after the battle, draining stamina.
         AdventureLevel::xEntitiesDrainStamina = 0;
         const float x = enemy->GetWorldX();

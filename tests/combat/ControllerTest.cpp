@@ -1,0 +1,276 @@
+// The controller itself: a new controller, the per-battle reset, groups,
+// enemy ids, effects and their references, response-script routing, and the
+// world references and pulse.
+#include "CombatFixture.h"
+
+#include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "CoreClasses/Fonts/QuillmossString.h"
+#include "Libraries/DataLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Strings = std::vector<std::string>;
+using ControllerTest = CombatTest;
+}
+
+TEST_F(ControllerTest, ANewControllerStartsEmpty)
+{
+    AdvCombat combat;
+    EXPECT_EQ(combat.GetType(), 51);
+    EXPECT_TRUE(combat.IsOfType(51));
+    EXPECT_EQ(combat.GetTurn(), -1);
+    EXPECT_STREQ(combat.GetDefaultCombatMusic(), "Null");
+    EXPECT_TRUE(combat.IsAutoUseDoctorBag());
+    EXPECT_FALSE(combat.IsTouristMode());
+    EXPECT_TRUE(combat.IsMemoryCursor());
+    EXPECT_FALSE(combat.IsActive());
+    EXPECT_FALSE(combat.IsStoppingWorldUpdate());
+    EXPECT_FALSE(combat.DoesPlayerHaveInitiative());
+    EXPECT_EQ(combat.GetRosterCount(), 0);
+    EXPECT_EQ(combat.GetActingEntity(), nullptr);
+    EXPECT_EQ(combat.GetTargetClusterI(0), nullptr);
+    ASSERT_NE(combat.GetSystemPassTurn(), nullptr);
+    EXPECT_STREQ(combat.GetSystemPassTurn()->GetInternalName(), "System|PassTurn");
+    EXPECT_STREQ(combat.GetSystemRetreat()->GetInternalName(), "System|Retreat");
+    EXPECT_STREQ(combat.GetSystemSurrender()->GetInternalName(), "System|Surrender");
+    EXPECT_TRUE(combat.GetSystemRetreat()->GetScriptResponse(0));
+    EXPECT_TRUE(combat.GetSystemRetreat()->GetScriptResponse(12));
+    EXPECT_FALSE(combat.GetSystemRetreat()->GetScriptResponse(7));
+    combat.Activate();
+    EXPECT_TRUE(combat.IsStoppingWorldUpdate());
+}
+
+TEST_F(ControllerTest, ReinitializeCopiesTheActivePartyAndDropsTheLastBattle)
+{
+    AdvCombatEntity* a = AddPartyMember("A", 10, 0);
+    AdvCombatEntity* b = AddPartyMember("B", 10, 0);
+    AddEnemy("Old", 10, 0, 0);
+    EXPECT_EQ(Combat()->GetNextEnemyID(), 0u);
+    EXPECT_EQ(Combat()->GetNextEnemyID(), 1u);
+    Combat()->RegisterWorldReference(reinterpret_cast<TilemapActor*>(a), 0);
+    Combat()->Reinitialize();
+    EXPECT_EQ(Combat()->GetEnemyRegistry()->GetListSize(), 0);
+    EXPECT_EQ(Combat()->GetWorldReferences()->GetListSize(), 0);
+    EXPECT_EQ(Combat()->GetNextEnemyID(), 0u);
+    ASSERT_EQ(Combat()->GetCombatPartyCount(), 2);
+    EXPECT_EQ(Combat()->GetCombatMemberI(0), a);
+    EXPECT_EQ(Combat()->GetCombatMemberS("B"), b);
+    // A later change of the active party leaves this battle's party alone.
+    Combat()->SetPartyBySlot(0, "B");
+    EXPECT_EQ(Combat()->GetActivePartyCount(), 3);
+    EXPECT_EQ(Combat()->GetCombatPartyCount(), 2);
+    Combat()->ClearParty();
+    EXPECT_EQ(Combat()->GetActivePartyCount(), 0);
+    EXPECT_EQ(Combat()->GetCombatPartyCount(), 0);
+    EXPECT_EQ(Combat()->GetRosterCount(), 2);
+}
+
+TEST_F(ControllerTest, EnemiesGoToTheirGroupAndMoveBetweenThem)
+{
+    Combat()->Reinitialize();
+    struct Case
+    {
+        const char* name;
+        int turns;
+        int group;
+        int storedTurns;
+    };
+    for(const Case& c : std::vector<Case>{{"Now", 0, 2, 0}, {"Never", -3, 2, 0}, {"Later", 3, 4, 3}})
+    {
+        AdvCombatEntity* e = AddEnemy(c.name, 10, 0, c.turns);
+        EXPECT_EQ(Combat()->GetPartyGroupingID(e->GetID()), c.group) << c.name;
+        EXPECT_EQ(e->GetReinforcementTurns(), c.storedTurns) << c.name;
+    }
+    AdvCombatEntity* later = static_cast<AdvCombatEntity*>(Combat()->GetEnemyRegistry()->GetElementByName("Later"));
+    Combat()->MoveEntityToPartyGroup(later->GetID(), 3);
+    EXPECT_EQ(Combat()->GetPartyGroupingID(later->GetID()), 3);
+    Combat()->MoveEntityToPartyGroup(later->GetID(), 5);
+    EXPECT_EQ(Combat()->GetPartyGroupingID(later->GetID()), 0);
+    EXPECT_EQ(Combat()->GetEntityByID(later->GetID()), later); // still registered
+    EXPECT_EQ(Combat()->GetPartyGroupingID(0), 0);
+    EXPECT_EQ(Combat()->GetPartyGroupingID(123456), 0);
+    EXPECT_EQ(Combat()->GetEntityByID(0), nullptr);
+    Combat()->RegisterEnemy(nullptr, nullptr, 0);
+    Combat()->RegisterPartyMember("x", nullptr);
+    EXPECT_EQ(Combat()->GetEnemyRegistry()->GetListSize(), 3);
+}
+
+TEST_F(ControllerTest, EffectsAreListedOnceAndFoundByTheirTargets)
+{
+    AdvCombatEntity* a = AddPartyMember("A", 10, 0);
+    Combat()->Reinitialize();
+    AdvCombatEntity* x = AddEnemy("X", 10, 0, 0);
+    AdvCombatEffect* effect = new AdvCombatEffect();
+    Combat()->RegisterEffect(effect);
+    Combat()->RegisterEffect(effect);
+    EXPECT_EQ(Combat()->GetEffectList()->GetListSize(), 1);
+    effect->AddTargetByID(x->GetID());
+    EXPECT_TRUE(Combat()->AreEffectReferencesStale());
+    Combat()->RebuildEffectReferences();
+    EXPECT_FALSE(Combat()->AreEffectReferencesStale());
+    EXPECT_EQ(x->GetEffectRenderList()->GetListSize(), 1);
+    EXPECT_EQ(a->GetEffectRenderList()->GetListSize(), 0);
+
+    AmberLinkedList* forX = Combat()->GetEffectsReferencing(x);
+    AmberLinkedList* forA = Combat()->GetEffectsReferencing(a);
+    AmberLinkedList* forNone = Combat()->GetEffectsReferencing(nullptr);
+    EXPECT_EQ(forX->GetListSize(), 1);
+    EXPECT_EQ(forA->GetListSize(), 0);
+    EXPECT_EQ(forNone->GetListSize(), 0);
+    delete forX;
+    delete forA;
+    delete forNone;
+}
+
+TEST_F(ControllerTest, EachMomentReachesTheKindsItsCodesName)
+{
+    std::string response = WriteScript("r.lua", LoggingBody("R"));
+    std::string ai = WriteScript("ai.lua", LoggingBody("AI"));
+    std::string effectScript = WriteScript("fx.lua", LoggingBody("FX"));
+    std::string job = WriteScript("job.lua", LoggingBody("JOB"));
+    std::string ability = WriteScript("ab.lua", LoggingBody("AB"));
+    AdvCombatEntity* hero = AddPartyMember("Hero", 10, 0, ai, response);
+    Combat()->Reinitialize();
+    AddEnemy("Bench", 10, 0, 3, ai, response); // a reinforcement hears nothing
+    DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(hero));
+    Lua("AdvCombatEntity_SetProperty('Create Job', 'Fighter')\n"
+        "AdvCombatJob_SetProperty('Script Path', '" +
+        job +
+        "')\n"
+        "for c = 0, 12 do AdvCombatJob_SetProperty('Script Response', c, true) end\n"
+        "DL_PopActiveObject()\n"
+        "AdvCombatEntity_SetProperty('Active Job', 'Fighter')\n"
+        "AdvCombatEntity_SetProperty('Create Ability', 'Slash')\n"
+        "AdvCombatAbility_SetProperty('Script Path', '" +
+        ability +
+        "')\n"
+        "for c = 0, 16 do AdvCombatAbility_SetProperty('Script Response', c, true) end\n"
+        "DL_PopActiveObject()\n"
+        "AdvCombatEntity_SetProperty('Set Ability Slot', 0, 0, 'Slash')\n");
+    DataLibrary::Fetch()->PopActiveEntity();
+    AdvCombatEffect* effect = new AdvCombatEffect();
+    effect->SetScriptPath(effectScript.c_str());
+    Combat()->RegisterEffect(effect);
+
+    struct Case
+    {
+        int index;
+        Strings log;
+    };
+    const std::vector<Case> cases = {
+        {0, {"R:1", "AI:0", "JOB:5", "AB:2", "FX:-1"}},
+        {1, {"R:2", "AI:1", "JOB:6", "AB:3", "FX:3"}},
+        {7, {"R:8", "AI:0", "JOB:12", "AB:14", "FX:-1"}},
+        {8, {"AI:6", "FX:-1"}},
+        {14, {"FX:1"}},
+        {16, {"AI:8", "FX:-1"}},
+        {17, {"AI:9", "FX:-1"}},
+        {18, {}},
+        {-1, {}},
+    };
+    for(const Case& c : cases)
+    {
+        ClearLog();
+        Combat()->RunAllResponseScripts(c.index);
+        EXPECT_EQ(Log(), c.log) << "index " << c.index;
+    }
+}
+
+TEST_F(ControllerTest, AnEffectThatAsksToGoIsTakenOffAtOnce)
+{
+    Combat()->Reinitialize();
+    AdvCombatEntity* x = AddEnemy("X", 10, 0, 0);
+    std::string script = WriteScript("fx.lua", LoggingBody("FX") + "AdvCombatEffect_SetProperty('Flag Remove Now')\n");
+    AdvCombatEffect* effect = new AdvCombatEffect();
+    effect->SetScriptPath(script.c_str());
+    Combat()->RegisterEffect(effect);
+    effect->AddTargetByID(x->GetID());
+    Combat()->RebuildEffectReferences();
+    Combat()->RunEffects(-1);
+    // Run with -1, then its statistics taken back from its one target (code 2).
+    EXPECT_EQ(Log(), Strings({"FX:-1", "FX:2"}));
+    EXPECT_EQ(Combat()->GetEffectList()->GetListSize(), 0);
+    EXPECT_EQ(Combat()->GetRemovedEffectList()->GetListSize(), 1);
+    EXPECT_TRUE(Combat()->AreEffectReferencesStale());
+    ClearLog();
+    Combat()->RunEffects(3);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ControllerTest, WorldReferencesAndThePulse)
+{
+    Combat()->Reinitialize();
+    Combat()->RegisterWorldReference(nullptr, 0);
+    EXPECT_EQ(Combat()->GetWorldReferences()->GetListSize(), 0);
+    TilemapActor* actor = new TilemapActor();
+    Combat()->RegisterWorldReference(actor, 0);
+    Combat()->RegisterWorldReference(actor, 2);
+    ASSERT_EQ(Combat()->GetWorldReferences()->GetListSize(), 2);
+    auto* second = static_cast<WorldRefPack*>(Combat()->GetWorldReferences()->GetElementBySlot(1));
+    EXPECT_EQ(second->mTurns, 2);
+    EXPECT_EQ(second->rActor, actor);
+    // With no level and no entity list the pulse does nothing, either way.
+    Combat()->PulseWorld(true);
+    Combat()->PulseWorld(false);
+    Combat()->Reinitialize();
+    EXPECT_EQ(Combat()->GetWorldReferences()->GetListSize(), 0);
+    delete actor;
+}
+
+TEST_F(ControllerTest, ScriptsAndMusicAreStoredAndCleared)
+{
+    Combat()->SetVictoryScript("win.lua");
+    Combat()->SetStandardDefeatScript("lose.lua");
+    EXPECT_STREQ(Combat()->GetVictoryScript(), "win.lua");
+    Combat()->Reinitialize();
+    EXPECT_EQ(Combat()->GetVictoryScript(), nullptr); // overrides last one battle
+    EXPECT_STREQ(Combat()->GetStandardDefeatScript(), "lose.lua");
+    Combat()->SetStandardDefeatScript(nullptr);
+    EXPECT_EQ(Combat()->GetStandardDefeatScript(), nullptr);
+    Combat()->SetDefaultCombatMusic("Battle", 2.5f);
+    EXPECT_STREQ(Combat()->GetDefaultCombatMusic(), "Battle");
+    EXPECT_FLOAT_EQ(Combat()->GetCombatMusicStart(), 2.5f);
+    quilltest::StderrCapture capture;
+    Combat()->Reinitialize();
+    EXPECT_NE(capture.Take().find("Default combat music: Battle\n"), std::string::npos);
+}
+
+TEST_F(ControllerTest, ResolutionSequencesOutsideTheRangeAreNone)
+{
+    for(int value : {0, 1, 2, 3, 4})
+    {
+        Combat()->BeginResolutionSequence(value);
+        EXPECT_EQ(Combat()->GetResolutionSequence(), value);
+    }
+    Combat()->BeginResolutionSequence(5);
+    EXPECT_EQ(Combat()->GetResolutionSequence(), 0);
+    Combat()->BeginResolutionSequence(-1);
+    EXPECT_EQ(Combat()->GetResolutionSequence(), 0);
+}
+
+TEST_F(ControllerTest, ReinitializeRebuildsTheSixControlPrompts)
+{
+    Combat()->Reinitialize();
+    const char* texts[] = {" Accept", " Cancel", " Check Abilities", " Check Effects", " Abilities", " Change Job"};
+    for(int i = 0; i < 6; i++)
+    {
+        QuillmossString* prompt = Combat()->GetPrompt(i);
+        ASSERT_NE(prompt, nullptr) << i;
+        std::string text;
+        for(int b = 0; b < prompt->GetBreakpointsTotal(); b++)
+            if(prompt->GetBreakpoint(b)->mText) text += prompt->GetBreakpoint(b)->mText;
+        EXPECT_NE(text.find(texts[i]), std::string::npos) << i << ": " << text;
+    }
+    EXPECT_EQ(Combat()->GetPrompt(6), nullptr);
+    EXPECT_EQ(Combat()->GetPrompt(-1), nullptr);
+}
