@@ -198,7 +198,8 @@ public:
 
     // ---- Transitions and triggers (the level transition handler) --------------------------------
     bool HandleTransition();
-    void CheckActorAgainstTriggers(TilemapActor* actor);
+    void HandleTransitionToRandom();
+    bool CheckActorAgainstTriggers(TilemapActor* actor);
     void RepositionActorToExit(const char* exitName, int facing, float position, TilemapActor* actor);
     void SetTriggerScript(const char* path);
 
@@ -331,6 +332,7 @@ public:
     bool IsTransitionOut() const { return mIsTransitionOut != 0; }
     bool IsFadingIn() const { return mIsFadingIn != 0; }
     int GetFadeTimer() const { return mTransitionTimer; }
+    int GetTransitionCountdown() const { return mTransitionCountdown; }
     int GetForcedFade() const { return mForcedFade; }
     int GetScreenShake() const { return mScreenShake; }
     int GetLetterboxTimer() const { return mLetterboxTimer; }
@@ -510,6 +512,12 @@ protected:
     uint8_t mIsTransitionOut;
     uint8_t mIsFadingIn;
     int32_t mTransitionTimer;
+    // The switch countdown of a pending transition; -1 while none runs.
+    int32_t mTransitionCountdown = -1;
+    void PlaceArrivingParty(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
+                            int followersTotal, const char* exitName, bool toSavePoint);
+    void RunPostArrivalCommand(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
+                               int followersTotal);
 
     // ---- Script fade ----------------------------------------------------------------------------
     uint8_t mScriptFadeAlternateBlending;

@@ -73,9 +73,41 @@ void AdventureLevel::RenderEntityUILayer() {}
 // ---- Field enemies and zones --------------------------------------------------------------------------
 void AdventureLevel::CheckActorAgainstInvisZones(TilemapActor* actor) { (void)actor; }
 
-// ---- Transitions and triggers ---------------------------------------------------------------------------
-bool AdventureLevel::HandleTransition() { return false; }
-void AdventureLevel::CheckActorAgainstTriggers(TilemapActor* actor) { (void)actor; }
-
 // Placing an actor on a named position comes with the map objects.
 void AdventureLevel::SetActorToPositionPack(TilemapActor*, const char*) {}
+
+// ---- Operations the script interface calls ------------------------------------------------------
+// Map objects.
+void AdventureLevel::RegisterStaircase(const char*, float, float, float, float, const char*, const char*, const char*) {}
+void AdventureLevel::ResetActorGraphics() {}
+void AdventureLevel::RemoveObject(const char*, const char*) {}
+
+// Lights.
+void AdventureLevel::ActivateLighting() {}
+void AdventureLevel::DeactivateLighting() {}
+void AdventureLevel::SetAmbientLight(float, float, float, float) {}
+void AdventureLevel::ModifyLightColor(const char*, float, float, float, float) {}
+void AdventureLevel::EnableLight(const char*) {}
+void AdventureLevel::DisableLight(const char*) {}
+void AdventureLevel::AttachLightToEntity(const char*, const char*) {}
+void AdventureLevel::ActivatePlayerLight() {}
+void AdventureLevel::DeactivatePlayerLight() {}
+
+// Image layers and script fade.
+void AdventureLevel::AllocateForegroundPacks(int) {}
+void AdventureLevel::SetForegroundImage(int, const char*) {}
+void AdventureLevel::SetForegroundOffsets(int, float, float, float, float) {}
+void AdventureLevel::SetForegroundAutoscroll(int, float, float) {}
+void AdventureLevel::SetForegroundAlpha(int, float, int) {}
+void AdventureLevel::SetForegroundScaler(int, float) {}
+void AdventureLevel::AllocateBackgroundPacks(int) {}
+void AdventureLevel::SetBackgroundImage(int, const char*) {}
+void AdventureLevel::SetBackgroundOffsets(int, float, float, float, float) {}
+void AdventureLevel::SetBackgroundAutoscroll(int, float, float) {}
+void AdventureLevel::SetBackgroundAlpha(int, float, int) {}
+void AdventureLevel::SetBackgroundScaler(int, float) {}
+void AdventureLevel::ActivateScriptFade(int, const QuillmossColor&, const QuillmossColor&, int, bool) {}
+
+// Field enemies.
+void AdventureLevel::SpawnEnemies() {}
+void AdventureLevel::WipeDestroyedEnemies() {}

@@ -43,3 +43,5 @@ void AdventureLevelGenerator::GetAtlasCells(int& columns, int& rows) const
     columns = rAtlas->GetWidth() / 16;
     rows = rAtlas->GetHeight() / 16;
 }
+
+AdventureLevel* AdventureLevelGenerator::ExportToAdventureLevel() { return nullptr; }
