@@ -209,7 +209,7 @@ TEST_F(ALScriptTest, MisuseReportsTheMatchingErrorAndRaisesNothing)
 TEST_F(ALScriptTest, LevelQueriesAndSettingsReachTheLevel)
 {
     AdventureLevel* level = NewLevel();
-    level->SetPlayerStart(40.0f, 72.0f);
+    level->SetPlayerStart(40.0f / 16.0f, 72.0f / 16.0f); // a start object at pixel (40, 72)
     TilemapActor* leader = AddActor("Leader", 100.0f, 100.0f);
     TilemapActor* follower = AddActor("Follower", 90.0f, 100.0f);
     level->SetControlEntityID(leader->GetID());
@@ -264,7 +264,7 @@ TEST_F(ALScriptTest, BeginTransitionToSetsThePendingDestination)
     // The instant return to the save point starts no transition; without a
     // save point the player lands on the player start.
     AdventureLevel* other = NewLevel();
-    other->SetPlayerStart(48.0f, 64.0f);
+    other->SetPlayerStart(3.0f, 4.0f);
     TilemapActor* leader = AddActor("Leader", 300.0f, 300.0f);
     other->SetControlEntityID(leader->GetID());
     ASSERT_TRUE(mLua.Run("AL_BeginTransitionTo('lastsaveinstant', 'x')"));

@@ -202,6 +202,10 @@ public:
     bool CheckActorAgainstTriggers(TilemapActor* actor);
     void RepositionActorToExit(const char* exitName, int facing, float position, TilemapActor* actor);
     void SetTriggerScript(const char* path);
+    // Takes a generated map's size, tileset table (malloc'd, names owned) and
+    // its one collision depth, replacing whatever map the level held.
+    void AdoptGeneratedMap(int width, int height, TilesetInfoPack* tilesets, int tilesetsTotal,
+                           const CollisionPack& collision);
 
     // ---- Map objects ----------------------------------------------------------------------------
     void HandleObject(ObjectInfoPack* object);

@@ -84,8 +84,8 @@ const LevelRow kGetRows[] = {
          return 1;
      }},
     {"Player Start", 1, [](lua_State* L, AdventureLevel* a) {
-         lua_pushinteger(L, static_cast<lua_Integer>(a->GetPlayerStartX() / TileLayer::cxSizePerTile));
-         lua_pushinteger(L, static_cast<lua_Integer>(a->GetPlayerStartY() / TileLayer::cxSizePerTile));
+         lua_pushinteger(L, static_cast<lua_Integer>(a->GetPlayerStartX()));
+         lua_pushinteger(L, static_cast<lua_Integer>(a->GetPlayerStartY()));
          return 2;
      }},
     {"Is Character Following", 2, [](lua_State* L, AdventureLevel* a) {

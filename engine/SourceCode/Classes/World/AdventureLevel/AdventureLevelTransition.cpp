@@ -7,6 +7,7 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
+#include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/Files/AmberFileSystem.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -141,7 +142,7 @@ void AdventureLevel::RepositionActorToExit(const char* exitName, int facing, flo
         SavePointPackage* save = static_cast<SavePointPackage*>(mSavePointList->GetElementBySlot(0));
         if(!save)
         {
-            actor->SetPosition(mPlayerStartX / S, mPlayerStartY / S);
+            actor->SetPosition(mPlayerStartX, mPlayerStartY);
             return;
         }
         RepositionParty(actor, save->mX + S * 0.25f, save->mY - S * 0.5f);
@@ -158,7 +159,7 @@ void AdventureLevel::RepositionActorToExit(const char* exitName, int facing, flo
         DoorPackage* door = static_cast<DoorPackage*>(mDoorList->GetElementByName(exitName));
         if(!door)
         {
-            actor->SetPosition(mPlayerStartX / S, mPlayerStartY / S);
+            actor->SetPosition(mPlayerStartX, mPlayerStartY);
             actor->SetCollisionDepth(0);
             return;
         }
@@ -484,4 +485,26 @@ void AdventureLevel::HandleTransitionToRandom()
 
     mTransitionCountdown = -1;
     MemoryManager::AddGarbage(this, RootObject::DeleteThis);
+}
+
+void AdventureLevel::AdoptGeneratedMap(int width, int height, TilesetInfoPack* tilesets, int tilesetsTotal,
+                                       const CollisionPack& collision)
+{
+    DropMapContents();
+    for(int i = 0; i < mTilesetsTotal; i++) free(mTilesetPacks[i].mName);
+    free(mTilesetPacks);
+    mTilesetPacks = tilesets;
+    mTilesetsTotal = tilesets ? tilesetsTotal : 0;
+    mXSize = width;
+    mYSize = height;
+    SetMemoryData(__FILE__, __LINE__);
+    mCollisionLayers = reinterpret_cast<CollisionPack*>(quilmemoryalloc(sizeof(CollisionPack)));
+    if(!mCollisionLayers)
+    {
+        CollisionPack copy = collision;
+        CollisionPack::FreeThis(&copy);
+        return;
+    }
+    mCollisionLayers[0] = collision;
+    mCollisionLayersTotal = 1;
 }
