@@ -8,6 +8,8 @@
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
+#include "CoreClasses/Noise/QuillmossPerlin.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -509,4 +511,55 @@ TEST_F(ALScriptTest, TriggersRunTheScriptForEachZoneTheActorTouches)
         EXPECT_EQ(log, expected) << c.x << "," << c.y;
     }
     EXPECT_EQ(level->CheckActorAgainstTriggers(nullptr), false);
+}
+
+// ---- Transition to a random level ---------------------------------------------------------------------------
+TEST_F(ALScriptTest, RandomLevelTransitionRunsTheGeneratorAndArrivesAtTheEntrance)
+{
+    srand(2026);
+    QuillmossPerlin::xgStatic = new QuillmossPerlin();
+    AdventureLevelGenerator::ResetStatics();
+    SetGameFolder();
+    std::filesystem::create_directories(mLua.Dir().File("System"));
+    mLua.Dir().Write("System/901 Random Level Generator.lua", "AdlevGenerator_Create()");
+    std::filesystem::create_directories(mLua.Dir().File("Maps/VorazudMines/RandomLevel"));
+    mLua.Dir().Write("Maps/VorazudMines/RandomLevel/Constructor.lua",
+                     "RandomRuns = (RandomRuns or '') .. tostring(LM_GetScriptArgument(0, 'N')) .. ';'");
+    ResetString(AdventureLevel::xRootPath, mLua.Dir().Path().c_str());
+
+    AdventureLevel* oldLevel = NewLevel();
+    TilemapActor* leader = AddActor("Leader", 100.0f, 100.0f);
+    oldLevel->SetControlEntityID(leader->GetID());
+    oldLevel->SetTransitionDestination("randomlevel", "Whatever");
+    oldLevel->SetTransitionPosition(4, 0.5f);
+    for(int call = 0; call < 17; call++) ASSERT_TRUE(oldLevel->HandleTransition()) << call;
+
+    AdventureLevel* next = AdventureLevel::Fetch();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, oldLevel);
+    EXPECT_EQ(next->GetCollisionDepthsTotal(), 1);
+    EXPECT_EQ(next->GetLayerList()->GetListSize(), 8);
+    EXPECT_EQ(next->GetControlEntityID(), leader->GetID());
+    // No exit is named "Nonexistant": the player lands on the entrance.
+    EXPECT_FLOAT_EQ(leader->GetWorldX(), 16.0f * next->GetPlayerStartX() + 4.0f);
+    EXPECT_FLOAT_EQ(leader->GetWorldY(), 16.0f * next->GetPlayerStartY() + 8.0f);
+    std::string runs = mLua.Text("RandomRuns");
+    EXPECT_TRUE(runs == "0;1;" || runs == "0.0;1.0;") << runs;
+    MemoryManager::DumpAllMemory();
+
+    // A generator script that leaves no generator keeps the old map.
+    mLua.Dir().Write("System/901 Random Level Generator.lua", "AL_Create()");
+    AdventureLevel* level = AdventureLevel::Fetch();
+    level->SetTransitionDestination("RANDOMLEVEL", "x");
+    quilltest::StderrCapture capture;
+    for(int call = 0; call < 17; call++) level->HandleTransition();
+    EXPECT_NE(capture.Take().find("the generator script left no generator"), std::string::npos);
+    EXPECT_EQ(AdventureLevel::Fetch(), level);
+    EXPECT_EQ(level->LocatePlayerActor(), leader);
+
+    ResetString(AdventureLevel::xRootPath, nullptr);
+    mMaps->ReceiveLevel(nullptr);
+    AdventureLevelGenerator::ResetStatics();
+    delete QuillmossPerlin::xgStatic;
+    QuillmossPerlin::xgStatic = nullptr;
 }

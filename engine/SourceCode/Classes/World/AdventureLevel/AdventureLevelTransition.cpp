@@ -442,6 +442,7 @@ void AdventureLevel::HandleTransitionToRandom()
     free(generatorScript);
 
     RootLevel* active = maps ? maps->GetActiveLevel() : nullptr;
+    AdventureLevel* next = nullptr;
     if(active && active->IsOfType(cxALGTypeCode))
     {
         AdventureLevelGenerator* generator = static_cast<AdventureLevelGenerator*>(active);
@@ -452,15 +453,14 @@ void AdventureLevel::HandleTransitionToRandom()
         generator->PlaceTreasure();
         generator->PlaceEnemies();
         generator->BuildTextures();
-        AdventureLevel* exported = generator->ExportToAdventureLevel();
-        if(exported) maps->ReceiveLevel(exported);
+        next = generator->ExportToAdventureLevel();
+        if(next) maps->ReceiveLevel(next);
     }
-    else if(active)
+    else
     {
         fprintf(stderr, "AdventureLevel:HandleTransitionToRandom - Error, the generator script left no generator.\n");
     }
 
-    AdventureLevel* next = Fetch();
     if(!next)
     {
         // Nothing to arrive on: the old level comes back with its party.
