@@ -55,7 +55,7 @@ protected:
         mEntities = new EntityManager();
         global->mMapManager = mMaps;
         global->mEntityManager = mEntities;
-        MemoryManager::xGarbageList = new AmberLinkedList(true);
+        MemoryManager::DumpAllMemory();
         lua_register(mLua.L(), "Test_AddExit", Test_AddExit);
         TileLayer::cxSizePerTile = 16.0f;
     }
@@ -67,8 +67,7 @@ protected:
         delete mMaps;
         global->mMapManager = nullptr;
         global->mEntityManager = nullptr;
-        delete MemoryManager::xGarbageList;
-        MemoryManager::xGarbageList = nullptr;
+        MemoryManager::DumpAllMemory();
         AdventureLevel::SetLightBoost(0.0f);
         ResetString(AdventureLevel::xLastSavePoint, nullptr);
     }
