@@ -113,20 +113,6 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Map names are plain folder names: letters, digits, space, '_' and '-'.
-bool IsPlainMapName(const char* name)
-{
-    if(!name || !name[0] || strlen(name) > 255) return false;
-    for(const char* p = name; *p; p++)
-    {
-        char c = *p;
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                  c == '_' || c == '-';
-        if(!ok) return false;
-    }
-    return true;
-}
-
 std::string PathVariableOr(const char* variable)
 {
     DataLibrary* library = DataLibrary::Fetch();
@@ -508,4 +494,18 @@ bool SaveManager::RunControlsFile()
     lua_settop(L, top);
     free(path);
     return ok;
+}
+
+// Map names are plain folder names: letters, digits, space, '_' and '-'.
+bool SaveManager::IsPlainMapName(const char* name)
+{
+    if(!name || !name[0] || strlen(name) > 255) return false;
+    for(const char* p = name; *p; p++)
+    {
+        char c = *p;
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+                  c == '_' || c == '-';
+        if(!ok) return false;
+    }
+    return true;
 }

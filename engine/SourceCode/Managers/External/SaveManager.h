@@ -68,6 +68,9 @@ public:
     bool RunControlsFile();
     // The script's path, or null without the adventure path variable; caller frees.
     static char* BuildControlsPath();
+    // A map folder name scripts and saves may name: letters, digits, space,
+    // '_' and '-' only (no path separators, no "..").
+    static bool IsPlainMapName(const char* name);
 
     // ---- Visual-novel saves ----
     bool SaveVelvetchimeFile(const char* path);

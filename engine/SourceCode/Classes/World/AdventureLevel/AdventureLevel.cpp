@@ -1,5 +1,6 @@
 // The adventure level's construction, ownership and its small registries.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 
 #include "Classes/Debug/AdventureDebug.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
@@ -263,8 +264,7 @@ AdventureLevel::~AdventureLevel()
     free(mBackgroundPacks);
     free(mForegroundPacks);
     RootObject::DeleteThis(reinterpret_cast<RootObject*>(mPlayerLight));
-    // The engines belong to the ray-collision engine's own unit; this level
-    // only ever holds null entries until that engine is wired in.
+    for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
     free(mRayCollisionEngines);
     // The framebuffer object itself is kept: no delete entry point is fetched.
     if(mUnderwaterColorTexture) glDeleteTextures(1, &mUnderwaterColorTexture);

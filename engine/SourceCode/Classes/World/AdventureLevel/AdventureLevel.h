@@ -199,9 +199,14 @@ public:
 
     // ---- Transitions and triggers (the level transition handler) --------------------------------
     bool HandleTransition();
-    void CheckActorAgainstTriggers(TilemapActor* actor);
+    void HandleTransitionToRandom();
+    bool CheckActorAgainstTriggers(TilemapActor* actor);
     void RepositionActorToExit(const char* exitName, int facing, float position, TilemapActor* actor);
     void SetTriggerScript(const char* path);
+    // Takes a generated map's size, tileset table (malloc'd, names owned) and
+    // its one collision depth, replacing whatever map the level held.
+    void AdoptGeneratedMap(int width, int height, TilesetInfoPack* tilesets, int tilesetsTotal,
+                           const CollisionPack& collision);
 
     // ---- Map objects ----------------------------------------------------------------------------
     void HandleObject(ObjectInfoPack* object);
@@ -342,6 +347,7 @@ public:
     bool IsTransitionOut() const { return mIsTransitionOut != 0; }
     bool IsFadingIn() const { return mIsFadingIn != 0; }
     int GetFadeTimer() const { return mTransitionTimer; }
+    int GetTransitionCountdown() const { return mTransitionCountdown; }
     int GetForcedFade() const { return mForcedFade; }
     int GetScreenShake() const { return mScreenShake; }
     int GetLetterboxTimer() const { return mLetterboxTimer; }
@@ -545,6 +551,12 @@ protected:
     uint8_t mIsTransitionOut;
     uint8_t mIsFadingIn;
     int32_t mTransitionTimer;
+    // The switch countdown of a pending transition; -1 while none runs.
+    int32_t mTransitionCountdown = -1;
+    void PlaceArrivingParty(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
+                            int followersTotal, const char* exitName, bool toSavePoint);
+    void RunPostArrivalCommand(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
+                               int followersTotal);
 
     // ---- Script fade ----------------------------------------------------------------------------
     uint8_t mScriptFadeAlternateBlending;

@@ -10,6 +10,11 @@
 #include "Classes/Minigames/KPop/KPopDanceGame.h"
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/External/RootLump.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Classes/World/TiledLevel/TiledRawData.h"
+#include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Macros/HitDetection.h"
@@ -20,6 +25,7 @@
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -473,6 +479,7 @@ void AdventureLevel::SetMusic(const char* name, bool slow)
 // door lines, and every user of a slot skips an empty one.
 void AdventureLevel::CompileAfterParse()
 {
+    for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
     free(mRayCollisionEngines);
     mRayCollisionEngines = nullptr;
     mRayCollisionEnginesTotal = 0;
@@ -482,22 +489,98 @@ void AdventureLevel::CompileAfterParse()
         quilmemoryalloc(sizeof(RayCollisionEngine*) * static_cast<unsigned>(mCollisionLayersTotal)));
     if(!mRayCollisionEngines) return;
     mRayCollisionEnginesTotal = mCollisionLayersTotal;
-    for(int i = 0; i < mRayCollisionEnginesTotal; i++) mRayCollisionEngines[i] = nullptr;
+
+    // Each depth's engine comes from the archive's cached lump, or is built
+    // from the depth's grid and cached in the archive for the next load.
+    AmberLumpManager* lumps = rParsingLumps;
+    bool builtAny = false;
+    for(int i = 0; i < mRayCollisionEnginesTotal; i++)
+    {
+        RayCollisionEngine* engine = new RayCollisionEngine();
+        mRayCollisionEngines[i] = engine;
+        char name[16];
+        snprintf(name, sizeof(name), "RCE%02i", i);
+        if(lumps && lumps->DoesLumpExist(name))
+        {
+            int end = TiledRawData::SeekLumpEnd(lumps, name, "RCEDATA000");
+            if(end > 0) engine->ReadFromFile(lumps->GetVirtualFile(), end);
+            continue;
+        }
+        CollisionPack* pack = GetCollisionPack(i);
+        if(pack) engine->BuildWith(*pack);
+        if(!lumps) continue;
+        uint32_t size = 0;
+        uint8_t* data = engine->CreateDataBuffer(size);
+        if(!data) continue;
+        RootLump* lump = AmberLumpManager::CreateLump(name);
+        if(!lump)
+        {
+            free(data);
+            continue;
+        }
+        lump->mOwnsData = true;
+        lump->mData = data;
+        lump->mSize = size;
+        lumps->RegisterLump(lump);
+        builtAny = true;
+    }
+    if(builtAny && lumps && lumps->GetOpenPath())
+    {
+        lumps->MergeLumps();
+        // The writer reopens the archive, which replaces its own path text.
+        char* path = InitializeString("%s", lumps->GetOpenPath());
+        if(path && !lumps->Write(path))
+            DebugManager::ForcePrint("AdventureLevel:CompileAfterParse - Error, could not cache collision data in %s\n", path);
+        free(path);
+    }
+
+    // Doors block sight while closed: four named lines per door on every engine.
+    const float T = TileLayer::cxSizePerTile;
+    int slot = 0;
+    for(DoorPackage* door = static_cast<DoorPackage*>(mDoorList->PushIterator()); door;
+        door = static_cast<DoorPackage*>(mDoorList->AutoIterate()), slot++)
+    {
+        const float left = static_cast<float>(door->mX);
+        const float top = static_cast<float>(door->mY);
+        const float right = left + (door->mIsWide ? 2.0f * T : T);
+        const float bottom = top + T;
+        for(int i = 0; i < mRayCollisionEnginesTotal; i++)
+        {
+            RayCollisionEngine* engine = mRayCollisionEngines[i];
+            char name[32];
+            snprintf(name, sizeof(name), "%i|%i", slot, 0);
+            engine->RegisterVariableLine(name, left, top, right, top);
+            snprintf(name, sizeof(name), "%i|%i", slot, 1);
+            engine->RegisterVariableLine(name, left, bottom, right, bottom);
+            snprintf(name, sizeof(name), "%i|%i", slot, 2);
+            engine->RegisterVariableLine(name, left, top, left, bottom);
+            snprintf(name, sizeof(name), "%i|%i", slot, 3);
+            engine->RegisterVariableLine(name, right, top, right, bottom);
+        }
+    }
 }
 
 void AdventureLevel::SetDoorLines(int slot, bool on)
 {
-    (void)slot;
-    (void)on;
-    // Door lines exist only in built engines; empty slots have none.
+    if(slot < 0) return;
+    for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++)
+    {
+        RayCollisionEngine* engine = mRayCollisionEngines[i];
+        if(!engine) continue;
+        for(int side = 0; side < 4; side++)
+        {
+            char name[32];
+            snprintf(name, sizeof(name), "%i|%i", slot, side);
+            if(on) engine->ResetVariableLine(name);
+            else engine->UnsetVariableLine(name);
+        }
+    }
 }
 
 void AdventureLevel::GetLineCollision(int depth, float x1, float y1, float x2, float y2, float& x, float& y)
 {
-    (void)x1;
-    (void)y1;
     x = x2;
     y = y2;
-    // An empty engine slot cuts nothing.
-    (void)GetRayCollisionEngine(depth);
+    RayCollisionEngine* engine = GetRayCollisionEngine(depth);
+    if(engine) engine->GetShortestIntercept(x1, y1, x2, y2, x, y);
 }

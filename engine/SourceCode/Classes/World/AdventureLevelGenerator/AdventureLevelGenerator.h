@@ -18,6 +18,7 @@
 #include <vector>
 
 struct lua_State;
+class AdventureLevel;
 class AmberBitmap;
 class AmberLinkedList;
 class QuillmossPerlin;
@@ -237,8 +238,9 @@ public:
     // The sheet the export reads the atlas as: the atlas's own cells of 16
     // pixels, or 12 x 12 without an atlas.
     void GetAtlasCells(int& columns, int& rows) const;
-    // ExportToAdventureLevel, the export into a ready adventure level, waits
-    // for the tile-map level: see AdventureLevelGeneratorExport.cpp.
+    // A ready adventure level made from the finished generation (the caller
+    // owns it), or null when nothing was generated.
+    AdventureLevel* ExportToAdventureLevel();
 
     // ---- Viewer -----------------------------------------------------------
     void Update() override;

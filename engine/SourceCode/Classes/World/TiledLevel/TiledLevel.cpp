@@ -211,7 +211,9 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
     mParseLimit = -1;
     DebugManager::PopPrint("Parsing completed.\n");
     ParseObjectData();
+    rParsingLumps = lumps;
     CompileAfterParse();
+    rParsingLumps = nullptr;
 }
 
 bool TiledLevel::ParseLayerLump(AmberLumpManager* lumps, bool hasFlipData)

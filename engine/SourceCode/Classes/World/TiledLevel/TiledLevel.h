@@ -100,6 +100,8 @@ protected:
     AmberLinkedList* mObjectData;
     int32_t mCollisionLayersTotal;
     CollisionPack* mCollisionLayers;
+    // The archive being read, set while CompileAfterParse runs.
+    AmberLumpManager* rParsingLumps = nullptr;
 
 private:
     // End of the lump being parsed (-1: the file's end).
