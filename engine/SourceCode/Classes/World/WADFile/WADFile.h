@@ -120,6 +120,9 @@ public:
     void SubdividePolygons();
     void ComputeNormals();
     void ComputeLights();
+    // Sets up one polygon's lightmap and lights its luxels from the level's
+    // lights (their caster lists already stored); the caller finalises it.
+    bool LightPolygon(WorldPolygon* polygon);
     float GetCorrectZ(WAD_FloorPoly* polygon, int vertex, bool floor);
     bool DoesLineCrossFace(float x1, float y1, float z1, float x2, float y2, float z2, WorldPolygon* skip);
     static int DoesSegmentIntersectPolygon(float x1, float y1, float z1, float x2, float y2, float z2,

@@ -278,65 +278,72 @@ void WADFile::ComputeLights()
         if(count % 100 == 0)
             DebugManager::ForcePrint("Building lights on polygon %3i/%3i. %.1f %% complete.\n", count, total,
                                      static_cast<float>(count) / static_cast<float>(total) * 100.0f);
-        polygon->SetupLightmap();
-        if(polygon->pointsTotal < 3 || polygon->lightmapWidth < 1 || polygon->lightmapHeight < 1 ||
-           !polygon->lightmapPixels)
-            continue;
-        bool isFlat = polygon->normal.mX == 0.0f && polygon->normal.mY == 0.0f;
-        for(int i = 0; i < polygon->lightmapWidth; i++)
-        {
-            for(int j = 0; j < polygon->lightmapHeight; j++)
-            {
-                Point3DPack P = polygon->GetLuxelPosition(i, j);
-                for(int k = 0; k < polygon->pointsTotal; k++)
-                {
-                    const Point3DPack& q = polygon->points[k];
-                    float d = sqrtf((q.mX - P.mX) * (q.mX - P.mX) + (q.mY - P.mY) * (q.mY - P.mY) +
-                                    (q.mZ - P.mZ) * (q.mZ - P.mZ));
-                    Point3DPack& lc = polygon->lightmapCoords[k];
-                    if(lc.mZ == -100.0f || lc.mZ > d)
-                        lc.Set(static_cast<float>(i) / polygon->lightmapWidth,
-                               static_cast<float>(j) / polygon->lightmapHeight, d);
-                }
-                if(isFlat) P.mZ += polygon->normal.mZ * 0.5f;
-                for(int l = 0; l < mLightsTotal; l++)
-                {
-                    WorldLight* light = mLights[l];
-                    if(!light) continue;
-                    Point3DPack position = light->GetPosition();
-                    bool back = false;
-                    float scale = 1.0f;
-                    if(!polygon->IsFacingPoint(position))
-                    {
-                        scale = WorldLight::cxBackfaceDistanceScaler;
-                        if(scale <= 0.0f) continue;
-                        back = true;
-                    }
-                    float intensity = light->GetIntensityAtPoint(P, scale);
-                    if(!(intensity >= WorldLight::cxMinIntensity)) continue;
-                    if(WorldLight::xSkipShadows || back)
-                    {
-                        polygon->AddLightmap(i, j, static_cast<int>(fminf(intensity, 1000.0f)));
-                        continue;
-                    }
-                    rCurrentShadowCasterList = light->GetShadowCasterList();
-                    bool hit = DoesLineCrossFace(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, polygon);
-                    rCurrentShadowCasterList = nullptr;
-                    float amount = intensity;
-                    if(hit)
-                    {
-                        float s = WorldLight::cxShadowDistanceScaler;
-                        if(s > 0.0f) amount = light->GetIntensityAtPoint(P, s + scale);
-                        else if(s < 0.0f) amount = intensity / fabsf(s);
-                        else amount = 0.0f;
-                    }
-                    polygon->AddLightmap(i, j, static_cast<int>(fminf(amount, 1000.0f)));
-                }
-            }
-        }
+        LightPolygon(polygon);
         polygon->FinalizeLightmap();
     }
     DebugManager::ForcePrint("Lights complete, took %f seconds.\n", GetGameTime() - start);
+}
+
+bool WADFile::LightPolygon(WorldPolygon* polygon)
+{
+    if(!polygon) return false;
+    polygon->SetupLightmap();
+    if(polygon->pointsTotal < 3 || polygon->lightmapWidth < 1 || polygon->lightmapHeight < 1 ||
+       !polygon->lightmapPixels)
+        return false;
+    bool isFlat = polygon->normal.mX == 0.0f && polygon->normal.mY == 0.0f;
+    for(int i = 0; i < polygon->lightmapWidth; i++)
+    {
+        for(int j = 0; j < polygon->lightmapHeight; j++)
+        {
+            Point3DPack P = polygon->GetLuxelPosition(i, j);
+            for(int k = 0; k < polygon->pointsTotal; k++)
+            {
+                const Point3DPack& q = polygon->points[k];
+                float d = sqrtf((q.mX - P.mX) * (q.mX - P.mX) + (q.mY - P.mY) * (q.mY - P.mY) +
+                                (q.mZ - P.mZ) * (q.mZ - P.mZ));
+                Point3DPack& lc = polygon->lightmapCoords[k];
+                if(lc.mZ == -100.0f || lc.mZ > d)
+                    lc.Set(static_cast<float>(i) / polygon->lightmapWidth,
+                           static_cast<float>(j) / polygon->lightmapHeight, d);
+            }
+            if(isFlat) P.mZ += polygon->normal.mZ * 0.5f;
+            for(int l = 0; l < mLightsTotal; l++)
+            {
+                WorldLight* light = mLights[l];
+                if(!light) continue;
+                Point3DPack position = light->GetPosition();
+                bool back = false;
+                float scale = 1.0f;
+                if(!polygon->IsFacingPoint(position))
+                {
+                    scale = WorldLight::cxBackfaceDistanceScaler;
+                    if(scale <= 0.0f) continue;
+                    back = true;
+                }
+                float intensity = light->GetIntensityAtPoint(P, scale);
+                if(!(intensity >= WorldLight::cxMinIntensity)) continue;
+                if(WorldLight::xSkipShadows || back)
+                {
+                    polygon->AddLightmap(i, j, static_cast<int>(fminf(intensity, 1000.0f)));
+                    continue;
+                }
+                rCurrentShadowCasterList = light->GetShadowCasterList();
+                bool hit = DoesLineCrossFace(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, polygon);
+                rCurrentShadowCasterList = nullptr;
+                float amount = intensity;
+                if(hit)
+                {
+                    float s = WorldLight::cxShadowDistanceScaler;
+                    if(s > 0.0f) amount = light->GetIntensityAtPoint(P, s + scale);
+                    else if(s < 0.0f) amount = intensity / fabsf(s);
+                    else amount = 0.0f;
+                }
+                polygon->AddLightmap(i, j, static_cast<int>(fminf(amount, 1000.0f)));
+            }
+        }
+    }
+    return true;
 }
 
 bool WADFile::DoesLineCrossFace(float x1, float y1, float z1, float x2, float y2, float z2, WorldPolygon* skip)

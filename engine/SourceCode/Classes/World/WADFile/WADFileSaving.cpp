@@ -190,6 +190,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     AmberLinkedList* polygons = new AmberLinkedList(true);
     CacheTexture* textures = nullptr;
     int texturesTotal = 0;
+    int polygonRecords = 0;
     bool ok = true;
     if(flags & 0x01)
     {
@@ -204,6 +205,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
         {
             int32_t count = wadbytes::I32(data + cursor + 4);
             cursor += 8;
+            polygonRecords = count;
             // Each record takes at least three bytes.
             if(count < 0 || count > (size - cursor) / 3)
             {
@@ -274,6 +276,34 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
                 textures[i].pixels = data + cursor;
                 cursor += bytes;
                 texturesTotal++;
+            }
+        }
+    }
+    // The baked lightmaps are not used, but a cache that promises them must hold them.
+    if(ok && (flags & 0x04))
+    {
+        if(!remains(4) || memcmp(data + cursor, "LGHT", 4) != 0)
+        {
+            DebugManager::Print("WADFile:LoadFromFile - Error, lightmap header was erroneous.\n");
+            ok = false;
+        }
+        else
+            cursor += 4;
+        for(int i = 0; ok && i < polygonRecords; i++)
+        {
+            int64_t before = cursor;
+            if(!remains(4)) ok = false;
+            else
+            {
+                int width = wadbytes::I16(data + cursor), height = wadbytes::I16(data + cursor + 2);
+                int64_t bytes = (width > 0 && height > 0) ? static_cast<int64_t>(width) * height * 4 : 0;
+                if(width < 0 || height < 0 || !remains(4 + bytes)) ok = false;
+                else cursor += 4 + bytes;
+            }
+            if(!ok)
+            {
+                cursor = before;
+                DebugManager::Print("WADFile:LoadFromFile - Error, lightmap %i does not fit the file.\n", i);
             }
         }
     }
