@@ -105,6 +105,9 @@ TEST(GeometryCache, WriteThenReadGivesTheSamePolygons)
     std::vector<uint8_t> bytes = ReadAll(path);
     ASSERT_GE(bytes.size(), 5u);
     EXPECT_EQ(memcmp(bytes.data(), "AGD\0\7", 5), 0);
+    // Header, POLY with two quads and a pentagon, an empty TEXS, and LGHT with
+    // three empty lightmaps (no context to read them back): nothing more.
+    EXPECT_EQ(bytes.size(), 5u + 8 + 2 * (1 + 4 * 28 + 2) + (1 + 5 * 28 + 2) + 6 + 4 + 3 * 4);
     // Nothing but the cache is left in the folder: the temporary file was renamed over it.
     int entries = 0;
     if(DIR* dir = opendir(scratch.Path().c_str()))

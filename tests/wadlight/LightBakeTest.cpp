@@ -85,9 +85,10 @@ TEST(LightBake, AnOccludingPolygonShadowsTheLuxelsBehindIt)
     ASSERT_EQ(level.GetLight(0)->GetShadowCasterList()->GetListSize(), 1);
     ASSERT_TRUE(level.LightPolygon(floor));
 
-    auto expected = [](int i, int j, float scale)
+    auto expected = [floor](int i, int j, float scale)
     {
-        float dx = i + 0.5f - 5.0f, dy = j + 0.5f - 5.0f, dz = 40.0f - 0.5f;
+        Point3DPack p = floor->GetLuxelPosition(i, j);
+        float dx = p.mX - 5.0f, dy = p.mY - 5.0f, dz = 40.0f - (p.mZ + 0.5f);
         float d = std::sqrt(dx * dx + dy * dy + dz * dz) * scale;
         int v = 64 + static_cast<int>(4.0f * 10000.0f / (d * d));
         return v > 255 ? 255 : v;

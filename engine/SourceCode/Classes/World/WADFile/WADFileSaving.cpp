@@ -125,7 +125,7 @@ void WADFile::SaveToFile(const char* path)
         polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
         polygon->WriteLightmapToBuffer(&buffer);
 
-    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), static_cast<size_t>(buffer.GetSize())))
+    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), static_cast<size_t>(buffer.GetCursor())))
         DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
 }
 
