@@ -130,3 +130,23 @@ TEST(LightBake, ComputeLightsWithoutLightsKeepsThePlaceholders)
     EXPECT_EQ(floor->lightmapWidth, 0);
     EXPECT_EQ(floor->lightmapPixels, nullptr);
 }
+
+TEST(LightBake, NormalsAreTakenBeforeTheRegionMove)
+{
+    struct Case
+    {
+        float x, newX, newY;
+    };
+    const std::vector<Case> cases = {
+        {2829.0f, 2829.0f, 0.0f}, {2830.0f, -2130.0f, 320.0f}, {2940.0f, -2132.0f, 320.0f}, {6700.0f, -1956.0f, 1632.0f}};
+    for(const Case& c : cases)
+    {
+        LitLevel level;
+        WorldPolygon* floor = MakePolygon({{c.x, 0, 0}, {c.x + 0.5f, 0, 0}, {c.x + 0.5f, 0.5f, 0}});
+        level.TakePolygons({floor});
+        level.ComputeNormals();
+        EXPECT_FLOAT_EQ(floor->points[0].mX, c.newX) << c.x;
+        EXPECT_FLOAT_EQ(floor->points[0].mY, c.newY) << c.x;
+        EXPECT_NEAR(floor->center.mX, c.x + 1.0f / 3.0f, 1e-3f) << c.x; // from before the move
+    }
+}

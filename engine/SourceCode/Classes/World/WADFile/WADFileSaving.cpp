@@ -68,22 +68,20 @@ void SetUploadFlags(int filter, int wrap)
 void WADFile::BuildCompressedTextureTable()
 {
     if(!mCompressedTextureList) mCompressedTextureList = new AmberLinkedList(false);
-    if(mOwnsCompressedTextures)
+    // A table read from a cache owns its images and the polygons point at
+    // them; it is kept as read rather than rebuilt under them.
+    if(!mOwnsCompressedTextures)
     {
-        for(AmberBitmap* image = static_cast<AmberBitmap*>(mCompressedTextureList->PushIterator()); image;
-            image = static_cast<AmberBitmap*>(mCompressedTextureList->AutoIterate()))
-            delete image;
-        mOwnsCompressedTextures = 0;
-    }
-    mCompressedTextureList->ClearList();
-    if(mWorldPolygonList)
-    {
-        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-            polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+        mCompressedTextureList->ClearList();
+        if(mWorldPolygonList)
         {
-            if(!polygon->rTexture) continue;
-            if(mCompressedTextureList->GetSlotOfElementByPtr(polygon->rTexture) != -1) continue;
-            mCompressedTextureList->AddElementAsTail("X", polygon->rTexture);
+            for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+                polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+            {
+                if(!polygon->rTexture) continue;
+                if(mCompressedTextureList->GetSlotOfElementByPtr(polygon->rTexture) != -1) continue;
+                mCompressedTextureList->AddElementAsTail("X", polygon->rTexture);
+            }
         }
     }
     DebugManager::ForcePrint("WADFile:BuildCompressedTextureTable - %i unique textures on the list.\n",
