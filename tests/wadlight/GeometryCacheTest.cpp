@@ -175,6 +175,7 @@ TEST(GeometryCache, HostileBytesAreRefusedAndTheLevelKept)
         {"bad TEXS tag", base().Raw("TEXZ").I16(0).b},
         {"negative texture count", base().Raw("TEXS").I16(-5).b},
         {"texture count past the end", base().Raw("TEXS").I16(30000).I16(1).I16(1).I32(0).b},
+        {"second texture header past the end", base().Raw("TEXS").I16(2).I16(1).I16(1).I32(0).I16(1).b},
         {"negative texture size", base().Raw("TEXS").I16(1).I16(-2).I16(4).b},
         {"texture pixels past the end", base().Raw("TEXS").I16(1).I16(32767).I16(32767).I32(0).b},
         {"missing LGHT", base().Raw("TEXS").I16(0).b},

@@ -258,6 +258,12 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
             }
             for(int i = 0; ok && i < count; i++)
             {
+                if(!remains(4))
+                {
+                    DebugManager::Print("WADFile:LoadFromFile - Error, texture %i runs past the end of the file.\n", i);
+                    ok = false;
+                    break;
+                }
                 int width = wadbytes::I16(data + cursor);
                 int height = wadbytes::I16(data + cursor + 2);
                 int64_t bytes = static_cast<int64_t>(width) * height * 4;
