@@ -3,6 +3,8 @@
 #include "ArchiveBuilder.h"
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
+#include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
+#include "Classes/World/WADFile/WADFile.h"
 #include "WadWriter.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -164,6 +166,39 @@ bool WriteRayCaches(const std::string& dir)
 }
 }
 
+// Geometry caches written by the level's own writer: a floor and a wall, and
+// an empty level.
+bool WriteGeometryCaches(const std::string& dir)
+{
+    bool ok = true;
+    for(int n = 0; n < 2; n++)
+    {
+        WADFile level;
+        level.Clear(false);
+        AmberLinkedList* list = new AmberLinkedList(true);
+        const float shapes[2][4][3] = {{{0, 0, 0}, {64, 0, 0}, {64, 64, 0}, {0, 64, 0}},
+                                       {{0, 0, 128}, {300, 0, 128}, {300, 0, 0}, {0, 0, 0}}};
+        for(int k = 0; k < (n == 0 ? 2 : 0); k++)
+        {
+            WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
+            polygon->Initialize();
+            polygon->Allocate(4);
+            for(int i = 0; i < 4; i++)
+            {
+                polygon->SetPoint(i, shapes[k][i][0], shapes[k][i][1], shapes[k][i][2]);
+                polygon->SetTexCoord(i, shapes[k][i][0] / 64.0f, shapes[k][i][1] / 64.0f);
+            }
+            list->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
+        }
+        level.ReceiveWorldPolygons(list);
+        std::string path = dir + "/cache" + std::to_string(n) + ".agd";
+        level.SaveToFile(path.c_str());
+        struct stat info;
+        ok = stat(path.c_str(), &info) == 0 && ok;
+    }
+    return ok;
+}
+
 // Small WADs: a textured classic room, the same room as UDMF, and its text.
 bool WriteWads(const std::string& wadDir, const std::string& textDir)
 {
@@ -216,6 +251,9 @@ int main(int argc, char** argv)
     std::string rce = root + "/fuzz_ray_cache";
     mkdir(rce.c_str(), 0755);
     ok = WriteRayCaches(rce) && ok;
+    std::string caches = root + "/fuzz_geometry_cache";
+    mkdir(caches.c_str(), 0755);
+    ok = WriteGeometryCaches(caches) && ok;
     ok = WriteArchiveWithEngine(alf + "/scripts.alf",
                                 {{"Main.lua", ScriptLump("x = 1")}, {"Sub/Other.lua", ScriptLump("y = 2")}}) && ok;
 

@@ -115,9 +115,53 @@ public:
     void Build3DFloorInfo();
     void BuildHeightLookups();
 
+    // ---- World polygons and light baking (WADFileLightBuilder.cpp) ----------------------
+    void BuildLighting();
+    void SubdividePolygons();
+    void ComputeNormals();
+    void ComputeLights();
+    // Sets up one polygon's lightmap and lights its luxels from the level's
+    // lights (their caster lists already stored); the caller finalises it.
+    bool LightPolygon(WorldPolygon* polygon);
+    float GetCorrectZ(WAD_FloorPoly* polygon, int vertex, bool floor);
+    bool DoesLineCrossFace(float x1, float y1, float z1, float x2, float y2, float z2, WorldPolygon* skip);
+    static int DoesSegmentIntersectPolygon(float x1, float y1, float z1, float x2, float y2, float z2,
+                                           WorldPolygon* polygon, float& outX, float& outY, float& outZ);
+
+    // ---- Geometry cache (WADFileSaving.cpp) --------------------------------------------
+    void SaveToFile(const char* path);
+    void LoadFromFile(const char* path);
+    // Reads a whole cache file already in memory; false when it was refused.
+    bool LoadFromMemory(const uint8_t* data, int64_t size);
+    void BuildCompressedTextureTable();
+    void BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels);
+    void BuildLightmapAtlas(bool uniform);
+    AmberBitmap* GetTextureAtlas() { return mTextureAtlas; }
+    AmberBitmap* GetLightmapAtlas() { return mLightmapAtlas; }
+    Point3DPack* GetAtlasPositions() { return mAtlasPositions; }
+
     // ---- Drawing (WADFileRender.cpp) --------------------------------------------------
+    static void SetupFrustum();
+    void SetupCamera();
+    void TakeDownCamera();
+    void RenderSkybox();
+    static void TakeDownFrustum();
     void Render() override;
     virtual void RenderBackground();
+    void UploadShaderData(bool setSamplers);
+    void CompileVertexData();
+    void RenderEverything();
+    void RenderFullbright();
+    void RenderLightmaps();
+    void RenderWireframes();
+    void RenderPrimitive();
+    void SetupSkyboxStencil();
+    void SetSkyboxStencilState(bool isSky);
+    void DeactivateSkyboxStencil();
+    // Gives the level finished world polygons built elsewhere (tests, tools);
+    // the level takes the list.
+    void ReceiveWorldPolygons(AmberLinkedList* list);
+    void SetReadyForDrawing() { mIsReady = 1; mIsLevelActive = 1; }
 
     // ---- Read access ------------------------------------------------------------------
     bool IsReady() const { return mIsReady != 0; }
@@ -221,6 +265,8 @@ protected:
     uint32_t mDisplayList;
     uint32_t mVertexBuffer;
     uint32_t mVertexArray;
+    // The caster list of the light being traced, only during one shadow ray.
+    AmberLinkedList* rCurrentShadowCasterList = nullptr;
 };
 
 // Reads one byte order field of a lump; the caller has checked the bounds.

@@ -1,11 +1,80 @@
 #include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
 
+#include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 
+#include <GL/gl.h>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+float WorldPolygon::xLightmapRatioX = 1.0f;
+float WorldPolygon::xLightmapRatioY = 1.0f;
+int32_t WorldPolygon::xLightmapSizeMinX = 2;
+int32_t WorldPolygon::xLightmapSizeMinY = 2;
+int32_t WorldPolygon::xLightmapSizeMaxX = 0;
+int32_t WorldPolygon::xLightmapSizeMaxY = 0;
+int32_t WorldPolygon::xLightmapMaxArea = 256;
+int32_t WorldPolygon::xLightmapAmbient = 64;
+
+float WorldLight::cxMinIntensity = 2.0f;
+float WorldLight::cxShadowThreshold = 5.0f;
+float WorldLight::cxLightDistanceScaler = 10000.0f;
+float WorldLight::cxShadowDistanceScaler = 3.5f;
+float WorldLight::cxBackfaceDistanceScaler = 3.5f;
+bool WorldLight::xSkipShadows = false;
+
+namespace
+{
+float Distance(const Point3DPack& a, const Point3DPack& b)
+{
+    float dx = a.mX - b.mX, dy = a.mY - b.mY, dz = a.mZ - b.mZ;
+    return sqrtf(dx * dx + dy * dy + dz * dz);
+}
+bool SamePoint(const Point3DPack& a, const Point3DPack& b) { return a.mX == b.mX && a.mY == b.mY && a.mZ == b.mZ; }
+
+// Reads the RGBA level-0 image of a texture; null when it has no texture.
+uint8_t* ReadBackTexture(AmberBitmap* image, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if(!image || !image->GetGLTextureHandle()) return nullptr;
+    glBindTexture(GL_TEXTURE_2D, image->GetGLTextureHandle());
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
+    uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
+    if(!pixels) return nullptr;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    width = w;
+    height = h;
+    return pixels;
+}
+}
+
+float DotProduct(float a, float b, float c, float d, float e, float f) { return a * d + b * e + c * f; }
+
+void RotateAroundAxis(Point3DPack& point, const Point3DPack& axis, float angle)
+{
+    double u = axis.mX, v = axis.mY, w = axis.mZ;
+    double L = u * u + v * v + w * w;
+    if(L == 0.0) return;
+    double rootL = sqrt(L);
+    double c = cos(angle), s = sin(angle);
+    double x = point.mX, y = point.mY, z = point.mZ;
+    double m[3][3] = {
+        {u * u + (v * v + w * w) * c, u * v * (1 - c) - w * rootL * s, u * w * (1 - c) + v * rootL * s},
+        {u * v * (1 - c) + w * rootL * s, v * v + (u * u + w * w) * c, v * w * (1 - c) - u * rootL * s},
+        {u * w * (1 - c) - v * rootL * s, v * w * (1 - c) + u * rootL * s, w * w + (u * u + v * v) * c}};
+    point.mX = static_cast<float>((m[0][0] * x + m[0][1] * y + m[0][2] * z) / L);
+    point.mY = static_cast<float>((m[1][0] * x + m[1][1] * y + m[1][2] * z) / L);
+    point.mZ = static_cast<float>((m[2][0] * x + m[2][1] * y + m[2][2] * z) / L);
+}
 
 // ---- WorldPolygon ------------------------------------------------------------------------------
 void WorldPolygon::Initialize()
@@ -90,6 +159,375 @@ float WorldPolygon::GetHeightAt(float x, float y) const
     return p0.mZ - (nx * (x - p0.mX) + ny * (y - p0.mY)) / nz;
 }
 
+bool WorldPolygon::IsPointInPolygon(float x, float y, float z) const
+{
+    if(pointsTotal < 3 || !points) return false;
+    float ax = fabsf(normal.mX), ay = fabsf(normal.mY), az = fabsf(normal.mZ);
+    int plane = 2; // 0: (y, z), 1: (x, z), 2: (x, y)
+    if(ax > ay && ax > az) plane = 0;
+    else if(ay > ax && ay > az) plane = 1;
+    auto pick = [plane](const Point3DPack& p, float& a, float& b)
+    {
+        if(plane == 0) { a = p.mY; b = p.mZ; }
+        else if(plane == 1) { a = p.mX; b = p.mZ; }
+        else { a = p.mX; b = p.mY; }
+    };
+    Point3DPack q;
+    q.Set(x, y, z);
+    float qa, qb;
+    pick(q, qa, qb);
+    bool inside = false;
+    for(int i = 0, j = pointsTotal - 1; i < pointsTotal; j = i++)
+    {
+        float ia, ib, ja, jb;
+        pick(points[i], ia, ib);
+        pick(points[j], ja, jb);
+        if((ib > qb) != (jb > qb))
+        {
+            float crossA = ia + (qb - ib) * (ja - ia) / (jb - ib);
+            if(qa < crossA) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool WorldPolygon::IsFacingPoint(const Point3DPack& point) const
+{
+    Point3DPack front;
+    front.Set(center.mX + normal.mX, center.mY + normal.mY, center.mZ + normal.mZ);
+    return Distance(point, front) <= Distance(point, center);
+}
+
+void WorldPolygon::ComputeNormal()
+{
+    normal.Set(0.0f, 0.0f, 0.0f);
+    center.Set(0.0f, 0.0f, 0.0f);
+    if(pointsTotal < 1 || !points) return;
+    for(int i = 0; i < pointsTotal; i++)
+    {
+        const Point3DPack& a = points[i];
+        const Point3DPack& b = points[(i + 1) % pointsTotal];
+        normal.mX += (a.mY - b.mY) * (a.mZ + b.mZ);
+        normal.mY += (a.mZ - b.mZ) * (a.mX + b.mX);
+        normal.mZ += (a.mX - b.mX) * (a.mY + b.mY);
+        center.mX += a.mX;
+        center.mY += a.mY;
+        center.mZ += a.mZ;
+    }
+    center.mX /= pointsTotal;
+    center.mY /= pointsTotal;
+    center.mZ /= pointsTotal;
+    float sum = normal.mX + normal.mY + normal.mZ;
+    if(sum != 0.0f)
+    {
+        float divisor = fabsf(sum);
+        normal.mX /= divisor;
+        normal.mY /= divisor;
+        normal.mZ /= divisor;
+    }
+}
+
+void WorldPolygon::ComputeDotProduct()
+{
+    if(pointsTotal < 1 || !points) return;
+    planeValue = DotProduct(normal.mX, normal.mY, normal.mZ, points[0].mX, points[0].mY, points[0].mZ);
+}
+
+void WorldPolygon::Compress()
+{
+    if(pointsTotal <= 4 || !points || !texCoords || !lightmapCoords) return;
+    int count = pointsTotal;
+    size_t bytes = static_cast<size_t>(count) * sizeof(Point3DPack);
+    Point3DPack* p = static_cast<Point3DPack*>(malloc(bytes));
+    Point3DPack* t = static_cast<Point3DPack*>(malloc(bytes));
+    Point3DPack* l = static_cast<Point3DPack*>(malloc(bytes));
+    if(!p || !t || !l)
+    {
+        free(p);
+        free(t);
+        free(l);
+        return;
+    }
+    memcpy(p, points, bytes);
+    memcpy(t, texCoords, bytes);
+    memcpy(l, lightmapCoords, bytes);
+    bool removed = true;
+    while(removed && count > 0)
+    {
+        removed = false;
+        for(int i = 0; i < count; i++)
+        {
+            const Point3DPack& prev = p[(i + count - 1) % count];
+            const Point3DPack& cur = p[i];
+            const Point3DPack& next = p[(i + 1) % count];
+            bool drop = SamePoint(cur, prev) || SamePoint(cur, next);
+            if(!drop && prev.mZ == cur.mZ && cur.mZ == next.mZ)
+            {
+                double a1 = atan2(next.mY - cur.mY, next.mX - cur.mX);
+                double a0 = atan2(cur.mY - prev.mY, cur.mX - prev.mX);
+                drop = fabs(a1 - a0) < 0.0001;
+            }
+            if(!drop) continue;
+            for(int k = i; k < count - 1; k++)
+            {
+                p[k] = p[k + 1];
+                t[k] = t[k + 1];
+                l[k] = l[k + 1];
+            }
+            count--;
+            removed = true;
+            break;
+        }
+    }
+    Allocate(count);
+    for(int i = 0; i < pointsTotal; i++)
+    {
+        points[i] = p[i];
+        texCoords[i] = t[i];
+        lightmapCoords[i] = l[i];
+    }
+    free(p);
+    free(t);
+    free(l);
+}
+
+void WorldPolygon::PopulateTriangleData(int& cursor, float* output) const
+{
+    if(!output || pointsTotal < 3 || !points) return;
+    auto put = [&](int k)
+    {
+        float* o = output + cursor;
+        o[0] = points[k].mX;
+        o[1] = points[k].mY;
+        o[2] = points[k].mZ;
+        o[3] = texCoords[k].mX;
+        o[4] = texCoords[k].mY;
+        o[5] = textureSlot + 0.1f;
+        o[6] = lightmapCoords[k].mX;
+        o[7] = lightmapCoords[k].mY;
+        cursor += 8;
+    };
+    for(int i = 1; i <= pointsTotal - 2; i++)
+    {
+        put(0);
+        put(i);
+        put(i + 1);
+    }
+}
+
+// ---- Lightmaps ---------------------------------------------------------------------------------
+void WorldPolygon::SetupLightmap()
+{
+    if(pointsTotal < 3 || !points || !lightmapCoords) return;
+    if(xLightmapRatioX < 0.001f || xLightmapRatioY < 0.001f) return;
+    if(pointsTotal > 3 && SamePoint(points[pointsTotal - 1], points[0])) pointsTotal--;
+
+    for(int i = 0; i < pointsTotal; i++) lightmapCoords[i].Set(0.0f, 0.0f, -100.0f);
+    boundsMin = points[0];
+    boundsMax = points[0];
+    for(int i = 1; i < pointsTotal; i++)
+    {
+        boundsMin.mX = fminf(boundsMin.mX, points[i].mX);
+        boundsMin.mY = fminf(boundsMin.mY, points[i].mY);
+        boundsMin.mZ = fminf(boundsMin.mZ, points[i].mZ);
+        boundsMax.mX = fmaxf(boundsMax.mX, points[i].mX);
+        boundsMax.mY = fmaxf(boundsMax.mY, points[i].mY);
+        boundsMax.mZ = fmaxf(boundsMax.mZ, points[i].mZ);
+    }
+
+    Point3DPack corner;
+    corner.Set((boundsMin.mX - boundsMax.mX) / 2.0f, (boundsMin.mY - boundsMax.mY) / 2.0f,
+               (boundsMin.mZ - boundsMax.mZ) / 2.0f);
+    RotateAroundAxis(corner, normal, 1.57077f);
+    corner.mX += (boundsMin.mX + boundsMax.mX) / 2.0f;
+    corner.mY += (boundsMin.mY + boundsMax.mY) / 2.0f;
+    corner.mZ += (boundsMin.mZ + boundsMax.mZ) / 2.0f;
+
+    double w = Distance(corner, boundsMin) / xLightmapRatioX;
+    double h = Distance(boundsMax, corner) / xLightmapRatioY;
+    int width = w > 4096.0 ? 4096 : static_cast<int>(w);
+    int height = h > 4096.0 ? 4096 : static_cast<int>(h);
+    if(width < 1) width = 1;
+    if(height < 1) height = 1;
+    if(width < xLightmapSizeMinX) width = xLightmapSizeMinX;
+    if(height < xLightmapSizeMinY) height = xLightmapSizeMinY;
+    if(xLightmapSizeMaxX > 0 && xLightmapSizeMaxY > 0)
+    {
+        if(width > xLightmapSizeMaxX && width > 1) width = xLightmapSizeMaxX;
+        if(height > xLightmapSizeMaxY && height > 1) height = xLightmapSizeMaxY;
+    }
+    else if(xLightmapMaxArea > 0)
+    {
+        while(static_cast<int64_t>(width) * height > xLightmapMaxArea && (width > 1 || height > 1))
+        {
+            if(width > 1) width--;
+            if(height > 1) height--;
+        }
+    }
+    if(width > 1024) width = 1024;
+    if(height > 1024) height = 1024;
+    if(width < 1) width = 1;
+    if(height < 1) height = 1;
+    lightmapWidth = width;
+    lightmapHeight = height;
+
+    auto flush = [](float v) { return (v > -0.001f && v < 0.001f) ? 0.0f : v; };
+    luxelStepU.Set(flush((corner.mX - boundsMin.mX) / width), flush((corner.mY - boundsMin.mY) / width),
+                   flush((corner.mZ - boundsMin.mZ) / width));
+    luxelStepV.Set(flush((boundsMax.mX - corner.mX) / height), flush((boundsMax.mY - corner.mY) / height),
+                   flush((boundsMax.mZ - corner.mZ) / height));
+
+    free(lightmapPixels);
+    size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+    lightmapPixels = static_cast<uint8_t*>(malloc(total * 4));
+    if(!lightmapPixels)
+    {
+        lightmapWidth = 0;
+        lightmapHeight = 0;
+        return;
+    }
+    uint8_t grey = static_cast<uint8_t>(xLightmapAmbient & 0xFF);
+    for(size_t i = 0; i < total; i++)
+    {
+        lightmapPixels[i * 4 + 0] = grey;
+        lightmapPixels[i * 4 + 1] = grey;
+        lightmapPixels[i * 4 + 2] = grey;
+        lightmapPixels[i * 4 + 3] = 255;
+    }
+}
+
+Point3DPack WorldPolygon::GetLuxelPosition(int i, int j) const
+{
+    Point3DPack p;
+    float fi = i + 0.5f, fj = j + 0.5f;
+    p.Set(boundsMin.mX + fi * luxelStepU.mX + fj * luxelStepV.mX, boundsMin.mY + fi * luxelStepU.mY + fj * luxelStepV.mY,
+          boundsMin.mZ + fi * luxelStepU.mZ + fj * luxelStepV.mZ);
+    return p;
+}
+
+void WorldPolygon::AddLightmap(int x, int y, int amount)
+{
+    if(!lightmapPixels) return;
+    if(x < 0 || y < 0 || x >= lightmapWidth || y >= lightmapHeight) return;
+    uint8_t* pixel = lightmapPixels + (static_cast<size_t>(x) + static_cast<size_t>(y) * lightmapWidth) * 4;
+    int v = pixel[0] + amount;
+    if(v > 255) v = 255;
+    if(v < 0) v = 0;
+    pixel[0] = pixel[1] = pixel[2] = static_cast<uint8_t>(v);
+    pixel[3] = 255;
+}
+
+void WorldPolygon::FinalizeLightmap()
+{
+    if(!lightmapPixels) return;
+    AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = GL_NEAREST;
+    AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_NEAREST;
+    AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_CLAMP_TO_EDGE;
+    AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_CLAMP_TO_EDGE;
+    delete lightmap;
+    lightmap = new AmberBitmap(lightmapPixels, lightmapWidth, lightmapHeight);
+    free(lightmapPixels);
+    lightmapPixels = nullptr;
+}
+
+// ---- Geometry cache ----------------------------------------------------------------------------
+void WorldPolygon::WriteToBuffer(WADFile* file, AmberAutoBuffer* buffer, bool dummyTexture)
+{
+    if(!buffer) return;
+    if(file) isSky = file->IsSkyTexture(rTexture) ? 1 : 0;
+    int count = pointsTotal < 0 ? 0 : (pointsTotal > 255 ? 255 : pointsTotal);
+    buffer->AppendUInt8(static_cast<uint8_t>(count));
+    for(int i = 0; i < count; i++)
+    {
+        buffer->AppendFloat(points[i].mX);
+        buffer->AppendFloat(points[i].mY);
+        buffer->AppendFloat(points[i].mZ);
+        buffer->AppendFloat(texCoords[i].mX);
+        buffer->AppendFloat(texCoords[i].mY);
+        buffer->AppendFloat(lightmapCoords[i].mX);
+        buffer->AppendFloat(lightmapCoords[i].mY);
+    }
+    if(!file) buffer->AppendInt16(-1);
+    else if(dummyTexture) buffer->AppendStringWithoutNull("DummyTex");
+    else if(isSky) buffer->AppendInt16(-2);
+    else buffer->AppendInt16(static_cast<short>(file->GetIndexOfCompressedTexture(rTexture)));
+}
+
+void WorldPolygon::WriteLightmapToBuffer(AmberAutoBuffer* buffer)
+{
+    if(!buffer) return;
+    int width = 0, height = 0;
+    uint8_t* pixels = ReadBackTexture(lightmap, width, height);
+    buffer->AppendInt16(static_cast<short>(width));
+    buffer->AppendInt16(static_cast<short>(height));
+    if(pixels) buffer->AppendVoidData(pixels, static_cast<unsigned>(width * height * 4));
+    free(pixels);
+}
+
+bool WorldPolygon::ReadFromFile(const uint8_t* data, int64_t size, int64_t& cursor)
+{
+    Allocate(0);
+    if(!data || cursor < 0 || cursor + 1 > size) return false;
+    int count = data[cursor];
+    int64_t need = 1 + static_cast<int64_t>(count) * 28 + 2;
+    if(size - cursor < need) return false;
+    cursor++;
+    Allocate(count);
+    if(count > 2 && pointsTotal != count) return false;
+    auto readFloat = [&]()
+    {
+        uint32_t bits = wadbytes::U32(data + cursor);
+        cursor += 4;
+        float value;
+        memcpy(&value, &bits, sizeof(value));
+        return value;
+    };
+    for(int i = 0; i < count; i++)
+    {
+        float x = readFloat(), y = readFloat(), z = readFloat();
+        float u = readFloat(), v = readFloat();
+        float lu = readFloat(), lv = readFloat();
+        if(i >= pointsTotal) continue; // fewer than 3 points: read past them
+        points[i].Set(x, y, z);
+        texCoords[i].Set(u, v, 0.0f);
+        lightmapCoords[i].Set(lu, lv, 0.0f);
+    }
+    textureSlot = wadbytes::I16(data + cursor);
+    cursor += 2;
+    return true;
+}
+
+bool WorldPolygon::ReadLightmapFromFile(const uint8_t* data, int64_t size, int64_t& cursor, bool)
+{
+    bool ok = false;
+    if(data && cursor >= 0 && size - cursor >= 4)
+    {
+        int width = wadbytes::I16(data + cursor);
+        int height = wadbytes::I16(data + cursor + 2);
+        if(width >= 0 && height >= 0)
+        {
+            int64_t bytes = (width && height) ? static_cast<int64_t>(width) * height * 4 : 0;
+            if(size - cursor - 4 >= bytes)
+            {
+                cursor += 4 + bytes;
+                ok = true;
+            }
+        }
+    }
+    static const uint8_t cxGrey[4] = {192, 192, 192, 255};
+    AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = GL_NEAREST;
+    AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_NEAREST;
+    AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_REPEAT;
+    AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_REPEAT;
+    delete lightmap;
+    lightmap = new AmberBitmap(cxGrey, 1, 1);
+    AmberBitmap::RestoreDefaultTextureFlags();
+    free(lightmapPixels);
+    lightmapPixels = static_cast<uint8_t*>(malloc(4));
+    if(lightmapPixels) memcpy(lightmapPixels, cxGrey, 4);
+    return ok;
+}
+
 // ---- WorldLight --------------------------------------------------------------------------------
 WorldLight::WorldLight() : mIntensity(0.0f), mShadowCasterList(new AmberLinkedList(false))
 {
@@ -102,3 +540,39 @@ WorldLight::~WorldLight() { delete mShadowCasterList; }
 void WorldLight::SetPosition(float x, float y, float z) { mPosition.Set(x, y, z); }
 
 void WorldLight::SetIntensity(float value) { mIntensity = value < 0.0f ? 0.0f : value; }
+
+float WorldLight::GetIntensityByDistance(float distance) const
+{
+    return mIntensity * cxLightDistanceScaler / (distance * distance);
+}
+
+float WorldLight::GetIntensityAtPoint(float x, float y, float z, float scale) const
+{
+    Point3DPack p;
+    p.Set(x, y, z);
+    return GetIntensityAtPoint(p, scale);
+}
+
+float WorldLight::GetIntensityAtPoint(const Point3DPack& point, float scale) const
+{
+    float d = Distance(mPosition, point) * scale;
+    return mIntensity * cxLightDistanceScaler / (d * d);
+}
+
+void WorldLight::StoreShadowRefs(AmberLinkedList* polygons)
+{
+    mShadowCasterList->ClearList();
+    if(!polygons) return;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(polygons->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(polygons->AutoIterate()))
+    {
+        Point3DPack front;
+        front.Set(polygon->center.mX + polygon->normal.mX, polygon->center.mY + polygon->normal.mY,
+                  polygon->center.mZ + polygon->normal.mZ);
+        float d1 = Distance(mPosition, polygon->center);
+        float d2 = Distance(mPosition, front);
+        if(!(d1 < d2)) continue;
+        if(cxShadowThreshold == -1.0f || GetIntensityByDistance(d1) >= cxShadowThreshold)
+            mShadowCasterList->AddElementAsTail("X", polygon, DontDeleteThis);
+    }
+}

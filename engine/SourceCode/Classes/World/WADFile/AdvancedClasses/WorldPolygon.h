@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
+class AmberAutoBuffer;
 class AmberBitmap;
 class AmberLinkedList;
+class VirtualFile;
+class WADFile;
 
 struct WorldPolygon
 {
@@ -40,7 +43,41 @@ struct WorldPolygon
     int GetTriangleCount() const;
     bool IsPointInPlanarPolygon(float x, float y) const;
     float GetHeightAt(float x, float y) const;
+    bool IsPointInPolygon(float x, float y, float z) const;
+    bool IsFacingPoint(const Point3DPack& point) const;
+    void ComputeNormal();
+    void ComputeDotProduct();
+    void Compress();
+    void PopulateTriangleData(int& cursor, float* output) const;
+
+    // ---- Lightmaps -------------------------------------------------------------------
+    static float xLightmapRatioX;
+    static float xLightmapRatioY;
+    static int32_t xLightmapSizeMinX;
+    static int32_t xLightmapSizeMinY;
+    static int32_t xLightmapSizeMaxX;
+    static int32_t xLightmapSizeMaxY;
+    static int32_t xLightmapMaxArea;
+    static int32_t xLightmapAmbient;
+    void SetupLightmap();
+    void AddLightmap(int x, int y, int amount);
+    void FinalizeLightmap();
+    // World position of luxel (i, j).
+    Point3DPack GetLuxelPosition(int i, int j) const;
+
+    // ---- Geometry cache --------------------------------------------------------------
+    void WriteToBuffer(WADFile* file, AmberAutoBuffer* buffer, bool dummyTexture);
+    void WriteLightmapToBuffer(AmberAutoBuffer* buffer);
+    // Reads one record at cursor from the size bytes of a cache file and moves
+    // the cursor past it. False (the polygon left empty) when the record does
+    // not fit in what remains.
+    bool ReadFromFile(const uint8_t* data, int64_t size, int64_t& cursor);
+    bool ReadLightmapFromFile(const uint8_t* data, int64_t size, int64_t& cursor, bool flag);
 };
+
+// Rotates the point in place by angle radians about the axis through the origin.
+void RotateAroundAxis(Point3DPack& point, const Point3DPack& axis, float angle);
+float DotProduct(float a, float b, float c, float d, float e, float f);
 
 class WorldLight : public RootObject
 {
@@ -52,6 +89,17 @@ public:
     void SetPosition(float x, float y, float z);
     float GetIntensity() const { return mIntensity; }
     void SetIntensity(float value);
+    float GetIntensityByDistance(float distance) const;
+    float GetIntensityAtPoint(float x, float y, float z, float scale) const;
+    float GetIntensityAtPoint(const Point3DPack& point, float scale) const;
+    void StoreShadowRefs(AmberLinkedList* polygons);
+
+    static float cxMinIntensity;
+    static float cxShadowThreshold;
+    static float cxLightDistanceScaler;
+    static float cxShadowDistanceScaler;
+    static float cxBackfaceDistanceScaler;
+    static bool xSkipShadows;
     AmberLinkedList* GetShadowCasterList() { return mShadowCasterList; }
 
 private:

@@ -1,0 +1,381 @@
+// Building the finished world polygons from the floor and wall polygons, and
+// baking their lightmaps from the level's point lights.
+#include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
+#include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Managers/System/DebugManager.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace
+{
+WorldPolygon* NewWorldPolygon(int count, AmberBitmap* image)
+{
+    WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
+    if(!polygon) return nullptr;
+    polygon->Initialize();
+    polygon->Allocate(count);
+    polygon->rTexture = image;
+    return polygon;
+}
+
+// Region table applied to every point after the normals are taken.
+void MoveByRegion(float& x, float& y)
+{
+    if(x < 2830.0f) return;
+    if(x < 2940.0f)
+    {
+        x -= 4960.0f;
+        y += 320.0f;
+    }
+    else if(x < 6700.0f)
+    {
+        x -= 5072.0f;
+        y += 320.0f;
+    }
+    else
+    {
+        x -= 8656.0f;
+        y += 1632.0f;
+    }
+}
+}
+
+void WADFile::BuildLighting()
+{
+    DebugManager::ForcePrint("Subdividing polygons...\n");
+    SubdividePolygons();
+    DebugManager::ForcePrint("Computing normals...\n");
+    ComputeNormals();
+    if(xRenderLightmaps)
+    {
+        DebugManager::ForcePrint("Computing lights...\n");
+        ComputeLights();
+    }
+    DebugManager::ForcePrint("Light building process complete.\n");
+}
+
+void WADFile::ReceiveWorldPolygons(AmberLinkedList* list)
+{
+    if(list == mWorldPolygonList) return;
+    delete mWorldPolygonList;
+    mWorldPolygonList = list;
+}
+
+float WADFile::GetCorrectZ(WAD_FloorPoly* polygon, int j, bool floor)
+{
+    if(!polygon || !polygon->vertices || j < 0 || j >= polygon->verticesTotal) return 0.0f;
+    int sector = polygon->sector;
+    if(sector < 0 || sector >= mSectorsTotal || !mSectors) return 0.0f;
+    const UDMFVertex& vertex = polygon->vertices[j];
+    if(!floor) return vertex.hasZCeiling ? vertex.zceiling : static_cast<float>(mSectors[sector].heightceiling);
+    if(vertex.hasZFloor) return vertex.zfloor;
+    for(int i = 0; i < mLinedefsTotal && mLinedefs; i++)
+    {
+        const UDMFLinedef& line = mLinedefs[i];
+        if(!line.alignFloor || line.sideback < 0 || line.sideback >= mSidedefsTotal) continue;
+        if(line.sidefront < 0 || line.sidefront >= mSidedefsTotal) continue;
+        bool touches = false;
+        for(int v : {line.v1, line.v2})
+            if(v >= 0 && v < mVerticesTotal && mVertices[v].x == vertex.x && mVertices[v].y == vertex.y) touches = true;
+        if(!touches) continue;
+        int front = mSidedefs[line.sidefront].sector;
+        int back = mSidedefs[line.sideback].sector;
+        bool frontValid = front >= 0 && front < mSectorsTotal;
+        bool backValid = back >= 0 && back < mSectorsTotal;
+        if(line.alignFloor == 1 && front == sector && backValid) return static_cast<float>(mSectors[back].heightfloor);
+        if(line.alignFloor == 2 && front != sector && back == sector && frontValid)
+            return static_cast<float>(mSectors[front].heightfloor);
+    }
+    return static_cast<float>(mSectors[sector].heightfloor);
+}
+
+void WADFile::SubdividePolygons()
+{
+    delete mWorldPolygonList;
+    mWorldPolygonList = new AmberLinkedList(true);
+    auto append = [this](WorldPolygon* polygon)
+    {
+        if(polygon) mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
+    };
+
+    // Walls.
+    for(int w = 0; w < mWallPolysTotal && mWallPolys; w++)
+    {
+        const WAD_WallPoly& wall = mWallPolys[w];
+        if(!wall.rImage || wall.is3DFloorWall) continue;
+        float t1 = wall.top, t2 = wall.top;
+        for(int i = 0; i < mLinedefsTotal && mLinedefs; i++)
+        {
+            const UDMFLinedef& line = mLinedefs[i];
+            if(!line.alignFloor || line.sideback < 0 || line.sideback >= mSidedefsTotal) continue;
+            if(line.sidefront < 0 || line.sidefront >= mSidedefsTotal) continue;
+            int sideSector = line.alignFloor == 2 ? mSidedefs[line.sidefront].sector : mSidedefs[line.sideback].sector;
+            if(sideSector < 0 || sideSector >= mSectorsTotal) continue;
+            float height = static_cast<float>(mSectors[sideSector].heightfloor);
+            for(int v : {line.v1, line.v2})
+            {
+                if(v < 0 || v >= mVerticesTotal) continue;
+                if(mVertices[v].x == wall.x1 && mVertices[v].y == wall.y1) t1 = height;
+                if(mVertices[v].x == wall.x2 && mVertices[v].y == wall.y2) t2 = height;
+            }
+        }
+        if(t1 == wall.bottom && t2 == wall.bottom) continue;
+        WorldPolygon* polygon = NewWorldPolygon(4, wall.rImage);
+        if(!polygon) continue;
+        polygon->SetPoint(0, wall.x1, wall.y1, t1);
+        polygon->SetPoint(1, wall.x2, wall.y2, t2);
+        polygon->SetPoint(2, wall.x2, wall.y2, wall.bottom);
+        polygon->SetPoint(3, wall.x1, wall.y1, wall.bottom);
+        float H = wall.trueHeight, W = wall.trueWidth;
+        float v0, v1, v2, v3;
+        if(H > 0.0f && !wall.isBottomPegged)
+        {
+            v0 = v1 = wall.offsetY / H;
+            v3 = wall.offsetY / H - (t1 - wall.bottom) / H;
+            v2 = wall.offsetY / H - (t2 - wall.bottom) / H;
+        }
+        else if(H > 0.0f)
+        {
+            v2 = v3 = wall.offsetY / H + 1.0f;
+            v0 = wall.offsetY / H + 1.0f + (t1 - wall.bottom) / H;
+            v1 = wall.offsetY / H + 1.0f + (t2 - wall.bottom) / H;
+        }
+        else
+        {
+            v0 = v1 = 1.0f;
+            v2 = v3 = 0.0f;
+        }
+        float L = sqrtf((wall.x2 - wall.x1) * (wall.x2 - wall.x1) + (wall.y2 - wall.y1) * (wall.y2 - wall.y1));
+        float uA = W > 0.0f ? wall.offsetX / W : 0.0f;
+        float uB = W > 0.0f ? wall.offsetX / W + L / W : 1.0f;
+        polygon->SetTexCoord(0, uA, v0);
+        polygon->SetTexCoord(1, uB, v1);
+        polygon->SetTexCoord(2, uB, v2);
+        polygon->SetTexCoord(3, uA, v3);
+        append(polygon);
+    }
+
+    // Floors, ceilings and 3D floors.
+    for(int f = 0; f < mFloorPolysTotal && mFloorPolys; f++)
+    {
+        WAD_FloorPoly* floorPoly = &mFloorPolys[f];
+        int n = floorPoly->verticesTotal;
+        if(n < 3 || !floorPoly->vertices) continue;
+        bool sectorValid = floorPoly->sector >= 0 && floorPoly->sector < mSectorsTotal;
+        const UDMFSector* sector = sectorValid ? &mSectors[floorPoly->sector] : nullptr;
+        auto flat = [&](AmberBitmap* image, bool reverse, bool useFloorPanning, bool fixedZ, float z)
+        {
+            WorldPolygon* polygon = NewWorldPolygon(n, image);
+            if(!polygon) return;
+            float px = 0.0f, py = 0.0f;
+            if(sector)
+            {
+                px = static_cast<float>(useFloorPanning ? sector->xpanningfloor : sector->xpanningceiling);
+                py = static_cast<float>(useFloorPanning ? sector->ypanningfloor : sector->ypanningceiling);
+            }
+            for(int j = 0; j < n; j++)
+            {
+                int slot = reverse ? n - 1 - j : j;
+                const UDMFVertex& vertex = floorPoly->vertices[j];
+                float height = fixedZ ? z : GetCorrectZ(floorPoly, j, !reverse);
+                polygon->SetPoint(slot, vertex.x, vertex.y, height);
+                polygon->SetTexCoord(slot, (vertex.x + px) / 64.0f, (vertex.y + py) / 64.0f);
+            }
+            polygon->Compress();
+            append(polygon);
+        };
+        if(floorPoly->rFloorImage) flat(floorPoly->rFloorImage, false, true, false, 0.0f);
+        if(floorPoly->rCeilingImage) flat(floorPoly->rCeilingImage, true, false, false, 0.0f);
+
+        for(int k = 0; k < floorPoly->floors3DTotal && floorPoly->floors3DSectors; k++)
+        {
+            int c = floorPoly->floors3DSectors[k];
+            if(c < 0 || c >= mSectorsTotal) continue;
+            const UDMFSector& control = mSectors[c];
+            AmberBitmap* top = GetFlatTexture(control.textureceiling);
+            AmberBitmap* bottom = GetFlatTexture(control.texturefloor);
+            if(!top || !bottom) continue;
+            flat(top, false, false, true, static_cast<float>(control.heightceiling));
+            flat(bottom, true, true, true, static_cast<float>(control.heightfloor));
+            int lineIndex = floorPoly->floors3DLinedefs ? floorPoly->floors3DLinedefs[k] : -1;
+            if(lineIndex < 0 || lineIndex >= mLinedefsTotal) continue;
+            const UDMFLinedef& line = mLinedefs[lineIndex];
+            if(line.sidefront < 0 || line.sidefront >= mSidedefsTotal) continue;
+            const UDMFSidedef& side = mSidedefs[line.sidefront];
+            AmberBitmap* image = GetWallTexture(side.texturemiddle);
+            if(!image) continue;
+            float cf = static_cast<float>(control.heightfloor), cc = static_cast<float>(control.heightceiling);
+            float W = static_cast<float>(image->GetWidthSafe()), H = static_cast<float>(image->GetHeightSafe());
+            float h = cc - cf;
+            for(int m = 0; m < n; m++)
+            {
+                const UDMFVertex& a = floorPoly->vertices[m];
+                const UDMFVertex& b = floorPoly->vertices[(m + 1) % n];
+                WorldPolygon* polygon = NewWorldPolygon(4, image);
+                if(!polygon) continue;
+                polygon->SetPoint(0, a.x, a.y, cf);
+                polygon->SetPoint(1, b.x, b.y, cf);
+                polygon->SetPoint(2, b.x, b.y, cc);
+                polygon->SetPoint(3, a.x, a.y, cc);
+                float lower = side.offsety / H - h / H, upper = side.offsety / H;
+                if(line.dontpegbottom)
+                {
+                    lower = side.offsety / H + 1.0f;
+                    upper = side.offsety / H + 1.0f + h / H;
+                }
+                float length = sqrtf((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+                float uA = side.offsetx / W + length / W, uB = side.offsetx / W;
+                polygon->SetTexCoord(0, uA, lower);
+                polygon->SetTexCoord(1, uB, lower);
+                polygon->SetTexCoord(2, uB, upper);
+                polygon->SetTexCoord(3, uA, upper);
+                append(polygon);
+            }
+        }
+    }
+
+    BuildEnvironmentGeometry();
+    if(mDisplayList) glDeleteLists(mDisplayList, 1);
+    mDisplayList = 0;
+}
+
+void WADFile::ComputeNormals()
+{
+    if(!mWorldPolygonList) return;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    {
+        polygon->ComputeNormal();
+        polygon->ComputeDotProduct();
+    }
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    {
+        for(int i = 0; i < polygon->pointsTotal; i++) MoveByRegion(polygon->points[i].mX, polygon->points[i].mY);
+    }
+    for(int i = 0; i < mWorldSpritesTotal && mWorldSprites; i++) MoveByRegion(mWorldSprites[i].x, mWorldSprites[i].y);
+}
+
+void WADFile::ComputeLights()
+{
+    if(mLightsTotal < 1 || !mLights || !mWorldPolygonList) return;
+    for(int i = 0; i < mLightsTotal; i++)
+        if(mLights[i]) mLights[i]->StoreShadowRefs(mWorldPolygonList);
+    DebugManager::ForcePrint("Building lights.\n");
+    float start = GetGameTime();
+
+    int total = mWorldPolygonList->GetListSize();
+    int count = 0;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()), count++)
+    {
+        if(count % 100 == 0)
+            DebugManager::ForcePrint("Building lights on polygon %3i/%3i. %.1f %% complete.\n", count, total,
+                                     static_cast<float>(count) / static_cast<float>(total) * 100.0f);
+        LightPolygon(polygon);
+        polygon->FinalizeLightmap();
+    }
+    DebugManager::ForcePrint("Lights complete, took %f seconds.\n", GetGameTime() - start);
+}
+
+bool WADFile::LightPolygon(WorldPolygon* polygon)
+{
+    if(!polygon) return false;
+    polygon->SetupLightmap();
+    if(polygon->pointsTotal < 3 || polygon->lightmapWidth < 1 || polygon->lightmapHeight < 1 ||
+       !polygon->lightmapPixels)
+        return false;
+    bool isFlat = polygon->normal.mX == 0.0f && polygon->normal.mY == 0.0f;
+    for(int i = 0; i < polygon->lightmapWidth; i++)
+    {
+        for(int j = 0; j < polygon->lightmapHeight; j++)
+        {
+            Point3DPack P = polygon->GetLuxelPosition(i, j);
+            for(int k = 0; k < polygon->pointsTotal; k++)
+            {
+                const Point3DPack& q = polygon->points[k];
+                float d = sqrtf((q.mX - P.mX) * (q.mX - P.mX) + (q.mY - P.mY) * (q.mY - P.mY) +
+                                (q.mZ - P.mZ) * (q.mZ - P.mZ));
+                Point3DPack& lc = polygon->lightmapCoords[k];
+                if(lc.mZ == -100.0f || lc.mZ > d)
+                    lc.Set(static_cast<float>(i) / polygon->lightmapWidth,
+                           static_cast<float>(j) / polygon->lightmapHeight, d);
+            }
+            if(isFlat) P.mZ += polygon->normal.mZ * 0.5f;
+            for(int l = 0; l < mLightsTotal; l++)
+            {
+                WorldLight* light = mLights[l];
+                if(!light) continue;
+                Point3DPack position = light->GetPosition();
+                bool back = false;
+                float scale = 1.0f;
+                if(!polygon->IsFacingPoint(position))
+                {
+                    scale = WorldLight::cxBackfaceDistanceScaler;
+                    if(scale <= 0.0f) continue;
+                    back = true;
+                }
+                float intensity = light->GetIntensityAtPoint(P, scale);
+                if(!(intensity >= WorldLight::cxMinIntensity)) continue;
+                if(WorldLight::xSkipShadows || back)
+                {
+                    polygon->AddLightmap(i, j, static_cast<int>(fminf(intensity, 1000.0f)));
+                    continue;
+                }
+                rCurrentShadowCasterList = light->GetShadowCasterList();
+                bool hit = DoesLineCrossFace(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, polygon);
+                rCurrentShadowCasterList = nullptr;
+                float amount = intensity;
+                if(hit)
+                {
+                    float s = WorldLight::cxShadowDistanceScaler;
+                    if(s > 0.0f) amount = light->GetIntensityAtPoint(P, s + scale);
+                    else if(s < 0.0f) amount = intensity / fabsf(s);
+                    else amount = 0.0f;
+                }
+                polygon->AddLightmap(i, j, static_cast<int>(fminf(amount, 1000.0f)));
+            }
+        }
+    }
+    return true;
+}
+
+bool WADFile::DoesLineCrossFace(float x1, float y1, float z1, float x2, float y2, float z2, WorldPolygon* skip)
+{
+    if(!rCurrentShadowCasterList) return false;
+    for(WorldPolygon* caster = static_cast<WorldPolygon*>(rCurrentShadowCasterList->PushIterator()); caster;
+        caster = static_cast<WorldPolygon*>(rCurrentShadowCasterList->AutoIterate()))
+    {
+        if(caster == skip) continue;
+        float x, y, z;
+        if(DoesSegmentIntersectPolygon(x1, y1, z1, x2, y2, z2, caster, x, y, z) != 1) continue;
+        if(!caster->IsPointInPolygon(x, y, z)) continue;
+        rCurrentShadowCasterList->PopIterator();
+        return true;
+    }
+    return false;
+}
+
+int WADFile::DoesSegmentIntersectPolygon(float x1, float y1, float z1, float x2, float y2, float z2,
+                                         WorldPolygon* polygon, float& outX, float& outY, float& outZ)
+{
+    if(!polygon || polygon->pointsTotal < 3 || !polygon->points) return 0;
+    outX = outY = outZ = -1.0f;
+    const Point3DPack& n = polygon->normal;
+    const Point3DPack& v0 = polygon->points[0];
+    float d = DotProduct(n.mX, n.mY, n.mZ, x2 - x1, y2 - y1, z2 - z1);
+    float e = -DotProduct(n.mX, n.mY, n.mZ, x1 - v0.mX, y1 - v0.mY, z1 - v0.mZ);
+    if(fabsf(d) < 0.00001f) return e == 0.0f ? 2 : 0;
+    float t = e / d;
+    if(t < 0.0f || t > 1.0f) return 0;
+    outX = x1 + t * (x2 - x1);
+    outY = y1 + t * (y2 - y1);
+    outZ = z1 + t * (z2 - z1);
+    return 1;
+}

@@ -1,0 +1,511 @@
+// The geometry cache: the finished world polygons of a level with their
+// textures and lightmaps, written after a bake and read in its place. The
+// reader checks the whole file before it touches the level, so a bad cache
+// leaves the level as it was and its geometry is built from the map.
+#include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
+#include "Classes/World/WADFile/Skybox.h"
+#include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Files/SafeFileWrite.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Managers/System/DebugManager.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// Largest cache file read, and largest atlas built (bytes).
+constexpr int64_t cxMaxCacheBytes = 512LL * 1024 * 1024;
+constexpr int64_t cxMaxAtlasBytes = 256LL * 1024 * 1024;
+
+struct CacheTexture
+{
+    int width;
+    int height;
+    const uint8_t* pixels; // inside the file's bytes
+};
+
+uint8_t* ReadTexturePixels(AmberBitmap* image, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if(!image || !image->GetGLTextureHandle()) return nullptr;
+    glBindTexture(GL_TEXTURE_2D, image->GetGLTextureHandle());
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
+    uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
+    if(!pixels) return nullptr;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    width = w;
+    height = h;
+    return pixels;
+}
+
+// Truncates toward zero; values no texture could use give 0.
+float Truncated(float value)
+{
+    if(!(value > -1.0e9f && value < 1.0e9f)) return 0.0f;
+    return static_cast<float>(static_cast<int64_t>(value));
+}
+
+void SetUploadFlags(int filter, int wrap)
+{
+    AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = filter;
+    AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = filter;
+    AmberBitmap::xStaticFlags[ALB_WRAP_S] = wrap;
+    AmberBitmap::xStaticFlags[ALB_WRAP_T] = wrap;
+}
+}
+
+void WADFile::BuildCompressedTextureTable()
+{
+    if(!mCompressedTextureList) mCompressedTextureList = new AmberLinkedList(false);
+    // A table read from a cache owns its images and the polygons point at
+    // them; it is kept as read rather than rebuilt under them.
+    if(!mOwnsCompressedTextures)
+    {
+        mCompressedTextureList->ClearList();
+        if(mWorldPolygonList)
+        {
+            for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+                polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+            {
+                if(!polygon->rTexture) continue;
+                if(mCompressedTextureList->GetSlotOfElementByPtr(polygon->rTexture) != -1) continue;
+                mCompressedTextureList->AddElementAsTail("X", polygon->rTexture);
+            }
+        }
+    }
+    DebugManager::ForcePrint("WADFile:BuildCompressedTextureTable - %i unique textures on the list.\n",
+                             mCompressedTextureList->GetListSize());
+}
+
+void WADFile::SaveToFile(const char* path)
+{
+    if(!path) return;
+    if(!mWorldPolygonList) SubdividePolygons();
+    if(!mWorldPolygonList) return;
+    BuildCompressedTextureTable();
+
+    AmberAutoBuffer buffer;
+    buffer.AppendStringWithoutNull("AGD");
+    buffer.AppendUInt8(0);
+    buffer.AppendUInt8(7);
+    buffer.AppendStringWithoutNull("POLY");
+    buffer.AppendInt32(mWorldPolygonList->GetListSize());
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+        polygon->WriteToBuffer(this, &buffer, false);
+
+    buffer.AppendStringWithoutNull("TEXS");
+    buffer.AppendInt16(static_cast<short>(mCompressedTextureList->GetListSize()));
+    for(AmberBitmap* image = static_cast<AmberBitmap*>(mCompressedTextureList->PushIterator()); image;
+        image = static_cast<AmberBitmap*>(mCompressedTextureList->AutoIterate()))
+    {
+        int width = 0, height = 0;
+        uint8_t* pixels = ReadTexturePixels(image, width, height);
+        buffer.AppendInt16(static_cast<short>(width));
+        buffer.AppendInt16(static_cast<short>(height));
+        if(pixels) buffer.AppendVoidData(pixels, static_cast<unsigned>(width * height * 4));
+        free(pixels);
+    }
+
+    buffer.AppendStringWithoutNull("LGHT");
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+        polygon->WriteLightmapToBuffer(&buffer);
+
+    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), static_cast<size_t>(buffer.GetCursor())))
+        DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
+}
+
+void WADFile::LoadFromFile(const char* path)
+{
+    if(!path) return;
+    DebugManager::PushPrint(false, "WADFile:LoadFromFile - Starting load from %s.\n", path);
+    FILE* file = fopen(path, "rb");
+    if(!file)
+    {
+        DebugManager::PopPrint("Finished load, file was not found.\n");
+        return;
+    }
+    uint8_t* data = nullptr;
+    int64_t size = -1;
+    if(fseek(file, 0, SEEK_END) == 0)
+    {
+        long length = ftell(file);
+        if(length >= 0 && length <= cxMaxCacheBytes && fseek(file, 0, SEEK_SET) == 0)
+        {
+            data = static_cast<uint8_t*>(malloc(length > 0 ? static_cast<size_t>(length) : 1));
+            if(data && fread(data, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length)) size = length;
+        }
+    }
+    fclose(file);
+    bool loaded = size >= 0 && LoadFromMemory(data, size);
+    free(data);
+    if(loaded)
+    {
+        DebugManager::PopPrint("Load completed.\n");
+        return;
+    }
+    DebugManager::ForcePrint("WADFile:LoadFromFile - Error, the cache %s was refused; building the geometry.\n", path);
+    DebugManager::PopPrint("Finished load, cache refused.\n");
+    if(mIsReady && mIsLevelActive && (mFloorPolysTotal > 0 || mWallPolysTotal > 0 || mWorldPolygonList))
+    {
+        BuildLighting();
+        BuildHeightLookups();
+    }
+}
+
+bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
+{
+    if(!data || size < 0) size = 0;
+    int64_t cursor = 0;
+    auto remains = [&](int64_t n) { return n >= 0 && size - cursor >= n; };
+
+    // ---- Check everything first ----
+    DebugManager::Print("Checking header.\n");
+    if(!remains(5) || memcmp(data, "AGD", 3) != 0 || data[3] != 0)
+    {
+        char h[4] = {0, 0, 0, 0};
+        for(int i = 0; i < 4 && i < size; i++) h[i] = static_cast<char>(data[i]);
+        DebugManager::Print("Finished load, file was of erroneous type. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
+        return false;
+    }
+    DebugManager::Print("Successfully read header %c%c%c%c.\n", data[0], data[1], data[2], data[3]);
+    int flags = data[4];
+    cursor = 5;
+    DebugManager::Print("Expected data flag: %i\n", flags);
+
+    AmberLinkedList* polygons = new AmberLinkedList(true);
+    CacheTexture* textures = nullptr;
+    int texturesTotal = 0;
+    int polygonRecords = 0;
+    bool ok = true;
+    if(flags & 0x01)
+    {
+        DebugManager::Print("Reading polygons.\n");
+        if(!remains(8) || memcmp(data + cursor, "POLY", 4) != 0)
+        {
+            const uint8_t* h = remains(4) ? data + cursor : reinterpret_cast<const uint8_t*>("    ");
+            DebugManager::Print("Finished load, polygon header was erroneous. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
+            ok = false;
+        }
+        else
+        {
+            int32_t count = wadbytes::I32(data + cursor + 4);
+            cursor += 8;
+            polygonRecords = count;
+            // Each record takes at least three bytes.
+            if(count < 0 || count > (size - cursor) / 3)
+            {
+                DebugManager::Print("WADFile:LoadFromFile - Error, polygon count %i does not fit the file.\n", count);
+                ok = false;
+            }
+            for(int32_t i = 0; ok && i < count; i++)
+            {
+                WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
+                if(!polygon)
+                {
+                    ok = false;
+                    break;
+                }
+                polygon->Initialize();
+                if(!polygon->ReadFromFile(data, size, cursor))
+                {
+                    DebugManager::Print("WADFile:LoadFromFile - Error, polygon %i runs past the end of the file.\n", i);
+                    WorldPolygon::DeleteThis(polygon);
+                    ok = false;
+                    break;
+                }
+                polygon->Compress();
+                if(polygon->textureSlot == -2 || polygon->pointsTotal < 3) WorldPolygon::DeleteThis(polygon);
+                else polygons->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
+            }
+            if(ok) DebugManager::Print("Finished reading polygons. Got %i polygons.\n", polygons->GetListSize());
+        }
+    }
+    if(ok && (flags & 0x02))
+    {
+        DebugManager::Print("Reading textures.\n");
+        if(!remains(6) || memcmp(data + cursor, "TEXS", 4) != 0)
+        {
+            const uint8_t* h = remains(4) ? data + cursor : reinterpret_cast<const uint8_t*>("    ");
+            DebugManager::Print("Finished load, texture header was erroneous. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
+            ok = false;
+        }
+        else
+        {
+            int count = wadbytes::I16(data + cursor + 4);
+            cursor += 6;
+            if(count < 0 || count > (size - cursor) / 4)
+            {
+                DebugManager::Print("WADFile:LoadFromFile - Error, texture count %i does not fit the file.\n", count);
+                ok = false;
+            }
+            else if(count > 0)
+            {
+                textures = static_cast<CacheTexture*>(calloc(static_cast<size_t>(count), sizeof(CacheTexture)));
+                if(!textures) ok = false;
+            }
+            for(int i = 0; ok && i < count; i++)
+            {
+                if(!remains(4))
+                {
+                    DebugManager::Print("WADFile:LoadFromFile - Error, texture %i runs past the end of the file.\n", i);
+                    ok = false;
+                    break;
+                }
+                int width = wadbytes::I16(data + cursor);
+                int height = wadbytes::I16(data + cursor + 2);
+                int64_t bytes = static_cast<int64_t>(width) * height * 4;
+                cursor += 4;
+                if(width < 0 || height < 0 || !remains(bytes))
+                {
+                    DebugManager::Print("WADFile:LoadFromFile - Error, texture %i (%i x %i) does not fit the file.\n",
+                                             i, width, height);
+                    ok = false;
+                    break;
+                }
+                textures[i].width = width;
+                textures[i].height = height;
+                textures[i].pixels = data + cursor;
+                cursor += bytes;
+                texturesTotal++;
+            }
+        }
+    }
+    // The baked lightmaps are not used, but a cache that promises them must hold them.
+    if(ok && (flags & 0x04))
+    {
+        if(!remains(4) || memcmp(data + cursor, "LGHT", 4) != 0)
+        {
+            DebugManager::Print("WADFile:LoadFromFile - Error, lightmap header was erroneous.\n");
+            ok = false;
+        }
+        else
+            cursor += 4;
+        for(int i = 0; ok && i < polygonRecords; i++)
+        {
+            int64_t before = cursor;
+            if(!remains(4)) ok = false;
+            else
+            {
+                int width = wadbytes::I16(data + cursor), height = wadbytes::I16(data + cursor + 2);
+                int64_t bytes = (width > 0 && height > 0) ? static_cast<int64_t>(width) * height * 4 : 0;
+                if(width < 0 || height < 0 || !remains(4 + bytes)) ok = false;
+                else cursor += 4 + bytes;
+            }
+            if(!ok)
+            {
+                cursor = before;
+                DebugManager::Print("WADFile:LoadFromFile - Error, lightmap %i does not fit the file.\n", i);
+            }
+        }
+    }
+    if(!ok || !(flags & 0x01))
+    {
+        if(ok) DebugManager::Print("WADFile:LoadFromFile - Error, the file holds no polygons.\n");
+        delete polygons;
+        free(textures);
+        return false;
+    }
+
+    // ---- The file is sound: replace the level's data ----
+    Skybox* skybox = LiberateSkybox();
+    DebugManager::Print("Clearing previous data.\n");
+    Clear(false);
+    ReceiveSkybox(skybox);
+    mWorldPolygonList = polygons;
+
+    SetUploadFlags(GL_LINEAR, GL_REPEAT);
+    mOwnsCompressedTextures = 1;
+    bool atlas = !xDisallowTextureAtlas && texturesTotal > 0;
+    int* widths = nullptr;
+    int* heights = nullptr;
+    uint8_t** pixels = nullptr;
+    if(atlas)
+    {
+        widths = static_cast<int*>(calloc(static_cast<size_t>(texturesTotal), sizeof(int)));
+        heights = static_cast<int*>(calloc(static_cast<size_t>(texturesTotal), sizeof(int)));
+        pixels = static_cast<uint8_t**>(calloc(static_cast<size_t>(texturesTotal), sizeof(uint8_t*)));
+        if(!widths || !heights || !pixels) atlas = false;
+    }
+    for(int i = 0; i < texturesTotal; i++)
+    {
+        AmberBitmap* image = new AmberBitmap(textures[i].pixels, textures[i].width, textures[i].height);
+        mCompressedTextureList->AddElementAsTail("X", image, AmberBitmap::DeleteThis);
+        if(atlas)
+        {
+            widths[i] = textures[i].width;
+            heights[i] = textures[i].height;
+            pixels[i] = const_cast<uint8_t*>(textures[i].pixels); // borrowed, read only
+        }
+    }
+    DebugManager::Print("Read %i textures and added them to compression table.\n", texturesTotal);
+    AmberBitmap::RestoreDefaultTextureFlags();
+    DebugManager::Print("Finished reading texture data. Got %i textures.\n", texturesTotal);
+
+    // A slot must name a texture of the list; any other is treated as none.
+    int index = 0;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()), index++)
+    {
+        if(polygon->textureSlot < 0 || polygon->textureSlot >= texturesTotal)
+        {
+            if(polygon->textureSlot != -1)
+                DebugManager::ForcePrint("WADFile:LoadFromFile - Error, polygon %i had a NULL texture in slot %i.\n",
+                                         index, polygon->textureSlot);
+            polygon->textureSlot = -1;
+        }
+    }
+
+    if(!atlas)
+    {
+        DebugManager::Print("Crossloading texture references.\n");
+        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+            polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+            polygon->rTexture = static_cast<AmberBitmap*>(mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
+    }
+    else
+    {
+        if(xRenderTextures)
+        {
+            DebugManager::Print("Assembling texture atlas.\n");
+            BuildTextureAtlas(widths, heights, pixels);
+            DebugManager::Print("Completed.\n");
+        }
+        if(xRenderLightmaps)
+        {
+            DebugManager::Print("Assembling lightmap atlas.\n");
+            BuildLightmapAtlas(true);
+            DebugManager::Print("Completed.\n");
+        }
+        DebugManager::Print("Cleaning up.\n");
+        // Without an atlas the polygons draw their own textures.
+        if(!mTextureAtlas)
+        {
+            for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+                polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+                polygon->rTexture = static_cast<AmberBitmap*>(mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
+        }
+    }
+    free(widths);
+    free(heights);
+    free(pixels);
+    free(textures);
+
+    DebugManager::Print("Cleaning up.\n");
+    mIsReady = 1;
+    mIsLevelActive = 1;
+    BuildHeightLookups();
+    return true;
+}
+
+void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
+{
+    int total = mCompressedTextureList ? mCompressedTextureList->GetListSize() : 0;
+    if(!widths || !heights || !pixels || total < 1) return;
+    int limit = AmberBitmap::xMaxTextureSize;
+    free(mAtlasPositions);
+    mAtlasPositions = static_cast<Point3DPack*>(calloc(static_cast<size_t>(total), sizeof(Point3DPack)));
+    if(!mAtlasPositions) return;
+
+    int64_t x = 0, top = 0, shelf = 0, atlasWidth = 0;
+    for(int i = 0; i < total; i++)
+    {
+        int w = widths[i], h = heights[i];
+        int64_t px = x, py = top;
+        x += w;
+        if(x > limit && px > 0)
+        {
+            px = 0;
+            top += shelf;
+            py = top;
+            shelf = h;
+            x = w;
+            atlasWidth = limit;
+        }
+        else if(h > shelf)
+            shelf = h;
+        mAtlasPositions[i].Set(static_cast<float>(px), static_cast<float>(py), 0.0f);
+    }
+    int64_t atlasHeight = top + shelf;
+    if(atlasWidth == 0) atlasWidth = x;
+    if(atlasWidth > limit) atlasWidth = limit; // a single texture wider than the limit is cut at it
+    if(atlasWidth < 1 || atlasHeight < 1) return;
+    if(atlasHeight > limit || atlasWidth * atlasHeight * 4 > cxMaxAtlasBytes)
+    {
+        DebugManager::ForcePrint("WADFile:BuildTextureAtlas - Error, the textures need a %lli x %lli atlas; drawing without one.\n",
+                                 static_cast<long long>(atlasWidth), static_cast<long long>(atlasHeight));
+        free(mAtlasPositions);
+        mAtlasPositions = nullptr;
+        return;
+    }
+    int W = static_cast<int>(atlasWidth), H = static_cast<int>(atlasHeight);
+    uint8_t* atlas = static_cast<uint8_t*>(calloc(static_cast<size_t>(W) * static_cast<size_t>(H), 4));
+    if(!atlas) return;
+    for(int i = 0; i < total; i++)
+    {
+        if(!pixels[i]) continue;
+        int px = static_cast<int>(mAtlasPositions[i].mX), py = static_cast<int>(mAtlasPositions[i].mY);
+        for(int r = 0; r < heights[i]; r++)
+        {
+            if(py + r >= H) break;
+            for(int c = 0; c < widths[i]; c++)
+            {
+                if(px + c >= W) break;
+                const uint8_t* from = pixels[i] + (static_cast<size_t>(r) * widths[i] + c) * 4;
+                uint8_t* to = atlas + (static_cast<size_t>(py + r) * W + (px + c)) * 4;
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = from[3] > 191 ? 255 : 0;
+            }
+        }
+    }
+    SetUploadFlags(GL_NEAREST, GL_CLAMP_TO_EDGE);
+    delete mTextureAtlas;
+    mTextureAtlas = new AmberBitmap(atlas, W, H);
+    free(atlas);
+
+    if(mWorldPolygonList)
+    {
+        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+            polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+        {
+            int slot = polygon->textureSlot;
+            if(slot < 0 || slot >= total) continue;
+            float px = mAtlasPositions[slot].mX, py = mAtlasPositions[slot].mY;
+            for(int k = 0; k < polygon->pointsTotal; k++)
+            {
+                float u = polygon->texCoords[k].mX, v = polygon->texCoords[k].mY;
+                polygon->texCoords[k].mX = (px + Truncated(u * widths[slot])) / W;
+                polygon->texCoords[k].mY = (py + Truncated(v * heights[slot])) / H;
+            }
+            polygon->rTexture = mTextureAtlas;
+        }
+    }
+    AmberBitmap::RestoreDefaultTextureFlags();
+}
+
+void WADFile::BuildLightmapAtlas(bool)
+{
+    static const uint8_t cxGrey[4] = {192, 192, 192, 255};
+    SetUploadFlags(GL_NEAREST, GL_REPEAT);
+    delete mLightmapAtlas;
+    mLightmapAtlas = new AmberBitmap(cxGrey, 1, 1);
+    AmberBitmap::RestoreDefaultTextureFlags();
+    if(!mWorldPolygonList) return;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+        for(int k = 0; k < polygon->pointsTotal; k++) polygon->lightmapCoords[k].Set(0.5f, 0.5f, 0.0f);
+}
