@@ -131,4 +131,14 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     EXPECT_TRUE(quilltest::CanvasCoverage(mFrame, 0).any);
     // The level drew itself in the menus' place.
     EXPECT_EQ(MapManager::xHasRenderedMenus, 1);
+
+    // The walker is drawn: around its feet the frame differs from one drawn
+    // with the walker switched off.
+    player->SetDisable(true);
+    const quilltest::Frame without = quilltest::DrawOnCanvas([level] { level->Render(); });
+    player->SetDisable(false);
+    int differing = 0;
+    for(size_t i = 0; i < mFrame.px.size() && i < without.px.size(); i++)
+        if(mFrame.px[i] != without.px[i]) differing++;
+    EXPECT_GT(differing, 40) << "the walker drew nothing";
 }
