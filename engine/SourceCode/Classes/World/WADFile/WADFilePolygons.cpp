@@ -20,6 +20,28 @@ double TriangleArea(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& 
            0.5;
 }
 
+// True when the ring turns one way only (straight corners allowed).
+bool IsConvexRing(const WADFile::Ring& ring)
+{
+    int n = static_cast<int>(ring.size());
+    bool left = false, right = false;
+    for(int i = 0; i < n; i++)
+    {
+        const UDMFVertex& a = ring[i];
+        const UDMFVertex& b = ring[(i + 1) % n];
+        const UDMFVertex& c = ring[(i + 2) % n];
+        double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
+                       (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
+        if(cross > 0.0) left = true;
+        if(cross < 0.0) right = true;
+    }
+    return !(left && right);
+}
+
+// A finished piece: a triangle, or a quad that is convex (a dart-shaped
+// quad would be drawn wrongly as a fan).
+bool IsFinalRing(const WADFile::Ring& ring) { return ring.size() == 3 || (ring.size() == 4 && IsConvexRing(ring)); }
+
 double AreaWithout(const WADFile::Ring& ring, int skip)
 {
     WADFile::Ring rest;
@@ -156,17 +178,17 @@ void WADFile::ForceRightHandedness(Ring& ring)
     int n = static_cast<int>(ring.size());
     if(n > 2)
     {
-        int sum = 0;
+        // The winding is the sign of the enclosed area. Counting left and
+        // right turns would misjudge rings with many notches (a star has as
+        // many of each whichever way it runs).
+        double sum = 0.0;
         for(int i = 0; i < n; i++)
         {
             const UDMFVertex& a = ring[i];
             const UDMFVertex& b = ring[(i + 1) % n];
-            const UDMFVertex& c = ring[(i + 2) % n];
-            double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
-                           (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
-            sum += (cross > 0.0) - (cross < 0.0);
+            sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
         }
-        if(sum < 0)
+        if(sum < 0.0)
         {
             DebugManager::Print("This polygon is left handed!\n");
             std::reverse(ring.begin(), ring.end());
@@ -290,7 +312,7 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* polygon, AmberLinkedList* output)
         DebugManager::PopPrint("Completed\n");
         return;
     }
-    if(ring.size() <= 4)
+    if(IsFinalRing(ring))
     {
         ReuploadPolygonData(polygon, ring);
         output->AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
@@ -311,11 +333,11 @@ void WADFile::ReprocessPolygon(WAD_FloorPoly* polygon, AmberLinkedList* output)
         bool cut = MakeMonotone(ring, outline, pieces, nullptr);
         ForceRightHandedness(ring);
         EliminateBisectors(ring);
-        if(!cut || ring.size() <= 4) break;
+        if(!cut || ring.size() < 4 || IsFinalRing(ring)) break;
     }
     DebugManager::Print("Finished slicing poly in %i passes.\n", passes);
 
-    if(ring.size() > 4 || ring.size() < 3)
+    if(!IsFinalRing(ring))
     {
         // The cutter could not finish: the polygon stays with the caller,
         // which hands it to the binary mesh rather than keep a concave piece.
