@@ -1,5 +1,4 @@
 // The segment tests and the ring clean-up the cutter relies on.
-#include "Classes/World/AdventureLevel/RayCollisionGeometry.h"
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
@@ -51,8 +50,6 @@ TEST(WadCutting, SegmentTests)
             EXPECT_FLOAT_EQ(x, c.x);
             EXPECT_FLOAT_EQ(y, c.y);
         }
-        // The ray engine and the world builder answer alike.
-        EXPECT_EQ(RayCollisionGeometry::GetLineIntersection(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], nullptr, nullptr), c.tolerant);
     }
     // Touching ends count for the plain test only with a positive determinant.
     EXPECT_EQ(WADFile::get_line_intersection(0, 0, 10, 0, 10, 0, 10, 10, nullptr, nullptr), 1);

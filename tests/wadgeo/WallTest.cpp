@@ -76,8 +76,8 @@ TEST_F(GeoTest, LowerWallSeenFromTheBackRunsBackwards)
     ASSERT_NE(upper, nullptr);
     EXPECT_EQ(lower->sector, low);
     EXPECT_EQ(upper->sector, low);
-    // The shared line runs (256... no: 128,128)->(128,0) in map units as the
-    // high room's last edge; the walls facing the low room are flipped.
+    // The shared line belongs to the high room's outline (its front); the
+    // lower wall faces the low room behind it, so it runs v2 to v1.
     const UDMFLinedef* shared = nullptr;
     for(int i = 0; i < level->GetLinedefsTotal(); i++)
         if(level->GetLinedefs()[i].sideback >= 0) shared = &level->GetLinedefs()[i];
