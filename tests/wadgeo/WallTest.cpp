@@ -100,7 +100,9 @@ TEST_F(GeoTest, MiddleWallOnlyWithTextureAndNoTallerThanIt)
     auto level = Build(b);
     // Equal floors and ceilings: no upper or lower wall, the middle one 64 high.
     ASSERT_EQ(level->GetWallPolysTotal(), 7) << mBuildOutput;
-    EXPECT_NE(FindWall(*level, 64, 0), nullptr);
+    const WAD_WallPoly* middle = FindWall(*level, 64, 0);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->offsetY, 64.0f); // true height minus offset 0
 
     MapBuilder bare = TwoRooms("-", "-", "-");
     bare.map.sectors[1].floor = 0, bare.map.sectors[1].ceiling = 128;
@@ -109,6 +111,22 @@ TEST_F(GeoTest, MiddleWallOnlyWithTextureAndNoTallerThanIt)
     bare.map.sidedefs[7].middle = "-";
     level = Build(bare);
     EXPECT_EQ(level->GetWallPolysTotal(), 6);
+}
+
+TEST_F(GeoTest, OneSidedWallIsKeptWithoutTexture)
+{
+    MapBuilder b;
+    b.Loop({{0, 0}, {128, 0}, {128, 128}, {0, 128}}, b.AddSector(0, 128), "NOSUCH");
+    b.map.sidedefs[0].yoff = 8;
+    auto level = Build(b);
+    ASSERT_EQ(level->GetWallPolysTotal(), 4) << mBuildOutput;
+    const WAD_WallPoly& wall = level->GetWallPolys()[0];
+    EXPECT_EQ(wall.rImage, nullptr);
+    EXPECT_EQ(wall.offsetY, -8.0f);
+    EXPECT_EQ(wall.top, 128.0f);
+    EXPECT_EQ(wall.bottom, 0.0f);
+    EXPECT_EQ(wall.isTopPegged, 1);
+    EXPECT_EQ(wall.isBottomPegged, 0);
 }
 
 TEST_F(GeoTest, HeightsFromReferenceFloors)

@@ -198,6 +198,7 @@ void WADFile::PrecacheWalls()
             AmberBitmap* image = LookUpEither(this, wall, F.texturemiddle, B.texturemiddle);
             if(image)
             {
+                wall.offsetY = wall.trueHeight - wall.offsetY;
                 float drawn = static_cast<float>(image->GetHeight());
                 if(wall.top - wall.bottom > drawn) wall.top = wall.bottom + drawn;
                 DebugManager::Print(" Linedef %i %s added a polygon: %0.0f to %0.0f\n", i, wall.textureName, wall.top, wall.bottom);
