@@ -244,3 +244,24 @@ TEST_F(GeoTest, LineWithTheSameSectorOnBothSidesBoundsNothing)
     ASSERT_EQ(level->GetFloorPolysTotal(), 1) << mBuildOutput;
     EXPECT_EQ(level->GetFloorPolys()[0].verticesTotal, 4);
 }
+
+TEST_F(GeoTest, MapTooWideForTheMeshIsRefused)
+{
+    // A text map may place vertices far beyond the classic range; a
+    // self-crossing outline there would need millions of mesh cells.
+    MapBuilder b;
+    b.Loop({{128000, 0}, {203000, 231000}, {6000, 88000}, {250000, 88000}, {53000, 231000}}, b.AddSector(0, 128));
+    b.map.vertices.push_back({-400000, 0});
+    wadtest::WadWriter wad("IWAD");
+    wad.Add("PLAYPAL", wadtest::Palette()).Add("MAP01").Add("TEXTMAP", b.map.Textmap()).Add("ENDMAP");
+    wad.Add("F_START").Add("FLOOR1", wadtest::Flat(5)).Add("CEIL1", wadtest::Flat(7)).Add("F_END");
+    std::unique_ptr<GeoLevel> level(new GeoLevel());
+    level->Clear(false);
+    quilltest::StderrCapture capture;
+    level->ParseFile(wad.WriteTo(mScratch.File("wide.wad")).c_str());
+    level->BeginLevel(0);
+    std::string output = capture.Take();
+    ASSERT_EQ(level->GetVerticesTotal(), 6) << output;
+    EXPECT_NE(output.find("too wide for the binary mesh"), std::string::npos) << output;
+    EXPECT_EQ(level->GetFloorPolysTotal(), 0);
+}

@@ -7,11 +7,15 @@
 #include "Managers/System/DebugManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 namespace
 {
+// Cells along either side of the mesh; classic maps need at most 256.
+constexpr int cxMaxMeshCells = 1024;
+
 struct MeshPoint
 {
     float x, y;
@@ -62,10 +66,17 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
         minX = std::min(minX, mVertices[i].x), maxX = std::max(maxX, mVertices[i].x);
         minY = std::min(minY, mVertices[i].y), maxY = std::max(maxY, mVertices[i].y);
     }
+    // Cell starts are counted, not summed, so huge coordinates cannot stall
+    // the loop; a map wider than the cell limit is not meshed.
+    double spanX = static_cast<double>(maxX) - minX, spanY = static_cast<double>(maxY) - minY;
+    if(!std::isfinite(spanX) || !std::isfinite(spanY) || spanX > cxMaxMeshCells * 256.0 || spanY > cxMaxMeshCells * 256.0)
+    {
+        DebugManager::ForcePrint("Warning: The map spans %.0f by %.0f units, too wide for the binary mesh.\n", spanX, spanY);
+        return nullptr;
+    }
     AmberLinkedList* mesh = new AmberLinkedList(true);
-    // Cell starts are counted, not summed, so huge coordinates cannot stall the loop.
-    int columns = static_cast<int>((static_cast<double>(maxX) - minX) / 256.0) + 1;
-    int rows = static_cast<int>((static_cast<double>(maxY) - minY) / 256.0) + 1;
+    int columns = static_cast<int>(spanX / 256.0) + 1;
+    int rows = static_cast<int>(spanY / 256.0) + 1;
     for(int cx = 0; cx < columns; cx++)
     {
         float x = minX + 256.0f * static_cast<float>(cx);
