@@ -1,5 +1,6 @@
 // Building the line set of a collision grid, filing lines into buckets,
 // ray queries and door lines.
+#include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 #include "Classes/World/AdventureLevel/RayCollisionGeometry.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -260,7 +261,7 @@ TEST(RayCollisionGeometry, SegmentsMeet)
     {
         SCOPED_TRACE(c.name);
         float x = -7, y = -7;
-        int got = RayCollisionGeometry::GetLineIntersection(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6],
+        int got = WADFile::GetLineIntersection(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6],
                                                             c.s[7], &x, &y);
         EXPECT_EQ(got, c.result);
         if(c.result)
@@ -268,7 +269,7 @@ TEST(RayCollisionGeometry, SegmentsMeet)
             EXPECT_NEAR(x, c.x, 1e-4);
             EXPECT_NEAR(y, c.y, 1e-4);
         }
-        EXPECT_EQ(RayCollisionGeometry::GetLineIntersection(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6],
+        EXPECT_EQ(WADFile::GetLineIntersection(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6],
                                                             c.s[7], nullptr, nullptr),
                   c.result);
     }
@@ -374,7 +375,7 @@ TEST(RayCollisionQuery, AnswersTheNearestOfAllLines)
         {
             auto* l = static_cast<RCELine*>(e);
             float hx, hy;
-            if(RayCollisionGeometry::GetLineIntersection(x1, y1, x2, y2, l->mX1, l->mY1, l->mX2, l->mY2, &hx, &hy))
+            if(WADFile::GetLineIntersection(x1, y1, x2, y2, l->mX1, l->mY1, l->mX2, l->mY2, &hx, &hy))
             {
                 float d = std::hypot(hx - x1, hy - y1);
                 if(d < bestDistance)

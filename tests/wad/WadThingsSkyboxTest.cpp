@@ -38,7 +38,7 @@ TEST_F(WadTest, ClassicThingsBecomeSpritesAndTheCameraStart)
     EXPECT_EQ(first.x, 32.0f);
     EXPECT_EQ(first.y, -64.0f);
     EXPECT_EQ(first.z, 0.0f);
-    EXPECT_EQ(first.brightness, 1.0f);
+    EXPECT_FLOAT_EQ(first.brightness, 200.0f / 255.0f); // the room sector's light level
     EXPECT_EQ(first.type, 0);
     ASSERT_NE(first.image, nullptr);
     EXPECT_EQ(first.image->GetWidth(), 2);

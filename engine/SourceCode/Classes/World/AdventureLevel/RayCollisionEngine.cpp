@@ -2,6 +2,7 @@
 
 #include "Classes/World/AdventureLevel/RayCollisionGeometry.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
+#include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -450,12 +451,11 @@ bool RayCollisionEngine::LineTouchesRect(const RCELine& line, float left, float 
 {
     auto inside = [&](float x, float y) { return x >= left && x <= right && y >= top && y <= bottom; };
     if(inside(line.mX1, line.mY1) || inside(line.mX2, line.mY2)) return true;
-    using RayCollisionGeometry::GetLineIntersection;
     const float a = line.mX1, b = line.mY1, c = line.mX2, d = line.mY2;
-    if(GetLineIntersection(a, b, c, d, left, top, right, top, nullptr, nullptr)) return true;
-    if(GetLineIntersection(a, b, c, d, right, top, right, bottom, nullptr, nullptr)) return true;
-    if(GetLineIntersection(a, b, c, d, left, bottom, right, bottom, nullptr, nullptr)) return true;
-    return GetLineIntersection(a, b, c, d, left, top, left, bottom, nullptr, nullptr) != 0;
+    if(WADFile::GetLineIntersection(a, b, c, d, left, top, right, top, nullptr, nullptr)) return true;
+    if(WADFile::GetLineIntersection(a, b, c, d, right, top, right, bottom, nullptr, nullptr)) return true;
+    if(WADFile::GetLineIntersection(a, b, c, d, left, bottom, right, bottom, nullptr, nullptr)) return true;
+    return WADFile::GetLineIntersection(a, b, c, d, left, top, left, bottom, nullptr, nullptr) != 0;
 }
 
 // Files a line into every bucket it touches. Only the buckets around the
@@ -699,7 +699,7 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
             {
                 if(line->mStamp == mQueryCounter) continue;
                 float hx, hy;
-                if(RayCollisionGeometry::GetLineIntersection(x1, y1, outX, outY, line->mX1, line->mY1, line->mX2,
+                if(WADFile::GetLineIntersection(x1, y1, outX, outY, line->mX1, line->mY1, line->mX2,
                                                              line->mY2, &hx, &hy))
                 {
                     outX = hx;

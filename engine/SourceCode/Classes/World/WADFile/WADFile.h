@@ -8,6 +8,7 @@
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <vector>
 
 class AmberBitmap;
 class AmberLinkedList;
@@ -109,11 +110,40 @@ public:
     void PrecacheFloors();
     static WAD_FloorPoly* FindContainingFloorPoly(float x, float y, AmberLinkedList* list, bool subCall);
     WAD_FloorPoly* FindContainingFloorPoly(float x, float y);
+    WAD_FloorPoly* ScanPolygon(int number, int start, int sector, int* involvement);
+    int GetConnectingLinedef(int vertex, int current, int previous, int sector, const int* involvement);
+    void CheckInternalPolygons(WAD_FloorPoly* polygon, AmberLinkedList* list);
+
+    // ---- Polygon cutting (WADFilePolygons.cpp) ----------------------------------------
+    // A ring is a polygon's outline as vertex copies in order.
+    using Ring = std::vector<UDMFVertex>;
+    void ReprocessPolygon(WAD_FloorPoly* polygon, AmberLinkedList* output);
+    static bool GetPolygonData(const WAD_FloorPoly* polygon, Ring& ring);
+    static void ReuploadPolygonData(WAD_FloorPoly* polygon, const Ring& ring);
+    static void EliminateBisectors(Ring& ring);
+    static void ForceRightHandedness(Ring& ring);
+    static void ForceRightHandednessFP(WAD_FloorPoly* polygon);
+    static bool MakeMonotone(Ring& ring, const Ring& outline, std::vector<Ring>& pieces, AmberLinkedList* others);
+    static int FindNarrowestCut(const Ring& ring, const Ring& outline, AmberLinkedList* others);
+    static float IsLegalCut(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, const Ring& outline, float& turn);
+    static bool CutsAnyAdditionalPolys(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, AmberLinkedList* polygons);
+    static bool DoesLineCrossAnyOther(float x1, float y1, float x2, float y2, const Ring& ring);
+    static int get_line_intersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY);
+    static int GetLineIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY);
+    static double AreaOfRing(const Ring& ring);
+
+    // ---- Binary mesh (WADFileBinaryMesh.cpp) ------------------------------------------
+    AmberLinkedList* BuildBinaryMesh(AmberLinkedList* list);
+    void Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* meshList, AmberLinkedList* referenceList, int depth = 0);
+    static WAD_FloorPoly* BuildPolyFrom(float x, float y, AmberLinkedList* referenceList);
 
     // ---- Walls and 3D floors (WADFileCollision.cpp) -----------------------------------
     void PrecacheWalls();
     void Build3DFloorInfo();
     void BuildHeightLookups();
+    void BuildWallsFor3DFloors(WAD_FloorPoly* polygon, UDMFLinedef* linedef, UDMFSector* control);
+    int GetHeightLookupsTotal() const { return mHeightLookupsTotal; }
+    WorldPolygon* GetHeightLookup(int i) { return (i >= 0 && i < mHeightLookupsTotal && mHeightLookups) ? mHeightLookups[i] : nullptr; }
 
     // ---- World polygons and light baking (WADFileLightBuilder.cpp) ----------------------
     void BuildLighting();

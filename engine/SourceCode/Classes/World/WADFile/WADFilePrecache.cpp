@@ -1,11 +1,17 @@
-// Floor polygons: the records, the precache arrays and the point search.
-// The sector scan itself (PrecacheFloors) is built separately.
+// Floor polygons: the records, the sector scan that walks linedef rings,
+// the precache arrays and the point search.
 #include "Classes/World/WADFile/WADFile.h"
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
+#include "Managers/System/DebugManager.h"
 
+#include <cstdio>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 
 // ---- WAD_FloorPoly -----------------------------------------------------------------------------
@@ -50,6 +56,10 @@ WAD_FloorPoly* WAD_FloorPoly::Clone() const
     copy->ceilingColors = nullptr;
     copy->floors3DSectors = nullptr;
     copy->floors3DLinedefs = nullptr;
+    // Links between polygons are not carried: they would point into the
+    // original's list.
+    copy->internalPolygons = nullptr;
+    copy->rEnclosingPolygon = nullptr;
     copy->AllocVertices(verticesTotal);
     if(copy->verticesTotal == verticesTotal && verticesTotal > 0 && vertices)
     {
@@ -78,6 +88,7 @@ void WAD_FloorPoly::DeleteThis(void* block)
     free(polygon->ceilingColors);
     free(polygon->floors3DSectors);
     free(polygon->floors3DLinedefs);
+    delete polygon->internalPolygons;
     free(polygon);
 }
 
@@ -101,9 +112,6 @@ void WADFile::ClearPrecache()
     mIsPrecached = 0;
 }
 
-// Stand-in: the sector scan, cutting and mesh building come with the floor
-// builder. Until then a level has no floor polygons.
-void WADFile::PrecacheFloors() {}
 
 // ---- Point search ------------------------------------------------------------------------------
 namespace
@@ -154,4 +162,332 @@ WAD_FloorPoly* WADFile::FindContainingFloorPoly(float x, float y)
     for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
         if(FloorContains(&mFloorPolys[i], x, y)) return &mFloorPolys[i];
     return nullptr;
+}
+
+// ---- The sector scan ---------------------------------------------------------------------------
+namespace
+{
+bool ValidIndex(int i, int total) { return i >= 0 && i < total; }
+
+float DistanceToSegment(float px, float py, const UDMFVertex& a, const UDMFVertex& b)
+{
+    double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    double lengthSq = dx * dx + dy * dy;
+    double t = lengthSq > 0.0 ? ((px - a.x) * dx + (py - a.y) * dy) / lengthSq : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    double cx = a.x + t * dx - px, cy = a.y + t * dy - py;
+    return static_cast<float>(std::sqrt(cx * cx + cy * cy));
+}
+
+bool InsideOrOn(const WAD_FloorPoly* polygon, float x, float y)
+{
+    int n = polygon->verticesTotal;
+    for(int i = 0; i < n; i++)
+        if(DistanceToSegment(x, y, polygon->vertices[i], polygon->vertices[(i + 1) % n]) < 0.01f) return true;
+    return FloorContains(polygon, x, y);
+}
+
+double PolygonArea(const WAD_FloorPoly* polygon)
+{
+    WADFile::Ring ring;
+    WADFile::GetPolygonData(polygon, ring);
+    return WADFile::AreaOfRing(ring);
+}
+
+// True when every corner and edge midpoint of the inner polygon lies inside
+// or on the outer one and the inner one is smaller.
+bool LiesWithin(const WAD_FloorPoly* inner, const WAD_FloorPoly* outer)
+{
+    if(!inner || !outer || inner == outer || !inner->vertices || !outer->vertices) return false;
+    if(!(PolygonArea(inner) < PolygonArea(outer))) return false;
+    int n = inner->verticesTotal;
+    bool strictly = false;
+    for(int i = 0; i < n; i++)
+    {
+        const UDMFVertex& a = inner->vertices[i];
+        const UDMFVertex& b = inner->vertices[(i + 1) % n];
+        float mx = (a.x + b.x) * 0.5f, my = (a.y + b.y) * 0.5f;
+        if(!InsideOrOn(outer, a.x, a.y) || !InsideOrOn(outer, mx, my)) return false;
+        if(FloorContains(outer, a.x, a.y) || FloorContains(outer, mx, my)) strictly = true;
+    }
+    return strictly;
+}
+}
+
+int WADFile::GetConnectingLinedef(int vertex, int current, int previous, int sector, const int* involvement)
+{
+    if(!ValidIndex(vertex, mVerticesTotal) || !ValidIndex(current, mLinedefsTotal)) return -1;
+    if(!ValidIndex(sector, mSectorsTotal) || !involvement) return -1;
+    for(int i = 0; i < mLinedefsTotal; i++)
+    {
+        if(i == current || i == previous || involvement[i] == 0) continue;
+        const UDMFLinedef& line = mLinedefs[i];
+        if(line.v1 != vertex && line.v2 != vertex) continue;
+        bool front = ValidIndex(line.sidefront, mSidedefsTotal) && mSidedefs[line.sidefront].sector == sector;
+        bool back = ValidIndex(line.sideback, mSidedefsTotal) && mSidedefs[line.sideback].sector == sector;
+        if(front || back) return i;
+    }
+    return -1;
+}
+
+WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* involvement)
+{
+    if(!ValidIndex(start, mLinedefsTotal) || sector < 0 || !involvement) return nullptr;
+    if(!ValidIndex(sector, mSectorsTotal)) return nullptr;
+    DebugManager::Print("Scanning linedef polygon, start at %i\n", start);
+
+    std::vector<int> chain{start};
+    int current = start;
+    int previous = -1;
+    bool closed = false;
+    // Every step uses up one side of one linedef, so the walk is bounded.
+    for(int guard = 0; guard <= 2 * mLinedefsTotal + 1; guard++)
+    {
+        const UDMFLinedef& line = mLinedefs[current];
+        int next = GetConnectingLinedef(line.v1, current, previous, sector, involvement);
+        if(next == -1) next = GetConnectingLinedef(line.v2, current, previous, sector, involvement);
+        if(next == start)
+        {
+            involvement[start]--;
+            closed = true;
+            break;
+        }
+        if(next == -1) break;
+        previous = current;
+        current = next;
+        involvement[current]--;
+        UDMFLinedef& taken = mLinedefs[current];
+        DebugManager::Print(" Next line is %i, sharing vertex %i, inv %i.\n", current, taken.v1, involvement[current]);
+        if(ValidIndex(taken.sidefront, mSidedefsTotal) && mSidedefs[taken.sidefront].sector == sector) taken.sidefront = -1;
+        if(ValidIndex(taken.sideback, mSidedefsTotal) && mSidedefs[taken.sideback].sector == sector) taken.sideback = -1;
+        chain.push_back(current);
+    }
+    if(!closed)
+    {
+        DebugManager::ForcePrint("Warning: Sector %i has an outline starting at linedef %i that does not close.\n", sector, start);
+        return nullptr;
+    }
+
+    // Vertex indices around the ring; the last repeats the first.
+    std::vector<int> indices{mLinedefs[start].v1, mLinedefs[start].v2};
+    for(size_t k = 1; k < chain.size(); k++)
+    {
+        const UDMFLinedef& line = mLinedefs[chain[k]];
+        int last = indices.back();
+        if(k == 1 && line.v1 != last && line.v2 != last) std::swap(indices[0], indices[1]), last = indices.back();
+        if(line.v1 == last) indices.push_back(line.v2);
+        else if(line.v2 == last) indices.push_back(line.v1);
+        else
+        {
+            DebugManager::ForcePrint("Warning: Sector %i has an outline starting at linedef %i whose lines do not join.\n", sector, start);
+            return nullptr;
+        }
+    }
+
+    WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly)));
+    if(!polygon) return nullptr;
+    polygon->Initialize();
+    polygon->AllocVertices(static_cast<int>(indices.size()));
+    if(polygon->verticesTotal != static_cast<int>(indices.size()))
+    {
+        WAD_FloorPoly::DeleteThis(polygon);
+        return nullptr;
+    }
+    for(size_t k = 0; k < indices.size(); k++) polygon->vertices[k] = mVertices[indices[k]];
+
+    // An outline that covers nothing (repeated or collinear corners only) is no floor.
+    Ring ring;
+    GetPolygonData(polygon, ring);
+    EliminateBisectors(ring);
+    if(ring.size() < 3 || !(AreaOfRing(ring) > 0.0))
+    {
+        DebugManager::ForcePrint("Warning: Sector %i has an outline starting at linedef %i that encloses no area.\n", sector, start);
+        WAD_FloorPoly::DeleteThis(polygon);
+        return nullptr;
+    }
+
+    const UDMFSector& data = mSectors[sector];
+    polygon->polygonNumber = number;
+    polygon->sector = sector;
+    polygon->heightFloor = static_cast<int16_t>(data.heightfloor);
+    polygon->heightCeiling = static_cast<int16_t>(data.heightceiling);
+    polygon->rFloorImage = GetFlatTexture(data.texturefloor);
+    if(!polygon->rFloorImage) fprintf(stderr, "Warning: Flat %s was not found!\n", data.texturefloor);
+    polygon->rCeilingImage = GetFlatTexture(data.textureceiling);
+    if(!polygon->rCeilingImage) fprintf(stderr, "Warning: Flat %s was not found!\n", data.textureceiling);
+    DebugManager::Print("Created polygon %2i/%2i with properties %i %i, %i - %i\n", number, sector, data.heightfloor,
+                        data.heightceiling, static_cast<int>(chain.size()), polygon->verticesTotal);
+    ForceRightHandednessFP(polygon);
+    DebugManager::Print("Polygon completed.\n");
+    return polygon;
+}
+
+void WADFile::CheckInternalPolygons(WAD_FloorPoly* polygon, AmberLinkedList* list)
+{
+    // Records which scanned outlines lie inside this one (holes and islands),
+    // so a room with a pillar is not floored across the pillar.
+    if(!polygon || !list) return;
+    for(int i = 0; i < list->GetListSize(); i++)
+    {
+        WAD_FloorPoly* other = static_cast<WAD_FloorPoly*>(list->GetElementBySlot(i));
+        if(!LiesWithin(other, polygon)) continue;
+        if(!polygon->internalPolygons) polygon->internalPolygons = new AmberLinkedList(false);
+        polygon->internalPolygons->AddElementAsTail("X", other);
+        if(!other->rEnclosingPolygon || PolygonArea(other->rEnclosingPolygon) > PolygonArea(polygon))
+            other->rEnclosingPolygon = polygon;
+    }
+}
+
+void WADFile::PrecacheFloors()
+{
+    DebugManager::PushPrint(false, "[Precache Floor Polys] Begin with %i linedefs, %i sidedefs, %i sectors.\n",
+                            mLinedefsTotal, mSidedefsTotal, mSectorsTotal);
+    if(!mReferenceFloorList) mReferenceFloorList = new AmberLinkedList(true);
+    mReferenceFloorList->ClearList();
+    if(mLinedefsTotal < 1 || !mLinedefs || !mVertices || !mSidedefs || !mSectors)
+    {
+        DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
+        return;
+    }
+
+    // 1. Involvement: how many sides of each line still bound a sector.
+    std::vector<int> involvement(static_cast<size_t>(mLinedefsTotal), 0);
+    for(int i = 0; i < mLinedefsTotal; i++)
+    {
+        const UDMFLinedef& line = mLinedefs[i];
+        if(!ValidIndex(line.v1, mVerticesTotal) || !ValidIndex(line.v2, mVerticesTotal)) continue;
+        if(line.v1 == line.v2 || mVertices[line.v1].CompareTo(mVertices[line.v2]))
+        {
+            DebugManager::ForcePrint("Warning: Linedef %i has no length and bounds nothing.\n", i);
+            continue;
+        }
+        bool hasFront = ValidIndex(line.sidefront, mSidedefsTotal);
+        bool hasBack = ValidIndex(line.sideback, mSidedefsTotal);
+        involvement[i] = hasBack ? 2 : 1;
+        if(hasFront && hasBack && mSidedefs[line.sidefront].sector == mSidedefs[line.sideback].sector) involvement[i] = 0;
+    }
+
+    // 2. Scan every sector side of every line.
+    AmberLinkedList scanList(false);
+    int count = 0;
+    for(int i = 0; i < mLinedefsTotal; i++)
+    {
+        if(involvement[i] == 0) continue;
+        int front = ValidIndex(mLinedefs[i].sidefront, mSidedefsTotal) ? mSidedefs[mLinedefs[i].sidefront].sector : -1;
+        if(front != -1)
+        {
+            WAD_FloorPoly* polygon = ScanPolygon(count, i, front, involvement.data());
+            if(polygon) scanList.AddElementAsTail("X", polygon), count++;
+        }
+        int back = ValidIndex(mLinedefs[i].sideback, mSidedefsTotal) ? mSidedefs[mLinedefs[i].sideback].sector : -1;
+        if(back != -1 && back != front)
+        {
+            WAD_FloorPoly* polygon = ScanPolygon(count, i, back, involvement.data());
+            if(polygon) scanList.AddElementAsTail("X", polygon), count++;
+        }
+    }
+
+    // 3. Holes and islands.
+    std::vector<WAD_FloorPoly*> scanned;
+    for(int i = 0; i < scanList.GetListSize(); i++) scanned.push_back(static_cast<WAD_FloorPoly*>(scanList.GetElementBySlot(i)));
+    for(WAD_FloorPoly* polygon : scanned) CheckInternalPolygons(polygon, &scanList);
+
+    // 4. Reference clones (with their links), then the cutter.
+    std::vector<WAD_FloorPoly*> clones;
+    for(WAD_FloorPoly* polygon : scanned)
+    {
+        WAD_FloorPoly* clone = polygon->Clone();
+        clones.push_back(clone);
+        if(clone) mReferenceFloorList->AddElementAsTail("X", clone, WAD_FloorPoly::DeleteThis);
+    }
+    auto cloneOf = [&](const WAD_FloorPoly* original) -> WAD_FloorPoly* {
+        for(size_t k = 0; k < scanned.size(); k++)
+            if(scanned[k] == original) return clones[k];
+        return nullptr;
+    };
+    for(size_t k = 0; k < scanned.size(); k++)
+    {
+        if(!clones[k]) continue;
+        clones[k]->rEnclosingPolygon = cloneOf(scanned[k]->rEnclosingPolygon);
+        AmberLinkedList* inner = scanned[k]->internalPolygons;
+        for(int j = 0; inner && j < inner->GetListSize(); j++)
+        {
+            WAD_FloorPoly* innerClone = cloneOf(static_cast<WAD_FloorPoly*>(inner->GetElementBySlot(j)));
+            if(!innerClone) continue;
+            if(!clones[k]->internalPolygons) clones[k]->internalPolygons = new AmberLinkedList(false);
+            clones[k]->internalPolygons->AddElementAsTail("X", innerClone);
+        }
+    }
+
+    AmberLinkedList* pieces = new AmberLinkedList(true);
+    AmberLinkedList withdrawn(true);
+    for(size_t k = 0; k < scanned.size(); k++)
+    {
+        WAD_FloorPoly* polygon = scanned[k];
+        // A hole: an outline of a sector inside an outline of the same sector.
+        bool isHole = polygon->rEnclosingPolygon && polygon->rEnclosingPolygon->sector == polygon->sector;
+        if(!isHole) ReprocessPolygon(polygon, pieces);
+        if(isHole || polygon->processed)
+        {
+            if(clones[k]) clones[k]->rFloorImage = nullptr, clones[k]->rCeilingImage = nullptr;
+            scanList.RemoveElementP(polygon);
+            if(isHole && !polygon->processed) withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
+        }
+        if(scanned.size() > 10 && k % (scanned.size() / 10) == 0) DebugManager::Print("%i ", static_cast<int>(k));
+    }
+    // Polygons that an enclosing polygon's reprocessing took are already pieces.
+    for(size_t k = 0; k < scanned.size(); k++)
+        if(scanned[k]->processed && scanList.IsElementOnList(scanned[k]))
+        {
+            if(clones[k]) clones[k]->rFloorImage = nullptr, clones[k]->rCeilingImage = nullptr;
+            scanList.RemoveElementP(scanned[k]);
+        }
+
+    // 5. What the cutter declined goes to the binary mesh.
+    AmberLinkedList* mesh = BuildBinaryMesh(&scanList);
+    if(mesh)
+    {
+        mesh->SetDeallocation(false);
+        for(int i = 0; i < mesh->GetListSize(); i++) pieces->AddElementAsTail("X", mesh->GetElementBySlot(i), WAD_FloorPoly::DeleteThis);
+        delete mesh;
+    }
+    for(int i = 0; i < scanList.GetListSize(); i++) withdrawn.AddElementAsTail("X", scanList.GetElementBySlot(i), WAD_FloorPoly::DeleteThis);
+    scanList.ClearList();
+
+    // 6. Pieces without a floor image are dropped.
+    for(int i = pieces->GetListSize() - 1; i >= 0; i--)
+    {
+        WAD_FloorPoly* piece = static_cast<WAD_FloorPoly*>(pieces->GetElementBySlot(i));
+        if(!piece || !piece->rFloorImage || piece->verticesTotal < 3) pieces->RemoveElementI(i);
+    }
+
+    // 7. The final array.
+    ClearPrecache();
+    int total = pieces->GetListSize();
+    if(total > 0)
+    {
+        mFloorPolys = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly) * static_cast<size_t>(total)));
+        if(mFloorPolys)
+        {
+            for(int i = 0; i < total; i++)
+            {
+                WAD_FloorPoly* piece = static_cast<WAD_FloorPoly*>(pieces->GetElementBySlot(i));
+                WAD_FloorPoly& record = mFloorPolys[i];
+                record.Initialize();
+                record.polygonNumber = i;
+                record.sector = piece->sector;
+                record.heightFloor = piece->heightFloor;
+                record.heightCeiling = piece->heightCeiling;
+                record.AllocVertices(piece->verticesTotal);
+                for(int v = 0; v < record.verticesTotal; v++) record.vertices[v] = piece->vertices[v];
+                record.rFloorImage = piece->rFloorImage;
+                record.rCeilingImage = piece->rCeilingImage;
+            }
+            mFloorPolysTotal = total;
+        }
+    }
+    DebugManager::Print("Floor polys scanned: %i\n", mFloorPolysTotal);
+    if(mFloorPolysTotal > 0) mIsPrecached = 1;
+    delete pieces;
+    DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
 }

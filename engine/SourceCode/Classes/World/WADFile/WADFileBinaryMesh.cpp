@@ -1,0 +1,316 @@
+// The binary mesh: the fallback floor builder. The map is covered with
+// 256-unit cells; each cell is split by at most one linedef into two convex
+// pieces or quartered, and each piece takes the sector of the reference floor
+// polygon under a sample point inside it.
+#include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Managers/System/DebugManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+// Cells along either side of the mesh; classic maps need at most 256.
+constexpr int cxMaxMeshCells = 1024;
+
+struct MeshPoint
+{
+    float x, y;
+};
+
+bool Same(const MeshPoint& a, float x, float y) { return a.x == x && a.y == y; }
+
+void AddPiece(AmberLinkedList* mesh, AmberLinkedList* reference, float sx, float sy, std::initializer_list<MeshPoint> points)
+{
+    WAD_FloorPoly* polygon = WADFile::BuildPolyFrom(sx, sy, reference);
+    if(!polygon) return;
+    polygon->AllocVertices(static_cast<int>(points.size()));
+    int i = 0;
+    for(const MeshPoint& p : points)
+    {
+        if(i >= polygon->verticesTotal) break;
+        polygon->vertices[i].x = p.x;
+        polygon->vertices[i].y = p.y;
+        i++;
+    }
+    mesh->AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
+}
+}
+
+WAD_FloorPoly* WADFile::BuildPolyFrom(float x, float y, AmberLinkedList* referenceList)
+{
+    WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly)));
+    if(!polygon) return nullptr;
+    polygon->Initialize();
+    WAD_FloorPoly* source = FindContainingFloorPoly(x, y, referenceList, false);
+    if(source)
+    {
+        polygon->sector = source->sector;
+        polygon->heightFloor = source->heightFloor;
+        polygon->heightCeiling = source->heightCeiling;
+        polygon->rFloorImage = source->rFloorImage;
+        polygon->rCeilingImage = source->rCeilingImage;
+    }
+    return polygon;
+}
+
+AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
+{
+    if(!list || list->GetListSize() < 1 || mVerticesTotal < 1 || !mVertices) return nullptr;
+    float minX = mVertices[0].x, maxX = minX, minY = mVertices[0].y, maxY = minY;
+    for(int i = 1; i < mVerticesTotal; i++)
+    {
+        minX = std::min(minX, mVertices[i].x), maxX = std::max(maxX, mVertices[i].x);
+        minY = std::min(minY, mVertices[i].y), maxY = std::max(maxY, mVertices[i].y);
+    }
+    // Cell starts are counted, not summed, so huge coordinates cannot stall
+    // the loop; a map wider than the cell limit is not meshed.
+    double spanX = static_cast<double>(maxX) - minX, spanY = static_cast<double>(maxY) - minY;
+    if(!std::isfinite(spanX) || !std::isfinite(spanY) || spanX > cxMaxMeshCells * 256.0 || spanY > cxMaxMeshCells * 256.0)
+    {
+        DebugManager::ForcePrint("Warning: The map spans %.0f by %.0f units, too wide for the binary mesh.\n", spanX, spanY);
+        return nullptr;
+    }
+    AmberLinkedList* mesh = new AmberLinkedList(true);
+    int columns = static_cast<int>(spanX / 256.0) + 1;
+    int rows = static_cast<int>(spanY / 256.0) + 1;
+    for(int cx = 0; cx < columns; cx++)
+    {
+        float x = minX + 256.0f * static_cast<float>(cx);
+        if(!(x < maxX) && !(cx == 0)) break;
+        for(int cy = 0; cy < rows; cy++)
+        {
+            float y = minY + 256.0f * static_cast<float>(cy);
+            if(!(y < maxY) && !(cy == 0)) break;
+            Subdivide(x, y, x + 256.0f, y + 256.0f, mesh, mReferenceFloorList);
+        }
+    }
+    for(int i = mesh->GetListSize() - 1; i >= 0; i--)
+    {
+        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(mesh->GetElementBySlot(i));
+        if(!polygon || !polygon->rFloorImage || !polygon->rCeilingImage) mesh->RemoveElementI(i);
+    }
+    return mesh;
+}
+
+void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* mesh, AmberLinkedList* reference, int depth)
+{
+    if(x1 - x0 < 0.25f || y1 - y0 < 0.25f || !mesh) return;
+    // The 0.25 floor ends the recursion near ten levels below a cell; the
+    // depth bound holds it for degenerate float input too.
+    if(depth > 16) return;
+
+    bool containsLine = false;
+    std::vector<int> counted;
+    for(int i = 0; i < mLinedefsTotal && !containsLine; i++)
+    {
+        const UDMFLinedef& line = mLinedefs[i];
+        if(line.v1 < 0 || line.v1 >= mVerticesTotal || line.v2 < 0 || line.v2 >= mVerticesTotal) continue;
+        bool hasFront = line.sidefront >= 0 && line.sidefront < mSidedefsTotal;
+        bool hasBack = line.sideback >= 0 && line.sideback < mSidedefsTotal;
+        if(hasFront && hasBack && mSidedefs[line.sidefront].sector == mSidedefs[line.sideback].sector) continue;
+        float ax = mVertices[line.v1].x, ay = mVertices[line.v1].y;
+        float bx = mVertices[line.v2].x, by = mVertices[line.v2].y;
+        if(std::max(ax, bx) < x0 || std::min(ax, bx) > x1 || std::max(ay, by) < y0 || std::min(ay, by) > y1) continue;
+        DebugManager::Print("Subdividing checks linedef %i.\n", i);
+        bool aIn = ax >= x0 && ax <= x1 && ay >= y0 && ay <= y1;
+        bool bIn = bx >= x0 && bx <= x1 && by >= y0 && by <= y1;
+        if(aIn && bIn)
+        {
+            containsLine = true;
+            break;
+        }
+        float lx = 0, ly = 0, tx = 0, ty = 0, rx = 0, ry = 0, ox = 0, oy = 0;
+        bool left = GetLineIntersection(ax, ay, bx, by, x0, y0, x0, y1, &lx, &ly) == 1;
+        bool top = GetLineIntersection(ax, ay, bx, by, x0, y0, x1, y0, &tx, &ty) == 1;
+        bool right = GetLineIntersection(ax, ay, bx, by, x1, y0, x1, y1, &rx, &ry) == 1;
+        bool bottom = GetLineIntersection(ax, ay, bx, by, x0, y1, x1, y1, &ox, &oy) == 1;
+        int hits = left + top + right + bottom;
+        bool counts = false;
+        if(hits >= 3) counts = true;
+        else if(left && right) counts = true;
+        else if(top && bottom) counts = true;
+        else if(left && top) counts = !(lx == x0 && ly == y0);
+        else if(left && bottom) counts = !(lx == x0 && ly == y1);
+        else if(right && top) counts = !(tx == x1 && ty == y0);
+        else if(right && bottom) counts = !(ox == x1 && oy == y1);
+        else if(hits == 1)
+        {
+            float hx = left ? lx : top ? tx : right ? rx : ox;
+            float hy = left ? ly : top ? ty : right ? ry : oy;
+            counts = !((hx == ax && hy == ay) || (hx == bx && hy == by));
+        }
+        if(counts)
+        {
+            DebugManager::Print("Linedef %i intercepts.\n", i);
+            counted.push_back(i);
+        }
+    }
+
+    if(counted.empty() && !containsLine)
+    {
+        AddPiece(mesh, reference, x0, y0, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+        return;
+    }
+    if(counted.size() != 1 || containsLine)
+    {
+        float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
+        Subdivide(x0, y0, mx, my, mesh, reference, depth + 1);
+        Subdivide(mx, y0, x1, my, mesh, reference, depth + 1);
+        Subdivide(x0, my, mx, y1, mesh, reference, depth + 1);
+        Subdivide(mx, my, x1, y1, mesh, reference, depth + 1);
+        return;
+    }
+
+    // The single-line split.
+    const UDMFLinedef& line = mLinedefs[counted[0]];
+    MeshPoint e1{mVertices[line.v1].x, mVertices[line.v1].y};
+    MeshPoint e2{mVertices[line.v2].x, mVertices[line.v2].y};
+    std::vector<MeshPoint> slots;
+    auto endAt = [&](float x, float y) { return Same(e1, x, y) || Same(e2, x, y); };
+    for(float py : {y0, y1})
+    {
+        float hx = 0, hy = 0;
+        if(GetLineIntersection(e1.x, e1.y, e2.x, e2.y, x0 - 1.0f, py, x1 + 1.0f, py, &hx, &hy) == 1)
+        {
+            if(hx >= x0 && hx <= x1) slots.push_back({hx, hy});
+        }
+        else if(endAt(x0, py)) slots.push_back({x0, py});
+        else if(endAt(x1, py)) slots.push_back({x1, py});
+    }
+    for(float px : {x0, x1})
+    {
+        float hx = 0, hy = 0;
+        if(GetLineIntersection(e1.x, e1.y, e2.x, e2.y, px, y0 - 1.0f, px, y1 + 1.0f, &hx, &hy) == 1)
+        {
+            if(hy >= y0 && hy <= y1) slots.push_back({hx, hy});
+        }
+        else if(endAt(px, y0)) slots.push_back({px, y0});
+        else if(endAt(px, y1)) slots.push_back({px, y1});
+    }
+    if(slots.size() > 4) slots.resize(4);
+
+    const float a = 0.5f;
+    MeshPoint c00{x0, y0}, c10{x1, y0}, c11{x1, y1}, c01{x0, y1};
+    size_t n = slots.size();
+    if(n == 4)
+    {
+        DebugManager::Print("Got 4 slot case:\n");
+        const MeshPoint &s0 = slots[0], &s1 = slots[1];
+        if(Same(s0, x0, y0) && Same(s1, x1, y1))
+        {
+            AddPiece(mesh, reference, x0 + a, y1 - a, {c00, c11, c01});
+            AddPiece(mesh, reference, x1 - a, y0 + a, {c10, c11, c00});
+        }
+        else if(Same(s0, x1, y0) && Same(s1, x0, y1))
+        {
+            AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, c01});
+            AddPiece(mesh, reference, x1 - a, y1 - a, {c10, c11, c01});
+        }
+    }
+    else if(n == 3)
+    {
+        DebugManager::Print("Got 3 slot case:\n");
+        const MeshPoint &s0 = slots[0], &s1 = slots[1], &s2 = slots[2];
+        if(s0.y == y0 && s1.y == y1)
+        {
+            if(Same(s2, x0, y0))
+            {
+                AddPiece(mesh, reference, x0 + a, y1 - a, {c00, s1, c01});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {c00, c10, c11, s1});
+            }
+            else if(Same(s2, x0, y1))
+            {
+                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, s0, c01});
+                AddPiece(mesh, reference, x1 - a, y1 - a, {s0, c10, c11, c01});
+            }
+            else if(Same(s2, x1, y0))
+            {
+                AddPiece(mesh, reference, x0 + a, y1 - a, {c00, c10, s1, c01});
+                AddPiece(mesh, reference, x1 - a, y1 - a, {c10, c11, s1});
+            }
+            else if(Same(s2, x1, y1))
+            {
+                AddPiece(mesh, reference, x0 + a, y1 - a, {c00, s0, c11, c01});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {s0, c10, c11});
+            }
+        }
+        else if(s0.y == y0)
+        {
+            if(s0.x == x0)
+            {
+                AddPiece(mesh, reference, x0 + a, y1 - a, {c00, s2, c11, c01});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {c00, c10, s2});
+            }
+            else
+            {
+                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, s1});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {c10, c11, c01, s1});
+            }
+        }
+        else if(s0.y == y1)
+        {
+            if(s0.x == x0)
+            {
+                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, s2, c01});
+                AddPiece(mesh, reference, x1 - a, y1 - a, {c01, s2, c11});
+            }
+            else
+            {
+                AddPiece(mesh, reference, x0 + a, y1 - a, {c11, c01, s1});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {c00, c10, c11, s1});
+            }
+        }
+    }
+    else if(n == 2)
+    {
+        DebugManager::Print("Got 2 slot case:\n");
+        const MeshPoint &s0 = slots[0], &s1 = slots[1];
+        if(s0.x == s1.x && s0.y == s1.y) AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, c11, c01});
+        else if(s0.y == y0)
+        {
+            if(s1.y == y1)
+            {
+                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, s0, s1, c01});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {s0, c10, c11, s1});
+            }
+            else if(s1.x == x0)
+            {
+                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, s0, s1});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {s0, c10, c11, c01, s1});
+            }
+            else if(s1.x == x1)
+            {
+                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, s0, s1, c11, c01});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {s0, c10, s1});
+            }
+        }
+        else if(s0.y == y1)
+        {
+            if(s1.x == x0)
+            {
+                AddPiece(mesh, reference, x0 + a, y1 - a, {s0, s1, c01});
+                AddPiece(mesh, reference, x1 - a, y0 + a, {c00, c10, c11, s0, s1});
+            }
+            else if(s1.x == x1)
+            {
+                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, s1, s0, c01});
+                AddPiece(mesh, reference, x1 - a, y1 - a, {s0, s1, c11});
+            }
+        }
+        else
+        {
+            AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, s1, s0});
+            AddPiece(mesh, reference, x1 - a, y1 - a, {s0, s1, c11, c01});
+        }
+    }
+    else if(n == 1)
+    {
+        DebugManager::Print("Got 1 slot case:\n");
+        AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, c11, c01});
+    }
+    DebugManager::Print("Done.\n");
+}

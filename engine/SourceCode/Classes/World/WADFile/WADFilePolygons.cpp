@@ -1,0 +1,483 @@
+// Polygon cutting: sector outlines are cleaned of collinear corners, turned
+// counter-clockwise and clipped into triangles, sharpest ear first, until a
+// convex piece of at most four corners is left. Also the two segment tests.
+#include "Classes/World/AdventureLevel/RayCollisionGeometry.h"
+#include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Managers/System/DebugManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+double TriangleArea(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c)
+{
+    return std::fabs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                     (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y)) *
+           0.5;
+}
+
+// True when the ring turns one way only (straight corners allowed).
+bool IsConvexRing(const WADFile::Ring& ring)
+{
+    int n = static_cast<int>(ring.size());
+    bool left = false, right = false;
+    for(int i = 0; i < n; i++)
+    {
+        const UDMFVertex& a = ring[i];
+        const UDMFVertex& b = ring[(i + 1) % n];
+        const UDMFVertex& c = ring[(i + 2) % n];
+        double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - b.y) -
+                       (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - b.x);
+        if(cross > 0.0) left = true;
+        if(cross < 0.0) right = true;
+    }
+    return !(left && right);
+}
+
+// A finished piece: a triangle, or a quad that is convex (a dart-shaped
+// quad would be drawn wrongly as a fan).
+bool IsFinalRing(const WADFile::Ring& ring) { return ring.size() == 3 || (ring.size() == 4 && IsConvexRing(ring)); }
+
+double AreaWithout(const WADFile::Ring& ring, int skip)
+{
+    WADFile::Ring rest;
+    rest.reserve(ring.size());
+    for(int i = 0; i < static_cast<int>(ring.size()); i++)
+        if(i != skip) rest.push_back(ring[i]);
+    return WADFile::AreaOfRing(rest);
+}
+}
+
+double WADFile::AreaOfRing(const Ring& ring)
+{
+    double sum = 0.0;
+    int n = static_cast<int>(ring.size());
+    for(int i = 0; i < n; i++)
+    {
+        const UDMFVertex& a = ring[i];
+        const UDMFVertex& b = ring[(i + 1) % n];
+        sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return std::fabs(sum) * 0.5;
+}
+
+// ---- Segment tests -----------------------------------------------------------------------------
+int WADFile::get_line_intersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                                   float* outX, float* outY)
+{
+    float s1x = x2 - x1, s1y = y2 - y1;
+    float s2x = x4 - x3, s2y = y4 - y3;
+    float d = s1x * s2y - s2x * s1y;
+    if(d == 0.0f) return 2;
+    bool pos = d > 0.0f;
+    float ux = x1 - x3, uy = y1 - y3;
+    float s = s1x * uy - s1y * ux;
+    float t = s2x * uy - s2y * ux;
+    if((s < 0.0f) == pos || (t < 0.0f) == pos || (s > d) == pos || (t > d) == pos) return 0;
+    float k = t / d;
+    if(outX) *outX = x1 + k * s1x;
+    if(outY) *outY = y1 + k * s1y;
+    return 1;
+}
+
+namespace
+{
+constexpr float kPi = 3.1415925f;
+constexpr float kTwoPi = 6.283185f;
+
+void Write(float* outX, float* outY, float x, float y)
+{
+    if(outX) *outX = x;
+    if(outY) *outY = y;
+}
+
+// Folds a direction onto a line's orientation, 0 to pi.
+float FoldToLine(float a)
+{
+    if(a < 0.0f) a += kTwoPi;
+    if(a > kPi - RayCollisionGeometry::cxAngleTolerance) a -= kPi;
+    return a;
+}
+
+bool SameLineOrientation(float a, float b)
+{
+    float diff = std::fabs(FoldToLine(a) - FoldToLine(b));
+    if(diff > kPi * 0.5f) diff = kPi - diff;
+    return diff < RayCollisionGeometry::cxAngleTolerance;
+}
+
+// Position of p along a-b as a fraction of its length (a-b not zero-length).
+float Project(float ax, float ay, float bx, float by, float px, float py)
+{
+    float dx = bx - ax;
+    float dy = by - ay;
+    return ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
+}
+}
+
+// The tolerant segment test, shared by the world builder and the adventure
+// level's ray collision: touching ends (with a small angle tolerance) and
+// collinear overlaps count as meeting.
+int WADFile::GetLineIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                                 float* outX, float* outY)
+{
+    const float s1x = x2 - x1;
+    const float s1y = y2 - y1;
+    const float s2x = x4 - x3;
+    const float s2y = y4 - y3;
+    float d = s1x * s2y - s2x * s1y;
+
+    if(d == 0.0f)
+    {
+        // A zero-length segment meets the other where it lies on it.
+        if(s1x == 0.0f && s1y == 0.0f)
+        {
+            if(!RayCollisionGeometry::IsPointOnSegment(x3, y3, x4, y4, x1, y1)) return 0;
+            Write(outX, outY, x1, y1);
+            return 1;
+        }
+        if(s2x == 0.0f && s2y == 0.0f)
+        {
+            if(!RayCollisionGeometry::IsPointOnSegment(x1, y1, x2, y2, x3, y3)) return 0;
+            Write(outX, outY, x3, y3);
+            return 1;
+        }
+
+        // Parallel: they meet only when they lie on one line and overlap.
+        float a1 = std::atan2(s1y, s1x);
+        float a2 = (x3 == x1 && y3 == y1) ? std::atan2(y4 - y1, x4 - x1) : std::atan2(y3 - y1, x3 - x1);
+        if(!(x3 == x1 && y3 == y1 && x4 == x1 && y4 == y1) && !SameLineOrientation(a1, a2)) return 0;
+
+        // The overlap's point nearest to end 1: end 1 itself when it lies on
+        // 3-4, else the nearer end of 3-4 that lies on 1-2.
+        if(Project(x3, y3, x4, y4, x1, y1) >= 0.0f && Project(x3, y3, x4, y4, x1, y1) <= 1.0f)
+        {
+            Write(outX, outY, x1, y1);
+            return 2;
+        }
+        float t3 = Project(x1, y1, x2, y2, x3, y3);
+        float t4 = Project(x1, y1, x2, y2, x4, y4);
+        bool on3 = t3 >= 0.0f && t3 <= 1.0f;
+        bool on4 = t4 >= 0.0f && t4 <= 1.0f;
+        if(!on3 && !on4) return 0;
+        if(on3 && (!on4 || t3 <= t4)) Write(outX, outY, x3, y3);
+        else Write(outX, outY, x4, y4);
+        return 2;
+    }
+
+    // End points first, so that touching ends meet whatever rounding does
+    // to the crossing test.
+    if(RayCollisionGeometry::IsPointOnSegment(x1, y1, x2, y2, x3, y3))
+    {
+        Write(outX, outY, x3, y3);
+        return 1;
+    }
+    if(RayCollisionGeometry::IsPointOnSegment(x1, y1, x2, y2, x4, y4))
+    {
+        Write(outX, outY, x4, y4);
+        return 1;
+    }
+    if(RayCollisionGeometry::IsPointOnSegment(x3, y3, x4, y4, x1, y1))
+    {
+        Write(outX, outY, x1, y1);
+        return 1;
+    }
+    if(RayCollisionGeometry::IsPointOnSegment(x3, y3, x4, y4, x2, y2))
+    {
+        Write(outX, outY, x2, y2);
+        return 1;
+    }
+
+    // The crossing: both parameters within 0 to 1, ends included, for
+    // either sign of the determinant.
+    const float ux = x1 - x3;
+    const float uy = y1 - y3;
+    float s = s1x * uy - s1y * ux;
+    float t = s2x * uy - s2y * ux;
+    if(d < 0.0f)
+    {
+        d = -d;
+        s = -s;
+        t = -t;
+    }
+    if(!(s >= 0.0f && s <= d && t >= 0.0f && t <= d)) return 0;
+    float f = t / d;
+    Write(outX, outY, x1 + f * s1x, y1 + f * s1y);
+    return 1;
+}
+
+bool WADFile::DoesLineCrossAnyOther(float x1, float y1, float x2, float y2, const Ring& ring)
+{
+    int n = static_cast<int>(ring.size());
+    for(int i = 0; i < n; i++)
+    {
+        const UDMFVertex& a = ring[i];
+        const UDMFVertex& b = ring[(i + 1) % n];
+        bool touches = (a.x == x1 && a.y == y1) || (a.x == x2 && a.y == y2) || (b.x == x1 && b.y == y1) ||
+                       (b.x == x2 && b.y == y2);
+        if(touches) continue;
+        if(get_line_intersection(x1, y1, x2, y2, a.x, a.y, b.x, b.y, nullptr, nullptr) == 1)
+        {
+            DebugManager::Print(" Line %5.0f, %5.0f to %5.0f, %5.0f intersects or is colinear.\n", x1, y1, x2, y2);
+            return true;
+        }
+    }
+    DebugManager::Print(" Line %5.0f, %5.0f to %5.0f, %5.0f is okay.\n", x1, y1, x2, y2);
+    return false;
+}
+
+// ---- Ring clean-up -----------------------------------------------------------------------------
+bool WADFile::GetPolygonData(const WAD_FloorPoly* polygon, Ring& ring)
+{
+    ring.clear();
+    if(!polygon || !polygon->vertices || polygon->verticesTotal < 1) return false;
+    ring.assign(polygon->vertices, polygon->vertices + polygon->verticesTotal);
+    return true;
+}
+
+void WADFile::ReuploadPolygonData(WAD_FloorPoly* polygon, const Ring& ring)
+{
+    if(!polygon) return;
+    UDMFVertex* oldVertices = polygon->vertices;
+    QuillmossColor* oldFloor = polygon->floorColors;
+    QuillmossColor* oldCeiling = polygon->ceilingColors;
+    polygon->AllocVertices(static_cast<int>(ring.size()));
+    for(int i = 0; i < polygon->verticesTotal; i++) polygon->vertices[i] = ring[i];
+    free(oldVertices);
+    free(oldFloor);
+    free(oldCeiling);
+}
+
+void WADFile::EliminateBisectors(Ring& ring)
+{
+    // Exact repeats first: a closed scan repeats its first corner at the end,
+    // and repeated or zero-length map lines give coincident corners.
+    for(size_t i = 0; i < ring.size() && ring.size() > 1;)
+    {
+        const UDMFVertex& a = ring[i];
+        const UDMFVertex& b = ring[(i + 1) % ring.size()];
+        if(a.x == b.x && a.y == b.y) ring.erase(ring.begin() + static_cast<long>((i + 1) % ring.size()));
+        else i++;
+    }
+    // Each pass removes at least one corner or ends the loop.
+    bool removed = true;
+    while(removed && ring.size() >= 3)
+    {
+        removed = false;
+        size_t prev = ring.size() - 1;
+        for(size_t p = 0; p < ring.size() && ring.size() >= 3;)
+        {
+            size_t next = (p + 1) % ring.size();
+            const UDMFVertex& a = ring[prev];
+            const UDMFVertex& b = ring[p];
+            const UDMFVertex& c = ring[next];
+            double angleB = std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x);
+            double angleC = std::atan2(static_cast<double>(c.y) - a.y, static_cast<double>(c.x) - a.x);
+            if(std::fabs(angleB - angleC) < 0.001)
+            {
+                ring.erase(ring.begin() + static_cast<long>(p));
+                removed = true;
+                if(prev > p) prev--;
+                if(prev >= ring.size()) prev = ring.size() - 1;
+                continue;
+            }
+            prev = p;
+            p++;
+        }
+    }
+}
+
+void WADFile::ForceRightHandedness(Ring& ring)
+{
+    DebugManager::PushPrint(false, "[Force Right Handedness]\n");
+    int n = static_cast<int>(ring.size());
+    if(n > 2)
+    {
+        // The winding is the sign of the enclosed area. Counting left and
+        // right turns would misjudge rings with many notches (a star has as
+        // many of each whichever way it runs).
+        double sum = 0.0;
+        for(int i = 0; i < n; i++)
+        {
+            const UDMFVertex& a = ring[i];
+            const UDMFVertex& b = ring[(i + 1) % n];
+            sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        }
+        if(sum < 0.0)
+        {
+            DebugManager::Print("This polygon is left handed!\n");
+            std::reverse(ring.begin(), ring.end());
+        }
+        else DebugManager::Print("Polygon was already right handed.\n");
+    }
+    DebugManager::PopPrint("[Force Right Handedness] Complete\n");
+}
+
+void WADFile::ForceRightHandednessFP(WAD_FloorPoly* polygon)
+{
+    Ring ring;
+    if(!GetPolygonData(polygon, ring)) return;
+    ForceRightHandedness(ring);
+    for(int i = 0; i < polygon->verticesTotal; i++) polygon->vertices[i] = ring[i];
+}
+
+// ---- Ear clipping ------------------------------------------------------------------------------
+float WADFile::IsLegalCut(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, const Ring& outline, float& turn)
+{
+    const float twoPi = 6.283185f;
+    turn = std::atan2(c.y - b.y, c.x - b.x) - std::atan2(b.y - a.y, b.x - a.x);
+    for(int guard = 0; turn > twoPi && guard < 8; guard++) turn -= twoPi;
+    for(int guard = 0; turn < 0.0f && guard < 8; guard++) turn += twoPi;
+    if(!(turn < 3.1415925f) || turn == 0.0f) return 0.0f;
+    if(DoesLineCrossAnyOther(a.x, a.y, c.x, c.y, outline)) return 0.0f;
+    if(DoesLineCrossAnyOther(b.x, b.y, a.x, a.y, outline)) return 0.0f;
+    if(DoesLineCrossAnyOther(b.x, b.y, c.x, c.y, outline)) return 0.0f;
+    return static_cast<float>(TriangleArea(a, b, c));
+}
+
+bool WADFile::CutsAnyAdditionalPolys(const UDMFVertex& a, const UDMFVertex& b, const UDMFVertex& c, AmberLinkedList* polygons)
+{
+    if(!polygons) return false;
+    for(int p = 0; p < polygons->GetListSize(); p++)
+    {
+        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(polygons->GetElementBySlot(p));
+        if(!polygon || !polygon->vertices) continue;
+        int n = polygon->verticesTotal;
+        for(int i = 0; i < n; i++)
+        {
+            const UDMFVertex& e1 = polygon->vertices[i];
+            const UDMFVertex& e2 = polygon->vertices[(i + 1) % n];
+            if(get_line_intersection(a.x, a.y, b.x, b.y, e1.x, e1.y, e2.x, e2.y, nullptr, nullptr) == 1) return true;
+            if(get_line_intersection(b.x, b.y, c.x, c.y, e1.x, e1.y, e2.x, e2.y, nullptr, nullptr) == 1) return true;
+            if(get_line_intersection(a.x, a.y, c.x, c.y, e1.x, e1.y, e2.x, e2.y, nullptr, nullptr) == 1) return true;
+        }
+    }
+    return false;
+}
+
+int WADFile::FindNarrowestCut(const Ring& ring, const Ring& outline, AmberLinkedList* others)
+{
+    int n = static_cast<int>(ring.size());
+    if(n <= 3 || outline.empty()) return -1;
+    // The area of what is cut plus what is left must stay the outline's
+    // area; an ear lying outside the ring changes it. Float rounding of the
+    // running sums is allowed for on large outlines.
+    double tolerance = std::max(1.0e-3, static_cast<double>(xStaticArea) * 1.0e-6);
+    int best = -1;
+    float bestTurn = 0.0f;
+    for(int i = 0; i < n; i++)
+    {
+        const UDMFVertex& a = ring[(i + n - 1) % n];
+        const UDMFVertex& b = ring[i];
+        const UDMFVertex& c = ring[(i + 1) % n];
+        float turn = 0.0f;
+        float area = IsLegalCut(a, b, c, outline, turn);
+        if(!(area > 0.0f) || !(turn > bestTurn)) continue;
+        if(CutsAnyAdditionalPolys(a, b, c, others)) continue;
+        double total = static_cast<double>(xRunningArea) + AreaWithout(ring, i) + TriangleArea(a, b, c);
+        if(std::fabs(total - static_cast<double>(xStaticArea)) > tolerance) continue;
+        best = i;
+        bestTurn = turn;
+    }
+    return best;
+}
+
+bool WADFile::MakeMonotone(Ring& ring, const Ring& outline, std::vector<Ring>& pieces, AmberLinkedList* others)
+{
+    int slot = FindNarrowestCut(ring, outline, others);
+    if(slot == -1)
+    {
+        DebugManager::Print("[Make Monotone] No further cuts can be made.\n");
+        return false;
+    }
+    int n = static_cast<int>(ring.size());
+    Ring ear = {ring[(slot + n - 1) % n], ring[slot], ring[(slot + 1) % n]};
+    DebugManager::Print("Cutting %i %i to %i %i to %i %i\n", static_cast<int>(ear[0].x), static_cast<int>(ear[0].y),
+                        static_cast<int>(ear[1].x), static_cast<int>(ear[1].y), static_cast<int>(ear[2].x),
+                        static_cast<int>(ear[2].y));
+    xRunningArea += static_cast<float>(TriangleArea(ear[0], ear[1], ear[2]));
+    pieces.push_back(ear);
+    ring.erase(ring.begin() + slot);
+    DebugManager::Print("[Make Monotone] Completed with a cut in slot %i. %i vertices are left.\n", slot,
+                        static_cast<int>(ring.size()));
+    return true;
+}
+
+void WADFile::ReprocessPolygon(WAD_FloorPoly* polygon, AmberLinkedList* output)
+{
+    if(!polygon || !output || polygon->processed) return;
+    if(polygon->internalPolygons && polygon->internalPolygons->GetListSize() > 0) return;
+    DebugManager::PushPrint(false, "[Reprocessing Polygon] with %i vertices.\n", polygon->verticesTotal);
+    polygon->processed = 1;
+    if(polygon->rEnclosingPolygon) ReprocessPolygon(polygon->rEnclosingPolygon, output);
+
+    Ring ring;
+    if(!GetPolygonData(polygon, ring))
+    {
+        DebugManager::PopPrint("Completed\n");
+        return;
+    }
+    EliminateBisectors(ring);
+    ForceRightHandedness(ring);
+    if(ring.size() < 3)
+    {
+        // Nothing left to cover: the caller withdraws it.
+        polygon->processed = 0;
+        polygon->verticesTotal = static_cast<int>(ring.size());
+        DebugManager::PopPrint("Completed\n");
+        return;
+    }
+    if(IsFinalRing(ring))
+    {
+        ReuploadPolygonData(polygon, ring);
+        output->AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
+        DebugManager::PopPrint("Completed\n");
+        return;
+    }
+
+    Ring outline = ring;
+    xStaticArea = static_cast<float>(AreaOfRing(ring));
+    xRunningArea = 0.0f;
+    std::vector<Ring> pieces;
+    // One ear per pass; a ring of n corners takes at most n - 4 passes.
+    int passes = 0;
+    int passLimit = static_cast<int>(ring.size());
+    while(passes < passLimit)
+    {
+        passes++;
+        bool cut = MakeMonotone(ring, outline, pieces, nullptr);
+        ForceRightHandedness(ring);
+        EliminateBisectors(ring);
+        if(!cut || ring.size() < 4 || IsFinalRing(ring)) break;
+    }
+    DebugManager::Print("Finished slicing poly in %i passes.\n", passes);
+
+    if(!IsFinalRing(ring))
+    {
+        // The cutter could not finish: the polygon stays with the caller,
+        // which hands it to the binary mesh rather than keep a concave piece.
+        polygon->processed = 0;
+        DebugManager::PopPrint("Completed\n");
+        return;
+    }
+    ReuploadPolygonData(polygon, ring);
+    output->AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
+    for(const Ring& ear : pieces)
+    {
+        WAD_FloorPoly* piece = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly)));
+        if(!piece) continue;
+        piece->Initialize();
+        piece->sector = polygon->sector;
+        piece->heightFloor = polygon->heightFloor;
+        piece->heightCeiling = polygon->heightCeiling;
+        piece->rFloorImage = polygon->rFloorImage;
+        piece->rCeilingImage = polygon->rCeilingImage;
+        ReuploadPolygonData(piece, ear);
+        output->AddElementAsTail("X", piece, WAD_FloorPoly::DeleteThis);
+    }
+    DebugManager::PopPrint("1 poly became %i polygons.\n", static_cast<int>(pieces.size()) + 1);
+}
