@@ -6,6 +6,7 @@
 #include "FrameCapture.h"
 #include "LumpEncode.h"
 #include "MapLumps.h"
+#include "TilesetSheets.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
 
@@ -26,32 +27,7 @@ using quilltest::EngineHarness;
 
 namespace
 {
-struct Rgb
-{
-    uint8_t r, g, b;
-};
-const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
-
-lumpbuild::Image Sheet(const std::vector<std::pair<Rgb, Rgb>>& tiles)
-{
-    lumpbuild::Image image;
-    image.mWidth = 16 * static_cast<int>(tiles.size());
-    image.mHeight = 16;
-    for(int y = 0; y < 16; y++)
-        for(int x = 0; x < image.mWidth; x++)
-        {
-            const auto& tile = tiles[x / 16];
-            const Rgb& c = (x % 16) < 8 ? tile.first : tile.second;
-            image.mPixels.insert(image.mPixels.end(), {c.r, c.g, c.b, 255});
-        }
-    return image;
-}
-
-std::string ImageLump(const lumpbuild::Image& image)
-{
-    std::vector<uint8_t> payload = lumpbuild::EncodeImage(image, ALB_KIND_RAW, false);
-    return quilltest::TypeField("IMAGE") + std::string(payload.begin(), payload.end());
-}
+using namespace tilesheets;
 
 class AdventureLevelDisplay : public ::testing::Test
 {
