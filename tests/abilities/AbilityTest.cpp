@@ -1,7 +1,7 @@
 // Abilities: their defaults, the codes their scripts are run with, the
 // description lines, the queueing through the code-8 script, and the
 // AdvCombatAbility_ family as scripts see it.
-#include "CombatPieceFixture.h"
+#include "CombatScriptFixture.h"
 #include "TestWidgets.h"
 
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
@@ -23,7 +23,7 @@
 
 namespace
 {
-using AbilityTest = CombatPieceTest;
+using AbilityTest = CombatScriptTest;
 
 // The whole text of a drawable string, its segments joined.
 std::string TextOf(QuillmossString* string)
@@ -31,8 +31,8 @@ std::string TextOf(QuillmossString* string)
     std::string text;
     for(int i = 0; i < string->GetBreakpointsTotal(); i++)
     {
-        QuillmossStringBreakpoint* piece = string->GetBreakpoint(i);
-        if(piece && piece->mText) text += piece->mText;
+        QuillmossStringBreakpoint* chunk = string->GetBreakpoint(i);
+        if(chunk && chunk->mText) text += chunk->mText;
     }
     return text;
 }

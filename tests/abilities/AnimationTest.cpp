@@ -1,6 +1,6 @@
 // Combat animations: frame timing of instances, their removal when done,
 // the frame setters and the AdvCombatAnimation_ family.
-#include "CombatPieceFixture.h"
+#include "CombatScriptFixture.h"
 #include "TestWidgets.h"
 
 #include "Classes/AdvCombat/AdvCombatAnimation/AdvCombatAnimation.h"
@@ -17,7 +17,7 @@
 
 namespace
 {
-using AnimationTest = CombatPieceTest;
+using AnimationTest = CombatScriptTest;
 
 // The frame each state shows, from the instance's tick before the first
 // update until the update that removes it; -1 for no frame.

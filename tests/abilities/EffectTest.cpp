@@ -1,7 +1,7 @@
 // Effects: targets by id, applying and taking back their statistics, a
 // script that counts its own duration down and flags itself for removal,
 // the per-target texts and the AdvCombatEffect_ family.
-#include "CombatPieceFixture.h"
+#include "CombatScriptFixture.h"
 #include "TestWidgets.h"
 
 #include "Classes/AdvCombat/AdvCombatCodes.h"
@@ -20,7 +20,7 @@
 
 namespace
 {
-using EffectTest = CombatPieceTest;
+using EffectTest = CombatScriptTest;
 
 std::string TextOf(QuillmossString* string)
 {
@@ -28,8 +28,8 @@ std::string TextOf(QuillmossString* string)
     if(!string) return text;
     for(int i = 0; i < string->GetBreakpointsTotal(); i++)
     {
-        QuillmossStringBreakpoint* piece = string->GetBreakpoint(i);
-        if(piece && piece->mText) text += piece->mText;
+        QuillmossStringBreakpoint* chunk = string->GetBreakpoint(i);
+        if(chunk && chunk->mText) text += chunk->mText;
     }
     return text;
 }

@@ -1,6 +1,6 @@
 // Jobs: defaults, the codes their scripts are run with, taking a job, their
 // ability lists, job points and the AdvCombatJob_ family.
-#include "CombatPieceFixture.h"
+#include "CombatScriptFixture.h"
 
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatCodes.h"
@@ -16,7 +16,7 @@
 
 namespace
 {
-using JobTest = CombatPieceTest;
+using JobTest = CombatScriptTest;
 }
 
 TEST_F(JobTest, ANewJobIsNamedJobAndHoldsNoPoints)

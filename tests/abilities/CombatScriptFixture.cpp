@@ -1,4 +1,4 @@
-#include "CombatPieceFixture.h"
+#include "CombatScriptFixture.h"
 
 #include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
@@ -22,7 +22,7 @@ AdvCombatEntity* FindTestCombatant(uint32_t id)
 }
 }
 
-void CombatPieceTest::SetUp()
+void CombatScriptTest::SetUp()
 {
     mLua.reset(new quilltest::LuaTestState());
     Global::Shared()->mMapManager = new MapManager();
@@ -31,7 +31,7 @@ void CombatPieceTest::SetUp()
     ClearCalls();
 }
 
-void CombatPieceTest::TearDown()
+void CombatScriptTest::TearDown()
 {
     AdvCombatEffect::xrEntityLookup = &AdvCombatEffect::LookUpInCombat;
     gxCombatants = nullptr;
@@ -41,13 +41,13 @@ void CombatPieceTest::TearDown()
     mLua.reset();
 }
 
-std::string CombatPieceTest::WriteScript(const std::string& name, const std::string& body)
+std::string CombatScriptTest::WriteScript(const std::string& name, const std::string& body)
 {
     mLua->Dir().Write(name, body);
     return mLua->Dir().File(name);
 }
 
-std::string CombatPieceTest::RecordingScript(const std::string& name, const std::string& extra)
+std::string CombatScriptTest::RecordingScript(const std::string& name, const std::string& extra)
 {
     return WriteScript(name, R"(
 local entry = { id = RO_GetID(), type = RO_GetType(), args = {} }
@@ -56,9 +56,9 @@ table.insert(gxCalls, entry)
 )" + extra);
 }
 
-void CombatPieceTest::ClearCalls() { ASSERT_TRUE(mLua->Run("gxCalls = {}")); }
+void CombatScriptTest::ClearCalls() { ASSERT_TRUE(mLua->Run("gxCalls = {}")); }
 
-std::vector<RecordedCall> CombatPieceTest::Calls()
+std::vector<RecordedCall> CombatScriptTest::Calls()
 {
     std::vector<RecordedCall> calls;
     lua_State* L = mLua->L();
@@ -89,7 +89,7 @@ std::vector<RecordedCall> CombatPieceTest::Calls()
     return calls;
 }
 
-void CombatPieceTest::RunOn(RootObject* object, const std::string& source)
+void CombatScriptTest::RunOn(RootObject* object, const std::string& source)
 {
     DataLibrary::Fetch()->PushActiveEntity(object);
     bool ok = mLua->Run(source);
@@ -97,14 +97,14 @@ void CombatPieceTest::RunOn(RootObject* object, const std::string& source)
     EXPECT_TRUE(ok) << mLua->LastError() << "\n" << source;
 }
 
-std::string CombatPieceTest::RunOnPrinting(RootObject* object, const std::string& source)
+std::string CombatScriptTest::RunOnPrinting(RootObject* object, const std::string& source)
 {
     quilltest::StderrCapture capture;
     RunOn(object, source);
     return capture.Take();
 }
 
-AdvCombatEntity* CombatPieceTest::MakeCombatant()
+AdvCombatEntity* CombatScriptTest::MakeCombatant()
 {
     mCombatants.emplace_back(new AdvCombatEntity());
     return mCombatants.back().get();

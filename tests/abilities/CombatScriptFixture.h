@@ -23,7 +23,7 @@ struct RecordedCall
     std::vector<double> mArgs;
 };
 
-class CombatPieceTest : public ::testing::Test
+class CombatScriptTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
