@@ -88,60 +88,20 @@ void AdvCombat::Initialize()
 {
     mType = cxTypeCode;
 
-    mIsCombatStartPending = false;
-    mIsActive = false;
-    mActionHandled = false;
-    mIsIntroduction = true;
-    mIntroTimer = 0;
-    mShowTitle = false;
-    mTitleTicks = 1;
-    mTitleTicksMax = 1;
+    // The lists and strings the battle flow resets, made empty first.
     mTitleText = nullptr;
-    mCurrentTurn = -1;
-    mNewTurnTimer = 80;
-    mTurnBarTick = 1;
-    mTurnBarTotal = 1;
-    mTurnBarStart = 0;
-    mTurnBarLength = 0;
-    mTurnBarTarget = 0;
     mTurnOrder = new AmberLinkedList(false);
-    mIsActionAwaitingCompletion = false;
-    mIsFreeActionRequested = false;
-    mResetPlayerCursor = false;
-    mIsActionBegun = false;
-    mIsPlayerInControl = false;
-    mPlayerInterfaceTimer = 0;
-    mAbilityCursorX = 0;
-    mAbilityCursorY = 0;
-
-    mEventNeedsStart = false;
-    mEventCanRun = false;
-    mEventStarted = false;
-    mEventTimer = 0;
-    rQueryEvent = nullptr;
-    rFiringEvent = nullptr;
     mEventQueue = new AmberLinkedList(true);
-    mTextScatterCounter = 0;
     mApplicationQueue = new AmberLinkedList(true);
-
-    mShowSecondaryGrid = false;
-    mSecondaryGridFade = 0;
-    mTargetClustersCreated = 0;
-    mIsSelectingTargets = false;
-    mHighlightedCluster = 0;
-    mTargetBlinkTimer = 0;
     mTargetClusters = new AmberLinkedList(true);
-    rPredictionTargetCluster = nullptr;
     mPredictionBoxes = new AmberLinkedList(true);
-    mIsShowingConfirmation = false;
-    mConfirmationFade = 0;
+    mTextPacks = new AmberLinkedList(true);
     mConfirmationString = new QuillmossString();
     for(QuillmossString*& prompt : mPrompts) prompt = new QuillmossString();
-    rConfirmationFunction = nullptr;
-    mIsInspectorOpen = false;
-    rCurrentApplication = nullptr;
-    rActiveAbility = nullptr;
-    rActiveTargetCluster = nullptr;
+    ResetBattleFlow();
+    mIsCombatStartPending = false;
+    mIsActive = false;
+    mEventNeedsStart = false;
 
     mSysAbilityPassTurn = MakeSystemAbility("System|PassTurn");
     // Passing is executed with no target cluster: it must not need one, or
@@ -150,20 +110,10 @@ void AdvCombat::Initialize()
     mSysAbilityRetreat = MakeSystemAbility("System|Retreat");
     mSysAbilitySurrender = MakeSystemAbility("System|Surrender");
     mCombatAnimations = new AmberLinkedList(true);
-    mTextPacks = new AmberLinkedList(true);
     mAutoUseDoctorBag = true;
     mTouristMode = false;
     mIsMemoryCursor = true;
-    mIsUnwinnable = false;
-    mIsUnloseable = false;
-    mIsUnretreatable = false;
-    mIsUnsurrenderable = false;
-    mResolutionTimer = 0;
-    mResolutionStage = 0;
-    mResolutionSequence = ADVCOMBAT_RESOLUTION_NONE;
-    mNextEnemyID = 0;
     mEnemyAliases = new AliasStorage();
-    rKnockoutEntity = nullptr;
 
     mEnemyRoster = new AmberLinkedList(true);
     mrEnemyCombatParty = new AmberLinkedList(false);
@@ -239,9 +189,10 @@ void AdvCombat::Disassemble()
     }
 }
 
-void AdvCombat::Reinitialize()
+// The per-battle state of the turn flow, events, targeting, confirmation
+// and resolution, back to its start; the lists are emptied, not remade.
+void AdvCombat::ResetBattleFlow()
 {
-    mIsCombatStartPending = true;
     mActionHandled = false;
     mIsIntroduction = true;
     mIntroTimer = 0;
@@ -304,6 +255,12 @@ void AdvCombat::Reinitialize()
     mResolutionSequence = ADVCOMBAT_RESOLUTION_NONE;
     mNextEnemyID = 0;
     rKnockoutEntity = nullptr;
+}
+
+void AdvCombat::Reinitialize()
+{
+    mIsCombatStartPending = true;
+    ResetBattleFlow();
 
     // Effects first, then referring lists: the registry deletes the previous enemies.
     mEffectList->ClearList();

@@ -405,6 +405,7 @@ public:
 private:
     void ClearOwnedString(char*& field, const char* value);
     void RebuildPrompts();
+    void ResetBattleFlow();
     bool IsEntityInList(AdvCombatEntity* entity, AmberLinkedList* list);
     AdvCombatEntity* FindRegistered(uint32_t id);
 

@@ -24,17 +24,17 @@ const Row cxGetRows[] = {
 
 int Set_DisplayName(lua_State* L, AdvCombatJob* j)
 {
-    j->SetDisplayName(ArgText(L, 2));
+    j->SetDisplayName(ToText(L, 2));
     return 0;
 }
 int Set_ScriptPath(lua_State* L, AdvCombatJob* j)
 {
-    j->SetScriptPath(ArgText(L, 2));
+    j->SetScriptPath(ToText(L, 2));
     return 0;
 }
 int Set_ScriptResponse(lua_State* L, AdvCombatJob* j)
 {
-    j->SetScriptResponse(ArgInt(L, 2), ArgBool(L, 3));
+    j->SetScriptResponse(ToInt(L, 2), ToBool(L, 3));
     return 0;
 }
 int Set_PushOwner(lua_State*, AdvCombatJob* j)
@@ -44,14 +44,14 @@ int Set_PushOwner(lua_State*, AdvCombatJob* j)
 }
 int Set_AddTag(lua_State* L, AdvCombatJob* j)
 {
-    const char* name = ArgText(L, 2);
-    for(int i = ArgInt(L, 3); i > 0; i--) j->AddTag(name);
+    const char* name = ToText(L, 2);
+    for(int i = ToInt(L, 3); i > 0; i--) j->AddTag(name);
     return 0;
 }
 int Set_RemoveTag(lua_State* L, AdvCombatJob* j)
 {
-    const char* name = ArgText(L, 2);
-    for(int i = ArgInt(L, 3); i > 0 && j->GetTagCount(name) > 0; i--) j->RemoveTag(name);
+    const char* name = ToText(L, 2);
+    for(int i = ToInt(L, 3); i > 0 && j->GetTagCount(name) > 0; i--) j->RemoveTag(name);
     return 0;
 }
 

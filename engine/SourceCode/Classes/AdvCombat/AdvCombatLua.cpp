@@ -19,11 +19,11 @@
 
 namespace
 {
-using advcombat::ArgBool;
-using advcombat::ArgFloat;
-using advcombat::ArgID;
-using advcombat::ArgInt;
-using advcombat::ArgText;
+using advcombat::ToBool;
+using advcombat::ToFloat;
+using advcombat::ToID;
+using advcombat::ToInt;
+using advcombat::ToText;
 using advcombat::PushActive;
 
 struct CombatRow
@@ -80,20 +80,20 @@ uint32_t ElementID(TargetCluster* cluster, int slot)
 
 // ---- Getter rows ----
 const CombatRow cxGetRows[] = {
-    {"Party Of ID", 2, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetPartyGroupingID(ArgID(L, 2))); }},
+    {"Party Of ID", 2, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetPartyGroupingID(ToID(L, 2))); }},
     {"Current Turn", 1, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetTurn()); }},
     {"ID of Acting Entity", 1, [](lua_State* L, AdvCombat* c) { return PushID(L, IDOf(c->GetActingEntity())); }},
     {"Generate Unique ID", 1, [](lua_State* L, AdvCombat* c) { return PushID(L, c->GetNextEnemyID()); }},
     {"Does Party Member Exist", 2,
      [](lua_State* L, AdvCombat* c) {
-         lua_pushboolean(L, c->DoesPartyMemberExist(ArgText(L, 2)));
+         lua_pushboolean(L, c->DoesPartyMemberExist(ToText(L, 2)));
          return 1;
      }},
     {"Total Target Clusters", 1, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetTargetClusterTotal()); }},
     {"Total Targets In Cluster", 2,
-     [](lua_State* L, AdvCombat* c) { return PushInt(L, CountOf(c->GetTargetClusterI(ArgInt(L, 2)))); }},
+     [](lua_State* L, AdvCombat* c) { return PushInt(L, CountOf(c->GetTargetClusterI(ToInt(L, 2)))); }},
     {"Target ID In Cluster", 3,
-     [](lua_State* L, AdvCombat* c) { return PushID(L, ElementID(c->GetTargetClusterI(ArgInt(L, 2)), ArgInt(L, 3))); }},
+     [](lua_State* L, AdvCombat* c) { return PushID(L, ElementID(c->GetTargetClusterI(ToInt(L, 2)), ToInt(L, 3))); }},
     {"Active Event Targets", 1,
      [](lua_State* L, AdvCombat* c) {
          CombatEventPack* e = c->GetFiringEventPack();
@@ -102,7 +102,7 @@ const CombatRow cxGetRows[] = {
     {"ID Of Target", 2,
      [](lua_State* L, AdvCombat* c) {
          CombatEventPack* e = c->GetFiringEventPack();
-         return PushID(L, ElementID(e ? e->mTargets : nullptr, ArgInt(L, 2)));
+         return PushID(L, ElementID(e ? e->mTargets : nullptr, ToInt(L, 2)));
      }},
     {"Query Originator ID", 1,
      [](lua_State* L, AdvCombat* c) {
@@ -132,7 +132,7 @@ const CombatRow cxGetRows[] = {
     {"Query Targets ID", 2,
      [](lua_State* L, AdvCombat* c) {
          CombatEventPack* e = c->GetEventQueryPack();
-         return PushID(L, ElementID(e ? e->mTargets : nullptr, ArgInt(L, 2)));
+         return PushID(L, ElementID(e ? e->mTargets : nullptr, ToInt(L, 2)));
      }},
     {"Prediction Get Cluster ID", 1,
      [](lua_State* L, AdvCombat* c) {
@@ -147,7 +147,7 @@ const CombatRow cxGetRows[] = {
     {"Prediction Get Targets Total", 1,
      [](lua_State* L, AdvCombat* c) { return PushInt(L, CountOf(c->GetPredictionTargetCluster())); }},
     {"Prediction Get Targets ID", 2,
-     [](lua_State* L, AdvCombat* c) { return PushID(L, ElementID(c->GetPredictionTargetCluster(), ArgInt(L, 2))); }},
+     [](lua_State* L, AdvCombat* c) { return PushID(L, ElementID(c->GetPredictionTargetCluster(), ToInt(L, 2))); }},
     {"Application Get Originator ID", 1,
      [](lua_State* L, AdvCombat* c) {
          ApplicationPack* a = c->GetApplicationPack();
@@ -194,46 +194,46 @@ const CombatRow cxSetRows[] = {
     {"Construct", 1, SET(c->Construct())},
     {"Reinitialize", 1, SET(c->Reinitialize())},
     {"Activate", 1, SET(c->Activate())},
-    {"World Pulse", 2, SET(c->PulseWorld(ArgBool(L, 2)))},
-    {"Default Combat Music", 3, SET(c->SetDefaultCombatMusic(ArgText(L, 2), ArgFloat(L, 3)))},
+    {"World Pulse", 2, SET(c->PulseWorld(ToBool(L, 2)))},
+    {"Default Combat Music", 3, SET(c->SetDefaultCombatMusic(ToText(L, 2), ToFloat(L, 3)))},
     {"Purge Combat DataLibrary", 1, SET(c->CleanDataLibrary())},
-    {"Push Entity By ID", 2, SET(PushEntity(c->GetEntityByID(ArgID(L, 2))))},
-    {"Set Pass Turn Properties", 2, SET(RunOnSystemAbility(c->GetSystemPassTurn(), ArgText(L, 2)))},
-    {"Set Retreat Properties", 2, SET(RunOnSystemAbility(c->GetSystemRetreat(), ArgText(L, 2)))},
-    {"Set Surrender Properties", 2, SET(RunOnSystemAbility(c->GetSystemSurrender(), ArgText(L, 2)))},
+    {"Push Entity By ID", 2, SET(PushEntity(c->GetEntityByID(ToID(L, 2))))},
+    {"Set Pass Turn Properties", 2, SET(RunOnSystemAbility(c->GetSystemPassTurn(), ToText(L, 2)))},
+    {"Set Retreat Properties", 2, SET(RunOnSystemAbility(c->GetSystemRetreat(), ToText(L, 2)))},
+    {"Set Surrender Properties", 2, SET(RunOnSystemAbility(c->GetSystemSurrender(), ToText(L, 2)))},
     {"Order Retreat", 1, SET(c->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_RETREAT))},
     {"Order Surrender", 1, SET(c->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_DEFEAT))},
-    {"Auto Doctor Bag", 2, SET(c->SetAutoUseDoctorBag(ArgBool(L, 2)))},
-    {"Tourist Mode", 2, SET(c->SetTouristMode(ArgBool(L, 2)))},
-    {"Memory Cursor", 2, SET(c->SetMemoryCursor(ArgBool(L, 2)))},
-    {"Unwinnable", 2, SET(c->SetUnwinnable(ArgBool(L, 2)))},
-    {"Unloseable", 2, SET(c->SetUnloseable(ArgBool(L, 2)))},
-    {"Unsurrenderable", 2, SET(c->SetUnsurrenderable(ArgBool(L, 2)))},
-    {"Unretreatable", 2, SET(c->SetUnretreatable(ArgBool(L, 2)))},
-    {"Standard Retreat Script", 2, SET(c->SetStandardRetreatScript(ArgText(L, 2)))},
-    {"Standard Victory Script", 2, SET(c->SetStandardVictoryScript(ArgText(L, 2)))},
-    {"Standard Defeat Script", 2, SET(c->SetStandardDefeatScript(ArgText(L, 2)))},
-    {"Retreat Script", 2, SET(c->SetRetreatScript(ArgText(L, 2)))},
-    {"Victory Script", 2, SET(c->SetVictoryScript(ArgText(L, 2)))},
-    {"Defeat Script", 2, SET(c->SetDefeatScript(ArgText(L, 2)))},
+    {"Auto Doctor Bag", 2, SET(c->SetAutoUseDoctorBag(ToBool(L, 2)))},
+    {"Tourist Mode", 2, SET(c->SetTouristMode(ToBool(L, 2)))},
+    {"Memory Cursor", 2, SET(c->SetMemoryCursor(ToBool(L, 2)))},
+    {"Unwinnable", 2, SET(c->SetUnwinnable(ToBool(L, 2)))},
+    {"Unloseable", 2, SET(c->SetUnloseable(ToBool(L, 2)))},
+    {"Unsurrenderable", 2, SET(c->SetUnsurrenderable(ToBool(L, 2)))},
+    {"Unretreatable", 2, SET(c->SetUnretreatable(ToBool(L, 2)))},
+    {"Standard Retreat Script", 2, SET(c->SetStandardRetreatScript(ToText(L, 2)))},
+    {"Standard Victory Script", 2, SET(c->SetStandardVictoryScript(ToText(L, 2)))},
+    {"Standard Defeat Script", 2, SET(c->SetStandardDefeatScript(ToText(L, 2)))},
+    {"Retreat Script", 2, SET(c->SetRetreatScript(ToText(L, 2)))},
+    {"Victory Script", 2, SET(c->SetVictoryScript(ToText(L, 2)))},
+    {"Defeat Script", 2, SET(c->SetDefeatScript(ToText(L, 2)))},
     {"Register Enemy", 3,
      SET({
-         const char* name = ArgText(L, 2);
+         const char* name = ToText(L, 2);
          if(!name) return 0;
          AdvCombatEntity* enemy = new AdvCombatEntity();
          enemy->SetInternalName(name);
-         c->RegisterEnemy(name, enemy, ArgInt(L, 3));
+         c->RegisterEnemy(name, enemy, ToInt(L, 3));
          PushEntity(enemy);
      })},
     {"Clear Enemy Aliases", 1, SET(if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->Wipe())},
     {"Create Enemy Path", 3,
-     SET(if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->StoreString(ArgText(L, 2), ArgText(L, 3)))},
+     SET(if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->StoreString(ToText(L, 2), ToText(L, 3)))},
     {"Create Enemy Alias", 3,
-     SET(if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->RegisterAliasToString(ArgText(L, 2), ArgText(L, 3)))},
-    {"Push Party Member", 2, SET(c->PushPartyMember(ArgText(L, 2)))},
+     SET(if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->RegisterAliasToString(ToText(L, 2), ToText(L, 3)))},
+    {"Push Party Member", 2, SET(c->PushPartyMember(ToText(L, 2)))},
     {"Register Party Member", 2,
      SET({
-         const char* name = ArgText(L, 2);
+         const char* name = ToText(L, 2);
          if(!name) return 0;
          AdvCombatEntity* member = new AdvCombatEntity();
          member->SetInternalName(name);
@@ -242,41 +242,41 @@ const CombatRow cxSetRows[] = {
          PushEntity(member);
      })},
     {"Clear Party", 1, SET(c->ClearParty())},
-    {"Party Slot", 3, SET(c->SetPartyBySlot(ArgInt(L, 2), ArgText(L, 3)))},
+    {"Party Slot", 3, SET(c->SetPartyBySlot(ToInt(L, 2), ToText(L, 3)))},
     {"Restore Party", 1, SET(c->FullRestoreParty())},
     {"Restore Roster", 1, SET(c->FullRestoreRoster())},
     {"Mark Handled Action", 1, SET(c->MarkHandledAction())},
-    {"Set Ability As Active", 2, SET(c->SetAbilityAsActive(ArgInt(L, 2)))},
+    {"Set Ability As Active", 2, SET(c->SetAbilityAsActive(ToInt(L, 2)))},
     {"Run Active Ability Target Script", 1, SET(c->RunActiveAbilityTargetScript())},
-    {"Set Target Cluster As Active", 2, SET(c->SetTargetClusterAsActive(ArgInt(L, 2)))},
+    {"Set Target Cluster As Active", 2, SET(c->SetTargetClusterAsActive(ToInt(L, 2)))},
     {"Run Active Ability On Active Targets", 1, SET(c->ExecuteActiveAbility())},
     {"Push Knockout Entity", 1, SET(PushEntity(c->GetKnockoutEntity()))},
     {"Clear Target Clusters", 1, SET(c->ClearTargetClusters())},
-    {"Create Target Cluster", 3, SET(c->CreateTargetCluster(ArgText(L, 2), ArgText(L, 3)))},
-    {"Add Target To Cluster", 3, SET(c->RegisterEntityToClusterByID(ArgText(L, 2), ArgID(L, 3)))},
-    {"Run Target Macro", 3, SET(c->PopulateTargetsByCode(ArgText(L, 2), c->GetEntityByID(ArgID(L, 3))))},
+    {"Create Target Cluster", 3, SET(c->CreateTargetCluster(ToText(L, 2), ToText(L, 3)))},
+    {"Add Target To Cluster", 3, SET(c->RegisterEntityToClusterByID(ToText(L, 2), ToID(L, 3)))},
+    {"Run Target Macro", 3, SET(c->PopulateTargetsByCode(ToText(L, 2), c->GetEntityByID(ToID(L, 3))))},
     {"Prediction Push Target", 2,
      SET({
          TargetCluster* t = c->GetPredictionTargetCluster();
-         PushEntity(t ? static_cast<AdvCombatEntity*>(t->mElements->GetElementBySlot(ArgInt(L, 2))) : nullptr);
+         PushEntity(t ? static_cast<AdvCombatEntity*>(t->mElements->GetElementBySlot(ToInt(L, 2))) : nullptr);
      })},
-    {"Prediction Create Box", 2, SET(c->PredictionCreateBox(ArgText(L, 2)))},
-    {"Prediction Set Host", 3, SET(c->PredictionSetHost(ArgText(L, 2), ArgID(L, 3)))},
-    {"Prediction Set Offsets", 4, SET(c->PredictionSetOffsets(ArgText(L, 2), ArgFloat(L, 3), ArgFloat(L, 4)))},
-    {"Prediction Allocate Strings", 3, SET(c->PredictionAllocateStrings(ArgText(L, 2), ArgInt(L, 3)))},
+    {"Prediction Create Box", 2, SET(c->PredictionCreateBox(ToText(L, 2)))},
+    {"Prediction Set Host", 3, SET(c->PredictionSetHost(ToText(L, 2), ToID(L, 3)))},
+    {"Prediction Set Offsets", 4, SET(c->PredictionSetOffsets(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4)))},
+    {"Prediction Allocate Strings", 3, SET(c->PredictionAllocateStrings(ToText(L, 2), ToInt(L, 3)))},
     {"Prediction Set String Text", 4,
-     SET(c->PredictionSetStringText(ArgText(L, 2), ArgInt(L, 3), ArgText(L, 4)))},
+     SET(c->PredictionSetStringText(ToText(L, 2), ToInt(L, 3), ToText(L, 4)))},
     {"Prediction Set String Images Total", 4,
-     SET(c->PredictionSetStringImagesTotal(ArgText(L, 2), ArgInt(L, 3), ArgInt(L, 4)))},
+     SET(c->PredictionSetStringImagesTotal(ToText(L, 2), ToInt(L, 3), ToInt(L, 4)))},
     {"Prediction Set String Image", 6,
-     SET(c->PredictionSetStringImage(ArgText(L, 2), ArgInt(L, 3), ArgInt(L, 4), ArgFloat(L, 5), ArgText(L, 6)))},
-    {"Set Event Can Run", 2, SET(c->MarkEventCanRun(ArgBool(L, 2)))},
+     SET(c->PredictionSetStringImage(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToFloat(L, 5), ToText(L, 6)))},
+    {"Set Event Can Run", 2, SET(c->MarkEventCanRun(ToBool(L, 2)))},
     {"Push Acting Entity", 1, SET(PushEntity(c->GetActingEntity()))},
     {"Push Event Originator", 1, SET(PushEntity(c->GetEventOriginator()))},
     {"Push Target", 2,
      SET({
          CombatEventPack* e = c->GetFiringEventPack();
-         int slot = ArgInt(L, 2);
+         int slot = ToInt(L, 2);
          if(!e || !e->mTargets)
          {
              PushEntity(nullptr);
@@ -287,31 +287,31 @@ const CombatRow cxSetRows[] = {
          PushEntity(target);
          if(!target) fprintf(stderr, "Warning: %s - Target slot %i was out of range.\n", RunningScript(), slot);
      })},
-    {"Event Timer", 2, SET(c->SetEventTimer(ArgInt(L, 2)))},
+    {"Event Timer", 2, SET(c->SetEventTimer(ToInt(L, 2)))},
     {"Register Application Pack", 5,
      SET({
          SetMemoryData(__FILE__, __LINE__);
          ApplicationPack* pack = reinterpret_cast<ApplicationPack*>(quilmemoryalloc(sizeof(ApplicationPack)));
          if(!pack) return 0;
          pack->Initialize();
-         pack->mOriginatorID = ArgID(L, 2);
-         pack->mTargetID = ArgID(L, 3);
-         pack->mDelay = ArgInt(L, 4);
-         const char* text = ArgText(L, 5);
+         pack->mOriginatorID = ToID(L, 2);
+         pack->mTargetID = ToID(L, 3);
+         pack->mDelay = ToInt(L, 4);
+         const char* text = ToText(L, 5);
          if(text) ResetString(pack->mText, text);
          c->EnqueueApplicationPack(pack);
      })},
     {"Set As Free Action", 1, SET(c->SetAsFreeAction())},
     {"Create Animation", 2,
      SET({
-         const char* name = ArgText(L, 2);
+         const char* name = ToText(L, 2);
          if(!name) return 0;
          AdvCombatAnimation* animation = new AdvCombatAnimation();
          c->RegisterAnimation(name, animation);
          PushActive(animation);
      })},
     {"Create Animation Instance", 6,
-     SET(c->CreateAnimationInstance(ArgText(L, 2), ArgText(L, 3), ArgInt(L, 4), ArgFloat(L, 5), ArgFloat(L, 6)))},
+     SET(c->CreateAnimationInstance(ToText(L, 2), ToText(L, 3), ToInt(L, 4), ToFloat(L, 5), ToFloat(L, 6)))},
 };
 #undef SET
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaArgs.h"
 #include "Classes/Root/RootObject.h"
 #include "Managers/External/LuaManager.h"
 
@@ -58,25 +59,11 @@ int DispatchProperty(lua_State* L, const char* function, int typeCode, const Pro
     return LuaPropertyError(function, property, args);
 }
 
-// Argument readers: never raise a Lua error.
-inline int ArgInt(lua_State* L, int index)
-{
-    double value = lua_tonumberx(L, index, nullptr);
-    if(std::isnan(value)) return 0;
-    if(value >= 2147483647.0) return 2147483647;
-    if(value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-inline uint32_t ArgID(lua_State* L, int index)
-{
-    double value = lua_tonumberx(L, index, nullptr);
-    if(!(value > 0.0)) return 0;
-    if(value >= 4294967295.0) return 4294967295u;
-    return static_cast<uint32_t>(value);
-}
-inline float ArgFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
-inline bool ArgBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
-inline const char* ArgText(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
+using luaargs::ToBool;
+using luaargs::ToFloat;
+using luaargs::ToID;
+using luaargs::ToInt;
+using luaargs::ToText;
 
 // Pushes an object as the data library's active object (none is pushed too).
 inline void PushActive(RootObject* object)

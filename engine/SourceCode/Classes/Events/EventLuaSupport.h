@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Classes/Events/RootEvent.h"
+#include "Managers/External/LuaArgs.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 
@@ -11,6 +12,8 @@
 
 namespace eventlua
 {
+using luaargs::ToFloat;
+using luaargs::ToInt;
 // The active object as an event of that type code, or null.
 template <class T>
 T* ActiveEvent(int typeCode)
@@ -46,6 +49,4 @@ int Dispatch(lua_State* L, const char* function, int typeCode, const PropertyRow
     return LuaPropertyError(function, property, args);
 }
 
-inline int ToInt(lua_State* L, int index) { return static_cast<int>(lua_tointegerx(L, index, nullptr)); }
-inline float ToFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
 }

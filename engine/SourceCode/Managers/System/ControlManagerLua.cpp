@@ -1,6 +1,7 @@
 // The Profile_, CM_ and ControlManager_ families: rebinding controls from
 // scripts, recording profiles, and the control image packs.
 #include "Managers/System/ControlManager.h"
+#include "Managers/External/LuaArgs.h"
 
 #include "Managers/External/LuaManager.h"
 
@@ -9,9 +10,9 @@
 
 namespace
 {
+using namespace luaargs;
 ControlManager* Manager() { return ControlManager::Fetch(); }
 
-int ToInt(lua_State* L, int index) { return static_cast<int>(lua_tointegerx(L, index, nullptr)); }
 
 // ---- Profile_ ---------------------------------------------------------------------------------
 int Hook_Profile_Begin(lua_State* L)

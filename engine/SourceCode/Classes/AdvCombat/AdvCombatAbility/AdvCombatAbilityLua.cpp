@@ -26,7 +26,7 @@ int Get_Cooldown(lua_State* L, AdvCombatAbility* a)
 }
 int Get_TagCount(lua_State* L, AdvCombatAbility* a)
 {
-    lua_pushinteger(L, a->GetTagCount(ArgText(L, 2)));
+    lua_pushinteger(L, a->GetTagCount(ToText(L, 2)));
     return 1;
 }
 int Get_IsOwnerActing(lua_State* L, AdvCombatAbility* a)
@@ -47,12 +47,12 @@ const Row cxGetRows[] = {
 // ---- Setters ---------------------------------------------------------------------------------
 int Set_ScriptPath(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetScriptPath(ArgText(L, 2));
+    a->SetScriptPath(ToText(L, 2));
     return 0;
 }
 int Set_ScriptResponse(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetScriptResponse(ArgInt(L, 2), ArgBool(L, 3));
+    a->SetScriptResponse(ToInt(L, 2), ToBool(L, 3));
     return 0;
 }
 int Set_PushOwner(lua_State*, AdvCombatAbility* a)
@@ -62,69 +62,69 @@ int Set_PushOwner(lua_State*, AdvCombatAbility* a)
 }
 int Set_Usable(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetUsable(ArgBool(L, 2));
+    a->SetUsable(ToBool(L, 2));
     return 0;
 }
 int Set_Cooldown(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetCooldown(ArgInt(L, 2));
+    a->SetCooldown(ToInt(L, 2));
     return 0;
 }
 int Set_RequiresTarget(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetNeedsTarget(ArgBool(L, 2));
+    a->SetNeedsTarget(ToBool(L, 2));
     return 0;
 }
 int Set_OpensConfirmation(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetActivatesConfirmation(ArgBool(L, 2), ArgText(L, 3));
+    a->SetActivatesConfirmation(ToBool(L, 2), ToText(L, 3));
     return 0;
 }
 int Set_AddTag(lua_State* L, AdvCombatAbility* a)
 {
-    const char* name = ArgText(L, 2);
-    for(int i = ArgInt(L, 3); i > 0; i--) a->AddTag(name);
+    const char* name = ToText(L, 2);
+    for(int i = ToInt(L, 3); i > 0; i--) a->AddTag(name);
     return 0;
 }
 int Set_RemoveTag(lua_State* L, AdvCombatAbility* a)
 {
-    const char* name = ArgText(L, 2);
-    for(int i = ArgInt(L, 3); i > 0 && a->GetTagCount(name) > 0; i--) a->RemoveTag(name);
+    const char* name = ToText(L, 2);
+    for(int i = ToInt(L, 3); i > 0 && a->GetTagCount(name) > 0; i--) a->RemoveTag(name);
     return 0;
 }
 int Set_DisplayName(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetDisplayName(ArgText(L, 2));
+    a->SetDisplayName(ToText(L, 2));
     return 0;
 }
 int Set_IconBack(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetIconBack(ArgText(L, 2));
+    a->SetIconBack(ToText(L, 2));
     return 0;
 }
 int Set_IconFrame(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetIconFrame(ArgText(L, 2));
+    a->SetIconFrame(ToText(L, 2));
     return 0;
 }
 int Set_Icon(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetIcon(ArgText(L, 2));
+    a->SetIcon(ToText(L, 2));
     return 0;
 }
 int Set_Description(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetDescription(ArgText(L, 2));
+    a->SetDescription(ToText(L, 2));
     return 0;
 }
 int Set_AllocateDescriptionImages(lua_State* L, AdvCombatAbility* a)
 {
-    a->AllocateDescriptionImages(ArgInt(L, 2));
+    a->AllocateDescriptionImages(ToInt(L, 2));
     return 0;
 }
 int Set_DescriptionImage(lua_State* L, AdvCombatAbility* a)
 {
-    a->SetDescriptionImage(ArgInt(L, 2), ArgFloat(L, 3), ArgText(L, 4));
+    a->SetDescriptionImage(ToInt(L, 2), ToFloat(L, 3), ToText(L, 4));
     return 0;
 }
 int Set_CrossloadDescriptionImages(lua_State*, AdvCombatAbility* a)
@@ -134,7 +134,7 @@ int Set_CrossloadDescriptionImages(lua_State*, AdvCombatAbility* a)
 }
 int Set_Enqueue(lua_State* L, AdvCombatAbility* a)
 {
-    a->EnqueueAsEvent(ArgInt(L, 2));
+    a->EnqueueAsEvent(ToInt(L, 2));
     return 0;
 }
 

@@ -23,22 +23,22 @@ const Row cxGetRows[] = {
 
 int Set_Offsets(lua_State* L, AdvCombatAnimation* a)
 {
-    a->SetOffsets(ArgFloat(L, 2), ArgFloat(L, 3));
+    a->SetOffsets(ToFloat(L, 2), ToFloat(L, 3));
     return 0;
 }
 int Set_TicksPerFrame(lua_State* L, AdvCombatAnimation* a)
 {
-    a->SetTicksPerFrame(ArgFloat(L, 2));
+    a->SetTicksPerFrame(ToFloat(L, 2));
     return 0;
 }
 int Set_AllocateFrames(lua_State* L, AdvCombatAnimation* a)
 {
-    a->AllocateFrames(ArgInt(L, 2));
+    a->AllocateFrames(ToInt(L, 2));
     return 0;
 }
 int Set_Frame(lua_State* L, AdvCombatAnimation* a)
 {
-    a->SetFrame(ArgInt(L, 2), ArgText(L, 3));
+    a->SetFrame(ToInt(L, 2), ToText(L, 3));
     return 0;
 }
 

@@ -14,7 +14,7 @@ using Row = PropertyRow<AdvCombatEffect>;
 
 int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
 {
-    lua_pushboolean(L, e->IsIDOnTargetList(ArgID(L, 2)));
+    lua_pushboolean(L, e->IsIDOnTargetList(ToID(L, 2)));
     return 1;
 }
 
@@ -23,16 +23,16 @@ const Row cxGetRows[] = {
 };
 
 // The record named by argument 2, or null.
-AdvCombatEffectTargetPack* Record(lua_State* L, AdvCombatEffect* e) { return e->GetTargetPackByID(ArgID(L, 2)); }
+AdvCombatEffectTargetPack* Record(lua_State* L, AdvCombatEffect* e) { return e->GetTargetPackByID(ToID(L, 2)); }
 
 int Set_Script(lua_State* L, AdvCombatEffect* e)
 {
-    e->SetScriptPath(ArgText(L, 2));
+    e->SetScriptPath(ToText(L, 2));
     return 0;
 }
 int Set_AddTargetByID(lua_State* L, AdvCombatEffect* e)
 {
-    e->AddTargetByID(ArgID(L, 2));
+    e->AddTargetByID(ToID(L, 2));
     return 0;
 }
 int Set_FlagRemoveNow(lua_State*, AdvCombatEffect* e)
@@ -47,35 +47,35 @@ int Set_PushOriginator(lua_State*, AdvCombatEffect* e)
 }
 int Set_BackImage(lua_State* L, AdvCombatEffect* e)
 {
-    e->SetBackImage(ArgText(L, 2));
+    e->SetBackImage(ToText(L, 2));
     return 0;
 }
 int Set_FrameImage(lua_State* L, AdvCombatEffect* e)
 {
-    e->SetFrameImage(ArgText(L, 2));
+    e->SetFrameImage(ToText(L, 2));
     return 0;
 }
 int Set_FrontImage(lua_State* L, AdvCombatEffect* e)
 {
-    e->SetFrontImage(ArgText(L, 2));
+    e->SetFrontImage(ToText(L, 2));
     return 0;
 }
 int Set_AddTag(lua_State* L, AdvCombatEffect* e)
 {
-    const char* name = ArgText(L, 2);
-    for(int i = ArgInt(L, 3); i > 0; i--) e->AddTag(name);
+    const char* name = ToText(L, 2);
+    for(int i = ToInt(L, 3); i > 0; i--) e->AddTag(name);
     return 0;
 }
 int Set_RemoveTag(lua_State* L, AdvCombatEffect* e)
 {
-    const char* name = ArgText(L, 2);
-    for(int i = ArgInt(L, 3); i > 0 && e->GetTagCount(name) > 0; i--) e->RemoveTag(name);
+    const char* name = ToText(L, 2);
+    for(int i = ToInt(L, 3); i > 0 && e->GetTagCount(name) > 0; i--) e->RemoveTag(name);
     return 0;
 }
 int Set_ShortText(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    const char* text = ArgText(L, 3);
+    const char* text = ToText(L, 3);
     // The script's text is shown as it is, never read as a format.
     if(record) record->mShortText->SetString("%s", text ? text : "");
     return 0;
@@ -83,13 +83,13 @@ int Set_ShortText(lua_State* L, AdvCombatEffect* e)
 int Set_AllocateShortTextImages(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->mShortText->AllocateImages(ArgInt(L, 3));
+    if(record) record->mShortText->AllocateImages(ToInt(L, 3));
     return 0;
 }
 int Set_ShortTextImage(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->mShortText->SetImageS(ArgInt(L, 3), ArgFloat(L, 4), ArgText(L, 5));
+    if(record) record->mShortText->SetImageS(ToInt(L, 3), ToFloat(L, 4), ToText(L, 5));
     return 0;
 }
 int Set_CrossloadShortTextImages(lua_State* L, AdvCombatEffect* e)
@@ -101,31 +101,31 @@ int Set_CrossloadShortTextImages(lua_State* L, AdvCombatEffect* e)
 int Set_AllocateDescriptionStrings(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->AllocateDescriptionLines(ArgInt(L, 3));
+    if(record) record->AllocateDescriptionLines(ToInt(L, 3));
     return 0;
 }
 int Set_DescriptionText(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->SetDescriptionText(ArgInt(L, 3), ArgText(L, 4));
+    if(record) record->SetDescriptionText(ToInt(L, 3), ToText(L, 4));
     return 0;
 }
 int Set_AllocateDescriptionImages(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->AllocateDescriptionImages(ArgInt(L, 3), ArgInt(L, 4));
+    if(record) record->AllocateDescriptionImages(ToInt(L, 3), ToInt(L, 4));
     return 0;
 }
 int Set_DescriptionImage(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->SetDescriptionImage(ArgInt(L, 3), ArgInt(L, 4), ArgFloat(L, 5), ArgText(L, 6));
+    if(record) record->SetDescriptionImage(ToInt(L, 3), ToInt(L, 4), ToFloat(L, 5), ToText(L, 6));
     return 0;
 }
 int Set_CrossloadDescriptionImages(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->CrossloadImages(ArgInt(L, 3));
+    if(record) record->CrossloadImages(ToInt(L, 3));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The AdvCombatEntity_ family: scripts build and query the active combatant,
 // and build the experience table all combatants share.
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "Managers/External/LuaArgs.h"
 
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatJob.h"
@@ -17,22 +18,11 @@
 
 namespace
 {
+using namespace luaargs;
 const char* const cxGetName = "AdvCombatEntity_GetProperty";
 const char* const cxSetName = "AdvCombatEntity_SetProperty";
 
-// A Lua number as an int, truncated toward zero; out-of-range values clamp.
-int ToInt(lua_State* L, int index)
-{
-    double value = lua_tonumberx(L, index, nullptr);
-    if(std::isnan(value)) return 0;
-    if(value >= 2147483647.0) return 2147483647;
-    if(value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
 
-float ToFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
-bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
-const char* ToText(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
 
 AdvCombatEntity* ActiveEntity()
 {

@@ -1,6 +1,7 @@
 // The TA_ family: creating tile-map actors and reading and setting their
 // properties.
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Managers/External/LuaArgs.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -16,6 +17,7 @@
 
 namespace
 {
+using namespace luaargs;
 // A property row: name (matched without case), total argument count, whether
 // it acts on the active actor, and the handler (returns the results pushed).
 struct PropertyRow
@@ -33,10 +35,6 @@ TilemapActor* ActiveActor()
     return dynamic_cast<TilemapActor*>(library->GetActiveRootObject());
 }
 
-int ToInt(lua_State* L, int index) { return static_cast<int>(lua_tointegerx(L, index, nullptr)); }
-float ToFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
-bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
-const char* ToText(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
 
 template <int N>
 const PropertyRow* FindRow(const PropertyRow (&rows)[N], const char* property, int args, bool needsActor)

@@ -604,16 +604,7 @@ void AdventureLevel::AddExaminable(int x, int y, const char* name) { AddExaminab
 
 void AdventureLevel::AddExaminable(int x, int y, int w, int h, uint8_t flags, const char* name)
 {
-    if(!name) return;
-    ExaminePackage* pack = NewRecord<ExaminePackage>();
-    if(!pack) return;
-    pack->Initialize();
-    pack->mX = x;
-    pack->mY = y;
-    pack->mW = w;
-    pack->mH = h;
-    pack->mFlags = flags;
-    mExaminablesList->AddElementAsTail(name, pack, FreeThis);
+    AddExaminableTransition(name, x, y, w, h, flags, nullptr, nullptr, nullptr);
 }
 
 void AdventureLevel::AddExaminableTransition(const char* name, int x, int y, int w, int h, uint8_t flags,

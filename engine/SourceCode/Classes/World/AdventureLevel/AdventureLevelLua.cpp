@@ -1,6 +1,7 @@
 // The AL_ family: creating the adventure level, reading its map archive,
 // querying and configuring it, transitions, object removal and creation.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Managers/External/LuaArgs.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/Minigames/KPop/KPopDanceGame.h"
@@ -22,6 +23,7 @@
 
 namespace
 {
+using namespace luaargs;
 // A property row: name (matched without case), total argument count (the
 // name included) and the handler, which answers the results it pushed.
 struct LevelRow
@@ -31,10 +33,6 @@ struct LevelRow
     int (*mHandler)(lua_State* L, AdventureLevel* level);
 };
 
-int ToInt(lua_State* L, int index) { return static_cast<int>(lua_tointegerx(L, index, nullptr)); }
-float ToFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
-bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
-const char* ToText(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
 
 template <int N>
 const LevelRow* FindRow(const LevelRow (&rows)[N], const char* property, int args)

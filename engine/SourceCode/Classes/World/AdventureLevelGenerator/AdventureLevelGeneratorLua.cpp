@@ -1,6 +1,7 @@
 // The AdlevGenerator_ family: create a generator as the active level, give it
 // its atlas pieces, and read back what the latest generation placed.
 #include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
+#include "Managers/External/LuaArgs.h"
 
 #include "Classes/Root/RootLevel.h"
 #include "Managers/External/LuaManager.h"
@@ -13,15 +14,7 @@
 
 namespace
 {
-// A Lua number as an int, truncated toward zero; out-of-range values clamp.
-int ToInt(lua_State* L, int index)
-{
-    double value = lua_tonumberx(L, index, nullptr);
-    if(std::isnan(value)) return 0;
-    if(value >= 2147483647.0) return 2147483647;
-    if(value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
+using namespace luaargs;
 
 AdventureLevelGenerator* ActiveGenerator()
 {

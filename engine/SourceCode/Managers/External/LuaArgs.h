@@ -1,0 +1,33 @@
+// Readers of Lua function arguments for the engine's hook functions. None
+// raises a Lua error: a missing or wrong-typed argument reads as 0, false or
+// null, and numbers outside the target type clamp instead of overflowing.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdint>
+
+namespace luaargs
+{
+// A number as an int, truncated toward zero.
+inline int ToInt(lua_State* L, int index)
+{
+    double value = lua_tonumberx(L, index, nullptr);
+    if(std::isnan(value)) return 0;
+    if(value >= 2147483647.0) return 2147483647;
+    if(value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+// A number as an entity id: 0 for anything not above 0.
+inline uint32_t ToID(lua_State* L, int index)
+{
+    double value = lua_tonumberx(L, index, nullptr);
+    if(!(value > 0.0)) return 0;
+    if(value >= 4294967295.0) return 4294967295u;
+    return static_cast<uint32_t>(value);
+}
+inline float ToFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
+inline bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
+inline const char* ToText(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
+}
