@@ -1,0 +1,213 @@
+// The binding kit every Lua family's property functions go through.
+//
+// A family is a table of rows (property name, total argument count with the
+// name included, handler) and a source for the object the rows act on: the
+// data library's active object checked against a type code, or a Fetch()
+// function. The kit reads the property name, finds the row through an index
+// built once (case-folded hash over name and count), looks up the object and
+// calls the handler. What differs between families is written down as flags:
+//
+//   on a row:    kStatic        answered without the object (before it is looked up)
+//                kAnyCount      the name matches whatever the argument count
+//                kExactCase     the name is compared with its case
+//   on a family: kCaseSensitive every row compares with its case
+//                kStringNameOnly a number in argument 1 is not a name
+//                kCallWithoutObject the handlers run with a null object
+//                kQuietWithoutObject no object: return nothing, print nothing
+//
+// "Static Dummy", which every family answers, is an ordinary row: flagged
+// kStatic|kAnyCount when it is answered before the type check, kAnyCount
+// alone when after it. Errors print through the engine's reporters unless a
+// family gives its own (a few families word their errors their own way).
+#pragma once
+
+#include "Managers/External/LuaArgs.h"
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+class RootObject;
+
+namespace luabind
+{
+using luaargs::ToBool;
+using luaargs::ToFloat;
+using luaargs::ToID;
+using luaargs::ToInt;
+using luaargs::ToText;
+
+enum RowFlag : unsigned
+{
+    kStatic = 1u << 0,
+    kAnyCount = 1u << 1,
+    kExactCase = 1u << 2,
+};
+
+enum FamilyFlag : unsigned
+{
+    kCaseSensitive = 1u << 0,
+    kStringNameOnly = 1u << 1,
+    kCallWithoutObject = 1u << 2,
+    kQuietWithoutObject = 1u << 3,
+};
+
+template <class T>
+struct Row
+{
+    const char* mName;
+    int mArgs; // total arguments, the name included
+    int (*mHandler)(lua_State* L, T* object);
+    unsigned mFlags = 0;
+};
+
+// What a family prints (and returns) when a call fails. Any entry left null
+// uses the engine's reporter: fewer than one argument and a missing name
+// report LuaArgError, no object LuaTypeError, an unmatched name
+// LuaPropertyError with the name and the argument count.
+struct Errors
+{
+    int (*mNoArgs)(lua_State* L, const char* function) = nullptr;
+    int (*mNoName)(lua_State* L, const char* function, int args) = nullptr;
+    int (*mNoObject)(lua_State* L, const char* function, int args) = nullptr;
+    int (*mUnknown)(lua_State* L, const char* function, const char* property, int args) = nullptr;
+};
+
+// A row as a family's reference listing sees it.
+struct RowInfo
+{
+    const char* mName;
+    int mArgs;
+    unsigned mFlags;
+};
+
+// The type-independent half of a family: its rows' names and counts, the
+// lookup index, the error wording and the list every family enters.
+class FamilyBase
+{
+  public:
+    FamilyBase(const char* function, unsigned flags, const Errors* errors);
+    FamilyBase(const FamilyBase&) = delete;
+    FamilyBase& operator=(const FamilyBase&) = delete;
+    ~FamilyBase();
+
+    const char* Function() const { return mFunction; }
+    unsigned Flags() const { return mFlags; }
+    const std::vector<RowInfo>& Rows() const { return mRows; }
+
+    // Every family built in this program, in no set order.
+    static const std::vector<const FamilyBase*>& All();
+
+    // The slot of the row for this name and count, or -1.
+    int Find(const char* property, size_t length, int args) const;
+
+  protected:
+    void Index(std::vector<RowInfo> rows);
+
+    // The property name in argument 1 (null when there is none).
+    const char* ReadName(lua_State* L, size_t* length) const;
+
+    int NoArgs(lua_State* L) const;
+    int NoName(lua_State* L, int args) const;
+    int NoObject(lua_State* L, int args) const;
+    int Unknown(lua_State* L, const char* property, int args) const;
+
+  private:
+    const char* mFunction;
+    unsigned mFlags;
+    Errors mErrors;
+    std::vector<RowInfo> mRows;
+    std::vector<uint32_t> mHashes;  // folded name hash of each row
+    std::vector<int32_t> mSlots;    // open-addressed table of row indices, -1 empty
+    uint32_t mMask = 0;
+};
+
+// Where a family's object comes from.
+template <class T>
+struct Source
+{
+    int mTypeCode = -1;           // the active object, checked against this code
+    T* (*mFetch)() = nullptr;     // or this function
+};
+
+template <class T>
+Source<T> Active(int typeCode)
+{
+    Source<T> source;
+    source.mTypeCode = typeCode;
+    return source;
+}
+template <class T>
+Source<T> Fetched(T* (*fetch)())
+{
+    Source<T> source;
+    source.mFetch = fetch;
+    return source;
+}
+
+// The active object when it answers the type code, as a T (null otherwise).
+RootObject* ActiveObject(int typeCode);
+
+template <class T>
+class Family : public FamilyBase
+{
+  public:
+    template <size_t N>
+    Family(const char* function, const Row<T> (&rows)[N], Source<T> source, unsigned flags = 0,
+           const Errors* errors = nullptr)
+        : FamilyBase(function, flags, errors), mTable(rows), mSource(source)
+    {
+        std::vector<RowInfo> infos;
+        infos.reserve(N);
+        for(size_t i = 0; i < N; i++) infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags});
+        Index(std::move(infos));
+    }
+
+    // The object the rows act on, or null.
+    T* Object() const
+    {
+        if(mSource.mFetch) return mSource.mFetch();
+        if constexpr(std::is_base_of_v<RootObject, T>)
+            return dynamic_cast<T*>(ActiveObject(mSource.mTypeCode));
+        else
+            return nullptr;
+    }
+
+    // The lua_CFunction body of the family's property function.
+    int Dispatch(lua_State* L) const
+    {
+        int args = lua_gettop(L);
+        if(args < 1) return NoArgs(L);
+        size_t length = 0;
+        const char* property = ReadName(L, &length);
+        if(!property) return NoName(L, args);
+        int slot = Find(property, length, args);
+        if(slot >= 0 && (mTable[slot].mFlags & kStatic)) return mTable[slot].mHandler(L, nullptr);
+        T* object = Object();
+        if(!object && !(Flags() & kCallWithoutObject))
+            return (Flags() & kQuietWithoutObject) ? 0 : NoObject(L, args);
+        if(slot < 0) return Unknown(L, property, args);
+        return mTable[slot].mHandler(L, object);
+    }
+
+  private:
+    const Row<T>* mTable;
+    Source<T> mSource;
+};
+
+// Handlers for the rows every family has.
+template <class T>
+int Nothing(lua_State*, T*)
+{
+    return 0;
+}
+template <class T>
+int PushZero(lua_State* L, T*)
+{
+    lua_pushinteger(L, 0);
+    return 1;
+}
+}

@@ -1,0 +1,164 @@
+// The binding kit: row lookup (case, counts, any-count rows, first row
+// wins), the order of static rows and the object check, and the error hooks.
+#include "Managers/External/LuaBind.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+
+namespace
+{
+struct Counter
+{
+    int mValue = 0;
+};
+
+Counter gCounter;
+bool gHaveCounter = true;
+Counter* FetchCounter() { return gHaveCounter ? &gCounter : nullptr; }
+
+const luabind::Row<Counter> kRows[] = {
+    {"Static Dummy", 0, &luabind::PushZero<Counter>, luabind::kStatic | luabind::kAnyCount},
+    {"Value", 1,
+     [](lua_State* L, Counter* c) {
+         lua_pushinteger(L, c->mValue);
+         return 1;
+     }},
+    {"Value", 2,
+     [](lua_State* L, Counter* c) {
+         c->mValue = luabind::ToInt(L, 2);
+         return 0;
+     }},
+    {"Value", 2, [](lua_State*, Counter* c) { c->mValue = -1; return 0; }}, // shadowed by the row above
+    {"Exact", 1, [](lua_State* L, Counter*) { lua_pushstring(L, "exact"); return 1; }, luabind::kExactCase},
+    {"Any", 0, [](lua_State* L, Counter*) { lua_pushinteger(L, lua_gettop(L)); return 1; }, luabind::kAnyCount},
+    {"Free", 1,
+     [](lua_State* L, Counter* c) {
+         lua_pushboolean(L, c == nullptr);
+         return 1;
+     },
+     luabind::kStatic},
+};
+
+const luabind::Family<Counter> kFamily("Test_Property", kRows, luabind::Fetched(&FetchCounter));
+const luabind::Family<Counter> kStrict("Test_Strict", kRows, luabind::Fetched(&FetchCounter),
+                                       luabind::kCaseSensitive | luabind::kStringNameOnly);
+
+int Hook(lua_State* L) { return kFamily.Dispatch(L); }
+int Strict(lua_State* L) { return kStrict.Dispatch(L); }
+
+class LuaBindTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        lua_register(L, "Test_Property", &Hook);
+        lua_register(L, "Test_Strict", &Strict);
+        gCounter.mValue = 0;
+        gHaveCounter = true;
+    }
+    void TearDown() override { lua_close(L); }
+    // Runs a chunk that returns one value, as text ("nil" for none).
+    std::string Eval(const std::string& expression)
+    {
+        std::string chunk = "return tostring((" + expression + "))";
+        if(luaL_dostring(L, chunk.c_str()) != 0) return std::string("error: ") + lua_tostring(L, -1);
+        std::string result = lua_tostring(L, -1);
+        lua_settop(L, 0);
+        return result;
+    }
+    lua_State* L = nullptr;
+};
+
+TEST_F(LuaBindTest, RowsMatchNameWithoutCaseAndCount)
+{
+    struct Case
+    {
+        const char* mCall;
+        const char* mResult;
+    } cases[] = {
+        {"Test_Property('Value', 7)", "nil"},
+        {"Test_Property('value')", "7"},
+        {"Test_Property('VALUE')", "7"},
+        {"Test_Property('Exact')", "exact"},
+        {"Test_Property('exact')", "nil"},       // its row keeps its case
+        {"Test_Property('Any')", "1"},
+        {"Test_Property('any', 1, 2, 3)", "4"},
+        {"Test_Property('Static Dummy', 5)", "0"},
+        {"Test_Property('Free')", "true"},       // static rows never see the object
+    };
+    for(const Case& c : cases) EXPECT_EQ(c.mResult, Eval(c.mCall)) << c.mCall;
+    EXPECT_EQ(7, gCounter.mValue) << "the first row of one name and count wins";
+}
+
+TEST_F(LuaBindTest, FamilyFlagsCaseAndStringNames)
+{
+    EXPECT_EQ("7", Eval("Test_Property('Value', 7) or Test_Strict('Value')"));
+    EXPECT_EQ("nil", Eval("Test_Strict('value')"));
+    quilltest::StderrCapture capture;
+    EXPECT_EQ("nil", Eval("Test_Strict(5)"));
+    EXPECT_NE(std::string::npos, capture.Take().find("Test_Strict: Failed, invalid argument list."));
+}
+
+TEST_F(LuaBindTest, ErrorsAndStaticRowsWithoutObject)
+{
+    gHaveCounter = false;
+    EXPECT_EQ("true", Eval("Test_Property('Free')")) << "static rows run without the object";
+    EXPECT_EQ("0", Eval("Test_Property('Static Dummy')"));
+    struct Case
+    {
+        const char* mCall;
+        const char* mText;
+    } cases[] = {
+        {"Test_Property()", "Test_Property: Failed, invalid argument list."},
+        {"Test_Property('Value')", "Test_Property: Failed, rActiveObject was wrong type, or NULL."},
+        {"Test_Property('Nope')", "Test_Property: Failed, rActiveObject was wrong type, or NULL."},
+    };
+    for(const Case& c : cases)
+    {
+        quilltest::StderrCapture capture;
+        Eval(c.mCall);
+        EXPECT_NE(std::string::npos, capture.Take().find(c.mText)) << c.mCall;
+    }
+    gHaveCounter = true;
+    quilltest::StderrCapture capture;
+    Eval("Test_Property('Value', 1, 2)");
+    EXPECT_NE(std::string::npos, capture.Take().find("Test_Property: Failed, cannot resolve Value with 3 args."));
+}
+
+TEST_F(LuaBindTest, FamiliesAreListedWithTheirRows)
+{
+    bool found = false;
+    for(const luabind::FamilyBase* family : luabind::FamilyBase::All())
+    {
+        if(std::string(family->Function()) != "Test_Property") continue;
+        found = true;
+        ASSERT_EQ(7u, family->Rows().size());
+        EXPECT_STREQ("Value", family->Rows()[1].mName);
+        EXPECT_EQ(1, family->Rows()[1].mArgs);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(LuaBindIndex, ManyRowsAllFound)
+{
+    // A family as large as the biggest one, every row found by its own name.
+    static std::string names[200];
+    static luabind::Row<Counter> rows[200];
+    for(int i = 0; i < 200; i++)
+    {
+        names[i] = "Property Number " + std::to_string(i);
+        rows[i] = {names[i].c_str(), 1 + i % 4, &luabind::Nothing<Counter>};
+    }
+    luabind::Family<Counter> family("Test_Many", rows, luabind::Fetched(&FetchCounter));
+    for(int i = 0; i < 200; i++)
+    {
+        EXPECT_EQ(i, family.Find(names[i].c_str(), names[i].size(), 1 + i % 4));
+        EXPECT_EQ(-1, family.Find(names[i].c_str(), names[i].size(), 5));
+    }
+}
+}
