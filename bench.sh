@@ -5,6 +5,7 @@ set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
 quill_setup
+quill_headless_env
 quill_start_xvfb
 for b in build/bench/*/bench_*; do
   [ -x "$b" ] || continue
@@ -24,7 +25,7 @@ else
   if valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" --collect-atstart=no \
        --toggle-collect='*DrawBitmapFrame*' \
        build/bench/scene/bench_scene --benchmark_filter='^BM_ShortBitmapFrame' >"$out/log" 2>&1; then
-    total=$(callgrind_annotate "$out/callgrind.out" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
+    total=$(callgrind_annotate "$out/callgrind.out" 2>/dev/null | awk '/PROGRAM TOTALS/ && !done { gsub(",", "", $1); print $1; done = 1 }')
     echo "instructions for 3 frames of 2,000 bitmaps: ${total:-unknown}"
   else
     echo "(the callgrind run did not finish; see $out/log)"

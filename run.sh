@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the sample game from its staged
-# copy in build/sample. Without a display it runs under a virtual X server
-# for a few seconds, saves a screenshot, and closes the window as a user would.
+# Installs what is missing, builds the program and the sample game's data,
+# and runs a game: the sample from its staged copy in build/sample, or the
+# game folder given as the first argument (the engine plays its working
+# folder). Other arguments go to the engine. Without a display it runs under
+# a virtual X server for a few seconds, saves a screenshot, and closes the
+# window as a user would.
 set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
-quill_setup
 
-GAME=build/sample
+GAME=""
+if [ $# -gt 0 ] && [ -d "$1" ]; then
+  GAME=$(cd "$1" && pwd)
+  shift
+fi
+
+quill_setup QuillmossEngineSDL stage_sample xwin
+[ -n "$GAME" ] || GAME=$(pwd)/build/sample
 ENGINE=$(pwd)/build/QuillmossEngineSDL
+echo "== Running the engine in $GAME =="
+
 if [ -n "${DISPLAY:-}" ] && [ -z "${QUILL_HEADLESS:-}" ]; then
   cd "$GAME" && exec "$ENGINE" "$@"
 fi
 
+quill_headless_env
 quill_start_xvfb
 SHOT=$(pwd)/build/screenshot.png
 (cd "$GAME" && exec "$ENGINE" "$@") &
@@ -25,5 +37,5 @@ status=0
 wait "$PID" || status=$?
 echo "The game ran headless and closed with status $status."
 echo "Screenshot: $SHOT"
-echo "Its log: $(pwd)/$GAME/ErrorLog.txt"
+echo "Its log: $GAME/ErrorLog.txt"
 exit $status

@@ -7,21 +7,47 @@ set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
 quill_setup
+quill_headless_env
 quill_start_xvfb
 
 status=0
-(cd build && ctest --output-on-failure -j "$(nproc)") || status=1
+PASSED=0
+FAILED=0
+# Runs ctest in a build folder and adds its counts to the totals.
+run_ctest() {
+  local dir=$1 log
+  shift
+  log=$(mktemp)
+  (cd "$dir" && "$@" ctest --output-on-failure -j "$(nproc)" "${CTEST_ARGS[@]}") 2>&1 | tee "$log" || status=1
+  local line total failed
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    failed=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+    total=$(echo "$line" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
+    PASSED=$((PASSED + total - failed))
+    FAILED=$((FAILED + failed))
+  else
+    status=1
+  fi
+  rm -f "$log"
+}
+
+CTEST_ARGS=()
+run_ctest build env
 
 echo "== Sanitizer build (unit tests) =="
 cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON -DQUILL_UNIT_ONLY=ON \
   -DQUILL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$QUILL_ROOT/tests/lsan.supp" ctest --output-on-failure -j "$(nproc)" -L unit) || status=1
+CTEST_ARGS=(-L unit)
+run_ctest build-asan env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$QUILL_ROOT/tests/lsan.supp"
 
 echo "== Fuzzing build (short libFuzzer runs over corpora our writers make) =="
 CC=clang CXX=clang++ cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILL_UNIT_ONLY=ON -DQUILL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$QUILL_ROOT/build-fuzz" -j "$(nproc)" --target quill_fuzzers
-(cd build-fuzz && ctest --output-on-failure -j "$(nproc)" -L fuzz) || status=1
+CTEST_ARGS=(-L fuzz)
+run_ctest build-fuzz env
 
+echo "$PASSED passed, $FAILED failed"
 exit $status

@@ -1,15 +1,29 @@
 # Sourced by run.sh, test.sh and bench.sh: installs what is missing, then
-# configures and builds the engine, its tools and tests into build/.
+# configures and builds into build/. quill_setup TARGET... builds only those
+# targets (all of them when none is named) and says what it does as it goes.
 quill_setup() {
   QUILL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   cd "$QUILL_ROOT"
+  echo "== Checking the Debian packages the engine needs =="
   ./scripts/deps.sh
+  echo "== Configuring the build in build/ =="
   cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$QUILL_ROOT/build" -j "$(nproc)"
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+  if [ $# -gt 0 ]; then
+    echo "== Building: $* =="
+    cmake --build "$QUILL_ROOT/build" -j "$(nproc)" --target "$@"
+  else
+    echo "== Building the engine, its tools, tests and benchmarks =="
+    cmake --build "$QUILL_ROOT/build" -j "$(nproc)"
+  fi
   # A runtime folder of our own when the session has none (SDL and Mesa ask).
   if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="$QUILL_ROOT/build/runtime"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   fi
+}
+
+# Headless runs and the tests: a virtual X server, SDL's dummy audio driver
+# and Mesa's software renderer. A run on a real display uses neither.
+quill_headless_env() {
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 }
