@@ -42,8 +42,7 @@ AmberLinkedList* TilemapActor::GetMugItemList()
 // ---- Image path record ---------------------------------------------------------------------
 void TA_Image_Resolve_Pack::Initialize()
 {
-    memset(mWalkPaths, 0, sizeof(mWalkPaths));
-    memset(mRunPaths, 0, sizeof(mRunPaths));
+    *this = TA_Image_Resolve_Pack();
     mSpecialFramePaths = new AmberLinkedList(true);
 }
 

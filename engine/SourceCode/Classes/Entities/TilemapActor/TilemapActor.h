@@ -21,10 +21,11 @@ class ActorNotice;
 // Image paths of frames that were missing when set, for a later re-resolve.
 struct TA_Image_Resolve_Pack
 {
-    char mWalkPaths[8][4][80];
-    char mRunPaths[8][4][80];
-    AmberLinkedList* mSpecialFramePaths;
+    char mWalkPaths[8][4][80] = {};
+    char mRunPaths[8][4][80] = {};
+    AmberLinkedList* mSpecialFramePaths = nullptr;
 
+    // Empty tables and a new, empty path list.
     void Initialize();
     // Deletes the path list; the record itself belongs to its owner.
     void Delete();
