@@ -202,22 +202,6 @@ AdventureLevel::AdventureLevel()
     mFallingRockList = new AmberLinkedList(true);
     mRockImageList = new AmberLinkedList(false);
 
-    mIsLightingActive = 0;
-    mLightList = new AmberLinkedList(true);
-    mAmbientLight = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-    mAmbientNeedsUpload = 0;
-    mLightsChanged = 0;
-    mViewportOffsetX = 0.0f;
-    mViewportOffsetY = 0.0f;
-    mViewportW = 0.0f;
-    mViewportH = 0.0f;
-    mPlayerLightAvailable = 0;
-    mPlayerLightOn = 0;
-    mPlayerLightNoDrain = 0;
-    mPlayerLightPower = 0;
-    mPlayerLightPowerMax = 3600;
-    mPlayerLight = nullptr;
-
     mIsUnderwater = 0;
     mUnderwaterFramebuffer = 0;
     mUnderwaterColorTexture = 0;
@@ -253,7 +237,7 @@ AdventureLevel::~AdventureLevel()
                                 mChargerList,         mPositionList,   mInvisZoneList,   mExaminablesList,
                                 mFollowEntityIDList,  mControlLockList, mTriggerList,    mEnemySpawnList,
                                 mSwitchList,          mSavePointList,  mPatrolNodeList,  mCameraZoneList,
-                                mShakeSoundList,      mFallingRockList, mRockImageList,  mLightList,
+                                mShakeSoundList,      mFallingRockList, mRockImageList,  mLights.mList,
                                 mObjectivesList,      mDislocatedRenderList, mNotices};
     for(AmberLinkedList* list : lists) delete list;
     free(mTransitionDestinationMap);
@@ -263,7 +247,7 @@ AdventureLevel::~AdventureLevel()
     free(mTriggerScript);
     free(mBackgroundPacks);
     free(mForegroundPacks);
-    RootObject::DeleteThis(reinterpret_cast<RootObject*>(mPlayerLight));
+    RootObject::DeleteThis(reinterpret_cast<RootObject*>(mLights.mPlayerLight));
     for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
     free(mRayCollisionEngines);
     // The framebuffer object itself is kept: no delete entry point is fetched.

@@ -5,6 +5,7 @@
 // party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
 
+#include "Classes/World/AdventureLevel/AdventureLevelLights.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -95,7 +96,7 @@ public:
     bool IsCharacterInWorldParty(const char* name);
     TwoDimensionReal GetPatrolNode(const char* name);
     void GetLocationByName(const char* name, float& x, float& y);
-    bool DoesPlayerHaveLightSource() const { return mPlayerLightAvailable && mPlayerLightOn; }
+    bool DoesPlayerHaveLightSource() const { return mLights.mPlayerLightAvailable && mLights.mPlayerLightOn; }
     static float GetLightBoost() { return xLightBoost; }
     bool IsDoorOpen(const char* name);
     bool DoesExitExist(const char* name);
@@ -221,7 +222,7 @@ public:
     std::string ResolveMapDirPath(const char* dialogue) const;
 
     // ---- Lights ---------------------------------------------------------------------------------
-    bool IsLightingActive() const { return mIsLightingActive != 0; }
+    bool IsLightingActive() const { return mLights.mIsActive != 0; }
     void ActivateLighting();
     void DeactivateLighting();
     void SetAmbientLight(float red, float green, float blue, float alpha);
@@ -232,9 +233,9 @@ public:
     void AttachLightToEntity(const char* lightName, const char* entityName);
     void ActivatePlayerLight();
     void DeactivatePlayerLight();
-    void SetPlayerLightPower(int power) { mPlayerLightPower = power; }
-    void SetPlayerLightPowerMax(int maximum) { mPlayerLightPowerMax = maximum; }
-    void SetPlayerLightNoDrain(bool flag) { mPlayerLightNoDrain = flag ? 1 : 0; }
+    void SetPlayerLightPower(int power) { mLights.mPlayerLightPower = power; }
+    void SetPlayerLightPowerMax(int maximum) { mLights.mPlayerLightPowerMax = maximum; }
+    void SetPlayerLightNoDrain(bool flag) { mLights.mPlayerLightNoDrain = flag ? 1 : 0; }
     void UpdateEntityLightPositions();
     void RenderLights();
 
@@ -336,7 +337,7 @@ public:
     AmberLinkedList* GetFollowerList() { return mFollowEntityIDList; }
     AmberLinkedList* GetShakeSoundList() { return mShakeSoundList; }
     AmberLinkedList* GetFallingRockList() { return mFallingRockList; }
-    AmberLinkedList* GetLightList() { return mLightList; }
+    AmberLinkedList* GetLightList() { return mLights.mList; }
     int GetRayCollisionEnginesTotal() const { return mRayCollisionEnginesTotal; }
     RayCollisionEngine* GetRayCollisionEngine(int depth);
     const char* GetTransitionDestinationMap() const { return mTransitionDestinationMap; }
@@ -597,21 +598,7 @@ protected:
     AmberLinkedList* mRockImageList;
 
     // ---- Lights ---------------------------------------------------------------------------------
-    uint8_t mIsLightingActive;
-    AmberLinkedList* mLightList;
-    QuillmossColor mAmbientLight;
-    uint8_t mAmbientNeedsUpload;
-    uint8_t mLightsChanged;
-    float mViewportOffsetX;
-    float mViewportOffsetY;
-    float mViewportW;
-    float mViewportH;
-    uint8_t mPlayerLightAvailable;
-    uint8_t mPlayerLightOn;
-    uint8_t mPlayerLightNoDrain;
-    int32_t mPlayerLightPower;
-    int32_t mPlayerLightPowerMax;
-    AdventureLight* mPlayerLight;
+    AdventureLevelLights mLights;
 
     // ---- Underwater -----------------------------------------------------------------------------
     uint8_t mIsUnderwater;

@@ -97,7 +97,7 @@ void AdventureLevel::RenderEntities(bool afterTiles)
 
 void AdventureLevel::RenderTilemap(int left, int top, int right, int bottom)
 {
-    if(mIsLightingActive)
+    if(mLights.mIsActive)
     {
         const int program = ActiveProgram();
         ShaderUniform1i(program, 0, "uUseOverrideX");
@@ -234,7 +234,7 @@ void AdventureLevel::RenderSavePoints()
 void AdventureLevel::RenderViewcones()
 {
     if(mHideViewcones) return;
-    const bool lighting = mIsLightingActive != 0;
+    const bool lighting = mLights.mIsActive != 0;
     const int program = ActiveProgram();
     if(lighting) ShaderUniform1i(program, 1, "uIsViewcone");
     if(rWhitePixel) rWhitePixel->Bind();

@@ -476,10 +476,10 @@ void AdventureLevel::HandleLightObject(ObjectInfoPack* o)
     }
     if(mode == 2)
     {
-        mAmbientLight.r = red;
-        mAmbientLight.g = green;
-        mAmbientLight.b = blue;
-        mAmbientNeedsUpload = 1;
+        mLights.mAmbient.r = red;
+        mLights.mAmbient.g = green;
+        mLights.mAmbient.b = blue;
+        mLights.mAmbientNeedsUpload = 1;
         return;
     }
     // Radial and square lights are made by the lights unit, which owns the light type.

@@ -152,7 +152,7 @@ void AdventureLevel::Render()
 
     // 8. World pass.
     RenderScriptFade(0);
-    if(mIsLightingActive) RenderLights();
+    if(mLights.mIsActive) RenderLights();
     RenderEntities(false);
     RenderTilemap(tileL, tileT, tileR, tileB);
     RenderDoors();

@@ -235,11 +235,11 @@ void AdventureLevel::PlaceArrivingParty(AdventureLevel* next, TilemapActor* play
         follower->SetPositionByPixel(x, y);
         follower->SetFacing(facing);
     }
-    if(mPlayerLightOn)
+    if(mLights.mPlayerLightOn)
     {
         next->ActivatePlayerLight();
-        next->SetPlayerLightPower(mPlayerLightPower);
-        next->SetPlayerLightPowerMax(mPlayerLightPowerMax);
+        next->SetPlayerLightPower(mLights.mPlayerLightPower);
+        next->SetPlayerLightPowerMax(mLights.mPlayerLightPowerMax);
     }
 }
 

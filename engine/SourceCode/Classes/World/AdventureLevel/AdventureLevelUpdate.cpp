@@ -137,7 +137,7 @@ void AdventureLevel::Update()
     else if(mStaminaBarTimer > 0) mStaminaBarTimer--;
 
     // 8. Lights follow their entities.
-    if(mIsLightingActive) UpdateEntityLightPositions();
+    if(mLights.mIsActive) UpdateEntityLightPositions();
 
     // 9. Catalyst chime.
     if(mPlayCatalystTone)
@@ -323,7 +323,7 @@ void AdventureLevel::Update()
         }
     }
 
-    if(mIsLightingActive) UpdateEntityLightPositions();
+    if(mLights.mIsActive) UpdateEntityLightPositions();
     if(mMenuOpenCooldown > 0) mMenuOpenCooldown--;
     xEntitiesDrainStamina = 0;
 }
