@@ -137,16 +137,6 @@ AdventureLevel::AdventureLevel()
     mCameraFollowID = 0;
     mCameraDimensions.SetWH(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
 
-    rBackgroundImg = nullptr;
-    mBackgroundStartX = 0.0f;
-    mBackgroundStartY = 0.0f;
-    mBackgroundScrollX = 0.0f;
-    mBackgroundScrollY = 0.0f;
-    mBackgroundPacksTotal = 0;
-    mBackgroundPacks = nullptr;
-    mForegroundPacksTotal = 0;
-    mForegroundPacks = nullptr;
-
     mLetterboxTimer = 0;
     mControlEntityID = 0;
     mFollowEntityIDList = new AmberLinkedList(true);
@@ -168,15 +158,6 @@ AdventureLevel::AdventureLevel()
     mIsTransitionOut = 0;
     mIsFadingIn = 1;
     mTransitionTimer = 0;
-
-    mScriptFadeAlternateBlending = 0;
-    mIsScriptFadeActive = 0;
-    mScriptFadeHolds = 0;
-    mScriptFadeLayer = 0;
-    mScriptFadeTimer = 0;
-    mScriptFadeTimerMax = 1;
-    mScriptFadeStart = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-    mScriptFadeEnd = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
 
     mTriggerScript = nullptr;
     mTriggerList = new AmberLinkedList(true);
@@ -245,8 +226,8 @@ AdventureLevel::~AdventureLevel()
     free(mTransitionPostExec);
     free(mExaminationScript);
     free(mTriggerScript);
-    free(mBackgroundPacks);
-    free(mForegroundPacks);
+    free(mImageLayers.mBackgroundPacks);
+    free(mImageLayers.mForegroundPacks);
     RootObject::DeleteThis(reinterpret_cast<RootObject*>(mLights.mPlayerLight));
     for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
     free(mRayCollisionEngines);
@@ -478,18 +459,6 @@ RayCollisionEngine* AdventureLevel::GetRayCollisionEngine(int depth)
 {
     if(depth < 0 || depth >= mRayCollisionEnginesTotal || !mRayCollisionEngines) return nullptr;
     return mRayCollisionEngines[depth];
-}
-
-OverlayPackage* AdventureLevel::GetForegroundPack(int slot)
-{
-    if(slot < 0 || slot >= mForegroundPacksTotal || !mForegroundPacks) return nullptr;
-    return &mForegroundPacks[slot];
-}
-
-OverlayPackage* AdventureLevel::GetBackgroundPack(int slot)
-{
-    if(slot < 0 || slot >= mBackgroundPacksTotal || !mBackgroundPacks) return nullptr;
-    return &mBackgroundPacks[slot];
 }
 
 // ---- Registry and setting operations ---------------------------------------------------------------
@@ -730,18 +699,18 @@ void AdventureLevel::BeginRestSequence()
     mRestTimer = 0;
 }
 
-void AdventureLevel::SetBackground(const char* path) { rBackgroundImg = path ? LibraryBitmap(path) : nullptr; }
+void AdventureLevel::SetBackground(const char* path) { mImageLayers.rBackgroundImg = path ? LibraryBitmap(path) : nullptr; }
 
 void AdventureLevel::SetBackgroundPositions(float x, float y)
 {
-    mBackgroundStartX = x;
-    mBackgroundStartY = y;
+    mImageLayers.mBackgroundStartX = x;
+    mImageLayers.mBackgroundStartY = y;
 }
 
 void AdventureLevel::SetBackgroundScrolls(float x, float y)
 {
-    mBackgroundScrollX = x;
-    mBackgroundScrollY = y;
+    mImageLayers.mBackgroundScrollX = x;
+    mImageLayers.mBackgroundScrollY = y;
 }
 
 void AdventureLevel::FlagCatalystTone()

@@ -5,6 +5,7 @@
 // party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
 
+#include "Classes/World/AdventureLevel/AdventureLevelImageLayers.h"
 #include "Classes/World/AdventureLevel/AdventureLevelLights.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
@@ -255,13 +256,13 @@ public:
     void ActivateScriptFade(int ticks, const QuillmossColor& start, const QuillmossColor& end, int layer, bool hold);
     void UpdateScriptFade();
     void RenderScriptFade(int pass);
-    void SetAlternateBlending(bool flag) { mScriptFadeAlternateBlending = flag ? 1 : 0; }
-    bool IsAlternateBlending() const { return mScriptFadeAlternateBlending != 0; }
-    bool IsScriptFadeActive() const { return mIsScriptFadeActive != 0; }
-    bool IsScriptFadeHeld() const { return mScriptFadeHolds != 0; }
-    int GetScriptFadeLayer() const { return mScriptFadeLayer; }
-    const QuillmossColor& GetScriptFadeStart() const { return mScriptFadeStart; }
-    const QuillmossColor& GetScriptFadeEnd() const { return mScriptFadeEnd; }
+    void SetAlternateBlending(bool flag) { mScriptFade.mAlternateBlending = flag ? 1 : 0; }
+    bool IsAlternateBlending() const { return mScriptFade.mAlternateBlending != 0; }
+    bool IsScriptFadeActive() const { return mScriptFade.mIsActive != 0; }
+    bool IsScriptFadeHeld() const { return mScriptFade.mHolds != 0; }
+    int GetScriptFadeLayer() const { return mScriptFade.mLayer; }
+    const QuillmossColor& GetScriptFadeStart() const { return mScriptFade.mStart; }
+    const QuillmossColor& GetScriptFadeEnd() const { return mScriptFade.mEnd; }
 
     // ---- Music layering -------------------------------------------------------------------------
     static bool IsLayeringMusic() { return xIsLayeringMusic != 0; }
@@ -374,9 +375,9 @@ public:
     const char* GetExaminationScript() const { return mExaminationScript; }
     float GetLastCatalystChestX() const { return mLastCatalystChestX; }
     float GetLastCatalystChestY() const { return mLastCatalystChestY; }
-    AmberBitmap* GetBackgroundImage() { return rBackgroundImg; }
-    int GetForegroundPacksTotal() const { return mForegroundPacksTotal; }
-    int GetBackgroundPacksTotal() const { return mBackgroundPacksTotal; }
+    AmberBitmap* GetBackgroundImage() { return mImageLayers.rBackgroundImg; }
+    int GetForegroundPacksTotal() const { return mImageLayers.mForegroundPacksTotal; }
+    int GetBackgroundPacksTotal() const { return mImageLayers.mBackgroundPacksTotal; }
     OverlayPackage* GetForegroundPack(int slot);
     OverlayPackage* GetBackgroundPack(int slot);
     void SetCameraScale(float scale) { mCameraScale = scale; }
@@ -518,15 +519,7 @@ protected:
     TwoDimensionReal mCameraDimensions;
 
     // ---- Background -----------------------------------------------------------------------------
-    AmberBitmap* rBackgroundImg;
-    float mBackgroundStartX;
-    float mBackgroundStartY;
-    float mBackgroundScrollX;
-    float mBackgroundScrollY;
-    int32_t mBackgroundPacksTotal;
-    OverlayPackage* mBackgroundPacks;
-    int32_t mForegroundPacksTotal;
-    OverlayPackage* mForegroundPacks;
+    AdventureLevelImageLayers mImageLayers;
 
     // ---- Party ----------------------------------------------------------------------------------
     int32_t mLetterboxTimer;
@@ -560,14 +553,7 @@ protected:
                                int followersTotal);
 
     // ---- Script fade ----------------------------------------------------------------------------
-    uint8_t mScriptFadeAlternateBlending;
-    uint8_t mIsScriptFadeActive;
-    uint8_t mScriptFadeHolds;
-    int32_t mScriptFadeLayer;
-    int32_t mScriptFadeTimer;
-    int32_t mScriptFadeTimerMax;
-    QuillmossColor mScriptFadeStart;
-    QuillmossColor mScriptFadeEnd;
+    AdventureLevelScriptFade mScriptFade;
 
     // ---- Triggers -------------------------------------------------------------------------------
     char* mTriggerScript;

@@ -117,23 +117,23 @@ void AdventureLevel::Render()
     // 5. Background image, one unit deeper.
     const float L0 = mCameraDimensions.mLft;
     const float T0 = mCameraDimensions.mTop;
-    if(rBackgroundImg)
+    if(mImageLayers.rBackgroundImg)
     {
-        const float bx = mBackgroundScrollX * L0 + mBackgroundStartX;
-        const float by = mBackgroundScrollY * T0 + mBackgroundStartY;
-        const float bw = static_cast<float>(rBackgroundImg->GetTrueWidth());
-        const float bh = static_cast<float>(rBackgroundImg->GetTrueHeight());
+        const float bx = mImageLayers.mBackgroundScrollX * L0 + mImageLayers.mBackgroundStartX;
+        const float by = mImageLayers.mBackgroundScrollY * T0 + mImageLayers.mBackgroundStartY;
+        const float bw = static_cast<float>(mImageLayers.rBackgroundImg->GetTrueWidth());
+        const float bh = static_cast<float>(mImageLayers.rBackgroundImg->GetTrueHeight());
         glTranslatef(0.0f, 0.0f, -1.0f);
-        rBackgroundImg->Draw(bx, by);
-        if(bx + bw < 1366.0f) rBackgroundImg->Draw(bx + bw, by);
-        if(by + bh < 768.0f) rBackgroundImg->Draw(bx, by + bh);
-        if(bx + bw < 1366.0f && by + bh < 768.0f) rBackgroundImg->Draw(bx + bw, by + bh);
+        mImageLayers.rBackgroundImg->Draw(bx, by);
+        if(bx + bw < 1366.0f) mImageLayers.rBackgroundImg->Draw(bx + bw, by);
+        if(by + bh < 768.0f) mImageLayers.rBackgroundImg->Draw(bx, by + bh);
+        if(bx + bw < 1366.0f && by + bh < 768.0f) mImageLayers.rBackgroundImg->Draw(bx + bw, by + bh);
         glTranslatef(0.0f, 0.0f, 1.0f);
     }
 
     // 6. Background image layers.
     glTranslatef(0.0f, 0.0f, -1.0f);
-    for(int i = 0; mBackgroundPacks && i < mBackgroundPacksTotal; i++) RenderOverlay(mBackgroundPacks[i], L0, T0, 0.0f);
+    for(int i = 0; mImageLayers.mBackgroundPacks && i < mImageLayers.mBackgroundPacksTotal; i++) RenderOverlay(mImageLayers.mBackgroundPacks[i], L0, T0, 0.0f);
     glTranslatef(0.0f, 0.0f, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
@@ -217,7 +217,7 @@ void AdventureLevel::Render()
     }
 
     // 13. Foreground image layers.
-    for(int i = 0; mForegroundPacks && i < mForegroundPacksTotal; i++) RenderOverlay(mForegroundPacks[i], L, Tp, 0.0f);
+    for(int i = 0; mImageLayers.mForegroundPacks && i < mImageLayers.mForegroundPacksTotal; i++) RenderOverlay(mImageLayers.mForegroundPacks[i], L, Tp, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     // 14. Entities' upper pass, then back to canvas pixels.

@@ -156,8 +156,8 @@ void AdventureLevel::Update()
     FirstPress("LoopForw");
 
     // 11. Image layers.
-    OverlayPackage* arrays[2] = {mBackgroundPacks, mForegroundPacks};
-    int totals[2] = {mBackgroundPacksTotal, mForegroundPacksTotal};
+    OverlayPackage* arrays[2] = {mImageLayers.mBackgroundPacks, mImageLayers.mForegroundPacks};
+    int totals[2] = {mImageLayers.mBackgroundPacksTotal, mImageLayers.mForegroundPacksTotal};
     for(int a = 0; a < 2; a++)
     {
         for(int i = 0; arrays[a] && i < totals[a]; i++)
