@@ -132,10 +132,7 @@ AdventureLevel::AdventureLevel()
 
     mExaminationScript = nullptr;
     mExaminablesList = new AmberLinkedList(true);
-
-    mIsCameraLocked = 0;
-    mCameraFollowID = 0;
-    mCameraDimensions.SetWH(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
+    mCamera.mDimensions.SetWH(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
 
     mLetterboxTimer = 0;
     mControlEntityID = 0;
@@ -169,9 +166,6 @@ AdventureLevel::AdventureLevel()
     mIsPulseMode = 0;
     mPulseTimer = 0;
     mPatrolNodeList = new AmberLinkedList(true);
-    mHasCameraZones = 0;
-    mCameraSettleTicks = 0;
-    mCameraZoneList = new AmberLinkedList(true);
 
     mScreenShake = 0;
     mShakeOnTicks = 0;
@@ -182,21 +176,9 @@ AdventureLevel::AdventureLevel()
     mRockFallChance = 0;
     mFallingRockList = new AmberLinkedList(true);
     mRockImageList = new AmberLinkedList(false);
-
-    mIsUnderwater = 0;
-    mUnderwaterFramebuffer = 0;
-    mUnderwaterColorTexture = 0;
-    mUnderwaterDepthTexture = 0;
     mObjectivesList = new AmberLinkedList(true);
     mDislocatedRenderList = new AmberLinkedList(true);
     mNotices = new AmberLinkedList(true);
-
-    mImagesReady = 0;
-    rWhitePixel = nullptr;
-    rUIFont = nullptr;
-    rLadderTop = rLadderMid = rLadderBot = nullptr;
-    rRopeAnchor = rRopeTop = rRopeMid = rRopeBot = nullptr;
-    rStaminaBarOver = rStaminaBarMiddle = rStaminaBarUnder = nullptr;
     mLastCatalystChestX = 0.0f;
     mLastCatalystChestY = 0.0f;
 
@@ -217,7 +199,7 @@ AdventureLevel::~AdventureLevel()
                                 mExitList,            mInflectionList, mClimbableList,   mLocationList,
                                 mChargerList,         mPositionList,   mInvisZoneList,   mExaminablesList,
                                 mFollowEntityIDList,  mControlLockList, mTriggerList,    mEnemySpawnList,
-                                mSwitchList,          mSavePointList,  mPatrolNodeList,  mCameraZoneList,
+                                mSwitchList,          mSavePointList,  mPatrolNodeList,  mCamera.mZoneList,
                                 mShakeSoundList,      mFallingRockList, mRockImageList,  mLights.mList,
                                 mObjectivesList,      mDislocatedRenderList, mNotices};
     for(AmberLinkedList* list : lists) delete list;
@@ -232,40 +214,40 @@ AdventureLevel::~AdventureLevel()
     for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
     free(mRayCollisionEngines);
     // The framebuffer object itself is kept: no delete entry point is fetched.
-    if(mUnderwaterColorTexture) glDeleteTextures(1, &mUnderwaterColorTexture);
-    if(mUnderwaterDepthTexture) glDeleteTextures(1, &mUnderwaterDepthTexture);
+    if(mUnderwater.mColorTexture) glDeleteTextures(1, &mUnderwater.mColorTexture);
+    if(mUnderwater.mDepthTexture) glDeleteTextures(1, &mUnderwater.mDepthTexture);
 }
 
 void AdventureLevel::ResolveInterfaceImages()
 {
-    rWhitePixel = LibraryBitmap("Root/Images/System/System/WhitePixel");
+    mInterface.rWhitePixel = LibraryBitmap("Root/Images/System/System/WhitePixel");
     DataLibrary* library = DataLibrary::Fetch();
-    rUIFont = library ? library->GetFont("Adventure Level UI") : nullptr;
+    mInterface.rUIFont = library ? library->GetFont("Adventure Level UI") : nullptr;
     struct Slot
     {
         AmberBitmap** mTarget;
         const char* mPath;
     };
     const Slot slots[] = {
-        {&rLadderTop, "Root/Images/Sprites/Objects/LadderTop"},
-        {&rLadderMid, "Root/Images/Sprites/Objects/LadderMid"},
-        {&rLadderBot, "Root/Images/Sprites/Objects/LadderBot"},
-        {&rRopeAnchor, "Root/Images/Sprites/Objects/RopeAnchor"},
-        {&rRopeTop, "Root/Images/Sprites/Objects/RopeTop"},
-        {&rRopeMid, "Root/Images/Sprites/Objects/RopeMid"},
-        {&rRopeBot, "Root/Images/Sprites/Objects/RopeBot"},
-        {&rStaminaBarOver, "Root/Images/AdventureUI/Stamina/BarOver"},
-        {&rStaminaBarMiddle, "Root/Images/AdventureUI/Stamina/BarMiddle"},
-        {&rStaminaBarUnder, "Root/Images/AdventureUI/Stamina/BarUnder"},
+        {&mInterface.rLadderTop, "Root/Images/Sprites/Objects/LadderTop"},
+        {&mInterface.rLadderMid, "Root/Images/Sprites/Objects/LadderMid"},
+        {&mInterface.rLadderBot, "Root/Images/Sprites/Objects/LadderBot"},
+        {&mInterface.rRopeAnchor, "Root/Images/Sprites/Objects/RopeAnchor"},
+        {&mInterface.rRopeTop, "Root/Images/Sprites/Objects/RopeTop"},
+        {&mInterface.rRopeMid, "Root/Images/Sprites/Objects/RopeMid"},
+        {&mInterface.rRopeBot, "Root/Images/Sprites/Objects/RopeBot"},
+        {&mInterface.rStaminaBarOver, "Root/Images/AdventureUI/Stamina/BarOver"},
+        {&mInterface.rStaminaBarMiddle, "Root/Images/AdventureUI/Stamina/BarMiddle"},
+        {&mInterface.rStaminaBarUnder, "Root/Images/AdventureUI/Stamina/BarUnder"},
     };
-    bool ready = rWhitePixel && rUIFont;
+    bool ready = mInterface.rWhitePixel && mInterface.rUIFont;
     for(const Slot& slot : slots)
     {
         *slot.mTarget = LibraryBitmap(slot.mPath);
-        if(!*slot.mTarget) *slot.mTarget = rWhitePixel;
+        if(!*slot.mTarget) *slot.mTarget = mInterface.rWhitePixel;
         if(!*slot.mTarget) ready = false;
     }
-    mImagesReady = ready ? 1 : 0;
+    mInterface.mImagesReady = ready ? 1 : 0;
 }
 
 void AdventureLevel::BuildBlendListing()
@@ -295,16 +277,16 @@ void AdventureLevel::CreateUnderwaterTarget()
 {
     // Needs a current OpenGL context and the framebuffer entry points.
     if(!SDL_GL_GetCurrentContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
-    glGenTextures(1, &mUnderwaterColorTexture);
-    glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
+    glGenTextures(1, &mUnderwater.mColorTexture);
+    glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1366, 768, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    glGenTextures(1, &mUnderwaterDepthTexture);
-    glBindTexture(GL_TEXTURE_2D, mUnderwaterDepthTexture);
+    glGenTextures(1, &mUnderwater.mDepthTexture);
+    glBindTexture(GL_TEXTURE_2D, mUnderwater.mDepthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, 1366, 768, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -314,10 +296,10 @@ void AdventureLevel::CreateUnderwaterTarget()
     glTexParameteri(GL_TEXTURE_2D, 0x884C /*GL_TEXTURE_COMPARE_MODE*/, GL_NONE);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    aglGenFramebuffers(1, &mUnderwaterFramebuffer);
-    aglBindFramebuffer(0x8D40 /*GL_FRAMEBUFFER*/, mUnderwaterFramebuffer);
-    aglFramebufferTexture(0x8D40, 0x8CE0 /*GL_COLOR_ATTACHMENT0*/, mUnderwaterColorTexture, 0);
-    aglFramebufferTexture(0x8D40, 0x8D00 /*GL_DEPTH_ATTACHMENT*/, mUnderwaterDepthTexture, 0);
+    aglGenFramebuffers(1, &mUnderwater.mFramebuffer);
+    aglBindFramebuffer(0x8D40 /*GL_FRAMEBUFFER*/, mUnderwater.mFramebuffer);
+    aglFramebufferTexture(0x8D40, 0x8CE0 /*GL_COLOR_ATTACHMENT0*/, mUnderwater.mColorTexture, 0);
+    aglFramebufferTexture(0x8D40, 0x8D00 /*GL_DEPTH_ATTACHMENT*/, mUnderwater.mDepthTexture, 0);
     aglBindFramebuffer(0x8D40, 0);
 }
 

@@ -5,6 +5,8 @@
 // party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
 
+#include "Classes/World/AdventureLevel/AdventureLevelRender.h"
+#include "Classes/World/AdventureLevel/AdventureLevelCamera.h"
 #include "Classes/World/AdventureLevel/AdventureLevelImageLayers.h"
 #include "Classes/World/AdventureLevel/AdventureLevelLights.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
@@ -91,8 +93,8 @@ public:
     bool IsRandomLevel() const { return mIsRandomLevel != 0; }
     float GetPlayerStartX() const { return mPlayerStartX; }
     float GetPlayerStartY() const { return mPlayerStartY; }
-    float GetCameraLft() const { return mCameraDimensions.mLft; }
-    float GetCameraTop() const { return mCameraDimensions.mTop; }
+    float GetCameraLft() const { return mCamera.mDimensions.mLft; }
+    float GetCameraTop() const { return mCamera.mDimensions.mTop; }
     float GetCameraScale() const { return mCameraScale; }
     bool IsCharacterInWorldParty(const char* name);
     TwoDimensionReal GetPatrolNode(const char* name);
@@ -157,8 +159,8 @@ public:
     void SetAnimationDestinationFrame(const char* name, float frame, float speed);
     void SetAnimationLoop(const char* name, float low, float high, const char* mode, float speed, float period);
     void SetAnimationCurrentFrame(const char* name, float fraction);
-    void ActivateUnderwaterShader() { mIsUnderwater = 1; }
-    void DeactivateUnderwaterShader() { mIsUnderwater = 0; }
+    void ActivateUnderwaterShader() { mUnderwater.mIsActive = 1; }
+    void DeactivateUnderwaterShader() { mUnderwater.mIsActive = 0; }
     void SetParallelCutsceneDuringDialogueFlag(bool on) { mRunParallelDuringDialogue = on ? 1 : 0; }
     void SetParallelCutsceneDuringCutsceneFlag(bool on) { mRunParallelDuringCutscene = on ? 1 : 0; }
     void SetScreenShake(int ticks) { mScreenShake = ticks; }
@@ -191,9 +193,9 @@ public:
     bool ActivateAt(float x, float y);
 
     // ---- Camera ---------------------------------------------------------------------------------
-    TwoDimensionReal GetCameraDimensions() const { return mCameraDimensions; }
+    TwoDimensionReal GetCameraDimensions() const { return mCamera.mDimensions; }
     void SetCameraLocking(bool locked);
-    void SetCameraFollowTarget(uint32_t id) { mCameraFollowID = id; }
+    void SetCameraFollowTarget(uint32_t id) { mCamera.mFollowID = id; }
     void SetCameraPosition(float left, float top);
     void SetCameraPosition(const TwoDimensionReal& rect);
     TwoDimensionReal GetIdealCameraPosition(float x, float y);
@@ -329,7 +331,7 @@ public:
     AmberLinkedList* GetSwitchList() { return mSwitchList; }
     AmberLinkedList* GetSavePointList() { return mSavePointList; }
     AmberLinkedList* GetPatrolNodeList() { return mPatrolNodeList; }
-    AmberLinkedList* GetCameraZoneList() { return mCameraZoneList; }
+    AmberLinkedList* GetCameraZoneList() { return mCamera.mZoneList; }
     AmberLinkedList* GetAnimationList() { return mPerMapAnimationList; }
     AmberLinkedList* GetObjectiveList() { return mObjectivesList; }
     AmberLinkedList* GetDislocationList() { return mDislocatedRenderList; }
@@ -363,15 +365,15 @@ public:
     int GetMenuOpenCooldown() const { return mMenuOpenCooldown; }
     bool IsCatalystTonePending() const { return mPlayCatalystTone != 0; }
     int GetCatalystToneCountdown() const { return mCatalystToneCountdown; }
-    bool IsCameraLocked() const { return mIsCameraLocked != 0; }
-    uint32_t GetCameraFollowID() const { return mCameraFollowID; }
-    int GetCameraSettleCounter() const { return mCameraSettleTicks; }
-    bool IsUnderwater() const { return mIsUnderwater != 0; }
+    bool IsCameraLocked() const { return mCamera.mIsLocked != 0; }
+    uint32_t GetCameraFollowID() const { return mCamera.mFollowID; }
+    int GetCameraSettleCounter() const { return mCamera.mSettleTicks; }
+    bool IsUnderwater() const { return mUnderwater.mIsActive != 0; }
     bool IsStaircaseHold() const { return mIsStaircaseHold != 0; }
     void SetStaircaseHold(bool flag) { mIsStaircaseHold = flag ? 1 : 0; }
     bool IsMajorAnimationMode() const { return mIsMajorAnimationMode != 0; }
     const char* GetMajorAnimationName() const { return mMajorAnimationName; }
-    bool AreImagesReady() const { return mImagesReady != 0; }
+    bool AreImagesReady() const { return mInterface.mImagesReady != 0; }
     const char* GetExaminationScript() const { return mExaminationScript; }
     float GetLastCatalystChestX() const { return mLastCatalystChestX; }
     float GetLastCatalystChestY() const { return mLastCatalystChestY; }
@@ -514,9 +516,7 @@ protected:
     AmberLinkedList* mExaminablesList;
 
     // ---- Camera ---------------------------------------------------------------------------------
-    uint8_t mIsCameraLocked;
-    uint32_t mCameraFollowID;
-    TwoDimensionReal mCameraDimensions;
+    AdventureLevelCamera mCamera;
 
     // ---- Background -----------------------------------------------------------------------------
     AdventureLevelImageLayers mImageLayers;
@@ -567,9 +567,6 @@ protected:
     uint8_t mIsPulseMode;
     int32_t mPulseTimer;
     AmberLinkedList* mPatrolNodeList;
-    uint8_t mHasCameraZones;
-    int32_t mCameraSettleTicks;
-    AmberLinkedList* mCameraZoneList;
 
     // ---- Shake ----------------------------------------------------------------------------------
     int32_t mScreenShake;
@@ -587,28 +584,13 @@ protected:
     AdventureLevelLights mLights;
 
     // ---- Underwater -----------------------------------------------------------------------------
-    uint8_t mIsUnderwater;
-    uint32_t mUnderwaterFramebuffer;
-    uint32_t mUnderwaterColorTexture;
-    uint32_t mUnderwaterDepthTexture;
+    AdventureLevelUnderwater mUnderwater;
     AmberLinkedList* mObjectivesList;
     AmberLinkedList* mDislocatedRenderList;
     AmberLinkedList* mNotices;
 
     // ---- Interface ------------------------------------------------------------------------------
-    uint8_t mImagesReady;
-    AmberBitmap* rWhitePixel;
-    AmberFont* rUIFont;
-    AmberBitmap* rLadderTop;
-    AmberBitmap* rLadderMid;
-    AmberBitmap* rLadderBot;
-    AmberBitmap* rRopeAnchor;
-    AmberBitmap* rRopeTop;
-    AmberBitmap* rRopeMid;
-    AmberBitmap* rRopeBot;
-    AmberBitmap* rStaminaBarOver;
-    AmberBitmap* rStaminaBarMiddle;
-    AmberBitmap* rStaminaBarUnder;
+    AdventureLevelInterfaceImages mInterface;
     float mLastCatalystChestX;
     float mLastCatalystChestY;
 

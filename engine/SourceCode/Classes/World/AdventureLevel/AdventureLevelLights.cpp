@@ -140,16 +140,16 @@ void AdventureLevel::RenderLights()
     ShaderUniform1i(program, 0, "uUseOverrideX");
     ShaderUniform1i(program, 0, "uUseOverrideY");
     ShaderUniform1i(program, 0, "uUseMixer");
-    ShaderUniform1f(program, mCameraDimensions.mLft * s, "uCameraX");
-    ShaderUniform1f(program, mCameraDimensions.mTop * s, "uCameraY");
+    ShaderUniform1f(program, mCamera.mDimensions.mLft * s, "uCameraX");
+    ShaderUniform1f(program, mCamera.mDimensions.mTop * s, "uCameraY");
 
     int slot = 0;
     for(AdventureLight* light = static_cast<AdventureLight*>(mLights.mList->PushIterator()); light;
         light = static_cast<AdventureLight*>(mLights.mList->AutoIterate()))
-        light->UploadDataToShader(slot, s, mCameraDimensions, mLights.mChanged != 0);
+        light->UploadDataToShader(slot, s, mCamera.mDimensions, mLights.mChanged != 0);
     mLights.mChanged = 0;
 
-    if(mLights.mPlayerLight && mLights.mPlayerLightOn) mLights.mPlayerLight->UploadDataToShader(slot, s, mCameraDimensions, true);
+    if(mLights.mPlayerLight && mLights.mPlayerLightOn) mLights.mPlayerLight->UploadDataToShader(slot, s, mCamera.mDimensions, true);
     ShaderUniform1i(program, slot, "uTotalLights");
 
     const float offsetX = DisplayManager::xScaledOffsetX;

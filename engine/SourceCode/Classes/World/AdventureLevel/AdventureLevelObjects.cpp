@@ -439,8 +439,8 @@ void AdventureLevel::HandleCameraZoneObject(ObjectInfoPack* o)
     TwoDimensionReal* zone = NewObjectRecord<TwoDimensionReal>();
     if(!zone) return;
     zone->SetWH(o->mX, o->mY, o->mW, o->mH);
-    mCameraZoneList->AddElementAsTail("X", zone, FreeThis);
-    mHasCameraZones = 1;
+    mCamera.mZoneList->AddElementAsTail("X", zone, FreeThis);
+    mCamera.mHasZones = 1;
 }
 
 void AdventureLevel::HandleInvisZoneObject(ObjectInfoPack* o)

@@ -76,7 +76,7 @@ void AdventureLevel::Render()
 {
     // 1. Nothing without the interface images or at a vanishing scale.
     MapManager::xHasRenderedMenus = 1;
-    if(!mImagesReady || mCameraScale < 0.01f) return;
+    if(!mInterface.mImagesReady || mCameraScale < 0.01f) return;
     const float s = mCameraScale;
 
     // 2. A fully opaque minigame hides everything.
@@ -98,9 +98,9 @@ void AdventureLevel::Render()
 
     // 4. Underwater target.
     bool underwater = false;
-    if(mIsUnderwater && mUnderwaterFramebuffer && aglBindFramebuffer)
+    if(mUnderwater.mIsActive && mUnderwater.mFramebuffer && aglBindFramebuffer)
     {
-        aglBindFramebuffer(0x8D40, mUnderwaterFramebuffer);
+        aglBindFramebuffer(0x8D40, mUnderwater.mFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(0x8D40) == 0x8CD5 /*complete*/)
         {
@@ -115,8 +115,8 @@ void AdventureLevel::Render()
     }
 
     // 5. Background image, one unit deeper.
-    const float L0 = mCameraDimensions.mLft;
-    const float T0 = mCameraDimensions.mTop;
+    const float L0 = mCamera.mDimensions.mLft;
+    const float T0 = mCamera.mDimensions.mTop;
     if(mImageLayers.rBackgroundImg)
     {
         const float bx = mImageLayers.mBackgroundScrollX * L0 + mImageLayers.mBackgroundStartX;
@@ -141,14 +141,14 @@ void AdventureLevel::Render()
     glTranslatef(shakeX, shakeY, 0.0f);
     glScalef(s, s, 1.0f);
     UpdateCameraPosition();
-    const float L = mCameraDimensions.mLft;
-    const float Tp = mCameraDimensions.mTop;
+    const float L = mCamera.mDimensions.mLft;
+    const float Tp = mCamera.mDimensions.mTop;
     glTranslatef(-L, -Tp, 0.0f);
     const float t = TileLayer::cxSizePerTile;
     const int tileL = static_cast<int>(L / t - 1.0f);
     const int tileT = static_cast<int>(Tp / t - 1.0f);
-    const int tileR = static_cast<int>(mCameraDimensions.mRgt / t + 1.0f);
-    const int tileB = static_cast<int>(mCameraDimensions.mBot / t + 1.0f);
+    const int tileR = static_cast<int>(mCamera.mDimensions.mRgt / t + 1.0f);
+    const int tileB = static_cast<int>(mCamera.mDimensions.mBot / t + 1.0f);
 
     // 8. World pass.
     RenderScriptFade(0);
@@ -189,7 +189,7 @@ void AdventureLevel::Render()
     if(underwater)
     {
         if(aglActiveTexture) aglActiveTexture(0x84C0 /*GL_TEXTURE0*/);
-        glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
+        glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
         DisplayManager* display = DisplayManager::Fetch();
         if(display) display->ActivateProgram("Underwater");
         if(display && aglGetUniformLocation && aglUniform1i && display->mActiveProgram)
@@ -233,12 +233,12 @@ void AdventureLevel::Render()
     {
         const float ratio = mPlayerStaminaMax != 0.0f ? mPlayerStamina / mPlayerStaminaMax : 0.0f;
         glColor4f(1.0f, 1.0f, 1.0f, mStaminaBarTimer / 15.0f);
-        rStaminaBarOver->Draw(0.0f, 0.0f);
-        const float w = static_cast<float>(rStaminaBarMiddle->GetWidth());
-        const float h = static_cast<float>(rStaminaBarMiddle->GetHeight());
+        mInterface.rStaminaBarOver->Draw(0.0f, 0.0f);
+        const float w = static_cast<float>(mInterface.rStaminaBarMiddle->GetWidth());
+        const float h = static_cast<float>(mInterface.rStaminaBarMiddle->GetHeight());
         if(ratio > 0.0f)
         {
-            rStaminaBarMiddle->Bind();
+            mInterface.rStaminaBarMiddle->Bind();
             glBegin(GL_QUADS);
             glTexCoord2f(0.0f, 1.0f);
             glVertex2f(4.0f, 4.0f);
@@ -252,7 +252,7 @@ void AdventureLevel::Render()
         }
         if(ratio < 1.0f)
         {
-            rStaminaBarUnder->Bind();
+            mInterface.rStaminaBarUnder->Bind();
             glBegin(GL_QUADS);
             glTexCoord2f(ratio, 1.0f);
             glVertex2f(4.0f + w * ratio, 4.0f);
@@ -278,14 +278,14 @@ void AdventureLevel::Render()
             if(flag && *flag)
             {
                 glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
-                rUIFont->DrawTextArgs(0.0f, y, 1, 1.0f, "%s: Complete", name ? name : "");
+                mInterface.rUIFont->DrawTextArgs(0.0f, y, 1, 1.0f, "%s: Complete", name ? name : "");
             }
             else
             {
                 glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-                rUIFont->DrawText(0.0f, y, 1, 1.0f, name ? name : "");
+                mInterface.rUIFont->DrawText(0.0f, y, 1, 1.0f, name ? name : "");
             }
-            y += rUIFont->GetTextHeight();
+            y += mInterface.rUIFont->GetTextHeight();
         }
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
@@ -303,9 +303,9 @@ void AdventureLevel::Render()
     {
         DataLibrary* library = DataLibrary::Fetch();
         SysVar* floor = library ? library->GetSysVar("Root/Variables/Chapter5/Scenes/iCurrentMinesFloor") : nullptr;
-        const float y = rStaminaBarMiddle->GetHeight() + 8.0f;
-        rUIFont->DrawTextArgs(10.0f, y, 0, 1.0f, "Floor %i", floor ? static_cast<int>(floor->mValue) : 0);
-        rUIFont->DrawTextArgs(10.0f, y + rUIFont->GetTextHeight(), 0, 1.0f, "Seed: %i", 0);
+        const float y = mInterface.rStaminaBarMiddle->GetHeight() + 8.0f;
+        mInterface.rUIFont->DrawTextArgs(10.0f, y, 0, 1.0f, "Floor %i", floor ? static_cast<int>(floor->mValue) : 0);
+        mInterface.rUIFont->DrawTextArgs(10.0f, y + mInterface.rUIFont->GetTextHeight(), 0, 1.0f, "Seed: %i", 0);
     }
 
     // 19. Script fade layer 1, combat.
