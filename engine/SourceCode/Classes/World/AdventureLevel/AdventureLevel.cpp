@@ -94,7 +94,6 @@ AdventureLevel::AdventureLevel()
 
     mIsRandomLevel = 0;
     mMenuOpenCooldown = 1;
-    mIsStaircaseHold = 0;
     mPlayerStartX = 0.0f;
     mPlayerStartY = 0.0f;
     mBasePath = nullptr;
@@ -144,20 +143,6 @@ AdventureLevel::AdventureLevel()
     mIsPlayerExhausted = 0;
     mPlayerStamina = 100.0f;
     mPlayerStaminaMax = 100.0f;
-
-    mArrivedOnStaircase = 0;
-    mTransitionDestinationMap = nullptr;
-    mTransitionDestinationExit = nullptr;
-    mTransitionPostExec = nullptr;
-    mTransitionDirection = 0;
-    mTransitionPercentage = 0.5f;
-    mForcedFade = -1;
-    mIsTransitionOut = 0;
-    mIsFadingIn = 1;
-    mTransitionTimer = 0;
-
-    mTriggerScript = nullptr;
-    mTriggerList = new AmberLinkedList(true);
     mHideViewcones = 0;
 
     mEnemySpawnList = new AmberLinkedList(true);
@@ -198,16 +183,16 @@ AdventureLevel::~AdventureLevel()
     AmberLinkedList* lists[] = {mPerMapAnimationList, mChestList,      mFakeChestList,   mDoorList,
                                 mExitList,            mInflectionList, mClimbableList,   mLocationList,
                                 mChargerList,         mPositionList,   mInvisZoneList,   mExaminablesList,
-                                mFollowEntityIDList,  mControlLockList, mTriggerList,    mEnemySpawnList,
+                                mFollowEntityIDList,  mControlLockList, mTriggers.mList,    mEnemySpawnList,
                                 mSwitchList,          mSavePointList,  mPatrolNodeList,  mCamera.mZoneList,
                                 mShakeSoundList,      mFallingRockList, mRockImageList,  mLights.mList,
                                 mObjectivesList,      mDislocatedRenderList, mNotices};
     for(AmberLinkedList* list : lists) delete list;
-    free(mTransitionDestinationMap);
-    free(mTransitionDestinationExit);
-    free(mTransitionPostExec);
+    free(mTransition.mDestinationMap);
+    free(mTransition.mDestinationExit);
+    free(mTransition.mPostExec);
     free(mExaminationScript);
-    free(mTriggerScript);
+    free(mTriggers.mScript);
     free(mImageLayers.mBackgroundPacks);
     free(mImageLayers.mForegroundPacks);
     RootObject::DeleteThis(reinterpret_cast<RootObject*>(mLights.mPlayerLight));
@@ -627,24 +612,24 @@ void AdventureLevel::AddCharger(int x, int y, int w, int h)
 
 void AdventureLevel::SetTransitionDestination(const char* map, const char* exit)
 {
-    ResetString(mTransitionDestinationMap, map);
-    ResetString(mTransitionDestinationExit, exit);
+    ResetString(mTransition.mDestinationMap, map);
+    ResetString(mTransition.mDestinationExit, exit);
 }
 
 void AdventureLevel::SetTransitionPostExec(const char* text)
 {
     if(!text || !strcasecmp(text, "Null"))
     {
-        ResetString(mTransitionPostExec, nullptr);
+        ResetString(mTransition.mPostExec, nullptr);
         return;
     }
-    ResetString(mTransitionPostExec, text);
+    ResetString(mTransition.mPostExec, text);
 }
 
 void AdventureLevel::SetTransitionPosition(int facing, float position)
 {
-    mTransitionDirection = facing;
-    mTransitionPercentage = position;
+    mTransition.mDirection = facing;
+    mTransition.mPercentage = position;
 }
 
 void AdventureLevel::OpenDoor(const char* name)

@@ -5,6 +5,7 @@
 // party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
 
+#include "Classes/World/AdventureLevel/AdventureLevelTransition.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRender.h"
 #include "Classes/World/AdventureLevel/AdventureLevelCamera.h"
 #include "Classes/World/AdventureLevel/AdventureLevelImageLayers.h"
@@ -86,7 +87,7 @@ public:
     // ---- Queries --------------------------------------------------------------------------------
     static bool IsWorldStopped();
     static bool IsWorldStoppedFromCutsceneOnly();
-    bool IsLevelTransitioning() const { return mIsFadingIn || mIsTransitionOut; }
+    bool IsLevelTransitioning() const { return mTransition.mIsFadingIn || mTransition.mIsTransitionOut; }
     bool AreControlsLocked();
     bool IsPulsing() const { return mIsPulseMode != 0; }
     bool IsStaminaBarVisible();
@@ -326,7 +327,7 @@ public:
     AmberLinkedList* GetPositionList() { return mPositionList; }
     AmberLinkedList* GetInvisZoneList() { return mInvisZoneList; }
     AmberLinkedList* GetExaminableList() { return mExaminablesList; }
-    AmberLinkedList* GetTriggerList() { return mTriggerList; }
+    AmberLinkedList* GetTriggerList() { return mTriggers.mList; }
     AmberLinkedList* GetSpawnList() { return mEnemySpawnList; }
     AmberLinkedList* GetSwitchList() { return mSwitchList; }
     AmberLinkedList* GetSavePointList() { return mSavePointList; }
@@ -343,16 +344,16 @@ public:
     AmberLinkedList* GetLightList() { return mLights.mList; }
     int GetRayCollisionEnginesTotal() const { return mRayCollisionEnginesTotal; }
     RayCollisionEngine* GetRayCollisionEngine(int depth);
-    const char* GetTransitionDestinationMap() const { return mTransitionDestinationMap; }
-    const char* GetTransitionDestinationExit() const { return mTransitionDestinationExit; }
-    const char* GetTransitionPostExec() const { return mTransitionPostExec; }
-    int GetTransitionFacing() const { return mTransitionDirection; }
-    float GetTransitionPercentage() const { return mTransitionPercentage; }
-    bool IsTransitionOut() const { return mIsTransitionOut != 0; }
-    bool IsFadingIn() const { return mIsFadingIn != 0; }
-    int GetFadeTimer() const { return mTransitionTimer; }
-    int GetTransitionCountdown() const { return mTransitionCountdown; }
-    int GetForcedFade() const { return mForcedFade; }
+    const char* GetTransitionDestinationMap() const { return mTransition.mDestinationMap; }
+    const char* GetTransitionDestinationExit() const { return mTransition.mDestinationExit; }
+    const char* GetTransitionPostExec() const { return mTransition.mPostExec; }
+    int GetTransitionFacing() const { return mTransition.mDirection; }
+    float GetTransitionPercentage() const { return mTransition.mPercentage; }
+    bool IsTransitionOut() const { return mTransition.mIsTransitionOut != 0; }
+    bool IsFadingIn() const { return mTransition.mIsFadingIn != 0; }
+    int GetFadeTimer() const { return mTransition.mFadeTimer; }
+    int GetTransitionCountdown() const { return mTransition.mCountdown; }
+    int GetForcedFade() const { return mTransition.mForcedFade; }
     int GetScreenShake() const { return mScreenShake; }
     int GetLetterboxTimer() const { return mLetterboxTimer; }
     int GetStaminaBarTimer() const { return mStaminaBarTimer; }
@@ -369,8 +370,8 @@ public:
     uint32_t GetCameraFollowID() const { return mCamera.mFollowID; }
     int GetCameraSettleCounter() const { return mCamera.mSettleTicks; }
     bool IsUnderwater() const { return mUnderwater.mIsActive != 0; }
-    bool IsStaircaseHold() const { return mIsStaircaseHold != 0; }
-    void SetStaircaseHold(bool flag) { mIsStaircaseHold = flag ? 1 : 0; }
+    bool IsStaircaseHold() const { return mTransition.mIsStaircaseHold != 0; }
+    void SetStaircaseHold(bool flag) { mTransition.mIsStaircaseHold = flag ? 1 : 0; }
     bool IsMajorAnimationMode() const { return mIsMajorAnimationMode != 0; }
     const char* GetMajorAnimationName() const { return mMajorAnimationName; }
     bool AreImagesReady() const { return mInterface.mImagesReady != 0; }
@@ -388,7 +389,7 @@ public:
     void SetPlayerStart(float x, float y) { mPlayerStartX = x; mPlayerStartY = y; }
     void SetStaminaBarTimer(int ticks) { mStaminaBarTimer = ticks; }
     void SetLetterboxTimer(int ticks) { mLetterboxTimer = ticks; }
-    void SetForcedFade(int value) { mForcedFade = value; }
+    void SetForcedFade(int value) { mTransition.mForcedFade = value; }
 
     // ---- Program-wide state ---------------------------------------------------------------------
     static float xLightBoost;
@@ -470,7 +471,7 @@ protected:
     // ---- Mode -----------------------------------------------------------------------------------
     uint8_t mIsRandomLevel;
     int32_t mMenuOpenCooldown;
-    uint8_t mIsStaircaseHold;
+    AdventureLevelTransition mTransition;
     float mPlayerStartX;
     float mPlayerStartY;
     char* mBasePath;
@@ -535,18 +536,6 @@ protected:
     float mPlayerStaminaMax;
 
     // ---- Transition -----------------------------------------------------------------------------
-    uint8_t mArrivedOnStaircase;
-    char* mTransitionDestinationMap;
-    char* mTransitionDestinationExit;
-    char* mTransitionPostExec;
-    int32_t mTransitionDirection;
-    float mTransitionPercentage;
-    int32_t mForcedFade;
-    uint8_t mIsTransitionOut;
-    uint8_t mIsFadingIn;
-    int32_t mTransitionTimer;
-    // The switch countdown of a pending transition; -1 while none runs.
-    int32_t mTransitionCountdown = -1;
     void PlaceArrivingParty(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
                             int followersTotal, const char* exitName, bool toSavePoint);
     void RunPostArrivalCommand(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
@@ -556,8 +545,7 @@ protected:
     AdventureLevelScriptFade mScriptFade;
 
     // ---- Triggers -------------------------------------------------------------------------------
-    char* mTriggerScript;
-    AmberLinkedList* mTriggerList;
+    AdventureLevelTriggers mTriggers;
     uint8_t mHideViewcones;
 
     // ---- Enemies --------------------------------------------------------------------------------

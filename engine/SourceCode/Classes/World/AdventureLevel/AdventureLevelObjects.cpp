@@ -331,7 +331,7 @@ void AdventureLevel::HandleTriggerObject(ObjectInfoPack* o)
     trigger->Initialize();
     trigger->mDimensions.SetWH(o->mX, o->mY, o->mW, o->mH);
     CopyInto(trigger->mName, sizeof(trigger->mName), o->mName);
-    mTriggerList->AddElementAsTail(o->mName, trigger, FreeThis);
+    mTriggers.mList->AddElementAsTail(o->mName, trigger, FreeThis);
 }
 
 void AdventureLevel::HandleEnemyObject(ObjectInfoPack* o)

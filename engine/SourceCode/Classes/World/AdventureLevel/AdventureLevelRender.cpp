@@ -339,17 +339,17 @@ void AdventureLevel::Render()
     else if(mDebugMenu && mDebugMenuTookTick) mDebugMenu->RenderOverlay();
 
     // 22. Level fade.
-    if(mIsFadingIn || mIsTransitionOut || mForcedFade >= 0)
+    if(mTransition.mIsFadingIn || mTransition.mIsTransitionOut || mTransition.mForcedFade >= 0)
     {
         float alpha = 0.0f;
-        if(mForcedFade == -1 && mIsFadingIn)
-            alpha = mTransitionTimer < 10 ? 1.0f : 1.0f - (mTransitionTimer - 10) / 15.0f;
-        else if(mForcedFade == -1)
+        if(mTransition.mForcedFade == -1 && mTransition.mIsFadingIn)
+            alpha = mTransition.mFadeTimer < 10 ? 1.0f : 1.0f - (mTransition.mFadeTimer - 10) / 15.0f;
+        else if(mTransition.mForcedFade == -1)
             alpha = 0.0f;
-        else if(mForcedFade == 0)
+        else if(mTransition.mForcedFade == 0)
             alpha = 1.0f;
-        else if(mForcedFade > 0)
-            alpha = 1.0f - mForcedFade / 15.0f;
+        else if(mTransition.mForcedFade > 0)
+            alpha = 1.0f - mTransition.mForcedFade / 15.0f;
         BlackQuad(0.0f, 0.0f, 1366.0f, 768.0f, alpha);
     }
 

@@ -214,18 +214,18 @@ void AdventureLevel::Update()
     }
 
     // 15. Level fade.
-    if(mIsFadingIn || mIsTransitionOut)
+    if(mTransition.mIsFadingIn || mTransition.mIsTransitionOut)
     {
-        mTransitionTimer++;
-        if(mTransitionTimer > 24)
+        mTransition.mFadeTimer++;
+        if(mTransition.mFadeTimer > 24)
         {
-            if(mIsFadingIn) mTransitionTimer = 0;
-            mIsFadingIn = 0;
-            if(mTransitionTimer <= 9) return;
+            if(mTransition.mIsFadingIn) mTransition.mFadeTimer = 0;
+            mTransition.mIsFadingIn = 0;
+            if(mTransition.mFadeTimer <= 9) return;
         }
-        else if(mIsTransitionOut)
+        else if(mTransition.mIsTransitionOut)
         {
-            mTransitionTimer = 25;
+            mTransition.mFadeTimer = 25;
             return;
         }
     }
@@ -403,7 +403,7 @@ bool AdventureLevel::CheckActorAgainstExits(TilemapActor* actor)
         if(exit->mIsStaircase)
         {
             fires = IsPointWithin2DReal(ex + ew / 2.0f, ey + eh / 2.0f, box);
-            if(fires && mIsStaircaseHold)
+            if(fires && mTransition.mIsStaircaseHold)
             {
                 stillInside = true;
                 continue;
@@ -417,25 +417,25 @@ bool AdventureLevel::CheckActorAgainstExits(TilemapActor* actor)
         mExitList->PopIterator();
 
         SetTransitionDestination(exit->mMapDestination, exit->mExitDestination);
-        mTransitionDirection = actor->GetFacing();
-        mTransitionPercentage = 0.5f;
-        if(exit->mW >= exit->mH && exit->mW > 0) mTransitionPercentage = (box.mLft - ex) / ew;
-        else if(exit->mH > 0) mTransitionPercentage = (box.mTop - ey) / eh;
+        mTransition.mDirection = actor->GetFacing();
+        mTransition.mPercentage = 0.5f;
+        if(exit->mW >= exit->mH && exit->mW > 0) mTransition.mPercentage = (box.mLft - ex) / ew;
+        else if(exit->mH > 0) mTransition.mPercentage = (box.mTop - ey) / eh;
 
-        mIsTransitionOut = 1;
-        if(mIsFadingIn)
+        mTransition.mIsTransitionOut = 1;
+        if(mTransition.mIsFadingIn)
         {
-            mIsFadingIn = 0;
-            mTransitionTimer = 15 - mTransitionTimer;
+            mTransition.mIsFadingIn = 0;
+            mTransition.mFadeTimer = 15 - mTransition.mFadeTimer;
         }
         else
         {
-            mTransitionTimer = 0;
+            mTransition.mFadeTimer = 0;
         }
         if(exit->mIsStaircase) PlaySoundNamed("World|Stairs");
         return true;
     }
-    if(!stillInside) mIsStaircaseHold = 0;
+    if(!stillInside) mTransition.mIsStaircaseHold = 0;
     return false;
 }
 
