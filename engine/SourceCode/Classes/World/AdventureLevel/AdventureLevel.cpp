@@ -133,12 +133,6 @@ AdventureLevel::AdventureLevel()
     mExaminablesList = new AmberLinkedList(true);
     mCamera.mDimensions.SetWH(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
 
-    mLetterboxTimer = 0;
-    mControlEntityID = 0;
-    mFollowEntityIDList = new AmberLinkedList(true);
-    mControlLockList = new AmberLinkedList(false);
-    memset(&mFollowerTrail, 0, sizeof(mFollowerTrail));
-
     mStaminaBarTimer = 0;
     mIsPlayerExhausted = 0;
     mPlayerStamina = 100.0f;
@@ -183,7 +177,7 @@ AdventureLevel::~AdventureLevel()
     AmberLinkedList* lists[] = {mPerMapAnimationList, mChestList,      mFakeChestList,   mDoorList,
                                 mExitList,            mInflectionList, mClimbableList,   mLocationList,
                                 mChargerList,         mPositionList,   mInvisZoneList,   mExaminablesList,
-                                mFollowEntityIDList,  mControlLockList, mTriggers.mList,    mEnemySpawnList,
+                                mParty.mFollowEntityIDList,  mParty.mControlLockList, mTriggers.mList,    mEnemySpawnList,
                                 mSwitchList,          mSavePointList,  mPatrolNodeList,  mCamera.mZoneList,
                                 mShakeSoundList,      mFallingRockList, mRockImageList,  mLights.mList,
                                 mObjectivesList,      mDislocatedRenderList, mNotices};
@@ -346,7 +340,7 @@ bool AdventureLevel::IsWorldStoppedFromCutsceneOnly()
     return !(dialogue && dialogue->IsVisible());
 }
 
-bool AdventureLevel::AreControlsLocked() { return mControlLockList->GetListSize() > 0; }
+bool AdventureLevel::AreControlsLocked() { return mParty.mControlLockList->GetListSize() > 0; }
 
 bool AdventureLevel::IsStaminaBarVisible()
 {
@@ -363,11 +357,11 @@ TilemapActor* AdventureLevel::ActorFromID(uint32_t id)
     return static_cast<TilemapActor*>(entity);
 }
 
-TilemapActor* AdventureLevel::LocatePlayerActor() { return ActorFromID(mControlEntityID); }
+TilemapActor* AdventureLevel::LocatePlayerActor() { return ActorFromID(mParty.mControlEntityID); }
 
 TilemapActor* AdventureLevel::LocateFollowingActor(int slot)
 {
-    uint32_t* id = static_cast<uint32_t*>(mFollowEntityIDList->GetElementBySlot(slot));
+    uint32_t* id = static_cast<uint32_t*>(mParty.mFollowEntityIDList->GetElementBySlot(slot));
     return id ? ActorFromID(*id) : nullptr;
 }
 
@@ -376,7 +370,7 @@ bool AdventureLevel::IsCharacterInWorldParty(const char* name)
     if(!name) return false;
     TilemapActor* leader = LocatePlayerActor();
     if(leader && leader->GetName() && !strcasecmp(leader->GetName(), name)) return true;
-    for(int i = 0; i < mFollowEntityIDList->GetListSize(); i++)
+    for(int i = 0; i < mParty.mFollowEntityIDList->GetListSize(); i++)
     {
         TilemapActor* follower = LocateFollowingActor(i);
         if(follower && follower->GetName() && !strcasecmp(follower->GetName(), name)) return true;
@@ -467,12 +461,12 @@ void AdventureLevel::SetBasePath(const char* path) { ResetString(mBasePath, path
 
 void AdventureLevel::SetControlEntityID(uint32_t id)
 {
-    if(id != mControlEntityID && mControlEntityID)
+    if(id != mParty.mControlEntityID && mParty.mControlEntityID)
     {
-        TilemapActor* old = ActorFromID(mControlEntityID);
+        TilemapActor* old = ActorFromID(mParty.mControlEntityID);
         if(old) old->SetPartyEntityFlag(false);
     }
-    mControlEntityID = id;
+    mParty.mControlEntityID = id;
     TilemapActor* actor = ActorFromID(id);
     if(actor) actor->SetPartyEntityFlag(true);
 }
@@ -482,7 +476,7 @@ void AdventureLevel::AddFollowEntityID(uint32_t id)
     uint32_t* block = NewRecord<uint32_t>();
     if(!block) return;
     *block = id;
-    mFollowEntityIDList->AddElementAsTail("X", block, FreeThis);
+    mParty.mFollowEntityIDList->AddElementAsTail("X", block, FreeThis);
     TilemapActor* actor = ActorFromID(id);
     if(actor) actor->SetPartyEntityFlag(true);
 }
@@ -490,21 +484,21 @@ void AdventureLevel::AddFollowEntityID(uint32_t id)
 void AdventureLevel::RemoveFollowEntityName(const char* name)
 {
     if(!name) return;
-    for(int i = 0; i < mFollowEntityIDList->GetListSize(); i++)
+    for(int i = 0; i < mParty.mFollowEntityIDList->GetListSize(); i++)
     {
         TilemapActor* actor = LocateFollowingActor(i);
         if(!actor || !actor->GetName() || strcasecmp(actor->GetName(), name)) continue;
         actor->SetPartyEntityFlag(false);
-        mFollowEntityIDList->RemoveElementI(i);
+        mParty.mFollowEntityIDList->RemoveElementI(i);
         return;
     }
 }
 
 void AdventureLevel::AddLockout(const char* name)
 {
-    if(!name || mControlLockList->GetElementByName(name)) return;
+    if(!name || mParty.mControlLockList->GetElementByName(name)) return;
     static char marker = 1;
-    mControlLockList->AddElementAsTail(name, &marker);
+    mParty.mControlLockList->AddElementAsTail(name, &marker);
 }
 
 void AdventureLevel::RemoveLockout(const char* name)
@@ -512,10 +506,10 @@ void AdventureLevel::RemoveLockout(const char* name)
     if(!name) return;
     if(!strcasecmp(name, "ALL") || !strcasecmp(name, "CLEAR"))
     {
-        mControlLockList->ClearList();
+        mParty.mControlLockList->ClearList();
         return;
     }
-    mControlLockList->RemoveElementS(name);
+    mParty.mControlLockList->RemoveElementS(name);
 }
 
 void AdventureLevel::SetExaminationScript(const char* path) { ResetString(mExaminationScript, path); }

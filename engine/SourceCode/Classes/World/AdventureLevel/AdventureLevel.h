@@ -5,6 +5,7 @@
 // party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
 
+#include "Classes/World/AdventureLevel/AdventureLevelClip.h"
 #include "Classes/World/AdventureLevel/AdventureLevelTransition.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRender.h"
 #include "Classes/World/AdventureLevel/AdventureLevelCamera.h"
@@ -34,18 +35,6 @@ class RunningMinigame;
 class TilemapActor;
 struct ObjectInfoPack;
 class VirtualFile;
-
-// The leader's history that the followers walk on; slot 0 is the newest.
-struct FollowerTrail
-{
-    static constexpr int cxSlots = 81;
-    float mX[cxSlots];
-    float mY[cxSlots];
-    int32_t mFacing[cxSlots];
-    int32_t mMoveTimer[cxSlots];
-    int32_t mDepth[cxSlots];
-    uint8_t mRunning[cxSlots];
-};
 
 // An invisibility zone: a rectangle and its active flag.
 struct InvisZonePack
@@ -109,7 +98,7 @@ public:
     TilemapActor* LocatePlayerActor();
     TilemapActor* LocateFollowingActor(int slot);
     void GetLineCollision(int depth, float x1, float y1, float x2, float y2, float& x, float& y);
-    uint32_t GetControlEntityID() const { return mControlEntityID; }
+    uint32_t GetControlEntityID() const { return mParty.mControlEntityID; }
     const char* GetBasePath() const { return mBasePath; }
 
     // ---- Registries and settings ----------------------------------------------------------------
@@ -188,7 +177,7 @@ public:
     bool AutofoldPartyMembers();
     void RepositionParty(TilemapActor* actor, float x, float y);
     static void CalibrateChaseOffsets(int index, bool running, float& dx, float& dy);
-    const FollowerTrail& GetFollowerTrail() const { return mFollowerTrail; }
+    const FollowerTrail& GetFollowerTrail() const { return mParty.mFollowerTrail; }
 
     // ---- Activation ------------------------------------------------------------------------------
     bool ActivateAt(float x, float y);
@@ -337,8 +326,8 @@ public:
     AmberLinkedList* GetObjectiveList() { return mObjectivesList; }
     AmberLinkedList* GetDislocationList() { return mDislocatedRenderList; }
     AmberLinkedList* GetNoticeList() { return mNotices; }
-    AmberLinkedList* GetLockoutList() { return mControlLockList; }
-    AmberLinkedList* GetFollowerList() { return mFollowEntityIDList; }
+    AmberLinkedList* GetLockoutList() { return mParty.mControlLockList; }
+    AmberLinkedList* GetFollowerList() { return mParty.mFollowEntityIDList; }
     AmberLinkedList* GetShakeSoundList() { return mShakeSoundList; }
     AmberLinkedList* GetFallingRockList() { return mFallingRockList; }
     AmberLinkedList* GetLightList() { return mLights.mList; }
@@ -355,7 +344,7 @@ public:
     int GetTransitionCountdown() const { return mTransition.mCountdown; }
     int GetForcedFade() const { return mTransition.mForcedFade; }
     int GetScreenShake() const { return mScreenShake; }
-    int GetLetterboxTimer() const { return mLetterboxTimer; }
+    int GetLetterboxTimer() const { return mParty.mLetterboxTimer; }
     int GetStaminaBarTimer() const { return mStaminaBarTimer; }
     float GetStamina() const { return mPlayerStamina; }
     float GetStaminaMax() const { return mPlayerStaminaMax; }
@@ -388,7 +377,7 @@ public:
     void SetExhausted(bool flag) { mIsPlayerExhausted = flag ? 1 : 0; }
     void SetPlayerStart(float x, float y) { mPlayerStartX = x; mPlayerStartY = y; }
     void SetStaminaBarTimer(int ticks) { mStaminaBarTimer = ticks; }
-    void SetLetterboxTimer(int ticks) { mLetterboxTimer = ticks; }
+    void SetLetterboxTimer(int ticks) { mParty.mLetterboxTimer = ticks; }
     void SetForcedFade(int value) { mTransition.mForcedFade = value; }
 
     // ---- Program-wide state ---------------------------------------------------------------------
@@ -523,11 +512,7 @@ protected:
     AdventureLevelImageLayers mImageLayers;
 
     // ---- Party ----------------------------------------------------------------------------------
-    int32_t mLetterboxTimer;
-    uint32_t mControlEntityID;
-    AmberLinkedList* mFollowEntityIDList;
-    AmberLinkedList* mControlLockList;
-    FollowerTrail mFollowerTrail;
+    AdventureLevelParty mParty;
 
     // ---- Stamina --------------------------------------------------------------------------------
     int32_t mStaminaBarTimer;

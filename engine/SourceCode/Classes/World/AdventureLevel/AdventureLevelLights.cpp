@@ -85,7 +85,7 @@ void AdventureLevel::ActivatePlayerLight()
     mLights.mPlayerLightOn = 1;
     if(mLights.mPlayerLight)
     {
-        mLights.mPlayerLight->AttachToEntity(mControlEntityID);
+        mLights.mPlayerLight->AttachToEntity(mParty.mControlEntityID);
         return;
     }
 
@@ -96,7 +96,7 @@ void AdventureLevel::ActivatePlayerLight()
     if(IsVariableOne(cxLightBoostB)) factor += 2.5f;
 
     mLights.mPlayerLight = new AdventureLight();
-    mLights.mPlayerLight->AttachToEntity(mControlEntityID);
+    mLights.mPlayerLight->AttachToEntity(mParty.mControlEntityID);
     mLights.mPlayerLight->SetRadial(factor * 20000.0f);
     mLights.mPlayerLight->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }

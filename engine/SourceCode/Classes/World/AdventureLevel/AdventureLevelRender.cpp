@@ -229,7 +229,7 @@ void AdventureLevel::Render()
     glTranslatef(-shakeX, -shakeY, 0.0f);
 
     // 15. Stamina bar.
-    if(mStaminaBarTimer > 0 && mLetterboxTimer < 1)
+    if(mStaminaBarTimer > 0 && mParty.mLetterboxTimer < 1)
     {
         const float ratio = mPlayerStaminaMax != 0.0f ? mPlayerStamina / mPlayerStaminaMax : 0.0f;
         glColor4f(1.0f, 1.0f, 1.0f, mStaminaBarTimer / 15.0f);
@@ -268,7 +268,7 @@ void AdventureLevel::Render()
     }
 
     // 16. Objectives.
-    if(mObjectivesList->GetListSize() > 0 && mLetterboxTimer < 1)
+    if(mObjectivesList->GetListSize() > 0 && mParty.mLetterboxTimer < 1)
     {
         float y = 27.0f;
         for(int i = 0; i < mObjectivesList->GetListSize(); i++)
@@ -291,9 +291,9 @@ void AdventureLevel::Render()
     }
 
     // 17. Letterbox.
-    if(mLetterboxTimer > 0)
+    if(mParty.mLetterboxTimer > 0)
     {
-        const float a = mLetterboxTimer / 25.0f;
+        const float a = mParty.mLetterboxTimer / 25.0f;
         BlackQuad(0.0f, 0.0f, 1366.0f, a * 85.0f, a);
         BlackQuad(0.0f, 768.0f - a * 85.0f, 1366.0f, 768.0f, a);
     }

@@ -228,7 +228,7 @@ void AdventureLevel::PlaceArrivingParty(AdventureLevel* next, TilemapActor* play
     const float y = player->GetWorldY();
     const int facing = player->GetFacing();
     next->SetControlEntityID(player->GetID());
-    FillTrail(next->mFollowerTrail, x, y, facing, 0);
+    FillTrail(next->mParty.mFollowerTrail, x, y, facing, 0);
     for(int i = 0; i < followersTotal; i++)
     {
         TilemapActor* follower = followers[i];
@@ -259,7 +259,7 @@ void AdventureLevel::RunPostArrivalCommand(AdventureLevel* next, TilemapActor* p
         player->SetCollisionDepth(static_cast<int>(depth));
         const float px = player->GetWorldX();
         const float py = player->GetWorldY();
-        FillTrail(next->mFollowerTrail, px, py, 0, static_cast<int>(depth));
+        FillTrail(next->mParty.mFollowerTrail, px, py, 0, static_cast<int>(depth));
         for(int i = 0; i < followersTotal; i++)
         {
             TilemapActor* follower = followers[i];
@@ -301,7 +301,7 @@ void AdventureLevel::RunPostArrivalCommand(AdventureLevel* next, TilemapActor* p
         player->SetFacing(facing);
         const float px = player->GetWorldX();
         const float py = player->GetWorldY();
-        FillTrail(next->mFollowerTrail, px, py, facing, 0);
+        FillTrail(next->mParty.mFollowerTrail, px, py, facing, 0);
         for(int i = 0; i < followersTotal; i++)
         {
             TilemapActor* follower = followers[i];

@@ -235,7 +235,7 @@ void AdventureLevel::Update()
     {
         dialogue->Update();
         if(cutscenes && cutscenes->HasAnyEvents()) cutscenes->Update();
-        RaiseTo(mLetterboxTimer, 25);
+        RaiseTo(mParty.mLetterboxTimer, 25);
         if(mRunParallelDuringDialogue && cutscenes) cutscenes->UpdateParallelEvents();
         return;
     }
@@ -270,7 +270,7 @@ void AdventureLevel::Update()
     if(cutscenes && cutscenes->HasAnyEvents())
     {
         cutscenes->Update();
-        RaiseTo(mLetterboxTimer, 25);
+        RaiseTo(mParty.mLetterboxTimer, 25);
         if(mRunParallelDuringCutscene) cutscenes->UpdateParallelEvents();
         return;
     }
@@ -287,7 +287,7 @@ void AdventureLevel::Update()
             entity = static_cast<RootEntity*>(list->AutoIterate()))
         {
             if(!entity->IsOfType(1003)) continue;
-            if(static_cast<TilemapActor*>(entity)->HandleAutoActivation(mFollowerTrail.mX[0], mFollowerTrail.mY[0]))
+            if(static_cast<TilemapActor*>(entity)->HandleAutoActivation(mParty.mFollowerTrail.mX[0], mParty.mFollowerTrail.mY[0]))
             {
                 list->PopIterator();
                 break;
@@ -297,11 +297,11 @@ void AdventureLevel::Update()
 
     if(controlsLocked)
     {
-        RaiseTo(mLetterboxTimer, 25);
+        RaiseTo(mParty.mLetterboxTimer, 25);
     }
     else
     {
-        if(mLetterboxTimer > 0) mLetterboxTimer--;
+        if(mParty.mLetterboxTimer > 0) mParty.mLetterboxTimer--;
         if(mDebugMenu && mDebugMenu->IsVisible())
         {
             mDebugMenuTookTick = 1;
@@ -346,7 +346,7 @@ void AdventureLevel::HandlePlayerControls()
     // 2. Footsteps while running.
     if(actor->IsRunning() && lastTick >= 1.0f)
     {
-        const char* footstep = actor->GetFootstepSFX(mFollowEntityIDList->GetListSize() > 0);
+        const char* footstep = actor->GetFootstepSFX(mParty.mFollowEntityIDList->GetListSize() > 0);
         if(footstep) PlaySoundNamed(footstep);
     }
 
@@ -373,7 +373,7 @@ void AdventureLevel::HandlePlayerControls()
     }
     else
     {
-        for(int i = 0; i < mFollowEntityIDList->GetListSize(); i++)
+        for(int i = 0; i < mParty.mFollowEntityIDList->GetListSize(); i++)
         {
             TilemapActor* follower = LocateFollowingActor(i);
             if(follower) follower->StopMoving();
