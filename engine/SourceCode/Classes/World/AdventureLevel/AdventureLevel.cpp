@@ -112,8 +112,6 @@ AdventureLevel::AdventureLevel()
     mPerMapAnimationList = new AmberLinkedList(true);
     mDebugMenuTookTick = 0;
     mDebugMenu = new AdventureDebug();
-    mIsRestSequence = 0;
-    mRestTimer = 0;
     mAdventureMenu = new AdventureMenu();
     mChestList = new AmberLinkedList(true);
     mFakeChestList = new AmberLinkedList(true);
@@ -126,35 +124,15 @@ AdventureLevel::AdventureLevel()
     mPositionList = new AmberLinkedList(true);
     mInvisZoneList = new AmberLinkedList(true);
 
-    mPlayCatalystTone = 0;
-    mCatalystToneCountdown = 0;
-
     mExaminationScript = nullptr;
     mExaminablesList = new AmberLinkedList(true);
     mCamera.mDimensions.SetWH(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
-
-    mStaminaBarTimer = 0;
-    mIsPlayerExhausted = 0;
-    mPlayerStamina = 100.0f;
-    mPlayerStaminaMax = 100.0f;
     mHideViewcones = 0;
 
     mEnemySpawnList = new AmberLinkedList(true);
     mSwitchList = new AmberLinkedList(true);
     mSavePointList = new AmberLinkedList(true);
-    mIsPulseMode = 0;
-    mPulseTimer = 0;
     mPatrolNodeList = new AmberLinkedList(true);
-
-    mScreenShake = 0;
-    mShakeOnTicks = 0;
-    mShakeOffTicks = 0;
-    mShakeVarianceTicks = 0;
-    mShakeSoundList = new AmberLinkedList(true);
-
-    mRockFallChance = 0;
-    mFallingRockList = new AmberLinkedList(true);
-    mRockImageList = new AmberLinkedList(false);
     mObjectivesList = new AmberLinkedList(true);
     mDislocatedRenderList = new AmberLinkedList(true);
     mNotices = new AmberLinkedList(true);
@@ -179,7 +157,7 @@ AdventureLevel::~AdventureLevel()
                                 mChargerList,         mPositionList,   mInvisZoneList,   mExaminablesList,
                                 mParty.mFollowEntityIDList,  mParty.mControlLockList, mTriggers.mList,    mEnemySpawnList,
                                 mSwitchList,          mSavePointList,  mPatrolNodeList,  mCamera.mZoneList,
-                                mShakeSoundList,      mFallingRockList, mRockImageList,  mLights.mList,
+                                mShake.mSoundList,      mRocks.mFallingList, mRocks.mImageList,  mLights.mList,
                                 mObjectivesList,      mDislocatedRenderList, mNotices};
     for(AmberLinkedList* list : lists) delete list;
     free(mTransition.mDestinationMap);
@@ -321,7 +299,7 @@ bool AdventureLevel::IsWorldStopped()
     AdventureLevel* level = Fetch();
     if(!level) return false;
     if(level->mDebugMenu && level->mDebugMenu->IsVisible()) return true;
-    if(level->mIsRestSequence) return true;
+    if(level->mRest.mIsActive) return true;
     if(level->mAdventureMenu && level->mAdventureMenu->NeedsToBlockControls()) return true;
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     if(dialogue && dialogue->IsVisible()) return true;
@@ -334,7 +312,7 @@ bool AdventureLevel::IsWorldStoppedFromCutsceneOnly()
     AdventureLevel* level = Fetch();
     if(!level) return false;
     if(level->mDebugMenu && level->mDebugMenu->IsVisible()) return false;
-    if(level->mIsRestSequence) return false;
+    if(level->mRest.mIsActive) return false;
     if(level->mAdventureMenu && level->mAdventureMenu->NeedsToBlockControls()) return false;
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     return !(dialogue && dialogue->IsVisible());
@@ -650,14 +628,14 @@ void AdventureLevel::SetSwitchState(const char* name, bool up)
 
 void AdventureLevel::SetReinforcementPulseMode(bool on)
 {
-    mIsPulseMode = on ? 1 : 0;
-    mPulseTimer = 0;
+    mPulse.mIsActive = on ? 1 : 0;
+    mPulse.mTimer = 0;
 }
 
 void AdventureLevel::BeginRestSequence()
 {
-    mIsRestSequence = 1;
-    mRestTimer = 0;
+    mRest.mIsActive = 1;
+    mRest.mTimer = 0;
 }
 
 void AdventureLevel::SetBackground(const char* path) { mImageLayers.rBackgroundImg = path ? LibraryBitmap(path) : nullptr; }
@@ -676,8 +654,8 @@ void AdventureLevel::SetBackgroundScrolls(float x, float y)
 
 void AdventureLevel::FlagCatalystTone()
 {
-    mPlayCatalystTone = 1;
-    mCatalystToneCountdown = 15;
+    mCatalystTone.mIsActive = 1;
+    mCatalystTone.mTimer = 15;
 }
 
 void AdventureLevel::SetLightBoost(float boost)
@@ -850,10 +828,10 @@ void AdventureLevel::SetAnimationCurrentFrame(const char* name, float fraction)
 
 void AdventureLevel::SetScreenShakePeriodicity(int on, int off, int variance)
 {
-    mShakeOnTicks = on;
-    mShakeOffTicks = off;
-    mShakeVarianceTicks = variance;
-    mScreenShake = -off;
+    mShake.mOnTicks = on;
+    mShake.mOffTicks = off;
+    mShake.mVarianceTicks = variance;
+    mShake.mTimer = -off;
 }
 
 void AdventureLevel::AddShakeSoundEffect(const char* name)
@@ -861,13 +839,13 @@ void AdventureLevel::AddShakeSoundEffect(const char* name)
     if(!name) return;
     char* copy = nullptr;
     ResetString(copy, name);
-    if(copy) mShakeSoundList->AddElementAsTail("X", copy, FreeThis);
+    if(copy) mShake.mSoundList->AddElementAsTail("X", copy, FreeThis);
 }
 
 void AdventureLevel::AddRockFallImage(const char* path)
 {
     AmberBitmap* image = path ? LibraryBitmap(path) : nullptr;
-    if(image) mRockImageList->AddElementAsTail("X", image);
+    if(image) mRocks.mImageList->AddElementAsTail("X", image);
 }
 
 void AdventureLevel::RegisterNotice(ActorNotice* notice)

@@ -5,6 +5,7 @@
 // party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
 
+#include "Classes/World/AdventureLevel/AdventureLevelUpdate.h"
 #include "Classes/World/AdventureLevel/AdventureLevelClip.h"
 #include "Classes/World/AdventureLevel/AdventureLevelTransition.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRender.h"
@@ -78,7 +79,7 @@ public:
     static bool IsWorldStoppedFromCutsceneOnly();
     bool IsLevelTransitioning() const { return mTransition.mIsFadingIn || mTransition.mIsTransitionOut; }
     bool AreControlsLocked();
-    bool IsPulsing() const { return mIsPulseMode != 0; }
+    bool IsPulsing() const { return mPulse.mIsActive != 0; }
     bool IsStaminaBarVisible();
     bool IsRandomLevel() const { return mIsRandomLevel != 0; }
     float GetPlayerStartX() const { return mPlayerStartX; }
@@ -153,10 +154,10 @@ public:
     void DeactivateUnderwaterShader() { mUnderwater.mIsActive = 0; }
     void SetParallelCutsceneDuringDialogueFlag(bool on) { mRunParallelDuringDialogue = on ? 1 : 0; }
     void SetParallelCutsceneDuringCutsceneFlag(bool on) { mRunParallelDuringCutscene = on ? 1 : 0; }
-    void SetScreenShake(int ticks) { mScreenShake = ticks; }
+    void SetScreenShake(int ticks) { mShake.mTimer = ticks; }
     void SetScreenShakePeriodicity(int on, int off, int variance);
     void AddShakeSoundEffect(const char* name);
-    void SetRockFallChance(int chance) { mRockFallChance = chance; }
+    void SetRockFallChance(int chance) { mRocks.mFallChance = chance; }
     void AddRockFallImage(const char* path);
     void SetHideViewcones(bool flag) { mHideViewcones = flag ? 1 : 0; }
     void RegisterNotice(ActorNotice* notice);
@@ -328,8 +329,8 @@ public:
     AmberLinkedList* GetNoticeList() { return mNotices; }
     AmberLinkedList* GetLockoutList() { return mParty.mControlLockList; }
     AmberLinkedList* GetFollowerList() { return mParty.mFollowEntityIDList; }
-    AmberLinkedList* GetShakeSoundList() { return mShakeSoundList; }
-    AmberLinkedList* GetFallingRockList() { return mFallingRockList; }
+    AmberLinkedList* GetShakeSoundList() { return mShake.mSoundList; }
+    AmberLinkedList* GetFallingRockList() { return mRocks.mFallingList; }
     AmberLinkedList* GetLightList() { return mLights.mList; }
     int GetRayCollisionEnginesTotal() const { return mRayCollisionEnginesTotal; }
     RayCollisionEngine* GetRayCollisionEngine(int depth);
@@ -343,18 +344,18 @@ public:
     int GetFadeTimer() const { return mTransition.mFadeTimer; }
     int GetTransitionCountdown() const { return mTransition.mCountdown; }
     int GetForcedFade() const { return mTransition.mForcedFade; }
-    int GetScreenShake() const { return mScreenShake; }
+    int GetScreenShake() const { return mShake.mTimer; }
     int GetLetterboxTimer() const { return mParty.mLetterboxTimer; }
-    int GetStaminaBarTimer() const { return mStaminaBarTimer; }
-    float GetStamina() const { return mPlayerStamina; }
-    float GetStaminaMax() const { return mPlayerStaminaMax; }
-    bool IsExhausted() const { return mIsPlayerExhausted != 0; }
-    bool IsResting() const { return mIsRestSequence != 0; }
-    int GetRestTimer() const { return mRestTimer; }
-    int GetPulseTimer() const { return mPulseTimer; }
+    int GetStaminaBarTimer() const { return mStamina.mBarTimer; }
+    float GetStamina() const { return mStamina.mCurrent; }
+    float GetStaminaMax() const { return mStamina.mMaximum; }
+    bool IsExhausted() const { return mStamina.mIsExhausted != 0; }
+    bool IsResting() const { return mRest.mIsActive != 0; }
+    int GetRestTimer() const { return mRest.mTimer; }
+    int GetPulseTimer() const { return mPulse.mTimer; }
     int GetMenuOpenCooldown() const { return mMenuOpenCooldown; }
-    bool IsCatalystTonePending() const { return mPlayCatalystTone != 0; }
-    int GetCatalystToneCountdown() const { return mCatalystToneCountdown; }
+    bool IsCatalystTonePending() const { return mCatalystTone.mIsActive != 0; }
+    int GetCatalystToneCountdown() const { return mCatalystTone.mTimer; }
     bool IsCameraLocked() const { return mCamera.mIsLocked != 0; }
     uint32_t GetCameraFollowID() const { return mCamera.mFollowID; }
     int GetCameraSettleCounter() const { return mCamera.mSettleTicks; }
@@ -373,10 +374,10 @@ public:
     OverlayPackage* GetForegroundPack(int slot);
     OverlayPackage* GetBackgroundPack(int slot);
     void SetCameraScale(float scale) { mCameraScale = scale; }
-    void SetStamina(float stamina) { mPlayerStamina = stamina; }
-    void SetExhausted(bool flag) { mIsPlayerExhausted = flag ? 1 : 0; }
+    void SetStamina(float stamina) { mStamina.mCurrent = stamina; }
+    void SetExhausted(bool flag) { mStamina.mIsExhausted = flag ? 1 : 0; }
     void SetPlayerStart(float x, float y) { mPlayerStartX = x; mPlayerStartY = y; }
-    void SetStaminaBarTimer(int ticks) { mStaminaBarTimer = ticks; }
+    void SetStaminaBarTimer(int ticks) { mStamina.mBarTimer = ticks; }
     void SetLetterboxTimer(int ticks) { mParty.mLetterboxTimer = ticks; }
     void SetForcedFade(int value) { mTransition.mForcedFade = value; }
 
@@ -483,8 +484,7 @@ protected:
     AmberLinkedList* mPerMapAnimationList;
     uint8_t mDebugMenuTookTick;
     AdventureDebug* mDebugMenu;
-    uint8_t mIsRestSequence;
-    int32_t mRestTimer;
+    AdventureLevelSequence mRest;
     AdventureMenu* mAdventureMenu;
     AmberLinkedList* mChestList;
     AmberLinkedList* mFakeChestList;
@@ -498,8 +498,7 @@ protected:
     AmberLinkedList* mInvisZoneList;
 
     // ---- Catalyst -------------------------------------------------------------------------------
-    uint8_t mPlayCatalystTone;
-    int32_t mCatalystToneCountdown;
+    AdventureLevelSequence mCatalystTone;
 
     // ---- Examination ----------------------------------------------------------------------------
     char* mExaminationScript;
@@ -515,10 +514,7 @@ protected:
     AdventureLevelParty mParty;
 
     // ---- Stamina --------------------------------------------------------------------------------
-    int32_t mStaminaBarTimer;
-    uint8_t mIsPlayerExhausted;
-    float mPlayerStamina;
-    float mPlayerStaminaMax;
+    AdventureLevelStamina mStamina;
 
     // ---- Transition -----------------------------------------------------------------------------
     void PlaceArrivingParty(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
@@ -537,21 +533,14 @@ protected:
     AmberLinkedList* mEnemySpawnList;
     AmberLinkedList* mSwitchList;
     AmberLinkedList* mSavePointList;
-    uint8_t mIsPulseMode;
-    int32_t mPulseTimer;
+    AdventureLevelSequence mPulse;
     AmberLinkedList* mPatrolNodeList;
 
     // ---- Shake ----------------------------------------------------------------------------------
-    int32_t mScreenShake;
-    int32_t mShakeOnTicks;
-    int32_t mShakeOffTicks;
-    int32_t mShakeVarianceTicks;
-    AmberLinkedList* mShakeSoundList;
+    AdventureLevelShake mShake;
 
     // ---- Rocks ----------------------------------------------------------------------------------
-    int32_t mRockFallChance;
-    AmberLinkedList* mFallingRockList;
-    AmberLinkedList* mRockImageList;
+    AdventureLevelRocks mRocks;
 
     // ---- Lights ---------------------------------------------------------------------------------
     AdventureLevelLights mLights;

@@ -89,7 +89,7 @@ void AdventureLevel::Render()
     // 3. Shake.
     float shakeX = 0.0f;
     float shakeY = 0.0f;
-    if(mScreenShake > 0)
+    if(mShake.mTimer > 0)
     {
         const float a = (rand() % 360) / 360.0f * 2.0f * cPi;
         shakeX = 0.7f * cosf(a);
@@ -179,8 +179,8 @@ void AdventureLevel::Render()
     glTranslatef(L, Tp, 0.0f);
 
     // 11. Falling rocks.
-    for(FallingRockPack* rock = static_cast<FallingRockPack*>(mFallingRockList->PushIterator()); rock;
-        rock = static_cast<FallingRockPack*>(mFallingRockList->AutoIterate()))
+    for(FallingRockPack* rock = static_cast<FallingRockPack*>(mRocks.mFallingList->PushIterator()); rock;
+        rock = static_cast<FallingRockPack*>(mRocks.mFallingList->AutoIterate()))
     {
         if(rock->rImage) rock->rImage->Draw(rock->mX, rock->mY);
     }
@@ -229,10 +229,10 @@ void AdventureLevel::Render()
     glTranslatef(-shakeX, -shakeY, 0.0f);
 
     // 15. Stamina bar.
-    if(mStaminaBarTimer > 0 && mParty.mLetterboxTimer < 1)
+    if(mStamina.mBarTimer > 0 && mParty.mLetterboxTimer < 1)
     {
-        const float ratio = mPlayerStaminaMax != 0.0f ? mPlayerStamina / mPlayerStaminaMax : 0.0f;
-        glColor4f(1.0f, 1.0f, 1.0f, mStaminaBarTimer / 15.0f);
+        const float ratio = mStamina.mMaximum != 0.0f ? mStamina.mCurrent / mStamina.mMaximum : 0.0f;
+        glColor4f(1.0f, 1.0f, 1.0f, mStamina.mBarTimer / 15.0f);
         mInterface.rStaminaBarOver->Draw(0.0f, 0.0f);
         const float w = static_cast<float>(mInterface.rStaminaBarMiddle->GetWidth());
         const float h = static_cast<float>(mInterface.rStaminaBarMiddle->GetHeight());
@@ -333,7 +333,7 @@ void AdventureLevel::Render()
 
     // 21. Dialogue and menus.
     WorldDialogue* dialogue = WorldDialogue::Fetch();
-    if(dialogue && dialogue->IsVisible() && !mIsRestSequence) dialogue->Render();
+    if(dialogue && dialogue->IsVisible() && !mRest.mIsActive) dialogue->Render();
     if(mAdventureMenu && mAdventureMenu->NeedsToRender()) mAdventureMenu->Render();
     if(mDebugMenu && mDebugMenu->IsVisible()) mDebugMenu->Render();
     else if(mDebugMenu && mDebugMenuTookTick) mDebugMenu->RenderOverlay();
@@ -354,9 +354,9 @@ void AdventureLevel::Render()
     }
 
     // 23. Reinforcement pulse.
-    if(mIsPulseMode)
+    if(mPulse.mIsActive)
     {
-        const float pt = static_cast<float>(mPulseTimer);
+        const float pt = static_cast<float>(mPulse.mTimer);
         float a = pt / 135.0f * 2.0f * cPi;
         if(pt > 30.0f) a += (pt - 30.0f) / 4.5f * 2.0f * cPi;
         const float r = EasingFunction::QuadraticIn(pt, 90.0f) * 2253.9f + 15.0f;
@@ -377,9 +377,9 @@ void AdventureLevel::Render()
     }
 
     // 24. Rest overlay.
-    if(mIsRestSequence)
+    if(mRest.mIsActive)
     {
-        const float rt = static_cast<float>(mRestTimer);
+        const float rt = static_cast<float>(mRest.mTimer);
         float alpha = rt < 30.0f ? rt / 30.0f : (rt < 60.0f ? 1.0f : 1.0f - (rt - 60.0f) / 30.0f);
         BlackQuad(0.0f, 0.0f, 1366.0f, 768.0f, alpha);
         if(dialogue && dialogue->IsVisible()) dialogue->Render();

@@ -79,28 +79,28 @@ void AdventureLevel::Update()
     }
 
     // 4. Screen shake.
-    if(mScreenShake > 0)
+    if(mShake.mTimer > 0)
     {
-        mScreenShake--;
-        if(mScreenShake == 0 && mShakeOffTicks > 0)
+        mShake.mTimer--;
+        if(mShake.mTimer == 0 && mShake.mOffTicks > 0)
         {
-            mScreenShake = -mShakeOffTicks;
-            if(mShakeVarianceTicks > 0) mScreenShake -= rand() % mShakeVarianceTicks;
+            mShake.mTimer = -mShake.mOffTicks;
+            if(mShake.mVarianceTicks > 0) mShake.mTimer -= rand() % mShake.mVarianceTicks;
         }
     }
-    else if(mScreenShake < 0)
+    else if(mShake.mTimer < 0)
     {
-        mScreenShake++;
-        if(mScreenShake == 0)
+        mShake.mTimer++;
+        if(mShake.mTimer == 0)
         {
-            mScreenShake = mShakeOnTicks;
-            if(mShakeSoundList->GetListSize() > 0)
-                PlaySoundNamed(static_cast<const char*>(mShakeSoundList->GetElementBySlot(rand() % mShakeSoundList->GetListSize())));
+            mShake.mTimer = mShake.mOnTicks;
+            if(mShake.mSoundList->GetListSize() > 0)
+                PlaySoundNamed(static_cast<const char*>(mShake.mSoundList->GetElementBySlot(rand() % mShake.mSoundList->GetListSize())));
         }
     }
 
     // 5. Falling rocks.
-    if(mRockFallChance > 0 && mRockFallChance >= rand() % 10000)
+    if(mRocks.mFallChance > 0 && mRocks.mFallChance >= rand() % 10000)
     {
         SetMemoryData(__FILE__, __LINE__);
         FallingRockPack* rock = reinterpret_cast<FallingRockPack*>(quilmemoryalloc(sizeof(FallingRockPack)));
@@ -110,18 +110,18 @@ void AdventureLevel::Update()
             rock->mX = static_cast<float>(rand() % 1366);
             rock->mY = 0.0f;
             rock->mSpeed = 6.0f;
-            rock->rImage = mRockImageList->GetListSize() > 0
-                               ? static_cast<AmberBitmap*>(mRockImageList->GetElementBySlot(rand() % mRockImageList->GetListSize()))
+            rock->rImage = mRocks.mImageList->GetListSize() > 0
+                               ? static_cast<AmberBitmap*>(mRocks.mImageList->GetElementBySlot(rand() % mRocks.mImageList->GetListSize()))
                                : nullptr;
-            mFallingRockList->AddElementAsTail("X", rock, FreeThis);
+            mRocks.mFallingList->AddElementAsTail("X", rock, FreeThis);
         }
     }
-    for(int i = 0; i < mFallingRockList->GetListSize();)
+    for(int i = 0; i < mRocks.mFallingList->GetListSize();)
     {
-        FallingRockPack* rock = static_cast<FallingRockPack*>(mFallingRockList->GetElementBySlot(i));
+        FallingRockPack* rock = static_cast<FallingRockPack*>(mRocks.mFallingList->GetElementBySlot(i));
         rock->mY += rock->mSpeed;
         rock->mRotation += rock->mSpin;
-        if(rock->mY >= 768.0f) mFallingRockList->RemoveElementI(i);
+        if(rock->mY >= 768.0f) mRocks.mFallingList->RemoveElementI(i);
         else i++;
     }
 
@@ -133,19 +133,19 @@ void AdventureLevel::Update()
     }
 
     // 7. Stamina bar fade.
-    if(IsStaminaBarVisible()) RaiseTo(mStaminaBarTimer, 15);
-    else if(mStaminaBarTimer > 0) mStaminaBarTimer--;
+    if(IsStaminaBarVisible()) RaiseTo(mStamina.mBarTimer, 15);
+    else if(mStamina.mBarTimer > 0) mStamina.mBarTimer--;
 
     // 8. Lights follow their entities.
     if(mLights.mIsActive) UpdateEntityLightPositions();
 
     // 9. Catalyst chime.
-    if(mPlayCatalystTone)
+    if(mCatalystTone.mIsActive)
     {
-        mCatalystToneCountdown--;
-        if(mCatalystToneCountdown <= 0)
+        mCatalystTone.mTimer--;
+        if(mCatalystTone.mTimer <= 0)
         {
-            mPlayCatalystTone = 0;
+            mCatalystTone.mIsActive = 0;
             PlaySoundNamed("World|Catalyst");
         }
     }
@@ -188,12 +188,12 @@ void AdventureLevel::Update()
     const bool hasEvents = cutscenes && cutscenes->HasAnyEvents();
 
     // 14. Rest sequence.
-    if(mIsRestSequence && mRestTimer <= 89)
+    if(mRest.mIsActive && mRest.mTimer <= 89)
     {
-        if(mRestTimer == 30 && mAdventureMenu) mAdventureMenu->ExecuteRest();
-        if(mRestTimer == 35 && AdventureMenu::xRestResolveScript)
+        if(mRest.mTimer == 30 && mAdventureMenu) mAdventureMenu->ExecuteRest();
+        if(mRest.mTimer == 35 && AdventureMenu::xRestResolveScript)
         {
-            mRestTimer++;
+            mRest.mTimer++;
             if(LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(AdventureMenu::xRestResolveScript);
         }
         if(dialogueVisible || hasEvents)
@@ -203,14 +203,14 @@ void AdventureLevel::Update()
         }
         else
         {
-            mRestTimer++;
+            mRest.mTimer++;
         }
         return;
     }
-    if(mIsRestSequence && mRestTimer > 89)
+    if(mRest.mIsActive && mRest.mTimer > 89)
     {
-        mRestTimer = 0;
-        mIsRestSequence = 0;
+        mRest.mTimer = 0;
+        mRest.mIsActive = 0;
     }
 
     // 15. Level fade.
@@ -241,11 +241,11 @@ void AdventureLevel::Update()
     }
 
     // 17. Reinforcement pulse.
-    if(mIsPulseMode)
+    if(mPulse.mIsActive)
     {
         xClosestEnemy = 0.0f;
-        mPulseTimer++;
-        if(mPulseTimer >= 120) mIsPulseMode = 0;
+        mPulse.mTimer++;
+        if(mPulse.mTimer >= 120) mPulse.mIsActive = 0;
         return;
     }
 
@@ -340,7 +340,7 @@ void AdventureLevel::HandlePlayerControls()
     if(!actor) return;
 
     // 1. Movement.
-    const bool moved = actor->HandlePlayerControls(!mIsPlayerExhausted);
+    const bool moved = actor->HandlePlayerControls(!mStamina.mIsExhausted);
     const float lastTick = actor->GetMovementLastTick();
 
     // 2. Footsteps while running.
@@ -353,18 +353,18 @@ void AdventureLevel::HandlePlayerControls()
     // 3. Stamina.
     if(actor->IsRunning() && moved && lastTick >= 1.0f && xEntitiesDrainStamina)
     {
-        mPlayerStamina -= 0.2f;
-        if(mPlayerStamina < 1.0f) mIsPlayerExhausted = 1;
+        mStamina.mCurrent -= 0.2f;
+        if(mStamina.mCurrent < 1.0f) mStamina.mIsExhausted = 1;
     }
     else
     {
-        if(!moved && lastTick < 1.0f) mPlayerStamina += 3.5f;
-        else mPlayerStamina += 0.5f;
-        if(mPlayerStamina < 20.0f) mIsPlayerExhausted = 1;
+        if(!moved && lastTick < 1.0f) mStamina.mCurrent += 3.5f;
+        else mStamina.mCurrent += 0.5f;
+        if(mStamina.mCurrent < 20.0f) mStamina.mIsExhausted = 1;
     }
-    if(mPlayerStamina < 0.0f) mPlayerStamina = 0.0f;
-    if(mPlayerStamina > mPlayerStaminaMax) mPlayerStamina = mPlayerStaminaMax;
-    if(mIsPlayerExhausted && mPlayerStamina >= 70.0f) mIsPlayerExhausted = 0;
+    if(mStamina.mCurrent < 0.0f) mStamina.mCurrent = 0.0f;
+    if(mStamina.mCurrent > mStamina.mMaximum) mStamina.mCurrent = mStamina.mMaximum;
+    if(mStamina.mIsExhausted && mStamina.mCurrent >= 70.0f) mStamina.mIsExhausted = 0;
 
     // 4. The party follows.
     if(moved)
