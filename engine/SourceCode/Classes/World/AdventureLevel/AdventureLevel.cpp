@@ -88,57 +88,10 @@ AmberBitmap* LibraryBitmap(const char* path) { return static_cast<AmberBitmap*>(
 } // namespace
 
 // ---- Construction --------------------------------------------------------------------------------
-AdventureLevel::AdventureLevel()
+AdventureLevel::AdventureLevel() : mDebugMenu(new AdventureDebug()), mAdventureMenu(new AdventureMenu())
 {
     mType = 2005;
-
-    mIsRandomLevel = 0;
-    mMenuOpenCooldown = 1;
-    mPlayerStartX = 0.0f;
-    mPlayerStartY = 0.0f;
-    mBasePath = nullptr;
-    mRunParallelDuringDialogue = 0;
-    mRunParallelDuringCutscene = 0;
-
-    mRunningMinigame = nullptr;
-    mKPopDanceGame = nullptr;
-
-    mRayCollisionEnginesTotal = 0;
-    mRayCollisionEngines = nullptr;
-
-    mIsMajorAnimationMode = 0;
-    mMajorAnimationName[0] = '\0';
-
-    mPerMapAnimationList = new AmberLinkedList(true);
-    mDebugMenuTookTick = 0;
-    mDebugMenu = new AdventureDebug();
-    mAdventureMenu = new AdventureMenu();
-    mChestList = new AmberLinkedList(true);
-    mFakeChestList = new AmberLinkedList(true);
-    mDoorList = new AmberLinkedList(true);
-    mExitList = new AmberLinkedList(true);
-    mInflectionList = new AmberLinkedList(true);
-    mClimbableList = new AmberLinkedList(true);
-    mLocationList = new AmberLinkedList(true);
-    mChargerList = new AmberLinkedList(true);
-    mPositionList = new AmberLinkedList(true);
-    mInvisZoneList = new AmberLinkedList(true);
-
-    mExaminationScript = nullptr;
-    mExaminablesList = new AmberLinkedList(true);
     mCamera.mDimensions.SetWH(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
-    mHideViewcones = 0;
-
-    mEnemySpawnList = new AmberLinkedList(true);
-    mSwitchList = new AmberLinkedList(true);
-    mSavePointList = new AmberLinkedList(true);
-    mPatrolNodeList = new AmberLinkedList(true);
-    mObjectivesList = new AmberLinkedList(true);
-    mDislocatedRenderList = new AmberLinkedList(true);
-    mNotices = new AmberLinkedList(true);
-    mLastCatalystChestX = 0.0f;
-    mLastCatalystChestY = 0.0f;
-
     xEntitiesDrainStamina = 0;
     ResolveInterfaceImages();
     BuildBlendListing();

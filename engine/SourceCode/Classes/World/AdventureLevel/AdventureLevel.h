@@ -5,16 +5,17 @@
 // party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
 
-#include "Classes/World/AdventureLevel/AdventureLevelUpdate.h"
-#include "Classes/World/AdventureLevel/AdventureLevelClip.h"
-#include "Classes/World/AdventureLevel/AdventureLevelTransition.h"
-#include "Classes/World/AdventureLevel/AdventureLevelRender.h"
 #include "Classes/World/AdventureLevel/AdventureLevelCamera.h"
+#include "Classes/World/AdventureLevel/AdventureLevelClip.h"
 #include "Classes/World/AdventureLevel/AdventureLevelImageLayers.h"
 #include "Classes/World/AdventureLevel/AdventureLevelLights.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
+#include "Classes/World/AdventureLevel/AdventureLevelRender.h"
+#include "Classes/World/AdventureLevel/AdventureLevelTransition.h"
+#include "Classes/World/AdventureLevel/AdventureLevelUpdate.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/Geometry.h"
 
 #include <cstdint>
@@ -458,103 +459,83 @@ protected:
     // object's centre (square: its corner), lit and registered.
     void MakeMapLight(ObjectInfoPack* object, bool square, float intensity, float red, float green, float blue);
 
-    // ---- Mode -----------------------------------------------------------------------------------
-    uint8_t mIsRandomLevel;
-    int32_t mMenuOpenCooldown;
-    AdventureLevelTransition mTransition;
-    float mPlayerStartX;
-    float mPlayerStartY;
-    char* mBasePath;
-    uint8_t mRunParallelDuringDialogue;
-    uint8_t mRunParallelDuringCutscene;
-
-    // ---- Hosted ---------------------------------------------------------------------------------
-    RunningMinigame* mRunningMinigame;
-    KPopDanceGame* mKPopDanceGame;
-
-    // ---- Collision ------------------------------------------------------------------------------
-    int32_t mRayCollisionEnginesTotal;
-    RayCollisionEngine** mRayCollisionEngines;
-
-    // ---- Animation ------------------------------------------------------------------------------
-    uint8_t mIsMajorAnimationMode;
-    char mMajorAnimationName[80];
-
-    // ---- Registries -----------------------------------------------------------------------------
-    AmberLinkedList* mPerMapAnimationList;
-    uint8_t mDebugMenuTookTick;
-    AdventureDebug* mDebugMenu;
-    AdventureLevelSequence mRest;
-    AdventureMenu* mAdventureMenu;
-    AmberLinkedList* mChestList;
-    AmberLinkedList* mFakeChestList;
-    AmberLinkedList* mDoorList;
-    AmberLinkedList* mExitList;
-    AmberLinkedList* mInflectionList;
-    AmberLinkedList* mClimbableList;
-    AmberLinkedList* mLocationList;
-    AmberLinkedList* mChargerList;
-    AmberLinkedList* mPositionList;
-    AmberLinkedList* mInvisZoneList;
-
-    // ---- Catalyst -------------------------------------------------------------------------------
-    AdventureLevelSequence mCatalystTone;
-
-    // ---- Examination ----------------------------------------------------------------------------
-    char* mExaminationScript;
-    AmberLinkedList* mExaminablesList;
-
-    // ---- Camera ---------------------------------------------------------------------------------
-    AdventureLevelCamera mCamera;
-
-    // ---- Background -----------------------------------------------------------------------------
-    AdventureLevelImageLayers mImageLayers;
-
-    // ---- Party ----------------------------------------------------------------------------------
-    AdventureLevelParty mParty;
-
-    // ---- Stamina --------------------------------------------------------------------------------
-    AdventureLevelStamina mStamina;
-
     // ---- Transition -----------------------------------------------------------------------------
     void PlaceArrivingParty(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
                             int followersTotal, const char* exitName, bool toSavePoint);
     void RunPostArrivalCommand(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
                                int followersTotal);
 
-    // ---- Script fade ----------------------------------------------------------------------------
+    // ---- Mode -----------------------------------------------------------------------------------
+    uint8_t mIsRandomLevel = 0;
+    // Ticks before Cancel may open the adventure menu.
+    int32_t mMenuOpenCooldown = 1;
+    // The "PlayerStart" object's position in tiles.
+    float mPlayerStartX = 0.0f;
+    float mPlayerStartY = 0.0f;
+    char* mBasePath = nullptr;
+    uint8_t mRunParallelDuringDialogue = 0;
+    uint8_t mRunParallelDuringCutscene = 0;
+
+    // ---- Hosted (owned) -------------------------------------------------------------------------
+    RunningMinigame* mRunningMinigame = nullptr;
+    KPopDanceGame* mKPopDanceGame = nullptr;
+    AdventureDebug* mDebugMenu = nullptr;
+    AdventureMenu* mAdventureMenu = nullptr;
+    // Set in a tick in which the developer menu took the update.
+    uint8_t mDebugMenuTookTick = 0;
+
+    // ---- Collision: one engine per collision depth ----------------------------------------------
+    int32_t mRayCollisionEnginesTotal = 0;
+    RayCollisionEngine** mRayCollisionEngines = nullptr;
+
+    // ---- Full-screen animation ------------------------------------------------------------------
+    uint8_t mIsMajorAnimationMode = 0;
+    char mMajorAnimationName[80] = {};
+
+    // ---- Registries (owning lists unless noted) -------------------------------------------------
+    AmberLinkedList* mPerMapAnimationList = new AmberLinkedList(true);
+    AmberLinkedList* mChestList = new AmberLinkedList(true);
+    AmberLinkedList* mFakeChestList = new AmberLinkedList(true);
+    AmberLinkedList* mDoorList = new AmberLinkedList(true);
+    AmberLinkedList* mExitList = new AmberLinkedList(true);
+    AmberLinkedList* mInflectionList = new AmberLinkedList(true);
+    AmberLinkedList* mClimbableList = new AmberLinkedList(true);
+    AmberLinkedList* mLocationList = new AmberLinkedList(true);
+    AmberLinkedList* mChargerList = new AmberLinkedList(true);
+    AmberLinkedList* mPositionList = new AmberLinkedList(true);
+    AmberLinkedList* mInvisZoneList = new AmberLinkedList(true);
+    AmberLinkedList* mEnemySpawnList = new AmberLinkedList(true);
+    AmberLinkedList* mSwitchList = new AmberLinkedList(true);
+    AmberLinkedList* mSavePointList = new AmberLinkedList(true);
+    AmberLinkedList* mPatrolNodeList = new AmberLinkedList(true);
+    AmberLinkedList* mObjectivesList = new AmberLinkedList(true);
+    AmberLinkedList* mDislocatedRenderList = new AmberLinkedList(true);
+    AmberLinkedList* mNotices = new AmberLinkedList(true);
+    uint8_t mHideViewcones = 0;
+
+    // ---- Examination ----------------------------------------------------------------------------
+    char* mExaminationScript = nullptr;
+    AmberLinkedList* mExaminablesList = new AmberLinkedList(true);
+    // Where the last catalyst chest was opened, in pixels.
+    float mLastCatalystChestX = 0.0f;
+    float mLastCatalystChestY = 0.0f;
+
+    // ---- Concerns, each beside the file that runs it --------------------------------------------
+    AdventureLevelCamera mCamera;
+    AdventureLevelImageLayers mImageLayers;
     AdventureLevelScriptFade mScriptFade;
-
-    // ---- Triggers -------------------------------------------------------------------------------
+    AdventureLevelParty mParty;
+    AdventureLevelStamina mStamina;
+    AdventureLevelTransition mTransition;
     AdventureLevelTriggers mTriggers;
-    uint8_t mHideViewcones;
-
-    // ---- Enemies --------------------------------------------------------------------------------
-    AmberLinkedList* mEnemySpawnList;
-    AmberLinkedList* mSwitchList;
-    AmberLinkedList* mSavePointList;
-    AdventureLevelSequence mPulse;
-    AmberLinkedList* mPatrolNodeList;
-
-    // ---- Shake ----------------------------------------------------------------------------------
     AdventureLevelShake mShake;
-
-    // ---- Rocks ----------------------------------------------------------------------------------
     AdventureLevelRocks mRocks;
-
-    // ---- Lights ---------------------------------------------------------------------------------
+    AdventureLevelSequence mRest;
+    AdventureLevelSequence mPulse;
+    AdventureLevelSequence mCatalystTone;
     AdventureLevelLights mLights;
-
-    // ---- Underwater -----------------------------------------------------------------------------
     AdventureLevelUnderwater mUnderwater;
-    AmberLinkedList* mObjectivesList;
-    AmberLinkedList* mDislocatedRenderList;
-    AmberLinkedList* mNotices;
-
-    // ---- Interface ------------------------------------------------------------------------------
     AdventureLevelInterfaceImages mInterface;
-    float mLastCatalystChestX;
-    float mLastCatalystChestY;
 
     static AmberLinkedList* xDestroyedEnemiesList;
     static AmberLinkedList* xMuggedEnemiesList;
