@@ -459,6 +459,28 @@ protected:
     // object's centre (square: its corner), lit and registered.
     void MakeMapLight(ObjectInfoPack* object, bool square, float intensity, float red, float green, float blue);
 
+    // ---- The update's steps, in the order it runs them -----------------------------------------
+    // A step that answers true ends the tick.
+    bool UpdateHostedMinigames();
+    void UpdateScreenShake();
+    void UpdateFallingRocks();
+    void UpdatePerMapAnimations();
+    void UpdateStaminaBarTimer();
+    void UpdateCatalystChime();
+    void ReadLoopEditingKeys();
+    void UpdateImageLayers();
+    AdventureLevelTick BeginTickHandOver();
+    bool UpdateRestSequence(const AdventureLevelTick& tick);
+    bool UpdateLevelFade();
+    bool UpdateWorldDialogue(const AdventureLevelTick& tick);
+    bool UpdateReinforcementPulse();
+    bool UpdateCombatAndMenu();
+    bool UpdateCutscenes(const AdventureLevelTick& tick);
+    void BeginPlayerTurn(const AdventureLevelTick& tick);
+    void OfferAutoActivation();
+    bool HandleInputOrLockout(const AdventureLevelTick& tick);
+    void FinishPlayerTurn();
+
     // ---- Transition -----------------------------------------------------------------------------
     void PlaceArrivingParty(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
                             int followersTotal, const char* exitName, bool toSavePoint);

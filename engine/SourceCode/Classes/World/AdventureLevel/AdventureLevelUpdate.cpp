@@ -52,15 +52,41 @@ void RaiseTo(int32_t& value, int32_t cap)
 
 void AdventureLevel::Update()
 {
-    // 1. Music layering; the invisibility flag is per tick.
+    // A step that answers true ends the tick.
     UpdateMusicLayering();
     xIsPlayerInInvisZone = 0;
+    if(UpdateHostedMinigames()) return;
+    UpdateScreenShake();
+    UpdateFallingRocks();
+    UpdatePerMapAnimations();
+    UpdateStaminaBarTimer();
+    if(mLights.mIsActive) UpdateEntityLightPositions();
+    UpdateCatalystChime();
+    ReadLoopEditingKeys();
+    UpdateImageLayers();
+    UpdateNotices();
+    const AdventureLevelTick tick = BeginTickHandOver();
+    if(UpdateRestSequence(tick)) return;
+    if(UpdateLevelFade()) return;
+    if(UpdateWorldDialogue(tick)) return;
+    if(UpdateReinforcementPulse()) return;
+    if(UpdateCombatAndMenu()) return;
+    if(HandleTransition()) return;
+    if(UpdateCutscenes(tick)) return;
+    BeginPlayerTurn(tick);
+    OfferAutoActivation();
+    if(HandleInputOrLockout(tick)) return;
+    FinishPlayerTurn();
+}
 
-    // 2-3. Hosted minigames own the tick while they run.
+// ---- The level's own timers and effects ---------------------------------------------------------
+bool AdventureLevel::UpdateHostedMinigames()
+{
+    // Each minigame owns the tick while it runs; a finished one goes once it is hidden.
     if(mRunningMinigame)
     {
         mRunningMinigame->Update();
-        if(!mRunningMinigame->IsGameFinished()) return;
+        if(!mRunningMinigame->IsGameFinished()) return true;
         if(!mRunningMinigame->IsVisible())
         {
             delete mRunningMinigame;
@@ -70,15 +96,18 @@ void AdventureLevel::Update()
     if(mKPopDanceGame)
     {
         mKPopDanceGame->Update();
-        if(mKPopDanceGame->IsActive()) return;
+        if(mKPopDanceGame->IsActive()) return true;
         if(!mKPopDanceGame->IsVisible())
         {
             delete mKPopDanceGame;
             mKPopDanceGame = nullptr;
         }
     }
+    return false;
+}
 
-    // 4. Screen shake.
+void AdventureLevel::UpdateScreenShake()
+{
     if(mShake.mTimer > 0)
     {
         mShake.mTimer--;
@@ -94,12 +123,15 @@ void AdventureLevel::Update()
         if(mShake.mTimer == 0)
         {
             mShake.mTimer = mShake.mOnTicks;
-            if(mShake.mSoundList->GetListSize() > 0)
-                PlaySoundNamed(static_cast<const char*>(mShake.mSoundList->GetElementBySlot(rand() % mShake.mSoundList->GetListSize())));
+            AmberLinkedList* sounds = mShake.mSoundList;
+            if(sounds->GetListSize() > 0)
+                PlaySoundNamed(static_cast<const char*>(sounds->GetElementBySlot(rand() % sounds->GetListSize())));
         }
     }
+}
 
-    // 5. Falling rocks.
+void AdventureLevel::UpdateFallingRocks()
+{
     if(mRocks.mFallChance > 0 && mRocks.mFallChance >= rand() % 10000)
     {
         SetMemoryData(__FILE__, __LINE__);
@@ -110,8 +142,9 @@ void AdventureLevel::Update()
             rock->mX = static_cast<float>(rand() % 1366);
             rock->mY = 0.0f;
             rock->mSpeed = 6.0f;
-            rock->rImage = mRocks.mImageList->GetListSize() > 0
-                               ? static_cast<AmberBitmap*>(mRocks.mImageList->GetElementBySlot(rand() % mRocks.mImageList->GetListSize()))
+            AmberLinkedList* images = mRocks.mImageList;
+            rock->rImage = images->GetListSize() > 0
+                               ? static_cast<AmberBitmap*>(images->GetElementBySlot(rand() % images->GetListSize()))
                                : nullptr;
             mRocks.mFallingList->AddElementAsTail("X", rock, FreeThis);
         }
@@ -124,38 +157,42 @@ void AdventureLevel::Update()
         if(rock->mY >= 768.0f) mRocks.mFallingList->RemoveElementI(i);
         else i++;
     }
+}
 
-    // 6. Per-map animations.
+void AdventureLevel::UpdatePerMapAnimations()
+{
     for(PerMapAnimation* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->PushIterator()); animation;
         animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->AutoIterate()))
     {
         if(animation->mIsTicking) animation->Tick();
     }
+}
 
-    // 7. Stamina bar fade.
+void AdventureLevel::UpdateStaminaBarTimer()
+{
     if(IsStaminaBarVisible()) RaiseTo(mStamina.mBarTimer, 15);
     else if(mStamina.mBarTimer > 0) mStamina.mBarTimer--;
+}
 
-    // 8. Lights follow their entities.
-    if(mLights.mIsActive) UpdateEntityLightPositions();
+void AdventureLevel::UpdateCatalystChime()
+{
+    if(!mCatalystTone.mIsActive) return;
+    mCatalystTone.mTimer--;
+    if(mCatalystTone.mTimer > 0) return;
+    mCatalystTone.mIsActive = 0;
+    PlaySoundNamed("World|Catalyst");
+}
 
-    // 9. Catalyst chime.
-    if(mCatalystTone.mIsActive)
-    {
-        mCatalystTone.mTimer--;
-        if(mCatalystTone.mTimer <= 0)
-        {
-            mCatalystTone.mIsActive = 0;
-            PlaySoundNamed("World|Catalyst");
-        }
-    }
-
-    // 10. Music loop editing keys: the audio manager has no loop editing in
-    // this build, so the keys are read and change nothing.
+void AdventureLevel::ReadLoopEditingKeys()
+{
+    // The audio manager has no loop editing in this build, so the keys are
+    // read and change nothing.
     FirstPress("LoopBack");
     FirstPress("LoopForw");
+}
 
-    // 11. Image layers.
+void AdventureLevel::UpdateImageLayers()
+{
     OverlayPackage* arrays[2] = {mImageLayers.mBackgroundPacks, mImageLayers.mForegroundPacks};
     int totals[2] = {mImageLayers.mBackgroundPacksTotal, mImageLayers.mForegroundPacksTotal};
     for(int a = 0; a < 2; a++)
@@ -173,21 +210,24 @@ void AdventureLevel::Update()
             pack.mOffsetY += pack.mAutoscrollY;
         }
     }
+}
 
-    // 12. Notices: expired ones leave the list through UpdateNotices.
-    UpdateNotices();
-
-    // 13. Controls lock and script fade.
+// ---- Handing the tick to one owner ----------------------------------------------------------------
+AdventureLevelTick AdventureLevel::BeginTickHandOver()
+{
     mDebugMenuTookTick = 0;
-    const bool controlsLocked = AreControlsLocked();
+    AdventureLevelTick tick;
+    tick.mControlsLocked = AreControlsLocked();
     UpdateScriptFade();
+    tick.mDialogue = WorldDialogue::Fetch();
+    tick.mCutscenes = CutsceneManager::Fetch();
+    tick.mDialogueVisible = tick.mDialogue && tick.mDialogue->IsVisible();
+    tick.mHasEvents = tick.mCutscenes && tick.mCutscenes->HasAnyEvents();
+    return tick;
+}
 
-    WorldDialogue* dialogue = WorldDialogue::Fetch();
-    CutsceneManager* cutscenes = CutsceneManager::Fetch();
-    const bool dialogueVisible = dialogue && dialogue->IsVisible();
-    const bool hasEvents = cutscenes && cutscenes->HasAnyEvents();
-
-    // 14. Rest sequence.
+bool AdventureLevel::UpdateRestSequence(const AdventureLevelTick& tick)
+{
     if(mRest.mIsActive && mRest.mTimer <= 89)
     {
         if(mRest.mTimer == 30 && mAdventureMenu) mAdventureMenu->ExecuteRest();
@@ -196,133 +236,147 @@ void AdventureLevel::Update()
             mRest.mTimer++;
             if(LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(AdventureMenu::xRestResolveScript);
         }
-        if(dialogueVisible || hasEvents)
+        if(tick.mDialogueVisible || tick.mHasEvents)
         {
-            if(dialogue) dialogue->Update();
-            if(hasEvents) cutscenes->Update();
+            if(tick.mDialogue) tick.mDialogue->Update();
+            if(tick.mHasEvents) tick.mCutscenes->Update();
         }
         else
         {
             mRest.mTimer++;
         }
-        return;
+        return true;
     }
     if(mRest.mIsActive && mRest.mTimer > 89)
     {
         mRest.mTimer = 0;
         mRest.mIsActive = 0;
     }
+    return false;
+}
 
-    // 15. Level fade.
-    if(mTransition.mIsFadingIn || mTransition.mIsTransitionOut)
+bool AdventureLevel::UpdateLevelFade()
+{
+    if(!mTransition.mIsFadingIn && !mTransition.mIsTransitionOut) return false;
+    mTransition.mFadeTimer++;
+    if(mTransition.mFadeTimer > 24)
     {
-        mTransition.mFadeTimer++;
-        if(mTransition.mFadeTimer > 24)
-        {
-            if(mTransition.mIsFadingIn) mTransition.mFadeTimer = 0;
-            mTransition.mIsFadingIn = 0;
-            if(mTransition.mFadeTimer <= 9) return;
-        }
-        else if(mTransition.mIsTransitionOut)
-        {
-            mTransition.mFadeTimer = 25;
-            return;
-        }
+        if(mTransition.mIsFadingIn) mTransition.mFadeTimer = 0;
+        mTransition.mIsFadingIn = 0;
+        return mTransition.mFadeTimer <= 9;
     }
-
-    // 16. World dialogue.
-    if(dialogueVisible)
+    if(mTransition.mIsTransitionOut)
     {
-        dialogue->Update();
-        if(cutscenes && cutscenes->HasAnyEvents()) cutscenes->Update();
-        RaiseTo(mParty.mLetterboxTimer, 25);
-        if(mRunParallelDuringDialogue && cutscenes) cutscenes->UpdateParallelEvents();
-        return;
+        mTransition.mFadeTimer = 25;
+        return true;
     }
+    return false;
+}
 
-    // 17. Reinforcement pulse.
-    if(mPulse.mIsActive)
-    {
-        xClosestEnemy = 0.0f;
-        mPulse.mTimer++;
-        if(mPulse.mTimer >= 120) mPulse.mIsActive = 0;
-        return;
-    }
+bool AdventureLevel::UpdateWorldDialogue(const AdventureLevelTick& tick)
+{
+    if(!tick.mDialogueVisible) return false;
+    tick.mDialogue->Update();
+    if(tick.mCutscenes && tick.mCutscenes->HasAnyEvents()) tick.mCutscenes->Update();
+    RaiseTo(mParty.mLetterboxTimer, 25);
+    if(mRunParallelDuringDialogue && tick.mCutscenes) tick.mCutscenes->UpdateParallelEvents();
+    return true;
+}
 
-    // 18. Combat, then the adventure menu.
+bool AdventureLevel::UpdateReinforcementPulse()
+{
+    if(!mPulse.mIsActive) return false;
+    xClosestEnemy = 0.0f;
+    mPulse.mTimer++;
+    if(mPulse.mTimer >= 120) mPulse.mIsActive = 0;
+    return true;
+}
+
+bool AdventureLevel::UpdateCombatAndMenu()
+{
     MapManager* maps = MapManager::Fetch();
     AdvCombat* combat = maps ? maps->GetAdventureCombat() : nullptr;
     if(combat)
     {
         combat->Update();
-        if(combat->IsStoppingWorldUpdate()) return;
+        if(combat->IsStoppingWorldUpdate()) return true;
     }
     if(mAdventureMenu)
     {
         mAdventureMenu->Update();
-        if(mAdventureMenu->NeedsToBlockControls()) return;
+        if(mAdventureMenu->NeedsToBlockControls()) return true;
     }
+    return false;
+}
 
-    // 19. Transition.
-    if(HandleTransition()) return;
+bool AdventureLevel::UpdateCutscenes(const AdventureLevelTick& tick)
+{
+    if(!tick.mCutscenes || !tick.mCutscenes->HasAnyEvents()) return false;
+    tick.mCutscenes->Update();
+    RaiseTo(mParty.mLetterboxTimer, 25);
+    if(mRunParallelDuringCutscene) tick.mCutscenes->UpdateParallelEvents();
+    return true;
+}
 
-    // 20. Cutscenes, else the player's turn.
-    if(cutscenes && cutscenes->HasAnyEvents())
-    {
-        cutscenes->Update();
-        RaiseTo(mParty.mLetterboxTimer, 25);
-        if(mRunParallelDuringCutscene) cutscenes->UpdateParallelEvents();
-        return;
-    }
-
+// ---- The player's turn ----------------------------------------------------------------------------
+void AdventureLevel::BeginPlayerTurn(const AdventureLevelTick& tick)
+{
     SetCameraLocking(false);
-    if(cutscenes) cutscenes->UpdateParallelEvents();
+    if(tick.mCutscenes) tick.mCutscenes->UpdateParallelEvents();
+}
 
+void AdventureLevel::OfferAutoActivation()
+{
+    // Auto-firing actors are offered the leader's position until one accepts.
     if(TilemapActor::xAutofireCooldown > 0) TilemapActor::xAutofireCooldown--;
-    if(TilemapActor::xAutofireCooldown < 1)
+    if(TilemapActor::xAutofireCooldown >= 1) return;
+    EntityManager* entities = EntityManager::Fetch();
+    AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
+    for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
+        entity = static_cast<RootEntity*>(list->AutoIterate()))
     {
-        EntityManager* entities = EntityManager::Fetch();
-        AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
-        for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
-            entity = static_cast<RootEntity*>(list->AutoIterate()))
+        if(!entity->IsOfType(1003)) continue;
+        const FollowerTrail& trail = mParty.mFollowerTrail;
+        if(static_cast<TilemapActor*>(entity)->HandleAutoActivation(trail.mX[0], trail.mY[0]))
         {
-            if(!entity->IsOfType(1003)) continue;
-            if(static_cast<TilemapActor*>(entity)->HandleAutoActivation(mParty.mFollowerTrail.mX[0], mParty.mFollowerTrail.mY[0]))
-            {
-                list->PopIterator();
-                break;
-            }
+            list->PopIterator();
+            break;
         }
     }
+}
 
-    if(controlsLocked)
+bool AdventureLevel::HandleInputOrLockout(const AdventureLevelTick& tick)
+{
+    if(tick.mControlsLocked)
     {
         RaiseTo(mParty.mLetterboxTimer, 25);
+        return false;
+    }
+    if(mParty.mLetterboxTimer > 0) mParty.mLetterboxTimer--;
+    if(mDebugMenu && mDebugMenu->IsVisible())
+    {
+        mDebugMenuTookTick = 1;
+        mDebugMenu->Update();
+        return true;
+    }
+    if(FirstPress("OpenDebug"))
+    {
+        if(mDebugMenu) mDebugMenu->Show();
+    }
+    else if(mMenuOpenCooldown <= 0 && !(mAdventureMenu && mAdventureMenu->StartedHidingThisTick()) &&
+            FirstPress("Cancel"))
+    {
+        if(mAdventureMenu) mAdventureMenu->Show();
     }
     else
     {
-        if(mParty.mLetterboxTimer > 0) mParty.mLetterboxTimer--;
-        if(mDebugMenu && mDebugMenu->IsVisible())
-        {
-            mDebugMenuTookTick = 1;
-            mDebugMenu->Update();
-            return;
-        }
-        if(FirstPress("OpenDebug"))
-        {
-            if(mDebugMenu) mDebugMenu->Show();
-        }
-        else if(mMenuOpenCooldown <= 0 && !(mAdventureMenu && mAdventureMenu->StartedHidingThisTick()) &&
-                FirstPress("Cancel"))
-        {
-            if(mAdventureMenu) mAdventureMenu->Show();
-        }
-        else
-        {
-            HandlePlayerControls();
-        }
+        HandlePlayerControls();
     }
+    return false;
+}
 
+void AdventureLevel::FinishPlayerTurn()
+{
     if(mLights.mIsActive) UpdateEntityLightPositions();
     if(mMenuOpenCooldown > 0) mMenuOpenCooldown--;
     xEntitiesDrainStamina = 0;

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class CutsceneManager;
+class WorldDialogue;
+
 struct AdventureLevelStamina
 {
     // 0 to 15: fades the bar in and out.
@@ -43,4 +46,14 @@ struct AdventureLevelSequence
 {
     uint8_t mIsActive = 0;
     int32_t mTimer = 0;
+};
+
+// What the update notes once per tick, before it hands the tick to one owner.
+struct AdventureLevelTick
+{
+    bool mControlsLocked = false;
+    WorldDialogue* mDialogue = nullptr;
+    CutsceneManager* mCutscenes = nullptr;
+    bool mDialogueVisible = false;
+    bool mHasEvents = false;
 };
