@@ -459,6 +459,32 @@ protected:
     // object's centre (square: its corner), lit and registered.
     void MakeMapLight(ObjectInfoPack* object, bool square, float intensity, float red, float green, float blue);
 
+    // ---- The frame's steps, in the order it draws them ------------------------------------------
+    bool RenderOpaqueMinigame();
+    void RollShakeOffset(AdventureLevelFrame& frame);
+    bool BindUnderwaterTarget();
+    void RenderBackgroundImage();
+    void RenderBackgroundLayers();
+    void EnterWorld(AdventureLevelFrame& frame);
+    void RenderWorldPass(const AdventureLevelFrame& frame);
+    void LeaveUnderwaterTarget(const AdventureLevelFrame& frame);
+    void EnterScaledCanvas(const AdventureLevelFrame& frame);
+    void RenderFallingRocks();
+    void RenderUnderwaterPass(const AdventureLevelFrame& frame);
+    void RenderForegroundLayers(const AdventureLevelFrame& frame);
+    void RenderUpperEntitiesAndLeaveWorld(const AdventureLevelFrame& frame);
+    void RenderStaminaBar();
+    void RenderObjectives();
+    void RenderLetterbox();
+    void RenderRandomLevelReadout();
+    void RenderCombat();
+    void RenderMajorAnimation();
+    void RenderDialogueAndMenus();
+    void RenderLevelFade();
+    void RenderReinforcementPulse();
+    void RenderRestOverlay();
+    void RenderTopMinigame();
+
     // ---- The update's steps, in the order it runs them -----------------------------------------
     // A step that answers true ends the tick.
     bool UpdateHostedMinigames();

@@ -36,3 +36,20 @@ struct AdventureLevelInterfaceImages
     AmberBitmap* rStaminaBarMiddle = nullptr;
     AmberBitmap* rStaminaBarUnder = nullptr;
 };
+
+// What one frame's steps hand on to each other: the camera scale, the shake
+// offset, whether the world went to the underwater target, and the camera's
+// corner and tile range once the world transform is set.
+struct AdventureLevelFrame
+{
+    float mScale = 1.0f;
+    float mShakeX = 0.0f;
+    float mShakeY = 0.0f;
+    bool mUnderwater = false;
+    float mLeft = 0.0f;
+    float mTop = 0.0f;
+    int mTileLeft = 0;
+    int mTileTop = 0;
+    int mTileRight = 0;
+    int mTileBottom = 0;
+};
