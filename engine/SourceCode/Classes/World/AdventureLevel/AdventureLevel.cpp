@@ -105,13 +105,13 @@ AdventureLevel::~AdventureLevel()
     delete mKPopDanceGame;
     delete mDebugMenu;
     delete mAdventureMenu;
-    AmberLinkedList* lists[] = {mPerMapAnimationList, mChestList,      mFakeChestList,   mDoorList,
-                                mExitList,            mInflectionList, mClimbableList,   mLocationList,
-                                mChargerList,         mPositionList,   mInvisZoneList,   mExaminablesList,
-                                mParty.mFollowEntityIDList,  mParty.mControlLockList, mTriggers.mList,    mEnemySpawnList,
-                                mSwitchList,          mSavePointList,  mPatrolNodeList,  mCamera.mZoneList,
-                                mShake.mSoundList,      mRocks.mFallingList, mRocks.mImageList,  mLights.mList,
-                                mObjectivesList,      mDislocatedRenderList, mNotices};
+    AmberLinkedList* lists[] = {mPerMapAnimationList,     mChestList,          mFakeChestList,     mDoorList,
+                                mExitList,               mInflectionList,     mClimbableList,     mLocationList,
+                                mChargerList,            mPositionList,       mInvisZoneList,     mExaminablesList,
+                                mEnemySpawnList,         mSwitchList,         mSavePointList,     mPatrolNodeList,
+                                mObjectivesList,         mDislocatedRenderList, mNotices,         mCamera.mZoneList,
+                                mParty.mFollowEntityIDList, mParty.mControlLockList, mTriggers.mList, mShake.mSoundList,
+                                mRocks.mFallingList,     mRocks.mImageList,   mLights.mList};
     for(AmberLinkedList* list : lists) delete list;
     free(mTransition.mDestinationMap);
     free(mTransition.mDestinationExit);
