@@ -87,7 +87,9 @@ TilemapActor::TilemapActor()
     }
 }
 
-TilemapActor::~TilemapActor()
+TilemapActor::~TilemapActor() { FreeRecords(); }
+
+void TilemapActor::FreeRecords()
 {
     delete mOrders.mInstructionQueue;
     delete mImages.mSpecialFramesList;

@@ -295,6 +295,8 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    // Frees what the records own (lists, texts, patrol nodes, the image-path record).
+    void FreeRecords();
     bool SideBlocked(int x0, int y0, int stepX, int stepY, int first, int last, bool narrow);
 
     // Field enemy internals: the battle start on contact, the movement state
