@@ -153,6 +153,21 @@ TEST_F(CameraTest, MisuseTable)
     Global::Shared()->mCameraManager = cameras;
 }
 
+// A point count too large for the arguments is refused, however large.
+TEST_F(CameraTest, HugePolygonCountsAreRefused)
+{
+    const std::vector<quilltest::LuaCall> calls = {
+        {"Camera_SetProperty('Polygon', 1073741824, 0, 0)",
+         "Camera_SetProperty:  Not enough arguments passed for 1073741824 points.\n", 0},
+        {"Camera_SetProperty('Polygon', 2147483647)",
+         "Camera_SetProperty:  Not enough arguments passed for 2147483647 points.\n", 0},
+        {"Camera_SetProperty('Polygon', 1e12, 0, 0, 1, 0, 1, 1)",
+         "Camera_SetProperty:  Not enough arguments passed for 2147483647 points.\n", 0},
+    };
+    quilltest::ExpectLuaCalls(mLua.L(), calls);
+    EXPECT_EQ(Active()->GetPolygons()->GetListSize(), 0);
+}
+
 TEST_F(CameraTest, TheManagerAlwaysKeepsBothDefaults)
 {
     CameraManager* cameras = CameraManager::Fetch();

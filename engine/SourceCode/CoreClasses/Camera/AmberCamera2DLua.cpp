@@ -70,7 +70,8 @@ int SetPolygon(lua_State* L, AmberCamera2D* camera)
         fprintf(stderr, "Camera_SetProperty:  Polygon must have at least 3 sides.\n");
         return 0;
     }
-    if(args < 2 + 2 * points)
+    // Compared without doubling the count, which could overflow.
+    if(points > (args - 2) / 2)
     {
         fprintf(stderr, "Camera_SetProperty:  Not enough arguments passed for %i points.\n", points);
         return 0;
