@@ -1,24 +1,17 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 
-#include "Libraries/DataLibrary.h"
-#include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using luaargs::ToFloat;
-using luaargs::ToInt;
+using luabind::ToFloat;
+using luabind::ToInt;
 
 // The active object when it is a font, else null.
-AmberFont* ActiveFont()
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    RootObject* object = library ? library->GetActiveRootObject() : nullptr;
-    if(!object || !object->IsOfType(AmberFont::cxTypeCode)) return nullptr;
-    return dynamic_cast<AmberFont*>(object);
-}
+AmberFont* ActiveFont() { return dynamic_cast<AmberFont*>(luabind::ActiveObject(AmberFont::cxTypeCode)); }
 
 // A character code as the script gave it, kept out of int overflow: values
 // far outside the tables stay far outside (and are refused there) instead of
