@@ -46,7 +46,11 @@ const luabind::Family<Counter> kFamily("Test_Property", kRows, luabind::Fetched(
 const luabind::Family<Counter> kStrict("Test_Strict", kRows, luabind::Fetched(&FetchCounter),
                                        luabind::kCaseSensitive | luabind::kStringNameOnly);
 
+const luabind::Family<Counter> kAfter("Test_After", kRows, luabind::Fetched(&FetchCounter),
+                                      luabind::kNameAfterObject);
+
 int Hook(lua_State* L) { return kFamily.Dispatch(L); }
+int After(lua_State* L) { return kAfter.Dispatch(L); }
 int Strict(lua_State* L) { return kStrict.Dispatch(L); }
 
 class LuaBindTest : public ::testing::Test
@@ -58,6 +62,7 @@ class LuaBindTest : public ::testing::Test
         luaL_openlibs(L);
         lua_register(L, "Test_Property", &Hook);
         lua_register(L, "Test_Strict", &Strict);
+        lua_register(L, "Test_After", &After);
         gCounter.mValue = 0;
         gHaveCounter = true;
     }
@@ -128,6 +133,31 @@ TEST_F(LuaBindTest, ErrorsAndStaticRowsWithoutObject)
     quilltest::StderrCapture capture;
     Eval("Test_Property('Value', 1, 2)");
     EXPECT_NE(std::string::npos, capture.Take().find("Test_Property: Failed, cannot resolve Value with 3 args."));
+}
+
+TEST_F(LuaBindTest, MissingNameAfterTheObject)
+{
+    struct Case
+    {
+        bool mHaveObject;
+        const char* mCall;
+        const char* mText; // the whole of what is printed
+    } cases[] = {
+        {false, "Test_After(nil, 1)", "Test_After: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
+        {false, "Test_Property(nil, 1)", "Test_Property: Failed, invalid argument list. No Script.\n"},
+        {false, "Test_After('Static Dummy')", ""},
+        {true, "Test_After(nil, 1)", "Test_After: Failed, cannot resolve NULL with 2 args. No Script.\n"},
+        {true, "Test_After({})", "Test_After: Failed, cannot resolve NULL with 1 args. No Script.\n"},
+        {true, "Test_After('value')", ""},
+        {true, "Test_After()", "Test_After: Failed, invalid argument list. No Script.\n"},
+    };
+    for(const Case& c : cases)
+    {
+        gHaveCounter = c.mHaveObject;
+        quilltest::StderrCapture capture;
+        Eval(c.mCall);
+        EXPECT_EQ(c.mText, capture.Take()) << c.mCall;
+    }
 }
 
 TEST_F(LuaBindTest, FamiliesAreListedWithTheirRows)

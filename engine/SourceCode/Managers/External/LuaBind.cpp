@@ -129,7 +129,7 @@ int FamilyBase::NoObject(lua_State* L, int args) const
 int FamilyBase::Unknown(lua_State* L, const char* property, int args) const
 {
     if(mErrors.mUnknown) return mErrors.mUnknown(L, mFunction, property, args);
-    return LuaPropertyError(mFunction, property, args);
+    return LuaPropertyError(mFunction, property ? property : "NULL", args);
 }
 
 RootObject* ActiveObject(int typeCode)

@@ -14,6 +14,8 @@
 //                kStringNameOnly a number in argument 1 is not a name
 //                kCallWithoutObject the handlers run with a null object
 //                kQuietWithoutObject no object: return nothing, print nothing
+//                kNameAfterObject a missing name is looked for after the object
+//                               and reported as an unknown one
 //
 // "Static Dummy", which every family answers, is an ordinary row: flagged
 // kStatic|kAnyCount when it is answered before the type check, kAnyCount
@@ -53,6 +55,7 @@ enum FamilyFlag : unsigned
     kStringNameOnly = 1u << 1,
     kCallWithoutObject = 1u << 2,
     kQuietWithoutObject = 1u << 3,
+    kNameAfterObject = 1u << 4,
 };
 
 template <class T>
@@ -67,7 +70,9 @@ struct Row
 // What a family prints (and returns) when a call fails. Any entry left null
 // uses the engine's reporter: fewer than one argument and a missing name
 // report LuaArgError, no object LuaTypeError, an unmatched name
-// LuaPropertyError with the name and the argument count.
+// LuaPropertyError with the name and the argument count. Under
+// kNameAfterObject a missing name reaches mUnknown as null (the engine's
+// reporter prints it as "NULL").
 struct Errors
 {
     int (*mNoArgs)(lua_State* L, const char* function) = nullptr;
@@ -183,7 +188,7 @@ class Family : public FamilyBase
         if(args < 1) return NoArgs(L);
         size_t length = 0;
         const char* property = ReadName(L, &length);
-        if(!property) return NoName(L, args);
+        if(!property && !(Flags() & kNameAfterObject)) return NoName(L, args);
         int slot = Find(property, length, args);
         if(slot >= 0 && (mTable[slot].mFlags & kStatic)) return mTable[slot].mHandler(L, nullptr);
         T* object = Object();
