@@ -46,8 +46,15 @@ const luabind::Family<Counter> kFamily("Test_Property", kRows, luabind::Fetched(
 const luabind::Family<Counter> kStrict("Test_Strict", kRows, luabind::Fetched(&FetchCounter),
                                        luabind::kCaseSensitive | luabind::kStringNameOnly);
 
+const luabind::Family<Counter> kLate("Test_Late", kRows, luabind::Fetched(&FetchCounter),
+                                     luabind::kObjectBeforeName | luabind::kNullName);
+const luabind::Family<Counter> kFirst("Test_First", kRows, luabind::Fetched(&FetchCounter),
+                                      luabind::kObjectFirst | luabind::kNullName);
+
 int Hook(lua_State* L) { return kFamily.Dispatch(L); }
 int Strict(lua_State* L) { return kStrict.Dispatch(L); }
+int Late(lua_State* L) { return kLate.Dispatch(L); }
+int First(lua_State* L) { return kFirst.Dispatch(L); }
 
 class LuaBindTest : public ::testing::Test
 {
@@ -58,6 +65,8 @@ class LuaBindTest : public ::testing::Test
         luaL_openlibs(L);
         lua_register(L, "Test_Property", &Hook);
         lua_register(L, "Test_Strict", &Strict);
+        lua_register(L, "Test_Late", &Late);
+        lua_register(L, "Test_First", &First);
         gCounter.mValue = 0;
         gHaveCounter = true;
     }
@@ -128,6 +137,44 @@ TEST_F(LuaBindTest, ErrorsAndStaticRowsWithoutObject)
     quilltest::StderrCapture capture;
     Eval("Test_Property('Value', 1, 2)");
     EXPECT_NE(std::string::npos, capture.Take().find("Test_Property: Failed, cannot resolve Value with 3 args."));
+}
+
+// Where the object check stands against the count and the name, and the
+// "NULL" wording of a name that is no text.
+TEST_F(LuaBindTest, ObjectCheckOrderFlags)
+{
+    const std::string kArgs = ": Failed, invalid argument list. No Script.\n";
+    const std::string kType = ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::string kNull = ": Failed, cannot resolve NULL with 2 args. No Script.\n";
+    struct Case
+    {
+        bool mHaveCounter;
+        const char* mFunction;
+        const char* mArguments;
+        std::string mPrinted;
+    };
+    const Case cases[] = {
+        {false, "Test_Property", "{}, 1", "Test_Property" + kArgs},  // the name before the object
+        {true, "Test_Property", "{}, 1", "Test_Property" + kArgs},
+        {false, "Test_Late", "", "Test_Late" + kArgs},
+        {false, "Test_Late", "{}, 1", "Test_Late" + kType},
+        {true, "Test_Late", "{}, 1", "Test_Late" + kNull},
+        {false, "Test_Late", "'Free'", ""},                          // static rows still come first
+        {false, "Test_First", "", "Test_First" + kType},
+        {false, "Test_First", "'Free'", "Test_First" + kType},
+        {false, "Test_First", "'Static Dummy'", "Test_First" + kType},
+        {true, "Test_First", "", "Test_First" + kArgs},
+        {true, "Test_First", "nil, 1", "Test_First" + kNull},
+        {true, "Test_First", "'Value', 1", ""},
+    };
+    for(const Case& c : cases)
+    {
+        const std::string call = std::string(c.mFunction) + "(" + c.mArguments + ")";
+        gHaveCounter = c.mHaveCounter;
+        quilltest::StderrCapture capture;
+        Eval(call);
+        EXPECT_EQ(c.mPrinted, capture.Take()) << call;
+    }
 }
 
 TEST_F(LuaBindTest, FamiliesAreListedWithTheirRows)

@@ -14,6 +14,9 @@
 //                kStringNameOnly a number in argument 1 is not a name
 //                kCallWithoutObject the handlers run with a null object
 //                kQuietWithoutObject no object: return nothing, print nothing
+//                kObjectBeforeName a name that is no text is reported after the object check
+//                kObjectFirst   the object is checked before anything else, the count included
+//                kNullName      a name that is no text is reported as the unknown name "NULL"
 //
 // "Static Dummy", which every family answers, is an ordinary row: flagged
 // kStatic|kAnyCount when it is answered before the type check, kAnyCount
@@ -53,6 +56,9 @@ enum FamilyFlag : unsigned
     kStringNameOnly = 1u << 1,
     kCallWithoutObject = 1u << 2,
     kQuietWithoutObject = 1u << 3,
+    kObjectBeforeName = 1u << 4,
+    kObjectFirst = 1u << 5,
+    kNullName = 1u << 6,
 };
 
 template <class T>
@@ -66,8 +72,9 @@ struct Row
 
 // What a family prints (and returns) when a call fails. Any entry left null
 // uses the engine's reporter: fewer than one argument and a missing name
-// report LuaArgError, no object LuaTypeError, an unmatched name
-// LuaPropertyError with the name and the argument count.
+// report LuaArgError (a missing name LuaPropertyError with "NULL" under
+// kNullName), no object LuaTypeError, an unmatched name LuaPropertyError with
+// the name and the argument count.
 struct Errors
 {
     int (*mNoArgs)(lua_State* L, const char* function) = nullptr;
@@ -113,6 +120,8 @@ class FamilyBase
     int NoArgs(lua_State* L) const;
     int NoName(lua_State* L, int args) const;
     int NoObject(lua_State* L, int args) const;
+    // No object: the report, or nothing for a quiet family.
+    int WithoutObject(lua_State* L, int args) const;
     int Unknown(lua_State* L, const char* property, int args) const;
 
   private:
@@ -180,20 +189,26 @@ class Family : public FamilyBase
     int Dispatch(lua_State* L) const
     {
         int args = lua_gettop(L);
+        if((Flags() & kObjectFirst) && Lacks(Object())) return WithoutObject(L, args);
         if(args < 1) return NoArgs(L);
         size_t length = 0;
         const char* property = ReadName(L, &length);
-        if(!property) return NoName(L, args);
+        if(!property)
+        {
+            if((Flags() & kObjectBeforeName) && Lacks(Object())) return WithoutObject(L, args);
+            return NoName(L, args);
+        }
         int slot = Find(property, length, args);
         if(slot >= 0 && (mTable[slot].mFlags & kStatic)) return mTable[slot].mHandler(L, nullptr);
         T* object = Object();
-        if(!object && !(Flags() & kCallWithoutObject))
-            return (Flags() & kQuietWithoutObject) ? 0 : NoObject(L, args);
+        if(Lacks(object)) return WithoutObject(L, args);
         if(slot < 0) return Unknown(L, property, args);
         return mTable[slot].mHandler(L, object);
     }
 
   private:
+    bool Lacks(const T* object) const { return !object && !(Flags() & kCallWithoutObject); }
+
     const Row<T>* mTable;
     Source<T> mSource;
 };
