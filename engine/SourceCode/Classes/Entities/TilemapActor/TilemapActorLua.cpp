@@ -141,10 +141,12 @@ const Row kSetRows[] = {
      [](lua_State* L, TilemapActor* a) { a->SetMoveImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4)); return 0; }},
     {"Run Frame", 4,
      [](lua_State* L, TilemapActor* a) { a->SetRunImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4)); return 0; }},
-    {"Rendering Offsets", 3, [](lua_State* L, TilemapActor* a) { a->SetOffsets(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
+    {"Rendering Offsets", 3,
+     [](lua_State* L, TilemapActor* a) { a->SetOffsets(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
     {"Shadow", 2, [](lua_State* L, TilemapActor* a) { a->SetShadow(ToText(L, 2)); return 0; }},
     {"Facing", 2, [](lua_State* L, TilemapActor* a) { a->SetFacing(ToInt(L, 2)); return 0; }},
-    {"Face Position", 3, [](lua_State* L, TilemapActor* a) { a->SetFacingToPoint(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Face Position", 3,
+     [](lua_State* L, TilemapActor* a) { a->SetFacingToPoint(ToInt(L, 2), ToInt(L, 3)); return 0; }},
     {"Face Character", 2, [](lua_State* L, TilemapActor* a) { a->SetFacingToNPC(ToText(L, 2)); return 0; }},
     {"Stop Moving", 1, [](lua_State*, TilemapActor* a) { a->StopMoving(); return 0; }},
     {"Add Special Frame", 3,
@@ -169,12 +171,14 @@ const Row kSetRows[] = {
     {"Walk Ticks Per Frame", 2, [](lua_State* L, TilemapActor* a) { a->SetFrameSpeed(ToFloat(L, 2)); return 0; }},
     {"Y Oscillates", 2, [](lua_State* L, TilemapActor* a) { a->SetOscillateFlag(ToBool(L, 2)); return 0; }},
     {"Activate Wander Mode", 1, [](lua_State*, TilemapActor* a) { a->ActivateWanderMode(); return 0; }},
-    {"Set Ignore World Stop", 2, [](lua_State* L, TilemapActor* a) { a->SetWorldStopIgnoreFlag(ToBool(L, 2)); return 0; }},
+    {"Set Ignore World Stop", 2,
+     [](lua_State* L, TilemapActor* a) { a->SetWorldStopIgnoreFlag(ToBool(L, 2)); return 0; }},
     {"Set Ignore Special Lights", 2,
      [](lua_State* L, TilemapActor* a) { a->SetIgnoreSpecialLights(ToBool(L, 2)); return 0; }},
     {"Set Ignore Clips", 2, [](lua_State* L, TilemapActor* a) { a->SetIgnoreClipsWhenMoving(ToBool(L, 2)); return 0; }},
     {"No Footstep Sound", 2, [](lua_State* L, TilemapActor* a) { a->SetNoFootstepSounds(ToBool(L, 2)); return 0; }},
-    {"No Automatic Shadow", 2, [](lua_State* L, TilemapActor* a) { a->DisableAutomaticShadow(ToBool(L, 2)); return 0; }},
+    {"No Automatic Shadow", 2,
+     [](lua_State* L, TilemapActor* a) { a->DisableAutomaticShadow(ToBool(L, 2)); return 0; }},
     {"Reface On Node Flag", 2, [](lua_State* L, TilemapActor* a) { a->SetDontRefaceFlag(ToBool(L, 2)); return 0; }},
 };
 
@@ -199,9 +203,11 @@ int SetterWithoutActor(lua_State* L, const char* function, int args)
 
 const luabind::Errors kSetErrors = {nullptr, nullptr, &SetterWithoutActor, nullptr};
 
-const luabind::Source<TilemapActor> kActiveActor = luabind::Active<TilemapActor>(TilemapActor::POINTER_TYPE_TILEMAPACTOR);
+const luabind::Source<TilemapActor> kActiveActor =
+    luabind::Active<TilemapActor>(TilemapActor::POINTER_TYPE_TILEMAPACTOR);
 const luabind::Family<TilemapActor> kGetFamily("TA_GetProperty", kGetRows, kActiveActor, luabind::kNullName);
-const luabind::Family<TilemapActor> kSetFamily("TA_SetProperty", kSetRows, kActiveActor, luabind::kNullName, &kSetErrors);
+const luabind::Family<TilemapActor> kSetFamily("TA_SetProperty", kSetRows, kActiveActor, luabind::kNullName,
+                                               &kSetErrors);
 
 // Makes, names, registers and activates a new actor (the stack is pushed by
 // the caller).
