@@ -191,6 +191,28 @@ TEST_F(LuaBindTest, FamiliesAreListedWithTheirRows)
     EXPECT_TRUE(found);
 }
 
+// Chart times and other counts read to the nearest: halves away from zero,
+// texts that are numbers read, anything else 0, the ends of int held.
+TEST_F(LuaBindTest, NearestIntReaderRoundsAndClamps)
+{
+    struct Case
+    {
+        const char* mValue;
+        int mRead;
+    } cases[] = {
+        {"0.999", 1},  {"1.00002", 1},  {"1.5", 2},           {"-1.5", -2},          {"-0.4", 0},
+        {"'2.6'", 3},  {"nil", 0},      {"{}", 0},            {"0/0", 0},            {"1e12", 2147483647},
+        {"-1e12", -2147483647 - 1},     {"2147483646.6", 2147483647}, {"-2147483647.6", -2147483647 - 1},
+    };
+    for(const Case& c : cases)
+    {
+        std::string chunk = std::string("return ") + c.mValue;
+        ASSERT_EQ(0, luaL_dostring(L, chunk.c_str())) << c.mValue;
+        EXPECT_EQ(c.mRead, luabind::ToNearestInt(L, -1)) << c.mValue;
+        lua_settop(L, 0);
+    }
+}
+
 TEST(LuaBindIndex, ManyRowsAllFound)
 {
     // A family as large as the biggest one, every row found by its own name.

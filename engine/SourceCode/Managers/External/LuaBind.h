@@ -41,6 +41,7 @@ using luaargs::ToBool;
 using luaargs::ToFloat;
 using luaargs::ToID;
 using luaargs::ToInt;
+using luaargs::ToNearestInt;
 using luaargs::ToText;
 
 enum RowFlag : unsigned
