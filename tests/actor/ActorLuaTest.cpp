@@ -93,15 +93,9 @@ TEST_F(ActorScripts, PropertyFunctionsReportEachMisuseExactly)
         kEvent,
         kActor
     };
-    struct Case
-    {
-        Active mActive;
-        const char* mSource;
-        const char* mPrinted;
-    };
     const char* const kGetType = "TA_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
     const char* const kSetType = "TA_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
-    const std::vector<Case> cases = {
+    const std::vector<quilltest::ScriptCase> cases = {
         {kActor, "TA_GetProperty()", "TA_GetProperty: Failed, invalid argument list. No Script.\n"},
         {kNothing, "TA_SetProperty()", "TA_SetProperty: Failed, invalid argument list. No Script.\n"},
         {kNothing, "TA_GetProperty('Name')", kGetType},
@@ -127,13 +121,13 @@ TEST_F(ActorScripts, PropertyFunctionsReportEachMisuseExactly)
          "TA_SetProperty: Failed, cannot resolve Was Mugged with 2 args. No Script.\n"},
     };
     RootEvent event;
-    for(const Case& c : cases)
+    for(const quilltest::ScriptCase& c : cases)
     {
         SCOPED_TRACE(c.mSource);
         std::string source = c.mSource;
         if(c.mActive == kActor) source = "TA_Create('Probe') " + source + " DL_PopActiveObject()";
         if(c.mActive == kEvent) DataLibrary::Fetch()->PushActiveEntity(&event);
-        EXPECT_EQ(RunOk(source), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(source), c.mPrinted);
         if(c.mActive == kEvent) DataLibrary::Fetch()->PopActiveEntity();
         EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 0);
     }

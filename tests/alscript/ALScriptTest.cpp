@@ -220,15 +220,9 @@ TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
         kOtherLevel,
         kLevel
     };
-    struct Case
-    {
-        Active mActive;
-        const char* mSource;
-        const char* mPrinted;
-    };
     const char* const kGetType = "AL_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
     const char* const kSetType = "AL_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
-    const std::vector<Case> cases = {
+    const std::vector<quilltest::ScriptCase> cases = {
         {kLevel, "AL_GetProperty()", "AL_GetProperty: Failed, invalid argument list. No Script.\n"},
         {kNoLevel, "AL_SetProperty()", "AL_SetProperty: Failed, invalid argument list. No Script.\n"},
         {kNoLevel, "AL_GetProperty('Name')", kGetType},
@@ -257,14 +251,12 @@ TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
         {kLevel, "AL_SetProperty('Activate Fade', 1)",
          "AL_SetProperty: Failed, cannot resolve Activate Fade with 2 args. No Script.\n"},
     };
-    for(const Case& c : cases)
+    for(const quilltest::ScriptCase& c : cases)
     {
         SCOPED_TRACE(c.mSource);
         if(c.mActive == kLevel) NewLevel();
         else mMaps->ReceiveLevel(c.mActive == kOtherLevel ? new RootLevel() : nullptr);
-        quilltest::StderrCapture capture;
-        EXPECT_TRUE(mLua.Run(c.mSource)) << mLua.LastError();
-        EXPECT_EQ(capture.Take(), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
     }
 }
 

@@ -185,23 +185,18 @@ TEST_F(CutsceneTest, PropertyFunctionsReportEachMisuseExactly)
             if(kind) source = std::string("Cutscene_CreateEvent('Probe', '") + kind + "') " + call + " DL_PopActiveObject()";
             bool pushed = c.mActive == kOther && !kind;
             if(pushed) DataLibrary::Fetch()->PushActiveEntity(&notAnEvent);
-            StderrCapture capture;
-            Run(source);
-            EXPECT_EQ(capture.Take(), c.mPrinted);
+            EXPECT_EQ(mLua->RunPrinting(source), c.mPrinted);
             if(pushed) DataLibrary::Fetch()->PopActiveEntity();
             EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 0);
         }
     }
 
     // Completion is reported with any active object, or none, at one argument only.
-    StderrCapture capture;
-    Run("REvent_SetProperty('script complete')");
-    EXPECT_EQ(capture.Take(), "");
+    EXPECT_EQ(mLua->RunPrinting("REvent_SetProperty('script complete')"), "");
     EXPECT_TRUE(RootEvent::xIsScriptComplete);
     RootEvent::xIsScriptComplete = false;
-    StderrCapture second;
-    Run("REvent_SetProperty('Script Complete', 1)");
-    EXPECT_EQ(second.Take(), "REvent_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n");
+    EXPECT_EQ(mLua->RunPrinting("REvent_SetProperty('Script Complete', 1)"),
+              "REvent_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n");
     EXPECT_FALSE(RootEvent::xIsScriptComplete);
 }
 

@@ -398,13 +398,7 @@ TEST_F(DanceFixture, TheFamilyReportsMisuseAndChangesNothing)
 // name with the wrong count.
 TEST_F(DanceFixture, PropertyFunctionsReportEachMisuseExactly)
 {
-    struct Case
-    {
-        bool mWithGame;
-        const char* mSource;
-        const char* mPrinted;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<quilltest::ScriptCase> cases = {
         {true, "KPop_GetProperty()", "KPop_GetProperty: Failed, invalid argument list. No Script.\n"},
         {false, "KPop_SetProperty()", "KPop_SetProperty: Failed, invalid argument list. No Script.\n"},
         {false, "KPop_GetProperty('Dummy')", "KPop_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
@@ -419,13 +413,11 @@ TEST_F(DanceFixture, PropertyFunctionsReportEachMisuseExactly)
          "KPop_SetProperty: Failed, cannot resolve Position Dancers with 2 args. No Script.\n"},
         {true, "assert(KPop_GetProperty('DUMMY') == 'Dogs')", ""},
     };
-    for(const Case& c : cases)
+    for(const quilltest::ScriptCase& c : cases)
     {
         SCOPED_TRACE(c.mSource);
-        KPopDanceGame::SetFetchOverrideForTests(c.mWithGame ? mGame.get() : nullptr);
-        quilltest::StderrCapture capture;
-        EXPECT_TRUE(mLua.Run(c.mSource)) << mLua.LastError();
-        EXPECT_EQ(capture.Take(), c.mPrinted);
+        KPopDanceGame::SetFetchOverrideForTests(c.mActive ? mGame.get() : nullptr);
+        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
     }
 }
 

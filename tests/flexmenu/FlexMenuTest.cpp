@@ -716,19 +716,17 @@ TEST_F(FlexMenuUnit, PropertyFunctionsReportEachMisuseExactly)
     FlexButton flexible;
     AmberButton plain;
     FlexMenu menu;
-    void* const kNothing = nullptr;
-    void* const kFlexible = static_cast<AmberButton*>(&flexible);
-    void* const kPlain = &plain;
-    void* const kMenu = static_cast<RootObject*>(&menu);
-    struct Case
+    enum Active
     {
-        void* mActive;
-        const char* mSource;
-        const char* mPrinted;
+        kNothing,
+        kFlexible,
+        kPlain,
+        kMenu
     };
+    void* const objects[] = {nullptr, static_cast<AmberButton*>(&flexible), &plain, static_cast<RootObject*>(&menu)};
     const char* const kGetType = "FlexButton_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
     const char* const kSetType = "FlexButton_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
-    const std::vector<Case> cases = {
+    const std::vector<quilltest::ScriptCase> cases = {
         {kFlexible, "FlexButton_GetProperty()", "FlexButton_GetProperty: Failed, invalid argument list. No Script.\n"},
         {kNothing, "FlexButton_SetProperty()", "FlexButton_SetProperty: Failed, invalid argument list. No Script.\n"},
         {kNothing, "FlexButton_GetProperty('Current Option')", kGetType},
@@ -751,13 +749,11 @@ TEST_F(FlexMenuUnit, PropertyFunctionsReportEachMisuseExactly)
         {kFlexible, "FlexButton_SetProperty('PRIORITY', 3)", ""},
         {kFlexible, "FlexButton_SetProperty('slider mode', 0, 10)", ""},
     };
-    for(const Case& c : cases)
+    for(const quilltest::ScriptCase& c : cases)
     {
         SCOPED_TRACE(c.mSource);
-        Library()->PushActiveEntity(c.mActive);
-        StderrCapture capture;
-        EXPECT_TRUE(mLua.Run(c.mSource)) << mLua.LastError();
-        EXPECT_EQ(capture.Take(), c.mPrinted);
+        Library()->PushActiveEntity(objects[c.mActive]);
+        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
         Library()->PopActiveEntity();
     }
     EXPECT_EQ(flexible.GetPriority(), 3);

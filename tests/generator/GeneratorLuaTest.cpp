@@ -127,15 +127,9 @@ TEST_F(GeneratorLuaTest, PropertyFunctionsReportEachMisuseExactly)
         kOtherLevel,
         kGenerator
     };
-    struct Case
-    {
-        Active mActive;
-        const char* mSource;
-        const char* mPrinted;
-    };
     const char* const kGetType = "AdlevGenerator_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
     const char* const kSetType = "AdlevGenerator_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
-    const std::vector<Case> cases = {
+    const std::vector<quilltest::ScriptCase> cases = {
         {kGenerator, "AdlevGenerator_GetProperty()", "AdlevGenerator_GetProperty: Failed, invalid argument list. No Script.\n"},
         {kNoLevel, "AdlevGenerator_SetProperty()", "AdlevGenerator_SetProperty: Failed, invalid argument list. No Script.\n"},
         {kGenerator, "AdlevGenerator_GetProperty({})", "AdlevGenerator_GetProperty: Failed, invalid argument list. No Script.\n"},
@@ -156,14 +150,14 @@ TEST_F(GeneratorLuaTest, PropertyFunctionsReportEachMisuseExactly)
         {kGenerator, "AdlevGenerator_SetProperty('pattern tl', 1)",
          "AdlevGenerator_SetProperty: Failed, cannot resolve pattern tl with 2 args. No Script.\n"},
     };
-    for(const Case& c : cases)
+    for(const quilltest::ScriptCase& c : cases)
     {
         SCOPED_TRACE(c.mSource);
         RootLevel* level = nullptr;
         if(c.mActive == kGenerator) level = new AdventureLevelGenerator();
         if(c.mActive == kOtherLevel) level = new RootLevel();
         MapManager::Fetch()->ReceiveLevel(level);
-        EXPECT_EQ(RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua->RunPrinting(c.mSource), c.mPrinted);
     }
 }
 

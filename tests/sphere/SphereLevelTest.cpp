@@ -859,14 +859,8 @@ TEST_F(SphereLevel, SetPropertyReportsEachMisuseExactly)
         kOtherLevel,
         kSphereLevel
     };
-    struct Case
-    {
-        Active mActive;
-        const char* mSource;
-        const char* mPrinted;
-    };
     const char* const kType = "BSL_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
-    const std::vector<Case> cases = {
+    const std::vector<quilltest::ScriptCase> cases = {
         {kNoLevel, "BSL_SetProperty()", kType},
         {kOtherLevel, "BSL_SetProperty()", kType},
         {kOtherLevel, "BSL_SetProperty('Sizes', 4, 4)", kType},
@@ -880,16 +874,14 @@ TEST_F(SphereLevel, SetPropertyReportsEachMisuseExactly)
          "BSL_SetProperty: Failed, cannot resolve element at with 3 args. No Script.\n"},
         {kSphereLevel, "BSL_SetProperty('SIZES', 4, 4)", ""},
     };
-    for(const Case& c : cases)
+    for(const quilltest::ScriptCase& c : cases)
     {
         SCOPED_TRACE(c.mSource);
         RootLevel* level = nullptr;
         if(c.mActive == kSphereLevel) level = new BlueSphereLevel();
         if(c.mActive == kOtherLevel) level = new RootLevel();
         MapManager::Fetch()->ReceiveLevel(level);
-        StderrCapture capture;
-        EXPECT_TRUE(mLua.Run(c.mSource)) << mLua.LastError();
-        EXPECT_EQ(capture.Take(), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
     }
 }
 
