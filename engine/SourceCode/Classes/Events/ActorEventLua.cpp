@@ -5,10 +5,7 @@
 
 namespace
 {
-using luabind::ToFloat;
-using luabind::ToID;
-using luabind::ToInt;
-using luabind::ToText;
+using namespace luaargs;
 
 int Set_SubjectID(lua_State* L, ActorEvent* event)
 {

@@ -5,8 +5,7 @@
 
 namespace
 {
-using luabind::ToInt;
-using luabind::ToText;
+using namespace luaargs;
 
 int Set_Delay(lua_State* L, AudioEvent* event)
 {

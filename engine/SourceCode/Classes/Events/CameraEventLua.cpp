@@ -5,9 +5,7 @@
 
 namespace
 {
-using luabind::ToFloat;
-using luabind::ToID;
-using luabind::ToText;
+using namespace luaargs;
 
 int Set_MaxMoveSpeed(lua_State* L, CameraEvent* event)
 {

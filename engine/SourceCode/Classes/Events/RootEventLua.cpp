@@ -8,7 +8,7 @@
 
 namespace
 {
-using luabind::ToText;
+using namespace luaargs;
 
 // Completion is reported by whatever script is running, event or not.
 int Set_ScriptComplete(lua_State*, RootEvent*)

@@ -5,7 +5,7 @@
 
 namespace
 {
-using luabind::ToInt;
+using namespace luaargs;
 
 int Set_Timer(lua_State* L, TimerEvent* event)
 {

@@ -16,10 +16,7 @@
 
 namespace
 {
-using luabind::ToBool;
-using luabind::ToFloat;
-using luabind::ToInt;
-using luabind::ToText;
+using namespace luaargs;
 using Row = luabind::Row<TilemapActor>;
 
 // Rows flagged kStatic are class-wide: they need no actor.

@@ -10,10 +10,7 @@
 
 namespace
 {
-using luabind::ToBool;
-using luabind::ToInt;
-using luabind::ToNearestInt;
-using luabind::ToText;
+using namespace luaargs;
 using Row = luabind::Row<KPopDanceGame>;
 
 const Row cxSetRows[] = {

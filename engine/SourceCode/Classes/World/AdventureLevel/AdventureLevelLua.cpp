@@ -23,10 +23,7 @@
 
 namespace
 {
-using luabind::ToBool;
-using luabind::ToFloat;
-using luabind::ToInt;
-using luabind::ToText;
+using namespace luaargs;
 using LevelRow = luabind::Row<AdventureLevel>;
 
 void PushTextOrNil(lua_State* L, const char* text)

@@ -13,9 +13,9 @@
 
 namespace
 {
-using luabind::ToInt;
-using luabind::ToText;
-using Row = luabind::Row<AdventureLevelGenerator>;
+using namespace luaargs;
+using Generator = AdventureLevelGenerator;
+using Row = luabind::Row<Generator>;
 
 AdventureLevelGenerator* ActiveGenerator()
 {
@@ -125,33 +125,9 @@ int UnknownIsQuiet(lua_State*, const char*, const char*, int) { return 0; }
 const luabind::Errors kGetErrors = {nullptr, nullptr, nullptr, &UnknownIsQuiet};
 
 // ---- Setters: they act on the active generator -------------------------------------------------
-int Set_TexturePath(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetTextureMap(ToText(L, 2));
-    return 0;
-}
-
-int Set_PatternTL(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetPatternPosition(ToInt(L, 2), ToInt(L, 3));
-    return 0;
-}
-
-int Set_FloorsTotal(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->AllocateFloors(ToInt(L, 2));
-    return 0;
-}
-
-int Set_FloorPosition(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetFloorUV(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
-    return 0;
-}
-
+// Arguments 2 to 10: the shape row by row from the top-left.
 int Set_WallGrid(lua_State* L, AdventureLevelGenerator* g)
 {
-    // Arguments 2 to 10: the shape row by row from the top-left.
     bool grid[3][3];
     for(int row = 0; row < 3; row++)
         for(int column = 0; column < 3; column++) grid[column][row] = ToInt(L, 2 + row * 3 + column) == 1;
@@ -160,55 +136,25 @@ int Set_WallGrid(lua_State* L, AdventureLevelGenerator* g)
     return 0;
 }
 
-int Set_BlackoutPos(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetBlackoutPosition(ToInt(L, 2), ToInt(L, 3));
-    return 0;
-}
-
-int Set_LadderPos(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetLadderPosition(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
-    return 0;
-}
-
-int Set_CliffPos(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetCliffPosition(ToInt(L, 2), ToInt(L, 3));
-    return 0;
-}
-
-int Set_FloorEdgePos(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetFloorEdgingPosition(ToInt(L, 2), ToInt(L, 3));
-    return 0;
-}
-
-int Set_TreasurePos(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetTreasurePosition(ToInt(L, 2), ToInt(L, 3));
-    return 0;
-}
-
-int Set_EnemyPos(lua_State* L, AdventureLevelGenerator* g)
-{
-    g->SetEnemyUV(ToInt(L, 2), ToInt(L, 3));
-    return 0;
-}
-
 const Row cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AdventureLevelGenerator>, kStaticAnyCount},
-    {"Texture Path", 2, &Set_TexturePath},
-    {"Pattern TL", 3, &Set_PatternTL},
-    {"Floors Total", 2, &Set_FloorsTotal},
-    {"Floor Position", 4, &Set_FloorPosition},
+    {"Static Dummy", 0, &luabind::Nothing<Generator>, kStaticAnyCount},
+    {"Texture Path", 2, [](lua_State* L, Generator* g) { g->SetTextureMap(ToText(L, 2)); return 0; }},
+    {"Pattern TL", 3, [](lua_State* L, Generator* g) { g->SetPatternPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Floors Total", 2, [](lua_State* L, Generator* g) { g->AllocateFloors(ToInt(L, 2)); return 0; }},
+    {"Floor Position", 4,
+     [](lua_State* L, Generator* g) { g->SetFloorUV(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }},
     {"Wall Grid", 13, &Set_WallGrid},
-    {"Blackout Pos", 3, &Set_BlackoutPos},
-    {"Ladder Pos", 5, &Set_LadderPos},
-    {"Cliff Pos", 3, &Set_CliffPos},
-    {"Floor Edge Pos", 3, &Set_FloorEdgePos},
-    {"Treasure Pos", 3, &Set_TreasurePos},
-    {"Enemy Pos", 3, &Set_EnemyPos},
+    {"Blackout Pos", 3, [](lua_State* L, Generator* g) { g->SetBlackoutPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Ladder Pos", 5,
+     [](lua_State* L, Generator* g) {
+         g->SetLadderPosition(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
+         return 0;
+     }},
+    {"Cliff Pos", 3, [](lua_State* L, Generator* g) { g->SetCliffPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Floor Edge Pos", 3,
+     [](lua_State* L, Generator* g) { g->SetFloorEdgingPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Treasure Pos", 3, [](lua_State* L, Generator* g) { g->SetTreasurePosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Enemy Pos", 3, [](lua_State* L, Generator* g) { g->SetEnemyUV(ToInt(L, 2), ToInt(L, 3)); return 0; }},
 };
 
 const luabind::Family<AdventureLevelGenerator> kGetFamily("AdlevGenerator_GetProperty", cxGetRows,

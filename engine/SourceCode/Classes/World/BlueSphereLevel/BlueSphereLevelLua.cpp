@@ -12,9 +12,7 @@
 
 namespace
 {
-using luabind::ToFloat;
-using luabind::ToInt;
-using luabind::ToText;
+using namespace luaargs;
 
 int Hook_BSL_Create(lua_State*)
 {

@@ -11,8 +11,7 @@
 
 namespace
 {
-using luabind::ToInt;
-using luabind::ToText;
+using namespace luaargs;
 using Row = luabind::Row<FlexButton>;
 
 // The active object when it is a live button of the flexible kind, else null.
