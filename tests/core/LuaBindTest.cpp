@@ -48,10 +48,16 @@ const luabind::Family<Counter> kStrict("Test_Strict", kRows, luabind::Fetched(&F
 
 const luabind::Family<Counter> kAfter("Test_After", kRows, luabind::Fetched(&FetchCounter),
                                       luabind::kNameAfterObject);
+const luabind::Family<Counter> kLate("Test_Late", kRows, luabind::Fetched(&FetchCounter),
+                                     luabind::kObjectBeforeName | luabind::kNullName);
+const luabind::Family<Counter> kFirst("Test_First", kRows, luabind::Fetched(&FetchCounter),
+                                      luabind::kObjectFirst | luabind::kNullName);
 
 int Hook(lua_State* L) { return kFamily.Dispatch(L); }
 int After(lua_State* L) { return kAfter.Dispatch(L); }
 int Strict(lua_State* L) { return kStrict.Dispatch(L); }
+int Late(lua_State* L) { return kLate.Dispatch(L); }
+int First(lua_State* L) { return kFirst.Dispatch(L); }
 
 class LuaBindTest : public ::testing::Test
 {
@@ -63,6 +69,8 @@ class LuaBindTest : public ::testing::Test
         lua_register(L, "Test_Property", &Hook);
         lua_register(L, "Test_Strict", &Strict);
         lua_register(L, "Test_After", &After);
+        lua_register(L, "Test_Late", &Late);
+        lua_register(L, "Test_First", &First);
         gCounter.mValue = 0;
         gHaveCounter = true;
     }
@@ -160,6 +168,44 @@ TEST_F(LuaBindTest, MissingNameAfterTheObject)
     }
 }
 
+// Where the object check stands against the count and the name, and the
+// "NULL" wording of a name that is no text.
+TEST_F(LuaBindTest, ObjectCheckOrderFlags)
+{
+    const std::string kArgs = ": Failed, invalid argument list. No Script.\n";
+    const std::string kType = ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::string kNull = ": Failed, cannot resolve NULL with 2 args. No Script.\n";
+    struct Case
+    {
+        bool mHaveCounter;
+        const char* mFunction;
+        const char* mArguments;
+        std::string mPrinted;
+    };
+    const Case cases[] = {
+        {false, "Test_Property", "{}, 1", "Test_Property" + kArgs},  // the name before the object
+        {true, "Test_Property", "{}, 1", "Test_Property" + kArgs},
+        {false, "Test_Late", "", "Test_Late" + kArgs},
+        {false, "Test_Late", "{}, 1", "Test_Late" + kType},
+        {true, "Test_Late", "{}, 1", "Test_Late" + kNull},
+        {false, "Test_Late", "'Free'", ""},                          // static rows still come first
+        {false, "Test_First", "", "Test_First" + kType},
+        {false, "Test_First", "'Free'", "Test_First" + kType},
+        {false, "Test_First", "'Static Dummy'", "Test_First" + kType},
+        {true, "Test_First", "", "Test_First" + kArgs},
+        {true, "Test_First", "nil, 1", "Test_First" + kNull},
+        {true, "Test_First", "'Value', 1", ""},
+    };
+    for(const Case& c : cases)
+    {
+        const std::string call = std::string(c.mFunction) + "(" + c.mArguments + ")";
+        gHaveCounter = c.mHaveCounter;
+        quilltest::StderrCapture capture;
+        Eval(call);
+        EXPECT_EQ(c.mPrinted, capture.Take()) << call;
+    }
+}
+
 TEST_F(LuaBindTest, FamiliesAreListedWithTheirRows)
 {
     bool found = false;
@@ -172,6 +218,28 @@ TEST_F(LuaBindTest, FamiliesAreListedWithTheirRows)
         EXPECT_EQ(1, family->Rows()[1].mArgs);
     }
     EXPECT_TRUE(found);
+}
+
+// Chart times and other counts read to the nearest: halves away from zero,
+// texts that are numbers read, anything else 0, the ends of int held.
+TEST_F(LuaBindTest, NearestIntReaderRoundsAndClamps)
+{
+    struct Case
+    {
+        const char* mValue;
+        int mRead;
+    } cases[] = {
+        {"0.999", 1},  {"1.00002", 1},  {"1.5", 2},           {"-1.5", -2},          {"-0.4", 0},
+        {"'2.6'", 3},  {"nil", 0},      {"{}", 0},            {"0/0", 0},            {"1e12", 2147483647},
+        {"-1e12", -2147483647 - 1},     {"2147483646.6", 2147483647}, {"-2147483647.6", -2147483647 - 1},
+    };
+    for(const Case& c : cases)
+    {
+        std::string chunk = std::string("return ") + c.mValue;
+        ASSERT_EQ(0, luaL_dostring(L, chunk.c_str())) << c.mValue;
+        EXPECT_EQ(c.mRead, luabind::ToNearestInt(L, -1)) << c.mValue;
+        lua_settop(L, 0);
+    }
 }
 
 TEST(LuaBindIndex, ManyRowsAllFound)

@@ -117,6 +117,7 @@ int FamilyBase::NoArgs(lua_State* L) const
 int FamilyBase::NoName(lua_State* L, int args) const
 {
     if(mErrors.mNoName) return mErrors.mNoName(L, mFunction, args);
+    if(mFlags & kNullName) return Unknown(L, nullptr, args);
     return LuaArgError(mFunction);
 }
 
@@ -124,6 +125,11 @@ int FamilyBase::NoObject(lua_State* L, int args) const
 {
     if(mErrors.mNoObject) return mErrors.mNoObject(L, mFunction, args);
     return LuaTypeError(mFunction);
+}
+
+int FamilyBase::WithoutObject(lua_State* L, int args) const
+{
+    return (mFlags & kQuietWithoutObject) ? 0 : NoObject(L, args);
 }
 
 int FamilyBase::Unknown(lua_State* L, const char* property, int args) const

@@ -14,8 +14,12 @@
 //                kStringNameOnly a number in argument 1 is not a name
 //                kCallWithoutObject the handlers run with a null object
 //                kQuietWithoutObject no object: return nothing, print nothing
-//                kNameAfterObject a missing name is looked for after the object
-//                               and reported as an unknown one
+//                kObjectBeforeName a name that is no text is reported after the object check
+//                kObjectFirst   the object is checked before anything else, the count included
+//                kNullName      a name that is no text is reported as an unknown name
+//                               (null; the engine's reporter prints "NULL")
+//                kNameAfterObject both of the last but one: the object is checked
+//                               first, then a missing name is an unknown one
 //
 // "Static Dummy", which every family answers, is an ordinary row: flagged
 // kStatic|kAnyCount when it is answered before the type check, kAnyCount
@@ -40,6 +44,7 @@ using luaargs::ToBool;
 using luaargs::ToFloat;
 using luaargs::ToID;
 using luaargs::ToInt;
+using luaargs::ToNearestInt;
 using luaargs::ToText;
 
 enum RowFlag : unsigned
@@ -55,7 +60,10 @@ enum FamilyFlag : unsigned
     kStringNameOnly = 1u << 1,
     kCallWithoutObject = 1u << 2,
     kQuietWithoutObject = 1u << 3,
-    kNameAfterObject = 1u << 4,
+    kObjectBeforeName = 1u << 4,
+    kObjectFirst = 1u << 5,
+    kNullName = 1u << 6,
+    kNameAfterObject = kObjectBeforeName | kNullName,
 };
 
 template <class T>
@@ -69,10 +77,9 @@ struct Row
 
 // What a family prints (and returns) when a call fails. Any entry left null
 // uses the engine's reporter: fewer than one argument and a missing name
-// report LuaArgError, no object LuaTypeError, an unmatched name
-// LuaPropertyError with the name and the argument count. Under
-// kNameAfterObject a missing name reaches mUnknown as null (the engine's
-// reporter prints it as "NULL").
+// report LuaArgError (under kNullName a missing name goes to mUnknown as
+// null), no object LuaTypeError, an unmatched name LuaPropertyError with the
+// name and the argument count ("NULL" for a null name).
 struct Errors
 {
     int (*mNoArgs)(lua_State* L, const char* function) = nullptr;
@@ -118,6 +125,8 @@ class FamilyBase
     int NoArgs(lua_State* L) const;
     int NoName(lua_State* L, int args) const;
     int NoObject(lua_State* L, int args) const;
+    // No object: the report, or nothing for a quiet family.
+    int WithoutObject(lua_State* L, int args) const;
     int Unknown(lua_State* L, const char* property, int args) const;
 
   private:
@@ -185,20 +194,26 @@ class Family : public FamilyBase
     int Dispatch(lua_State* L) const
     {
         int args = lua_gettop(L);
+        if((Flags() & kObjectFirst) && Lacks(Object())) return WithoutObject(L, args);
         if(args < 1) return NoArgs(L);
         size_t length = 0;
         const char* property = ReadName(L, &length);
-        if(!property && !(Flags() & kNameAfterObject)) return NoName(L, args);
+        if(!property)
+        {
+            if((Flags() & kObjectBeforeName) && Lacks(Object())) return WithoutObject(L, args);
+            return NoName(L, args);
+        }
         int slot = Find(property, length, args);
         if(slot >= 0 && (mTable[slot].mFlags & kStatic)) return mTable[slot].mHandler(L, nullptr);
         T* object = Object();
-        if(!object && !(Flags() & kCallWithoutObject))
-            return (Flags() & kQuietWithoutObject) ? 0 : NoObject(L, args);
+        if(Lacks(object)) return WithoutObject(L, args);
         if(slot < 0) return Unknown(L, property, args);
         return mTable[slot].mHandler(L, object);
     }
 
   private:
+    bool Lacks(const T* object) const { return !object && !(Flags() & kCallWithoutObject); }
+
     const Row<T>* mTable;
     Source<T> mSource;
 };

@@ -712,7 +712,7 @@ const char* RunningScript()
 }
 
 // " [file:line]" of the script line that called the engine function being
-// run, or "" outside a script.
+// run, or "" outside a script file.
 std::string CallerLocation()
 {
     LuaManager* manager = LuaManager::Fetch();
@@ -722,7 +722,9 @@ std::string CallerLocation()
     for(int level = 0; level < 16 && lua_getstack(L, level, &frame); level++)
     {
         if(!lua_getinfo(L, "Sl", &frame) || frame.currentline <= 0) continue;
-        return " [" + std::string(frame.short_src) + ":" + std::to_string(frame.currentline) + "]";
+        // Only script files have a place to name; a chunk run from a string has none.
+        if(!frame.source || frame.source[0] != '@') return std::string();
+        return " [" + std::string(frame.source + 1) + ":" + std::to_string(frame.currentline) + "]";
     }
     return std::string();
 }
