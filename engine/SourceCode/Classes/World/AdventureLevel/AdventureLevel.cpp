@@ -18,8 +18,8 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/GLEntryPoints.h"
+#include "ZBoot/Platform.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -329,7 +329,7 @@ void AdventureLevel::BuildBlendListing()
 void AdventureLevel::CreateUnderwaterTarget()
 {
     // Needs a current OpenGL context and the framebuffer entry points.
-    if(!SDL_GL_GetCurrentContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
+    if(!Platform().HasCurrentGLContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
     glGenTextures(1, &mUnderwaterColorTexture);
     glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1366, 768, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
