@@ -4,6 +4,7 @@
 
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/GLEntryPoints.h"
@@ -381,7 +382,7 @@ void AmberBitmap::DrawFullBlack(float alpha)
 {
     glDisable(GL_TEXTURE_2D);
     QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
-    FilledQuad(0.0f, 0.0f, 1366.0f, 768.0f);
+    FilledQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
     EndPrimitive();
 }
 
@@ -389,7 +390,7 @@ void AmberBitmap::DrawFullColor(const QuillmossColor& colour)
 {
     glDisable(GL_TEXTURE_2D);
     colour.SetAsMixer();
-    FilledQuad(0.0f, 0.0f, 1366.0f, 768.0f);
+    FilledQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
     EndPrimitive();
 }
 

@@ -10,6 +10,7 @@
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -135,7 +136,7 @@ AdventureLevel::AdventureLevel()
 
     mIsCameraLocked = 0;
     mCameraFollowID = 0;
-    mCameraDimensions.SetWH(0.0f, 0.0f, 1366.0f / mCameraScale, 768.0f / mCameraScale);
+    mCameraDimensions.SetWH(0.0f, 0.0f, cxCanvasWidth / mCameraScale, cxCanvasHeight / mCameraScale);
 
     rBackgroundImg = nullptr;
     mBackgroundStartX = 0.0f;
@@ -332,7 +333,7 @@ void AdventureLevel::CreateUnderwaterTarget()
     if(!Platform().HasCurrentGLContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
     glGenTextures(1, &mUnderwaterColorTexture);
     glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1366, 768, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, cxCanvasWidth, cxCanvasHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -340,7 +341,7 @@ void AdventureLevel::CreateUnderwaterTarget()
 
     glGenTextures(1, &mUnderwaterDepthTexture);
     glBindTexture(GL_TEXTURE_2D, mUnderwaterDepthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, 1366, 768, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, cxCanvasWidth, cxCanvasHeight, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
