@@ -319,7 +319,17 @@ void AdventureLevel::BuildBlendListing()
                                             "GL_DST_COLOR",
                                             "GL_ONE_MINUS_DST_COLOR",
                                             "GL_SRC_ALPHA_SATURATE"};
-    const int32_t values[cxBlendModesTotal] = {0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307, 0x308};
+    const int32_t values[cxBlendModesTotal] = {GL_ZERO,
+                                               GL_ONE,
+                                               GL_SRC_COLOR,
+                                               GL_ONE_MINUS_SRC_COLOR,
+                                               GL_SRC_ALPHA,
+                                               GL_ONE_MINUS_SRC_ALPHA,
+                                               GL_DST_ALPHA,
+                                               GL_ONE_MINUS_DST_ALPHA,
+                                               GL_DST_COLOR,
+                                               GL_ONE_MINUS_DST_COLOR,
+                                               GL_SRC_ALPHA_SATURATE};
     for(int i = 0; i < cxBlendModesTotal; i++)
     {
         xListing[i] = names[i];
@@ -346,15 +356,15 @@ void AdventureLevel::CreateUnderwaterTarget()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, 0x884D /*GL_TEXTURE_COMPARE_FUNC*/, GL_ALWAYS);
-    glTexParameteri(GL_TEXTURE_2D, 0x884C /*GL_TEXTURE_COMPARE_MODE*/, GL_NONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_ALWAYS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     aglGenFramebuffers(1, &mUnderwaterFramebuffer);
-    aglBindFramebuffer(0x8D40 /*GL_FRAMEBUFFER*/, mUnderwaterFramebuffer);
-    aglFramebufferTexture(0x8D40, 0x8CE0 /*GL_COLOR_ATTACHMENT0*/, mUnderwaterColorTexture, 0);
-    aglFramebufferTexture(0x8D40, 0x8D00 /*GL_DEPTH_ATTACHMENT*/, mUnderwaterDepthTexture, 0);
-    aglBindFramebuffer(0x8D40, 0);
+    aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwaterFramebuffer);
+    aglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, mUnderwaterColorTexture, 0);
+    aglFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, mUnderwaterDepthTexture, 0);
+    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 AdventureLevel* AdventureLevel::Fetch()

@@ -101,9 +101,9 @@ void AdventureLevel::Render()
     bool underwater = false;
     if(mIsUnderwater && mUnderwaterFramebuffer && aglBindFramebuffer)
     {
-        aglBindFramebuffer(0x8D40, mUnderwaterFramebuffer);
+        aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwaterFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(0x8D40) == 0x8CD5 /*complete*/)
+        if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
         {
             glViewport(0, 0, cxCanvasWidth, cxCanvasHeight);
             underwater = true;
@@ -111,7 +111,7 @@ void AdventureLevel::Render()
         else
         {
             fprintf(stderr, "Error! Could not set up the framebuffers.\n");
-            aglBindFramebuffer(0x8D40, 0);
+            aglBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
     }
 
@@ -169,7 +169,7 @@ void AdventureLevel::Render()
     // 9. Back from the underwater target.
     if(underwater)
     {
-        aglBindFramebuffer(0x8D40, 0);
+        aglBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(static_cast<int>(DisplayManager::xScaledOffsetX), static_cast<int>(DisplayManager::xScaledOffsetY),
                    DisplayManager::xViewportW, DisplayManager::xViewportH);
     }
@@ -189,7 +189,7 @@ void AdventureLevel::Render()
     // 12. Underwater pass.
     if(underwater)
     {
-        if(aglActiveTexture) aglActiveTexture(0x84C0 /*GL_TEXTURE0*/);
+        if(aglActiveTexture) aglActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
         DisplayManager* display = DisplayManager::Fetch();
         if(display) display->ActivateProgram("Underwater");
@@ -211,9 +211,9 @@ void AdventureLevel::Render()
         if(aglUseProgram) aglUseProgram(0);
         if(aglActiveTexture)
         {
-            aglActiveTexture(0x84C1 /*GL_TEXTURE1*/);
+            aglActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, 0);
-            aglActiveTexture(0x84C0);
+            aglActiveTexture(GL_TEXTURE0);
         }
     }
 
