@@ -2,6 +2,7 @@
 // opened on SDL's dummy driver (as the engine does with no sound card) and
 // closed again at once, so the tests drive the mixing through Render.
 #include "AudioMixer.h"
+#include "MixerAudio.h"
 #include "Global/Global.h"
 #include "LuaCallTable.h"
 #include "LuaTestState.h"
@@ -36,6 +37,7 @@ protected:
         mDc = mLua->Dir().File("dc.wav");
         ASSERT_TRUE(soundfiles::WriteIndexRamp(mRamp, 44100));
         ASSERT_TRUE(soundfiles::WriteConstant(mDc, 3 * 44100, 0.5f));
+        InstallMixerAudio();
         mManager = new AudioManager();
         ASSERT_FALSE(AudioManager::xBlockAllAudio);
         Mixer::Shared().CloseDevice();
@@ -45,6 +47,7 @@ protected:
     {
         Global::Shared()->mAudioManager = nullptr;
         delete mManager;
+        ResetAudioBackend();
         mLua.reset();
         AudioManager::xBlockAllAudio = false;
         AudioManager::xBlockMusic = false;

@@ -12,6 +12,7 @@
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/AudioPackage.h"
 #include "AudioMixer.h"
+#include "MixerAudio.h"
 #include "SoundFiles.h"
 
 #include <cstdlib>
@@ -218,6 +219,7 @@ TEST_F(CutsceneTest, AudioEventPlaysAfterItsDelay)
     ASSERT_TRUE(soundfiles::WriteConstant(sample, 44100, 0.25f));
     AudioManager::xBlockAllAudio = false;
     AudioManager::xBlockSound = false;
+    InstallMixerAudio();
     AudioManager* audio = new AudioManager();
     quillaudio::Mixer::Shared().CloseDevice();
     Global::Shared()->mAudioManager = audio;
@@ -255,6 +257,7 @@ TEST_F(CutsceneTest, AudioEventPlaysAfterItsDelay)
 
     Global::Shared()->mAudioManager = nullptr;
     delete audio;
+    ResetAudioBackend();
 }
 
 // Towards a target 12 units away at speed 5: 5, 5, then a snap.

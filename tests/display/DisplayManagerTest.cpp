@@ -9,6 +9,7 @@
 #include "Classes/Root/RootExecutor.h"
 #include "Managers/Game/TransitionManager.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "ZBoot/Platform.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -46,6 +47,8 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     DisplayManager* display = DisplayManager::Fetch();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->IsWindowOpen());
+    // The platform layer tells the core that the window's context is current.
+    EXPECT_TRUE(Platform().HasCurrentGLContext());
     EXPECT_TRUE(display->IsUsingSortedRendering());
     EXPECT_GT(Global::Shared()->mWindowWidth, 0);
     // Mesa gives every entry point; none is left null.

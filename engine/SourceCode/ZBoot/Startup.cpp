@@ -10,6 +10,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Noise/QuillmossPerlin.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -94,8 +95,8 @@ void InitializeGlobals()
     global->mDataLibrary = nullptr;
     global->mWindowWidth = 1024;
     global->mWindowHeight = 768;
-    global->mCanvasWidth = 1366;
-    global->mCanvasHeight = 768;
+    global->mCanvasWidth = cxCanvasWidth;
+    global->mCanvasHeight = cxCanvasHeight;
     global->mViewportWidth = 1024;
     global->mViewportHeight = 768;
     global->mProgramPath = nullptr;

@@ -4,6 +4,7 @@
 
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/GLEntryPoints.h"
@@ -14,9 +15,10 @@
 #include <cstring>
 #include <initializer_list>
 
-const unsigned AmberBitmap::cGLLookups[4] = {0x83F0, 0x83F1, 0x83F2, 0x83F3};
-int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {0x2600, 0x2600, 0, 0, 0x812F, 0x812F};
-int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {0x2600, 0x2600, 0, 0, 0x812F, 0x812F};
+const unsigned AmberBitmap::cGLLookups[4] = {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT,
+                                              GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
+int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 bool AmberBitmap::xPadSpriteForEdging = false;
 int AmberBitmap::xMaxTextureSize = 1024;
 float AmberBitmap::xAtlasMaxSize = 4096.0f;
@@ -49,7 +51,7 @@ bool MipmapsDisallowed()
     return options && options->GetOptionB("DisallowMipmapping");
 }
 
-bool IsMipmapFilter(int filter) { return filter >= 0x2700 && filter <= 0x2703; }
+bool IsMipmapFilter(int filter) { return filter >= GL_NEAREST_MIPMAP_NEAREST && filter <= GL_LINEAR_MIPMAP_LINEAR; }
 
 void CallInterrupt()
 {
@@ -381,7 +383,7 @@ void AmberBitmap::DrawFullBlack(float alpha)
 {
     glDisable(GL_TEXTURE_2D);
     QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
-    FilledQuad(0.0f, 0.0f, 1366.0f, 768.0f);
+    FilledQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
     EndPrimitive();
 }
 
@@ -389,7 +391,7 @@ void AmberBitmap::DrawFullColor(const QuillmossColor& colour)
 {
     glDisable(GL_TEXTURE_2D);
     colour.SetAsMixer();
-    FilledQuad(0.0f, 0.0f, 1366.0f, 768.0f);
+    FilledQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
     EndPrimitive();
 }
 
@@ -457,8 +459,8 @@ void AmberBitmap::ApplyMipmapOption()
     for(int slot : {ALB_MIN_FILTER, ALB_MAG_FILTER})
     {
         int& filter = xStaticFlags[slot];
-        if(filter == 0x2700 || filter == 0x2702) filter = 0x2600;
-        if(filter == 0x2701 || filter == 0x2703) filter = 0x2601;
+        if(filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_NEAREST_MIPMAP_LINEAR) filter = GL_NEAREST;
+        if(filter == GL_LINEAR_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_LINEAR) filter = GL_LINEAR;
     }
 }
 

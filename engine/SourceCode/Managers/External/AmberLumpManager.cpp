@@ -287,6 +287,15 @@ bool AmberLumpManager::StandardSeek(const char* name, const char* type)
     return true;
 }
 
+int AmberLumpManager::SeekLumpEnd(const char* name, const char* type)
+{
+    if(!StandardSeek(name, type)) return -1;
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    if(slot < 0) return -1;
+    uint64_t end = mLumps[slot].mOffset + mLumps[slot].mSize;
+    return static_cast<int>(std::min(end, static_cast<uint64_t>(mVirtualFile->GetLength())));
+}
+
 bool AmberLumpManager::SlotwiseSeek(int slot)
 {
     if(!mIsOpen || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return false;

@@ -41,6 +41,9 @@ public:
     bool DoesLumpExist(const char* name) const;
     char* GetHeaderOf(const char* name);
     bool StandardSeek(const char* name, const char* type);
+    // StandardSeek, answering the file position where the lump ends (never
+    // past the end of the file), or -1 when the seek fails.
+    int SeekLumpEnd(const char* name, const char* type);
     bool SlotwiseSeek(int slot);
     int GetMapType(const char* name);
 

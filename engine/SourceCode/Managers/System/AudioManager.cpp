@@ -1,10 +1,10 @@
 #include "Managers/System/AudioManager.h"
 
-#include "AudioMixer.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
+#include "Managers/System/AudioBackend.h"
 #include "Managers/System/AudioPackage.h"
 
 #include <cstdio>
@@ -29,8 +29,8 @@ AudioManager::AudioManager()
       rLastPackage(nullptr), mOpenedDevice(false)
 {
     if(xBlockAllAudio) return;
-    // The mixer's device needs no window; it opens SDL's default output.
-    if(!quillaudio::Mixer::Shared().OpenDevice())
+    // The backend's device needs no window; it opens the default output.
+    if(!Audio().OpenDevice())
     {
         fprintf(stderr, "AudioManager:  Error booting sound system!\n");
         xBlockAllAudio = true;
@@ -49,7 +49,7 @@ AudioManager::~AudioManager()
     delete mSoundList;
     delete mRandomSoundList;
     delete mVoicePackage;
-    if(mOpenedDevice) quillaudio::Mixer::Shared().CloseDevice();
+    if(mOpenedDevice) Audio().CloseDevice();
 }
 
 AudioManager* AudioManager::Fetch() { return Global::Shared()->mAudioManager; }

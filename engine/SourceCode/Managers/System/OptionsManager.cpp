@@ -227,8 +227,8 @@ void OptionsManager::PrintReport()
     DisplayManager* display = DisplayManager::Fetch();
     if(display && display->IsWindowOpen())
     {
-        glGetIntegerv(0x821B /* GL_MAJOR_VERSION */, &major);
-        glGetIntegerv(0x821C /* GL_MINOR_VERSION */, &minor);
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
         glGetIntegerv(GL_RED_BITS, &red);
         glGetIntegerv(GL_GREEN_BITS, &green);
         glGetIntegerv(GL_BLUE_BITS, &blue);

@@ -13,6 +13,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -54,20 +55,20 @@ void RenderOverlay(const OverlayPackage& pack, float cameraLeft, float cameraTop
     const float ox = pack.mScrollFactorX * cameraLeft + pack.mOffsetX;
     const float oy = pack.mScrollFactorY * cameraTop + pack.mOffsetY;
     const float u0 = ox / w;
-    const float u1 = ox / w + pack.mScaler * 1366.0f / w;
+    const float u1 = ox / w + pack.mScaler * cxCanvasWidth / w;
     const float vBottom = oy / h;
-    const float vTop = oy / h - pack.mScaler * 768.0f / h;
+    const float vTop = oy / h - pack.mScaler * cxCanvasHeight / h;
     pack.rImage->Bind();
     glColor4f(1.0f, 1.0f, 1.0f, pack.mAlphaCurrent);
     glBegin(GL_QUADS);
     glTexCoord2f(u0, vTop);
     glVertex3f(0.0f, 0.0f, z);
     glTexCoord2f(u1, vTop);
-    glVertex3f(1366.0f, 0.0f, z);
+    glVertex3f(cxCanvasWidth, 0.0f, z);
     glTexCoord2f(u1, vBottom);
-    glVertex3f(1366.0f, 768.0f, z);
+    glVertex3f(cxCanvasWidth, cxCanvasHeight, z);
     glTexCoord2f(u0, vBottom);
-    glVertex3f(0.0f, 768.0f, z);
+    glVertex3f(0.0f, cxCanvasHeight, z);
     glEnd();
 }
 } // namespace
@@ -100,17 +101,17 @@ void AdventureLevel::Render()
     bool underwater = false;
     if(mIsUnderwater && mUnderwaterFramebuffer && aglBindFramebuffer)
     {
-        aglBindFramebuffer(0x8D40, mUnderwaterFramebuffer);
+        aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwaterFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(0x8D40) == 0x8CD5 /*complete*/)
+        if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
         {
-            glViewport(0, 0, 1366, 768);
+            glViewport(0, 0, cxCanvasWidth, cxCanvasHeight);
             underwater = true;
         }
         else
         {
             fprintf(stderr, "Error! Could not set up the framebuffers.\n");
-            aglBindFramebuffer(0x8D40, 0);
+            aglBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
     }
 
@@ -125,9 +126,9 @@ void AdventureLevel::Render()
         const float bh = static_cast<float>(rBackgroundImg->GetTrueHeight());
         glTranslatef(0.0f, 0.0f, -1.0f);
         rBackgroundImg->Draw(bx, by);
-        if(bx + bw < 1366.0f) rBackgroundImg->Draw(bx + bw, by);
-        if(by + bh < 768.0f) rBackgroundImg->Draw(bx, by + bh);
-        if(bx + bw < 1366.0f && by + bh < 768.0f) rBackgroundImg->Draw(bx + bw, by + bh);
+        if(bx + bw < cxCanvasWidth) rBackgroundImg->Draw(bx + bw, by);
+        if(by + bh < cxCanvasHeight) rBackgroundImg->Draw(bx, by + bh);
+        if(bx + bw < cxCanvasWidth && by + bh < cxCanvasHeight) rBackgroundImg->Draw(bx + bw, by + bh);
         glTranslatef(0.0f, 0.0f, 1.0f);
     }
 
@@ -168,7 +169,7 @@ void AdventureLevel::Render()
     // 9. Back from the underwater target.
     if(underwater)
     {
-        aglBindFramebuffer(0x8D40, 0);
+        aglBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(static_cast<int>(DisplayManager::xScaledOffsetX), static_cast<int>(DisplayManager::xScaledOffsetY),
                    DisplayManager::xViewportW, DisplayManager::xViewportH);
     }
@@ -188,7 +189,7 @@ void AdventureLevel::Render()
     // 12. Underwater pass.
     if(underwater)
     {
-        if(aglActiveTexture) aglActiveTexture(0x84C0 /*GL_TEXTURE0*/);
+        if(aglActiveTexture) aglActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
         DisplayManager* display = DisplayManager::Fetch();
         if(display) display->ActivateProgram("Underwater");
@@ -200,19 +201,19 @@ void AdventureLevel::Render()
         glTexCoord2f(0.0f, 1.0f);
         glVertex2f(0.0f, 0.0f);
         glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(1366.0f, 0.0f);
+        glVertex2f(cxCanvasWidth, 0.0f);
         glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(1366.0f, 768.0f);
+        glVertex2f(cxCanvasWidth, cxCanvasHeight);
         glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, 768.0f);
+        glVertex2f(0.0f, cxCanvasHeight);
         glEnd();
         glScalef(s, s, 1.0f);
         if(aglUseProgram) aglUseProgram(0);
         if(aglActiveTexture)
         {
-            aglActiveTexture(0x84C1 /*GL_TEXTURE1*/);
+            aglActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, 0);
-            aglActiveTexture(0x84C0);
+            aglActiveTexture(GL_TEXTURE0);
         }
     }
 
@@ -294,8 +295,8 @@ void AdventureLevel::Render()
     if(mLetterboxTimer > 0)
     {
         const float a = mLetterboxTimer / 25.0f;
-        BlackQuad(0.0f, 0.0f, 1366.0f, a * 85.0f, a);
-        BlackQuad(0.0f, 768.0f - a * 85.0f, 1366.0f, 768.0f, a);
+        BlackQuad(0.0f, 0.0f, cxCanvasWidth, a * 85.0f, a);
+        BlackQuad(0.0f, cxCanvasHeight - a * 85.0f, cxCanvasWidth, cxCanvasHeight, a);
     }
 
     // 18. Random level readout.
@@ -327,7 +328,7 @@ void AdventureLevel::Render()
             AmberBitmap* image = animation->mrImages[static_cast<int>(frame)];
             AmberBitmap* first = animation->mrImages[0];
             if(image)
-                image->Draw((1366.0f - first->GetTrueWidth()) / 2.0f, (768.0f - first->GetTrueHeight()) / 2.0f);
+                image->Draw((cxCanvasWidth - first->GetTrueWidth()) / 2.0f, (cxCanvasHeight - first->GetTrueHeight()) / 2.0f);
         }
     }
 
@@ -350,7 +351,7 @@ void AdventureLevel::Render()
             alpha = 1.0f;
         else if(mForcedFade > 0)
             alpha = 1.0f - mForcedFade / 15.0f;
-        BlackQuad(0.0f, 0.0f, 1366.0f, 768.0f, alpha);
+        BlackQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight, alpha);
     }
 
     // 23. Reinforcement pulse.
@@ -381,7 +382,7 @@ void AdventureLevel::Render()
     {
         const float rt = static_cast<float>(mRestTimer);
         float alpha = rt < 30.0f ? rt / 30.0f : (rt < 60.0f ? 1.0f : 1.0f - (rt - 60.0f) / 30.0f);
-        BlackQuad(0.0f, 0.0f, 1366.0f, 768.0f, alpha);
+        BlackQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight, alpha);
         if(dialogue && dialogue->IsVisible()) dialogue->Render();
     }
 

@@ -10,6 +10,7 @@
 #include "Classes/Minigames/KPop/KPopDanceGame.h"
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
+#include "Global/Canvas.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/External/RootLump.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -107,7 +108,7 @@ void AdventureLevel::Update()
         if(rock)
         {
             rock->Initialize();
-            rock->mX = static_cast<float>(rand() % 1366);
+            rock->mX = static_cast<float>(rand() % cxCanvasWidth);
             rock->mY = 0.0f;
             rock->mSpeed = 6.0f;
             rock->rImage = mRockImageList->GetListSize() > 0
@@ -121,7 +122,7 @@ void AdventureLevel::Update()
         FallingRockPack* rock = static_cast<FallingRockPack*>(mFallingRockList->GetElementBySlot(i));
         rock->mY += rock->mSpeed;
         rock->mRotation += rock->mSpin;
-        if(rock->mY >= 768.0f) mFallingRockList->RemoveElementI(i);
+        if(rock->mY >= cxCanvasHeight) mFallingRockList->RemoveElementI(i);
         else i++;
     }
 

@@ -5,6 +5,7 @@
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Noise/QuillmossPerlin.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Macros/HitDetection.h"
@@ -209,8 +210,8 @@ void AdventureLevelGenerator::GenerateSizes()
     int height = static_cast<int>(Roll(0.55f, 0.55f, 101.75f) * 50.0f) + 25 + 16;
     SizeMap(width, height);
     mGenerationStep = 1;
-    mViewOffsetX = (1366.0f - static_cast<float>(mMapWidth) * 16.0f * mZoom) * 0.5f;
-    mViewOffsetY = (768.0f - static_cast<float>(mMapHeight) * 16.0f * mZoom) * 0.5f;
+    mViewOffsetX = (cxCanvasWidth - static_cast<float>(mMapWidth) * 16.0f * mZoom) * 0.5f;
+    mViewOffsetY = (cxCanvasHeight - static_cast<float>(mMapHeight) * 16.0f * mZoom) * 0.5f;
 }
 
 // ---- Step 2: pits, rooms, border -------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/Fonts/Subdivide.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -156,7 +157,7 @@ void FlexMenu::Construct()
     const float h = static_cast<float>(rMainFont->GetTextHeight());
     SetBox(mDescriptionBox, 0.0f, 0.0f, 600.0f, h);
     SetBox(mBackBox, 0.0f, 0.0f, 73.0f, h + 24.0f);
-    mControlsBox.Set(1246.0f, 0.0f, 1366.0f, h + 24.0f);
+    mControlsBox.Set(1246.0f, 0.0f, cxCanvasWidth, h + 24.0f);
     SetBox(mScrollUpBox, 935.0f, 236.0f, 26.0f, 26.0f);
     SetBox(mScrollDownBox, 935.0f, 681.0f, 26.0f, 26.0f);
 }

@@ -5,13 +5,14 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 
 #include <GL/gl.h>
 #include <algorithm>
 
 namespace
 {
-constexpr float kCanvasW = 1366.0f;
+constexpr float kCanvasW = cxCanvasWidth;
 constexpr float kBaseDepth = -0.9001f;
 constexpr float kStep = 1.0e-6f;
 constexpr float kScale = 3.0f;
@@ -71,7 +72,7 @@ void RunningMinigame::Render()
 
     QuillmossColor::ClearMixer();
     RenderTrack();
-    AmberBitmap::DrawRectFill(0.0f, 576.0f, kCanvasW, 768.0f, QuillmossColor::cxBlack);
+    AmberBitmap::DrawRectFill(0.0f, 576.0f, kCanvasW, cxCanvasHeight, QuillmossColor::cxBlack);
 
     // The leader slides in from the right during the intro, the hearts from the left.
     float leaderOffset = 0.0f;
