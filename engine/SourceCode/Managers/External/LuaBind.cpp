@@ -138,4 +138,10 @@ RootObject* ActiveObject(int typeCode)
     if(!library || !library->IsActiveValid(typeCode)) return nullptr;
     return library->GetActiveRootObject();
 }
+
+void PushActive(RootObject* object)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(library) library->PushActiveEntity(object);
+}
 }

@@ -151,6 +151,10 @@ Source<T> Fetched(T* (*fetch)())
 // The active object when it answers the type code, as a T (null otherwise).
 RootObject* ActiveObject(int typeCode);
 
+// Makes the object (null: none) the active one, on top of the data
+// library's stack, for rows that hand a script the object they made or found.
+void PushActive(RootObject* object);
+
 template <class T>
 class Family : public FamilyBase
 {
