@@ -3,23 +3,22 @@
 #include "Classes/AdvCombat/AdvCombatJob.h"
 
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using namespace advcombat;
-using Row = PropertyRow<AdvCombatJob>;
-
-int Get_Dummy(lua_State* L, AdvCombatJob*)
-{
-    lua_pushinteger(L, 0);
-    return 1;
-}
+using luabind::PushActive;
+using luabind::ToBool;
+using luabind::ToInt;
+using luabind::ToText;
+using Row = luabind::Row<AdvCombatJob>;
 
 const Row cxGetRows[] = {
-    {"Dummy", 1, &Get_Dummy},
+    {"Static Dummy", 0, &luabind::PushZero<AdvCombatJob>, luabind::kStatic | luabind::kAnyCount},
+    {"Dummy", 1, &luabind::PushZero<AdvCombatJob>},
 };
 
 int Set_DisplayName(lua_State* L, AdvCombatJob* j)
@@ -56,6 +55,7 @@ int Set_RemoveTag(lua_State* L, AdvCombatJob* j)
 }
 
 const Row cxSetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<AdvCombatJob>, luabind::kStatic | luabind::kAnyCount},
     {"Display Name", 2, &Set_DisplayName},
     {"Script Path", 2, &Set_ScriptPath},
     {"Script Response", 3, &Set_ScriptResponse},
@@ -64,15 +64,13 @@ const Row cxSetRows[] = {
     {"Remove Tag", 3, &Set_RemoveTag},
 };
 
-int Hook_AdvCombatJob_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatJob_GetProperty", AdvCombatJob::cxTypeCode, cxGetRows, true);
-}
+const unsigned kFlags = luabind::kStringNameOnly;
+const auto kActive = luabind::Active<AdvCombatJob>(AdvCombatJob::cxTypeCode);
+const luabind::Family<AdvCombatJob> kGetFamily("AdvCombatJob_GetProperty", cxGetRows, kActive, kFlags);
+const luabind::Family<AdvCombatJob> kSetFamily("AdvCombatJob_SetProperty", cxSetRows, kActive, kFlags);
 
-int Hook_AdvCombatJob_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatJob_SetProperty", AdvCombatJob::cxTypeCode, cxSetRows, false);
-}
+int Hook_AdvCombatJob_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatJob_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatJob::HookToLuaState(lua_State* L)

@@ -375,10 +375,10 @@ const Row<AdvCombat> cxSetRows[] = {
 };
 
 // The one combat, not the active object; without it the family stays quiet.
-const luabind::Family<AdvCombat> kGetFamily("AdvCombat_GetProperty", cxGetRows, luabind::Fetched(&AdvCombat::Fetch),
-                                            luabind::kStringNameOnly | luabind::kQuietWithoutObject);
-const luabind::Family<AdvCombat> kSetFamily("AdvCombat_SetProperty", cxSetRows, luabind::Fetched(&AdvCombat::Fetch),
-                                            luabind::kStringNameOnly | luabind::kQuietWithoutObject);
+const auto kCombat = luabind::Fetched(&AdvCombat::Fetch);
+const unsigned kFlags = luabind::kStringNameOnly | luabind::kQuietWithoutObject;
+const luabind::Family<AdvCombat> kGetFamily("AdvCombat_GetProperty", cxGetRows, kCombat, kFlags);
+const luabind::Family<AdvCombat> kSetFamily("AdvCombat_SetProperty", cxSetRows, kCombat, kFlags);
 
 int Hook_AdvCombat_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombat_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }

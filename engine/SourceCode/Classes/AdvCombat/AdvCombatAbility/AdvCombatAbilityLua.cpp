@@ -4,14 +4,19 @@
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using namespace advcombat;
-using Row = PropertyRow<AdvCombatAbility>;
+using luabind::PushActive;
+using luabind::ToBool;
+using luabind::ToFloat;
+using luabind::ToInt;
+using luabind::ToText;
+using Row = luabind::Row<AdvCombatAbility>;
 
 // ---- Getters ---------------------------------------------------------------------------------
 int Get_OwnerID(lua_State* L, AdvCombatAbility* a)
@@ -38,6 +43,7 @@ int Get_IsOwnerActing(lua_State* L, AdvCombatAbility* a)
 }
 
 const Row cxGetRows[] = {
+    {"Static Dummy", 0, &luabind::PushZero<AdvCombatAbility>, luabind::kStatic | luabind::kAnyCount},
     {"Owner ID", 1, &Get_OwnerID},
     {"Cooldown", 1, &Get_Cooldown},
     {"Tag Count", 2, &Get_TagCount},
@@ -139,6 +145,7 @@ int Set_Enqueue(lua_State* L, AdvCombatAbility* a)
 }
 
 const Row cxSetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<AdvCombatAbility>, luabind::kStatic | luabind::kAnyCount},
     {"Script Path", 2, &Set_ScriptPath},
     {"Script Response", 3, &Set_ScriptResponse},
     {"Push Owner", 1, &Set_PushOwner},
@@ -159,15 +166,13 @@ const Row cxSetRows[] = {
     {"Enqueue This Ability As Event", 2, &Set_Enqueue},
 };
 
-int Hook_AdvCombatAbility_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatAbility_GetProperty", AdvCombatAbility::cxTypeCode, cxGetRows, true);
-}
+const unsigned kFlags = luabind::kStringNameOnly;
+const auto kActive = luabind::Active<AdvCombatAbility>(AdvCombatAbility::cxTypeCode);
+const luabind::Family<AdvCombatAbility> kGetFamily("AdvCombatAbility_GetProperty", cxGetRows, kActive, kFlags);
+const luabind::Family<AdvCombatAbility> kSetFamily("AdvCombatAbility_SetProperty", cxSetRows, kActive, kFlags);
 
-int Hook_AdvCombatAbility_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatAbility_SetProperty", AdvCombatAbility::cxTypeCode, cxSetRows, false);
-}
+int Hook_AdvCombatAbility_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatAbility_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatAbility::HookToLuaState(lua_State* L)

@@ -2,23 +2,21 @@
 // active combat animation (type 53) filled by scripts.
 #include "Classes/AdvCombat/AdvCombatAnimation/AdvCombatAnimation.h"
 
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using namespace advcombat;
-using Row = PropertyRow<AdvCombatAnimation>;
-
-int Get_Dummy(lua_State* L, AdvCombatAnimation*)
-{
-    lua_pushinteger(L, 0);
-    return 1;
-}
+using luabind::ToFloat;
+using luabind::ToInt;
+using luabind::ToText;
+using Row = luabind::Row<AdvCombatAnimation>;
 
 const Row cxGetRows[] = {
-    {"Dummy", 1, &Get_Dummy},
+    {"Static Dummy", 0, &luabind::PushZero<AdvCombatAnimation>, luabind::kStatic | luabind::kAnyCount},
+    {"Dummy", 1, &luabind::PushZero<AdvCombatAnimation>},
 };
 
 int Set_Offsets(lua_State* L, AdvCombatAnimation* a)
@@ -43,21 +41,20 @@ int Set_Frame(lua_State* L, AdvCombatAnimation* a)
 }
 
 const Row cxSetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<AdvCombatAnimation>, luabind::kStatic | luabind::kAnyCount},
     {"Offsets", 3, &Set_Offsets},
     {"Ticks Per Frame", 2, &Set_TicksPerFrame},
     {"Allocate Frames", 2, &Set_AllocateFrames},
     {"Set Frame", 3, &Set_Frame},
 };
 
-int Hook_AdvCombatAnimation_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatAnimation_GetProperty", AdvCombatAnimation::cxTypeCode, cxGetRows, true);
-}
+const unsigned kFlags = luabind::kStringNameOnly;
+const auto kActive = luabind::Active<AdvCombatAnimation>(AdvCombatAnimation::cxTypeCode);
+const luabind::Family<AdvCombatAnimation> kGetFamily("AdvCombatAnimation_GetProperty", cxGetRows, kActive, kFlags);
+const luabind::Family<AdvCombatAnimation> kSetFamily("AdvCombatAnimation_SetProperty", cxSetRows, kActive, kFlags);
 
-int Hook_AdvCombatAnimation_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatAnimation_SetProperty", AdvCombatAnimation::cxTypeCode, cxSetRows, false);
-}
+int Hook_AdvCombatAnimation_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatAnimation_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatAnimation::HookToLuaState(lua_State* L)

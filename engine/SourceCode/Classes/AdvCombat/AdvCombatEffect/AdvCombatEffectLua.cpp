@@ -2,15 +2,20 @@
 // effect (type 54) filled by its own script.
 #include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
 
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
 #include "CoreClasses/Fonts/QuillmossString.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using namespace advcombat;
-using Row = PropertyRow<AdvCombatEffect>;
+using luabind::PushActive;
+using luabind::ToFloat;
+using luabind::ToID;
+using luabind::ToInt;
+using luabind::ToText;
+using Row = luabind::Row<AdvCombatEffect>;
 
 int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
 {
@@ -19,6 +24,7 @@ int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
 }
 
 const Row cxGetRows[] = {
+    {"Static Dummy", 0, &luabind::PushZero<AdvCombatEffect>, luabind::kStatic | luabind::kAnyCount},
     {"Is ID on Target List", 2, &Get_IsIDOnTargetList},
 };
 
@@ -130,6 +136,7 @@ int Set_CrossloadDescriptionImages(lua_State* L, AdvCombatEffect* e)
 }
 
 const Row cxSetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<AdvCombatEffect>, luabind::kStatic | luabind::kAnyCount},
     {"Script", 2, &Set_Script},
     {"Add Target By ID", 2, &Set_AddTargetByID},
     {"Flag Remove Now", 1, &Set_FlagRemoveNow},
@@ -150,15 +157,13 @@ const Row cxSetRows[] = {
     {"Crossload Description Images", 3, &Set_CrossloadDescriptionImages},
 };
 
-int Hook_AdvCombatEffect_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatEffect_GetProperty", AdvCombatEffect::cxTypeCode, cxGetRows, true);
-}
+const unsigned kFlags = luabind::kStringNameOnly;
+const auto kActive = luabind::Active<AdvCombatEffect>(AdvCombatEffect::cxTypeCode);
+const luabind::Family<AdvCombatEffect> kGetFamily("AdvCombatEffect_GetProperty", cxGetRows, kActive, kFlags);
+const luabind::Family<AdvCombatEffect> kSetFamily("AdvCombatEffect_SetProperty", cxSetRows, kActive, kFlags);
 
-int Hook_AdvCombatEffect_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatEffect_SetProperty", AdvCombatEffect::cxTypeCode, cxSetRows, false);
-}
+int Hook_AdvCombatEffect_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatEffect_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatEffect::HookToLuaState(lua_State* L)

@@ -494,10 +494,9 @@ const Row<AdvCombatEntity> cxSetRows[] = {
     {"Push Item In Slot", 2, &Set_PushItemInSlot},
 };
 
-const luabind::Family<AdvCombatEntity> kGetFamily("AdvCombatEntity_GetProperty", cxGetRows,
-                                                  luabind::Active<AdvCombatEntity>(AdvCombatEntity::cxTypeCode));
-const luabind::Family<AdvCombatEntity> kSetFamily("AdvCombatEntity_SetProperty", cxSetRows,
-                                                  luabind::Active<AdvCombatEntity>(AdvCombatEntity::cxTypeCode));
+const auto kActive = luabind::Active<AdvCombatEntity>(AdvCombatEntity::cxTypeCode);
+const luabind::Family<AdvCombatEntity> kGetFamily("AdvCombatEntity_GetProperty", cxGetRows, kActive);
+const luabind::Family<AdvCombatEntity> kSetFamily("AdvCombatEntity_SetProperty", cxSetRows, kActive);
 
 int Hook_AdvCombatEntity_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombatEntity_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
