@@ -10,15 +10,11 @@
 
 namespace
 {
-using luabind::PushActive;
-using luabind::ToBool;
-using luabind::ToInt;
-using luabind::ToText;
-using Row = luabind::Row<AdvCombatJob>;
+using namespace luabind;
 
-const Row cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::PushZero<AdvCombatJob>, luabind::kStatic | luabind::kAnyCount},
-    {"Dummy", 1, &luabind::PushZero<AdvCombatJob>},
+const Row<AdvCombatJob> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatJob>, kStatic | kAnyCount},
+    {"Dummy", 1, &PushZero<AdvCombatJob>},
 };
 
 int Set_DisplayName(lua_State* L, AdvCombatJob* j)
@@ -54,8 +50,8 @@ int Set_RemoveTag(lua_State* L, AdvCombatJob* j)
     return 0;
 }
 
-const Row cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AdvCombatJob>, luabind::kStatic | luabind::kAnyCount},
+const Row<AdvCombatJob> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatJob>, kStatic | kAnyCount},
     {"Display Name", 2, &Set_DisplayName},
     {"Script Path", 2, &Set_ScriptPath},
     {"Script Response", 3, &Set_ScriptResponse},
@@ -64,10 +60,9 @@ const Row cxSetRows[] = {
     {"Remove Tag", 3, &Set_RemoveTag},
 };
 
-const unsigned kFlags = luabind::kStringNameOnly;
-const auto kActive = luabind::Active<AdvCombatJob>(AdvCombatJob::cxTypeCode);
-const luabind::Family<AdvCombatJob> kGetFamily("AdvCombatJob_GetProperty", cxGetRows, kActive, kFlags);
-const luabind::Family<AdvCombatJob> kSetFamily("AdvCombatJob_SetProperty", cxSetRows, kActive, kFlags);
+const auto kActive = Active<AdvCombatJob>(AdvCombatJob::cxTypeCode);
+const Family<AdvCombatJob> kGetFamily("AdvCombatJob_GetProperty", cxGetRows, kActive, kStringNameOnly);
+const Family<AdvCombatJob> kSetFamily("AdvCombatJob_SetProperty", cxSetRows, kActive, kStringNameOnly);
 
 int Hook_AdvCombatJob_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombatJob_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }

@@ -18,13 +18,7 @@
 
 namespace
 {
-using luabind::PushActive;
-using luabind::Row;
-using luabind::ToBool;
-using luabind::ToFloat;
-using luabind::ToID;
-using luabind::ToInt;
-using luabind::ToText;
+using namespace luabind;
 
 uint32_t IDOf(void* entity) { return entity ? static_cast<AdvCombatEntity*>(entity)->GetID() : 0; }
 int PushID(lua_State* L, uint32_t id)
@@ -52,7 +46,7 @@ uint32_t ElementID(TargetCluster* cluster, int slot)
 
 // ---- Getter rows ----
 const Row<AdvCombat> cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::PushZero<AdvCombat>, luabind::kStatic | luabind::kAnyCount},
+    {"Static Dummy", 0, &PushZero<AdvCombat>, kStatic | kAnyCount},
     {"Party Of ID", 2, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetPartyGroupingID(ToID(L, 2))); }},
     {"Current Turn", 1, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetTurn()); }},
     {"ID of Acting Entity", 1, [](lua_State* L, AdvCombat* c) { return PushID(L, IDOf(c->GetActingEntity())); }},
@@ -154,7 +148,7 @@ const char* RunningScript()
 
 // ---- Setter rows, in the order they are tested ----
 const Row<AdvCombat> cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AdvCombat>, luabind::kStatic | luabind::kAnyCount},
+    {"Static Dummy", 0, &Nothing<AdvCombat>, kStatic | kAnyCount},
     {"Construct", 1, [](lua_State*, AdvCombat* c) { c->Construct(); return 0; }},
     {"Reinitialize", 1, [](lua_State*, AdvCombat* c) { c->Reinitialize(); return 0; }},
     {"Activate", 1, [](lua_State*, AdvCombat* c) { c->Activate(); return 0; }},
@@ -375,10 +369,10 @@ const Row<AdvCombat> cxSetRows[] = {
 };
 
 // The one combat, not the active object; without it the family stays quiet.
-const auto kCombat = luabind::Fetched(&AdvCombat::Fetch);
-const unsigned kFlags = luabind::kStringNameOnly | luabind::kQuietWithoutObject;
-const luabind::Family<AdvCombat> kGetFamily("AdvCombat_GetProperty", cxGetRows, kCombat, kFlags);
-const luabind::Family<AdvCombat> kSetFamily("AdvCombat_SetProperty", cxSetRows, kCombat, kFlags);
+const auto kCombat = Fetched(&AdvCombat::Fetch);
+const unsigned kFlags = kStringNameOnly | kQuietWithoutObject;
+const Family<AdvCombat> kGetFamily("AdvCombat_GetProperty", cxGetRows, kCombat, kFlags);
+const Family<AdvCombat> kSetFamily("AdvCombat_SetProperty", cxSetRows, kCombat, kFlags);
 
 int Hook_AdvCombat_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombat_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }

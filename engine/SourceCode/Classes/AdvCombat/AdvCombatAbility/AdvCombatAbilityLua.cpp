@@ -11,12 +11,7 @@
 
 namespace
 {
-using luabind::PushActive;
-using luabind::ToBool;
-using luabind::ToFloat;
-using luabind::ToInt;
-using luabind::ToText;
-using Row = luabind::Row<AdvCombatAbility>;
+using namespace luabind;
 
 // ---- Getters ---------------------------------------------------------------------------------
 int Get_OwnerID(lua_State* L, AdvCombatAbility* a)
@@ -42,8 +37,8 @@ int Get_IsOwnerActing(lua_State* L, AdvCombatAbility* a)
     return 1;
 }
 
-const Row cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::PushZero<AdvCombatAbility>, luabind::kStatic | luabind::kAnyCount},
+const Row<AdvCombatAbility> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatAbility>, kStatic | kAnyCount},
     {"Owner ID", 1, &Get_OwnerID},
     {"Cooldown", 1, &Get_Cooldown},
     {"Tag Count", 2, &Get_TagCount},
@@ -144,8 +139,8 @@ int Set_Enqueue(lua_State* L, AdvCombatAbility* a)
     return 0;
 }
 
-const Row cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AdvCombatAbility>, luabind::kStatic | luabind::kAnyCount},
+const Row<AdvCombatAbility> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatAbility>, kStatic | kAnyCount},
     {"Script Path", 2, &Set_ScriptPath},
     {"Script Response", 3, &Set_ScriptResponse},
     {"Push Owner", 1, &Set_PushOwner},
@@ -166,10 +161,9 @@ const Row cxSetRows[] = {
     {"Enqueue This Ability As Event", 2, &Set_Enqueue},
 };
 
-const unsigned kFlags = luabind::kStringNameOnly;
-const auto kActive = luabind::Active<AdvCombatAbility>(AdvCombatAbility::cxTypeCode);
-const luabind::Family<AdvCombatAbility> kGetFamily("AdvCombatAbility_GetProperty", cxGetRows, kActive, kFlags);
-const luabind::Family<AdvCombatAbility> kSetFamily("AdvCombatAbility_SetProperty", cxSetRows, kActive, kFlags);
+const auto kActive = Active<AdvCombatAbility>(AdvCombatAbility::cxTypeCode);
+const Family<AdvCombatAbility> kGetFamily("AdvCombatAbility_GetProperty", cxGetRows, kActive, kStringNameOnly);
+const Family<AdvCombatAbility> kSetFamily("AdvCombatAbility_SetProperty", cxSetRows, kActive, kStringNameOnly);
 
 int Hook_AdvCombatAbility_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombatAbility_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }

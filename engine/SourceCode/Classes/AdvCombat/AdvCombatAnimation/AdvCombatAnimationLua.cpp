@@ -9,14 +9,11 @@
 
 namespace
 {
-using luabind::ToFloat;
-using luabind::ToInt;
-using luabind::ToText;
-using Row = luabind::Row<AdvCombatAnimation>;
+using namespace luabind;
 
-const Row cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::PushZero<AdvCombatAnimation>, luabind::kStatic | luabind::kAnyCount},
-    {"Dummy", 1, &luabind::PushZero<AdvCombatAnimation>},
+const Row<AdvCombatAnimation> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatAnimation>, kStatic | kAnyCount},
+    {"Dummy", 1, &PushZero<AdvCombatAnimation>},
 };
 
 int Set_Offsets(lua_State* L, AdvCombatAnimation* a)
@@ -40,18 +37,17 @@ int Set_Frame(lua_State* L, AdvCombatAnimation* a)
     return 0;
 }
 
-const Row cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AdvCombatAnimation>, luabind::kStatic | luabind::kAnyCount},
+const Row<AdvCombatAnimation> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatAnimation>, kStatic | kAnyCount},
     {"Offsets", 3, &Set_Offsets},
     {"Ticks Per Frame", 2, &Set_TicksPerFrame},
     {"Allocate Frames", 2, &Set_AllocateFrames},
     {"Set Frame", 3, &Set_Frame},
 };
 
-const unsigned kFlags = luabind::kStringNameOnly;
-const auto kActive = luabind::Active<AdvCombatAnimation>(AdvCombatAnimation::cxTypeCode);
-const luabind::Family<AdvCombatAnimation> kGetFamily("AdvCombatAnimation_GetProperty", cxGetRows, kActive, kFlags);
-const luabind::Family<AdvCombatAnimation> kSetFamily("AdvCombatAnimation_SetProperty", cxSetRows, kActive, kFlags);
+const auto kActive = Active<AdvCombatAnimation>(AdvCombatAnimation::cxTypeCode);
+const Family<AdvCombatAnimation> kGetFamily("AdvCombatAnimation_GetProperty", cxGetRows, kActive, kStringNameOnly);
+const Family<AdvCombatAnimation> kSetFamily("AdvCombatAnimation_SetProperty", cxSetRows, kActive, kStringNameOnly);
 
 int Hook_AdvCombatAnimation_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombatAnimation_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }

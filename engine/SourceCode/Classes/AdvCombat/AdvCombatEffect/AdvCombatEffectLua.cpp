@@ -10,12 +10,7 @@
 
 namespace
 {
-using luabind::PushActive;
-using luabind::ToFloat;
-using luabind::ToID;
-using luabind::ToInt;
-using luabind::ToText;
-using Row = luabind::Row<AdvCombatEffect>;
+using namespace luabind;
 
 int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
 {
@@ -23,8 +18,8 @@ int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
     return 1;
 }
 
-const Row cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::PushZero<AdvCombatEffect>, luabind::kStatic | luabind::kAnyCount},
+const Row<AdvCombatEffect> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatEffect>, kStatic | kAnyCount},
     {"Is ID on Target List", 2, &Get_IsIDOnTargetList},
 };
 
@@ -135,8 +130,8 @@ int Set_CrossloadDescriptionImages(lua_State* L, AdvCombatEffect* e)
     return 0;
 }
 
-const Row cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AdvCombatEffect>, luabind::kStatic | luabind::kAnyCount},
+const Row<AdvCombatEffect> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatEffect>, kStatic | kAnyCount},
     {"Script", 2, &Set_Script},
     {"Add Target By ID", 2, &Set_AddTargetByID},
     {"Flag Remove Now", 1, &Set_FlagRemoveNow},
@@ -157,10 +152,9 @@ const Row cxSetRows[] = {
     {"Crossload Description Images", 3, &Set_CrossloadDescriptionImages},
 };
 
-const unsigned kFlags = luabind::kStringNameOnly;
-const auto kActive = luabind::Active<AdvCombatEffect>(AdvCombatEffect::cxTypeCode);
-const luabind::Family<AdvCombatEffect> kGetFamily("AdvCombatEffect_GetProperty", cxGetRows, kActive, kFlags);
-const luabind::Family<AdvCombatEffect> kSetFamily("AdvCombatEffect_SetProperty", cxSetRows, kActive, kFlags);
+const auto kActive = Active<AdvCombatEffect>(AdvCombatEffect::cxTypeCode);
+const Family<AdvCombatEffect> kGetFamily("AdvCombatEffect_GetProperty", cxGetRows, kActive, kStringNameOnly);
+const Family<AdvCombatEffect> kSetFamily("AdvCombatEffect_SetProperty", cxSetRows, kActive, kStringNameOnly);
 
 int Hook_AdvCombatEffect_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombatEffect_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }

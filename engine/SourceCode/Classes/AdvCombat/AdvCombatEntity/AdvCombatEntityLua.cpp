@@ -14,13 +14,7 @@
 
 namespace
 {
-using luabind::PushActive;
-using luabind::Row;
-using luabind::ToBool;
-using luabind::ToFloat;
-using luabind::ToID;
-using luabind::ToInt;
-using luabind::ToText;
+using namespace luabind;
 
 int PushInt(lua_State* L, int value)
 {
@@ -97,7 +91,7 @@ int Get_WeaponCritical(lua_State* L, AdvCombatEntity* e)
 }
 
 const Row<AdvCombatEntity> cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::PushZero<AdvCombatEntity>, luabind::kStatic | luabind::kAnyCount},
+    {"Static Dummy", 0, &PushZero<AdvCombatEntity>, kStatic | kAnyCount},
     {"Internal Name", 1, &Get_InternalName},
     {"Display Name", 1, &Get_DisplayName},
     {"Response Path", 1, &Get_ResponsePath},
@@ -444,9 +438,9 @@ int Set_PushItemInSlot(lua_State* L, AdvCombatEntity* e)
 // The experience table's rows come first and are answered before the
 // combatant is looked up; the setter has no dummy row.
 const Row<AdvCombatEntity> cxSetRows[] = {
-    {"Max Levels", 2, &Set_MaxLevels, luabind::kStatic},
-    {"Exp For Level", 3, &Set_ExpForLevel, luabind::kStatic},
-    {"Check Level Validity", 1, &Set_CheckLevelValidity, luabind::kStatic},
+    {"Max Levels", 2, &Set_MaxLevels, kStatic},
+    {"Exp For Level", 3, &Set_ExpForLevel, kStatic},
+    {"Check Level Validity", 1, &Set_CheckLevelValidity, kStatic},
     {"Display Name", 2, &Set_DisplayName},
     {"Response Script", 2, &Set_ResponseScript},
     {"Response Code", 3, &Set_ResponseCode},
@@ -494,9 +488,9 @@ const Row<AdvCombatEntity> cxSetRows[] = {
     {"Push Item In Slot", 2, &Set_PushItemInSlot},
 };
 
-const auto kActive = luabind::Active<AdvCombatEntity>(AdvCombatEntity::cxTypeCode);
-const luabind::Family<AdvCombatEntity> kGetFamily("AdvCombatEntity_GetProperty", cxGetRows, kActive);
-const luabind::Family<AdvCombatEntity> kSetFamily("AdvCombatEntity_SetProperty", cxSetRows, kActive);
+const auto kActive = Active<AdvCombatEntity>(AdvCombatEntity::cxTypeCode);
+const Family<AdvCombatEntity> kGetFamily("AdvCombatEntity_GetProperty", cxGetRows, kActive);
+const Family<AdvCombatEntity> kSetFamily("AdvCombatEntity_SetProperty", cxSetRows, kActive);
 
 int Hook_AdvCombatEntity_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombatEntity_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
