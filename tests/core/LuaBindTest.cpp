@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -259,4 +260,87 @@ TEST(LuaBindIndex, ManyRowsAllFound)
         EXPECT_EQ(-1, family.Find(names[i].c_str(), names[i].size(), 5));
     }
 }
+}
+
+namespace
+{
+int Find(const luabind::FamilyBase& family, const std::string& text, int args)
+{
+    return family.Find(text.data(), text.size(), args);
+}
+}
+
+TEST(LuaBindIndex, NamesCompareWholeWithoutCaseAtEveryLength)
+{
+    // Lengths around the eight-byte words the lookup reads at a time.
+    static const luabind::Row<Counter> rows[] = {
+        {"Abcdefg", 1, &luabind::Nothing<Counter>},           // 7
+        {"Abcdefgh", 1, &luabind::Nothing<Counter>},          // 8
+        {"Abcdefghi", 1, &luabind::Nothing<Counter>},         // 9
+        {"Abcdefghijklmnop", 1, &luabind::Nothing<Counter>},  // 16
+        {"Abcdefghijklmnopq", 1, &luabind::Nothing<Counter>}, // 17
+        {"A@B[C]D^", 1, &luabind::Nothing<Counter>},          // bytes one case bit from others
+        {"", 1, &luabind::Nothing<Counter>},
+    };
+    luabind::Family<Counter> family("Test_Lengths", rows, luabind::Fetched(&FetchCounter));
+    struct Case
+    {
+        std::string mText;
+        int mSlot;
+    } cases[] = {
+        {"abcdefg", 0},
+        {"ABCDEFGH", 1},
+        {"abcdefgH", 1},
+        {"Abcdefghi", 2},
+        {"abcdefghI", 2},
+        {"abcdefghijklmnoP", 3},
+        {"abcdefghijklmnopQ", 4},
+        {"Abcdefghijklmnopq", 4},
+        {"Abcdefgx", -1},
+        {"Abcdefghijklmnox", -1},
+        {"Abcdefghijklmnopx", -1},
+        {"xbcdefghijklmnopq", -1},
+        {"Abcdef", -1},
+        {"Abcdefghijklmnopqr", -1},
+        {std::string("Abcdefg\0", 8), -1}, // a zero byte is part of the name
+        {"a@b[c]d^", 5},
+        {"a`b[c]d^", -1}, // '@' and '`' differ only in the case bit
+        {"A@B{C]D^", -1}, // so do '[' and '{'
+        {"A@B[C}D^", -1},
+        {"A@B[C]D~", -1},
+        {"", 6},
+    };
+    for(const Case& c : cases) EXPECT_EQ(c.mSlot, Find(family, c.mText, 1)) << c.mText;
+}
+
+TEST(LuaBindIndex, ARepeatedTextIsLookedUpAgainWhenItChanged)
+{
+    // A script's name text may sit at one address call after call, or a
+    // new text may come to sit where an old one was.
+    static const luabind::Row<Counter> rows[] = {
+        {"Static Dummy", 0, &luabind::Nothing<Counter>, luabind::kAnyCount},
+        {"Speed Value", 1, &luabind::Nothing<Counter>, luabind::kExactCase},
+        {"speed value", 1, &luabind::Nothing<Counter>},
+        {"Speed Value", 2, &luabind::Nothing<Counter>},
+        {"Speed Valve", 1, &luabind::Nothing<Counter>},
+    };
+    luabind::Family<Counter> family("Test_Reused", rows, luabind::Fetched(&FetchCounter));
+    char text[] = "Speed Value";
+    const size_t length = sizeof(text) - 1;
+    struct Step
+    {
+        const char* mWrite; // written over the text before the lookup
+        int mArgs;
+        int mSlot;
+    } steps[] = {
+        {"Speed Value", 1, 1}, {"Speed Value", 1, 1}, {"SPEED VALUE", 1, 2}, {"Speed Value", 1, 1},
+        {"Speed Value", 2, 3}, {"Speed Value", 1, 1}, {"Speed Valve", 1, 4}, {"Speed Valu!", 1, -1},
+        {"speed value", 1, 2}, {"speed value", 3, -1}, {"Speed Value", 1, 1},
+    };
+    for(const Step& step : steps)
+    {
+        memcpy(text, step.mWrite, length);
+        EXPECT_EQ(step.mSlot, family.Find(text, length, step.mArgs)) << step.mWrite << " with " << step.mArgs;
+    }
+    EXPECT_EQ(0, family.Find("static dummy", 12, 9));
 }

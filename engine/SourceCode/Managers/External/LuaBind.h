@@ -4,8 +4,9 @@
 // name included, handler) and a source for the object the rows act on: the
 // data library's active object checked against a type code, or a Fetch()
 // function. The kit reads the property name, finds the row through an index
-// built once (case-folded hash over name and count), looks up the object and
-// calls the handler. What differs between families is written down as flags:
+// built once (a case-folded hash of the name; the rows of one name are met in
+// table order, each checked for its count), looks up the object and calls
+// the handler. What differs between families is written down as flags:
 //
 //   on a row:    kStatic        answered without the object (before it is looked up)
 //                kAnyCount      the name matches whatever the argument count
@@ -130,13 +131,39 @@ class FamilyBase
     int Unknown(lua_State* L, const char* property, int args) const;
 
   private:
+    int Search(const char* property, size_t length, int args) const;
+
     const char* mFunction;
     unsigned mFlags;
     Errors mErrors;
+    // What a lookup compares of a row.
+    struct Key
+    {
+        uint32_t mHash;   // folded hash of the name
+        uint32_t mLength; // of the name
+        int32_t mArgs;    // -1 for any count
+        bool mExactCase;
+    };
+
+    // A row found before, by the address of the name's text: a script
+    // calling one property passes the same Lua string each time. An entry
+    // is kept only when the text is the row's name to the letter, and is
+    // trusted only while it still is. Lua runs on one thread.
+    struct Memo
+    {
+        const char* mText = nullptr; // the script's text
+        const char* mName = nullptr; // the row's name
+        uint32_t mLength = 0;
+        int32_t mArgs = 0;
+        int32_t mSlot = -1;
+    };
+    static constexpr size_t kMemos = 8;
+
     std::vector<RowInfo> mRows;
-    std::vector<uint32_t> mHashes;  // folded name hash of each row
-    std::vector<int32_t> mSlots;    // open-addressed table of row indices, -1 empty
+    std::vector<Key> mKeys;      // one a row
+    std::vector<int32_t> mSlots; // open-addressed table of row indices by name, -1 empty
     uint32_t mMask = 0;
+    mutable Memo mMemos[kMemos];
 };
 
 // Where a family's object comes from.
@@ -164,6 +191,10 @@ Source<T> Fetched(T* (*fetch)())
 
 // The active object when it answers the type code, as a T (null otherwise).
 RootObject* ActiveObject(int typeCode);
+
+// Makes the object (null: none) the active one, on top of the data
+// library's stack, for rows that hand a script the object they made or found.
+void PushActive(RootObject* object);
 
 template <class T>
 class Family : public FamilyBase
