@@ -58,9 +58,9 @@ int Usage()
             "  dxt1a  DXT1 blocks with one-bit alpha\n"
             "  dxt3   DXT3 blocks, sharp alpha\n"
             "  dxt5   DXT5 blocks, smooth alpha\n"
-            "  mono   one bit a pixel (lit or not)\n"
-            "  hruns  runs of equal pixels along rows\n"
-            "  vruns  runs of equal pixels down columns\n"
+            "  mono   one colour (the top-left pixel's) over the whole size\n"
+            "  hruns  runs of non-transparent pixels along each row\n"
+            "  vruns  runs of non-transparent pixels down each column\n"
             "  +trim  after a kind: cut fully transparent borders, kept as offsets\n");
     return 2;
 }
