@@ -1,5 +1,6 @@
 // The minimal example game boots cleanly and its title menu draws its one
-// text inside its frame over its picture.
+// text inside its frame over its picture; with one of the things the engine
+// needs at boot taken out, one warning names it.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -8,9 +9,12 @@
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -80,4 +84,70 @@ TEST_F(MinimalGame, PictureIsDrawnBehindTheMenu)
         }
     EXPECT_EQ(lit, 4);
 }
+
+// The lines of the diagnostics that contain a word.
+std::vector<std::string> LinesWith(const std::string& text, const std::string& word)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    std::string line;
+    while(std::getline(lines, line))
+        if(line.find(word) != std::string::npos) found.push_back(line);
+    return found;
 }
+
+// Replaces the first occurrence of a line's text in a file of the game copy.
+void Blank(const std::string& dir, const std::string& file, const std::string& text)
+{
+    const std::string path = dir + "/" + file;
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string body = all.str();
+    const size_t at = body.find(text);
+    ASSERT_NE(at, std::string::npos) << text;
+    body.replace(at, text.size(), "-- (taken out)");
+    std::ofstream(path, std::ios::trunc) << body;
+}
+
+struct MissingThing
+{
+    const char* mFile;   // what the copy loses: a file, or a script line when mLine is set
+    const char* mLine;
+    const char* mNamed;  // what the one warning names
+    const char* mCase;   // the test's name
+};
+void PrintTo(const MissingThing& thing, std::ostream* out) { *out << thing.mCase; }
+
+class MinimalGameWithout : public ::testing::TestWithParam<MissingThing>
+{
+};
+
+TEST_P(MinimalGameWithout, WarnsOnceNamingIt)
+{
+    const MissingThing& missing = GetParam();
+    quilltest::EngineHarness engine(QUILL_STAGED_MINIMAL);
+    if(missing.mLine) Blank(engine.Dir(), missing.mFile, missing.mLine);
+    else std::filesystem::remove(engine.Dir() + "/" + missing.mFile);
+    ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+    const std::vector<std::string> warnings = LinesWith(engine.Diagnostics(), "Warning");
+    ASSERT_EQ(warnings.size(), 1u) << engine.Diagnostics();
+    EXPECT_NE(warnings[0].find(missing.mNamed), std::string::npos) << warnings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boot, MinimalGameWithout,
+    ::testing::Values(
+        MissingThing{"Data/UIFont.ttf", nullptr, "Data/UIFont.ttf", "SystemFontFile"},
+        MissingThing{"Data/Scripts/Startup.lua",
+                     "DL_ExtractBitmap(\"CardBorder\", \"Root/Images/GUI/System/CardBorder\")",
+                     "Root/Images/GUI/System/CardBorder", "CardBorder"},
+        MissingThing{"Data/Scripts/Startup.lua", "DL_ExtractBitmap(\"UpArrow\", \"Root/Images/GUI/System/UpArrow\")",
+                     "Root/Images/GUI/System/UpArrow", "UpArrow"},
+        MissingThing{"Data/Scripts/Startup.lua", "DL_ExtractBitmap(\"DnArrow\", \"Root/Images/GUI/System/DnArrow\")",
+                     "Root/Images/GUI/System/DnArrow", "DnArrow"},
+        MissingThing{"Data/Scripts/Fonts/EngineFonts.lua",
+                     "Font_SetProperty(\"Add Alias\", \"Title Font\", \"Flex Menu Main\")", "Flex Menu Main", "MenuFontAlias"}),
+    [](const ::testing::TestParamInfo<MissingThing>& info) { return std::string(info.param.mCase); });
+}
+
