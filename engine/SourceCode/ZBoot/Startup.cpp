@@ -370,6 +370,9 @@ void ProgramFlexibleResources()
     Global* global = Global::Shared();
     DataLibrary* library = global->mDataLibrary;
 
+    // Without the file the system font is built empty and draws nothing.
+    if(!AmberFileSystem::FileExists("%s", "Data/UIFont.ttf"))
+        DebugManager::ForcePrint("Warning: the system font Data/UIFont.ttf was not found, text in it will draw nothing.\n");
     global->mSystemFont = new AmberFont();
     global->mSystemFont->ConstructWith("Data/UIFont.ttf", 0, 1);
 
@@ -435,9 +438,31 @@ void PostProcess()
     DebugManager::PopPrint("[Post Process] Complete\n");
 }
 
+namespace
+{
+// The title menu draws nothing at all unless its frame, its arrows and its
+// font were loaded before it was made (by the startup and font scripts). Each
+// missing one gets a line naming what the scripts must provide.
+void WarnAboutTitleMenuNeeds(FlexMenu* menu)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library || !menu) return;
+    const char* const images[] = {"Root/Images/GUI/System/CardBorder", "Root/Images/GUI/System/UpArrow",
+                                  "Root/Images/GUI/System/DnArrow"};
+    for(const char* path : images)
+    {
+        if(!library->GetBitmap(path))
+            DebugManager::ForcePrint("Warning: the title menu needs the image %s, which was not loaded; the menu draws nothing without it.\n", path);
+    }
+    if(!library->FontAliasExists("Flex Menu Main"))
+        DebugManager::ForcePrint("Warning: the title menu needs the font alias Flex Menu Main, which no font has; the menu draws nothing without it.\n");
+}
+}
+
 void ProgramFlexibleBoot()
 {
     auto* menu = new FlexMenu();
+    WarnAboutTitleMenuNeeds(menu);
     MapManager::Fetch()->PushMenuStack(menu);
     LuaManager::Fetch()->PushExecPop(menu, "Data/Scripts/MainMenu/000 PopulateMainMenu.lua");
     MapManager::Fetch()->BeginFade();
