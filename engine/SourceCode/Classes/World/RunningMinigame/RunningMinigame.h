@@ -173,8 +173,14 @@ public:
     float GetScrollAccumulator() const { return mRun.mScrollAccumulator; }
     int GetDecorationKind(int column) const { return mColumns.mDecorationKind[Clamp(column, 0, cxColumns - 1)]; }
     int GetDecorationVariant(int column) const { return mColumns.mDecorationVariant[Clamp(column, 0, cxColumns - 1)]; }
-    int GetTile(int lane, int column) const { return mColumns.mTile[Clamp(lane, 0, cxLanes - 1)][Clamp(column, 0, cxColumns - 1)]; }
-    int GetFloor(int lane, int column) const { return mColumns.mFloor[Clamp(lane, 0, cxLanes - 1)][Clamp(column, 0, cxColumns - 1)]; }
+    int GetTile(int lane, int column) const
+    {
+        return mColumns.mTile[Clamp(lane, 0, cxLanes - 1)][Clamp(column, 0, cxColumns - 1)];
+    }
+    int GetFloor(int lane, int column) const
+    {
+        return mColumns.mFloor[Clamp(lane, 0, cxLanes - 1)][Clamp(column, 0, cxColumns - 1)];
+    }
     AmberLinkedList* GetObstacleList() const { return &mRun.mObstacleList; }
     bool IsSheetReady() const { return mIsSheetReady; }
     AmberBitmap* GetLeaderImg(int facing, int frame) const;
