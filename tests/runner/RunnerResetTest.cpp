@@ -2,6 +2,7 @@
 #include "RunnerFixture.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,27 +33,22 @@ std::vector<std::pair<std::string, std::string>> ReadState(const RunningMinigame
     add("scroll accumulator", g.GetScrollAccumulator());
     add("enemies", g.GetEnemyList()->GetListSize());
     add("obstacles", g.GetObstacleList()->GetListSize());
+    auto addAll = [&](const std::string& at, std::initializer_list<std::pair<const char*, double>> values) {
+        for(const auto& value : values) add(at + value.first, value.second);
+    };
     for(int i = 0; i < RunningMinigame::cxTrailLength; i++)
     {
         const RMGTrailEntry& e = g.GetTrail(i);
-        const std::string at = "trail " + std::to_string(i) + " ";
-        add(at + "facing", e.mFacing);
-        add(at + "run tick", e.mRunTick);
-        add(at + "jump hold", e.mJumpHold);
-        add(at + "y", e.mY);
-        add(at + "height", e.mHeight);
-        add(at + "vertical speed", e.mVerticalSpeed);
+        addAll("trail " + std::to_string(i) + " ", {{"facing", e.mFacing}, {"run tick", e.mRunTick},
+                                                     {"jump hold", e.mJumpHold}, {"y", e.mY}, {"height", e.mHeight},
+                                                     {"vertical speed", e.mVerticalSpeed}});
     }
     for(int i = 0; i < RunningMinigame::cxHearts; i++)
     {
         const RMGHeart& h = g.GetHeart(i);
-        const std::string at = "heart " + std::to_string(i) + " ";
-        add(at + "x", h.mX);
-        add(at + "y", h.mY);
-        add(at + "angle", h.mAngle);
-        add(at + "x speed", h.mXSpeed);
-        add(at + "y speed", h.mYSpeed);
-        add(at + "spin", h.mSpin);
+        addAll("heart " + std::to_string(i) + " ", {{"x", h.mX}, {"y", h.mY}, {"angle", h.mAngle},
+                                                     {"x speed", h.mXSpeed}, {"y speed", h.mYSpeed},
+                                                     {"spin", h.mSpin}});
     }
     for(int c = 0; c < RunningMinigame::cxColumns; c++)
     {
