@@ -73,46 +73,17 @@ void InitializeGlobals()
 
     AppendErrorLogLine("Begin program execution.\n");
 
+    // The record starts all zero; only what is not zero is set here.
     Global* global = Global::Shared();
-    global->mLoadInterrupt = nullptr;
     global->mFileSystemStack = new AmberLinkedList(true);
-    global->mLuaManager = nullptr;
-    global->mNetworkManager = nullptr;
-    global->mSaveManager = nullptr;
-    global->mLumpManager = nullptr;
-    global->mCutsceneManager = nullptr;
-    global->mEntityManager = nullptr;
-    global->mMapManager = nullptr;
-    global->mResetManager = nullptr;
-    global->mAudioManager = nullptr;
-    global->mCameraManager = nullptr;
-    global->mControlManager = nullptr;
-    global->mDisplayManager = nullptr;
-    global->mOptionsManager = nullptr;
-    global->mTransitionManager = nullptr;
-    global->mSystemFont = nullptr;
-    global->mSmallUIFont = nullptr;
-    global->mDataLibrary = nullptr;
     global->mWindowWidth = 1024;
     global->mWindowHeight = 768;
     global->mCanvasWidth = cxCanvasWidth;
     global->mCanvasHeight = cxCanvasHeight;
     global->mViewportWidth = 1024;
     global->mViewportHeight = 768;
-    global->mProgramPath = nullptr;
-    global->mQuit = 0;
-    global->mResetRequested = 0;
-    global->mFastTitle = 0;
     global->mTicksPerSecond = 60.0f;
-    global->mMeasuredFPS = 0.0f;
-    global->mLogFPS = 0;
-    global->mBootJoystick = 0;
-    global->mTickCounter = 0;
     strcpy(global->mVersionString, "Not Set");
-    global->mDisallowPerlinNoise = 0;
-    global->mDisclaimerShown = 0;
-    global->mVelvetchimeWipeRequest = 0;
-    global->mStartupDebug = 0;
 
     // The shared noise generator takes its seed before the clock seeds the
     // generator, so the noise is the same on every run.

@@ -61,8 +61,8 @@ void CallInterrupt()
 
 // ---- Construction -----------------------------------------------------------------------
 AmberBitmap::AmberBitmap()
-    : mInternalFlip(false), mXOffset(0), mYOffset(0), mWidth(0), mHeight(0), mTrueWidth(0), mTrueHeight(0),
-      mOwnsTexture(true), mTextureHandle(0), mLists{0, 0, 0, 0}, mAtlasLft(0.0f), mAtlasRgt(1.0f), mAtlasTop(0.0f),
+    : mLists
+{0, 0, 0, 0}, mAtlasLft(0.0f), mAtlasRgt(1.0f), mAtlasTop(0.0f),
       mAtlasBot(1.0f), mAtlasList(nullptr), mHitboxesTotal(0), mHitboxes(nullptr)
 {
     EnterLiveObject(this, ObjectKind::Bitmap);

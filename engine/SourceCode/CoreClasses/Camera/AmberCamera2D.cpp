@@ -17,7 +17,8 @@
 #include <cstring>
 
 AmberCamera2D::AmberCamera2D()
-    : mScale(1.0f), mBoundaries{}, mMaxMovesPerTick(20), mZoneMode(false), mZoneCount(0), mZones(nullptr),
+    : mBoundaries
+{}, mMaxMovesPerTick(20), mZoneMode(false), mZoneCount(0), mZones(nullptr),
       mPolygonMode(false), mPolygons(new AmberLinkedList(true)), rMoveTarget(nullptr), mPushers(new AmberLinkedList(true)),
       mLockingState(false), mMouseDragFlag(false), mSavedZoneMode(false), mSavedPolygonMode(false), mLastMouseX(-1.0f),
       mLastMouseY(-1.0f), mSavedX(0.0f), mSavedY(0.0f), mView{}

@@ -50,8 +50,7 @@ void RootLump::Init(RootLump* lump)
 }
 
 AmberLumpManager::AmberLumpManager()
-    : mIsOpen(false), mOpenPath(nullptr), mVirtualFile(nullptr), mLumpsTotal(0), mLumps(nullptr),
-      mPendingLumps(new AmberLinkedList(true))
+    : mPendingLumps(new AmberLinkedList(true))
 {
     memset(mMagicBuffer, 0, sizeof(mMagicBuffer));
 }

@@ -36,10 +36,8 @@ void TarballEntry::DeleteThis(void* pointer)
 }
 
 LuaManager::LuaManager()
-    : mLuaState(nullptr), mTotalArgs(0), mNextArgSlot(0), mArguments(nullptr), mCallStack(new AmberLinkedList(true)),
-      mIsTarballMode(false), mTarballEntriesTotal(0), mTarballEntries(nullptr),
-      mMacroArguments(new AmberLinkedList(true)), mMacros(new AmberLinkedList(true)), mAltDirectoryFrom(nullptr),
-      mAltDirectoryTo(nullptr), mTimers(new AmberLinkedList(true)), mNextLoadFromDrive(false)
+    : mCallStack(new AmberLinkedList(true)), mMacroArguments(new AmberLinkedList(true)),
+      mMacros(new AmberLinkedList(true)), mTimers(new AmberLinkedList(true))
 {
     mMacros->SetCaseSensitivity(false);
     mLuaState = luaL_newstate();

@@ -25,8 +25,7 @@ float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 AudioManager::AudioManager()
     : mMusicList(new AmberLinkedList(true)), mSoundList(new AmberLinkedList(true)),
-      mRandomSoundList(new AmberLinkedList(true)), rPlayingMusic(nullptr), mVoicePackage(nullptr),
-      rLastPackage(nullptr), mOpenedDevice(false)
+      mRandomSoundList(new AmberLinkedList(true))
 {
     if(xBlockAllAudio) return;
     // The backend's device needs no window; it opens the default output.

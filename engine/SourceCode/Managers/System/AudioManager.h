@@ -88,8 +88,8 @@ private:
     AmberLinkedList* mMusicList;
     AmberLinkedList* mSoundList;
     AmberLinkedList* mRandomSoundList;
-    AudioPackage* rPlayingMusic;
-    AudioPackage* mVoicePackage;
-    AudioPackage* rLastPackage;
-    bool mOpenedDevice;
+    AudioPackage* rPlayingMusic = nullptr;
+    AudioPackage* mVoicePackage = nullptr;
+    AudioPackage* rLastPackage = nullptr;
+    bool mOpenedDevice = false;
 };

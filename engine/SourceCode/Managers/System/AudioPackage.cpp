@@ -23,8 +23,6 @@ void AudioManager::LoopCallback(uint32_t sync, uint32_t channel, uint32_t data, 
 }
 
 AudioPackage::AudioPackage()
-    : mReady(0), mLocalVolume(1.0f), mGlobalVolume(1.0f), mFileHandle(0), mTempoHandle(0), mIsSample(0), mIsStream(0),
-      mLoopStart(0.0f), mLoopEnd(0.0f), mLoopData(nullptr), mLoopSync(0), mRepeatSync(0)
 {
 }
 

@@ -50,10 +50,10 @@ bool OptionB(const char* name)
 }
 
 DisplayManager::DisplayManager()
-    : mActiveProgram(0), mSortedRendering(true), mRenderingList(new AmberLinkedList(false)),
-      mProgramList(new AmberLinkedList(true)), mShaderList(new AmberLinkedList(true)),
-      mProgramConstructionList(new AmberLinkedList(false)), mProgramAliasList(new AmberLinkedList(false)),
-      mIsFullscreen(false), mActiveDisplayMode(0), mDisplayModesTotal(0), mDisplayModes(nullptr), mErrorMode{},
+    : mRenderingList(new AmberLinkedList(false)), mProgramList(new AmberLinkedList(true)),
+      mShaderList(new AmberLinkedList(true)), mProgramConstructionList(new AmberLinkedList(false)),
+      mProgramAliasList(new AmberLinkedList(false)), mErrorMode
+{},
       mMouseLockCounter(0), mHardwareMouseVisible(true), mMouseLocked(false), mWindowOpen(false)
 {
     BuildDisplayModeList();

@@ -55,9 +55,8 @@ void SetBox(TwoDimensionReal& box, float left, float top, float width, float hei
 
 // ---- Construction ------------------------------------------------------------------------------
 FlexMenu::FlexMenu()
-    : mCheatProgress(0), mClearedThisTick(false), mIsSorted(true), mHighlightSlot(-1), mLastMouseX(-1),
-      mLastMouseY(-1), mLastMouseZ(-1), mIsIntroActive(false), mIntroTimer(0), mIsLoadingMode(false),
-      mLoadingHover(0), mLoadingOffset(0), mBackBox{}, mControlsBox{}, mScrollUpBox{}, mScrollDownBox{},
+    : mBackBox
+{}, mControlsBox{}, mScrollUpBox{}, mScrollDownBox{},
       mSaveList(nullptr), mIsEditingNote(false), mNoteEntry(nullptr), mIsDraggingScrollbar(false),
       mScrollbarAnchor(0.0f), mIsRebindingMode(false), mRebindHover(-1), mRebindSecondSlot(false), mRebindTarget(-1), mRebindNames{},
       mRebindCodes{}, mRebindRows{}, mSaveChangesBox{}, mDefaultsBox{}, mHasHeader(false), mHeaderCount(0), mHeaderLines(nullptr), mHeaderWidth(0.0f),

@@ -33,8 +33,7 @@ int Room(VirtualFile* file, int end) { return end - file->GetCurPosition(); }
 }
 
 TiledRawData::TiledRawData()
-    : mReadSuccessful(false), mName(nullptr), mTilesets(new AmberLinkedList(true)), mLargestWidth(0),
-      mLargestHeight(0), mLayers(new AmberLinkedList(true)), mReadLimit(-1)
+    : mTilesets(new AmberLinkedList(true)), mLayers(new AmberLinkedList(true))
 {
     ResetString(mName, "Unnamed Tiled Raw Data");
 }
@@ -123,13 +122,7 @@ const char* TiledRawData::GetValueFromKey(PropertiesPack* pack, const char* key)
     return nullptr;
 }
 
-void TilesetInfoPack::Initialize()
-{
-    mName = nullptr;
-    mImage = nullptr;
-    mValueA = 0;
-    mValueB = 0;
-}
+void TilesetInfoPack::Initialize() { *this = {}; }
 
 // ---- Deleters -----------------------------------------------------------------------------
 void TiledRawData::DeleteTilesetPack(void* block)
