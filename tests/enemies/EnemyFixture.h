@@ -28,26 +28,29 @@
 class TilemapActorTestAccess
 {
 public:
-    static int& Alert(TilemapActor* a) { return a->mAlertLevel; }
-    static int& State(TilemapActor* a) { return a->mAIState; }
-    static int& StateTimer(TilemapActor* a) { return a->mStateTimer; }
-    static int& Countdown(TilemapActor* a) { return a->mPostBattleCountdown; }
-    static int& Turns(TilemapActor* a) { return a->mReinforcementTurns; }
-    static float& ViewAngle(TilemapActor* a) { return a->mViewAngle; }
+    static int& Alert(TilemapActor* a) { return a->mPerception.mAlertLevel; }
+    static int& State(TilemapActor* a) { return a->mEnemy.mAIState; }
+    static int& StateTimer(TilemapActor* a) { return a->mEnemy.mStateTimer; }
+    static int& Countdown(TilemapActor* a) { return a->mEnemy.mPostBattleCountdown; }
+    static int& Turns(TilemapActor* a) { return a->mEnemy.mReinforcementTurns; }
+    static float& ViewAngle(TilemapActor* a) { return a->mPerception.mViewAngle; }
     static int& Facing(TilemapActor* a) { return a->mFacing; }
-    static int NodesTotal(TilemapActor* a) { return a->mPatrolNodesTotal; }
-    static const char* Node(TilemapActor* a, int i) { return a->mPatrolNodes[i]; }
-    static bool Patrolling(TilemapActor* a) { return a->mPatrolMode != 0; }
-    static int NodeIndex(TilemapActor* a) { return a->mPatrolNodeIndex; }
-    static AmberLinkedList* Crumbs(TilemapActor* a) { return a->mBreadcrumbs; }
-    static bool Ignoring(TilemapActor* a) { return a->mIgnoringPlayer != 0; }
-    static bool BagRefill(TilemapActor* a) { return a->mIsBagRefillMode != 0; }
-    static bool Muggable(TilemapActor* a) { return a->mIsMuggable != 0; }
-    static bool MugLootable(TilemapActor* a) { return a->mIsMugLootable != 0; }
-    static int CombatEnemies(TilemapActor* a) { return a->mCombatEnemies ? a->mCombatEnemies->GetListSize() : 0; }
-    static float LeashX(TilemapActor* a) { return a->mLeashX; }
-    static float LeashY(TilemapActor* a) { return a->mLeashY; }
-    static void SetNeverPauses(TilemapActor* a, bool f) { a->mNeverPauses = f; }
+    static int NodesTotal(TilemapActor* a) { return a->mPatrol.mPatrolNodesTotal; }
+    static const char* Node(TilemapActor* a, int i) { return a->mPatrol.mPatrolNodes[i]; }
+    static bool Patrolling(TilemapActor* a) { return a->mPatrol.mPatrolMode != 0; }
+    static int NodeIndex(TilemapActor* a) { return a->mPatrol.mPatrolNodeIndex; }
+    static AmberLinkedList* Crumbs(TilemapActor* a) { return a->mPatrol.mBreadcrumbs; }
+    static bool Ignoring(TilemapActor* a) { return a->mPerception.mIgnoringPlayer != 0; }
+    static bool BagRefill(TilemapActor* a) { return a->mEnemy.mIsBagRefillMode != 0; }
+    static bool Muggable(TilemapActor* a) { return a->mMugging.mIsMuggable != 0; }
+    static bool MugLootable(TilemapActor* a) { return a->mMugging.mIsMugLootable != 0; }
+    static int CombatEnemies(TilemapActor* a)
+    {
+        return a->mEnemy.mCombatEnemies ? a->mEnemy.mCombatEnemies->GetListSize() : 0;
+    }
+    static float LeashX(TilemapActor* a) { return a->mEnemy.mLeashX; }
+    static float LeashY(TilemapActor* a) { return a->mEnemy.mLeashY; }
+    static void SetNeverPauses(TilemapActor* a, bool f) { a->mEnemy.mNeverPauses = f; }
 };
 using TA = TilemapActorTestAccess;
 
@@ -97,10 +100,10 @@ protected:
             {"AMapInfo", maplumps::MapInfo({{"Walls", 16}})},
             {"Layer 00", maplumps::Layer(maplumps::TileBody("Floor", {}, w, h, std::vector<int>(w * h, 0)))}};
         for(int d = 0; d < 2; d++)
-            lumps.push_back({maplumps::LayerName(d + 1),
-                             maplumps::Layer(maplumps::TileBody("Collide" + std::to_string(d),
-                                                                {{"Collision", ""}, {"CollisionDepth", std::to_string(d)}},
-                                                                w, h, std::vector<int>(w * h, -1)))});
+            lumps.push_back({maplumps::LayerName(d + 1), maplumps::Layer(maplumps::TileBody(
+                                                             "Collide" + std::to_string(d),
+                                                             {{"Collision", ""}, {"CollisionDepth", std::to_string(d)}},
+                                                             w, h, std::vector<int>(w * h, -1)))});
         const std::string path = mDir.File("Map.alf");
         ASSERT_TRUE(maplumps::Write(path, lumps));
         ASSERT_TRUE(mLumps.Open(path.c_str()));
@@ -141,7 +144,8 @@ protected:
         for(int i = 0; i < list->GetListSize(); i++)
         {
             auto* e = static_cast<RootEntity*>(list->GetElementBySlot(i));
-            if(e->IsOfType(1003) && static_cast<TilemapActor*>(e)->IsEnemy(unique)) return static_cast<TilemapActor*>(e);
+            if(e->IsOfType(1003) && static_cast<TilemapActor*>(e)->IsEnemy(unique))
+                return static_cast<TilemapActor*>(e);
         }
         return nullptr;
     }

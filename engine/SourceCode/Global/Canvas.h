@@ -4,3 +4,5 @@
 
 constexpr int cxCanvasWidth = 1366;
 constexpr int cxCanvasHeight = 768;
+constexpr float cxCanvasWidthF = static_cast<float>(cxCanvasWidth);
+constexpr float cxCanvasHeightF = static_cast<float>(cxCanvasHeight);

@@ -15,6 +15,13 @@ void TwoDimensionReal::SetWH(float left, float top, float width, float height)
     Set(left, top, left + width, top + height);
 }
 
+TwoDimensionReal TwoDimensionReal::FromWH(float left, float top, float width, float height)
+{
+    TwoDimensionReal rect;
+    rect.SetWH(left, top, width, height);
+    return rect;
+}
+
 void TwoDimensionReal::SetPosition(float left, float top)
 {
     Set(left, top, left + GetWidth(), top + GetHeight());

@@ -15,6 +15,8 @@ struct TwoDimensionReal
 
     void Set(float left, float top, float right, float bottom);
     void SetWH(float left, float top, float width, float height);
+    // The rectangle SetWH gives, as a value (for a field's starting value).
+    static TwoDimensionReal FromWH(float left, float top, float width, float height);
     void SetPosition(float left, float top);
     void SetCenter(float x, float y);
     void OffsetX(float dx);

@@ -102,7 +102,7 @@ ActorNotice* TilemapActor::SpawnNotice(const char* text)
     auto* notice = new ActorNotice();
     notice->SetTimerMax(180);
     notice->SetText(text);
-    notice->MoveTo(mRenderOffsetX + mTrueX - 4.0f + 16.0f, mRenderOffsetY + mTrueY - 8.0f, 0);
+    notice->MoveTo(mImages.mRenderOffsetX + mTrueX - 4.0f + 16.0f, mImages.mRenderOffsetY + mTrueY - 8.0f, 0);
     adventure->RegisterNotice(notice);
     return notice;
 }

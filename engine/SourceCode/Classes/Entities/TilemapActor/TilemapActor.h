@@ -6,6 +6,10 @@
 // facings run 0 to 7 clockwise from north.
 #pragma once
 
+#include "Classes/Entities/TilemapActor/TilemapActorEnemy.h"
+#include "Classes/Entities/TilemapActor/TilemapActorEnemyStates.h"
+#include "Classes/Entities/TilemapActor/TilemapActorMovement.h"
+#include "Classes/Entities/TilemapActor/TilemapActorRender.h"
 #include "Classes/Root/RootEntity.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
@@ -21,13 +25,27 @@ class ActorNotice;
 // Image paths of frames that were missing when set, for a later re-resolve.
 struct TA_Image_Resolve_Pack
 {
-    char mWalkPaths[8][4][80];
-    char mRunPaths[8][4][80];
-    AmberLinkedList* mSpecialFramePaths;
+    char mWalkPaths[8][4][80] = {};
+    char mRunPaths[8][4][80] = {};
+    AmberLinkedList* mSpecialFramePaths = nullptr;
 
+    // Empty tables and a new, empty path list.
     void Initialize();
     // Deletes the path list; the record itself belongs to its owner.
     void Delete();
+};
+
+// What the actor answers when the player activates it or walks near it.
+struct TilemapActorActivation
+{
+    // Auto-firing actors run their script when the leader comes within range.
+    uint8_t mIsAutofire = 0;
+    float mAutofireRange = 0.0f;
+    // The facing (0, 2, 4 or 6) whose side answers one tile further; -1: none.
+    int32_t mExtendedActivationDirection = -1;
+    // Owned text; null when the actor answers nothing.
+    char* mActivationScript = nullptr;
+    TwoDimensionReal mActivationDim = TwoDimensionReal::FromWH(-100.0f, -100.0f, 1.0f, 1.0f);
 };
 
 class TilemapActor : public RootEntity
@@ -59,15 +77,15 @@ public:
     int GetMoveTimer() const { return mMoveTimer; }
     float GetMoveSpeed() const { return mMoveSpeed; }
     float GetRunSpeed() const { return mRunSpeed; }
-    float GetFrameSpeed() const { return mWalkTicksPerFrame; }
+    float GetFrameSpeed() const { return mAnimation.mWalkTicksPerFrame; }
     int GetCollisionDepth() const { return mCollisionDepth; }
     float GetMovementLastTick() const { return mPixelsMovedLastTick; }
     bool IsPartyEntity() const { return mIsPartyEntity != 0; }
-    float GetViewDistance() const { return mViewDistance; }
-    float GetViewAngle() const { return mViewAngle; }
-    bool WasMugged() const { return mWasMugged != 0; }
-    AmberBitmap* GetShadowImage() { return rShadowImg; }
-    bool IsHandlingInstruction() const { return mCurrentInstruction != 0; }
+    float GetViewDistance() const { return mPerception.mViewDistance; }
+    float GetViewAngle() const { return mPerception.mViewAngle; }
+    bool WasMugged() const { return mMugging.mWasMugged != 0; }
+    AmberBitmap* GetShadowImage() { return mImages.rShadowImg; }
+    bool IsHandlingInstruction() const { return mOrders.mCurrentInstruction != 0; }
     bool IsDisabled() const { return mIsDisabled != 0; }
     bool IsMoving() const { return mIsMoving != 0; }
     bool IsRunning() const { return mIsRunning != 0; }
@@ -75,35 +93,35 @@ public:
     bool GetCollisionFlag() const { return mCollisionFlag != 0; }
     bool GetSlideAllowance() const { return mSlideAllowance != 0; }
     int GetIdleTicks() const { return mIdleTicks; }
-    int GetCurrentInstruction() const { return mCurrentInstruction; }
-    int GetInstructionFacing() const { return mInstructionFacing; }
-    AmberLinkedList* GetInstructionQueue() { return mInstructionQueue; }
-    AmberLinkedList* GetFollowersList() { return mFollowersList; }
-    const char* GetFollowTarget() const { return mFollowTarget; }
-    const char* GetActivationScript() const { return mActivationScript; }
-    bool IsAutofire() const { return mIsAutofire != 0; }
-    float GetAutofireRange() const { return mAutofireRange; }
-    float GetOverrideDepth() const { return mOverrideDepth; }
-    bool IsFlashingWhite() const { return mIsFlashingWhite != 0; }
-    int GetFlashTimer() const { return mFlashTimer; }
-    bool IsSpecialFrameActive() const { return mSpecialFrameActive != 0; }
-    AmberBitmap* GetSpecialFrame() { return rSpecialFrame; }
-    const char* GetReserveFrame() const { return mReserveFrame; }
-    int GetOscillationTimer() const { return mOscillationTimer; }
-    int GetNegativeMoveTimer() const { return mNegativeMoveTimer; }
-    bool IsTiny() const { return mIsTiny != 0; }
-    bool IsSpecialIdle() const { return mIsSpecialIdle != 0; }
-    bool IsRiftIdle() const { return mIsRiftIdle != 0; }
+    int GetCurrentInstruction() const { return mOrders.mCurrentInstruction; }
+    int GetInstructionFacing() const { return mOrders.mInstructionFacing; }
+    AmberLinkedList* GetInstructionQueue() { return mOrders.mInstructionQueue; }
+    AmberLinkedList* GetFollowersList() { return mFollow.mFollowersList; }
+    const char* GetFollowTarget() const { return mFollow.mFollowTarget; }
+    const char* GetActivationScript() const { return mActivation.mActivationScript; }
+    bool IsAutofire() const { return mActivation.mIsAutofire != 0; }
+    float GetAutofireRange() const { return mActivation.mAutofireRange; }
+    float GetOverrideDepth() const { return mImages.mOverrideDepth; }
+    bool IsFlashingWhite() const { return mImages.mIsFlashingWhite != 0; }
+    int GetFlashTimer() const { return mImages.mFlashTimer; }
+    bool IsSpecialFrameActive() const { return mImages.mSpecialFrameActive != 0; }
+    AmberBitmap* GetSpecialFrame() { return mImages.rSpecialFrame; }
+    const char* GetReserveFrame() const { return mImages.mReserveFrame; }
+    int GetOscillationTimer() const { return mAnimation.mOscillationTimer; }
+    int GetNegativeMoveTimer() const { return mAnimation.mNegativeMoveTimer; }
+    bool IsTiny() const { return mAnimation.mIsTiny != 0; }
+    bool IsSpecialIdle() const { return mAnimation.mIsSpecialIdle != 0; }
+    bool IsRiftIdle() const { return mAnimation.mIsRiftIdle != 0; }
     bool IsAutoDespawn() const { return mAutoDespawn != 0; }
-    bool IsEnemyMode() const { return mIsEnemyMode != 0; }
-    bool IsWanderMode() const { return mIsWanderMode != 0; }
-    bool StoresImagePaths() const { return mStoresImagePaths != 0; }
-    TA_Image_Resolve_Pack* GetImagePathPack() { return mImagePathPack; }
-    AmberLinkedList* GetSpecialFramesList() { return mSpecialFramesList; }
-    float GetRenderOffsetX() const { return mRenderOffsetX; }
-    float GetRenderOffsetY() const { return mRenderOffsetY; }
-    TwoDimensionReal GetActivationDimensions() const { return mActivationDim; }
-    int GetEngagementDisplayTimer() const { return mEngagementDisplayTimer; }
+    bool IsEnemyMode() const { return mEnemy.mIsEnemyMode != 0; }
+    bool IsWanderMode() const { return mEnemy.mIsWanderMode != 0; }
+    bool StoresImagePaths() const { return mImages.mStoresImagePaths != 0; }
+    TA_Image_Resolve_Pack* GetImagePathPack() { return mImages.mImagePathPack; }
+    AmberLinkedList* GetSpecialFramesList() { return mImages.mSpecialFramesList; }
+    float GetRenderOffsetX() const { return mImages.mRenderOffsetX; }
+    float GetRenderOffsetY() const { return mImages.mRenderOffsetY; }
+    TwoDimensionReal GetActivationDimensions() const { return mActivation.mActivationDim; }
+    int GetEngagementDisplayTimer() const { return mEnemy.mEngagementDisplayTimer; }
 
     // ---- Plain setters ----
     void SetDisable(bool flag) { mIsDisabled = flag; }
@@ -118,24 +136,24 @@ public:
     }
     void SetOffsets(float x, float y)
     {
-        mRenderOffsetX = x;
-        mRenderOffsetY = y;
+        mImages.mRenderOffsetX = x;
+        mImages.mRenderOffsetY = y;
     }
-    void SetExtendedActivationDirection(int direction) { mExtendedActivationDirection = direction; }
-    void SetSpecialIdleFlag(bool flag) { mIsSpecialIdle = flag; }
-    void SetTinyFlag(bool flag) { mIsTiny = flag; }
+    void SetExtendedActivationDirection(int direction) { mActivation.mExtendedActivationDirection = direction; }
+    void SetSpecialIdleFlag(bool flag) { mAnimation.mIsSpecialIdle = flag; }
+    void SetTinyFlag(bool flag) { mAnimation.mIsTiny = flag; }
     void SetCollisionDepth(int depth) { mCollisionDepth = depth; }
     void SetMoveTimer(int timer) { mMoveTimer = timer; }
     void SetAutoDespawn(bool flag) { mAutoDespawn = flag; }
     void SetIgnoreSpecialLights(bool flag) { mIgnoresSpecialLights = flag; }
     void SetIgnoreClipsWhenMoving(bool flag) { mIgnoresClipsWhenMoving = flag; }
     void SetPartyEntityFlag(bool flag) { mIsPartyEntity = flag; }
-    void SetNoFootstepSounds(bool flag) { mNoFootstepSounds = flag; }
-    void DisableAutomaticShadow(bool flag) { mAutomaticShadowDisabled = flag; }
-    void SetDontRefaceFlag(bool flag) { mNeverRefaces = flag; }
-    void SetNegativeMoveTimer(int ticks) { mNegativeMoveTimer = ticks; }
-    void SetRunTicksPerFrame(float ticks) { mRunTicksPerFrame = ticks; }
-    void SetFlashTimer(int ticks) { mFlashTimer = ticks; }
+    void SetNoFootstepSounds(bool flag) { mFootsteps.mNoFootstepSounds = flag; }
+    void DisableAutomaticShadow(bool flag) { mImages.mAutomaticShadowDisabled = flag; }
+    void SetDontRefaceFlag(bool flag) { mPatrol.mNeverRefaces = flag; }
+    void SetNegativeMoveTimer(int ticks) { mAnimation.mNegativeMoveTimer = ticks; }
+    void SetRunTicksPerFrame(float ticks) { mAnimation.mRunTicksPerFrame = ticks; }
+    void SetFlashTimer(int ticks) { mImages.mFlashTimer = ticks; }
     void SetClimbing(bool flag) { mIsClimbing = flag; }
     void SetTravelFacing(int facing) { mTravelFacing = facing; }
 
@@ -211,7 +229,7 @@ public:
     void SetMugLootable(bool flag);
     void SetWorldStopIgnoreFlag(bool flag);
     void AddIgnoreString(const char* name);
-    const char* GetUniqueEnemyName() const { return mUniqueEnemyName; }
+    const char* GetUniqueEnemyName() const { return mEnemy.mUniqueEnemyName; }
     bool IsEnemy(const char* name);
     void GetPlayerPosition(float& x, float& y, float& depth);
     float GetRangeToPlayer();
@@ -277,6 +295,8 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    // Frees what the records own (lists, texts, patrol nodes, the image-path record).
+    void FreeRecords();
     bool SideBlocked(int x0, int y0, int stepX, int stepY, int first, int last, bool narrow);
 
     // Field enemy internals: the battle start on contact, the movement state
@@ -285,144 +305,54 @@ private:
     void StartBattle();
     void RunMovementState(float range, float px, float py, bool otherDepth, bool invisible, bool ignoring);
     bool SpotsPlayer(float range, bool otherDepth, bool invisible, bool ignoring);
-    bool IsPatrolling() const { return mPatrolMode && mPatrolNodesTotal > 0 && mPatrolNodes; }
+    bool IsPatrolling() const { return mPatrol.mPatrolMode && mPatrol.mPatrolNodesTotal > 0 && mPatrol.mPatrolNodes; }
     void UpdateRoam(float range, bool otherDepth, bool invisible, bool ignoring);
     void UpdateChase(float range, float px, float py, bool otherDepth, bool invisible, bool ignoring);
     void UpdateReturn();
     void UpdateTurnToNode(float range, bool otherDepth, bool invisible, bool ignoring);
 
-    // General state.
-    uint8_t mIsDisabled;
-    uint8_t mIgnoresWorldStop;
-    uint8_t mIgnoresDepthOverride;
-    uint8_t mAutoDespawn;
-    int32_t mCollisionDepth;
-    uint32_t mLastOrderTick;
-    uint8_t mIgnoresSpecialLights;
-    uint8_t mIgnoresClipsWhenMoving;
-    uint8_t mIsPartyEntity;
-    uint8_t mRendersAfterTiles;
-    uint8_t mCollisionFlag;
-    int32_t mFacing;
-    int32_t mTileX;
-    int32_t mTileY;
-    uint8_t mSlideAllowance;
-    float mTrueX;
-    float mTrueY;
-    float mRemainderX;
-    float mRemainderY;
+    // ---- General state ----
+    uint8_t mIsDisabled = 0;
+    uint8_t mIgnoresDepthOverride = 0;
+    uint8_t mAutoDespawn = 0;
+    uint8_t mIgnoresSpecialLights = 0;
+    uint8_t mIgnoresClipsWhenMoving = 0;
+    uint8_t mIsPartyEntity = 0;
+    uint8_t mRendersAfterTiles = 0;
 
-    // Activation.
-    uint8_t mIsAutofire;
-    float mAutofireRange;
-    int32_t mExtendedActivationDirection;
-    char* mActivationScript;
-    TwoDimensionReal mActivationDim;
+    // ---- Position and motion (every part reads them) ----
+    int32_t mCollisionDepth = 0;
+    uint8_t mCollisionFlag = 0;
+    int32_t mFacing = 4;
+    int32_t mTileX = 0;
+    int32_t mTileY = 0;
+    uint8_t mSlideAllowance = 0;
+    float mTrueX = 0.0f;
+    float mTrueY = 0.0f;
+    float mRemainderX = 0.0f;
+    float mRemainderY = 0.0f;
+    uint8_t mIsMoving = 0;
+    uint8_t mIsRunning = 0;
+    int32_t mMoveTimer = 0;
+    float mMoveSpeed = 1.25f;
+    // Computed once from the move speed and never changed afterwards.
+    float mRunSpeed = 1.25f * 1.5f;
+    int32_t mIdleTicks = 0;
+    float mPixelsMovedLastTick = 0.0f;
+    uint8_t mIsClimbing = 0;
+    int32_t mTravelFacing = 0;
 
-    // Orders and animation.
-    int32_t mCurrentInstruction;
-    AmberLinkedList* mInstructionQueue;
-    uint8_t mIsMoving;
-    uint8_t mIsRunning;
-    int32_t mMoveTimer;
-    int32_t mInstructionFacing;
-    float mMoveSpeed;
-    float mRunSpeed;
-    uint8_t mAutoAnimates;
-    uint8_t mAutoAnimatesFast;
-    uint8_t mOscillates;
-    int32_t mOscillationTimer;
-    int32_t mIdleTicks;
-    float mPixelsMovedLastTick;
-    int32_t mNegativeMoveTimer;
-    uint8_t mNoFootstepSounds;
-    uint8_t mNextFootIsRight;
-    int32_t mLastLeftFootstep;
-    int32_t mLastRightFootstep;
-    char mFootstepBuffer[80];
-    uint8_t mIsRiftIdle;
-    int32_t mRiftIdleTimer;
-    int32_t mRiftIdleVariant;
-    uint8_t mIsSpecialIdle;
-    uint8_t mIsTiny;
-    float mRenderOffsetX;
-    float mRenderOffsetY;
-    float mWalkTicksPerFrame;
-    float mRunTicksPerFrame;
-    float mOverrideDepth;
-    uint8_t mAutomaticShadowDisabled;
-
-    // Images (borrowed).
-    AmberBitmap* rWalkImages[8][4];
-    AmberBitmap* rRunImages[8][4];
-    AmberBitmap* rShadowImg;
-    uint8_t mStoresImagePaths;
-    TA_Image_Resolve_Pack* mImagePathPack;
-    uint8_t mIsClimbing;
-    uint8_t mSpecialFrameActive;
-    uint8_t mIsFlashingWhite;
-    int32_t mFlashTimer;
-    AmberBitmap* rSpecialFrame;
-    AmberLinkedList* mSpecialFramesList;
-    char* mReserveFrame;
-
-    // Field enemy.
-    uint8_t mIsEnemyMode;
-    uint8_t mIsBagRefillMode;
-    uint8_t mIsWanderMode;
-    int32_t mToughness;
-    int32_t mPostBattleCountdown;
-    int32_t mAIState;
-    float mLeashX;
-    float mLeashY;
-    char* mUniqueEnemyName;
-    char* mDefeatScene;
-    char* mRetreatScene;
-    char* mVictoryScene;
-    AmberLinkedList* mCombatEnemies;
-    uint8_t mIsMuggable;
-    uint8_t mIsMugLootable;
-    uint8_t mWasMugged;
-    int32_t mMugGauge;
-    int32_t mStunTimer;
-    AmberBitmap* rMugBarEmpty;
-    AmberBitmap* rMugBarFull;
-    AmberBitmap* rStunFrames[3];
-    float mViewDistance;
-    float mViewCone;
-    float mViewAngle;
-    int32_t mLostSightTimer;
-    int32_t mAlertLevel;
-    int32_t mAlertThreshold;
-    AmberBitmap* rExclamationImg;
-    AmberBitmap* rQuestionImg;
-    uint8_t mNoBattle;
-    uint8_t mSceneInsteadOfBattle;
-    uint8_t mNeverPauses;
-    int32_t mTravelFacing;
-    uint8_t mIsFast;
-    uint8_t mIsRelentless;
-    char* mFollowTarget;
-    AmberLinkedList* mFollowersList;
-    AmberLinkedList* mBreadcrumbs;
-    uint8_t mPatrolMode;
-    uint8_t mNeverRefaces;
-    int32_t mPatrolPauseCountdown;
-    int32_t mPatrolNodesTotal;
-    int32_t mPatrolNodeIndex;
-    char** mPatrolNodes;
-    uint8_t mIgnoringPlayer;
-    AmberLinkedList* mIgnoreNames;
-    int32_t mReinforcementTurns;
-    int32_t mEngagementDisplayTimer;
-    uint8_t mNeedsWanderTarget;
-    float mWanderTargetX;
-    float mWanderTargetY;
-    int32_t mStateTimer;
-    int32_t mStateDuration;
-    uint8_t mIsDying;
-    int32_t mDyingTimer;
-    uint8_t mRanThisTick;
+    // ---- Concerns, each beside the file that runs it ----
+    TilemapActorActivation mActivation;
+    TilemapActorOrders mOrders;
+    TilemapActorFollow mFollow;
+    TilemapActorAnimation mAnimation;
+    TilemapActorImages mImages;
+    TilemapActorFootsteps mFootsteps;
+    TilemapActorFieldEnemy mEnemy;
+    TilemapActorPerception mPerception;
+    TilemapActorMugging mMugging;
+    TilemapActorPatrol mPatrol;
 
     friend class TilemapActorTestAccess;
 };

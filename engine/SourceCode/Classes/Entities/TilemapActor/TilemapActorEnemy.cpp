@@ -26,49 +26,49 @@
 
 void TilemapActor::ActivateEnemyMode(const char* uniqueName)
 {
-    if(!uniqueName || mIsEnemyMode) return;
-    ResetString(mUniqueEnemyName, uniqueName);
-    mIsEnemyMode = 1;
-    mIsWanderMode = 0;
-    mAIState = TA_AI_ROAM;
-    mNeedsWanderTarget = 1;
-    if(!mCombatEnemies) mCombatEnemies = new AmberLinkedList(false);
+    if(!uniqueName || mEnemy.mIsEnemyMode) return;
+    ResetString(mEnemy.mUniqueEnemyName, uniqueName);
+    mEnemy.mIsEnemyMode = 1;
+    mEnemy.mIsWanderMode = 0;
+    mEnemy.mAIState = TA_AI_ROAM;
+    mPatrol.mNeedsWanderTarget = 1;
+    if(!mEnemy.mCombatEnemies) mEnemy.mCombatEnemies = new AmberLinkedList(false);
     SetShadow(xEnemyShadowPath);
 }
 
 void TilemapActor::ActivateBagRefillMode()
 {
-    mIsBagRefillMode = 1;
-    mIsMuggable = 0;
+    mEnemy.mIsBagRefillMode = 1;
+    mMugging.mIsMuggable = 0;
 }
 
 void TilemapActor::ActivateWanderMode()
 {
-    mIsEnemyMode = 1;
-    mIsWanderMode = 1;
-    mIgnoringPlayer = 1;
-    mAIState = TA_AI_LOOKAROUND;
-    mStateTimer = 0;
-    mStateDuration = rand() % 150 + 30;
-    mLeashX = mTrueX;
-    mLeashY = mTrueY;
+    mEnemy.mIsEnemyMode = 1;
+    mEnemy.mIsWanderMode = 1;
+    mPerception.mIgnoringPlayer = 1;
+    mEnemy.mAIState = TA_AI_LOOKAROUND;
+    mEnemy.mStateTimer = 0;
+    mEnemy.mStateDuration = rand() % 150 + 30;
+    mEnemy.mLeashX = mTrueX;
+    mEnemy.mLeashY = mTrueY;
 }
 
 void TilemapActor::ActivatePatrolMode(const char* path)
 {
-    mPatrolMode = 0;
-    for(int i = 0; i < mPatrolNodesTotal && mPatrolNodes; i++) free(mPatrolNodes[i]);
-    free(mPatrolNodes);
-    mPatrolNodes = nullptr;
-    mPatrolNodesTotal = 0;
+    mPatrol.mPatrolMode = 0;
+    for(int i = 0; i < mPatrol.mPatrolNodesTotal && mPatrol.mPatrolNodes; i++) free(mPatrol.mPatrolNodes[i]);
+    free(mPatrol.mPatrolNodes);
+    mPatrol.mPatrolNodes = nullptr;
+    mPatrol.mPatrolNodesTotal = 0;
     if(!path || !strcasecmp(path, "Null")) return;
 
     int bars = 0;
     for(const char* c = path; *c; c++)
         if(*c == '|') bars++;
     if(bars < 1) return;
-    mPatrolNodes = static_cast<char**>(calloc(static_cast<size_t>(bars), sizeof(char*)));
-    if(!mPatrolNodes) return;
+    mPatrol.mPatrolNodes = static_cast<char**>(calloc(static_cast<size_t>(bars), sizeof(char*)));
+    if(!mPatrol.mPatrolNodes) return;
     // Each node name is the text before a bar; text after the last bar is dropped.
     const char* start = path;
     int slot = 0;
@@ -82,53 +82,53 @@ void TilemapActor::ActivatePatrolMode(const char* path)
             memcpy(name, start, length);
             name[length] = '\0';
         }
-        mPatrolNodes[slot++] = name;
+        mPatrol.mPatrolNodes[slot++] = name;
         start = c + 1;
     }
-    mPatrolNodesTotal = bars;
-    mPatrolNodeIndex = 0;
-    mPatrolMode = 1;
+    mPatrol.mPatrolNodesTotal = bars;
+    mPatrol.mPatrolNodeIndex = 0;
+    mPatrol.mPatrolMode = 1;
 }
 
-void TilemapActor::ActivateTeamChase() { mAIState = TA_AI_CHASE; }
+void TilemapActor::ActivateTeamChase() { mEnemy.mAIState = TA_AI_CHASE; }
 
 void TilemapActor::AddCombatEnemy(const char* alias)
 {
     if(!alias) return;
-    if(!mCombatEnemies) mCombatEnemies = new AmberLinkedList(false);
-    mCombatEnemies->AddElementAsTail(alias, this);
+    if(!mEnemy.mCombatEnemies) mEnemy.mCombatEnemies = new AmberLinkedList(false);
+    mEnemy.mCombatEnemies->AddElementAsTail(alias, this);
     if(strcasecmp(alias, "NOBATTLE") == 0)
     {
-        mNoBattle = 1;
-        mSceneInsteadOfBattle = 1;
+        mEnemy.mNoBattle = 1;
+        mEnemy.mSceneInsteadOfBattle = 1;
     }
 }
 
-void TilemapActor::SetDefeatScene(const char* alias) { ResetString(mDefeatScene, alias); }
-void TilemapActor::SetVictoryScene(const char* alias) { ResetString(mVictoryScene, alias); }
-void TilemapActor::SetRetreatScene(const char* alias) { ResetString(mRetreatScene, alias); }
+void TilemapActor::SetDefeatScene(const char* alias) { ResetString(mEnemy.mDefeatScene, alias); }
+void TilemapActor::SetVictoryScene(const char* alias) { ResetString(mEnemy.mVictoryScene, alias); }
+void TilemapActor::SetRetreatScene(const char* alias) { ResetString(mEnemy.mRetreatScene, alias); }
 void TilemapActor::SetLeashingPoint(float x, float y)
 {
-    mLeashX = x;
-    mLeashY = y;
+    mEnemy.mLeashX = x;
+    mEnemy.mLeashY = y;
 }
-void TilemapActor::SetToughness(int toughness) { mToughness = toughness; }
-void TilemapActor::SetFast(bool flag) { mIsFast = flag; }
-void TilemapActor::SetRelentless(bool flag) { mIsRelentless = flag; }
-void TilemapActor::SetNeverPauses(bool flag) { mNeverPauses = flag; }
-void TilemapActor::SetMuggable(bool flag) { mIsMuggable = flag; }
-void TilemapActor::SetMugLootable(bool flag) { mIsMugLootable = flag; }
-void TilemapActor::SetWorldStopIgnoreFlag(bool flag) { mIgnoresWorldStop = flag; }
+void TilemapActor::SetToughness(int toughness) { mEnemy.mToughness = toughness; }
+void TilemapActor::SetFast(bool flag) { mEnemy.mIsFast = flag; }
+void TilemapActor::SetRelentless(bool flag) { mEnemy.mIsRelentless = flag; }
+void TilemapActor::SetNeverPauses(bool flag) { mEnemy.mNeverPauses = flag; }
+void TilemapActor::SetMuggable(bool flag) { mMugging.mIsMuggable = flag; }
+void TilemapActor::SetMugLootable(bool flag) { mMugging.mIsMugLootable = flag; }
+void TilemapActor::SetWorldStopIgnoreFlag(bool flag) { mEnemy.mIgnoresWorldStop = flag; }
 void TilemapActor::AddIgnoreString(const char* name)
 {
-    if(name) mIgnoreNames->AddElementAsTail(name, this);
+    if(name) mPerception.mIgnoreNames->AddElementAsTail(name, this);
 }
 
 bool TilemapActor::IsEnemy(const char* name)
 {
     if(!name) return false;
-    if(strcasecmp(name, "Any") == 0) return mIsEnemyMode != 0;
-    return mIsEnemyMode && mUniqueEnemyName && strcasecmp(mUniqueEnemyName, name) == 0;
+    if(strcasecmp(name, "Any") == 0) return mEnemy.mIsEnemyMode != 0;
+    return mEnemy.mIsEnemyMode && mEnemy.mUniqueEnemyName && strcasecmp(mEnemy.mUniqueEnemyName, name) == 0;
 }
 
 // ---- Queries ---------------------------------------------------------------------------------
@@ -174,11 +174,11 @@ bool TilemapActor::IsPlayerInSightCone()
     GetPlayerPosition(px, py, depth);
     if(static_cast<int>(depth) != mCollisionDepth) return false;
     if(AdventureDebug::xCamouflageMode) return false;
-    if(GetPlanarDistance(mTrueX, mTrueY, px, py) > mViewDistance) return false;
+    if(GetPlanarDistance(mTrueX, mTrueY, px, py) > mPerception.mViewDistance) return false;
 
     const float a = WrapDegrees(atan2f((py - mTrueY) + 4.0f, (px - mTrueX) + 4.0f) * 57.29578f);
-    const float v = WrapDegrees(mViewAngle);
-    const float h = mViewCone / 2.0f;
+    const float v = WrapDegrees(mPerception.mViewAngle);
+    const float h = mPerception.mViewCone / 2.0f;
     const bool inside = (a >= v - h && a <= v + h) || (a >= v - h - 360.0f && a <= v + h - 360.0f) ||
                         (a >= v - h + 360.0f && a <= v + h + 360.0f);
     if(!inside) return false;
@@ -194,7 +194,8 @@ void TilemapActor::UpdateEnemyMode()
     if(!level) return;
 
     // 1. World stop and transitions.
-    if(AdventureLevel::IsWorldStopped() && !(mIgnoresWorldStop && AdventureLevel::IsWorldStoppedFromCutsceneOnly()))
+    if(AdventureLevel::IsWorldStopped() &&
+       !(mEnemy.mIgnoresWorldStop && AdventureLevel::IsWorldStoppedFromCutsceneOnly()))
         return;
     if(level->IsLevelTransitioning()) return;
 
@@ -202,7 +203,7 @@ void TilemapActor::UpdateEnemyMode()
     float px = -10000.0f, py = -10000.0f, pdepth = 0.0f;
 
     // 2. Bag refill: touched, it refills the doctor bag and goes away.
-    if(mIsBagRefillMode)
+    if(mEnemy.mIsBagRefillMode)
     {
         GetPlayerPosition(px, py, pdepth);
         float range = GetRangeToPlayer();
@@ -210,63 +211,63 @@ void TilemapActor::UpdateEnemyMode()
         if(range < 8.0f)
         {
             SetSelfDestruct(true);
-            AdventureLevel::KillEnemy(mUniqueEnemyName);
+            AdventureLevel::KillEnemy(mEnemy.mUniqueEnemyName);
         }
         return;
     }
 
     // 3. Dying: spin for 30 ticks, then lie wounded.
-    if(mIsDying)
+    if(mEnemy.mIsDying)
     {
-        if(mDyingTimer < 30)
+        if(mEnemy.mDyingTimer < 30)
         {
-            mDyingTimer++;
-            if(mDyingTimer % 3 == 0) mFacing = rand() % 8;
-            if(mDyingTimer == 30) ActivateSpecialFrame("Wounded");
+            mEnemy.mDyingTimer++;
+            if(mEnemy.mDyingTimer % 3 == 0) mFacing = rand() % 8;
+            if(mEnemy.mDyingTimer == 30) ActivateSpecialFrame("Wounded");
         }
         return;
     }
 
     // 4. Frozen after a battle.
-    if(mPostBattleCountdown > 0)
+    if(mEnemy.mPostBattleCountdown > 0)
     {
         AdventureLevel::xEntitiesDrainStamina = 1;
-        mPostBattleCountdown--;
+        mEnemy.mPostBattleCountdown--;
         return;
     }
 
     // 5. Rift idle variants.
-    if(mIsRiftIdle)
+    if(mAnimation.mIsRiftIdle)
     {
-        mRiftIdleTimer++;
-        if(mRiftIdleTimer >= 150 || (mRiftIdleTimer >= 120 && rand() % 100 <= 4))
+        mAnimation.mRiftIdleTimer++;
+        if(mAnimation.mRiftIdleTimer >= 150 || (mAnimation.mRiftIdleTimer >= 120 && rand() % 100 <= 4))
         {
-            mRiftIdleTimer = 0;
-            mRiftIdleVariant = rand() % 3;
+            mAnimation.mRiftIdleTimer = 0;
+            mAnimation.mRiftIdleVariant = rand() % 3;
         }
     }
 
     // 6. Mug gauge and stun.
-    if(mMugGauge >= 1)
+    if(mMugging.mMugGauge >= 1)
     {
-        if(mMugGauge < 600)
+        if(mMugging.mMugGauge < 600)
         {
-            mMugGauge -= 3;
-            if(mMugGauge < 0) mMugGauge = 0;
+            mMugging.mMugGauge -= 3;
+            if(mMugging.mMugGauge < 0) mMugging.mMugGauge = 0;
         }
         else
         {
             HandleMugging();
         }
     }
-    else if(mStunTimer > 0)
+    else if(mMugging.mStunTimer > 0)
     {
-        mStunTimer--;
+        mMugging.mStunTimer--;
         return;
     }
 
     // 7.
-    if(!mIgnoringPlayer) AdventureLevel::xEntitiesDrainStamina = 1;
+    if(!mPerception.mIgnoringPlayer) AdventureLevel::xEntitiesDrainStamina = 1;
 
     // 8. Player data.
     GetPlayerPosition(px, py, pdepth);
@@ -274,7 +275,7 @@ void TilemapActor::UpdateEnemyMode()
     const bool invisible = AdventureLevel::xIsPlayerInInvisZone != 0;
     float range = GetRangeToPlayer();
     if(otherDepth) range = 10000.0f;
-    const bool ignoring = mIgnoringPlayer != 0;
+    const bool ignoring = mPerception.mIgnoringPlayer != 0;
 
     // 9. Contact.
     if(range < 8.0f && !ignoring && !otherDepth && !invisible)
@@ -285,29 +286,29 @@ void TilemapActor::UpdateEnemyMode()
 
     // 10. Perception.
     const bool inCone = IsPlayerInSightCone();
-    if(mAlertLevel >= 1 && inCone)
+    if(mPerception.mAlertLevel >= 1 && inCone)
     {
-        mLostSightTimer = 0;
+        mPerception.mLostSightTimer = 0;
         if(!ignoring && !otherDepth && !invisible && range < AdventureLevel::xClosestEnemy)
             AdventureLevel::xClosestEnemy = 9.0f;
-        if(range < mViewDistance * 0.25f) mAlertLevel += 4;
-        else if(range < mViewDistance * 0.5f) mAlertLevel += 2;
-        else mAlertLevel += 1;
-        if(mAlertLevel < mAlertThreshold)
+        if(range < mPerception.mViewDistance * 0.25f) mPerception.mAlertLevel += 4;
+        else if(range < mPerception.mViewDistance * 0.5f) mPerception.mAlertLevel += 2;
+        else mPerception.mAlertLevel += 1;
+        if(mPerception.mAlertLevel < mPerception.mAlertThreshold)
         {
             StopMoving();
             return;
         }
-        mAIState = TA_AI_CHASE;
+        mEnemy.mAIState = TA_AI_CHASE;
     }
-    else if(mAlertLevel > 0)
+    else if(mPerception.mAlertLevel > 0)
     {
-        mLostSightTimer++;
-        if(mLostSightTimer > 45 && mLostSightTimer % 3 == 0) mAlertLevel--;
+        mPerception.mLostSightTimer++;
+        if(mPerception.mLostSightTimer > 45 && mPerception.mLostSightTimer % 3 == 0) mPerception.mAlertLevel--;
     }
 
     // 11. The gaze follows the facing.
-    if(!inCone) mViewAngle = HomeInOnAngleDeg(mViewAngle, mFacing * 45.0f - 90.0f, 12.0f);
+    if(!inCone) mPerception.mViewAngle = HomeInOnAngleDeg(mPerception.mViewAngle, mFacing * 45.0f - 90.0f, 12.0f);
 
     // 12. The music layering reads the closest enemy.
     if(!ignoring && !otherDepth && !invisible && range < AdventureLevel::xClosestEnemy)
@@ -321,17 +322,18 @@ void TilemapActor::UpdateEnemyMode()
 void TilemapActor::StartBattle()
 {
     AliasStorage* chapter = AliasStorage::GetChapterPathAliasStorage();
-    if(mSceneInsteadOfBattle)
+    if(mEnemy.mSceneInsteadOfBattle)
     {
-        const char* path = (chapter && mDefeatScene) ? chapter->GetString(mDefeatScene) : nullptr;
-        fprintf(stderr, "Alias was %s, path was %s\n", mDefeatScene ? mDefeatScene : "NULL", path ? path : "NULL");
+        const char* path = (chapter && mEnemy.mDefeatScene) ? chapter->GetString(mEnemy.mDefeatScene) : nullptr;
+        fprintf(stderr, "Alias was %s, path was %s\n", mEnemy.mDefeatScene ? mEnemy.mDefeatScene : "NULL",
+                path ? path : "NULL");
         LuaManager* lua = LuaManager::Fetch();
         if(lua && path) lua->PushExecPop(this, path);
         return;
     }
 
-    mPostBattleCountdown = 45;
-    mEngagementDisplayTimer = 0;
+    mEnemy.mPostBattleCountdown = 45;
+    mEnemy.mEngagementDisplayTimer = 0;
     AdvCombat* combat = AdvCombat::Fetch();
     if(!combat) return;
     combat->Reinitialize();
@@ -339,28 +341,29 @@ void TilemapActor::StartBattle()
     combat->PulseWorld(false);
     if(chapter)
     {
-        if(mDefeatScene) combat->SetDefeatScript(chapter->GetString(mDefeatScene));
-        if(mRetreatScene) combat->SetRetreatScript(chapter->GetString(mRetreatScene));
-        if(mVictoryScene) combat->SetVictoryScript(chapter->GetString(mVictoryScene));
+        if(mEnemy.mDefeatScene) combat->SetDefeatScript(chapter->GetString(mEnemy.mDefeatScene));
+        if(mEnemy.mRetreatScene) combat->SetRetreatScript(chapter->GetString(mEnemy.mRetreatScene));
+        if(mEnemy.mVictoryScene) combat->SetVictoryScript(chapter->GetString(mEnemy.mVictoryScene));
     }
     // Caught unawares: the party strikes first.
-    if(mAlertLevel == 0 && mAIState != TA_AI_CHASE && mAIState != TA_AI_RETURN) combat->GivePlayerInitiative();
+    if(mPerception.mAlertLevel == 0 && mEnemy.mAIState != TA_AI_CHASE && mEnemy.mAIState != TA_AI_RETURN)
+        combat->GivePlayerInitiative();
     AppendEnemiesToCombat();
     combat->RegisterWorldReference(this, 0);
 }
 
 void TilemapActor::AppendEnemiesToCombat()
 {
-    xActorWasMugged = mWasMugged != 0;
+    xActorWasMugged = mMugging.mWasMugged != 0;
     AdvCombat* combat = AdvCombat::Fetch();
     AliasStorage* storage = combat ? combat->GetEnemyAliasStorage() : nullptr;
     LuaManager* lua = LuaManager::Fetch();
-    if(storage && lua && mCombatEnemies)
+    if(storage && lua && mEnemy.mCombatEnemies)
     {
-        for(int i = 0; i < mCombatEnemies->GetListSize(); i++)
+        for(int i = 0; i < mEnemy.mCombatEnemies->GetListSize(); i++)
         {
-            const char* path = storage->GetString(mCombatEnemies->GetNameOfElementBySlot(i));
-            if(path) lua->ExecuteLuaFile(path, 1, "N", static_cast<double>(mToughness));
+            const char* path = storage->GetString(mEnemy.mCombatEnemies->GetNameOfElementBySlot(i));
+            if(path) lua->ExecuteLuaFile(path, 1, "N", static_cast<double>(mEnemy.mToughness));
         }
     }
     xActorWasMugged = false;
@@ -368,10 +371,10 @@ void TilemapActor::AppendEnemiesToCombat()
 
 void TilemapActor::ComputeReinforcement()
 {
-    mReinforcementTurns = 0;
-    mEngagementDisplayTimer = 0;
-    if(!mIsEnemyMode || mIsDying || GetSelfDestruct() || mPostBattleCountdown > 0 || mIgnoringPlayer ||
-       mIsBagRefillMode || mNoBattle)
+    mEnemy.mReinforcementTurns = 0;
+    mEnemy.mEngagementDisplayTimer = 0;
+    if(!mEnemy.mIsEnemyMode || mEnemy.mIsDying || GetSelfDestruct() || mEnemy.mPostBattleCountdown > 0 ||
+       mPerception.mIgnoringPlayer || mEnemy.mIsBagRefillMode || mEnemy.mNoBattle)
         return;
     if(!HasPlayer()) return;
     const float tile = TileLayerSize();
@@ -413,12 +416,12 @@ void TilemapActor::ComputeReinforcement()
     AdvCombat* combat = AdvCombat::Fetch();
     if(mMoveSpeed * steps >= 3.0f * tile)
     {
-        mReinforcementTurns = static_cast<int32_t>(mMoveSpeed * steps / (3.0f * tile));
-        if(combat) combat->RegisterWorldReference(this, mReinforcementTurns);
+        mEnemy.mReinforcementTurns = static_cast<int32_t>(mMoveSpeed * steps / (3.0f * tile));
+        if(combat) combat->RegisterWorldReference(this, mEnemy.mReinforcementTurns);
     }
     else
     {
-        mPostBattleCountdown = 45;
+        mEnemy.mPostBattleCountdown = 45;
         AppendEnemiesToCombat();
         if(combat) combat->RegisterWorldReference(this, 0);
     }
@@ -426,13 +429,13 @@ void TilemapActor::ComputeReinforcement()
 
 void TilemapActor::PulseIgnore(const char* name)
 {
-    mIgnoringPlayer = mIsWanderMode;
-    if(!name || mIsWanderMode) return;
-    if(!strcasecmp(name, "ALWAYS")) mIgnoringPlayer = 1;
-    for(int i = 0; i < mIgnoreNames->GetListSize(); i++)
+    mPerception.mIgnoringPlayer = mEnemy.mIsWanderMode;
+    if(!name || mEnemy.mIsWanderMode) return;
+    if(!strcasecmp(name, "ALWAYS")) mPerception.mIgnoringPlayer = 1;
+    for(int i = 0; i < mPerception.mIgnoreNames->GetListSize(); i++)
     {
-        const char* entry = mIgnoreNames->GetNameOfElementBySlot(i);
-        if(entry && !strcmp(entry, name)) mIgnoringPlayer = 1;
+        const char* entry = mPerception.mIgnoreNames->GetNameOfElementBySlot(i);
+        if(entry && !strcmp(entry, name)) mPerception.mIgnoringPlayer = 1;
     }
 }
 
@@ -441,7 +444,7 @@ bool TilemapActor::HandleEnemyActivation(int x, int y)
 {
     // The point is tested against the mug box, but activating an enemy never
     // starts a mugging.
-    if(mIsMuggable)
+    if(mMugging.mIsMuggable)
     {
         TwoDimensionReal box;
         box.Set(mTrueX - 8.0f, mTrueY - 8.0f, mTrueX + 16.0f, mTrueY + 16.0f);
@@ -452,7 +455,7 @@ bool TilemapActor::HandleEnemyActivation(int x, int y)
 
 void TilemapActor::HandleMugging()
 {
-    if(mIsMugLootable && mCombatEnemies && mCombatEnemies->GetListSize() > 0)
+    if(mMugging.mIsMugLootable && mEnemy.mCombatEnemies && mEnemy.mCombatEnemies->GetListSize() > 0)
     {
         xMugPlatina = 0;
         xMugExperience = 0;
@@ -460,10 +463,10 @@ void TilemapActor::HandleMugging()
         GetMugItemList()->ClearList();
         AdvCombat* combat = AdvCombat::Fetch();
         AliasStorage* storage = combat ? combat->GetEnemyAliasStorage() : nullptr;
-        const char* path = storage ? storage->GetString(mCombatEnemies->GetNameOfElementBySlot(0)) : nullptr;
+        const char* path = storage ? storage->GetString(mEnemy.mCombatEnemies->GetNameOfElementBySlot(0)) : nullptr;
         LuaManager* lua = LuaManager::Fetch();
         xIsMugCheck = true;
-        if(lua && path) lua->ExecuteLuaFile(path, 1, "N", static_cast<double>(mToughness));
+        if(lua && path) lua->ExecuteLuaFile(path, 1, "N", static_cast<double>(mEnemy.mToughness));
         xIsMugCheck = false;
 
         int stacked = 0;
@@ -504,43 +507,45 @@ void TilemapActor::HandleMugging()
         }
         if(!anything) SpawnNotice("Nothing to steal...");
     }
-    mIsMugLootable = 0;
-    mWasMugged = 1;
-    AdventureLevel::MarkEnemyMugged(mUniqueEnemyName);
-    mStunTimer = 300;
-    mMugGauge = 0;
-    if(mFollowTarget)
+    mMugging.mIsMugLootable = 0;
+    mMugging.mWasMugged = 1;
+    AdventureLevel::MarkEnemyMugged(mEnemy.mUniqueEnemyName);
+    mMugging.mStunTimer = 300;
+    mMugging.mMugGauge = 0;
+    if(mFollow.mFollowTarget)
     {
         EntityManager* entities = EntityManager::Fetch();
-        RootEntity* leader = entities ? entities->GetEntity(mFollowTarget) : nullptr;
+        RootEntity* leader = entities ? entities->GetEntity(mFollow.mFollowTarget) : nullptr;
         if(leader && leader->IsOfType(POINTER_TYPE_TILEMAPACTOR))
             static_cast<TilemapActor*>(leader)->RemoveFollower(GetName());
-        ResetString(mFollowTarget, nullptr);
+        ResetString(mFollow.mFollowTarget, nullptr);
     }
 }
 
 void TilemapActor::BeginDying()
 {
-    mIsDying = 1;
-    mDyingTimer = 0;
+    mEnemy.mIsDying = 1;
+    mEnemy.mDyingTimer = 0;
 }
 
 // ---- Sight cone -------------------------------------------------------------------------------
 void TilemapActor::RenderVisibilityCone(bool, int)
 {
     AdventureLevel* level = AdventureLevel::Fetch();
-    if(!xRenderViewcone || !level || !mIsEnemyMode || mIsDisabled || mIgnoringPlayer || mStunTimer > 0 ||
-       AdventureDebug::xCamouflageMode || level->IsLevelTransitioning() || mIsBagRefillMode || mFollowTarget ||
-       mAIState == TA_AI_RETURN || mIsDying || !mCombatEnemies || mCombatEnemies->GetListSize() < 1)
+    if(!xRenderViewcone || !level || !mEnemy.mIsEnemyMode || mIsDisabled || mPerception.mIgnoringPlayer ||
+       mMugging.mStunTimer > 0 || AdventureDebug::xCamouflageMode || level->IsLevelTransitioning() ||
+       mEnemy.mIsBagRefillMode || mFollow.mFollowTarget || mEnemy.mAIState == TA_AI_RETURN || mEnemy.mIsDying ||
+       !mEnemy.mCombatEnemies || mEnemy.mCombatEnemies->GetListSize() < 1)
         return;
     if(!HasPlayer()) return;
     float px = 0.0f, py = 0.0f, pdepth = 0.0f;
     GetPlayerPosition(px, py, pdepth);
     if(static_cast<int>(pdepth) != mCollisionDepth) return;
 
-    mViewAngle = mFacing * 45.0f - 90.0f;
+    mPerception.mViewAngle = mFacing * 45.0f - 90.0f;
     float red = 1.0f, green = 0.0f;
-    if(mAIState != TA_AI_CHASE) green = 1.0f - static_cast<float>(mAlertLevel) / static_cast<float>(mAlertThreshold);
+    if(mEnemy.mAIState != TA_AI_CHASE)
+        green = 1.0f - static_cast<float>(mPerception.mAlertLevel) / static_cast<float>(mPerception.mAlertThreshold);
 
     const float cx = mTrueX + 4.0f, cy = mTrueY + 4.0f;
     glDepthMask(GL_FALSE);
@@ -548,14 +553,14 @@ void TilemapActor::RenderVisibilityCone(bool, int)
     glBegin(GL_TRIANGLE_FAN);
     glColor4f(red, green, 0.0f, 0.0f);
     glVertex2f(cx, cy);
-    for(float a = 0.0f; a < mViewCone; a += 1.2f)
+    for(float a = 0.0f; a < mPerception.mViewCone; a += 1.2f)
     {
-        const float radians = (mViewAngle + a - mViewCone / 2.0f) * 3.1415926f / 180.0f;
-        float ex = cx + cosf(radians) * mViewDistance;
-        float ey = cy + sinf(radians) * mViewDistance;
+        const float radians = (mPerception.mViewAngle + a - mPerception.mViewCone / 2.0f) * 3.1415926f / 180.0f;
+        float ex = cx + cosf(radians) * mPerception.mViewDistance;
+        float ey = cy + sinf(radians) * mPerception.mViewDistance;
         level->GetLineCollision(mCollisionDepth, cx, cy, ex, ey, ex, ey);
         const float length = GetPlanarDistance(cx, cy, ex, ey);
-        glColor4f(red, green, 0.0f, (length / mViewDistance) * 0.45f);
+        glColor4f(red, green, 0.0f, (length / mPerception.mViewDistance) * 0.45f);
         glVertex2f(ex, ey);
     }
     glColor4f(red, green, 0.0f, 0.0f);

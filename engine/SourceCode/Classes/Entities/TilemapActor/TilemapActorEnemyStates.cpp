@@ -33,30 +33,30 @@ TilemapActor* ActorByName(const char* name)
 
 bool TilemapActor::SpotsPlayer(float range, bool otherDepth, bool invisible, bool ignoring)
 {
-    if(range > mViewDistance || ignoring || otherDepth || invisible) return false;
+    if(range > mPerception.mViewDistance || ignoring || otherDepth || invisible) return false;
     if(!IsPlayerInSightCone()) return false;
-    if(mAlertLevel < 1) mAlertLevel = 1;
+    if(mPerception.mAlertLevel < 1) mPerception.mAlertLevel = 1;
     return true;
 }
 
 void TilemapActor::RunMovementState(float range, float px, float py, bool otherDepth, bool invisible, bool ignoring)
 {
-    switch(mAIState)
+    switch(mEnemy.mAIState)
     {
         case TA_AI_ROAM: UpdateRoam(range, otherDepth, invisible, ignoring); break;
         case TA_AI_LOOKAROUND:
             if(SpotsPlayer(range, otherDepth, invisible, ignoring)) break;
-            if(mStateTimer % 45 == 30)
+            if(mEnemy.mStateTimer % 45 == 30)
             {
                 mFacing += rand() % 3 - 1;
                 if(mFacing < 0) mFacing += 8;
                 if(mFacing > 7) mFacing -= 8;
             }
-            mStateTimer++;
-            if(mStateTimer >= mStateDuration)
+            mEnemy.mStateTimer++;
+            if(mEnemy.mStateTimer >= mEnemy.mStateDuration)
             {
-                mAIState = IsPatrolling() ? TA_AI_TURNTONODE : TA_AI_ROAM;
-                mNeedsWanderTarget = 1;
+                mEnemy.mAIState = IsPatrolling() ? TA_AI_TURNTONODE : TA_AI_ROAM;
+                mPatrol.mNeedsWanderTarget = 1;
             }
             break;
         case TA_AI_CHASE: UpdateChase(range, px, py, otherDepth, invisible, ignoring); break;
@@ -75,42 +75,43 @@ void TilemapActor::UpdateRoam(float range, bool otherDepth, bool invisible, bool
     {
         if(!SpotsPlayer(range, otherDepth, invisible, ignoring) && level)
         {
-            TwoDimensionReal node = level->GetPatrolNode(mPatrolNodes[mPatrolNodeIndex]);
+            TwoDimensionReal node = level->GetPatrolNode(mPatrol.mPatrolNodes[mPatrol.mPatrolNodeIndex]);
             const int savedTimer = mMoveTimer;
-            const bool arrived = HandleMoveTo(static_cast<int>(node.mXCenter), static_cast<int>(node.mYCenter), mMoveSpeed * 0.4f);
+            const bool arrived =
+                HandleMoveTo(static_cast<int>(node.mXCenter), static_cast<int>(node.mYCenter), mMoveSpeed * 0.4f);
             if(!arrived)
             {
                 mIsMoving = 1;
                 if(mMoveTimer != savedTimer) mMoveTimer = savedTimer + 1;
-                mPatrolPauseCountdown--;
-                if(mPatrolPauseCountdown < 1 && !mNeverPauses)
+                mPatrol.mPatrolPauseCountdown--;
+                if(mPatrol.mPatrolPauseCountdown < 1 && !mEnemy.mNeverPauses)
                 {
-                    mPatrolPauseCountdown = rand() % 360 + 90;
-                    mAIState = TA_AI_LOOKAROUND;
-                    mStateTimer = 0;
-                    mStateDuration = rand() % 60 + 60;
+                    mPatrol.mPatrolPauseCountdown = rand() % 360 + 90;
+                    mEnemy.mAIState = TA_AI_LOOKAROUND;
+                    mEnemy.mStateTimer = 0;
+                    mEnemy.mStateDuration = rand() % 60 + 60;
                 }
             }
             else
             {
-                mPatrolNodeIndex = (mPatrolNodeIndex + 1) % mPatrolNodesTotal;
-                if(!mNeverRefaces)
+                mPatrol.mPatrolNodeIndex = (mPatrol.mPatrolNodeIndex + 1) % mPatrol.mPatrolNodesTotal;
+                if(!mPatrol.mNeverRefaces)
                 {
-                    mAIState = TA_AI_TURNTONODE;
-                    mStateTimer = rand() % 30 + 30;
+                    mEnemy.mAIState = TA_AI_TURNTONODE;
+                    mEnemy.mStateTimer = rand() % 30 + 30;
                 }
             }
-            mLeashX = node.mXCenter;
-            mLeashY = node.mYCenter;
+            mEnemy.mLeashX = node.mXCenter;
+            mEnemy.mLeashY = node.mYCenter;
         }
         mTravelFacing = mFacing;
         return;
     }
 
     // Follow the squad leader.
-    if(mFollowTarget)
+    if(mFollow.mFollowTarget)
     {
-        TilemapActor* leader = ActorByName(mFollowTarget);
+        TilemapActor* leader = ActorByName(mFollow.mFollowTarget);
         if(leader)
         {
             TwoDimensionReal spot = leader->GetFollowPosition(GetName());
@@ -119,44 +120,45 @@ void TilemapActor::UpdateRoam(float range, bool otherDepth, bool invisible, bool
                 HandleMoveTo(static_cast<int>(spot.mXCenter), static_cast<int>(spot.mYCenter), mMoveSpeed * 0.4f);
                 mTravelFacing = mFacing;
             }
-            mLeashX = mTrueX;
-            mLeashY = mTrueY;
+            mEnemy.mLeashX = mTrueX;
+            mEnemy.mLeashY = mTrueY;
             return;
         }
         // The leader is gone: wander from here on.
-        ResetString(mFollowTarget, nullptr);
+        ResetString(mFollow.mFollowTarget, nullptr);
     }
 
     // Wander near the leash point.
-    if(mNeedsWanderTarget)
+    if(mPatrol.mNeedsWanderTarget)
     {
-        mNeedsWanderTarget = 0;
+        mPatrol.mNeedsWanderTarget = 0;
         const float angle = static_cast<float>(rand() % 360) * 3.1415925f / 180.0f;
         const float radius = static_cast<float>(rand() % 100) / 100.0f * 15.0f + 25.0f;
-        mWanderTargetX = mLeashX + radius * cosf(angle);
-        mWanderTargetY = mLeashY + radius * sinf(angle);
+        mPatrol.mWanderTargetX = mEnemy.mLeashX + radius * cosf(angle);
+        mPatrol.mWanderTargetY = mEnemy.mLeashY + radius * sinf(angle);
     }
     if(SpotsPlayer(range, otherDepth, invisible, ignoring)) return;
-    if(HandleMoveTo(static_cast<int>(mWanderTargetX), static_cast<int>(mWanderTargetY), mMoveSpeed * 0.4f))
+    if(HandleMoveTo(static_cast<int>(mPatrol.mWanderTargetX), static_cast<int>(mPatrol.mWanderTargetY),
+                    mMoveSpeed * 0.4f))
     {
         StopMoving();
-        mAIState = TA_AI_LOOKAROUND;
-        mStateTimer = 0;
-        mStateDuration = rand() % 30 + 150;
+        mEnemy.mAIState = TA_AI_LOOKAROUND;
+        mEnemy.mStateTimer = 0;
+        mEnemy.mStateDuration = rand() % 30 + 150;
     }
     mTravelFacing = mFacing;
 }
 
 void TilemapActor::UpdateChase(float range, float px, float py, bool otherDepth, bool invisible, bool ignoring)
 {
-    const float leashDistance = GetPlanarDistance(mTrueX, mTrueY, mLeashX, mLeashY);
-    const float maxRange = mIsRelentless ? 256.0f : 128.0f;
-    const float factor = mIsFast ? 1.3f * 1.8f : 1.3f;
+    const float leashDistance = GetPlanarDistance(mTrueX, mTrueY, mEnemy.mLeashX, mEnemy.mLeashY);
+    const float maxRange = mEnemy.mIsRelentless ? 256.0f : 128.0f;
+    const float factor = mEnemy.mIsFast ? 1.3f * 1.8f : 1.3f;
     if(range >= maxRange || ignoring || otherDepth || invisible || leashDistance >= maxRange)
     {
-        mAlertLevel = 0;
-        mStateTimer = 0;
-        mAIState = TA_AI_RETURN;
+        mPerception.mAlertLevel = 0;
+        mEnemy.mStateTimer = 0;
+        mEnemy.mAIState = TA_AI_RETURN;
         return;
     }
 
@@ -170,47 +172,47 @@ void TilemapActor::UpdateChase(float range, float px, float py, bool otherDepth,
         if(crumb)
         {
             crumb->Set(mTrueX, mTrueY, mTrueX, mTrueY);
-            mBreadcrumbs->AddElementAsTail("X", crumb, FreeThis);
+            mPatrol.mBreadcrumbs->AddElementAsTail("X", crumb, FreeThis);
         }
     }
     mTravelFacing = mFacing;
 
     // The whole squad joins the chase.
-    if(mFollowTarget)
+    if(mFollow.mFollowTarget)
     {
-        TilemapActor* leader = ActorByName(mFollowTarget);
+        TilemapActor* leader = ActorByName(mFollow.mFollowTarget);
         if(leader) leader->ActivateTeamChase();
     }
-    for(int i = 0; i < mFollowersList->GetListSize(); i++)
+    for(int i = 0; i < mFollow.mFollowersList->GetListSize(); i++)
     {
-        TilemapActor* follower = ActorByName(mFollowersList->GetNameOfElementBySlot(i));
+        TilemapActor* follower = ActorByName(mFollow.mFollowersList->GetNameOfElementBySlot(i));
         if(follower) follower->ActivateTeamChase();
     }
 }
 
 void TilemapActor::UpdateReturn()
 {
-    if(mStateTimer < 15)
+    if(mEnemy.mStateTimer < 15)
     {
-        mStateTimer++;
+        mEnemy.mStateTimer++;
         return;
     }
-    TwoDimensionReal* crumb = static_cast<TwoDimensionReal*>(mBreadcrumbs->GetTail());
+    TwoDimensionReal* crumb = static_cast<TwoDimensionReal*>(mPatrol.mBreadcrumbs->GetTail());
     if(!crumb)
     {
-        if(HandleMoveTo(static_cast<int>(mLeashX), static_cast<int>(mLeashY), mMoveSpeed * 0.4f))
+        if(HandleMoveTo(static_cast<int>(mEnemy.mLeashX), static_cast<int>(mEnemy.mLeashY), mMoveSpeed * 0.4f))
         {
-            mAIState = TA_AI_ROAM;
-            mNeedsWanderTarget = 1;
+            mEnemy.mAIState = TA_AI_ROAM;
+            mPatrol.mNeedsWanderTarget = 1;
         }
     }
     else if(HandleMoveTo(static_cast<int>(crumb->mLft), static_cast<int>(crumb->mTop), mMoveSpeed * 0.6f))
     {
-        mBreadcrumbs->DeleteTail();
-        if(mBreadcrumbs->GetListSize() < 1)
+        mPatrol.mBreadcrumbs->DeleteTail();
+        if(mPatrol.mBreadcrumbs->GetListSize() < 1)
         {
-            mAIState = TA_AI_ROAM;
-            mNeedsWanderTarget = 1;
+            mEnemy.mAIState = TA_AI_ROAM;
+            mPatrol.mNeedsWanderTarget = 1;
         }
     }
     mTravelFacing = mFacing;
@@ -224,15 +226,15 @@ void TilemapActor::UpdateTurnToNode(float range, bool otherDepth, bool invisible
         if(!level) return;
         if(!IsPatrolling())
         {
-            mAIState = TA_AI_ROAM;
+            mEnemy.mAIState = TA_AI_ROAM;
             return;
         }
-        TwoDimensionReal node = level->GetPatrolNode(mPatrolNodes[mPatrolNodeIndex]);
-        mStateTimer--;
-        if(mStateTimer < 1)
+        TwoDimensionReal node = level->GetPatrolNode(mPatrol.mPatrolNodes[mPatrol.mPatrolNodeIndex]);
+        mEnemy.mStateTimer--;
+        if(mEnemy.mStateTimer < 1)
         {
-            mStateTimer = rand() % 30 + 30;
-            if(mNeverPauses) mStateTimer /= 4;
+            mEnemy.mStateTimer = rand() % 30 + 30;
+            if(mEnemy.mNeverPauses) mEnemy.mStateTimer /= 4;
             const float f = Wrap360(mFacing * 45.0f - 90.0f);
             const float t = Wrap360(GetAngleBetween(mTrueX, mTrueY, node.mXCenter, node.mYCenter) * 57.29578f);
             if(fabsf(t - f) > 22.5f)
@@ -246,7 +248,7 @@ void TilemapActor::UpdateTurnToNode(float range, bool otherDepth, bool invisible
             }
             else
             {
-                mAIState = TA_AI_ROAM;
+                mEnemy.mAIState = TA_AI_ROAM;
             }
         }
     }

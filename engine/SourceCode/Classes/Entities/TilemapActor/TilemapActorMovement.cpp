@@ -23,7 +23,7 @@ bool TilemapActor::SideBlocked(int x0, int y0, int stepX, int stepY, int first, 
     TiledLevel* level = ActorLevel();
     if(!level) return false;
     if(!narrow && mIgnoresClipsWhenMoving) return false;
-    AdventureLevel* adventure = narrow || !mIsWanderMode ? nullptr : AdventureLevel::Fetch();
+    AdventureLevel* adventure = narrow || !mEnemy.mIsWanderMode ? nullptr : AdventureLevel::Fetch();
     for(int i = first; i <= last; i++)
     {
         float px = static_cast<float>(x0 + i * stepX);
@@ -91,10 +91,10 @@ bool TilemapActor::EmulateMovement(bool left, bool up, bool right, bool down)
     float oldY = mTrueY;
     float oldRemX = mRemainderX;
     float oldRemY = mRemainderY;
-    mRanThisTick = 0;
+    mEnemy.mRanThisTick = 0;
     if(mIsRunning)
     {
-        mRanThisTick = 1;
+        mEnemy.mRanThisTick = 1;
         speed = mRunSpeed;
     }
 
@@ -205,7 +205,7 @@ bool TilemapActor::EmulateMovement(bool left, bool up, bool right, bool down)
     }
     else if(mRemainderX == oldRemX && mRemainderY == oldRemY)
     {
-        if(!mAutoAnimates)
+        if(!mAnimation.mAutoAnimates)
         {
             mIsMoving = 0;
             mMoveTimer = 0;
@@ -215,7 +215,7 @@ bool TilemapActor::EmulateMovement(bool left, bool up, bool right, bool down)
     {
         if(!mSlideAllowance)
         {
-            if(!mAutoAnimates)
+            if(!mAnimation.mAutoAnimates)
             {
                 mIsMoving = 0;
                 mMoveTimer = -1;
@@ -241,7 +241,7 @@ bool TilemapActor::EmulateMovement(bool left, bool up, bool right, bool down)
         {
             advance();
         }
-        else if(!mAutoAnimates)
+        else if(!mAnimation.mAutoAnimates)
         {
             mIsMoving = 0;
             mMoveTimer = -1;
@@ -401,7 +401,7 @@ bool TilemapActor::HandlePlayerControls(bool allowRun)
     AdventureLevel* adventure = AdventureLevel::Fetch();
     if(controls && adventure && controls->IsFirstPress("Activate"))
     {
-        const TwoDimensionReal& a = mActivationDim;
+        const TwoDimensionReal& a = mActivation.mActivationDim;
         const float points[5][2] = {{a.mXCenter, a.mYCenter},
                                     {a.mLft, a.mTop},
                                     {a.mLft, a.mBot},
@@ -428,7 +428,7 @@ void TilemapActor::ResolveActivationDimensions()
     float a = (mFacing * 45.0f - 90.0f) * 3.1415925f / 180.0f;
     float cx = mTrueX + 4.0f + 6.0f * std::cos(a);
     float cy = mTrueY + 4.0f + 6.0f * std::sin(a);
-    mActivationDim.SetWH(cx - 5.0f, cy - 5.0f, 10.0f, 10.0f);
+    mActivation.mActivationDim.SetWH(cx - 5.0f, cy - 5.0f, 10.0f, 10.0f);
 }
 
 // ---- Placement and facing ------------------------------------------------------------------
@@ -439,7 +439,7 @@ void TilemapActor::SetPosition(float tileX, float tileY)
     mTileY = static_cast<int>(tileY);
     mTrueX = T * tileX + 4.0f;
     mTrueY = T * tileY + 8.0f;
-    if(!mIgnoresDepthOverride) mOverrideDepth = -2.0f;
+    if(!mIgnoresDepthOverride) mImages.mOverrideDepth = -2.0f;
 }
 
 void TilemapActor::SetPositionByPixel(float x, float y)
@@ -449,7 +449,7 @@ void TilemapActor::SetPositionByPixel(float x, float y)
     mTrueY = y;
     mTileX = static_cast<int>(static_cast<int>(x) / T);
     mTileY = static_cast<int>(static_cast<int>(y) / T);
-    if(!mIgnoresDepthOverride) mOverrideDepth = -2.0f;
+    if(!mIgnoresDepthOverride) mImages.mOverrideDepth = -2.0f;
 }
 
 void TilemapActor::SetPositionByEntity(const char* location)
@@ -467,7 +467,7 @@ void TilemapActor::SetFacing(int facing)
 {
     if(facing < 0 || facing > 7) return;
     mFacing = facing;
-    mViewAngle = facing * 45.0f - 90.0f;
+    mPerception.mViewAngle = facing * 45.0f - 90.0f;
 }
 
 void TilemapActor::SetFacingToPoint(int x, int y)
@@ -520,7 +520,7 @@ void TilemapActor::ForceMoving(int moveTimer)
 
 void TilemapActor::StopMoving()
 {
-    if(!mAutoAnimates)
+    if(!mAnimation.mAutoAnimates)
     {
         mIsMoving = 0;
         mMoveTimer = -1;
@@ -641,13 +641,13 @@ bool TilemapActor::HandleMoveAmount(float& dx, float& dy)
 TwoDimensionReal TilemapActor::GetFollowPosition(const char* followerName)
 {
     static int sDummy = 0;
-    int slot = followerName ? mFollowersList->GetSlotOfElementByName(followerName) : -1;
+    int slot = followerName ? mFollow.mFollowersList->GetSlotOfElementByName(followerName) : -1;
     if(slot < 0)
     {
-        mFollowersList->AddElementAsTail(followerName ? followerName : "NULL", &sDummy);
-        slot = mFollowersList->GetListSize() - 1;
+        mFollow.mFollowersList->AddElementAsTail(followerName ? followerName : "NULL", &sDummy);
+        slot = mFollow.mFollowersList->GetListSize() - 1;
     }
-    int n = mFollowersList->GetListSize();
+    int n = mFollow.mFollowersList->GetListSize();
     float spread = slot * 1.0471799f - (n - 1) * 1.0471799f / 2.0f;
     float base = (mTravelFacing * 45.0f + 90.0f) * 0.017453f;
     float cx = mTrueX + 8.0f * std::cos(base + spread);
@@ -660,31 +660,31 @@ TwoDimensionReal TilemapActor::GetFollowPosition(const char* followerName)
 void TilemapActor::SetFollowTarget(const char* name)
 {
     if(!name || strcasecmp(name, "Null") == 0) return;
-    ResetString(mFollowTarget, name);
+    ResetString(mFollow.mFollowTarget, name);
 }
 
 void TilemapActor::RemoveFollower(const char* name)
 {
     if(!name) return;
-    mFollowersList->RemoveElementS(name);
+    mFollow.mFollowersList->RemoveElementS(name);
 }
 
 // ---- Tile-step orders ----------------------------------------------------------------------
 void TilemapActor::EnqueueInstruction(int code, bool clearFirst)
 {
-    if(clearFirst) mInstructionQueue->ClearList();
+    if(clearFirst) mOrders.mInstructionQueue->ClearList();
     SetMemoryData(__FILE__, __LINE__);
     int32_t* value = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t)));
     if(!value) return;
     *value = code;
-    mInstructionQueue->AddElementAsTail("X", value, &FreeThis);
+    mOrders.mInstructionQueue->AddElementAsTail("X", value, &FreeThis);
 }
 
-void TilemapActor::WipeInstructions() { mInstructionQueue->ClearList(); }
+void TilemapActor::WipeInstructions() { mOrders.mInstructionQueue->ClearList(); }
 
 bool TilemapActor::HandleInstruction(int code)
 {
-    if(code < 0 || code > 4 || mCurrentInstruction != 0) return false;
+    if(code < 0 || code > 4 || mOrders.mCurrentInstruction != 0) return false;
     TiledLevel* level = ActorLevel();
     float T = TileLayerSize();
     float ox = T * mTileX;
@@ -692,7 +692,7 @@ bool TilemapActor::HandleInstruction(int code)
     bool ownBlocked = level && level->GetClipAt(ox, oy, 0.0f);
     auto isFree = [&](float x, float y) { return ownBlocked || !level || !level->GetClipAt(x, y, 0.0f); };
 
-    mCurrentInstruction = code;
+    mOrders.mCurrentInstruction = code;
     int facing = -1;
     float nx = ox;
     float ny = oy;
@@ -715,7 +715,7 @@ bool TilemapActor::HandleInstruction(int code)
         nx -= T;
         break;
     default:
-        mCurrentInstruction = 0;
+        mOrders.mCurrentInstruction = 0;
         DebugManager::ForcePrint("TilemapActor:HandleInstruction - Error, unhandled instruction %i\n", code);
         return false;
     }
@@ -723,12 +723,12 @@ bool TilemapActor::HandleInstruction(int code)
     {
         mIsMoving = 1;
         mFacing = facing;
-        mInstructionFacing = facing;
+        mOrders.mInstructionFacing = facing;
     }
     else
     {
         mFacing = facing;
-        mCurrentInstruction = 0;
+        mOrders.mCurrentInstruction = 0;
     }
     return true;
 }

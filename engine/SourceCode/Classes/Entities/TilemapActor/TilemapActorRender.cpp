@@ -49,38 +49,38 @@ int CurrentProgram()
 void TilemapActor::SetMoveImage(int facing, int frame, const char* path)
 {
     if(facing < 0 || facing > 7 || frame < 0 || frame > 3) return;
-    rWalkImages[facing][frame] = LookUpImage(path);
-    if(!rWalkImages[facing][frame] && mStoresImagePaths && mImagePathPack && path)
-        snprintf(mImagePathPack->mWalkPaths[facing][frame], 80, "%s", path);
+    mImages.rWalkImages[facing][frame] = LookUpImage(path);
+    if(!mImages.rWalkImages[facing][frame] && mImages.mStoresImagePaths && mImages.mImagePathPack && path)
+        snprintf(mImages.mImagePathPack->mWalkPaths[facing][frame], 80, "%s", path);
 }
 
 void TilemapActor::SetRunImage(int facing, int frame, const char* path)
 {
     if(facing < 0 || facing > 7 || frame < 0 || frame > 3) return;
-    rRunImages[facing][frame] = LookUpImage(path);
-    if(!rRunImages[facing][frame] && mStoresImagePaths && mImagePathPack && path)
-        snprintf(mImagePathPack->mRunPaths[facing][frame], 80, "%s", path);
+    mImages.rRunImages[facing][frame] = LookUpImage(path);
+    if(!mImages.rRunImages[facing][frame] && mImages.mStoresImagePaths && mImages.mImagePathPack && path)
+        snprintf(mImages.mImagePathPack->mRunPaths[facing][frame], 80, "%s", path);
 }
 
-void TilemapActor::SetShadow(const char* path) { rShadowImg = LookUpImage(path); }
+void TilemapActor::SetShadow(const char* path) { mImages.rShadowImg = LookUpImage(path); }
 
 AmberBitmap* TilemapActor::GetMoveImage(int facing, int frame)
 {
     if(facing < 0 || facing > 7 || frame < 0 || frame > 3) return nullptr;
-    return rWalkImages[facing][frame];
+    return mImages.rWalkImages[facing][frame];
 }
 
 AmberBitmap* TilemapActor::GetRunImage(int facing, int frame)
 {
     if(facing < 0 || facing > 7 || frame < 0 || frame > 3) return nullptr;
-    return rRunImages[facing][frame];
+    return mImages.rRunImages[facing][frame];
 }
 
 AmberBitmap* TilemapActor::GetMapImage(int ticks)
 {
-    int frame = static_cast<int>(ticks / mWalkTicksPerFrame) % 4;
+    int frame = static_cast<int>(ticks / mAnimation.mWalkTicksPerFrame) % 4;
     if(frame < 0) frame += 4;
-    return rWalkImages[5][frame];
+    return mImages.rWalkImages[5][frame];
 }
 
 void TilemapActor::BuildGraphicsFromName(const char* name, bool eightDirectional, bool twoDirectional)
@@ -118,10 +118,10 @@ void TilemapActor::BuildGraphicsFromName(const char* name, bool eightDirectional
 
     if(strcasecmp(name, "Scraprat") == 0)
     {
-        mIsSpecialIdle = 1;
-        mIsTiny = 1;
+        mAnimation.mIsSpecialIdle = 1;
+        mAnimation.mIsTiny = 1;
     }
-    if(strcasecmp(name, "VoidRift") == 0) mIsRiftIdle = 1;
+    if(strcasecmp(name, "VoidRift") == 0) mAnimation.mIsRiftIdle = 1;
     snprintf(path, sizeof(path), "Root/Images/Sprites/Special/%s|Wounded", name);
     AddSpecialFrame("Wounded", path);
 }
@@ -131,12 +131,12 @@ void TilemapActor::AddSpecialFrame(const char* name, const char* path)
 {
     if(!name) return;
     AmberBitmap* image = LookUpImage(path);
-    mSpecialFramesList->AddElementAsTail(name, image);
-    if(!image && mStoresImagePaths && mImagePathPack && path)
+    mImages.mSpecialFramesList->AddElementAsTail(name, image);
+    if(!image && mImages.mStoresImagePaths && mImages.mImagePathPack && path)
     {
         char* copy = nullptr;
         ResetString(copy, path);
-        mImagePathPack->mSpecialFramePaths->AddElementAsTail(name, copy, &FreeThis);
+        mImages.mImagePathPack->mSpecialFramePaths->AddElementAsTail(name, copy, &FreeThis);
     }
 }
 
@@ -144,59 +144,61 @@ void TilemapActor::ActivateSpecialFrame(const char* name)
 {
     if(name && strcasecmp(name, "NULL") != 0)
     {
-        rSpecialFrame = static_cast<AmberBitmap*>(mSpecialFramesList->GetElementByName(name));
-        mSpecialFrameActive = rSpecialFrame != nullptr;
+        mImages.rSpecialFrame = static_cast<AmberBitmap*>(mImages.mSpecialFramesList->GetElementByName(name));
+        mImages.mSpecialFrameActive = mImages.rSpecialFrame != nullptr;
         return;
     }
-    mSpecialFrameActive = 0;
-    rSpecialFrame = nullptr;
+    mImages.mSpecialFrameActive = 0;
+    mImages.rSpecialFrame = nullptr;
 }
 
 void TilemapActor::WipeSpecialFrames()
 {
-    mSpecialFramesList->ClearList();
-    if(mStoresImagePaths && mImagePathPack) mImagePathPack->mSpecialFramePaths->ClearList();
+    mImages.mSpecialFramesList->ClearList();
+    if(mImages.mStoresImagePaths && mImages.mImagePathPack) mImages.mImagePathPack->mSpecialFramePaths->ClearList();
 }
 
-void TilemapActor::SetReserveFrame(const char* name) { ResetString(mReserveFrame, name); }
+void TilemapActor::SetReserveFrame(const char* name) { ResetString(mImages.mReserveFrame, name); }
 
 void TilemapActor::PrintSpecialFrames()
 {
     fprintf(stderr, "Printing special frames for %s\n", mLocalName);
-    for(int i = 0; i < mSpecialFramesList->GetListSize(); i++)
-        fprintf(stderr, " %s %p\n", mSpecialFramesList->GetNameOfElementBySlot(i),
-                mSpecialFramesList->GetElementBySlot(i));
+    for(int i = 0; i < mImages.mSpecialFramesList->GetListSize(); i++)
+        fprintf(stderr, " %s %p\n", mImages.mSpecialFramesList->GetNameOfElementBySlot(i),
+                mImages.mSpecialFramesList->GetElementBySlot(i));
 }
 
 void TilemapActor::ActivateFlashwhite()
 {
-    mIsFlashingWhite = 1;
-    mFlashTimer = 0;
-    if(!rSpecialFrame) rSpecialFrame = ResolveFrame();
-    mSpecialFrameActive = 1;
+    mImages.mIsFlashingWhite = 1;
+    mImages.mFlashTimer = 0;
+    if(!mImages.rSpecialFrame) mImages.rSpecialFrame = ResolveFrame();
+    mImages.mSpecialFrameActive = 1;
 }
 
 void TilemapActor::ReresolveLocalImages()
 {
-    if(!mStoresImagePaths || !mImagePathPack) return;
+    if(!mImages.mStoresImagePaths || !mImages.mImagePathPack) return;
     for(int f = 0; f < 8; f++)
     {
         for(int k = 0; k < 4; k++)
         {
-            if(mImagePathPack->mWalkPaths[f][k][0]) rWalkImages[f][k] = LookUpImage(mImagePathPack->mWalkPaths[f][k]);
-            if(mImagePathPack->mRunPaths[f][k][0]) rRunImages[f][k] = LookUpImage(mImagePathPack->mRunPaths[f][k]);
+            if(mImages.mImagePathPack->mWalkPaths[f][k][0])
+                mImages.rWalkImages[f][k] = LookUpImage(mImages.mImagePathPack->mWalkPaths[f][k]);
+            if(mImages.mImagePathPack->mRunPaths[f][k][0])
+                mImages.rRunImages[f][k] = LookUpImage(mImages.mImagePathPack->mRunPaths[f][k]);
         }
     }
-    AmberLinkedList* paths = mImagePathPack->mSpecialFramePaths;
+    AmberLinkedList* paths = mImages.mImagePathPack->mSpecialFramePaths;
     for(int i = 0; i < paths->GetListSize(); i++)
     {
         const char* path = static_cast<const char*>(paths->GetElementBySlot(i));
-        mSpecialFramesList->AddElementAsTail(paths->GetNameOfElementBySlot(i), LookUpImage(path));
+        mImages.mSpecialFramesList->AddElementAsTail(paths->GetNameOfElementBySlot(i), LookUpImage(path));
     }
-    mStoresImagePaths = 0;
-    mImagePathPack->Delete();
-    free(mImagePathPack);
-    mImagePathPack = nullptr;
+    mImages.mStoresImagePaths = 0;
+    mImages.mImagePathPack->Delete();
+    free(mImages.mImagePathPack);
+    mImages.mImagePathPack = nullptr;
 }
 
 void TilemapActor::ReresolveAllImages()
@@ -208,72 +210,74 @@ void TilemapActor::ReresolveAllImages()
     for(int i = 0; i < list->GetListSize(); i++)
     {
         auto* entity = static_cast<RootEntity*>(list->GetElementBySlot(i));
-        if(entity && entity->IsOfType(POINTER_TYPE_TILEMAPACTOR)) static_cast<TilemapActor*>(entity)->ReresolveLocalImages();
+        if(entity && entity->IsOfType(POINTER_TYPE_TILEMAPACTOR))
+            static_cast<TilemapActor*>(entity)->ReresolveLocalImages();
     }
 }
 
 // ---- Frame choice --------------------------------------------------------------------------
 AmberBitmap* TilemapActor::ResolveFrame()
 {
-    if(mSpecialFrameActive) return rSpecialFrame;
+    if(mImages.mSpecialFrameActive) return mImages.rSpecialFrame;
     int f = mIsClimbing ? 0 : mFacing;
     if(f < 0 || f > 7) return nullptr;
 
-    if(mIsRiftIdle)
+    if(mAnimation.mIsRiftIdle)
     {
-        int t = mRiftIdleTimer;
+        int t = mAnimation.mRiftIdleTimer;
         int k = (t / 12) % 4;
         if(k < 0) k += 4;
-        if(t >= 48) return rWalkImages[4][k];
-        switch(mRiftIdleVariant)
+        if(t >= 48) return mImages.rWalkImages[4][k];
+        switch(mAnimation.mRiftIdleVariant)
         {
         case 0:
-            return rWalkImages[0][k];
+            return mImages.rWalkImages[0][k];
         case 1:
-            return rWalkImages[6][k];
+            return mImages.rWalkImages[6][k];
         case 2:
-            return rWalkImages[2][k];
+            return mImages.rWalkImages[2][k];
         default:
-            return rWalkImages[4][k];
+            return mImages.rWalkImages[4][k];
         }
     }
 
-    if(mIsMoving || mAutoAnimates)
+    if(mIsMoving || mAnimation.mAutoAnimates)
     {
-        bool runningLook = mIsRunning || mRanThisTick;
-        float ticksPerFrame = runningLook ? mRunTicksPerFrame : mWalkTicksPerFrame;
+        bool runningLook = mIsRunning || mEnemy.mRanThisTick;
+        float ticksPerFrame = runningLook ? mAnimation.mRunTicksPerFrame : mAnimation.mWalkTicksPerFrame;
         int m = mMoveTimer < 0 ? 0 : mMoveTimer;
         int k = ticksPerFrame > 0.0f ? static_cast<int>(m / ticksPerFrame) % 4 : 0;
-        if(mIsSpecialIdle)
+        if(mAnimation.mIsSpecialIdle)
         {
             if(k == 0) k = 2;
-            return runningLook ? rRunImages[f][k] : rWalkImages[f][k];
+            return runningLook ? mImages.rRunImages[f][k] : mImages.rWalkImages[f][k];
         }
-        if(runningLook && rRunImages[f][k]) return rRunImages[f][k];
-        return rWalkImages[f][k];
+        if(runningLook && mImages.rRunImages[f][k]) return mImages.rRunImages[f][k];
+        return mImages.rWalkImages[f][k];
     }
-    return rWalkImages[f][0];
+    return mImages.rWalkImages[f][0];
 }
 
 void TilemapActor::SetOverrideDepth(float depth)
 {
     if(mIgnoresDepthOverride) return;
-    mOverrideDepth = depth;
+    mImages.mOverrideDepth = depth;
 }
 
 float TilemapActor::ComputeRenderDepth()
 {
-    if(mOverrideDepth != -2.0f) return mOverrideDepth;
+    if(mImages.mOverrideDepth != -2.0f) return mImages.mOverrideDepth;
     return (mTrueY / TileLayerSize()) * 0.0001f - 0.5f + 2.0f * (mCollisionDepth * 0.0001f);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
 void TilemapActor::Render()
 {
-    if(!xAllowRender || mIsDisabled || mNegativeMoveTimer >= 1) return;
+    if(!xAllowRender || mIsDisabled || mAnimation.mNegativeMoveTimer >= 1) return;
     if((mRendersAfterTiles != 0) != xIsRenderingBeforeTiles) return;
 
-    QuillmossColor mixer = mStunTimer > 0 ? QuillmossColor(0.5f, 0.5f, 0.5f, 1.0f) : QuillmossColor(1, 1, 1, 1);
+    QuillmossColor mixer =
+        mMugging.mStunTimer > 0 ? QuillmossColor(0.5f, 0.5f, 0.5f, 1.0f) : QuillmossColor(1, 1, 1, 1);
     bool lighting = IsLightingActive();
     AdventureLevel* adventure = AdventureLevel::Fetch();
     if(lighting)
@@ -290,22 +294,22 @@ void TilemapActor::Render()
         }
     }
 
-    if(mPostBattleCountdown >= 1 && mPostBattleCountdown % 6 <= 2) return;
+    if(mEnemy.mPostBattleCountdown >= 1 && mEnemy.mPostBattleCountdown % 6 <= 2) return;
     AmberBitmap* frame = ResolveFrame();
     if(!frame) return;
 
-    float dx = mRenderOffsetX + mTrueX - 4.0f;
-    float dy = mRenderOffsetY + mTrueY - 8.0f;
+    float dx = mImages.mRenderOffsetX + mTrueX - 4.0f;
+    float dy = mImages.mRenderOffsetY + mTrueY - 8.0f;
     float o = 0.0f;
-    if(mOscillates && !mIsFlashingWhite && !mSpecialFrameActive)
+    if(mAnimation.mOscillates && !mImages.mIsFlashingWhite && !mImages.mSpecialFrameActive)
     {
-        o = 1.2f * std::sin((mOscillationTimer / 60.0f) * 3.1415925f);
+        o = 1.2f * std::sin((mAnimation.mOscillationTimer / 60.0f) * 3.1415925f);
         dy += o;
     }
     float z = ComputeRenderDepth();
     glTranslatef(dx, dy, z);
 
-    if(mIsFlashingWhite)
+    if(mImages.mIsFlashingWhite)
     {
         glEnable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -316,35 +320,35 @@ void TilemapActor::Render()
     }
 
     DisplayManager* display = DisplayManager::Fetch();
-    if(mToughness > 0)
+    if(mEnemy.mToughness > 0)
     {
         if(lighting)
             ShaderUniform1i(CurrentProgram(), 1, "uShowColorOutline");
         else if(display)
             display->ActivateProgram("TilemapActor ColorOutline");
-        const QuillmossColor& c = xToughnessLookups[mToughness - 1 < 2 ? mToughness - 1 : 2];
+        const QuillmossColor& c = xToughnessLookups[mEnemy.mToughness - 1 < 2 ? mEnemy.mToughness - 1 : 2];
         ShaderUniform4f(CurrentProgram(), c.r, c.g, c.b, c.a, "uOutlineColor");
     }
     bool fullbright = lighting && mIsPartyEntity && adventure->DoesPlayerHaveLightSource();
     if(fullbright) ShaderUniform1i(CurrentProgram(), 1, "uFullbrightEntity");
 
-    bool drawShadow = rShadowImg && !mAutomaticShadowDisabled;
-    if(mIsTiny)
+    bool drawShadow = mImages.rShadowImg && !mImages.mAutomaticShadowDisabled;
+    if(mAnimation.mIsTiny)
     {
         glTranslatef(8.0f, 8.0f, 0.0f);
         glScalef(0.75f, 0.75f, 1.0f);
     }
-    if(drawShadow) rShadowImg->Draw(0.0f, -o);
+    if(drawShadow) mImages.rShadowImg->Draw(0.0f, -o);
     mixer.SetAsMixer();
     frame->Draw(0.0f, 0.0f);
-    if(mIsTiny)
+    if(mAnimation.mIsTiny)
     {
         glScalef(1.3333334f, 1.3333334f, 1.0f);
         glTranslatef(-8.0f, -8.0f, 0.0f);
     }
 
     if(fullbright) ShaderUniform1i(CurrentProgram(), 0, "uFullbrightEntity");
-    if(mToughness > 0)
+    if(mEnemy.mToughness > 0)
     {
         if(lighting)
             ShaderUniform1i(CurrentProgram(), 0, "uShowColorOutline");
@@ -353,17 +357,19 @@ void TilemapActor::Render()
     }
 
     // Alert marks and ring of a field enemy.
-    if(mIsEnemyMode && !mIsDying && rExclamationImg && rQuestionImg)
+    if(mEnemy.mIsEnemyMode && !mEnemy.mIsDying && mPerception.rExclamationImg && mPerception.rQuestionImg)
     {
-        bool chasing = mAIState == TA_AI_CHASE;
-        if(chasing || mAlertLevel > static_cast<int>(mAlertThreshold * 0.95f))
-            rExclamationImg->Draw(13.0f, -4.0f);
-        else if(mAIState == TA_AI_RETURN || mAlertLevel > 0)
-            rQuestionImg->Draw(13.0f, -4.0f);
-        if(mAlertLevel > 0 && !chasing)
+        bool chasing = mEnemy.mAIState == TA_AI_CHASE;
+        if(chasing || mPerception.mAlertLevel > static_cast<int>(mPerception.mAlertThreshold * 0.95f))
+            mPerception.rExclamationImg->Draw(13.0f, -4.0f);
+        else if(mEnemy.mAIState == TA_AI_RETURN || mPerception.mAlertLevel > 0)
+            mPerception.rQuestionImg->Draw(13.0f, -4.0f);
+        if(mPerception.mAlertLevel > 0 && !chasing)
         {
             glTranslatef(17.0f, 2.0f, 0.0f);
-            float r = mAlertThreshold > 0 ? static_cast<float>(mAlertLevel) / mAlertThreshold : 1.0f;
+            float r = mPerception.mAlertThreshold > 0
+                          ? static_cast<float>(mPerception.mAlertLevel) / mPerception.mAlertThreshold
+                          : 1.0f;
             float cr = r >= 0.5f ? 1.0f : 2.0f * r;
             float cg = r >= 0.5f ? 1.0f - r : 2.0f * r;
             QuillmossColor::SetMixer(cr, cg, 0.0f, 1.0f);
@@ -390,23 +396,24 @@ void TilemapActor::Render()
         }
     }
 
-    if(mStunTimer > 0)
+    if(mMugging.mStunTimer > 0)
     {
-        AmberBitmap* stun = rStunFrames[((300 - mStunTimer) / 3) % 3 < 0 ? 0 : ((300 - mStunTimer) / 3) % 3];
+        AmberBitmap* stun =
+            mMugging.rStunFrames[((300 - mMugging.mStunTimer) / 3) % 3 < 0 ? 0 : ((300 - mMugging.mStunTimer) / 3) % 3];
         if(stun) stun->Draw(0.0f, 0.0f);
     }
 
-    if(mIsFlashingWhite)
+    if(mImages.mIsFlashingWhite)
     {
         glStencilFunc(GL_EQUAL, 2, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         float a;
-        if(mFlashTimer < 60)
-            a = EasingFunction::QuadraticOut(static_cast<float>(mFlashTimer), 60.0f);
-        else if(mFlashTimer < 90)
+        if(mImages.mFlashTimer < 60)
+            a = EasingFunction::QuadraticOut(static_cast<float>(mImages.mFlashTimer), 60.0f);
+        else if(mImages.mFlashTimer < 90)
             a = 1.0f;
         else
-            a = 1.0f - EasingFunction::QuadraticOut(static_cast<float>(mFlashTimer - 90), 60.0f);
+            a = 1.0f - EasingFunction::QuadraticOut(static_cast<float>(mImages.mFlashTimer - 90), 60.0f);
         if(lighting) ShaderUniform1i(CurrentProgram(), static_cast<int>(a * 100.0f), "uIsFlashwhite");
         glDisable(GL_TEXTURE_2D);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
@@ -423,21 +430,22 @@ void TilemapActor::RenderUI()
 {
     AmberBitmap* frame = ResolveFrame();
     if(!frame) return;
-    float left = mRenderOffsetX + mTrueX - 4.0f;
-    float top = mRenderOffsetY + mTrueY - 8.0f;
+    float left = mImages.mRenderOffsetX + mTrueX - 4.0f;
+    float top = mImages.mRenderOffsetY + mTrueY - 8.0f;
 
     AdventureLevel* adventure = AdventureLevel::Fetch();
     if(xrReinforcementFont && adventure && adventure->IsPulsing())
     {
         char text[64];
         text[0] = '\0';
-        if(mReinforcementTurns > 0)
-            snprintf(text, sizeof(text), "%i Turns!", mReinforcementTurns);
-        else if(mPostBattleCountdown == 45 && AdvCombat::Fetch() && AdvCombat::Fetch()->DoesPlayerHaveInitiative() && !mFollowTarget)
+        if(mEnemy.mReinforcementTurns > 0)
+            snprintf(text, sizeof(text), "%i Turns!", mEnemy.mReinforcementTurns);
+        else if(mEnemy.mPostBattleCountdown == 45 && AdvCombat::Fetch() &&
+                AdvCombat::Fetch()->DoesPlayerHaveInitiative() && !mFollow.mFollowTarget)
             snprintf(text, sizeof(text), "Preemptive Strike!");
         if(text[0])
         {
-            float s = (mEngagementDisplayTimer / 10.0f) * 0.5f + 0.5f;
+            float s = (mEnemy.mEngagementDisplayTimer / 10.0f) * 0.5f + 0.5f;
             if(s >= 1.25f)
             {
                 s = 2.5f - s;
@@ -454,14 +462,14 @@ void TilemapActor::RenderUI()
 
 void TilemapActor::RenderMugBar()
 {
-    if(mMugGauge <= 0 || mIsDying || !rMugBarEmpty || !rMugBarFull) return;
-    float left = mRenderOffsetX + mTrueX - 4.0f + 5.0f;
-    float top = mRenderOffsetY + mTrueY - 8.0f + 1.0f;
-    rMugBarEmpty->Draw(left, top);
-    float fraction = mMugGauge / 600.0f;
-    float w = rMugBarFull->GetWidth() * fraction;
-    float h = static_cast<float>(rMugBarFull->GetHeight());
-    rMugBarFull->Bind();
+    if(mMugging.mMugGauge <= 0 || mEnemy.mIsDying || !mMugging.rMugBarEmpty || !mMugging.rMugBarFull) return;
+    float left = mImages.mRenderOffsetX + mTrueX - 4.0f + 5.0f;
+    float top = mImages.mRenderOffsetY + mTrueY - 8.0f + 1.0f;
+    mMugging.rMugBarEmpty->Draw(left, top);
+    float fraction = mMugging.mMugGauge / 600.0f;
+    float w = mMugging.rMugBarFull->GetWidth() * fraction;
+    float h = static_cast<float>(mMugging.rMugBarFull->GetHeight());
+    mMugging.rMugBarFull->Bind();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(left, top);
@@ -478,30 +486,30 @@ void TilemapActor::RenderMugBar()
 // ---- Footsteps -----------------------------------------------------------------------------
 const char* TilemapActor::GetFootstepSFX(bool force)
 {
-    if(xMaxFootstepSounds < 1 || mRunTicksPerFrame == 0.0f) return nullptr;
-    if(mNoFootstepSounds && !force) return nullptr;
+    if(xMaxFootstepSounds < 1 || mAnimation.mRunTicksPerFrame == 0.0f) return nullptr;
+    if(mFootsteps.mNoFootstepSounds && !force) return nullptr;
     int m = mMoveTimer < 0 ? 0 : mMoveTimer;
-    int k = static_cast<int>(m / mRunTicksPerFrame) % 4;
+    int k = static_cast<int>(m / mAnimation.mRunTicksPerFrame) % 4;
     if(k == 0 || k == 2) return nullptr;
-    int period = static_cast<int>(mRunTicksPerFrame);
+    int period = static_cast<int>(mAnimation.mRunTicksPerFrame);
     if(period == 0 || m % period != 0) return nullptr;
 
     int i = rand() % xMaxFootstepSounds;
     char letter;
-    if(!mNextFootIsRight)
+    if(!mFootsteps.mNextFootIsRight)
     {
         letter = 'L';
-        mNextFootIsRight = 1;
-        if(i == mLastLeftFootstep && xMaxFootstepSounds > 1) i = (i + 1) % xMaxFootstepSounds;
-        mLastLeftFootstep = i;
+        mFootsteps.mNextFootIsRight = 1;
+        if(i == mFootsteps.mLastLeftFootstep && xMaxFootstepSounds > 1) i = (i + 1) % xMaxFootstepSounds;
+        mFootsteps.mLastLeftFootstep = i;
     }
     else
     {
         letter = 'R';
-        mNextFootIsRight = 0;
-        if(i == mLastRightFootstep && xMaxFootstepSounds > 1) i = (i + 1) % xMaxFootstepSounds;
-        mLastRightFootstep = i;
+        mFootsteps.mNextFootIsRight = 0;
+        if(i == mFootsteps.mLastRightFootstep && xMaxFootstepSounds > 1) i = (i + 1) % xMaxFootstepSounds;
+        mFootsteps.mLastRightFootstep = i;
     }
-    snprintf(mFootstepBuffer, sizeof(mFootstepBuffer), "World|Footstep%c_%02i", letter, i);
-    return mFootstepBuffer;
+    snprintf(mFootsteps.mFootstepBuffer, sizeof(mFootsteps.mFootstepBuffer), "World|Footstep%c_%02i", letter, i);
+    return mFootsteps.mFootstepBuffer;
 }

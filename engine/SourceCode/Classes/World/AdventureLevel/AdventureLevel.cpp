@@ -89,153 +89,10 @@ AmberBitmap* LibraryBitmap(const char* path) { return static_cast<AmberBitmap*>(
 } // namespace
 
 // ---- Construction --------------------------------------------------------------------------------
-AdventureLevel::AdventureLevel()
+AdventureLevel::AdventureLevel() : mDebugMenu(new AdventureDebug()), mAdventureMenu(new AdventureMenu())
 {
     mType = 2005;
-
-    mIsRandomLevel = 0;
-    mMenuOpenCooldown = 1;
-    mIsStaircaseHold = 0;
-    mPlayerStartX = 0.0f;
-    mPlayerStartY = 0.0f;
-    mBasePath = nullptr;
-    mRunParallelDuringDialogue = 0;
-    mRunParallelDuringCutscene = 0;
-
-    mRunningMinigame = nullptr;
-    mKPopDanceGame = nullptr;
-
-    mRayCollisionEnginesTotal = 0;
-    mRayCollisionEngines = nullptr;
-
-    mIsMajorAnimationMode = 0;
-    mMajorAnimationName[0] = '\0';
-
-    mPerMapAnimationList = new AmberLinkedList(true);
-    mDebugMenuTookTick = 0;
-    mDebugMenu = new AdventureDebug();
-    mIsRestSequence = 0;
-    mRestTimer = 0;
-    mAdventureMenu = new AdventureMenu();
-    mChestList = new AmberLinkedList(true);
-    mFakeChestList = new AmberLinkedList(true);
-    mDoorList = new AmberLinkedList(true);
-    mExitList = new AmberLinkedList(true);
-    mInflectionList = new AmberLinkedList(true);
-    mClimbableList = new AmberLinkedList(true);
-    mLocationList = new AmberLinkedList(true);
-    mChargerList = new AmberLinkedList(true);
-    mPositionList = new AmberLinkedList(true);
-    mInvisZoneList = new AmberLinkedList(true);
-
-    mPlayCatalystTone = 0;
-    mCatalystToneCountdown = 0;
-
-    mExaminationScript = nullptr;
-    mExaminablesList = new AmberLinkedList(true);
-
-    mIsCameraLocked = 0;
-    mCameraFollowID = 0;
-    mCameraDimensions.SetWH(0.0f, 0.0f, cxCanvasWidth / mCameraScale, cxCanvasHeight / mCameraScale);
-
-    rBackgroundImg = nullptr;
-    mBackgroundStartX = 0.0f;
-    mBackgroundStartY = 0.0f;
-    mBackgroundScrollX = 0.0f;
-    mBackgroundScrollY = 0.0f;
-    mBackgroundPacksTotal = 0;
-    mBackgroundPacks = nullptr;
-    mForegroundPacksTotal = 0;
-    mForegroundPacks = nullptr;
-
-    mLetterboxTimer = 0;
-    mControlEntityID = 0;
-    mFollowEntityIDList = new AmberLinkedList(true);
-    mControlLockList = new AmberLinkedList(false);
-    memset(&mFollowerTrail, 0, sizeof(mFollowerTrail));
-
-    mStaminaBarTimer = 0;
-    mIsPlayerExhausted = 0;
-    mPlayerStamina = 100.0f;
-    mPlayerStaminaMax = 100.0f;
-
-    mArrivedOnStaircase = 0;
-    mTransitionDestinationMap = nullptr;
-    mTransitionDestinationExit = nullptr;
-    mTransitionPostExec = nullptr;
-    mTransitionDirection = 0;
-    mTransitionPercentage = 0.5f;
-    mForcedFade = -1;
-    mIsTransitionOut = 0;
-    mIsFadingIn = 1;
-    mTransitionTimer = 0;
-
-    mScriptFadeAlternateBlending = 0;
-    mIsScriptFadeActive = 0;
-    mScriptFadeHolds = 0;
-    mScriptFadeLayer = 0;
-    mScriptFadeTimer = 0;
-    mScriptFadeTimerMax = 1;
-    mScriptFadeStart = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-    mScriptFadeEnd = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-
-    mTriggerScript = nullptr;
-    mTriggerList = new AmberLinkedList(true);
-    mHideViewcones = 0;
-
-    mEnemySpawnList = new AmberLinkedList(true);
-    mSwitchList = new AmberLinkedList(true);
-    mSavePointList = new AmberLinkedList(true);
-    mIsPulseMode = 0;
-    mPulseTimer = 0;
-    mPatrolNodeList = new AmberLinkedList(true);
-    mHasCameraZones = 0;
-    mCameraSettleTicks = 0;
-    mCameraZoneList = new AmberLinkedList(true);
-
-    mScreenShake = 0;
-    mShakeOnTicks = 0;
-    mShakeOffTicks = 0;
-    mShakeVarianceTicks = 0;
-    mShakeSoundList = new AmberLinkedList(true);
-
-    mRockFallChance = 0;
-    mFallingRockList = new AmberLinkedList(true);
-    mRockImageList = new AmberLinkedList(false);
-
-    mIsLightingActive = 0;
-    mLightList = new AmberLinkedList(true);
-    mAmbientLight = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-    mAmbientNeedsUpload = 0;
-    mLightsChanged = 0;
-    mViewportOffsetX = 0.0f;
-    mViewportOffsetY = 0.0f;
-    mViewportW = 0.0f;
-    mViewportH = 0.0f;
-    mPlayerLightAvailable = 0;
-    mPlayerLightOn = 0;
-    mPlayerLightNoDrain = 0;
-    mPlayerLightPower = 0;
-    mPlayerLightPowerMax = 3600;
-    mPlayerLight = nullptr;
-
-    mIsUnderwater = 0;
-    mUnderwaterFramebuffer = 0;
-    mUnderwaterColorTexture = 0;
-    mUnderwaterDepthTexture = 0;
-    mObjectivesList = new AmberLinkedList(true);
-    mDislocatedRenderList = new AmberLinkedList(true);
-    mNotices = new AmberLinkedList(true);
-
-    mImagesReady = 0;
-    rWhitePixel = nullptr;
-    rUIFont = nullptr;
-    rLadderTop = rLadderMid = rLadderBot = nullptr;
-    rRopeAnchor = rRopeTop = rRopeMid = rRopeBot = nullptr;
-    rStaminaBarOver = rStaminaBarMiddle = rStaminaBarUnder = nullptr;
-    mLastCatalystChestX = 0.0f;
-    mLastCatalystChestY = 0.0f;
-
+    mCamera.mDimensions.SetWH(0.0f, 0.0f, cxCanvasWidthF / mCameraScale, cxCanvasHeightF / mCameraScale);
     xEntitiesDrainStamina = 0;
     ResolveInterfaceImages();
     BuildBlendListing();
@@ -249,59 +106,59 @@ AdventureLevel::~AdventureLevel()
     delete mKPopDanceGame;
     delete mDebugMenu;
     delete mAdventureMenu;
-    AmberLinkedList* lists[] = {mPerMapAnimationList, mChestList,      mFakeChestList,   mDoorList,
-                                mExitList,            mInflectionList, mClimbableList,   mLocationList,
-                                mChargerList,         mPositionList,   mInvisZoneList,   mExaminablesList,
-                                mFollowEntityIDList,  mControlLockList, mTriggerList,    mEnemySpawnList,
-                                mSwitchList,          mSavePointList,  mPatrolNodeList,  mCameraZoneList,
-                                mShakeSoundList,      mFallingRockList, mRockImageList,  mLightList,
-                                mObjectivesList,      mDislocatedRenderList, mNotices};
+    AmberLinkedList* lists[] = {mPerMapAnimationList,     mChestList,          mFakeChestList,     mDoorList,
+                                mExitList,               mInflectionList,     mClimbableList,     mLocationList,
+                                mChargerList,            mPositionList,       mInvisZoneList,     mExaminablesList,
+                                mEnemySpawnList,         mSwitchList,         mSavePointList,     mPatrolNodeList,
+                                mObjectivesList,         mDislocatedRenderList, mNotices,         mCamera.mZoneList,
+                                mParty.mFollowEntityIDList, mParty.mControlLockList, mTriggers.mList, mShake.mSoundList,
+                                mRocks.mFallingList,     mRocks.mImageList,   mLights.mList};
     for(AmberLinkedList* list : lists) delete list;
-    free(mTransitionDestinationMap);
-    free(mTransitionDestinationExit);
-    free(mTransitionPostExec);
+    free(mTransition.mDestinationMap);
+    free(mTransition.mDestinationExit);
+    free(mTransition.mPostExec);
     free(mExaminationScript);
-    free(mTriggerScript);
-    free(mBackgroundPacks);
-    free(mForegroundPacks);
-    RootObject::DeleteThis(reinterpret_cast<RootObject*>(mPlayerLight));
+    free(mTriggers.mScript);
+    free(mImageLayers.mBackgroundPacks);
+    free(mImageLayers.mForegroundPacks);
+    RootObject::DeleteThis(reinterpret_cast<RootObject*>(mLights.mPlayerLight));
     for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
     free(mRayCollisionEngines);
     // The framebuffer object itself is kept: no delete entry point is fetched.
-    if(mUnderwaterColorTexture) glDeleteTextures(1, &mUnderwaterColorTexture);
-    if(mUnderwaterDepthTexture) glDeleteTextures(1, &mUnderwaterDepthTexture);
+    if(mUnderwater.mColorTexture) glDeleteTextures(1, &mUnderwater.mColorTexture);
+    if(mUnderwater.mDepthTexture) glDeleteTextures(1, &mUnderwater.mDepthTexture);
 }
 
 void AdventureLevel::ResolveInterfaceImages()
 {
-    rWhitePixel = LibraryBitmap("Root/Images/System/System/WhitePixel");
+    mInterface.rWhitePixel = LibraryBitmap("Root/Images/System/System/WhitePixel");
     DataLibrary* library = DataLibrary::Fetch();
-    rUIFont = library ? library->GetFont("Adventure Level UI") : nullptr;
+    mInterface.rUIFont = library ? library->GetFont("Adventure Level UI") : nullptr;
     struct Slot
     {
         AmberBitmap** mTarget;
         const char* mPath;
     };
     const Slot slots[] = {
-        {&rLadderTop, "Root/Images/Sprites/Objects/LadderTop"},
-        {&rLadderMid, "Root/Images/Sprites/Objects/LadderMid"},
-        {&rLadderBot, "Root/Images/Sprites/Objects/LadderBot"},
-        {&rRopeAnchor, "Root/Images/Sprites/Objects/RopeAnchor"},
-        {&rRopeTop, "Root/Images/Sprites/Objects/RopeTop"},
-        {&rRopeMid, "Root/Images/Sprites/Objects/RopeMid"},
-        {&rRopeBot, "Root/Images/Sprites/Objects/RopeBot"},
-        {&rStaminaBarOver, "Root/Images/AdventureUI/Stamina/BarOver"},
-        {&rStaminaBarMiddle, "Root/Images/AdventureUI/Stamina/BarMiddle"},
-        {&rStaminaBarUnder, "Root/Images/AdventureUI/Stamina/BarUnder"},
+        {&mInterface.rLadderTop, "Root/Images/Sprites/Objects/LadderTop"},
+        {&mInterface.rLadderMid, "Root/Images/Sprites/Objects/LadderMid"},
+        {&mInterface.rLadderBot, "Root/Images/Sprites/Objects/LadderBot"},
+        {&mInterface.rRopeAnchor, "Root/Images/Sprites/Objects/RopeAnchor"},
+        {&mInterface.rRopeTop, "Root/Images/Sprites/Objects/RopeTop"},
+        {&mInterface.rRopeMid, "Root/Images/Sprites/Objects/RopeMid"},
+        {&mInterface.rRopeBot, "Root/Images/Sprites/Objects/RopeBot"},
+        {&mInterface.rStaminaBarOver, "Root/Images/AdventureUI/Stamina/BarOver"},
+        {&mInterface.rStaminaBarMiddle, "Root/Images/AdventureUI/Stamina/BarMiddle"},
+        {&mInterface.rStaminaBarUnder, "Root/Images/AdventureUI/Stamina/BarUnder"},
     };
-    bool ready = rWhitePixel && rUIFont;
+    bool ready = mInterface.rWhitePixel && mInterface.rUIFont;
     for(const Slot& slot : slots)
     {
         *slot.mTarget = LibraryBitmap(slot.mPath);
-        if(!*slot.mTarget) *slot.mTarget = rWhitePixel;
+        if(!*slot.mTarget) *slot.mTarget = mInterface.rWhitePixel;
         if(!*slot.mTarget) ready = false;
     }
-    mImagesReady = ready ? 1 : 0;
+    mInterface.mImagesReady = ready ? 1 : 0;
 }
 
 void AdventureLevel::BuildBlendListing()
@@ -341,16 +198,16 @@ void AdventureLevel::CreateUnderwaterTarget()
 {
     // Needs a current OpenGL context and the framebuffer entry points.
     if(!Platform().HasCurrentGLContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
-    glGenTextures(1, &mUnderwaterColorTexture);
-    glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
+    glGenTextures(1, &mUnderwater.mColorTexture);
+    glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, cxCanvasWidth, cxCanvasHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    glGenTextures(1, &mUnderwaterDepthTexture);
-    glBindTexture(GL_TEXTURE_2D, mUnderwaterDepthTexture);
+    glGenTextures(1, &mUnderwater.mDepthTexture);
+    glBindTexture(GL_TEXTURE_2D, mUnderwater.mDepthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, cxCanvasWidth, cxCanvasHeight, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -360,10 +217,10 @@ void AdventureLevel::CreateUnderwaterTarget()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    aglGenFramebuffers(1, &mUnderwaterFramebuffer);
-    aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwaterFramebuffer);
-    aglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, mUnderwaterColorTexture, 0);
-    aglFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, mUnderwaterDepthTexture, 0);
+    aglGenFramebuffers(1, &mUnderwater.mFramebuffer);
+    aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwater.mFramebuffer);
+    aglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, mUnderwater.mColorTexture, 0);
+    aglFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, mUnderwater.mDepthTexture, 0);
     aglBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -406,7 +263,7 @@ bool AdventureLevel::IsWorldStopped()
     AdventureLevel* level = Fetch();
     if(!level) return false;
     if(level->mDebugMenu && level->mDebugMenu->IsVisible()) return true;
-    if(level->mIsRestSequence) return true;
+    if(level->mRest.mIsActive) return true;
     if(level->mAdventureMenu && level->mAdventureMenu->NeedsToBlockControls()) return true;
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     if(dialogue && dialogue->IsVisible()) return true;
@@ -419,13 +276,13 @@ bool AdventureLevel::IsWorldStoppedFromCutsceneOnly()
     AdventureLevel* level = Fetch();
     if(!level) return false;
     if(level->mDebugMenu && level->mDebugMenu->IsVisible()) return false;
-    if(level->mIsRestSequence) return false;
+    if(level->mRest.mIsActive) return false;
     if(level->mAdventureMenu && level->mAdventureMenu->NeedsToBlockControls()) return false;
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     return !(dialogue && dialogue->IsVisible());
 }
 
-bool AdventureLevel::AreControlsLocked() { return mControlLockList->GetListSize() > 0; }
+bool AdventureLevel::AreControlsLocked() { return mParty.mControlLockList->GetListSize() > 0; }
 
 bool AdventureLevel::IsStaminaBarVisible()
 {
@@ -442,11 +299,11 @@ TilemapActor* AdventureLevel::ActorFromID(uint32_t id)
     return static_cast<TilemapActor*>(entity);
 }
 
-TilemapActor* AdventureLevel::LocatePlayerActor() { return ActorFromID(mControlEntityID); }
+TilemapActor* AdventureLevel::LocatePlayerActor() { return ActorFromID(mParty.mControlEntityID); }
 
 TilemapActor* AdventureLevel::LocateFollowingActor(int slot)
 {
-    uint32_t* id = static_cast<uint32_t*>(mFollowEntityIDList->GetElementBySlot(slot));
+    uint32_t* id = static_cast<uint32_t*>(mParty.mFollowEntityIDList->GetElementBySlot(slot));
     return id ? ActorFromID(*id) : nullptr;
 }
 
@@ -455,7 +312,7 @@ bool AdventureLevel::IsCharacterInWorldParty(const char* name)
     if(!name) return false;
     TilemapActor* leader = LocatePlayerActor();
     if(leader && leader->GetName() && !strcasecmp(leader->GetName(), name)) return true;
-    for(int i = 0; i < mFollowEntityIDList->GetListSize(); i++)
+    for(int i = 0; i < mParty.mFollowEntityIDList->GetListSize(); i++)
     {
         TilemapActor* follower = LocateFollowingActor(i);
         if(follower && follower->GetName() && !strcasecmp(follower->GetName(), name)) return true;
@@ -507,18 +364,6 @@ RayCollisionEngine* AdventureLevel::GetRayCollisionEngine(int depth)
     return mRayCollisionEngines[depth];
 }
 
-OverlayPackage* AdventureLevel::GetForegroundPack(int slot)
-{
-    if(slot < 0 || slot >= mForegroundPacksTotal || !mForegroundPacks) return nullptr;
-    return &mForegroundPacks[slot];
-}
-
-OverlayPackage* AdventureLevel::GetBackgroundPack(int slot)
-{
-    if(slot < 0 || slot >= mBackgroundPacksTotal || !mBackgroundPacks) return nullptr;
-    return &mBackgroundPacks[slot];
-}
-
 // ---- Registry and setting operations ---------------------------------------------------------------
 void AdventureLevel::SetName(const char* name)
 {
@@ -558,12 +403,12 @@ void AdventureLevel::SetBasePath(const char* path) { ResetString(mBasePath, path
 
 void AdventureLevel::SetControlEntityID(uint32_t id)
 {
-    if(id != mControlEntityID && mControlEntityID)
+    if(id != mParty.mControlEntityID && mParty.mControlEntityID)
     {
-        TilemapActor* old = ActorFromID(mControlEntityID);
+        TilemapActor* old = ActorFromID(mParty.mControlEntityID);
         if(old) old->SetPartyEntityFlag(false);
     }
-    mControlEntityID = id;
+    mParty.mControlEntityID = id;
     TilemapActor* actor = ActorFromID(id);
     if(actor) actor->SetPartyEntityFlag(true);
 }
@@ -573,7 +418,7 @@ void AdventureLevel::AddFollowEntityID(uint32_t id)
     uint32_t* block = NewRecord<uint32_t>();
     if(!block) return;
     *block = id;
-    mFollowEntityIDList->AddElementAsTail("X", block, FreeThis);
+    mParty.mFollowEntityIDList->AddElementAsTail("X", block, FreeThis);
     TilemapActor* actor = ActorFromID(id);
     if(actor) actor->SetPartyEntityFlag(true);
 }
@@ -581,21 +426,21 @@ void AdventureLevel::AddFollowEntityID(uint32_t id)
 void AdventureLevel::RemoveFollowEntityName(const char* name)
 {
     if(!name) return;
-    for(int i = 0; i < mFollowEntityIDList->GetListSize(); i++)
+    for(int i = 0; i < mParty.mFollowEntityIDList->GetListSize(); i++)
     {
         TilemapActor* actor = LocateFollowingActor(i);
         if(!actor || !actor->GetName() || strcasecmp(actor->GetName(), name)) continue;
         actor->SetPartyEntityFlag(false);
-        mFollowEntityIDList->RemoveElementI(i);
+        mParty.mFollowEntityIDList->RemoveElementI(i);
         return;
     }
 }
 
 void AdventureLevel::AddLockout(const char* name)
 {
-    if(!name || mControlLockList->GetElementByName(name)) return;
+    if(!name || mParty.mControlLockList->GetElementByName(name)) return;
     static char marker = 1;
-    mControlLockList->AddElementAsTail(name, &marker);
+    mParty.mControlLockList->AddElementAsTail(name, &marker);
 }
 
 void AdventureLevel::RemoveLockout(const char* name)
@@ -603,10 +448,10 @@ void AdventureLevel::RemoveLockout(const char* name)
     if(!name) return;
     if(!strcasecmp(name, "ALL") || !strcasecmp(name, "CLEAR"))
     {
-        mControlLockList->ClearList();
+        mParty.mControlLockList->ClearList();
         return;
     }
-    mControlLockList->RemoveElementS(name);
+    mParty.mControlLockList->RemoveElementS(name);
 }
 
 void AdventureLevel::SetExaminationScript(const char* path) { ResetString(mExaminationScript, path); }
@@ -703,24 +548,24 @@ void AdventureLevel::AddCharger(int x, int y, int w, int h)
 
 void AdventureLevel::SetTransitionDestination(const char* map, const char* exit)
 {
-    ResetString(mTransitionDestinationMap, map);
-    ResetString(mTransitionDestinationExit, exit);
+    ResetString(mTransition.mDestinationMap, map);
+    ResetString(mTransition.mDestinationExit, exit);
 }
 
 void AdventureLevel::SetTransitionPostExec(const char* text)
 {
     if(!text || !strcasecmp(text, "Null"))
     {
-        ResetString(mTransitionPostExec, nullptr);
+        ResetString(mTransition.mPostExec, nullptr);
         return;
     }
-    ResetString(mTransitionPostExec, text);
+    ResetString(mTransition.mPostExec, text);
 }
 
 void AdventureLevel::SetTransitionPosition(int facing, float position)
 {
-    mTransitionDirection = facing;
-    mTransitionPercentage = position;
+    mTransition.mDirection = facing;
+    mTransition.mPercentage = position;
 }
 
 void AdventureLevel::OpenDoor(const char* name)
@@ -747,34 +592,34 @@ void AdventureLevel::SetSwitchState(const char* name, bool up)
 
 void AdventureLevel::SetReinforcementPulseMode(bool on)
 {
-    mIsPulseMode = on ? 1 : 0;
-    mPulseTimer = 0;
+    mPulse.mIsActive = on ? 1 : 0;
+    mPulse.mTimer = 0;
 }
 
 void AdventureLevel::BeginRestSequence()
 {
-    mIsRestSequence = 1;
-    mRestTimer = 0;
+    mRest.mIsActive = 1;
+    mRest.mTimer = 0;
 }
 
-void AdventureLevel::SetBackground(const char* path) { rBackgroundImg = path ? LibraryBitmap(path) : nullptr; }
+void AdventureLevel::SetBackground(const char* path) { mImageLayers.rBackgroundImg = path ? LibraryBitmap(path) : nullptr; }
 
 void AdventureLevel::SetBackgroundPositions(float x, float y)
 {
-    mBackgroundStartX = x;
-    mBackgroundStartY = y;
+    mImageLayers.mBackgroundStartX = x;
+    mImageLayers.mBackgroundStartY = y;
 }
 
 void AdventureLevel::SetBackgroundScrolls(float x, float y)
 {
-    mBackgroundScrollX = x;
-    mBackgroundScrollY = y;
+    mImageLayers.mBackgroundScrollX = x;
+    mImageLayers.mBackgroundScrollY = y;
 }
 
 void AdventureLevel::FlagCatalystTone()
 {
-    mPlayCatalystTone = 1;
-    mCatalystToneCountdown = 15;
+    mCatalystTone.mIsActive = 1;
+    mCatalystTone.mTimer = 15;
 }
 
 void AdventureLevel::SetLightBoost(float boost)
@@ -947,10 +792,10 @@ void AdventureLevel::SetAnimationCurrentFrame(const char* name, float fraction)
 
 void AdventureLevel::SetScreenShakePeriodicity(int on, int off, int variance)
 {
-    mShakeOnTicks = on;
-    mShakeOffTicks = off;
-    mShakeVarianceTicks = variance;
-    mScreenShake = -off;
+    mShake.mOnTicks = on;
+    mShake.mOffTicks = off;
+    mShake.mVarianceTicks = variance;
+    mShake.mTimer = -off;
 }
 
 void AdventureLevel::AddShakeSoundEffect(const char* name)
@@ -958,13 +803,13 @@ void AdventureLevel::AddShakeSoundEffect(const char* name)
     if(!name) return;
     char* copy = nullptr;
     ResetString(copy, name);
-    if(copy) mShakeSoundList->AddElementAsTail("X", copy, FreeThis);
+    if(copy) mShake.mSoundList->AddElementAsTail("X", copy, FreeThis);
 }
 
 void AdventureLevel::AddRockFallImage(const char* path)
 {
     AmberBitmap* image = path ? LibraryBitmap(path) : nullptr;
-    if(image) mRockImageList->AddElementAsTail("X", image);
+    if(image) mRocks.mImageList->AddElementAsTail("X", image);
 }
 
 void AdventureLevel::RegisterNotice(ActorNotice* notice)

@@ -5,9 +5,17 @@
 // party and its trail, the camera, and the per-tick driver of the mode.
 #pragma once
 
+#include "Classes/World/AdventureLevel/AdventureLevelCamera.h"
+#include "Classes/World/AdventureLevel/AdventureLevelClip.h"
+#include "Classes/World/AdventureLevel/AdventureLevelImageLayers.h"
+#include "Classes/World/AdventureLevel/AdventureLevelLights.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
+#include "Classes/World/AdventureLevel/AdventureLevelRender.h"
+#include "Classes/World/AdventureLevel/AdventureLevelTransition.h"
+#include "Classes/World/AdventureLevel/AdventureLevelUpdate.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/Geometry.h"
 
 #include <cstdint>
@@ -29,18 +37,6 @@ class RunningMinigame;
 class TilemapActor;
 struct ObjectInfoPack;
 class VirtualFile;
-
-// The leader's history that the followers walk on; slot 0 is the newest.
-struct FollowerTrail
-{
-    static constexpr int cxSlots = 81;
-    float mX[cxSlots];
-    float mY[cxSlots];
-    int32_t mFacing[cxSlots];
-    int32_t mMoveTimer[cxSlots];
-    int32_t mDepth[cxSlots];
-    uint8_t mRunning[cxSlots];
-};
 
 // An invisibility zone: a rectangle and its active flag.
 struct InvisZonePack
@@ -82,20 +78,20 @@ public:
     // ---- Queries --------------------------------------------------------------------------------
     static bool IsWorldStopped();
     static bool IsWorldStoppedFromCutsceneOnly();
-    bool IsLevelTransitioning() const { return mIsFadingIn || mIsTransitionOut; }
+    bool IsLevelTransitioning() const { return mTransition.mIsFadingIn || mTransition.mIsTransitionOut; }
     bool AreControlsLocked();
-    bool IsPulsing() const { return mIsPulseMode != 0; }
+    bool IsPulsing() const { return mPulse.mIsActive != 0; }
     bool IsStaminaBarVisible();
     bool IsRandomLevel() const { return mIsRandomLevel != 0; }
     float GetPlayerStartX() const { return mPlayerStartX; }
     float GetPlayerStartY() const { return mPlayerStartY; }
-    float GetCameraLft() const { return mCameraDimensions.mLft; }
-    float GetCameraTop() const { return mCameraDimensions.mTop; }
+    float GetCameraLft() const { return mCamera.mDimensions.mLft; }
+    float GetCameraTop() const { return mCamera.mDimensions.mTop; }
     float GetCameraScale() const { return mCameraScale; }
     bool IsCharacterInWorldParty(const char* name);
     TwoDimensionReal GetPatrolNode(const char* name);
     void GetLocationByName(const char* name, float& x, float& y);
-    bool DoesPlayerHaveLightSource() const { return mPlayerLightAvailable && mPlayerLightOn; }
+    bool DoesPlayerHaveLightSource() const { return mLights.mPlayerLightAvailable && mLights.mPlayerLightOn; }
     static float GetLightBoost() { return xLightBoost; }
     bool IsDoorOpen(const char* name);
     bool DoesExitExist(const char* name);
@@ -104,7 +100,7 @@ public:
     TilemapActor* LocatePlayerActor();
     TilemapActor* LocateFollowingActor(int slot);
     void GetLineCollision(int depth, float x1, float y1, float x2, float y2, float& x, float& y);
-    uint32_t GetControlEntityID() const { return mControlEntityID; }
+    uint32_t GetControlEntityID() const { return mParty.mControlEntityID; }
     const char* GetBasePath() const { return mBasePath; }
 
     // ---- Registries and settings ----------------------------------------------------------------
@@ -155,14 +151,14 @@ public:
     void SetAnimationDestinationFrame(const char* name, float frame, float speed);
     void SetAnimationLoop(const char* name, float low, float high, const char* mode, float speed, float period);
     void SetAnimationCurrentFrame(const char* name, float fraction);
-    void ActivateUnderwaterShader() { mIsUnderwater = 1; }
-    void DeactivateUnderwaterShader() { mIsUnderwater = 0; }
+    void ActivateUnderwaterShader() { mUnderwater.mIsActive = 1; }
+    void DeactivateUnderwaterShader() { mUnderwater.mIsActive = 0; }
     void SetParallelCutsceneDuringDialogueFlag(bool on) { mRunParallelDuringDialogue = on ? 1 : 0; }
     void SetParallelCutsceneDuringCutsceneFlag(bool on) { mRunParallelDuringCutscene = on ? 1 : 0; }
-    void SetScreenShake(int ticks) { mScreenShake = ticks; }
+    void SetScreenShake(int ticks) { mShake.mTimer = ticks; }
     void SetScreenShakePeriodicity(int on, int off, int variance);
     void AddShakeSoundEffect(const char* name);
-    void SetRockFallChance(int chance) { mRockFallChance = chance; }
+    void SetRockFallChance(int chance) { mRocks.mFallChance = chance; }
     void AddRockFallImage(const char* path);
     void SetHideViewcones(bool flag) { mHideViewcones = flag ? 1 : 0; }
     void RegisterNotice(ActorNotice* notice);
@@ -183,15 +179,15 @@ public:
     bool AutofoldPartyMembers();
     void RepositionParty(TilemapActor* actor, float x, float y);
     static void CalibrateChaseOffsets(int index, bool running, float& dx, float& dy);
-    const FollowerTrail& GetFollowerTrail() const { return mFollowerTrail; }
+    const FollowerTrail& GetFollowerTrail() const { return mParty.mFollowerTrail; }
 
     // ---- Activation ------------------------------------------------------------------------------
     bool ActivateAt(float x, float y);
 
     // ---- Camera ---------------------------------------------------------------------------------
-    TwoDimensionReal GetCameraDimensions() const { return mCameraDimensions; }
+    TwoDimensionReal GetCameraDimensions() const { return mCamera.mDimensions; }
     void SetCameraLocking(bool locked);
-    void SetCameraFollowTarget(uint32_t id) { mCameraFollowID = id; }
+    void SetCameraFollowTarget(uint32_t id) { mCamera.mFollowID = id; }
     void SetCameraPosition(float left, float top);
     void SetCameraPosition(const TwoDimensionReal& rect);
     TwoDimensionReal GetIdealCameraPosition(float x, float y);
@@ -221,7 +217,7 @@ public:
     std::string ResolveMapDirPath(const char* dialogue) const;
 
     // ---- Lights ---------------------------------------------------------------------------------
-    bool IsLightingActive() const { return mIsLightingActive != 0; }
+    bool IsLightingActive() const { return mLights.mIsActive != 0; }
     void ActivateLighting();
     void DeactivateLighting();
     void SetAmbientLight(float red, float green, float blue, float alpha);
@@ -232,9 +228,9 @@ public:
     void AttachLightToEntity(const char* lightName, const char* entityName);
     void ActivatePlayerLight();
     void DeactivatePlayerLight();
-    void SetPlayerLightPower(int power) { mPlayerLightPower = power; }
-    void SetPlayerLightPowerMax(int maximum) { mPlayerLightPowerMax = maximum; }
-    void SetPlayerLightNoDrain(bool flag) { mPlayerLightNoDrain = flag ? 1 : 0; }
+    void SetPlayerLightPower(int power) { mLights.mPlayerLightPower = power; }
+    void SetPlayerLightPowerMax(int maximum) { mLights.mPlayerLightPowerMax = maximum; }
+    void SetPlayerLightNoDrain(bool flag) { mLights.mPlayerLightNoDrain = flag ? 1 : 0; }
     void UpdateEntityLightPositions();
     void RenderLights();
 
@@ -254,13 +250,13 @@ public:
     void ActivateScriptFade(int ticks, const QuillmossColor& start, const QuillmossColor& end, int layer, bool hold);
     void UpdateScriptFade();
     void RenderScriptFade(int pass);
-    void SetAlternateBlending(bool flag) { mScriptFadeAlternateBlending = flag ? 1 : 0; }
-    bool IsAlternateBlending() const { return mScriptFadeAlternateBlending != 0; }
-    bool IsScriptFadeActive() const { return mIsScriptFadeActive != 0; }
-    bool IsScriptFadeHeld() const { return mScriptFadeHolds != 0; }
-    int GetScriptFadeLayer() const { return mScriptFadeLayer; }
-    const QuillmossColor& GetScriptFadeStart() const { return mScriptFadeStart; }
-    const QuillmossColor& GetScriptFadeEnd() const { return mScriptFadeEnd; }
+    void SetAlternateBlending(bool flag) { mScriptFade.mAlternateBlending = flag ? 1 : 0; }
+    bool IsAlternateBlending() const { return mScriptFade.mAlternateBlending != 0; }
+    bool IsScriptFadeActive() const { return mScriptFade.mIsActive != 0; }
+    bool IsScriptFadeHeld() const { return mScriptFade.mHolds != 0; }
+    int GetScriptFadeLayer() const { return mScriptFade.mLayer; }
+    const QuillmossColor& GetScriptFadeStart() const { return mScriptFade.mStart; }
+    const QuillmossColor& GetScriptFadeEnd() const { return mScriptFade.mEnd; }
 
     // ---- Music layering -------------------------------------------------------------------------
     static bool IsLayeringMusic() { return xIsLayeringMusic != 0; }
@@ -322,69 +318,69 @@ public:
     AmberLinkedList* GetPositionList() { return mPositionList; }
     AmberLinkedList* GetInvisZoneList() { return mInvisZoneList; }
     AmberLinkedList* GetExaminableList() { return mExaminablesList; }
-    AmberLinkedList* GetTriggerList() { return mTriggerList; }
+    AmberLinkedList* GetTriggerList() { return mTriggers.mList; }
     AmberLinkedList* GetSpawnList() { return mEnemySpawnList; }
     AmberLinkedList* GetSwitchList() { return mSwitchList; }
     AmberLinkedList* GetSavePointList() { return mSavePointList; }
     AmberLinkedList* GetPatrolNodeList() { return mPatrolNodeList; }
-    AmberLinkedList* GetCameraZoneList() { return mCameraZoneList; }
+    AmberLinkedList* GetCameraZoneList() { return mCamera.mZoneList; }
     AmberLinkedList* GetAnimationList() { return mPerMapAnimationList; }
     AmberLinkedList* GetObjectiveList() { return mObjectivesList; }
     AmberLinkedList* GetDislocationList() { return mDislocatedRenderList; }
     AmberLinkedList* GetNoticeList() { return mNotices; }
-    AmberLinkedList* GetLockoutList() { return mControlLockList; }
-    AmberLinkedList* GetFollowerList() { return mFollowEntityIDList; }
-    AmberLinkedList* GetShakeSoundList() { return mShakeSoundList; }
-    AmberLinkedList* GetFallingRockList() { return mFallingRockList; }
-    AmberLinkedList* GetLightList() { return mLightList; }
+    AmberLinkedList* GetLockoutList() { return mParty.mControlLockList; }
+    AmberLinkedList* GetFollowerList() { return mParty.mFollowEntityIDList; }
+    AmberLinkedList* GetShakeSoundList() { return mShake.mSoundList; }
+    AmberLinkedList* GetFallingRockList() { return mRocks.mFallingList; }
+    AmberLinkedList* GetLightList() { return mLights.mList; }
     int GetRayCollisionEnginesTotal() const { return mRayCollisionEnginesTotal; }
     RayCollisionEngine* GetRayCollisionEngine(int depth);
-    const char* GetTransitionDestinationMap() const { return mTransitionDestinationMap; }
-    const char* GetTransitionDestinationExit() const { return mTransitionDestinationExit; }
-    const char* GetTransitionPostExec() const { return mTransitionPostExec; }
-    int GetTransitionFacing() const { return mTransitionDirection; }
-    float GetTransitionPercentage() const { return mTransitionPercentage; }
-    bool IsTransitionOut() const { return mIsTransitionOut != 0; }
-    bool IsFadingIn() const { return mIsFadingIn != 0; }
-    int GetFadeTimer() const { return mTransitionTimer; }
-    int GetTransitionCountdown() const { return mTransitionCountdown; }
-    int GetForcedFade() const { return mForcedFade; }
-    int GetScreenShake() const { return mScreenShake; }
-    int GetLetterboxTimer() const { return mLetterboxTimer; }
-    int GetStaminaBarTimer() const { return mStaminaBarTimer; }
-    float GetStamina() const { return mPlayerStamina; }
-    float GetStaminaMax() const { return mPlayerStaminaMax; }
-    bool IsExhausted() const { return mIsPlayerExhausted != 0; }
-    bool IsResting() const { return mIsRestSequence != 0; }
-    int GetRestTimer() const { return mRestTimer; }
-    int GetPulseTimer() const { return mPulseTimer; }
+    const char* GetTransitionDestinationMap() const { return mTransition.mDestinationMap; }
+    const char* GetTransitionDestinationExit() const { return mTransition.mDestinationExit; }
+    const char* GetTransitionPostExec() const { return mTransition.mPostExec; }
+    int GetTransitionFacing() const { return mTransition.mDirection; }
+    float GetTransitionPercentage() const { return mTransition.mPercentage; }
+    bool IsTransitionOut() const { return mTransition.mIsTransitionOut != 0; }
+    bool IsFadingIn() const { return mTransition.mIsFadingIn != 0; }
+    int GetFadeTimer() const { return mTransition.mFadeTimer; }
+    int GetTransitionCountdown() const { return mTransition.mCountdown; }
+    int GetForcedFade() const { return mTransition.mForcedFade; }
+    int GetScreenShake() const { return mShake.mTimer; }
+    int GetLetterboxTimer() const { return mParty.mLetterboxTimer; }
+    int GetStaminaBarTimer() const { return mStamina.mBarTimer; }
+    float GetStamina() const { return mStamina.mCurrent; }
+    float GetStaminaMax() const { return mStamina.mMaximum; }
+    bool IsExhausted() const { return mStamina.mIsExhausted != 0; }
+    bool IsResting() const { return mRest.mIsActive != 0; }
+    int GetRestTimer() const { return mRest.mTimer; }
+    int GetPulseTimer() const { return mPulse.mTimer; }
     int GetMenuOpenCooldown() const { return mMenuOpenCooldown; }
-    bool IsCatalystTonePending() const { return mPlayCatalystTone != 0; }
-    int GetCatalystToneCountdown() const { return mCatalystToneCountdown; }
-    bool IsCameraLocked() const { return mIsCameraLocked != 0; }
-    uint32_t GetCameraFollowID() const { return mCameraFollowID; }
-    int GetCameraSettleCounter() const { return mCameraSettleTicks; }
-    bool IsUnderwater() const { return mIsUnderwater != 0; }
-    bool IsStaircaseHold() const { return mIsStaircaseHold != 0; }
-    void SetStaircaseHold(bool flag) { mIsStaircaseHold = flag ? 1 : 0; }
+    bool IsCatalystTonePending() const { return mCatalystTone.mIsActive != 0; }
+    int GetCatalystToneCountdown() const { return mCatalystTone.mTimer; }
+    bool IsCameraLocked() const { return mCamera.mIsLocked != 0; }
+    uint32_t GetCameraFollowID() const { return mCamera.mFollowID; }
+    int GetCameraSettleCounter() const { return mCamera.mSettleTicks; }
+    bool IsUnderwater() const { return mUnderwater.mIsActive != 0; }
+    bool IsStaircaseHold() const { return mTransition.mIsStaircaseHold != 0; }
+    void SetStaircaseHold(bool flag) { mTransition.mIsStaircaseHold = flag ? 1 : 0; }
     bool IsMajorAnimationMode() const { return mIsMajorAnimationMode != 0; }
     const char* GetMajorAnimationName() const { return mMajorAnimationName; }
-    bool AreImagesReady() const { return mImagesReady != 0; }
+    bool AreImagesReady() const { return mInterface.mImagesReady != 0; }
     const char* GetExaminationScript() const { return mExaminationScript; }
     float GetLastCatalystChestX() const { return mLastCatalystChestX; }
     float GetLastCatalystChestY() const { return mLastCatalystChestY; }
-    AmberBitmap* GetBackgroundImage() { return rBackgroundImg; }
-    int GetForegroundPacksTotal() const { return mForegroundPacksTotal; }
-    int GetBackgroundPacksTotal() const { return mBackgroundPacksTotal; }
+    AmberBitmap* GetBackgroundImage() { return mImageLayers.rBackgroundImg; }
+    int GetForegroundPacksTotal() const { return mImageLayers.mForegroundPacksTotal; }
+    int GetBackgroundPacksTotal() const { return mImageLayers.mBackgroundPacksTotal; }
     OverlayPackage* GetForegroundPack(int slot);
     OverlayPackage* GetBackgroundPack(int slot);
     void SetCameraScale(float scale) { mCameraScale = scale; }
-    void SetStamina(float stamina) { mPlayerStamina = stamina; }
-    void SetExhausted(bool flag) { mIsPlayerExhausted = flag ? 1 : 0; }
+    void SetStamina(float stamina) { mStamina.mCurrent = stamina; }
+    void SetExhausted(bool flag) { mStamina.mIsExhausted = flag ? 1 : 0; }
     void SetPlayerStart(float x, float y) { mPlayerStartX = x; mPlayerStartY = y; }
-    void SetStaminaBarTimer(int ticks) { mStaminaBarTimer = ticks; }
-    void SetLetterboxTimer(int ticks) { mLetterboxTimer = ticks; }
-    void SetForcedFade(int value) { mForcedFade = value; }
+    void SetStaminaBarTimer(int ticks) { mStamina.mBarTimer = ticks; }
+    void SetLetterboxTimer(int ticks) { mParty.mLetterboxTimer = ticks; }
+    void SetForcedFade(int value) { mTransition.mForcedFade = value; }
 
     // ---- Program-wide state ---------------------------------------------------------------------
     static float xLightBoost;
@@ -463,181 +459,131 @@ protected:
     // object's centre (square: its corner), lit and registered.
     void MakeMapLight(ObjectInfoPack* object, bool square, float intensity, float red, float green, float blue);
 
-    // ---- Mode -----------------------------------------------------------------------------------
-    uint8_t mIsRandomLevel;
-    int32_t mMenuOpenCooldown;
-    uint8_t mIsStaircaseHold;
-    float mPlayerStartX;
-    float mPlayerStartY;
-    char* mBasePath;
-    uint8_t mRunParallelDuringDialogue;
-    uint8_t mRunParallelDuringCutscene;
+    // ---- The frame's steps, in the order it draws them ------------------------------------------
+    bool RenderOpaqueMinigame();
+    void RollShakeOffset(AdventureLevelFrame& frame);
+    bool BindUnderwaterTarget();
+    void RenderBackgroundImage();
+    void RenderBackgroundLayers();
+    void EnterWorld(AdventureLevelFrame& frame);
+    void RenderWorldPass(const AdventureLevelFrame& frame);
+    void LeaveUnderwaterTarget(const AdventureLevelFrame& frame);
+    void EnterScaledCanvas(const AdventureLevelFrame& frame);
+    void RenderFallingRocks();
+    void RenderUnderwaterPass(const AdventureLevelFrame& frame);
+    void RenderForegroundLayers(const AdventureLevelFrame& frame);
+    void RenderUpperEntitiesAndLeaveWorld(const AdventureLevelFrame& frame);
+    void RenderStaminaBar();
+    void RenderObjectives();
+    void RenderLetterbox();
+    void RenderRandomLevelReadout();
+    void RenderCombat();
+    void RenderMajorAnimation();
+    void RenderDialogueAndMenus();
+    void RenderLevelFade();
+    void RenderReinforcementPulse();
+    void RenderRestOverlay();
+    void RenderTopMinigame();
 
-    // ---- Hosted ---------------------------------------------------------------------------------
-    RunningMinigame* mRunningMinigame;
-    KPopDanceGame* mKPopDanceGame;
-
-    // ---- Collision ------------------------------------------------------------------------------
-    int32_t mRayCollisionEnginesTotal;
-    RayCollisionEngine** mRayCollisionEngines;
-
-    // ---- Animation ------------------------------------------------------------------------------
-    uint8_t mIsMajorAnimationMode;
-    char mMajorAnimationName[80];
-
-    // ---- Registries -----------------------------------------------------------------------------
-    AmberLinkedList* mPerMapAnimationList;
-    uint8_t mDebugMenuTookTick;
-    AdventureDebug* mDebugMenu;
-    uint8_t mIsRestSequence;
-    int32_t mRestTimer;
-    AdventureMenu* mAdventureMenu;
-    AmberLinkedList* mChestList;
-    AmberLinkedList* mFakeChestList;
-    AmberLinkedList* mDoorList;
-    AmberLinkedList* mExitList;
-    AmberLinkedList* mInflectionList;
-    AmberLinkedList* mClimbableList;
-    AmberLinkedList* mLocationList;
-    AmberLinkedList* mChargerList;
-    AmberLinkedList* mPositionList;
-    AmberLinkedList* mInvisZoneList;
-
-    // ---- Catalyst -------------------------------------------------------------------------------
-    uint8_t mPlayCatalystTone;
-    int32_t mCatalystToneCountdown;
-
-    // ---- Examination ----------------------------------------------------------------------------
-    char* mExaminationScript;
-    AmberLinkedList* mExaminablesList;
-
-    // ---- Camera ---------------------------------------------------------------------------------
-    uint8_t mIsCameraLocked;
-    uint32_t mCameraFollowID;
-    TwoDimensionReal mCameraDimensions;
-
-    // ---- Background -----------------------------------------------------------------------------
-    AmberBitmap* rBackgroundImg;
-    float mBackgroundStartX;
-    float mBackgroundStartY;
-    float mBackgroundScrollX;
-    float mBackgroundScrollY;
-    int32_t mBackgroundPacksTotal;
-    OverlayPackage* mBackgroundPacks;
-    int32_t mForegroundPacksTotal;
-    OverlayPackage* mForegroundPacks;
-
-    // ---- Party ----------------------------------------------------------------------------------
-    int32_t mLetterboxTimer;
-    uint32_t mControlEntityID;
-    AmberLinkedList* mFollowEntityIDList;
-    AmberLinkedList* mControlLockList;
-    FollowerTrail mFollowerTrail;
-
-    // ---- Stamina --------------------------------------------------------------------------------
-    int32_t mStaminaBarTimer;
-    uint8_t mIsPlayerExhausted;
-    float mPlayerStamina;
-    float mPlayerStaminaMax;
+    // ---- The update's steps, in the order it runs them -----------------------------------------
+    // A step that answers true ends the tick.
+    bool UpdateHostedMinigames();
+    void UpdateScreenShake();
+    void UpdateFallingRocks();
+    void UpdatePerMapAnimations();
+    void UpdateStaminaBarTimer();
+    void UpdateCatalystChime();
+    void ReadLoopEditingKeys();
+    void UpdateImageLayers();
+    AdventureLevelTick BeginTickHandOver();
+    bool UpdateRestSequence(const AdventureLevelTick& tick);
+    bool UpdateLevelFade();
+    bool UpdateWorldDialogue(const AdventureLevelTick& tick);
+    bool UpdateReinforcementPulse();
+    bool UpdateCombatAndMenu();
+    bool UpdateCutscenes(const AdventureLevelTick& tick);
+    void BeginPlayerTurn(const AdventureLevelTick& tick);
+    void OfferAutoActivation();
+    bool HandleInputOrLockout(const AdventureLevelTick& tick);
+    void FinishPlayerTurn();
 
     // ---- Transition -----------------------------------------------------------------------------
-    uint8_t mArrivedOnStaircase;
-    char* mTransitionDestinationMap;
-    char* mTransitionDestinationExit;
-    char* mTransitionPostExec;
-    int32_t mTransitionDirection;
-    float mTransitionPercentage;
-    int32_t mForcedFade;
-    uint8_t mIsTransitionOut;
-    uint8_t mIsFadingIn;
-    int32_t mTransitionTimer;
-    // The switch countdown of a pending transition; -1 while none runs.
-    int32_t mTransitionCountdown = -1;
     void PlaceArrivingParty(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
                             int followersTotal, const char* exitName, bool toSavePoint);
     void RunPostArrivalCommand(AdventureLevel* next, TilemapActor* player, TilemapActor* const* followers,
                                int followersTotal);
 
-    // ---- Script fade ----------------------------------------------------------------------------
-    uint8_t mScriptFadeAlternateBlending;
-    uint8_t mIsScriptFadeActive;
-    uint8_t mScriptFadeHolds;
-    int32_t mScriptFadeLayer;
-    int32_t mScriptFadeTimer;
-    int32_t mScriptFadeTimerMax;
-    QuillmossColor mScriptFadeStart;
-    QuillmossColor mScriptFadeEnd;
+    // ---- Mode -----------------------------------------------------------------------------------
+    uint8_t mIsRandomLevel = 0;
+    // Ticks before Cancel may open the adventure menu.
+    int32_t mMenuOpenCooldown = 1;
+    // The "PlayerStart" object's position in tiles.
+    float mPlayerStartX = 0.0f;
+    float mPlayerStartY = 0.0f;
+    char* mBasePath = nullptr;
+    uint8_t mRunParallelDuringDialogue = 0;
+    uint8_t mRunParallelDuringCutscene = 0;
 
-    // ---- Triggers -------------------------------------------------------------------------------
-    char* mTriggerScript;
-    AmberLinkedList* mTriggerList;
-    uint8_t mHideViewcones;
+    // ---- Hosted (owned) -------------------------------------------------------------------------
+    RunningMinigame* mRunningMinigame = nullptr;
+    KPopDanceGame* mKPopDanceGame = nullptr;
+    AdventureDebug* mDebugMenu = nullptr;
+    AdventureMenu* mAdventureMenu = nullptr;
+    // Set in a tick in which the developer menu took the update.
+    uint8_t mDebugMenuTookTick = 0;
 
-    // ---- Enemies --------------------------------------------------------------------------------
-    AmberLinkedList* mEnemySpawnList;
-    AmberLinkedList* mSwitchList;
-    AmberLinkedList* mSavePointList;
-    uint8_t mIsPulseMode;
-    int32_t mPulseTimer;
-    AmberLinkedList* mPatrolNodeList;
-    uint8_t mHasCameraZones;
-    int32_t mCameraSettleTicks;
-    AmberLinkedList* mCameraZoneList;
+    // ---- Collision: one engine per collision depth ----------------------------------------------
+    int32_t mRayCollisionEnginesTotal = 0;
+    RayCollisionEngine** mRayCollisionEngines = nullptr;
 
-    // ---- Shake ----------------------------------------------------------------------------------
-    int32_t mScreenShake;
-    int32_t mShakeOnTicks;
-    int32_t mShakeOffTicks;
-    int32_t mShakeVarianceTicks;
-    AmberLinkedList* mShakeSoundList;
+    // ---- Full-screen animation ------------------------------------------------------------------
+    uint8_t mIsMajorAnimationMode = 0;
+    char mMajorAnimationName[80] = {};
 
-    // ---- Rocks ----------------------------------------------------------------------------------
-    int32_t mRockFallChance;
-    AmberLinkedList* mFallingRockList;
-    AmberLinkedList* mRockImageList;
+    // ---- Registries (owning lists unless noted) -------------------------------------------------
+    AmberLinkedList* mPerMapAnimationList = new AmberLinkedList(true);
+    AmberLinkedList* mChestList = new AmberLinkedList(true);
+    AmberLinkedList* mFakeChestList = new AmberLinkedList(true);
+    AmberLinkedList* mDoorList = new AmberLinkedList(true);
+    AmberLinkedList* mExitList = new AmberLinkedList(true);
+    AmberLinkedList* mInflectionList = new AmberLinkedList(true);
+    AmberLinkedList* mClimbableList = new AmberLinkedList(true);
+    AmberLinkedList* mLocationList = new AmberLinkedList(true);
+    AmberLinkedList* mChargerList = new AmberLinkedList(true);
+    AmberLinkedList* mPositionList = new AmberLinkedList(true);
+    AmberLinkedList* mInvisZoneList = new AmberLinkedList(true);
+    AmberLinkedList* mEnemySpawnList = new AmberLinkedList(true);
+    AmberLinkedList* mSwitchList = new AmberLinkedList(true);
+    AmberLinkedList* mSavePointList = new AmberLinkedList(true);
+    AmberLinkedList* mPatrolNodeList = new AmberLinkedList(true);
+    AmberLinkedList* mObjectivesList = new AmberLinkedList(true);
+    AmberLinkedList* mDislocatedRenderList = new AmberLinkedList(true);
+    AmberLinkedList* mNotices = new AmberLinkedList(true);
+    uint8_t mHideViewcones = 0;
 
-    // ---- Lights ---------------------------------------------------------------------------------
-    uint8_t mIsLightingActive;
-    AmberLinkedList* mLightList;
-    QuillmossColor mAmbientLight;
-    uint8_t mAmbientNeedsUpload;
-    uint8_t mLightsChanged;
-    float mViewportOffsetX;
-    float mViewportOffsetY;
-    float mViewportW;
-    float mViewportH;
-    uint8_t mPlayerLightAvailable;
-    uint8_t mPlayerLightOn;
-    uint8_t mPlayerLightNoDrain;
-    int32_t mPlayerLightPower;
-    int32_t mPlayerLightPowerMax;
-    AdventureLight* mPlayerLight;
+    // ---- Examination ----------------------------------------------------------------------------
+    char* mExaminationScript = nullptr;
+    AmberLinkedList* mExaminablesList = new AmberLinkedList(true);
+    // Where the last catalyst chest was opened, in pixels.
+    float mLastCatalystChestX = 0.0f;
+    float mLastCatalystChestY = 0.0f;
 
-    // ---- Underwater -----------------------------------------------------------------------------
-    uint8_t mIsUnderwater;
-    uint32_t mUnderwaterFramebuffer;
-    uint32_t mUnderwaterColorTexture;
-    uint32_t mUnderwaterDepthTexture;
-    AmberLinkedList* mObjectivesList;
-    AmberLinkedList* mDislocatedRenderList;
-    AmberLinkedList* mNotices;
-
-    // ---- Interface ------------------------------------------------------------------------------
-    uint8_t mImagesReady;
-    AmberBitmap* rWhitePixel;
-    AmberFont* rUIFont;
-    AmberBitmap* rLadderTop;
-    AmberBitmap* rLadderMid;
-    AmberBitmap* rLadderBot;
-    AmberBitmap* rRopeAnchor;
-    AmberBitmap* rRopeTop;
-    AmberBitmap* rRopeMid;
-    AmberBitmap* rRopeBot;
-    AmberBitmap* rStaminaBarOver;
-    AmberBitmap* rStaminaBarMiddle;
-    AmberBitmap* rStaminaBarUnder;
-    float mLastCatalystChestX;
-    float mLastCatalystChestY;
+    // ---- Concerns, each beside the file that runs it --------------------------------------------
+    AdventureLevelCamera mCamera;
+    AdventureLevelImageLayers mImageLayers;
+    AdventureLevelScriptFade mScriptFade;
+    AdventureLevelParty mParty;
+    AdventureLevelStamina mStamina;
+    AdventureLevelTransition mTransition;
+    AdventureLevelTriggers mTriggers;
+    AdventureLevelShake mShake;
+    AdventureLevelRocks mRocks;
+    AdventureLevelSequence mRest;
+    AdventureLevelSequence mPulse;
+    AdventureLevelSequence mCatalystTone;
+    AdventureLevelLights mLights;
+    AdventureLevelUnderwater mUnderwater;
+    AdventureLevelInterfaceImages mInterface;
 
     static AmberLinkedList* xDestroyedEnemiesList;
     static AmberLinkedList* xMuggedEnemiesList;

@@ -183,7 +183,7 @@ bool AdventureLevel::ActivateAt(float x, float y)
     {
         if(point->mX / t != static_cast<float>(tx) || point->mY / t != static_cast<float>(ty)) continue;
         mSavePointList->PopIterator();
-        if(mIsLightingActive && !point->mIsLit)
+        if(mLights.mIsActive && !point->mIsLit)
         {
             AdventureLight* light = new AdventureLight();
             light->SetName("SaveLight");
@@ -203,15 +203,15 @@ bool AdventureLevel::ActivateAt(float x, float y)
     }
 
     // 4.4. Chargers.
-    if(mPlayerLightAvailable)
+    if(mLights.mPlayerLightAvailable)
     {
         for(ExaminePackage* pack = static_cast<ExaminePackage*>(mChargerList->PushIterator()); pack;
             pack = static_cast<ExaminePackage*>(mChargerList->AutoIterate()))
         {
             if(!AreaContains(pack, x, y)) continue;
             result = true;
-            mPlayerLightOn = 1;
-            mPlayerLightPower = mPlayerLightPowerMax;
+            mLights.mPlayerLightOn = 1;
+            mLights.mPlayerLightPower = mLights.mPlayerLightPowerMax;
         }
     }
     return result;

@@ -12,17 +12,17 @@
 
 void AdventureLevel::SetCameraLocking(bool locked)
 {
-    mIsCameraLocked = locked ? 1 : 0;
-    if(!locked) mCameraFollowID = 0;
+    mCamera.mIsLocked = locked ? 1 : 0;
+    if(!locked) mCamera.mFollowID = 0;
 }
 
 void AdventureLevel::SetCameraPosition(float left, float top)
 {
     if(mCameraScale == 0.0f) mCameraScale = 1.0f;
-    mCameraDimensions.SetWH(left, top, cxCanvasWidth / mCameraScale, cxCanvasHeight / mCameraScale);
+    mCamera.mDimensions.SetWH(left, top, cxCanvasWidthF / mCameraScale, cxCanvasHeightF / mCameraScale);
 }
 
-void AdventureLevel::SetCameraPosition(const TwoDimensionReal& rect) { mCameraDimensions = rect; }
+void AdventureLevel::SetCameraPosition(const TwoDimensionReal& rect) { mCamera.mDimensions = rect; }
 
 TwoDimensionReal AdventureLevel::GetIdealCameraPosition(float x, float y)
 {
@@ -48,12 +48,12 @@ void AdventureLevel::UpdateCameraPosition()
 {
     if(mCameraScale == 0.0f) mCameraScale = 1.0f;
     TwoDimensionReal target;
-    if(mIsCameraLocked)
+    if(mCamera.mIsLocked)
     {
-        if(!mCameraFollowID) return;
-        TilemapActor* actor = ActorFromID(mCameraFollowID);
+        if(!mCamera.mFollowID) return;
+        TilemapActor* actor = ActorFromID(mCamera.mFollowID);
         if(!actor) return;
-        mCameraDimensions = GetIdealCameraPosition(actor->GetWorldX(), actor->GetWorldY());
+        mCamera.mDimensions = GetIdealCameraPosition(actor->GetWorldX(), actor->GetWorldY());
         return;
     }
     TilemapActor* actor = LocatePlayerActor();
@@ -63,20 +63,20 @@ void AdventureLevel::UpdateCameraPosition()
     // arriving; such a target is ignored.
     if(!std::isfinite(target.mLft) || !std::isfinite(target.mTop)) return;
 
-    if(mCameraZoneList->GetListSize() < 1 || mCameraSettleTicks <= 9)
+    if(mCamera.mZoneList->GetListSize() < 1 || mCamera.mSettleTicks <= 9)
     {
-        if(mCameraSettleTicks <= 9) mCameraSettleTicks++;
-        mCameraDimensions = target;
+        if(mCamera.mSettleTicks <= 9) mCamera.mSettleTicks++;
+        mCamera.mDimensions = target;
         return;
     }
 
     auto overlapsZone = [this](const TwoDimensionReal& rect) {
-        for(TwoDimensionReal* zone = static_cast<TwoDimensionReal*>(mCameraZoneList->PushIterator()); zone;
-            zone = static_cast<TwoDimensionReal*>(mCameraZoneList->AutoIterate()))
+        for(TwoDimensionReal* zone = static_cast<TwoDimensionReal*>(mCamera.mZoneList->PushIterator()); zone;
+            zone = static_cast<TwoDimensionReal*>(mCamera.mZoneList->AutoIterate()))
         {
             if(IsCollision2DReal(rect, *zone))
             {
-                mCameraZoneList->PopIterator();
+                mCamera.mZoneList->PopIterator();
                 return true;
             }
         }
@@ -87,27 +87,27 @@ void AdventureLevel::UpdateCameraPosition()
     // Walk one pixel per axis at a time; a blocked axis stays put.
     for(;;)
     {
-        if(mCameraDimensions.mLft == target.mLft && mCameraDimensions.mTop == target.mTop) break;
+        if(mCamera.mDimensions.mLft == target.mLft && mCamera.mDimensions.mTop == target.mTop) break;
         int counter = 2;
-        if(mCameraDimensions.mLft != target.mLft)
+        if(mCamera.mDimensions.mLft != target.mLft)
         {
-            const float step = clampStep(target.mLft - mCameraDimensions.mLft);
-            TwoDimensionReal moved = mCameraDimensions;
+            const float step = clampStep(target.mLft - mCamera.mDimensions.mLft);
+            TwoDimensionReal moved = mCamera.mDimensions;
             moved.SetWH(moved.mLft + step, moved.mTop, moved.GetWidth(), moved.GetHeight());
             if(overlapsZone(moved)) counter--;
-            else mCameraDimensions = moved;
+            else mCamera.mDimensions = moved;
         }
         else
         {
             counter = 1;
         }
-        if(mCameraDimensions.mTop != target.mTop)
+        if(mCamera.mDimensions.mTop != target.mTop)
         {
-            const float step = clampStep(target.mTop - mCameraDimensions.mTop);
-            TwoDimensionReal moved = mCameraDimensions;
+            const float step = clampStep(target.mTop - mCamera.mDimensions.mTop);
+            TwoDimensionReal moved = mCamera.mDimensions;
             moved.SetWH(moved.mLft, moved.mTop + step, moved.GetWidth(), moved.GetHeight());
             if(overlapsZone(moved)) counter--;
-            else mCameraDimensions = moved;
+            else mCamera.mDimensions = moved;
         }
         else
         {

@@ -204,7 +204,7 @@ void AdventureLevel::MovePartyMembers()
 {
     TilemapActor* leader = LocatePlayerActor();
     if(!leader) return;
-    FollowerTrail& trail = mFollowerTrail;
+    FollowerTrail& trail = mParty.mFollowerTrail;
     for(int i = FollowerTrail::cxSlots - 1; i > 0; i--)
     {
         trail.mX[i] = trail.mX[i - 1];
@@ -304,11 +304,11 @@ void AdventureLevel::RepositionParty(TilemapActor* actor, float x, float y)
     }
     for(int i = 0; i < FollowerTrail::cxSlots; i++)
     {
-        mFollowerTrail.mX[i] = x;
-        mFollowerTrail.mY[i] = y;
-        mFollowerTrail.mFacing[i] = facing;
-        mFollowerTrail.mMoveTimer[i] = 0;
-        mFollowerTrail.mDepth[i] = 0;
-        mFollowerTrail.mRunning[i] = 0;
+        mParty.mFollowerTrail.mX[i] = x;
+        mParty.mFollowerTrail.mY[i] = y;
+        mParty.mFollowerTrail.mFacing[i] = facing;
+        mParty.mFollowerTrail.mMoveTimer[i] = 0;
+        mParty.mFollowerTrail.mDepth[i] = 0;
+        mParty.mFollowerTrail.mRunning[i] = 0;
     }
 }

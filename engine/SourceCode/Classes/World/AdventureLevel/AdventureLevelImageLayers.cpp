@@ -100,93 +100,107 @@ void CanvasQuad()
 } // namespace
 
 // ---- Image layers ----------------------------------------------------------------------------------
-void AdventureLevel::AllocateForegroundPacks(int count) { AllocatePacks(mForegroundPacks, mForegroundPacksTotal, count); }
+OverlayPackage* AdventureLevel::GetForegroundPack(int slot)
+{
+    return Slot(mImageLayers.mForegroundPacks, mImageLayers.mForegroundPacksTotal, slot);
+}
+void AdventureLevel::AllocateForegroundPacks(int count)
+{
+    AllocatePacks(mImageLayers.mForegroundPacks, mImageLayers.mForegroundPacksTotal, count);
+}
 void AdventureLevel::SetForegroundImage(int slot, const char* path)
 {
-    SetImage(Slot(mForegroundPacks, mForegroundPacksTotal, slot), path);
+    SetImage(GetForegroundPack(slot), path);
 }
 void AdventureLevel::SetForegroundOffsets(int slot, float x, float y, float px, float py)
 {
-    SetOffsets(Slot(mForegroundPacks, mForegroundPacksTotal, slot), x, y, px, py);
+    SetOffsets(GetForegroundPack(slot), x, y, px, py);
 }
 void AdventureLevel::SetForegroundAutoscroll(int slot, float x, float y)
 {
-    SetAutoscroll(Slot(mForegroundPacks, mForegroundPacksTotal, slot), x, y);
+    SetAutoscroll(GetForegroundPack(slot), x, y);
 }
 void AdventureLevel::SetForegroundAlpha(int slot, float alpha, int ticks)
 {
-    SetAlpha(Slot(mForegroundPacks, mForegroundPacksTotal, slot), alpha, ticks);
+    SetAlpha(GetForegroundPack(slot), alpha, ticks);
 }
 void AdventureLevel::SetForegroundScaler(int slot, float scale)
 {
-    SetScaler(Slot(mForegroundPacks, mForegroundPacksTotal, slot), scale);
+    SetScaler(GetForegroundPack(slot), scale);
 }
 
-void AdventureLevel::AllocateBackgroundPacks(int count) { AllocatePacks(mBackgroundPacks, mBackgroundPacksTotal, count); }
+OverlayPackage* AdventureLevel::GetBackgroundPack(int slot)
+{
+    return Slot(mImageLayers.mBackgroundPacks, mImageLayers.mBackgroundPacksTotal, slot);
+}
+void AdventureLevel::AllocateBackgroundPacks(int count)
+{
+    AllocatePacks(mImageLayers.mBackgroundPacks, mImageLayers.mBackgroundPacksTotal, count);
+}
 void AdventureLevel::SetBackgroundImage(int slot, const char* path)
 {
-    SetImage(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), path);
+    SetImage(GetBackgroundPack(slot), path);
 }
 void AdventureLevel::SetBackgroundOffsets(int slot, float x, float y, float px, float py)
 {
-    SetOffsets(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), x, y, px, py);
+    SetOffsets(GetBackgroundPack(slot), x, y, px, py);
 }
 void AdventureLevel::SetBackgroundAutoscroll(int slot, float x, float y)
 {
-    SetAutoscroll(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), x, y);
+    SetAutoscroll(GetBackgroundPack(slot), x, y);
 }
 void AdventureLevel::SetBackgroundAlpha(int slot, float alpha, int ticks)
 {
-    SetAlpha(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), alpha, ticks);
+    SetAlpha(GetBackgroundPack(slot), alpha, ticks);
 }
 void AdventureLevel::SetBackgroundScaler(int slot, float scale)
 {
-    SetScaler(Slot(mBackgroundPacks, mBackgroundPacksTotal, slot), scale);
+    SetScaler(GetBackgroundPack(slot), scale);
 }
 
 // ---- Script fade -----------------------------------------------------------------------------------
 void AdventureLevel::ActivateScriptFade(int ticks, const QuillmossColor& start, const QuillmossColor& end, int layer,
                                         bool hold)
 {
-    mScriptFadeAlternateBlending = 0;
+    mScriptFade.mAlternateBlending = 0;
     if(ticks < 1)
     {
-        mScriptFadeLayer = layer;
-        mScriptFadeTimer = 1;
-        mScriptFadeTimerMax = 1;
-        mScriptFadeHolds = 1;
-        mScriptFadeStart = start;
-        mScriptFadeEnd = end;
+        mScriptFade.mLayer = layer;
+        mScriptFade.mTimer = 1;
+        mScriptFade.mTimerMax = 1;
+        mScriptFade.mHolds = 1;
+        mScriptFade.mStart = start;
+        mScriptFade.mEnd = end;
         return;
     }
     QuillmossColor from = start;
     if(start.a < 0.0f)
     {
-        if(mIsScriptFadeActive) from = Between(mScriptFadeStart, mScriptFadeEnd, mScriptFadeTimer, mScriptFadeTimerMax);
-        else if(mScriptFadeHolds) from = end;
+        if(mScriptFade.mIsActive) from = Between(mScriptFade.mStart, mScriptFade.mEnd, mScriptFade.mTimer, mScriptFade.mTimerMax);
+        else if(mScriptFade.mHolds) from = end;
         else from = QuillmossColor(end.r, end.g, end.b, 0.0f);
     }
-    mScriptFadeStart = from;
-    mScriptFadeEnd = end;
-    mIsScriptFadeActive = 1;
-    mScriptFadeHolds = hold ? 1 : 0;
-    mScriptFadeLayer = layer;
-    mScriptFadeTimer = 0;
-    mScriptFadeTimerMax = ticks;
+    mScriptFade.mStart = from;
+    mScriptFade.mEnd = end;
+    mScriptFade.mIsActive = 1;
+    mScriptFade.mHolds = hold ? 1 : 0;
+    mScriptFade.mLayer = layer;
+    mScriptFade.mTimer = 0;
+    mScriptFade.mTimerMax = ticks;
 }
 
 void AdventureLevel::UpdateScriptFade()
 {
-    if(!mIsScriptFadeActive) return;
-    if(mScriptFadeTimer < mScriptFadeTimerMax) mScriptFadeTimer++;
-    else mIsScriptFadeActive = 0;
+    if(!mScriptFade.mIsActive) return;
+    if(mScriptFade.mTimer < mScriptFade.mTimerMax) mScriptFade.mTimer++;
+    else mScriptFade.mIsActive = 0;
 }
 
 void AdventureLevel::RenderScriptFade(int pass)
 {
-    if(pass != mScriptFadeLayer)
+    if(pass != mScriptFade.mLayer)
     {
-        if(mScriptFadeLayer != 3 || (pass != 1 && pass != 2)) return;
+        if(mScriptFade.mLayer != 3 || (pass != 1 && pass != 2)) return;
         if(pass == 1)
         {
             glDisable(GL_TEXTURE_2D);
@@ -197,15 +211,15 @@ void AdventureLevel::RenderScriptFade(int pass)
             return;
         }
     }
-    if(mScriptFadeAlternateBlending) glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    if(!mIsScriptFadeActive && !mScriptFadeHolds)
+    if(mScriptFade.mAlternateBlending) glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    if(!mScriptFade.mIsActive && !mScriptFade.mHolds)
     {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         return;
     }
     glDisable(GL_TEXTURE_2D);
-    if(!mIsScriptFadeActive) mScriptFadeEnd.SetAsMixer();
-    else Between(mScriptFadeStart, mScriptFadeEnd, mScriptFadeTimer, mScriptFadeTimerMax).SetAsMixer();
+    if(!mScriptFade.mIsActive) mScriptFade.mEnd.SetAsMixer();
+    else Between(mScriptFade.mStart, mScriptFade.mEnd, mScriptFade.mTimer, mScriptFade.mTimerMax).SetAsMixer();
     CanvasQuad();
     glEnable(GL_TEXTURE_2D);
     QuillmossColor::ClearMixer();

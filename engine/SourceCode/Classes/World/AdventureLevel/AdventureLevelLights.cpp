@@ -27,52 +27,52 @@ bool IsVariableOne(const char* path)
 
 void AdventureLevel::ActivateLighting()
 {
-    mIsLightingActive = 1;
-    mLightsChanged = 1;
+    mLights.mIsActive = 1;
+    mLights.mChanged = 1;
 }
 
-void AdventureLevel::DeactivateLighting() { mIsLightingActive = 0; }
+void AdventureLevel::DeactivateLighting() { mLights.mIsActive = 0; }
 
 void AdventureLevel::SetAmbientLight(float red, float green, float blue, float alpha)
 {
-    mAmbientLight = QuillmossColor::MapRGBAF(red, green, blue, alpha);
+    mLights.mAmbient = QuillmossColor::MapRGBAF(red, green, blue, alpha);
 }
 
 void AdventureLevel::RegisterLight(AdventureLight* light)
 {
     if(!light) return;
-    mLightList->AddElementAsTail(light->GetName(), light, &RootObject::DeleteThis);
+    mLights.mList->AddElementAsTail(light->GetName(), light, &RootObject::DeleteThis);
 }
 
 void AdventureLevel::ModifyLightColor(const char* name, float a, float b, float c, float d)
 {
-    AdventureLight* light = name ? static_cast<AdventureLight*>(mLightList->GetElementByName(name)) : nullptr;
+    AdventureLight* light = name ? static_cast<AdventureLight*>(mLights.mList->GetElementByName(name)) : nullptr;
     if(!light) return;
     // The second and third values are green and blue swapped: scripts pass (red, blue, green, alpha).
     light->SetColor(a, c, b, d);
-    mLightsChanged = 1;
+    mLights.mChanged = 1;
 }
 
 void AdventureLevel::EnableLight(const char* name)
 {
-    AdventureLight* light = name ? static_cast<AdventureLight*>(mLightList->GetElementByName(name)) : nullptr;
+    AdventureLight* light = name ? static_cast<AdventureLight*>(mLights.mList->GetElementByName(name)) : nullptr;
     if(!light) return;
     light->Enable();
-    mLightsChanged = 1;
+    mLights.mChanged = 1;
 }
 
 void AdventureLevel::DisableLight(const char* name)
 {
-    AdventureLight* light = name ? static_cast<AdventureLight*>(mLightList->GetElementByName(name)) : nullptr;
+    AdventureLight* light = name ? static_cast<AdventureLight*>(mLights.mList->GetElementByName(name)) : nullptr;
     if(!light) return;
     light->Disable();
-    mLightsChanged = 1;
+    mLights.mChanged = 1;
 }
 
 void AdventureLevel::AttachLightToEntity(const char* lightName, const char* entityName)
 {
     if(!lightName || !entityName) return;
-    AdventureLight* light = static_cast<AdventureLight*>(mLightList->GetElementByName(lightName));
+    AdventureLight* light = static_cast<AdventureLight*>(mLights.mList->GetElementByName(lightName));
     if(!light) return;
     EntityManager* entities = EntityManager::Fetch();
     RootEntity* entity = entities ? entities->GetEntity(entityName) : nullptr;
@@ -82,47 +82,47 @@ void AdventureLevel::AttachLightToEntity(const char* lightName, const char* enti
 
 void AdventureLevel::ActivatePlayerLight()
 {
-    mPlayerLightAvailable = 1;
-    mPlayerLightOn = 1;
-    if(mPlayerLight)
+    mLights.mPlayerLightAvailable = 1;
+    mLights.mPlayerLightOn = 1;
+    if(mLights.mPlayerLight)
     {
-        mPlayerLight->AttachToEntity(mControlEntityID);
+        mLights.mPlayerLight->AttachToEntity(mParty.mControlEntityID);
         return;
     }
 
-    float factor = mPlayerLightPowerMax > 0 ? static_cast<float>(mPlayerLightPower) / mPlayerLightPowerMax : 0.0f;
+    float factor = mLights.mPlayerLightPowerMax > 0 ? static_cast<float>(mLights.mPlayerLightPower) / mLights.mPlayerLightPowerMax : 0.0f;
     if(factor < 0.15f) factor = 0.15f;
     if(factor > 1.0f) factor = 1.0f;
     if(IsVariableOne(cxLightBoostA)) factor += 2.5f;
     if(IsVariableOne(cxLightBoostB)) factor += 2.5f;
 
-    mPlayerLight = new AdventureLight();
-    mPlayerLight->AttachToEntity(mControlEntityID);
-    mPlayerLight->SetRadial(factor * 20000.0f);
-    mPlayerLight->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    mLights.mPlayerLight = new AdventureLight();
+    mLights.mPlayerLight->AttachToEntity(mParty.mControlEntityID);
+    mLights.mPlayerLight->SetRadial(factor * 20000.0f);
+    mLights.mPlayerLight->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void AdventureLevel::DeactivatePlayerLight() { mPlayerLightOn = 0; }
+void AdventureLevel::DeactivatePlayerLight() { mLights.mPlayerLightOn = 0; }
 
 void AdventureLevel::UpdateEntityLightPositions()
 {
-    for(AdventureLight* light = static_cast<AdventureLight*>(mLightList->PushIterator()); light;
-        light = static_cast<AdventureLight*>(mLightList->AutoIterate()))
+    for(AdventureLight* light = static_cast<AdventureLight*>(mLights.mList->PushIterator()); light;
+        light = static_cast<AdventureLight*>(mLights.mList->AutoIterate()))
     {
         if(!light->GetAttachedID()) continue;
         TilemapActor* actor = ActorFromID(light->GetAttachedID());
         if(actor) light->SetPosition(actor->GetWorldX(), actor->GetWorldY());
     }
 
-    if(!mPlayerLight || !mPlayerLightOn) return;
+    if(!mLights.mPlayerLight || !mLights.mPlayerLightOn) return;
     if(!IsWorldStopped())
     {
         float boost = IsVariableOne(cxLightBoostA) ? 3.5f : 1.0f;
         if(IsVariableOne(cxLightBoostB)) boost += 2.5f;
-        mPlayerLight->SetRadial(boost * 20000.0f);
+        mLights.mPlayerLight->SetRadial(boost * 20000.0f);
     }
-    TilemapActor* actor = ActorFromID(mPlayerLight->GetAttachedID());
-    if(actor) mPlayerLight->SetPosition(actor->GetWorldX() + 4.0f, actor->GetWorldY() - 4.0f);
+    TilemapActor* actor = ActorFromID(mLights.mPlayerLight->GetAttachedID());
+    if(actor) mLights.mPlayerLight->SetPosition(actor->GetWorldX() + 4.0f, actor->GetWorldY() - 4.0f);
 }
 
 void AdventureLevel::RenderLights()
@@ -141,39 +141,39 @@ void AdventureLevel::RenderLights()
     ShaderUniform1i(program, 0, "uUseOverrideX");
     ShaderUniform1i(program, 0, "uUseOverrideY");
     ShaderUniform1i(program, 0, "uUseMixer");
-    ShaderUniform1f(program, mCameraDimensions.mLft * s, "uCameraX");
-    ShaderUniform1f(program, mCameraDimensions.mTop * s, "uCameraY");
+    ShaderUniform1f(program, mCamera.mDimensions.mLft * s, "uCameraX");
+    ShaderUniform1f(program, mCamera.mDimensions.mTop * s, "uCameraY");
 
     int slot = 0;
-    for(AdventureLight* light = static_cast<AdventureLight*>(mLightList->PushIterator()); light;
-        light = static_cast<AdventureLight*>(mLightList->AutoIterate()))
-        light->UploadDataToShader(slot, s, mCameraDimensions, mLightsChanged != 0);
-    mLightsChanged = 0;
+    for(AdventureLight* light = static_cast<AdventureLight*>(mLights.mList->PushIterator()); light;
+        light = static_cast<AdventureLight*>(mLights.mList->AutoIterate()))
+        light->UploadDataToShader(slot, s, mCamera.mDimensions, mLights.mChanged != 0);
+    mLights.mChanged = 0;
 
-    if(mPlayerLight && mPlayerLightOn) mPlayerLight->UploadDataToShader(slot, s, mCameraDimensions, true);
+    if(mLights.mPlayerLight && mLights.mPlayerLightOn) mLights.mPlayerLight->UploadDataToShader(slot, s, mCamera.mDimensions, true);
     ShaderUniform1i(program, slot, "uTotalLights");
 
     const float offsetX = DisplayManager::xScaledOffsetX;
     const float offsetY = DisplayManager::xScaledOffsetY;
     const float viewW = static_cast<float>(DisplayManager::xViewportW);
     const float viewH = static_cast<float>(DisplayManager::xViewportH);
-    if(offsetX != mViewportOffsetX || offsetY != mViewportOffsetY || viewW != mViewportW || viewH != mViewportH)
-        mAmbientNeedsUpload = 1;
-    if(!mAmbientNeedsUpload) return;
+    if(offsetX != mLights.mViewportOffsetX || offsetY != mLights.mViewportOffsetY || viewW != mLights.mViewportW || viewH != mLights.mViewportH)
+        mLights.mAmbientNeedsUpload = 1;
+    if(!mLights.mAmbientNeedsUpload) return;
 
-    ShaderUniform1f(program, mAmbientLight.r + xLightBoost, "uAmbientR");
-    ShaderUniform1f(program, mAmbientLight.g + xLightBoost, "uAmbientG");
-    ShaderUniform1f(program, mAmbientLight.b + xLightBoost, "uAmbientB");
-    ShaderUniform1f(program, cxCanvasWidth, "uVirtualCanvasX");
-    ShaderUniform1f(program, cxCanvasHeight, "uVirtualCanvasY");
+    ShaderUniform1f(program, mLights.mAmbient.r + xLightBoost, "uAmbientR");
+    ShaderUniform1f(program, mLights.mAmbient.g + xLightBoost, "uAmbientG");
+    ShaderUniform1f(program, mLights.mAmbient.b + xLightBoost, "uAmbientB");
+    ShaderUniform1f(program, cxCanvasWidthF, "uVirtualCanvasX");
+    ShaderUniform1f(program, cxCanvasHeightF, "uVirtualCanvasY");
     ShaderUniform1f(program, offsetX, "uViewportOffsetX");
     ShaderUniform1f(program, offsetY, "uViewportOffsetY");
     ShaderUniform1f(program, viewW, "uViewportSizeX");
     ShaderUniform1f(program, viewH, "uViewportSizeY");
-    mViewportOffsetX = offsetX;
-    mViewportOffsetY = offsetY;
-    mViewportW = viewW;
-    mViewportH = viewH;
+    mLights.mViewportOffsetX = offsetX;
+    mLights.mViewportOffsetY = offsetY;
+    mLights.mViewportW = viewW;
+    mLights.mViewportH = viewH;
 }
 
 // A "Light" map object: a radial light at the object's centre, or a square

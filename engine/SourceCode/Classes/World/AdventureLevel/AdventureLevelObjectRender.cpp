@@ -97,7 +97,7 @@ void AdventureLevel::RenderEntities(bool afterTiles)
 
 void AdventureLevel::RenderTilemap(int left, int top, int right, int bottom)
 {
-    if(mIsLightingActive)
+    if(mLights.mIsActive)
     {
         const int program = ActiveProgram();
         ShaderUniform1i(program, 0, "uUseOverrideX");
@@ -149,21 +149,21 @@ void AdventureLevel::RenderClimbables()
         const float z1 = ((climb->mY / t - 1.0f) * 0.0001f - 0.5f - 0.000049f) + 2.0f * climb->mUpperDepth * 0.0001f;
         if(!ladder && !climb->mIsAlwaysActive)
         {
-            DrawAt(rRopeAnchor, x, y, z1);
+            DrawAt(mInterface.rRopeAnchor, x, y, z1);
             continue;
         }
         float z = ladder ? z1 : z1 - 2.0f * climb->mUpperDepth * 0.0001f;
-        DrawAt(ladder ? rLadderTop : rRopeTop, x, y, z);
+        DrawAt(ladder ? mInterface.rLadderTop : mInterface.rRopeTop, x, y, z);
         z += 2.0f * (climb->mLowerDepth - climb->mUpperDepth) * 0.0001f;
         for(float k = 0.0f; k < static_cast<float>(climb->mH); k += t)
         {
             y += t;
             z += 0.0001f;
-            DrawAt(ladder ? rLadderMid : rRopeMid, x, y, z);
+            DrawAt(ladder ? mInterface.rLadderMid : mInterface.rRopeMid, x, y, z);
         }
         y += t;
         z += 0.0001f;
-        DrawAt(ladder ? rLadderBot : rRopeBot, x, y, z);
+        DrawAt(ladder ? mInterface.rLadderBot : mInterface.rRopeBot, x, y, z);
     }
 }
 
@@ -234,11 +234,11 @@ void AdventureLevel::RenderSavePoints()
 void AdventureLevel::RenderViewcones()
 {
     if(mHideViewcones) return;
-    const bool lighting = mIsLightingActive != 0;
+    const bool lighting = mLights.mIsActive != 0;
     const int program = ActiveProgram();
     if(lighting) ShaderUniform1i(program, 1, "uIsViewcone");
-    if(rWhitePixel) rWhitePixel->Bind();
-    const TwoDimensionReal camera = mCameraDimensions;
+    if(mInterface.rWhitePixel) mInterface.rWhitePixel->Bind();
+    const TwoDimensionReal camera = mCamera.mDimensions;
     ForEachActor([&](TilemapActor* actor) {
         const float reach = actor->GetViewDistance();
         const float x = actor->GetWorldX();

@@ -331,7 +331,7 @@ void AdventureLevel::HandleTriggerObject(ObjectInfoPack* o)
     trigger->Initialize();
     trigger->mDimensions.SetWH(o->mX, o->mY, o->mW, o->mH);
     CopyInto(trigger->mName, sizeof(trigger->mName), o->mName);
-    mTriggerList->AddElementAsTail(o->mName, trigger, FreeThis);
+    mTriggers.mList->AddElementAsTail(o->mName, trigger, FreeThis);
 }
 
 void AdventureLevel::HandleEnemyObject(ObjectInfoPack* o)
@@ -439,8 +439,8 @@ void AdventureLevel::HandleCameraZoneObject(ObjectInfoPack* o)
     TwoDimensionReal* zone = NewObjectRecord<TwoDimensionReal>();
     if(!zone) return;
     zone->SetWH(o->mX, o->mY, o->mW, o->mH);
-    mCameraZoneList->AddElementAsTail("X", zone, FreeThis);
-    mHasCameraZones = 1;
+    mCamera.mZoneList->AddElementAsTail("X", zone, FreeThis);
+    mCamera.mHasZones = 1;
 }
 
 void AdventureLevel::HandleInvisZoneObject(ObjectInfoPack* o)
@@ -476,10 +476,10 @@ void AdventureLevel::HandleLightObject(ObjectInfoPack* o)
     }
     if(mode == 2)
     {
-        mAmbientLight.r = red;
-        mAmbientLight.g = green;
-        mAmbientLight.b = blue;
-        mAmbientNeedsUpload = 1;
+        mLights.mAmbient.r = red;
+        mLights.mAmbient.g = green;
+        mLights.mAmbient.b = blue;
+        mLights.mAmbientNeedsUpload = 1;
         return;
     }
     // Radial and square lights are made by the lights unit, which owns the light type.

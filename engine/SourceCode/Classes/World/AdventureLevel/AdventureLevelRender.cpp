@@ -75,87 +75,123 @@ void RenderOverlay(const OverlayPackage& pack, float cameraLeft, float cameraTop
 
 void AdventureLevel::Render()
 {
-    // 1. Nothing without the interface images or at a vanishing scale.
+    // Nothing without the interface images or at a vanishing scale.
     MapManager::xHasRenderedMenus = 1;
-    if(!mImagesReady || mCameraScale < 0.01f) return;
-    const float s = mCameraScale;
+    if(!mInterface.mImagesReady || mCameraScale < 0.01f) return;
+    if(RenderOpaqueMinigame()) return;
+    AdventureLevelFrame frame;
+    frame.mScale = mCameraScale;
+    RollShakeOffset(frame);
+    frame.mUnderwater = BindUnderwaterTarget();
+    RenderBackgroundImage();
+    RenderBackgroundLayers();
+    EnterWorld(frame);
+    RenderWorldPass(frame);
+    LeaveUnderwaterTarget(frame);
+    EnterScaledCanvas(frame);
+    RenderFallingRocks();
+    RenderUnderwaterPass(frame);
+    RenderForegroundLayers(frame);
+    RenderUpperEntitiesAndLeaveWorld(frame);
+    RenderStaminaBar();
+    RenderObjectives();
+    RenderLetterbox();
+    RenderRandomLevelReadout();
+    RenderScriptFade(1);
+    RenderCombat();
+    RenderMajorAnimation();
+    RenderDialogueAndMenus();
+    RenderLevelFade();
+    RenderReinforcementPulse();
+    RenderRestOverlay();
+    RenderScriptFade(2);
+    // The ray-collision debug lines: empty engine slots draw nothing.
+    RenderTopMinigame();
+}
 
-    // 2. A fully opaque minigame hides everything.
-    if(mRunningMinigame && mRunningMinigame->IsFullyOpaque())
+// ---- Before the world -----------------------------------------------------------------------------
+bool AdventureLevel::RenderOpaqueMinigame()
+{
+    // A fully opaque minigame hides everything.
+    if(!mRunningMinigame || !mRunningMinigame->IsFullyOpaque()) return false;
+    mRunningMinigame->Render();
+    return true;
+}
+
+void AdventureLevel::RollShakeOffset(AdventureLevelFrame& frame)
+{
+    if(mShake.mTimer <= 0) return;
+    const float a = (rand() % 360) / 360.0f * 2.0f * cPi;
+    frame.mShakeX = 0.7f * cosf(a);
+    frame.mShakeY = 0.7f * sinf(a);
+}
+
+bool AdventureLevel::BindUnderwaterTarget()
+{
+    if(!mUnderwater.mIsActive || !mUnderwater.mFramebuffer || !aglBindFramebuffer) return false;
+    aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwater.mFramebuffer);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
     {
-        mRunningMinigame->Render();
-        return;
+        glViewport(0, 0, cxCanvasWidth, cxCanvasHeight);
+        return true;
     }
+    fprintf(stderr, "Error! Could not set up the framebuffers.\n");
+    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+}
 
-    // 3. Shake.
-    float shakeX = 0.0f;
-    float shakeY = 0.0f;
-    if(mScreenShake > 0)
-    {
-        const float a = (rand() % 360) / 360.0f * 2.0f * cPi;
-        shakeX = 0.7f * cosf(a);
-        shakeY = 0.7f * sinf(a);
-    }
-
-    // 4. Underwater target.
-    bool underwater = false;
-    if(mIsUnderwater && mUnderwaterFramebuffer && aglBindFramebuffer)
-    {
-        aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwaterFramebuffer);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-        {
-            glViewport(0, 0, cxCanvasWidth, cxCanvasHeight);
-            underwater = true;
-        }
-        else
-        {
-            fprintf(stderr, "Error! Could not set up the framebuffers.\n");
-            aglBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
-    }
-
-    // 5. Background image, one unit deeper.
-    const float L0 = mCameraDimensions.mLft;
-    const float T0 = mCameraDimensions.mTop;
-    if(rBackgroundImg)
-    {
-        const float bx = mBackgroundScrollX * L0 + mBackgroundStartX;
-        const float by = mBackgroundScrollY * T0 + mBackgroundStartY;
-        const float bw = static_cast<float>(rBackgroundImg->GetTrueWidth());
-        const float bh = static_cast<float>(rBackgroundImg->GetTrueHeight());
-        glTranslatef(0.0f, 0.0f, -1.0f);
-        rBackgroundImg->Draw(bx, by);
-        if(bx + bw < cxCanvasWidth) rBackgroundImg->Draw(bx + bw, by);
-        if(by + bh < cxCanvasHeight) rBackgroundImg->Draw(bx, by + bh);
-        if(bx + bw < cxCanvasWidth && by + bh < cxCanvasHeight) rBackgroundImg->Draw(bx + bw, by + bh);
-        glTranslatef(0.0f, 0.0f, 1.0f);
-    }
-
-    // 6. Background image layers.
+void AdventureLevel::RenderBackgroundImage()
+{
+    // One unit deeper, repeated right and down where it does not reach the canvas edge.
+    AmberBitmap* image = mImageLayers.rBackgroundImg;
+    if(!image) return;
+    const float bx = mImageLayers.mBackgroundScrollX * mCamera.mDimensions.mLft + mImageLayers.mBackgroundStartX;
+    const float by = mImageLayers.mBackgroundScrollY * mCamera.mDimensions.mTop + mImageLayers.mBackgroundStartY;
+    const float bw = static_cast<float>(image->GetTrueWidth());
+    const float bh = static_cast<float>(image->GetTrueHeight());
     glTranslatef(0.0f, 0.0f, -1.0f);
-    for(int i = 0; mBackgroundPacks && i < mBackgroundPacksTotal; i++) RenderOverlay(mBackgroundPacks[i], L0, T0, 0.0f);
+    image->Draw(bx, by);
+    if(bx + bw < cxCanvasWidthF) image->Draw(bx + bw, by);
+    if(by + bh < cxCanvasHeightF) image->Draw(bx, by + bh);
+    if(bx + bw < cxCanvasWidthF && by + bh < cxCanvasHeightF) image->Draw(bx + bw, by + bh);
+    glTranslatef(0.0f, 0.0f, 1.0f);
+}
+
+void AdventureLevel::RenderBackgroundLayers()
+{
+    const float left = mCamera.mDimensions.mLft;
+    const float top = mCamera.mDimensions.mTop;
+    glTranslatef(0.0f, 0.0f, -1.0f);
+    for(int i = 0; mImageLayers.mBackgroundPacks && i < mImageLayers.mBackgroundPacksTotal; i++)
+        RenderOverlay(mImageLayers.mBackgroundPacks[i], left, top, 0.0f);
     glTranslatef(0.0f, 0.0f, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
-    // 7. World transform.
-    glTranslatef(shakeX, shakeY, 0.0f);
+// ---- The world --------------------------------------------------------------------------------------
+void AdventureLevel::EnterWorld(AdventureLevelFrame& frame)
+{
+    const float s = frame.mScale;
+    glTranslatef(frame.mShakeX, frame.mShakeY, 0.0f);
     glScalef(s, s, 1.0f);
     UpdateCameraPosition();
-    const float L = mCameraDimensions.mLft;
-    const float Tp = mCameraDimensions.mTop;
-    glTranslatef(-L, -Tp, 0.0f);
+    frame.mLeft = mCamera.mDimensions.mLft;
+    frame.mTop = mCamera.mDimensions.mTop;
+    glTranslatef(-frame.mLeft, -frame.mTop, 0.0f);
     const float t = TileLayer::cxSizePerTile;
-    const int tileL = static_cast<int>(L / t - 1.0f);
-    const int tileT = static_cast<int>(Tp / t - 1.0f);
-    const int tileR = static_cast<int>(mCameraDimensions.mRgt / t + 1.0f);
-    const int tileB = static_cast<int>(mCameraDimensions.mBot / t + 1.0f);
+    frame.mTileLeft = static_cast<int>(frame.mLeft / t - 1.0f);
+    frame.mTileTop = static_cast<int>(frame.mTop / t - 1.0f);
+    frame.mTileRight = static_cast<int>(mCamera.mDimensions.mRgt / t + 1.0f);
+    frame.mTileBottom = static_cast<int>(mCamera.mDimensions.mBot / t + 1.0f);
+}
 
-    // 8. World pass.
+void AdventureLevel::RenderWorldPass(const AdventureLevelFrame& frame)
+{
     RenderScriptFade(0);
-    if(mIsLightingActive) RenderLights();
+    if(mLights.mIsActive) RenderLights();
     RenderEntities(false);
-    RenderTilemap(tileL, tileT, tileR, tileB);
+    RenderTilemap(frame.mTileLeft, frame.mTileTop, frame.mTileRight, frame.mTileBottom);
     RenderDoors();
     RenderClimbables();
     RenderChests();
@@ -165,233 +201,252 @@ void AdventureLevel::Render()
     RenderViewcones();
     RenderPerMapAnimations();
     RenderEntityUILayer();
+}
 
-    // 9. Back from the underwater target.
-    if(underwater)
-    {
-        aglBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(static_cast<int>(DisplayManager::xScaledOffsetX), static_cast<int>(DisplayManager::xScaledOffsetY),
-                   DisplayManager::xViewportW, DisplayManager::xViewportH);
-    }
+void AdventureLevel::LeaveUnderwaterTarget(const AdventureLevelFrame& frame)
+{
+    if(!frame.mUnderwater) return;
+    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(static_cast<int>(DisplayManager::xScaledOffsetX), static_cast<int>(DisplayManager::xScaledOffsetY),
+               DisplayManager::xViewportW, DisplayManager::xViewportH);
+}
 
-    // 10. Scaled canvas space.
+void AdventureLevel::EnterScaledCanvas(const AdventureLevelFrame& frame)
+{
     if(aglUseProgram) aglUseProgram(0);
     TilemapActor::xAllowRender = false;
-    glTranslatef(L, Tp, 0.0f);
+    glTranslatef(frame.mLeft, frame.mTop, 0.0f);
+}
 
-    // 11. Falling rocks.
-    for(FallingRockPack* rock = static_cast<FallingRockPack*>(mFallingRockList->PushIterator()); rock;
-        rock = static_cast<FallingRockPack*>(mFallingRockList->AutoIterate()))
+void AdventureLevel::RenderFallingRocks()
+{
+    for(FallingRockPack* rock = static_cast<FallingRockPack*>(mRocks.mFallingList->PushIterator()); rock;
+        rock = static_cast<FallingRockPack*>(mRocks.mFallingList->AutoIterate()))
     {
         if(rock->rImage) rock->rImage->Draw(rock->mX, rock->mY);
     }
+}
 
-    // 12. Underwater pass.
-    if(underwater)
+void AdventureLevel::RenderUnderwaterPass(const AdventureLevelFrame& frame)
+{
+    if(!frame.mUnderwater) return;
+    const float s = frame.mScale;
+    if(aglActiveTexture) aglActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
+    DisplayManager* display = DisplayManager::Fetch();
+    if(display) display->ActivateProgram("Underwater");
+    if(display && aglGetUniformLocation && aglUniform1i && display->mActiveProgram)
+        aglUniform1i(aglGetUniformLocation(display->mActiveProgram, "uTimer"),
+                     Global::Shared() ? static_cast<int>(Global::Shared()->mTickCounter) : 0);
+    glScalef(1.0f / s, 1.0f / s, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(cxCanvasWidthF, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(cxCanvasWidthF, cxCanvasHeightF);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, cxCanvasHeightF);
+    glEnd();
+    glScalef(s, s, 1.0f);
+    if(aglUseProgram) aglUseProgram(0);
+    if(aglActiveTexture)
     {
-        if(aglActiveTexture) aglActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, mUnderwaterColorTexture);
-        DisplayManager* display = DisplayManager::Fetch();
-        if(display) display->ActivateProgram("Underwater");
-        if(display && aglGetUniformLocation && aglUniform1i && display->mActiveProgram)
-            aglUniform1i(aglGetUniformLocation(display->mActiveProgram, "uTimer"),
-                         Global::Shared() ? static_cast<int>(Global::Shared()->mTickCounter) : 0);
-        glScalef(1.0f / s, 1.0f / s, 1.0f);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(cxCanvasWidth, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(cxCanvasWidth, cxCanvasHeight);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, cxCanvasHeight);
-        glEnd();
-        glScalef(s, s, 1.0f);
-        if(aglUseProgram) aglUseProgram(0);
-        if(aglActiveTexture)
-        {
-            aglActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            aglActiveTexture(GL_TEXTURE0);
-        }
+        aglActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        aglActiveTexture(GL_TEXTURE0);
     }
+}
 
-    // 13. Foreground image layers.
-    for(int i = 0; mForegroundPacks && i < mForegroundPacksTotal; i++) RenderOverlay(mForegroundPacks[i], L, Tp, 0.0f);
+void AdventureLevel::RenderForegroundLayers(const AdventureLevelFrame& frame)
+{
+    for(int i = 0; mImageLayers.mForegroundPacks && i < mImageLayers.mForegroundPacksTotal; i++)
+        RenderOverlay(mImageLayers.mForegroundPacks[i], frame.mLeft, frame.mTop, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
-    // 14. Entities' upper pass, then back to canvas pixels.
-    glTranslatef(-L, -Tp, 0.0f);
+void AdventureLevel::RenderUpperEntitiesAndLeaveWorld(const AdventureLevelFrame& frame)
+{
+    const float s = frame.mScale;
+    glTranslatef(-frame.mLeft, -frame.mTop, 0.0f);
     RenderEntities(true);
     TilemapActor::xAllowRender = false;
-    glTranslatef(L, Tp, 0.0f);
+    glTranslatef(frame.mLeft, frame.mTop, 0.0f);
     glScalef(1.0f / s, 1.0f / s, 1.0f);
-    glTranslatef(-shakeX, -shakeY, 0.0f);
+    glTranslatef(-frame.mShakeX, -frame.mShakeY, 0.0f);
+}
 
-    // 15. Stamina bar.
-    if(mStaminaBarTimer > 0 && mLetterboxTimer < 1)
+// ---- The interface, in canvas pixels ----------------------------------------------------------------
+void AdventureLevel::RenderStaminaBar()
+{
+    if(mStamina.mBarTimer <= 0 || mParty.mLetterboxTimer >= 1) return;
+    AmberBitmap* middle = mInterface.rStaminaBarMiddle;
+    AmberBitmap* under = mInterface.rStaminaBarUnder;
+    const float ratio = mStamina.mMaximum != 0.0f ? mStamina.mCurrent / mStamina.mMaximum : 0.0f;
+    glColor4f(1.0f, 1.0f, 1.0f, mStamina.mBarTimer / 15.0f);
+    mInterface.rStaminaBarOver->Draw(0.0f, 0.0f);
+    const float w = static_cast<float>(middle->GetWidth());
+    const float h = static_cast<float>(middle->GetHeight());
+    if(ratio > 0.0f)
     {
-        const float ratio = mPlayerStaminaMax != 0.0f ? mPlayerStamina / mPlayerStaminaMax : 0.0f;
-        glColor4f(1.0f, 1.0f, 1.0f, mStaminaBarTimer / 15.0f);
-        rStaminaBarOver->Draw(0.0f, 0.0f);
-        const float w = static_cast<float>(rStaminaBarMiddle->GetWidth());
-        const float h = static_cast<float>(rStaminaBarMiddle->GetHeight());
-        if(ratio > 0.0f)
+        middle->Bind();
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(4.0f, 4.0f);
+        glTexCoord2f(ratio, 1.0f);
+        glVertex2f(4.0f + w * ratio, 4.0f);
+        glTexCoord2f(ratio, 0.0f);
+        glVertex2f(4.0f + w * ratio, 4.0f + h);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(4.0f, 4.0f + h);
+        glEnd();
+    }
+    if(ratio < 1.0f)
+    {
+        under->Bind();
+        glBegin(GL_QUADS);
+        glTexCoord2f(ratio, 1.0f);
+        glVertex2f(4.0f + w * ratio, 4.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(4.0f + w, 4.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(4.0f + w, 4.0f + h);
+        glTexCoord2f(ratio, 0.0f);
+        glVertex2f(4.0f + w * ratio, 4.0f + h);
+        glEnd();
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void AdventureLevel::RenderObjectives()
+{
+    if(mObjectivesList->GetListSize() <= 0 || mParty.mLetterboxTimer >= 1) return;
+    AmberFont* font = mInterface.rUIFont;
+    float y = 27.0f;
+    for(int i = 0; i < mObjectivesList->GetListSize(); i++)
+    {
+        uint8_t* flag = static_cast<uint8_t*>(mObjectivesList->GetElementBySlot(i));
+        const char* name = mObjectivesList->GetNameOfElementBySlot(i);
+        if(flag && *flag)
         {
-            rStaminaBarMiddle->Bind();
-            glBegin(GL_QUADS);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(4.0f, 4.0f);
-            glTexCoord2f(ratio, 1.0f);
-            glVertex2f(4.0f + w * ratio, 4.0f);
-            glTexCoord2f(ratio, 0.0f);
-            glVertex2f(4.0f + w * ratio, 4.0f + h);
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(4.0f, 4.0f + h);
-            glEnd();
+            glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+            font->DrawTextArgs(0.0f, y, 1, 1.0f, "%s: Complete", name ? name : "");
         }
-        if(ratio < 1.0f)
+        else
         {
-            rStaminaBarUnder->Bind();
-            glBegin(GL_QUADS);
-            glTexCoord2f(ratio, 1.0f);
-            glVertex2f(4.0f + w * ratio, 4.0f);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(4.0f + w, 4.0f);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(4.0f + w, 4.0f + h);
-            glTexCoord2f(ratio, 0.0f);
-            glVertex2f(4.0f + w * ratio, 4.0f + h);
-            glEnd();
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            font->DrawText(0.0f, y, 1, 1.0f, name ? name : "");
         }
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        y += font->GetTextHeight();
     }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
-    // 16. Objectives.
-    if(mObjectivesList->GetListSize() > 0 && mLetterboxTimer < 1)
-    {
-        float y = 27.0f;
-        for(int i = 0; i < mObjectivesList->GetListSize(); i++)
-        {
-            uint8_t* flag = static_cast<uint8_t*>(mObjectivesList->GetElementBySlot(i));
-            const char* name = mObjectivesList->GetNameOfElementBySlot(i);
-            if(flag && *flag)
-            {
-                glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
-                rUIFont->DrawTextArgs(0.0f, y, 1, 1.0f, "%s: Complete", name ? name : "");
-            }
-            else
-            {
-                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-                rUIFont->DrawText(0.0f, y, 1, 1.0f, name ? name : "");
-            }
-            y += rUIFont->GetTextHeight();
-        }
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    }
+void AdventureLevel::RenderLetterbox()
+{
+    if(mParty.mLetterboxTimer <= 0) return;
+    const float a = mParty.mLetterboxTimer / 25.0f;
+    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, a * 85.0f, a);
+    BlackQuad(0.0f, cxCanvasHeightF - a * 85.0f, cxCanvasWidthF, cxCanvasHeightF, a);
+}
 
-    // 17. Letterbox.
-    if(mLetterboxTimer > 0)
-    {
-        const float a = mLetterboxTimer / 25.0f;
-        BlackQuad(0.0f, 0.0f, cxCanvasWidth, a * 85.0f, a);
-        BlackQuad(0.0f, cxCanvasHeight - a * 85.0f, cxCanvasWidth, cxCanvasHeight, a);
-    }
+void AdventureLevel::RenderRandomLevelReadout()
+{
+    if(!mIsRandomLevel) return;
+    AmberFont* font = mInterface.rUIFont;
+    DataLibrary* library = DataLibrary::Fetch();
+    SysVar* floor = library ? library->GetSysVar("Root/Variables/Chapter5/Scenes/iCurrentMinesFloor") : nullptr;
+    const float y = mInterface.rStaminaBarMiddle->GetHeight() + 8.0f;
+    font->DrawTextArgs(10.0f, y, 0, 1.0f, "Floor %i", floor ? static_cast<int>(floor->mValue) : 0);
+    font->DrawTextArgs(10.0f, y + font->GetTextHeight(), 0, 1.0f, "Seed: %i", 0);
+}
 
-    // 18. Random level readout.
-    if(mIsRandomLevel)
-    {
-        DataLibrary* library = DataLibrary::Fetch();
-        SysVar* floor = library ? library->GetSysVar("Root/Variables/Chapter5/Scenes/iCurrentMinesFloor") : nullptr;
-        const float y = rStaminaBarMiddle->GetHeight() + 8.0f;
-        rUIFont->DrawTextArgs(10.0f, y, 0, 1.0f, "Floor %i", floor ? static_cast<int>(floor->mValue) : 0);
-        rUIFont->DrawTextArgs(10.0f, y + rUIFont->GetTextHeight(), 0, 1.0f, "Seed: %i", 0);
-    }
-
-    // 19. Script fade layer 1, combat.
-    RenderScriptFade(1);
+void AdventureLevel::RenderCombat()
+{
     MapManager* maps = MapManager::Fetch();
     AdvCombat* combat = maps ? maps->GetAdventureCombat() : nullptr;
     if(combat) combat->Render();
+}
 
-    // 20. Full-screen animation.
-    if(mIsMajorAnimationMode)
-    {
-        AmberBitmap::DrawFullColor(QuillmossColor(0.0f, 0.0f, 0.0f, 0.75f));
-        PerMapAnimation* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->GetElementByName(mMajorAnimationName));
-        if(animation && animation->mImagesTotal > 0 && animation->mrImages && animation->mrImages[0])
-        {
-            float frame = animation->mFrameScale != 0.0f ? animation->mCurrentFrame / animation->mFrameScale : 0.0f;
-            if(frame < 0.0f) frame = 0.0f;
-            if(frame > animation->mImagesTotal - 1) frame = static_cast<float>(animation->mImagesTotal - 1);
-            AmberBitmap* image = animation->mrImages[static_cast<int>(frame)];
-            AmberBitmap* first = animation->mrImages[0];
-            if(image)
-                image->Draw((cxCanvasWidth - first->GetTrueWidth()) / 2.0f, (cxCanvasHeight - first->GetTrueHeight()) / 2.0f);
-        }
-    }
+void AdventureLevel::RenderMajorAnimation()
+{
+    if(!mIsMajorAnimationMode) return;
+    AmberBitmap::DrawFullColor(QuillmossColor(0.0f, 0.0f, 0.0f, 0.75f));
+    auto* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->GetElementByName(mMajorAnimationName));
+    if(!animation || animation->mImagesTotal <= 0 || !animation->mrImages || !animation->mrImages[0]) return;
+    float frame = animation->mFrameScale != 0.0f ? animation->mCurrentFrame / animation->mFrameScale : 0.0f;
+    if(frame < 0.0f) frame = 0.0f;
+    if(frame > animation->mImagesTotal - 1) frame = static_cast<float>(animation->mImagesTotal - 1);
+    AmberBitmap* image = animation->mrImages[static_cast<int>(frame)];
+    AmberBitmap* first = animation->mrImages[0];
+    if(image) image->Draw((cxCanvasWidthF - first->GetTrueWidth()) / 2.0f, (cxCanvasHeightF - first->GetTrueHeight()) / 2.0f);
+}
 
-    // 21. Dialogue and menus.
+void AdventureLevel::RenderDialogueAndMenus()
+{
     WorldDialogue* dialogue = WorldDialogue::Fetch();
-    if(dialogue && dialogue->IsVisible() && !mIsRestSequence) dialogue->Render();
+    if(dialogue && dialogue->IsVisible() && !mRest.mIsActive) dialogue->Render();
     if(mAdventureMenu && mAdventureMenu->NeedsToRender()) mAdventureMenu->Render();
     if(mDebugMenu && mDebugMenu->IsVisible()) mDebugMenu->Render();
     else if(mDebugMenu && mDebugMenuTookTick) mDebugMenu->RenderOverlay();
+}
 
-    // 22. Level fade.
-    if(mIsFadingIn || mIsTransitionOut || mForcedFade >= 0)
+void AdventureLevel::RenderLevelFade()
+{
+    const int forced = mTransition.mForcedFade;
+    if(!mTransition.mIsFadingIn && !mTransition.mIsTransitionOut && forced < 0) return;
+    float alpha = 0.0f;
+    if(forced == -1 && mTransition.mIsFadingIn)
     {
-        float alpha = 0.0f;
-        if(mForcedFade == -1 && mIsFadingIn)
-            alpha = mTransitionTimer < 10 ? 1.0f : 1.0f - (mTransitionTimer - 10) / 15.0f;
-        else if(mForcedFade == -1)
-            alpha = 0.0f;
-        else if(mForcedFade == 0)
-            alpha = 1.0f;
-        else if(mForcedFade > 0)
-            alpha = 1.0f - mForcedFade / 15.0f;
-        BlackQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight, alpha);
+        const int timer = mTransition.mFadeTimer;
+        alpha = timer < 10 ? 1.0f : 1.0f - (timer - 10) / 15.0f;
     }
+    else if(forced == -1)
+        alpha = 0.0f;
+    else if(forced == 0)
+        alpha = 1.0f;
+    else if(forced > 0)
+        alpha = 1.0f - forced / 15.0f;
+    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, alpha);
+}
 
-    // 23. Reinforcement pulse.
-    if(mIsPulseMode)
+void AdventureLevel::RenderReinforcementPulse()
+{
+    if(!mPulse.mIsActive) return;
+    const float pt = static_cast<float>(mPulse.mTimer);
+    float a = pt / 135.0f * 2.0f * cPi;
+    if(pt > 30.0f) a += (pt - 30.0f) / 4.5f * 2.0f * cPi;
+    const float r = EasingFunction::QuadraticIn(pt, 90.0f) * 2253.9f + 15.0f;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+    glBegin(GL_TRIANGLES);
+    for(int i = 0; i < 10; i++)
     {
-        const float pt = static_cast<float>(mPulseTimer);
-        float a = pt / 135.0f * 2.0f * cPi;
-        if(pt > 30.0f) a += (pt - 30.0f) / 4.5f * 2.0f * cPi;
-        const float r = EasingFunction::QuadraticIn(pt, 90.0f) * 2253.9f + 15.0f;
-        glDisable(GL_TEXTURE_2D);
-        glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-        glBegin(GL_TRIANGLES);
-        for(int i = 0; i < 10; i++)
-        {
-            const float a0 = i * 0.628308f + a;
-            const float a1 = (i + 1.001f) * 0.628308f + a;
-            glVertex2f(683.0f, 384.0f);
-            glVertex2f(683.0f + r * cosf(a0), 384.0f + r * sinf(a0));
-            glVertex2f(683.0f + 0.5f * r * cosf(a1), 384.0f + 0.5f * r * sinf(a1));
-        }
-        glEnd();
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        const float a0 = i * 0.628308f + a;
+        const float a1 = (i + 1.001f) * 0.628308f + a;
+        glVertex2f(683.0f, 384.0f);
+        glVertex2f(683.0f + r * cosf(a0), 384.0f + r * sinf(a0));
+        glVertex2f(683.0f + 0.5f * r * cosf(a1), 384.0f + 0.5f * r * sinf(a1));
     }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
-    // 24. Rest overlay.
-    if(mIsRestSequence)
-    {
-        const float rt = static_cast<float>(mRestTimer);
-        float alpha = rt < 30.0f ? rt / 30.0f : (rt < 60.0f ? 1.0f : 1.0f - (rt - 60.0f) / 30.0f);
-        BlackQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight, alpha);
-        if(dialogue && dialogue->IsVisible()) dialogue->Render();
-    }
+void AdventureLevel::RenderRestOverlay()
+{
+    if(!mRest.mIsActive) return;
+    const float rt = static_cast<float>(mRest.mTimer);
+    float alpha = rt < 30.0f ? rt / 30.0f : (rt < 60.0f ? 1.0f : 1.0f - (rt - 60.0f) / 30.0f);
+    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, alpha);
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    if(dialogue && dialogue->IsVisible()) dialogue->Render();
+}
 
-    // 25. Script fade layer 2.
-    RenderScriptFade(2);
-
-    // 26. Ray-collision debug lines: empty engine slots draw nothing.
-
-    // 27. A see-through minigame over everything, else the dance game.
+void AdventureLevel::RenderTopMinigame()
+{
+    // A see-through minigame over everything, else the dance game.
     if(mRunningMinigame) mRunningMinigame->Render();
     else if(mKPopDanceGame) mKPopDanceGame->Render();
 }

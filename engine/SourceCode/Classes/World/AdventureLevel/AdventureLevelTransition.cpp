@@ -104,28 +104,28 @@ const char* ReadForcePosField(const char* cursor, float& value)
 }
 } // namespace
 
-void AdventureLevel::SetTriggerScript(const char* path) { ResetString(mTriggerScript, path); }
+void AdventureLevel::SetTriggerScript(const char* path) { ResetString(mTriggers.mScript, path); }
 
 bool AdventureLevel::CheckActorAgainstTriggers(TilemapActor* actor)
 {
-    if(!actor || !mTriggerScript) return false;
+    if(!actor || !mTriggers.mScript) return false;
     xTriggerHandledUpdate = 0;
     LuaManager* lua = LuaManager::Fetch();
     const float left = actor->GetWorldX();
     const float top = actor->GetWorldY();
     const float right = left + 8.0f;
     const float bottom = top + 8.0f;
-    for(TriggerPackage* trigger = static_cast<TriggerPackage*>(mTriggerList->PushIterator()); trigger;
-        trigger = static_cast<TriggerPackage*>(mTriggerList->AutoIterate()))
+    for(TriggerPackage* trigger = static_cast<TriggerPackage*>(mTriggers.mList->PushIterator()); trigger;
+        trigger = static_cast<TriggerPackage*>(mTriggers.mList->AutoIterate()))
     {
         const TwoDimensionReal& zone = trigger->mDimensions;
         bool inside = left >= zone.mLft && right <= zone.mRgt && top >= zone.mTop && bottom <= zone.mBot;
         bool touches = left <= zone.mRgt && right >= zone.mLft && top <= zone.mBot && bottom >= zone.mTop;
         if(!inside && !touches) continue;
-        if(lua) lua->ExecuteLuaFile(mTriggerScript, 2, "S", trigger->mName, "N", inside ? 1.0 : 0.0);
+        if(lua) lua->ExecuteLuaFile(mTriggers.mScript, 2, "S", trigger->mName, "N", inside ? 1.0 : 0.0);
         if(xTriggerHandledUpdate)
         {
-            mTriggerList->PopIterator();
+            mTriggers.mList->PopIterator();
             break;
         }
     }
@@ -154,8 +154,8 @@ void AdventureLevel::RepositionActorToExit(const char* exitName, int facing, flo
     ExitPackage* exit = static_cast<ExitPackage*>(mExitList->GetElementByName(exitName));
     if(!exit)
     {
-        mArrivedOnStaircase = 0;
-        mIsStaircaseHold = 0;
+        mTransition.mArrivedOnStaircase = 0;
+        mTransition.mIsStaircaseHold = 0;
         DoorPackage* door = static_cast<DoorPackage*>(mDoorList->GetElementByName(exitName));
         if(!door)
         {
@@ -169,8 +169,8 @@ void AdventureLevel::RepositionActorToExit(const char* exitName, int facing, flo
         return;
     }
 
-    mArrivedOnStaircase = exit->mIsStaircase;
-    mIsStaircaseHold = exit->mIsStaircase;
+    mTransition.mArrivedOnStaircase = exit->mIsStaircase;
+    mTransition.mIsStaircaseHold = exit->mIsStaircase;
     actor->SetCollisionDepth(exit->mDepth);
     const float ex = static_cast<float>(exit->mX);
     const float ey = static_cast<float>(exit->mY);
@@ -222,33 +222,33 @@ void AdventureLevel::PlaceArrivingParty(AdventureLevel* next, TilemapActor* play
     }
     else
     {
-        next->RepositionActorToExit(exitName, mTransitionDirection, mTransitionPercentage, player);
+        next->RepositionActorToExit(exitName, mTransition.mDirection, mTransition.mPercentage, player);
     }
     const float x = player->GetWorldX();
     const float y = player->GetWorldY();
     const int facing = player->GetFacing();
     next->SetControlEntityID(player->GetID());
-    FillTrail(next->mFollowerTrail, x, y, facing, 0);
+    FillTrail(next->mParty.mFollowerTrail, x, y, facing, 0);
     for(int i = 0; i < followersTotal; i++)
     {
         TilemapActor* follower = followers[i];
         follower->SetPositionByPixel(x, y);
         follower->SetFacing(facing);
     }
-    if(mPlayerLightOn)
+    if(mLights.mPlayerLightOn)
     {
         next->ActivatePlayerLight();
-        next->SetPlayerLightPower(mPlayerLightPower);
-        next->SetPlayerLightPowerMax(mPlayerLightPowerMax);
+        next->SetPlayerLightPower(mLights.mPlayerLightPower);
+        next->SetPlayerLightPowerMax(mLights.mPlayerLightPowerMax);
     }
 }
 
 void AdventureLevel::RunPostArrivalCommand(AdventureLevel* next, TilemapActor* player,
                                            TilemapActor* const* followers, int followersTotal)
 {
-    if(!mTransitionPostExec) return;
+    if(!mTransition.mPostExec) return;
     const float S = TileLayer::cxSizePerTile;
-    const char* text = mTransitionPostExec;
+    const char* text = mTransition.mPostExec;
     if(player && !strncmp(text, "FORCEPOS:", 9))
     {
         float x = 0.0f, y = 0.0f, depth = 0.0f;
@@ -259,7 +259,7 @@ void AdventureLevel::RunPostArrivalCommand(AdventureLevel* next, TilemapActor* p
         player->SetCollisionDepth(static_cast<int>(depth));
         const float px = player->GetWorldX();
         const float py = player->GetWorldY();
-        FillTrail(next->mFollowerTrail, px, py, 0, static_cast<int>(depth));
+        FillTrail(next->mParty.mFollowerTrail, px, py, 0, static_cast<int>(depth));
         for(int i = 0; i < followersTotal; i++)
         {
             TilemapActor* follower = followers[i];
@@ -301,7 +301,7 @@ void AdventureLevel::RunPostArrivalCommand(AdventureLevel* next, TilemapActor* p
         player->SetFacing(facing);
         const float px = player->GetWorldX();
         const float py = player->GetWorldY();
-        FillTrail(next->mFollowerTrail, px, py, facing, 0);
+        FillTrail(next->mParty.mFollowerTrail, px, py, facing, 0);
         for(int i = 0; i < followersTotal; i++)
         {
             TilemapActor* follower = followers[i];
@@ -319,34 +319,34 @@ void AdventureLevel::RunPostArrivalCommand(AdventureLevel* next, TilemapActor* p
 bool AdventureLevel::HandleTransition()
 {
     // 1-2. The countdown.
-    if(!mTransitionDestinationMap) return false;
-    mIsTransitionOut = 1;
-    if(mTransitionCountdown == -1)
+    if(!mTransition.mDestinationMap) return false;
+    mTransition.mIsTransitionOut = 1;
+    if(mTransition.mCountdown == -1)
     {
-        mTransitionCountdown = 15;
+        mTransition.mCountdown = 15;
         return true;
     }
-    if(mTransitionCountdown > 0)
+    if(mTransition.mCountdown > 0)
     {
-        mTransitionCountdown--;
+        mTransition.mCountdown--;
         return true;
     }
 
     // 3. Special destinations.
     bool toSavePoint = false;
-    if(!strcasecmp(mTransitionDestinationMap, "LASTSAVE") && xLastSavePoint)
+    if(!strcasecmp(mTransition.mDestinationMap, "LASTSAVE") && xLastSavePoint)
     {
-        ResetString(mTransitionDestinationMap, xLastSavePoint);
+        ResetString(mTransition.mDestinationMap, xLastSavePoint);
         toSavePoint = true;
     }
-    else if(!strcasecmp(mTransitionDestinationMap, "RANDOMLEVEL"))
+    else if(!strcasecmp(mTransition.mDestinationMap, "RANDOMLEVEL"))
     {
         HandleTransitionToRandom();
         return true;
     }
 
     // 4. Remapped folder name.
-    const char* folder = mTransitionDestinationMap;
+    const char* folder = mTransition.mDestinationMap;
     for(int i = 0; i < xRemappingsTotal; i++)
     {
         const char* check = xRemappingsCheck ? xRemappingsCheck[i] : nullptr;
@@ -364,9 +364,9 @@ bool AdventureLevel::HandleTransition()
     {
         fprintf(stderr, "AdventureLevel:HandleTransition - Error, map name \"%s\" is not a plain folder name.\n",
                 folder);
-        ResetString(mTransitionDestinationMap, nullptr);
-        ResetString(mTransitionDestinationExit, nullptr);
-        mTransitionCountdown = -1;
+        ResetString(mTransition.mDestinationMap, nullptr);
+        ResetString(mTransition.mDestinationExit, nullptr);
+        mTransition.mCountdown = -1;
         return false;
     }
     const char* game = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
@@ -381,9 +381,9 @@ bool AdventureLevel::HandleTransition()
         fprintf(stderr, "AdventureLevel:HandleTransition - Error finding map data. %s - %i %i\n", folder,
                 hasConstructor ? 1 : 0, hasArchive ? 1 : 0);
         free(constructorPath);
-        ResetString(mTransitionDestinationMap, nullptr);
-        ResetString(mTransitionDestinationExit, nullptr);
-        mTransitionCountdown = -1;
+        ResetString(mTransition.mDestinationMap, nullptr);
+        ResetString(mTransition.mDestinationExit, nullptr);
+        mTransition.mCountdown = -1;
         return false;
     }
 
@@ -406,9 +406,9 @@ bool AdventureLevel::HandleTransition()
         free(constructorPath);
         if(maps) maps->ReceiveLevel(this);
         RegisterParty(party, nullptr);
-        ResetString(mTransitionDestinationMap, nullptr);
-        ResetString(mTransitionDestinationExit, nullptr);
-        mTransitionCountdown = -1;
+        ResetString(mTransition.mDestinationMap, nullptr);
+        ResetString(mTransition.mDestinationExit, nullptr);
+        mTransition.mCountdown = -1;
         return true;
     }
 
@@ -416,7 +416,7 @@ bool AdventureLevel::HandleTransition()
     if(party.mPlayer)
     {
         RegisterParty(party, next);
-        PlaceArrivingParty(next, party.mPlayer, party.mFollowers.data(), static_cast<int>(party.mFollowers.size()), mTransitionDestinationExit, toSavePoint);
+        PlaceArrivingParty(next, party.mPlayer, party.mFollowers.data(), static_cast<int>(party.mFollowers.size()), mTransition.mDestinationExit, toSavePoint);
     }
     RunPostArrivalCommand(next, party.mPlayer, party.mFollowers.data(), static_cast<int>(party.mFollowers.size()));
 
@@ -425,7 +425,7 @@ bool AdventureLevel::HandleTransition()
     free(constructorPath);
 
     // 12. The old level goes at the end of a later tick.
-    mTransitionCountdown = -1;
+    mTransition.mCountdown = -1;
     MemoryManager::AddGarbage(this, RootObject::DeleteThis);
     return true;
 }
@@ -467,9 +467,9 @@ void AdventureLevel::HandleTransitionToRandom()
         fprintf(stderr, "AdventureLevel:HandleTransitionToRandom - Error, no random level was made. Staying on this map.\n");
         if(maps) maps->ReceiveLevel(this);
         RegisterParty(party, nullptr);
-        ResetString(mTransitionDestinationMap, nullptr);
-        ResetString(mTransitionDestinationExit, nullptr);
-        mTransitionCountdown = -1;
+        ResetString(mTransition.mDestinationMap, nullptr);
+        ResetString(mTransition.mDestinationExit, nullptr);
+        mTransition.mCountdown = -1;
         return;
     }
     if(party.mPlayer)
@@ -483,7 +483,7 @@ void AdventureLevel::HandleTransitionToRandom()
     RunSuppressed(constructor, 1.0f);
     free(constructor);
 
-    mTransitionCountdown = -1;
+    mTransition.mCountdown = -1;
     MemoryManager::AddGarbage(this, RootObject::DeleteThis);
 }
 

@@ -53,15 +53,41 @@ void RaiseTo(int32_t& value, int32_t cap)
 
 void AdventureLevel::Update()
 {
-    // 1. Music layering; the invisibility flag is per tick.
+    // A step that answers true ends the tick.
     UpdateMusicLayering();
     xIsPlayerInInvisZone = 0;
+    if(UpdateHostedMinigames()) return;
+    UpdateScreenShake();
+    UpdateFallingRocks();
+    UpdatePerMapAnimations();
+    UpdateStaminaBarTimer();
+    if(mLights.mIsActive) UpdateEntityLightPositions();
+    UpdateCatalystChime();
+    ReadLoopEditingKeys();
+    UpdateImageLayers();
+    UpdateNotices();
+    const AdventureLevelTick tick = BeginTickHandOver();
+    if(UpdateRestSequence(tick)) return;
+    if(UpdateLevelFade()) return;
+    if(UpdateWorldDialogue(tick)) return;
+    if(UpdateReinforcementPulse()) return;
+    if(UpdateCombatAndMenu()) return;
+    if(HandleTransition()) return;
+    if(UpdateCutscenes(tick)) return;
+    BeginPlayerTurn(tick);
+    OfferAutoActivation();
+    if(HandleInputOrLockout(tick)) return;
+    FinishPlayerTurn();
+}
 
-    // 2-3. Hosted minigames own the tick while they run.
+// ---- The level's own timers and effects ---------------------------------------------------------
+bool AdventureLevel::UpdateHostedMinigames()
+{
+    // Each minigame owns the tick while it runs; a finished one goes once it is hidden.
     if(mRunningMinigame)
     {
         mRunningMinigame->Update();
-        if(!mRunningMinigame->IsGameFinished()) return;
+        if(!mRunningMinigame->IsGameFinished()) return true;
         if(!mRunningMinigame->IsVisible())
         {
             delete mRunningMinigame;
@@ -71,37 +97,43 @@ void AdventureLevel::Update()
     if(mKPopDanceGame)
     {
         mKPopDanceGame->Update();
-        if(mKPopDanceGame->IsActive()) return;
+        if(mKPopDanceGame->IsActive()) return true;
         if(!mKPopDanceGame->IsVisible())
         {
             delete mKPopDanceGame;
             mKPopDanceGame = nullptr;
         }
     }
+    return false;
+}
 
-    // 4. Screen shake.
-    if(mScreenShake > 0)
+void AdventureLevel::UpdateScreenShake()
+{
+    if(mShake.mTimer > 0)
     {
-        mScreenShake--;
-        if(mScreenShake == 0 && mShakeOffTicks > 0)
+        mShake.mTimer--;
+        if(mShake.mTimer == 0 && mShake.mOffTicks > 0)
         {
-            mScreenShake = -mShakeOffTicks;
-            if(mShakeVarianceTicks > 0) mScreenShake -= rand() % mShakeVarianceTicks;
+            mShake.mTimer = -mShake.mOffTicks;
+            if(mShake.mVarianceTicks > 0) mShake.mTimer -= rand() % mShake.mVarianceTicks;
         }
     }
-    else if(mScreenShake < 0)
+    else if(mShake.mTimer < 0)
     {
-        mScreenShake++;
-        if(mScreenShake == 0)
+        mShake.mTimer++;
+        if(mShake.mTimer == 0)
         {
-            mScreenShake = mShakeOnTicks;
-            if(mShakeSoundList->GetListSize() > 0)
-                PlaySoundNamed(static_cast<const char*>(mShakeSoundList->GetElementBySlot(rand() % mShakeSoundList->GetListSize())));
+            mShake.mTimer = mShake.mOnTicks;
+            AmberLinkedList* sounds = mShake.mSoundList;
+            if(sounds->GetListSize() > 0)
+                PlaySoundNamed(static_cast<const char*>(sounds->GetElementBySlot(rand() % sounds->GetListSize())));
         }
     }
+}
 
-    // 5. Falling rocks.
-    if(mRockFallChance > 0 && mRockFallChance >= rand() % 10000)
+void AdventureLevel::UpdateFallingRocks()
+{
+    if(mRocks.mFallChance > 0 && mRocks.mFallChance >= rand() % 10000)
     {
         SetMemoryData(__FILE__, __LINE__);
         FallingRockPack* rock = reinterpret_cast<FallingRockPack*>(quilmemoryalloc(sizeof(FallingRockPack)));
@@ -111,54 +143,59 @@ void AdventureLevel::Update()
             rock->mX = static_cast<float>(rand() % cxCanvasWidth);
             rock->mY = 0.0f;
             rock->mSpeed = 6.0f;
-            rock->rImage = mRockImageList->GetListSize() > 0
-                               ? static_cast<AmberBitmap*>(mRockImageList->GetElementBySlot(rand() % mRockImageList->GetListSize()))
+            AmberLinkedList* images = mRocks.mImageList;
+            rock->rImage = images->GetListSize() > 0
+                               ? static_cast<AmberBitmap*>(images->GetElementBySlot(rand() % images->GetListSize()))
                                : nullptr;
-            mFallingRockList->AddElementAsTail("X", rock, FreeThis);
+            mRocks.mFallingList->AddElementAsTail("X", rock, FreeThis);
         }
     }
-    for(int i = 0; i < mFallingRockList->GetListSize();)
+    for(int i = 0; i < mRocks.mFallingList->GetListSize();)
     {
-        FallingRockPack* rock = static_cast<FallingRockPack*>(mFallingRockList->GetElementBySlot(i));
+        FallingRockPack* rock = static_cast<FallingRockPack*>(mRocks.mFallingList->GetElementBySlot(i));
         rock->mY += rock->mSpeed;
         rock->mRotation += rock->mSpin;
-        if(rock->mY >= cxCanvasHeight) mFallingRockList->RemoveElementI(i);
+        if(rock->mY >= cxCanvasHeightF) mRocks.mFallingList->RemoveElementI(i);
         else i++;
     }
+}
 
-    // 6. Per-map animations.
+void AdventureLevel::UpdatePerMapAnimations()
+{
     for(PerMapAnimation* animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->PushIterator()); animation;
         animation = static_cast<PerMapAnimation*>(mPerMapAnimationList->AutoIterate()))
     {
         if(animation->mIsTicking) animation->Tick();
     }
+}
 
-    // 7. Stamina bar fade.
-    if(IsStaminaBarVisible()) RaiseTo(mStaminaBarTimer, 15);
-    else if(mStaminaBarTimer > 0) mStaminaBarTimer--;
+void AdventureLevel::UpdateStaminaBarTimer()
+{
+    if(IsStaminaBarVisible()) RaiseTo(mStamina.mBarTimer, 15);
+    else if(mStamina.mBarTimer > 0) mStamina.mBarTimer--;
+}
 
-    // 8. Lights follow their entities.
-    if(mIsLightingActive) UpdateEntityLightPositions();
+void AdventureLevel::UpdateCatalystChime()
+{
+    if(!mCatalystTone.mIsActive) return;
+    mCatalystTone.mTimer--;
+    if(mCatalystTone.mTimer > 0) return;
+    mCatalystTone.mIsActive = 0;
+    PlaySoundNamed("World|Catalyst");
+}
 
-    // 9. Catalyst chime.
-    if(mPlayCatalystTone)
-    {
-        mCatalystToneCountdown--;
-        if(mCatalystToneCountdown <= 0)
-        {
-            mPlayCatalystTone = 0;
-            PlaySoundNamed("World|Catalyst");
-        }
-    }
-
-    // 10. Music loop editing keys: the audio manager has no loop editing in
-    // this build, so the keys are read and change nothing.
+void AdventureLevel::ReadLoopEditingKeys()
+{
+    // The audio manager has no loop editing in this build, so the keys are
+    // read and change nothing.
     FirstPress("LoopBack");
     FirstPress("LoopForw");
+}
 
-    // 11. Image layers.
-    OverlayPackage* arrays[2] = {mBackgroundPacks, mForegroundPacks};
-    int totals[2] = {mBackgroundPacksTotal, mForegroundPacksTotal};
+void AdventureLevel::UpdateImageLayers()
+{
+    OverlayPackage* arrays[2] = {mImageLayers.mBackgroundPacks, mImageLayers.mForegroundPacks};
+    int totals[2] = {mImageLayers.mBackgroundPacksTotal, mImageLayers.mForegroundPacksTotal};
     for(int a = 0; a < 2; a++)
     {
         for(int i = 0; arrays[a] && i < totals[a]; i++)
@@ -174,157 +211,174 @@ void AdventureLevel::Update()
             pack.mOffsetY += pack.mAutoscrollY;
         }
     }
+}
 
-    // 12. Notices: expired ones leave the list through UpdateNotices.
-    UpdateNotices();
-
-    // 13. Controls lock and script fade.
+// ---- Handing the tick to one owner ----------------------------------------------------------------
+AdventureLevelTick AdventureLevel::BeginTickHandOver()
+{
     mDebugMenuTookTick = 0;
-    const bool controlsLocked = AreControlsLocked();
+    AdventureLevelTick tick;
+    tick.mControlsLocked = AreControlsLocked();
     UpdateScriptFade();
+    tick.mDialogue = WorldDialogue::Fetch();
+    tick.mCutscenes = CutsceneManager::Fetch();
+    tick.mDialogueVisible = tick.mDialogue && tick.mDialogue->IsVisible();
+    tick.mHasEvents = tick.mCutscenes && tick.mCutscenes->HasAnyEvents();
+    return tick;
+}
 
-    WorldDialogue* dialogue = WorldDialogue::Fetch();
-    CutsceneManager* cutscenes = CutsceneManager::Fetch();
-    const bool dialogueVisible = dialogue && dialogue->IsVisible();
-    const bool hasEvents = cutscenes && cutscenes->HasAnyEvents();
-
-    // 14. Rest sequence.
-    if(mIsRestSequence && mRestTimer <= 89)
+bool AdventureLevel::UpdateRestSequence(const AdventureLevelTick& tick)
+{
+    if(mRest.mIsActive && mRest.mTimer <= 89)
     {
-        if(mRestTimer == 30 && mAdventureMenu) mAdventureMenu->ExecuteRest();
-        if(mRestTimer == 35 && AdventureMenu::xRestResolveScript)
+        if(mRest.mTimer == 30 && mAdventureMenu) mAdventureMenu->ExecuteRest();
+        if(mRest.mTimer == 35 && AdventureMenu::xRestResolveScript)
         {
-            mRestTimer++;
+            mRest.mTimer++;
             if(LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(AdventureMenu::xRestResolveScript);
         }
-        if(dialogueVisible || hasEvents)
+        if(tick.mDialogueVisible || tick.mHasEvents)
         {
-            if(dialogue) dialogue->Update();
-            if(hasEvents) cutscenes->Update();
+            if(tick.mDialogue) tick.mDialogue->Update();
+            if(tick.mHasEvents) tick.mCutscenes->Update();
         }
         else
         {
-            mRestTimer++;
+            mRest.mTimer++;
         }
-        return;
+        return true;
     }
-    if(mIsRestSequence && mRestTimer > 89)
+    if(mRest.mIsActive && mRest.mTimer > 89)
     {
-        mRestTimer = 0;
-        mIsRestSequence = 0;
+        mRest.mTimer = 0;
+        mRest.mIsActive = 0;
     }
+    return false;
+}
 
-    // 15. Level fade.
-    if(mIsFadingIn || mIsTransitionOut)
+bool AdventureLevel::UpdateLevelFade()
+{
+    if(!mTransition.mIsFadingIn && !mTransition.mIsTransitionOut) return false;
+    mTransition.mFadeTimer++;
+    if(mTransition.mFadeTimer > 24)
     {
-        mTransitionTimer++;
-        if(mTransitionTimer > 24)
-        {
-            if(mIsFadingIn) mTransitionTimer = 0;
-            mIsFadingIn = 0;
-            if(mTransitionTimer <= 9) return;
-        }
-        else if(mIsTransitionOut)
-        {
-            mTransitionTimer = 25;
-            return;
-        }
+        if(mTransition.mIsFadingIn) mTransition.mFadeTimer = 0;
+        mTransition.mIsFadingIn = 0;
+        return mTransition.mFadeTimer <= 9;
     }
-
-    // 16. World dialogue.
-    if(dialogueVisible)
+    if(mTransition.mIsTransitionOut)
     {
-        dialogue->Update();
-        if(cutscenes && cutscenes->HasAnyEvents()) cutscenes->Update();
-        RaiseTo(mLetterboxTimer, 25);
-        if(mRunParallelDuringDialogue && cutscenes) cutscenes->UpdateParallelEvents();
-        return;
+        mTransition.mFadeTimer = 25;
+        return true;
     }
+    return false;
+}
 
-    // 17. Reinforcement pulse.
-    if(mIsPulseMode)
-    {
-        xClosestEnemy = 0.0f;
-        mPulseTimer++;
-        if(mPulseTimer >= 120) mIsPulseMode = 0;
-        return;
-    }
+bool AdventureLevel::UpdateWorldDialogue(const AdventureLevelTick& tick)
+{
+    if(!tick.mDialogueVisible) return false;
+    tick.mDialogue->Update();
+    if(tick.mCutscenes && tick.mCutscenes->HasAnyEvents()) tick.mCutscenes->Update();
+    RaiseTo(mParty.mLetterboxTimer, 25);
+    if(mRunParallelDuringDialogue && tick.mCutscenes) tick.mCutscenes->UpdateParallelEvents();
+    return true;
+}
 
-    // 18. Combat, then the adventure menu.
+bool AdventureLevel::UpdateReinforcementPulse()
+{
+    if(!mPulse.mIsActive) return false;
+    xClosestEnemy = 0.0f;
+    mPulse.mTimer++;
+    if(mPulse.mTimer >= 120) mPulse.mIsActive = 0;
+    return true;
+}
+
+bool AdventureLevel::UpdateCombatAndMenu()
+{
     MapManager* maps = MapManager::Fetch();
     AdvCombat* combat = maps ? maps->GetAdventureCombat() : nullptr;
     if(combat)
     {
         combat->Update();
-        if(combat->IsStoppingWorldUpdate()) return;
+        if(combat->IsStoppingWorldUpdate()) return true;
     }
     if(mAdventureMenu)
     {
         mAdventureMenu->Update();
-        if(mAdventureMenu->NeedsToBlockControls()) return;
+        if(mAdventureMenu->NeedsToBlockControls()) return true;
     }
+    return false;
+}
 
-    // 19. Transition.
-    if(HandleTransition()) return;
+bool AdventureLevel::UpdateCutscenes(const AdventureLevelTick& tick)
+{
+    if(!tick.mCutscenes || !tick.mCutscenes->HasAnyEvents()) return false;
+    tick.mCutscenes->Update();
+    RaiseTo(mParty.mLetterboxTimer, 25);
+    if(mRunParallelDuringCutscene) tick.mCutscenes->UpdateParallelEvents();
+    return true;
+}
 
-    // 20. Cutscenes, else the player's turn.
-    if(cutscenes && cutscenes->HasAnyEvents())
-    {
-        cutscenes->Update();
-        RaiseTo(mLetterboxTimer, 25);
-        if(mRunParallelDuringCutscene) cutscenes->UpdateParallelEvents();
-        return;
-    }
-
+// ---- The player's turn ----------------------------------------------------------------------------
+void AdventureLevel::BeginPlayerTurn(const AdventureLevelTick& tick)
+{
     SetCameraLocking(false);
-    if(cutscenes) cutscenes->UpdateParallelEvents();
+    if(tick.mCutscenes) tick.mCutscenes->UpdateParallelEvents();
+}
 
+void AdventureLevel::OfferAutoActivation()
+{
+    // Auto-firing actors are offered the leader's position until one accepts.
     if(TilemapActor::xAutofireCooldown > 0) TilemapActor::xAutofireCooldown--;
-    if(TilemapActor::xAutofireCooldown < 1)
+    if(TilemapActor::xAutofireCooldown >= 1) return;
+    EntityManager* entities = EntityManager::Fetch();
+    AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
+    for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
+        entity = static_cast<RootEntity*>(list->AutoIterate()))
     {
-        EntityManager* entities = EntityManager::Fetch();
-        AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
-        for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
-            entity = static_cast<RootEntity*>(list->AutoIterate()))
+        if(!entity->IsOfType(1003)) continue;
+        const FollowerTrail& trail = mParty.mFollowerTrail;
+        if(static_cast<TilemapActor*>(entity)->HandleAutoActivation(trail.mX[0], trail.mY[0]))
         {
-            if(!entity->IsOfType(1003)) continue;
-            if(static_cast<TilemapActor*>(entity)->HandleAutoActivation(mFollowerTrail.mX[0], mFollowerTrail.mY[0]))
-            {
-                list->PopIterator();
-                break;
-            }
+            list->PopIterator();
+            break;
         }
     }
+}
 
-    if(controlsLocked)
+bool AdventureLevel::HandleInputOrLockout(const AdventureLevelTick& tick)
+{
+    if(tick.mControlsLocked)
     {
-        RaiseTo(mLetterboxTimer, 25);
+        RaiseTo(mParty.mLetterboxTimer, 25);
+        return false;
+    }
+    if(mParty.mLetterboxTimer > 0) mParty.mLetterboxTimer--;
+    if(mDebugMenu && mDebugMenu->IsVisible())
+    {
+        mDebugMenuTookTick = 1;
+        mDebugMenu->Update();
+        return true;
+    }
+    if(FirstPress("OpenDebug"))
+    {
+        if(mDebugMenu) mDebugMenu->Show();
+    }
+    else if(mMenuOpenCooldown <= 0 && !(mAdventureMenu && mAdventureMenu->StartedHidingThisTick()) &&
+            FirstPress("Cancel"))
+    {
+        if(mAdventureMenu) mAdventureMenu->Show();
     }
     else
     {
-        if(mLetterboxTimer > 0) mLetterboxTimer--;
-        if(mDebugMenu && mDebugMenu->IsVisible())
-        {
-            mDebugMenuTookTick = 1;
-            mDebugMenu->Update();
-            return;
-        }
-        if(FirstPress("OpenDebug"))
-        {
-            if(mDebugMenu) mDebugMenu->Show();
-        }
-        else if(mMenuOpenCooldown <= 0 && !(mAdventureMenu && mAdventureMenu->StartedHidingThisTick()) &&
-                FirstPress("Cancel"))
-        {
-            if(mAdventureMenu) mAdventureMenu->Show();
-        }
-        else
-        {
-            HandlePlayerControls();
-        }
+        HandlePlayerControls();
     }
+    return false;
+}
 
-    if(mIsLightingActive) UpdateEntityLightPositions();
+void AdventureLevel::FinishPlayerTurn()
+{
+    if(mLights.mIsActive) UpdateEntityLightPositions();
     if(mMenuOpenCooldown > 0) mMenuOpenCooldown--;
     xEntitiesDrainStamina = 0;
 }
@@ -341,31 +395,31 @@ void AdventureLevel::HandlePlayerControls()
     if(!actor) return;
 
     // 1. Movement.
-    const bool moved = actor->HandlePlayerControls(!mIsPlayerExhausted);
+    const bool moved = actor->HandlePlayerControls(!mStamina.mIsExhausted);
     const float lastTick = actor->GetMovementLastTick();
 
     // 2. Footsteps while running.
     if(actor->IsRunning() && lastTick >= 1.0f)
     {
-        const char* footstep = actor->GetFootstepSFX(mFollowEntityIDList->GetListSize() > 0);
+        const char* footstep = actor->GetFootstepSFX(mParty.mFollowEntityIDList->GetListSize() > 0);
         if(footstep) PlaySoundNamed(footstep);
     }
 
     // 3. Stamina.
     if(actor->IsRunning() && moved && lastTick >= 1.0f && xEntitiesDrainStamina)
     {
-        mPlayerStamina -= 0.2f;
-        if(mPlayerStamina < 1.0f) mIsPlayerExhausted = 1;
+        mStamina.mCurrent -= 0.2f;
+        if(mStamina.mCurrent < 1.0f) mStamina.mIsExhausted = 1;
     }
     else
     {
-        if(!moved && lastTick < 1.0f) mPlayerStamina += 3.5f;
-        else mPlayerStamina += 0.5f;
-        if(mPlayerStamina < 20.0f) mIsPlayerExhausted = 1;
+        if(!moved && lastTick < 1.0f) mStamina.mCurrent += 3.5f;
+        else mStamina.mCurrent += 0.5f;
+        if(mStamina.mCurrent < 20.0f) mStamina.mIsExhausted = 1;
     }
-    if(mPlayerStamina < 0.0f) mPlayerStamina = 0.0f;
-    if(mPlayerStamina > mPlayerStaminaMax) mPlayerStamina = mPlayerStaminaMax;
-    if(mIsPlayerExhausted && mPlayerStamina >= 70.0f) mIsPlayerExhausted = 0;
+    if(mStamina.mCurrent < 0.0f) mStamina.mCurrent = 0.0f;
+    if(mStamina.mCurrent > mStamina.mMaximum) mStamina.mCurrent = mStamina.mMaximum;
+    if(mStamina.mIsExhausted && mStamina.mCurrent >= 70.0f) mStamina.mIsExhausted = 0;
 
     // 4. The party follows.
     if(moved)
@@ -374,7 +428,7 @@ void AdventureLevel::HandlePlayerControls()
     }
     else
     {
-        for(int i = 0; i < mFollowEntityIDList->GetListSize(); i++)
+        for(int i = 0; i < mParty.mFollowEntityIDList->GetListSize(); i++)
         {
             TilemapActor* follower = LocateFollowingActor(i);
             if(follower) follower->StopMoving();
@@ -404,7 +458,7 @@ bool AdventureLevel::CheckActorAgainstExits(TilemapActor* actor)
         if(exit->mIsStaircase)
         {
             fires = IsPointWithin2DReal(ex + ew / 2.0f, ey + eh / 2.0f, box);
-            if(fires && mIsStaircaseHold)
+            if(fires && mTransition.mIsStaircaseHold)
             {
                 stillInside = true;
                 continue;
@@ -418,25 +472,25 @@ bool AdventureLevel::CheckActorAgainstExits(TilemapActor* actor)
         mExitList->PopIterator();
 
         SetTransitionDestination(exit->mMapDestination, exit->mExitDestination);
-        mTransitionDirection = actor->GetFacing();
-        mTransitionPercentage = 0.5f;
-        if(exit->mW >= exit->mH && exit->mW > 0) mTransitionPercentage = (box.mLft - ex) / ew;
-        else if(exit->mH > 0) mTransitionPercentage = (box.mTop - ey) / eh;
+        mTransition.mDirection = actor->GetFacing();
+        mTransition.mPercentage = 0.5f;
+        if(exit->mW >= exit->mH && exit->mW > 0) mTransition.mPercentage = (box.mLft - ex) / ew;
+        else if(exit->mH > 0) mTransition.mPercentage = (box.mTop - ey) / eh;
 
-        mIsTransitionOut = 1;
-        if(mIsFadingIn)
+        mTransition.mIsTransitionOut = 1;
+        if(mTransition.mIsFadingIn)
         {
-            mIsFadingIn = 0;
-            mTransitionTimer = 15 - mTransitionTimer;
+            mTransition.mIsFadingIn = 0;
+            mTransition.mFadeTimer = 15 - mTransition.mFadeTimer;
         }
         else
         {
-            mTransitionTimer = 0;
+            mTransition.mFadeTimer = 0;
         }
         if(exit->mIsStaircase) PlaySoundNamed("World|Stairs");
         return true;
     }
-    if(!stillInside) mIsStaircaseHold = 0;
+    if(!stillInside) mTransition.mIsStaircaseHold = 0;
     return false;
 }
 
