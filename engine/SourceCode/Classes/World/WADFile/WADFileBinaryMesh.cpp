@@ -59,12 +59,12 @@ WAD_FloorPoly* WADFile::BuildPolyFrom(float x, float y, AmberLinkedList* referen
 
 AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
 {
-    if(!list || list->GetListSize() < 1 || mVerticesTotal < 1 || !mVertices) return nullptr;
-    float minX = mVertices[0].x, maxX = minX, minY = mVertices[0].y, maxY = minY;
-    for(int i = 1; i < mVerticesTotal; i++)
+    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices) return nullptr;
+    float minX = mMap.mVertices[0].x, maxX = minX, minY = mMap.mVertices[0].y, maxY = minY;
+    for(int i = 1; i < mMap.mVerticesTotal; i++)
     {
-        minX = std::min(minX, mVertices[i].x), maxX = std::max(maxX, mVertices[i].x);
-        minY = std::min(minY, mVertices[i].y), maxY = std::max(maxY, mVertices[i].y);
+        minX = std::min(minX, mMap.mVertices[i].x), maxX = std::max(maxX, mMap.mVertices[i].x);
+        minY = std::min(minY, mMap.mVertices[i].y), maxY = std::max(maxY, mMap.mVertices[i].y);
     }
     // Cell starts are counted, not summed, so huge coordinates cannot stall
     // the loop; a map wider than the cell limit is not meshed.
@@ -85,7 +85,7 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
         {
             float y = minY + 256.0f * static_cast<float>(cy);
             if(!(y < maxY) && !(cy == 0)) break;
-            Subdivide(x, y, x + 256.0f, y + 256.0f, mesh, mReferenceFloorList);
+            Subdivide(x, y, x + 256.0f, y + 256.0f, mesh, mFloors.mReferenceFloorList);
         }
     }
     for(int i = mesh->GetListSize() - 1; i >= 0; i--)
@@ -105,15 +105,15 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
 
     bool containsLine = false;
     std::vector<int> counted;
-    for(int i = 0; i < mLinedefsTotal && !containsLine; i++)
+    for(int i = 0; i < mMap.mLinedefsTotal && !containsLine; i++)
     {
-        const UDMFLinedef& line = mLinedefs[i];
-        if(line.v1 < 0 || line.v1 >= mVerticesTotal || line.v2 < 0 || line.v2 >= mVerticesTotal) continue;
-        bool hasFront = line.sidefront >= 0 && line.sidefront < mSidedefsTotal;
-        bool hasBack = line.sideback >= 0 && line.sideback < mSidedefsTotal;
-        if(hasFront && hasBack && mSidedefs[line.sidefront].sector == mSidedefs[line.sideback].sector) continue;
-        float ax = mVertices[line.v1].x, ay = mVertices[line.v1].y;
-        float bx = mVertices[line.v2].x, by = mVertices[line.v2].y;
+        const UDMFLinedef& line = mMap.mLinedefs[i];
+        if(line.v1 < 0 || line.v1 >= mMap.mVerticesTotal || line.v2 < 0 || line.v2 >= mMap.mVerticesTotal) continue;
+        bool hasFront = line.sidefront >= 0 && line.sidefront < mMap.mSidedefsTotal;
+        bool hasBack = line.sideback >= 0 && line.sideback < mMap.mSidedefsTotal;
+        if(hasFront && hasBack && mMap.mSidedefs[line.sidefront].sector == mMap.mSidedefs[line.sideback].sector) continue;
+        float ax = mMap.mVertices[line.v1].x, ay = mMap.mVertices[line.v1].y;
+        float bx = mMap.mVertices[line.v2].x, by = mMap.mVertices[line.v2].y;
         if(std::max(ax, bx) < x0 || std::min(ax, bx) > x1 || std::max(ay, by) < y0 || std::min(ay, by) > y1) continue;
         DebugManager::Print("Subdividing checks linedef %i.\n", i);
         bool aIn = ax >= x0 && ax <= x1 && ay >= y0 && ay <= y1;
@@ -166,9 +166,9 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
     }
 
     // The single-line split.
-    const UDMFLinedef& line = mLinedefs[counted[0]];
-    MeshPoint e1{mVertices[line.v1].x, mVertices[line.v1].y};
-    MeshPoint e2{mVertices[line.v2].x, mVertices[line.v2].y};
+    const UDMFLinedef& line = mMap.mLinedefs[counted[0]];
+    MeshPoint e1{mMap.mVertices[line.v1].x, mMap.mVertices[line.v1].y};
+    MeshPoint e2{mMap.mVertices[line.v2].x, mMap.mVertices[line.v2].y};
     std::vector<MeshPoint> slots;
     auto endAt = [&](float x, float y) { return Same(e1, x, y) || Same(e2, x, y); };
     for(float py : {y0, y1})

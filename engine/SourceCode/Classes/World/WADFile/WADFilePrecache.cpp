@@ -15,12 +15,6 @@
 #include <cstring>
 
 // ---- WAD_FloorPoly -----------------------------------------------------------------------------
-void WAD_FloorPoly::Initialize()
-{
-    memset(this, 0, sizeof(*this));
-    sector = -1;
-}
-
 void WAD_FloorPoly::AllocVertices(int count)
 {
     verticesTotal = 0;
@@ -93,7 +87,9 @@ void WAD_FloorPoly::DeleteThis(void* block)
 }
 
 // ---- The precache arrays -----------------------------------------------------------------------
-void WADFile::ClearPrecache()
+AmberLinkedList* WadFloors::NewReferenceList() { return new AmberLinkedList(true); }
+
+void WadFloors::ReleasePieces()
 {
     for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
     {
@@ -106,12 +102,20 @@ void WADFile::ClearPrecache()
     free(mFloorPolys);
     mFloorPolys = nullptr;
     mFloorPolysTotal = 0;
-    free(mWallPolys);
-    mWallPolys = nullptr;
-    mWallPolysTotal = 0;
     mIsPrecached = 0;
 }
 
+void WadFloors::Release()
+{
+    ReleasePieces();
+    delete mReferenceFloorList;
+}
+
+void WADFile::ClearPrecache()
+{
+    mFloors.ReleasePieces();
+    Renew(mWalls);
+}
 
 // ---- Point search ------------------------------------------------------------------------------
 namespace
@@ -159,8 +163,8 @@ WAD_FloorPoly* WADFile::FindContainingFloorPoly(float x, float y, AmberLinkedLis
 
 WAD_FloorPoly* WADFile::FindContainingFloorPoly(float x, float y)
 {
-    for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
-        if(FloorContains(&mFloorPolys[i], x, y)) return &mFloorPolys[i];
+    for(int i = 0; i < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; i++)
+        if(FloorContains(&mFloors.mFloorPolys[i], x, y)) return &mFloors.mFloorPolys[i];
     return nullptr;
 }
 
@@ -216,15 +220,15 @@ bool LiesWithin(const WAD_FloorPoly* inner, const WAD_FloorPoly* outer)
 
 int WADFile::GetConnectingLinedef(int vertex, int current, int previous, int sector, const int* involvement)
 {
-    if(!ValidIndex(vertex, mVerticesTotal) || !ValidIndex(current, mLinedefsTotal)) return -1;
-    if(!ValidIndex(sector, mSectorsTotal) || !involvement) return -1;
-    for(int i = 0; i < mLinedefsTotal; i++)
+    if(!ValidIndex(vertex, mMap.mVerticesTotal) || !ValidIndex(current, mMap.mLinedefsTotal)) return -1;
+    if(!ValidIndex(sector, mMap.mSectorsTotal) || !involvement) return -1;
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
     {
         if(i == current || i == previous || involvement[i] == 0) continue;
-        const UDMFLinedef& line = mLinedefs[i];
+        const UDMFLinedef& line = mMap.mLinedefs[i];
         if(line.v1 != vertex && line.v2 != vertex) continue;
-        bool front = ValidIndex(line.sidefront, mSidedefsTotal) && mSidedefs[line.sidefront].sector == sector;
-        bool back = ValidIndex(line.sideback, mSidedefsTotal) && mSidedefs[line.sideback].sector == sector;
+        bool front = ValidIndex(line.sidefront, mMap.mSidedefsTotal) && mMap.mSidedefs[line.sidefront].sector == sector;
+        bool back = ValidIndex(line.sideback, mMap.mSidedefsTotal) && mMap.mSidedefs[line.sideback].sector == sector;
         if(front || back) return i;
     }
     return -1;
@@ -232,8 +236,8 @@ int WADFile::GetConnectingLinedef(int vertex, int current, int previous, int sec
 
 WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* involvement)
 {
-    if(!ValidIndex(start, mLinedefsTotal) || sector < 0 || !involvement) return nullptr;
-    if(!ValidIndex(sector, mSectorsTotal)) return nullptr;
+    if(!ValidIndex(start, mMap.mLinedefsTotal) || sector < 0 || !involvement) return nullptr;
+    if(!ValidIndex(sector, mMap.mSectorsTotal)) return nullptr;
     DebugManager::Print("Scanning linedef polygon, start at %i\n", start);
 
     std::vector<int> chain{start};
@@ -241,9 +245,9 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
     int previous = -1;
     bool closed = false;
     // Every step uses up one side of one linedef, so the walk is bounded.
-    for(int guard = 0; guard <= 2 * mLinedefsTotal + 1; guard++)
+    for(int guard = 0; guard <= 2 * mMap.mLinedefsTotal + 1; guard++)
     {
-        const UDMFLinedef& line = mLinedefs[current];
+        const UDMFLinedef& line = mMap.mLinedefs[current];
         int next = GetConnectingLinedef(line.v1, current, previous, sector, involvement);
         if(next == -1) next = GetConnectingLinedef(line.v2, current, previous, sector, involvement);
         if(next == start)
@@ -256,10 +260,10 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
         previous = current;
         current = next;
         involvement[current]--;
-        UDMFLinedef& taken = mLinedefs[current];
+        UDMFLinedef& taken = mMap.mLinedefs[current];
         DebugManager::Print(" Next line is %i, sharing vertex %i, inv %i.\n", current, taken.v1, involvement[current]);
-        if(ValidIndex(taken.sidefront, mSidedefsTotal) && mSidedefs[taken.sidefront].sector == sector) taken.sidefront = -1;
-        if(ValidIndex(taken.sideback, mSidedefsTotal) && mSidedefs[taken.sideback].sector == sector) taken.sideback = -1;
+        if(ValidIndex(taken.sidefront, mMap.mSidedefsTotal) && mMap.mSidedefs[taken.sidefront].sector == sector) taken.sidefront = -1;
+        if(ValidIndex(taken.sideback, mMap.mSidedefsTotal) && mMap.mSidedefs[taken.sideback].sector == sector) taken.sideback = -1;
         chain.push_back(current);
     }
     if(!closed)
@@ -269,10 +273,10 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
     }
 
     // Vertex indices around the ring; the last repeats the first.
-    std::vector<int> indices{mLinedefs[start].v1, mLinedefs[start].v2};
+    std::vector<int> indices{mMap.mLinedefs[start].v1, mMap.mLinedefs[start].v2};
     for(size_t k = 1; k < chain.size(); k++)
     {
-        const UDMFLinedef& line = mLinedefs[chain[k]];
+        const UDMFLinedef& line = mMap.mLinedefs[chain[k]];
         int last = indices.back();
         if(k == 1 && line.v1 != last && line.v2 != last) std::swap(indices[0], indices[1]), last = indices.back();
         if(line.v1 == last) indices.push_back(line.v2);
@@ -293,7 +297,7 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
         WAD_FloorPoly::DeleteThis(polygon);
         return nullptr;
     }
-    for(size_t k = 0; k < indices.size(); k++) polygon->vertices[k] = mVertices[indices[k]];
+    for(size_t k = 0; k < indices.size(); k++) polygon->vertices[k] = mMap.mVertices[indices[k]];
 
     // An outline that covers nothing (repeated or collinear corners only) is no floor.
     Ring ring;
@@ -306,7 +310,7 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
         return nullptr;
     }
 
-    const UDMFSector& data = mSectors[sector];
+    const UDMFSector& data = mMap.mSectors[sector];
     polygon->polygonNumber = number;
     polygon->sector = sector;
     polygon->heightFloor = static_cast<int16_t>(data.heightfloor);
@@ -341,45 +345,45 @@ void WADFile::CheckInternalPolygons(WAD_FloorPoly* polygon, AmberLinkedList* lis
 void WADFile::PrecacheFloors()
 {
     DebugManager::PushPrint(false, "[Precache Floor Polys] Begin with %i linedefs, %i sidedefs, %i sectors.\n",
-                            mLinedefsTotal, mSidedefsTotal, mSectorsTotal);
-    if(!mReferenceFloorList) mReferenceFloorList = new AmberLinkedList(true);
-    mReferenceFloorList->ClearList();
-    if(mLinedefsTotal < 1 || !mLinedefs || !mVertices || !mSidedefs || !mSectors)
+                            mMap.mLinedefsTotal, mMap.mSidedefsTotal, mMap.mSectorsTotal);
+    if(!mFloors.mReferenceFloorList) mFloors.mReferenceFloorList = new AmberLinkedList(true);
+    mFloors.mReferenceFloorList->ClearList();
+    if(mMap.mLinedefsTotal < 1 || !mMap.mLinedefs || !mMap.mVertices || !mMap.mSidedefs || !mMap.mSectors)
     {
         DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
         return;
     }
 
     // 1. Involvement: how many sides of each line still bound a sector.
-    std::vector<int> involvement(static_cast<size_t>(mLinedefsTotal), 0);
-    for(int i = 0; i < mLinedefsTotal; i++)
+    std::vector<int> involvement(static_cast<size_t>(mMap.mLinedefsTotal), 0);
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
     {
-        const UDMFLinedef& line = mLinedefs[i];
-        if(!ValidIndex(line.v1, mVerticesTotal) || !ValidIndex(line.v2, mVerticesTotal)) continue;
-        if(line.v1 == line.v2 || mVertices[line.v1].CompareTo(mVertices[line.v2]))
+        const UDMFLinedef& line = mMap.mLinedefs[i];
+        if(!ValidIndex(line.v1, mMap.mVerticesTotal) || !ValidIndex(line.v2, mMap.mVerticesTotal)) continue;
+        if(line.v1 == line.v2 || mMap.mVertices[line.v1].CompareTo(mMap.mVertices[line.v2]))
         {
             DebugManager::ForcePrint("Warning: Linedef %i has no length and bounds nothing.\n", i);
             continue;
         }
-        bool hasFront = ValidIndex(line.sidefront, mSidedefsTotal);
-        bool hasBack = ValidIndex(line.sideback, mSidedefsTotal);
+        bool hasFront = ValidIndex(line.sidefront, mMap.mSidedefsTotal);
+        bool hasBack = ValidIndex(line.sideback, mMap.mSidedefsTotal);
         involvement[i] = hasBack ? 2 : 1;
-        if(hasFront && hasBack && mSidedefs[line.sidefront].sector == mSidedefs[line.sideback].sector) involvement[i] = 0;
+        if(hasFront && hasBack && mMap.mSidedefs[line.sidefront].sector == mMap.mSidedefs[line.sideback].sector) involvement[i] = 0;
     }
 
     // 2. Scan every sector side of every line.
     AmberLinkedList scanList(false);
     int count = 0;
-    for(int i = 0; i < mLinedefsTotal; i++)
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
     {
         if(involvement[i] == 0) continue;
-        int front = ValidIndex(mLinedefs[i].sidefront, mSidedefsTotal) ? mSidedefs[mLinedefs[i].sidefront].sector : -1;
+        int front = ValidIndex(mMap.mLinedefs[i].sidefront, mMap.mSidedefsTotal) ? mMap.mSidedefs[mMap.mLinedefs[i].sidefront].sector : -1;
         if(front != -1)
         {
             WAD_FloorPoly* polygon = ScanPolygon(count, i, front, involvement.data());
             if(polygon) scanList.AddElementAsTail("X", polygon), count++;
         }
-        int back = ValidIndex(mLinedefs[i].sideback, mSidedefsTotal) ? mSidedefs[mLinedefs[i].sideback].sector : -1;
+        int back = ValidIndex(mMap.mLinedefs[i].sideback, mMap.mSidedefsTotal) ? mMap.mSidedefs[mMap.mLinedefs[i].sideback].sector : -1;
         if(back != -1 && back != front)
         {
             WAD_FloorPoly* polygon = ScanPolygon(count, i, back, involvement.data());
@@ -398,7 +402,7 @@ void WADFile::PrecacheFloors()
     {
         WAD_FloorPoly* clone = polygon->Clone();
         clones.push_back(clone);
-        if(clone) mReferenceFloorList->AddElementAsTail("X", clone, WAD_FloorPoly::DeleteThis);
+        if(clone) mFloors.mReferenceFloorList->AddElementAsTail("X", clone, WAD_FloorPoly::DeleteThis);
     }
     auto cloneOf = [&](const WAD_FloorPoly* original) -> WAD_FloorPoly* {
         for(size_t k = 0; k < scanned.size(); k++)
@@ -466,13 +470,13 @@ void WADFile::PrecacheFloors()
     int total = pieces->GetListSize();
     if(total > 0)
     {
-        mFloorPolys = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly) * static_cast<size_t>(total)));
-        if(mFloorPolys)
+        mFloors.mFloorPolys = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly) * static_cast<size_t>(total)));
+        if(mFloors.mFloorPolys)
         {
             for(int i = 0; i < total; i++)
             {
                 WAD_FloorPoly* piece = static_cast<WAD_FloorPoly*>(pieces->GetElementBySlot(i));
-                WAD_FloorPoly& record = mFloorPolys[i];
+                WAD_FloorPoly& record = mFloors.mFloorPolys[i];
                 record.Initialize();
                 record.polygonNumber = i;
                 record.sector = piece->sector;
@@ -483,11 +487,11 @@ void WADFile::PrecacheFloors()
                 record.rFloorImage = piece->rFloorImage;
                 record.rCeilingImage = piece->rCeilingImage;
             }
-            mFloorPolysTotal = total;
+            mFloors.mFloorPolysTotal = total;
         }
     }
-    DebugManager::Print("Floor polys scanned: %i\n", mFloorPolysTotal);
-    if(mFloorPolysTotal > 0) mIsPrecached = 1;
+    DebugManager::Print("Floor polys scanned: %i\n", mFloors.mFloorPolysTotal);
+    if(mFloors.mFloorPolysTotal > 0) mFloors.mIsPrecached = 1;
     delete pieces;
     DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
 }
