@@ -30,25 +30,6 @@ struct CacheTexture
     const uint8_t* pixels; // inside the file's bytes
 };
 
-uint8_t* ReadTexturePixels(AmberBitmap* image, int& width, int& height)
-{
-    width = 0;
-    height = 0;
-    if(!image || !image->GetGLTextureHandle()) return nullptr;
-    glBindTexture(GL_TEXTURE_2D, image->GetGLTextureHandle());
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
-    uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
-    if(!pixels) return nullptr;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    width = w;
-    height = h;
-    return pixels;
-}
-
 // Truncates toward zero; values no texture could use give 0.
 float Truncated(float value)
 {
@@ -127,7 +108,7 @@ void WADFile::SaveToFile(const char* path)
         image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->AutoIterate()))
     {
         int width = 0, height = 0;
-        uint8_t* pixels = ReadTexturePixels(image, width, height);
+        uint8_t* pixels = image->ReadBackPixels(width, height);
         buffer.AppendInt16(static_cast<short>(width));
         buffer.AppendInt16(static_cast<short>(height));
         if(pixels) buffer.AppendVoidData(pixels, static_cast<unsigned>(width * height * 4));
