@@ -177,25 +177,13 @@ int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, flo
     }
 
     // End points first, so that touching ends meet whatever rounding does
-    // to the crossing test.
-    if(IsPointOnSegment(x1, y1, x2, y2, x3, y3))
+    // to the crossing test: each row is a segment and the end tested on it.
+    const float ends[4][6] = {{x1, y1, x2, y2, x3, y3}, {x1, y1, x2, y2, x4, y4},
+                              {x3, y3, x4, y4, x1, y1}, {x3, y3, x4, y4, x2, y2}};
+    for(const float* e : ends)
     {
-        Write(outX, outY, x3, y3);
-        return 1;
-    }
-    if(IsPointOnSegment(x1, y1, x2, y2, x4, y4))
-    {
-        Write(outX, outY, x4, y4);
-        return 1;
-    }
-    if(IsPointOnSegment(x3, y3, x4, y4, x1, y1))
-    {
-        Write(outX, outY, x1, y1);
-        return 1;
-    }
-    if(IsPointOnSegment(x3, y3, x4, y4, x2, y2))
-    {
-        Write(outX, outY, x2, y2);
+        if(!IsPointOnSegment(e[0], e[1], e[2], e[3], e[4], e[5])) continue;
+        Write(outX, outY, e[4], e[5]);
         return 1;
     }
 
