@@ -681,7 +681,7 @@ float WADFile::GetHeightAtPoint(float x, float y)
         }
         return 0.0f;
     }
-    WAD_FloorPoly* floor = FindContainingFloorPoly(x, y, mFloors.mReferenceFloorList, false);
+    WAD_FloorPoly* floor = FindReferenceFloor(x, y);
     return floor ? floor->heightFloor : 0.0f;
 }
 
@@ -710,7 +710,7 @@ float WADFile::GetHeightAtPoint(float x, float y, float z)
         return anyBelow ? best : lowest;
     }
 
-    WAD_FloorPoly* floor = FindContainingFloorPoly(x, y, mFloors.mReferenceFloorList, false);
+    WAD_FloorPoly* floor = FindReferenceFloor(x, y);
     if(!floor) return 0.0f;
     float height = floor->heightFloor;
     for(int i = 0; i < floor->floors3DTotal && floor->floors3DSectors; i++)

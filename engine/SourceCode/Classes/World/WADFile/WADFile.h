@@ -254,6 +254,9 @@ public:
 
 protected:
     void AppendLight(WorldLight* light);
+    // FindContainingFloorPoly(x, y, reference list, false), through the
+    // reference index while it matches the list.
+    WAD_FloorPoly* FindReferenceFloor(float x, float y);
     // Frees what a record owns and gives it its starting values again.
     template <typename Record>
     static void Renew(Record& record)

@@ -127,7 +127,7 @@ void WADFile::ProcessThingsLump(WAD_Directory_Entry* entry)
         if(!row) continue;
         WAD_WorldSprite* sprite = WAD_WorldSprite::Construct(x, -y, GetHeightAtPoint(x, -y), row->spriteName);
         if(!sprite) continue;
-        WAD_FloorPoly* floor = FindContainingFloorPoly(x, -y, mFloors.mReferenceFloorList, false);
+        WAD_FloorPoly* floor = FindReferenceFloor(x, -y);
         if(floor && floor->sector >= 0 && floor->sector < mMap.mSectorsTotal)
             sprite->brightness = mMap.mSectors[floor->sector].lightlevel / 255.0f;
         mThings.mThingList->AddElementAsTail("X", sprite, FreeThis);
