@@ -154,6 +154,25 @@ void AmberBitmap::AssignHandle(uint32_t texture, bool owns, bool keepSizes)
 
 void AmberBitmap::Bind() { glBindTexture(GL_TEXTURE_2D, mTextureHandle); }
 
+uint8_t* AmberBitmap::ReadBackPixels(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    if(!mTextureHandle) return nullptr;
+    glBindTexture(GL_TEXTURE_2D, mTextureHandle);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
+    uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
+    if(!pixels) return nullptr;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    width = w;
+    height = h;
+    return pixels;
+}
+
 void AmberBitmap::SetSizes(int width, int height)
 {
     mWidth = width;

@@ -102,6 +102,10 @@ public:
     bool GetInternalFlip() const { return mInternalFlip; }
     AmberLinkedList* GetAtlasList() { return mAtlasList; }
     void Bind();
+    // The RGBA pixels of the texture's level 0 as the context holds them,
+    // width x height (each side below 32768); null without a texture. Freed
+    // by the caller.
+    uint8_t* ReadBackPixels(int& width, int& height) const;
 
     void SetSizes(int width, int height);
     void SetTrueSizes(int width, int height);

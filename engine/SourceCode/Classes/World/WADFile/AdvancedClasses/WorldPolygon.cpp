@@ -35,26 +35,6 @@ float Distance(const Point3DPack& a, const Point3DPack& b)
     return sqrtf(dx * dx + dy * dy + dz * dz);
 }
 bool SamePoint(const Point3DPack& a, const Point3DPack& b) { return a.mX == b.mX && a.mY == b.mY && a.mZ == b.mZ; }
-
-// Reads the RGBA level-0 image of a texture; null when it has no texture.
-uint8_t* ReadBackTexture(AmberBitmap* image, int& width, int& height)
-{
-    width = 0;
-    height = 0;
-    if(!image || !image->GetGLTextureHandle()) return nullptr;
-    glBindTexture(GL_TEXTURE_2D, image->GetGLTextureHandle());
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
-    uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
-    if(!pixels) return nullptr;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    width = w;
-    height = h;
-    return pixels;
-}
 }
 
 float DotProduct(float a, float b, float c, float d, float e, float f) { return a * d + b * e + c * f; }
@@ -457,7 +437,7 @@ void WorldPolygon::WriteLightmapToBuffer(AmberAutoBuffer* buffer)
 {
     if(!buffer) return;
     int width = 0, height = 0;
-    uint8_t* pixels = ReadBackTexture(lightmap, width, height);
+    uint8_t* pixels = lightmap ? lightmap->ReadBackPixels(width, height) : nullptr;
     buffer->AppendInt16(static_cast<short>(width));
     buffer->AppendInt16(static_cast<short>(height));
     if(pixels) buffer->AppendVoidData(pixels, static_cast<unsigned>(width * height * 4));
