@@ -1,6 +1,8 @@
 #include "Macros/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 void TwoDimensionReal::Set(float left, float top, float right, float bottom)
 {
@@ -107,6 +109,13 @@ bool IsPointOnSegment(float ax, float ay, float bx, float by, float px, float py
 {
     if(px == ax && py == ay) return true;
     if(bx == ax && by == ay) return false;
+    // A point the tests below accept lies within the segment's box grown by
+    // a little more than the angle tolerance times its length (and the
+    // rounding of the coordinates); one farther out is refused without them.
+    float m = 2.0e-4f * (std::fabs(bx - ax) + std::fabs(by - ay)) +
+              1.0e-6f * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by) + std::fabs(px) + std::fabs(py));
+    if(px < std::min(ax, bx) - m || px > std::max(ax, bx) + m || py < std::min(ay, by) - m || py > std::max(ay, by) + m)
+        return false;
     float dap = std::hypot(px - ax, py - ay);
     float dab = std::hypot(bx - ax, by - ay);
     if(!(dap <= dab)) return false;
@@ -132,6 +141,21 @@ int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, fl
 
 int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY)
 {
+    // Segments whose boxes stand apart by more than the angle tolerance can
+    // allow over the whole pair (with the coordinates' rounding) meet by none
+    // of the tests below.
+    bool finite = true;
+    for(float v : {x1, y1, x2, y2, x3, y3, x4, y4}) finite = finite && std::isfinite(v);
+    if(finite)
+    {
+        float left = std::min(std::min(x1, x2), std::min(x3, x4)), right = std::max(std::max(x1, x2), std::max(x3, x4));
+        float top = std::min(std::min(y1, y2), std::min(y3, y4)), bottom = std::max(std::max(y1, y2), std::max(y3, y4));
+        float m = 3.0e-4f * ((right - left) + (bottom - top)) +
+                  1.0e-6f * (std::fabs(left) + std::fabs(right) + std::fabs(top) + std::fabs(bottom));
+        if(std::min(x3, x4) > std::max(x1, x2) + m || std::max(x3, x4) < std::min(x1, x2) - m ||
+           std::min(y3, y4) > std::max(y1, y2) + m || std::max(y3, y4) < std::min(y1, y2) - m)
+            return 0;
+    }
     const float s1x = x2 - x1;
     const float s1y = y2 - y1;
     const float s2x = x4 - x3;

@@ -82,17 +82,33 @@ void WADFile::ReceiveWorldPolygons(AmberLinkedList* list)
 
 float WADFile::GetCorrectZ(WAD_FloorPoly* polygon, int j, bool floor)
 {
+    return CorrectZAmong(polygon, j, floor, AlignedLines(mMap));
+}
+
+std::vector<int> WADFile::AlignedLines(const WadMap& map)
+{
+    std::vector<int> lines;
+    for(int i = 0; i < map.mLinedefsTotal && map.mLinedefs; i++)
+    {
+        const UDMFLinedef& line = map.mLinedefs[i];
+        if(!line.alignFloor || line.sideback < 0 || line.sideback >= map.mSidedefsTotal) continue;
+        if(line.sidefront < 0 || line.sidefront >= map.mSidedefsTotal) continue;
+        lines.push_back(i);
+    }
+    return lines;
+}
+
+float WADFile::CorrectZAmong(WAD_FloorPoly* polygon, int j, bool floor, const std::vector<int>& aligned)
+{
     if(!polygon || !polygon->vertices || j < 0 || j >= polygon->verticesTotal) return 0.0f;
     int sector = polygon->sector;
     if(sector < 0 || sector >= mMap.mSectorsTotal || !mMap.mSectors) return 0.0f;
     const UDMFVertex& vertex = polygon->vertices[j];
     if(!floor) return vertex.hasZCeiling ? vertex.zceiling : static_cast<float>(mMap.mSectors[sector].heightceiling);
     if(vertex.hasZFloor) return vertex.zfloor;
-    for(int i = 0; i < mMap.mLinedefsTotal && mMap.mLinedefs; i++)
+    for(int i : aligned)
     {
         const UDMFLinedef& line = mMap.mLinedefs[i];
-        if(!line.alignFloor || line.sideback < 0 || line.sideback >= mMap.mSidedefsTotal) continue;
-        if(line.sidefront < 0 || line.sidefront >= mMap.mSidedefsTotal) continue;
         bool touches = false;
         for(int v : {line.v1, line.v2})
             if(v >= 0 && v < mMap.mVerticesTotal && mMap.mVertices[v].x == vertex.x && mMap.mVertices[v].y == vertex.y) touches = true;
@@ -117,17 +133,18 @@ void WADFile::SubdividePolygons()
         if(polygon) mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
     };
 
+    // The lines that align floors, in index order, for the walls and the floors.
+    const std::vector<int> aligned = AlignedLines(mMap);
+
     // Walls.
     for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
     {
         const WAD_WallPoly& wall = mWalls.mWallPolys[w];
         if(!wall.rImage || wall.is3DFloorWall) continue;
         float t1 = wall.top, t2 = wall.top;
-        for(int i = 0; i < mMap.mLinedefsTotal && mMap.mLinedefs; i++)
+        for(int i : aligned)
         {
             const UDMFLinedef& line = mMap.mLinedefs[i];
-            if(!line.alignFloor || line.sideback < 0 || line.sideback >= mMap.mSidedefsTotal) continue;
-            if(line.sidefront < 0 || line.sidefront >= mMap.mSidedefsTotal) continue;
             int sideSector = line.alignFloor == 2 ? mMap.mSidedefs[line.sidefront].sector : mMap.mSidedefs[line.sideback].sector;
             if(sideSector < 0 || sideSector >= mMap.mSectorsTotal) continue;
             float height = static_cast<float>(mMap.mSectors[sideSector].heightfloor);
@@ -196,7 +213,7 @@ void WADFile::SubdividePolygons()
             {
                 int slot = reverse ? n - 1 - j : j;
                 const UDMFVertex& vertex = floorPoly->vertices[j];
-                float height = fixedZ ? z : GetCorrectZ(floorPoly, j, !reverse);
+                float height = fixedZ ? z : CorrectZAmong(floorPoly, j, !reverse, aligned);
                 polygon->SetPoint(slot, vertex.x, vertex.y, height);
                 polygon->SetTexCoord(slot, (vertex.x + px) / 64.0f, (vertex.y + py) / 64.0f);
             }

@@ -173,7 +173,7 @@ WAD_FloorPoly* WADFile::FindContainingFloorPoly(float x, float y)
     if(grid.IsBuilt() && static_cast<int>(grid.Polygons().size()) == mFloors.mFloorPolysTotal &&
        (mFloors.mFloorPolysTotal == 0 || grid.Polygons().front() == mFloors.mFloorPolys))
     {
-        int found = grid.FirstWhere(x, y, [&](int i) { return FloorContains(grid.Polygons()[i], x, y); });
+        int found = grid.FirstWhere(x, y, [&](int i) { return grid.Holds(i, x, y); });
         return found < 0 ? nullptr : grid.Polygons()[found];
     }
     for(int i = 0; i < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; i++)
@@ -225,7 +225,7 @@ WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
     const std::vector<WAD_FloorPoly*>& polygons = mGrid.Polygons();
     mScratch.clear();
     mGrid.FirstWhere(x, y, [&](int i) {
-        if(FloorContains(polygons[i], x, y)) mScratch.push_back(i);
+        if(mGrid.Holds(i, x, y)) mScratch.push_back(i);
         return false;
     });
     std::vector<WAD_FloorPoly*> matches;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 float WorldPolygon::xLightmapRatioX = 1.0f;
 float WorldPolygon::xLightmapRatioY = 1.0f;
@@ -416,17 +417,21 @@ void WorldPolygon::WriteToBuffer(WADFile* file, AmberAutoBuffer* buffer, bool du
     if(!buffer) return;
     if(file) isSky = file->IsSkyTexture(rTexture) ? 1 : 0;
     int count = pointsTotal < 0 ? 0 : (pointsTotal > 255 ? 255 : pointsTotal);
-    buffer->AppendUInt8(static_cast<uint8_t>(count));
+    // The count and the seven little-endian floats of each point, in one append.
+    uint8_t record[1 + 255 * 28];
+    record[0] = static_cast<uint8_t>(count);
+    uint8_t* out = record + 1;
     for(int i = 0; i < count; i++)
     {
-        buffer->AppendFloat(points[i].mX);
-        buffer->AppendFloat(points[i].mY);
-        buffer->AppendFloat(points[i].mZ);
-        buffer->AppendFloat(texCoords[i].mX);
-        buffer->AppendFloat(texCoords[i].mY);
-        buffer->AppendFloat(lightmapCoords[i].mX);
-        buffer->AppendFloat(lightmapCoords[i].mY);
+        for(float value : {points[i].mX, points[i].mY, points[i].mZ, texCoords[i].mX, texCoords[i].mY, lightmapCoords[i].mX,
+                           lightmapCoords[i].mY})
+        {
+            uint32_t bits;
+            memcpy(&bits, &value, 4);
+            for(int b = 0; b < 4; b++) *out++ = static_cast<uint8_t>(bits >> (8 * b));
+        }
     }
+    buffer->AppendVoidData(record, static_cast<unsigned>(out - record));
     if(!file) buffer->AppendInt16(-1);
     else if(dummyTexture) buffer->AppendStringWithoutNull("DummyTex");
     else if(isSky) buffer->AppendInt16(-2);
