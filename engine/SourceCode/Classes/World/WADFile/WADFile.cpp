@@ -667,6 +667,11 @@ void WADFile::GetPositionOfVertex(int index, float& x, float& y)
 int WADFile::GetIndexOfCompressedTexture(AmberBitmap* image)
 {
     if(!mCache.mCompressedTextureList || !image) return -1;
+    if(mCache.mTextureSlots.Indexes(mCache.mCompressedTextureList))
+    {
+        auto found = mCache.mTextureSlots.mSlots.find(image);
+        return found == mCache.mTextureSlots.mSlots.end() ? -1 : found->second;
+    }
     return mCache.mCompressedTextureList->GetSlotOfElementByPtr(image);
 }
 
