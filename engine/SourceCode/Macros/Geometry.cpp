@@ -166,18 +166,16 @@ int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, flo
 {
     // Segments whose boxes stand apart by more than the angle tolerance can
     // allow over the whole pair (with the coordinates' rounding) meet by none
-    // of the tests below.
-    bool finite = true;
-    for(float v : {x1, y1, x2, y2, x3, y3, x4, y4}) finite = finite && std::isfinite(v);
-    if(finite)
+    // of the tests below. The margin bounds that allowance from above; with
+    // a coordinate that is not a number no comparison holds and nothing is
+    // refused here.
     {
-        float left = std::min(std::min(x1, x2), std::min(x3, x4)), right = std::max(std::max(x1, x2), std::max(x3, x4));
-        float top = std::min(std::min(y1, y2), std::min(y3, y4)), bottom = std::max(std::max(y1, y2), std::max(y3, y4));
-        float m = 3.0e-4f * ((right - left) + (bottom - top)) +
-                  1.0e-6f * (std::fabs(left) + std::fabs(right) + std::fabs(top) + std::fabs(bottom));
-        if(std::min(x3, x4) > std::max(x1, x2) + m || std::max(x3, x4) < std::min(x1, x2) - m ||
-           std::min(y3, y4) > std::max(y1, y2) + m || std::max(y3, y4) < std::min(y1, y2) - m)
-            return 0;
+        const float m = 3.0e-4f * (std::fabs(x1 - x2) + std::fabs(x3 - x4) + std::fabs(x1 - x3) + std::fabs(y1 - y2) +
+                                   std::fabs(y3 - y4) + std::fabs(y1 - y3)) +
+                        1.0e-6f * (std::fabs(x1) + std::fabs(x2) + std::fabs(x3) + std::fabs(x4) + std::fabs(y1) +
+                                   std::fabs(y2) + std::fabs(y3) + std::fabs(y4));
+        auto beyond = [m](float a1, float a2, float b1, float b2) { return b1 > a1 + m && b1 > a2 + m && b2 > a1 + m && b2 > a2 + m; };
+        if(beyond(x1, x2, x3, x4) || beyond(x3, x4, x1, x2) || beyond(y1, y2, y3, y4) || beyond(y3, y4, y1, y2)) return 0;
     }
     const float s1x = x2 - x1;
     const float s1y = y2 - y1;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace
@@ -45,13 +46,18 @@ WAD_FloorPoly* NewPieceFrom(const WAD_FloorPoly* source)
 
 struct Mesher
 {
+    Mesher(const WadMap& map, AmberLinkedList* mesh, std::function<WAD_FloorPoly*(float, float)> sourceAt, bool onlyFlatted)
+        : map(map), mesh(mesh), sourceAt(std::move(sourceAt)), onlyFlatted(onlyFlatted)
+    {
+    }
+
     const WadMap& map;
     AmberLinkedList* mesh;
     // The reference floor under a point.
     std::function<WAD_FloorPoly*(float, float)> sourceAt;
     // Pieces that would take no floor or no ceiling image are not made (the
     // mesh drops them).
-    bool onlyFlatted = false;
+    bool onlyFlatted;
 
     // A line can split a cell when its ends are vertices and it does not
     // have the same sector on both sides.
@@ -85,6 +91,12 @@ struct Mesher
     // Covers the cell with pieces, testing only the candidate lines (in
     // ascending index order; any line that can meet the cell among them).
     void Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth);
+
+    // The near and counted lines of each depth the recursion reaches, kept
+    // between cells.
+    static constexpr int cxDepths = 18;
+    std::vector<int> nearAt[cxDepths];
+    std::vector<int> countedAt[cxDepths];
 };
 }
 
@@ -111,7 +123,7 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
         return nullptr;
     }
     AmberLinkedList* mesh = new AmberLinkedList(true);
-    Mesher mesher{mMap, mesh, [this](float x, float y) { return FindReferenceFloor(x, y); }, true};
+    Mesher mesher(mMap, mesh, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
     int columns = static_cast<int>(spanX / 256.0) + 1;
     int rows = static_cast<int>(spanY / 256.0) + 1;
 
@@ -166,7 +178,7 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
 
 void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* mesh, AmberLinkedList* reference, int depth)
 {
-    Mesher mesher{mMap, mesh, [reference](float x, float y) { return FindContainingFloorPoly(x, y, reference, false); }};
+    Mesher mesher(mMap, mesh, [reference](float x, float y) { return FindContainingFloorPoly(x, y, reference, false); }, false);
     std::vector<int> lines;
     for(int i = 0; i < mMap.mLinedefsTotal; i++) lines.push_back(i);
     mesher.Cell(x0, y0, x1, y1, lines, depth);
@@ -182,8 +194,12 @@ void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>
     // The lines are tested in index order up to the first that lies inside
     // the cell; every line whose box meets the cell is kept for the quarters.
     bool containsLine = false;
-    std::vector<int> counted;
-    std::vector<int> near;
+    std::vector<int> ownCounted, ownNear;
+    bool shared = depth >= 0 && depth < cxDepths;
+    std::vector<int>& counted = shared ? countedAt[depth] : ownCounted;
+    std::vector<int>& near = shared ? nearAt[depth] : ownNear;
+    counted.clear();
+    near.clear();
     for(int i : candidates)
     {
         if(!Splits(i)) continue;

@@ -228,7 +228,11 @@ WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
         if(mGrid.Holds(i, x, y)) mScratch.push_back(i);
         return false;
     });
-    std::vector<WAD_FloorPoly*> matches;
+    // ChooseMatch without gathering the matches: their count, the first, and
+    // the first that is not a hole of its enclosing polygon's sector.
+    int matches = 0;
+    WAD_FloorPoly* first = nullptr;
+    WAD_FloorPoly* firstNotHole = nullptr;
     for(int i : mScratch)
     {
         bool innerHolds = false;
@@ -236,9 +240,14 @@ WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
             if(std::binary_search(mInner[i].begin(), mInner[i].end(), j)) innerHolds = true;
         for(WAD_FloorPoly* foreign : mForeign[i])
             if(FloorContains(foreign, x, y)) innerHolds = true;
-        if(!innerHolds) matches.push_back(polygons[i]);
+        if(innerHolds) continue;
+        WAD_FloorPoly* polygon = polygons[i];
+        if(matches++ == 0) first = polygon;
+        if(!firstNotHole && (!polygon->rEnclosingPolygon || polygon->rEnclosingPolygon->sector != polygon->sector))
+            firstNotHole = polygon;
     }
-    return ChooseMatch(matches);
+    if(matches == 0) return nullptr;
+    return matches == 1 ? first : firstNotHole;
 }
 
 // ---- The sector scan ---------------------------------------------------------------------------
