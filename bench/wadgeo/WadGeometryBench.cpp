@@ -1,7 +1,8 @@
-// Building the world geometry of every map of freedoom2.wad: reading the
-// file, the floors, walls and things of the level, the world polygons and the
-// geometry cache, timed per map; beside it, in the same run, a node builder
-// (zdbsp) building every map of the same file, and a raw read of the file.
+// Building the world geometry of every map of freedoom2.wad: the file read
+// once, then for each map a level that takes the file's bytes and builds the
+// floors, walls and things, the world polygons and the geometry cache, timed
+// per map; beside it, in the same run, a node builder (zdbsp) building every
+// map of the same file, and the level's read of the file against a raw read.
 // Skipped when the WAD is not at hand; reported, never failing.
 #include "Classes/World/WADFile/WADFile.h"
 #include "Global/Global.h"
@@ -64,18 +65,33 @@ struct Quiet
     }
 };
 
-// Seconds to build and cache one map; negative when the map is not in the file.
-double BuildMap(const std::string& wad, int map, const std::string& cache)
+// Seconds to build and cache one map from the file's bytes (a level reads
+// the whole file); negative when the map is not in the file.
+double BuildMap(const std::vector<uint8_t>& bytes, int map, const std::string& cache)
 {
     Clock::time_point start = Clock::now();
     WADFile level;
     level.Clear(false);
-    level.ParseFile(wad.c_str());
+    level.ParseMemory(bytes.data(), static_cast<int64_t>(bytes.size()));
     level.BeginLevel(map);
     if(!level.IsLevelActive()) return -1.0;
     level.BuildLighting();
     level.SaveToFile(cache.c_str());
     return Since(start);
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& wad)
+{
+    std::vector<uint8_t> bytes;
+    FILE* file = fopen(wad.c_str(), "rb");
+    if(!file) return bytes;
+    fseek(file, 0, SEEK_END);
+    long size = ftell(file);
+    fseek(file, 0, SEEK_SET);
+    bytes.resize(static_cast<size_t>(size > 0 ? size : 0));
+    if(fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+    fclose(file);
+    return bytes;
 }
 
 double ReadWad(const std::string& wad)
@@ -146,12 +162,15 @@ int main()
     std::vector<double> totals, peers, ratios, reads, raws, readRatios;
     for(int pair = 0; pair < pairs; pair++)
     {
-        double total = 0.0;
+        // Like the node builder: the file is read once, then every map is built.
+        Clock::time_point start = Clock::now();
+        std::vector<uint8_t> bytes = ReadBytes(wad);
+        double total = Since(start);
         {
             Quiet quiet;
             for(int map = 0; map < WADFile::cxLevelSlotsTotal; map++)
             {
-                double seconds = BuildMap(wad, map, cache);
+                double seconds = BuildMap(bytes, map, cache);
                 if(seconds < 0.0) continue;
                 perMap[map].push_back(seconds);
                 total += seconds;
@@ -164,17 +183,23 @@ int main()
             peers.push_back(peer);
             ratios.push_back(total / peer);
         }
-        double read = 0.0, raw = 0.0;
+        // The level's read of the file and a raw read, five of each in turn.
+        std::vector<double> pairReads, pairRaws;
+        for(int k = 0; k < 5; k++)
         {
-            Quiet quiet;
-            read = ReadWad(wad);
+            double read = 0.0;
+            {
+                Quiet quiet;
+                read = ReadWad(wad);
+            }
+            double raw = RawRead(wad);
+            if(read > 0.0 && raw > 0.0) pairReads.push_back(read), pairRaws.push_back(raw);
         }
-        raw = RawRead(wad);
-        if(read > 0.0 && raw > 0.0)
+        if(!pairReads.empty())
         {
-            reads.push_back(read);
-            raws.push_back(raw);
-            readRatios.push_back(read / raw);
+            reads.push_back(Median(pairReads));
+            raws.push_back(Median(pairRaws));
+            readRatios.push_back(reads.back() / raws.back());
         }
     }
     remove(cache.c_str());
