@@ -257,6 +257,9 @@ protected:
     // FindContainingFloorPoly(x, y, reference list, false), through the
     // reference index while it matches the list.
     WAD_FloorPoly* FindReferenceFloor(float x, float y);
+    // BuildBinaryMesh appending its pieces to output; false when the map
+    // cannot be meshed.
+    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output);
     // The linedefs, in index order, that can align a floor (special 181 with
     // both sides), and GetCorrectZ looking only at them.
     static std::vector<int> AlignedLines(const WadMap& map);

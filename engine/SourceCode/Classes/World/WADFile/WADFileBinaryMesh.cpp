@@ -108,6 +108,18 @@ WAD_FloorPoly* WADFile::BuildPolyFrom(float x, float y, AmberLinkedList* referen
 AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
 {
     if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices) return nullptr;
+    AmberLinkedList* mesh = new AmberLinkedList(true);
+    if(!MeshInto(list, mesh))
+    {
+        delete mesh;
+        return nullptr;
+    }
+    return mesh;
+}
+
+bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output)
+{
+    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || !output) return false;
     float minX = mMap.mVertices[0].x, maxX = minX, minY = mMap.mVertices[0].y, maxY = minY;
     for(int i = 1; i < mMap.mVerticesTotal; i++)
     {
@@ -120,10 +132,10 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
     if(!std::isfinite(spanX) || !std::isfinite(spanY) || spanX > cxMaxMeshCells * 256.0 || spanY > cxMaxMeshCells * 256.0)
     {
         DebugManager::ForcePrint("Warning: The map spans %.0f by %.0f units, too wide for the binary mesh.\n", spanX, spanY);
-        return nullptr;
+        return false;
     }
-    AmberLinkedList* mesh = new AmberLinkedList(true);
-    Mesher mesher(mMap, mesh, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
+    // Only pieces with both flats are made: the mesh keeps no other.
+    Mesher mesher(mMap, output, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
     int columns = static_cast<int>(spanX / 256.0) + 1;
     int rows = static_cast<int>(spanY / 256.0) + 1;
 
@@ -168,12 +180,7 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
             mesher.Cell(x, y, x + 256.0f, y + 256.0f, cellLines, 0);
         }
     }
-    for(void* p = mesh->SetToHeadAndReturn(); p; p = mesh->IncrementAndGetRandomPointerEntry())
-    {
-        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(p);
-        if(!polygon->rFloorImage || !polygon->rCeilingImage) mesh->RemoveRandomPointerEntry();
-    }
-    return mesh;
+    return true;
 }
 
 void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* mesh, AmberLinkedList* reference, int depth)

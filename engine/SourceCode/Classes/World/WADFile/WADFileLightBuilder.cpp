@@ -278,15 +278,12 @@ void WADFile::SubdividePolygons()
 void WADFile::ComputeNormals()
 {
     if(!mWorld.mWorldPolygonList) return;
+    // Each polygon's normal is taken from its own points before they move.
     for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
         polygon->ComputeNormal();
         polygon->ComputeDotProduct();
-    }
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
-    {
         for(int i = 0; i < polygon->pointsTotal; i++) MoveByRegion(polygon->points[i].mX, polygon->points[i].mY);
     }
     for(int i = 0; i < mThings.mWorldSpritesTotal && mThings.mWorldSprites; i++)

@@ -663,14 +663,7 @@ void WADFile::PrecacheFloors()
         if(waiting[k]) scanList.AddElementAsTail("X", scanned[k]);
 
     // 5. What the cutter declined goes to the binary mesh.
-    AmberLinkedList* mesh = BuildBinaryMesh(&scanList);
-    if(mesh)
-    {
-        mesh->SetDeallocation(false);
-        for(void* piece = mesh->PushIterator(); piece; piece = mesh->AutoIterate())
-            pieces->AddElementAsTail("X", piece, WAD_FloorPoly::DeleteThis);
-        delete mesh;
-    }
+    MeshInto(&scanList, pieces);
     for(void* polygon = scanList.PushIterator(); polygon; polygon = scanList.AutoIterate())
         withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
     scanList.ClearList();
@@ -697,8 +690,14 @@ void WADFile::PrecacheFloors()
                 record.sector = piece->sector;
                 record.heightFloor = piece->heightFloor;
                 record.heightCeiling = piece->heightCeiling;
-                record.AllocVertices(piece->verticesTotal);
-                for(int v = 0; v < record.verticesTotal; v++) record.vertices[v] = piece->vertices[v];
+                // The piece's arrays move to the record (its colours are the
+                // white every piece is made with).
+                record.verticesTotal = piece->verticesTotal;
+                record.vertices = piece->vertices;
+                record.floorColors = piece->floorColors;
+                record.ceilingColors = piece->ceilingColors;
+                piece->vertices = nullptr, piece->floorColors = nullptr, piece->ceilingColors = nullptr;
+                piece->verticesTotal = 0;
                 record.rFloorImage = piece->rFloorImage;
                 record.rCeilingImage = piece->rCeilingImage;
             }
