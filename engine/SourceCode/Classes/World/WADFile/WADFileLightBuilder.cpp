@@ -8,6 +8,7 @@
 #include "Managers/System/DebugManager.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -320,6 +321,24 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
        !polygon->lightmapPixels)
         return false;
     bool isFlat = polygon->normal.mX == 0.0f && polygon->normal.mY == 0.0f;
+    auto luxel = [&](int i, int j) {
+        Point3DPack P = polygon->GetLuxelPosition(i, j);
+        if(isFlat) P.mZ += polygon->normal.mZ * 0.5f;
+        return P;
+    };
+    // The box of the luxels, from which each light's possible shadow casters
+    // are taken once (the casters near the segments to the light).
+    Point3DPack lo = luxel(0, 0), hi = lo;
+    for(int i = 0; i < polygon->lightmapWidth; i++)
+        for(int j = 0; j < polygon->lightmapHeight; j++)
+        {
+            Point3DPack P = luxel(i, j);
+            lo.Set(std::min(lo.mX, P.mX), std::min(lo.mY, P.mY), std::min(lo.mZ, P.mZ));
+            hi.Set(std::max(hi.mX, P.mX), std::max(hi.mY, P.mY), std::max(hi.mZ, P.mZ));
+        }
+    std::vector<std::vector<WorldLight::Caster>> casters(static_cast<size_t>(std::max(mLighting.mLightsTotal, 0)));
+    std::vector<float> margins(casters.size(), 0.0f);
+    std::vector<char> castersTaken(casters.size(), 0);
     for(int i = 0; i < polygon->lightmapWidth; i++)
     {
         for(int j = 0; j < polygon->lightmapHeight; j++)
@@ -356,9 +375,22 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
                     polygon->AddLightmap(i, j, static_cast<int>(fminf(intensity, 1000.0f)));
                     continue;
                 }
-                mLighting.rCurrentShadowCasterList = light->GetShadowCasterList();
-                bool hit = DoesLineCrossFace(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, polygon);
-                mLighting.rCurrentShadowCasterList = nullptr;
+                if(!castersTaken[l]) light->CastersNear(lo, hi, casters[l], margins[l]), castersTaken[l] = 1;
+                // The segment's box: a caster whose box it misses cannot be crossed.
+                const float from[3] = {std::min(P.mX, position.mX), std::min(P.mY, position.mY), std::min(P.mZ, position.mZ)};
+                const float to[3] = {std::max(P.mX, position.mX), std::max(P.mY, position.mY), std::max(P.mZ, position.mZ)};
+                bool boxed = margins[l] == margins[l];
+                bool hit = false;
+                for(const WorldLight::Caster& entry : casters[l])
+                {
+                    WorldPolygon* caster = entry.polygon;
+                    if(caster == polygon || (boxed && !entry.MayMeet(from, to, margins[l]))) continue;
+                    float x, y, z;
+                    if(DoesSegmentIntersectPolygon(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, caster, x, y, z) != 1) continue;
+                    if(!caster->IsPointInPolygon(x, y, z)) continue;
+                    hit = true;
+                    break;
+                }
                 float amount = intensity;
                 if(hit)
                 {
