@@ -42,7 +42,6 @@ std::string FindWad()
     std::vector<std::string> candidates;
     if(const char* env = getenv("QUILL_FREEDOOM_WAD")) candidates.push_back(env);
     candidates.push_back(QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad");
-    candidates.push_back("/tmp/freedoom/usr/share/games/doom/freedoom2.wad");
     candidates.push_back("/usr/share/games/doom/freedoom2.wad");
     struct stat info;
     for(const std::string& c : candidates)
