@@ -5,7 +5,9 @@
 #include "GeometryFixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace geotest;
 using namespace wadtest;
@@ -201,4 +203,20 @@ TEST_F(GeometryEquivalenceTest, OurMapsBuildTheSameGeometryAsBefore)
         snprintf(text, sizeof(text), "0x%016llxULL", static_cast<unsigned long long>(digest));
         EXPECT_EQ(digest, c.digest) << "digest " << text;
     }
+}
+// One map of a real WAD when the freedoom package's files are at hand
+// (QUILL_FREEDOOM_WAD, or Debian's package unpacked into the build folder as
+// bench.sh does); skipped otherwise.
+TEST_F(GeometryEquivalenceTest, FreedoomMapBuildsTheSameGeometryAsBefore)
+{
+    std::string path;
+    std::vector<std::string> candidates;
+    if(const char* env = getenv("QUILL_FREEDOOM_WAD")) candidates.push_back(env);
+    candidates.push_back(QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad");
+    candidates.push_back("/usr/share/games/doom/freedoom2.wad");
+    struct stat info;
+    for(const std::string& c : candidates)
+        if(path.empty() && stat(c.c_str(), &info) == 0) path = c;
+    if(path.empty()) GTEST_SKIP() << "freedoom2.wad is not present";
+    EXPECT_EQ(DigestOf(path), 0xba27e2b4419599bdULL) << path;
 }

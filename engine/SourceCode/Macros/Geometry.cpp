@@ -1,6 +1,8 @@
 #include "Macros/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 void TwoDimensionReal::Set(float left, float top, float right, float bottom)
 {
@@ -70,6 +72,11 @@ namespace
 {
 constexpr float kPi = 3.1415925f;
 constexpr float kTwoPi = 6.283185f;
+// Sines a little above and below the angle tolerance: an angle whose sine
+// lies outside them is beyond or within the tolerance whatever the rounding
+// of the angles.
+constexpr double cxAngleAbove = 1.05e-4;
+constexpr double cxAngleBelow = 0.95e-4;
 
 void Write(float* outX, float* outY, float x, float y)
 {
@@ -114,10 +121,35 @@ bool IsPointOnSegment(float ax, float ay, float bx, float by, float px, float py
 {
     if(px == ax && py == ay) return true;
     if(bx == ax && by == ay) return false;
-    float dap = std::hypot(px - ax, py - ay);
-    float dab = std::hypot(bx - ax, by - ay);
-    if(!(dap <= dab)) return false;
-    return SameDirection(std::atan2(py - ay, px - ax), std::atan2(by - ay, bx - ax));
+    // A point the tests below accept lies within the segment's box grown by
+    // a little more than the angle tolerance times its length (and the
+    // rounding of the coordinates); one farther out is refused without them.
+    float m = 2.0e-4f * (std::fabs(bx - ax) + std::fabs(by - ay)) +
+              1.0e-6f * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by) + std::fabs(px) + std::fabs(py));
+    if(px < std::min(ax, bx) - m || px > std::max(ax, bx) + m || py < std::min(ay, by) - m || py > std::max(ay, by) + m)
+        return false;
+    const float ux = px - ax, uy = py - ay, vx = bx - ax, vy = by - ay;
+    // The length and the direction tests decide from exact squares and the
+    // sine of the angle between the two, except where rounding could tip
+    // them; there the float lengths and angles decide as always.
+    const double u2 = static_cast<double>(ux) * ux + static_cast<double>(uy) * uy;
+    const double v2 = static_cast<double>(vx) * vx + static_cast<double>(vy) * vy;
+    if(!(u2 < v2 * (1.0 - 1.0e-5)))
+    {
+        float dap = std::hypot(ux, uy);
+        float dab = std::hypot(vx, vy);
+        if(!(dap <= dab)) return false;
+    }
+    const double cross = static_cast<double>(vx) * uy - static_cast<double>(vy) * ux;
+    const double dot = static_cast<double>(vx) * ux + static_cast<double>(vy) * uy;
+    if(std::isfinite(u2 * v2) && u2 * v2 > 0.0)
+    {
+        if(!(dot > 0.0)) return false;
+        double sine2 = cross * cross / (u2 * v2);
+        if(sine2 > cxAngleAbove * cxAngleAbove) return false;
+        if(sine2 < cxAngleBelow * cxAngleBelow) return true;
+    }
+    return SameDirection(std::atan2(uy, ux), std::atan2(vy, vx));
 }
 
 int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY)
@@ -139,6 +171,19 @@ int CrossSegments(float x1, float y1, float x2, float y2, float x3, float y3, fl
 
 int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float* outX, float* outY)
 {
+    // Segments whose boxes stand apart by more than the angle tolerance can
+    // allow over the whole pair (with the coordinates' rounding) meet by none
+    // of the tests below. The margin bounds that allowance from above; with
+    // a coordinate that is not a number no comparison holds and nothing is
+    // refused here.
+    {
+        const float m = 3.0e-4f * (std::fabs(x1 - x2) + std::fabs(x3 - x4) + std::fabs(x1 - x3) + std::fabs(y1 - y2) +
+                                   std::fabs(y3 - y4) + std::fabs(y1 - y3)) +
+                        1.0e-6f * (std::fabs(x1) + std::fabs(x2) + std::fabs(x3) + std::fabs(x4) + std::fabs(y1) +
+                                   std::fabs(y2) + std::fabs(y3) + std::fabs(y4));
+        auto beyond = [m](float a1, float a2, float b1, float b2) { return b1 > a1 + m && b1 > a2 + m && b2 > a1 + m && b2 > a2 + m; };
+        if(beyond(x1, x2, x3, x4) || beyond(x3, x4, x1, x2) || beyond(y1, y2, y3, y4) || beyond(y3, y4, y1, y2)) return 0;
+    }
     const float s1x = x2 - x1;
     const float s1y = y2 - y1;
     const float s2x = x4 - x3;
@@ -162,6 +207,17 @@ int MeetSegments(float x1, float y1, float x2, float y2, float x3, float y3, flo
         }
 
         // Parallel: they meet only when they lie on one line and overlap.
+        // Lines at an angle well beyond the tolerance are told apart by the
+        // sine of it, without the angles.
+        if(!(x3 == x1 && y3 == y1 && x4 == x1 && y4 == y1))
+        {
+            bool fromFourth = x3 == x1 && y3 == y1;
+            const float vx = fromFourth ? x4 - x1 : x3 - x1, vy = fromFourth ? y4 - y1 : y3 - y1;
+            const double cross = static_cast<double>(s1x) * vy - static_cast<double>(s1y) * vx;
+            const double norms = (static_cast<double>(s1x) * s1x + static_cast<double>(s1y) * s1y) *
+                                 (static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
+            if(std::isfinite(norms) && norms > 0.0 && cross * cross > cxAngleAbove * cxAngleAbove * norms) return 0;
+        }
         float a1 = std::atan2(s1y, s1x);
         float a2 = (x3 == x1 && y3 == y1) ? std::atan2(y4 - y1, x4 - x1) : std::atan2(y3 - y1, x3 - x1);
         if(!(x3 == x1 && y3 == y1 && x4 == x1 && y4 == y1) && !SameLineOrientation(a1, a2)) return 0;

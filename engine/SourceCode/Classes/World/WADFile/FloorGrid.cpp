@@ -35,6 +35,67 @@ bool FloorGrid::Contains(const WAD_FloorPoly* polygon, float x, float y)
     return inside;
 }
 
+bool FloorGrid::Holds(int i, float x, float y) const
+{
+    const WAD_FloorPoly* polygon = mPolygons[i];
+    if(mBands.empty() || mBands[i].count == 0) return Contains(polygon, x, y);
+    const Bands& bands = mBands[i];
+    int n = polygon->verticesTotal;
+    int k = bands.Band(y);
+    bool inside = false;
+    for(int e = bands.starts[k]; e < bands.starts[k + 1]; e++)
+    {
+        int j = bands.edges[e];
+        const UDMFVertex& a = polygon->vertices[j];
+        const UDMFVertex& b = polygon->vertices[(j + 1) % n];
+        if((a.y > y) != (b.y > y))
+        {
+            float crossX = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if(x < crossX) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+int FloorGrid::Bands::Band(double y) const
+{
+    double q = (y - y0) / height;
+    if(!(q > 0.0)) return 0;
+    if(q >= count - 1) return count - 1;
+    return static_cast<int>(q);
+}
+
+FloorGrid::Bands FloorGrid::BandsOf(const WAD_FloorPoly* polygon)
+{
+    Bands bands;
+    int n = polygon ? polygon->verticesTotal : 0;
+    if(n < 16 || !polygon->vertices) return bands;
+    float y0 = polygon->vertices[0].y, y1 = y0;
+    for(int i = 0; i < n; i++)
+    {
+        if(!std::isfinite(polygon->vertices[i].x) || !std::isfinite(polygon->vertices[i].y)) return bands;
+        y0 = std::min(y0, polygon->vertices[i].y), y1 = std::max(y1, polygon->vertices[i].y);
+    }
+    bands.count = std::min(64, n / 4);
+    bands.y0 = y0;
+    bands.height = std::max(static_cast<double>(y1) - y0, 1.0) / bands.count;
+    auto each = [&](auto fn) {
+        for(int i = 0; i < n; i++)
+        {
+            float a = polygon->vertices[i].y, b = polygon->vertices[(i + 1) % n].y;
+            for(int k = bands.Band(std::min(a, b)); k <= bands.Band(std::max(a, b)); k++) fn(k, i);
+        }
+    };
+    std::vector<int> counts(static_cast<size_t>(bands.count) + 1, 0);
+    each([&](int k, int) { counts[k + 1]++; });
+    for(int k = 1; k <= bands.count; k++) counts[k] += counts[k - 1];
+    bands.starts = counts;
+    bands.edges.assign(static_cast<size_t>(counts.back()), 0);
+    std::vector<int> fill(counts.begin(), counts.end() - 1);
+    each([&](int k, int i) { bands.edges[fill[k]++] = i; });
+    return bands;
+}
+
 int FloorGrid::Column(double x) const
 {
     double q = (x - mX0) / mCellW;
@@ -90,6 +151,9 @@ void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons)
         minY = std::min(minY, static_cast<double>(box.y0)), maxY = std::max(maxY, static_cast<double>(box.y1));
         any = true;
     }
+    mBands.resize(mPolygons.size());
+    for(size_t i = 0; i < mPolygons.size(); i++)
+        if(placed[i]) mBands[i] = BandsOf(mPolygons[i]);
     if(!any) return;
 
     // About one cell per polygon, square where the map allows.

@@ -28,6 +28,9 @@ public:
     // True when the point lies inside the polygon by the crossing rule (the
     // rule every floor search uses).
     static bool Contains(const WAD_FloorPoly* polygon, float x, float y);
+    // The same for polygon i, testing only the edges that reach the point's
+    // height when the polygon has many.
+    bool Holds(int i, float x, float y) const;
 
 private:
     struct Box
@@ -37,7 +40,21 @@ private:
     int Column(double x) const;
     int Row(double y) const;
 
+    // Edges of a polygon with many corners filed by height bands; the
+    // crossing rule's parity does not depend on the order edges are tested in.
+    struct Bands
+    {
+        float y0 = 0.0f;
+        double height = 1.0;
+        int count = 0;
+        std::vector<int> starts; // band k's edges are edges[starts[k]] to edges[starts[k + 1]]
+        std::vector<int> edges;
+        int Band(double y) const;
+    };
+    static Bands BandsOf(const WAD_FloorPoly* polygon);
+
     bool mBuilt = false;
+    std::vector<Bands> mBands; // empty for polygons with few corners
     std::vector<WAD_FloorPoly*> mPolygons;
     std::vector<Box> mBoxes;
     std::vector<int> mEverywhere;

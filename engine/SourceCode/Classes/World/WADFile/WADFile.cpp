@@ -265,6 +265,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
     {
         mDirectory.mLumps = entries;
         mDirectory.mLumpsTotal = count;
+        mDirectory.ForgetNames();
     }
     DebugManager::PopPrint("[WADFile] Finished successfully.\n");
 }
@@ -272,6 +273,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
 void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)
 {
     if(count <= 0 || !entries) return;
+    mDirectory.ForgetNames();
 
     // Tag the new lumps; remember where the first level marker is.
     int current = -2;
@@ -348,9 +350,20 @@ WAD_Directory_Entry* WADFile::FindLump(const char* name)
 WAD_Directory_Entry* WADFile::FindLumpNonFlat(const char* name)
 {
     if(!name || mDirectory.mIsReady != 1) return nullptr;
-    for(int i = 0; i < mDirectory.mLumpsTotal; i++)
-        if(!mDirectory.mLumps[i].isFlat && NameEqualsNoCase(mDirectory.mLumps[i], name)) return &mDirectory.mLumps[i];
-    return nullptr;
+    // Names compare without case, as strcasecmp does: equal lower-cased texts.
+    auto lower = [](const char* text) {
+        std::string key;
+        for(size_t i = 0; text[i]; i++) key.push_back(static_cast<char>(tolower(static_cast<unsigned char>(text[i]))));
+        return key;
+    };
+    if(!mDirectory.mNonFlatNamesMade)
+    {
+        for(int i = 0; i < mDirectory.mLumpsTotal; i++)
+            if(!mDirectory.mLumps[i].isFlat) mDirectory.mNonFlatNames.emplace(lower(mDirectory.mLumps[i].name), i);
+        mDirectory.mNonFlatNamesMade = true;
+    }
+    auto found = mDirectory.mNonFlatNames.find(lower(name));
+    return found == mDirectory.mNonFlatNames.end() ? nullptr : &mDirectory.mLumps[found->second];
 }
 
 // ---- Levels ----------------------------------------------------------------------------------
@@ -667,6 +680,11 @@ void WADFile::GetPositionOfVertex(int index, float& x, float& y)
 int WADFile::GetIndexOfCompressedTexture(AmberBitmap* image)
 {
     if(!mCache.mCompressedTextureList || !image) return -1;
+    if(mCache.mTextureSlots.Indexes(mCache.mCompressedTextureList))
+    {
+        auto found = mCache.mTextureSlots.mSlots.find(image);
+        return found == mCache.mTextureSlots.mSlots.end() ? -1 : found->second;
+    }
     return mCache.mCompressedTextureList->GetSlotOfElementByPtr(image);
 }
 

@@ -257,6 +257,13 @@ protected:
     // FindContainingFloorPoly(x, y, reference list, false), through the
     // reference index while it matches the list.
     WAD_FloorPoly* FindReferenceFloor(float x, float y);
+    // BuildBinaryMesh appending its pieces to output; false when the map
+    // cannot be meshed.
+    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output);
+    // The linedefs, in index order, that can align a floor (special 181 with
+    // both sides), and GetCorrectZ looking only at them.
+    static std::vector<int> AlignedLines(const WadMap& map);
+    float CorrectZAmong(WAD_FloorPoly* polygon, int vertex, bool floor, const std::vector<int>& aligned);
     // Frees what a record owns and gives it its starting values again.
     template <typename Record>
     static void Renew(Record& record)

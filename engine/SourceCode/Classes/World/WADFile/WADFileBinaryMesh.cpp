@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace
@@ -45,10 +46,18 @@ WAD_FloorPoly* NewPieceFrom(const WAD_FloorPoly* source)
 
 struct Mesher
 {
+    Mesher(const WadMap& map, AmberLinkedList* mesh, std::function<WAD_FloorPoly*(float, float)> sourceAt, bool onlyFlatted)
+        : map(map), mesh(mesh), sourceAt(std::move(sourceAt)), onlyFlatted(onlyFlatted)
+    {
+    }
+
     const WadMap& map;
     AmberLinkedList* mesh;
     // The reference floor under a point.
     std::function<WAD_FloorPoly*(float, float)> sourceAt;
+    // Pieces that would take no floor or no ceiling image are not made (the
+    // mesh drops them).
+    bool onlyFlatted;
 
     // A line can split a cell when its ends are vertices and it does not
     // have the same sector on both sides.
@@ -63,7 +72,9 @@ struct Mesher
 
     void Add(float sx, float sy, std::initializer_list<MeshPoint> points)
     {
-        WAD_FloorPoly* polygon = NewPieceFrom(sourceAt(sx, sy));
+        const WAD_FloorPoly* source = sourceAt(sx, sy);
+        if(onlyFlatted && !(source && source->rFloorImage && source->rCeilingImage)) return;
+        WAD_FloorPoly* polygon = NewPieceFrom(source);
         if(!polygon) return;
         polygon->AllocVertices(static_cast<int>(points.size()));
         int i = 0;
@@ -80,6 +91,12 @@ struct Mesher
     // Covers the cell with pieces, testing only the candidate lines (in
     // ascending index order; any line that can meet the cell among them).
     void Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth);
+
+    // The near and counted lines of each depth the recursion reaches, kept
+    // between cells.
+    static constexpr int cxDepths = 18;
+    std::vector<int> nearAt[cxDepths];
+    std::vector<int> countedAt[cxDepths];
 };
 }
 
@@ -91,6 +108,18 @@ WAD_FloorPoly* WADFile::BuildPolyFrom(float x, float y, AmberLinkedList* referen
 AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
 {
     if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices) return nullptr;
+    AmberLinkedList* mesh = new AmberLinkedList(true);
+    if(!MeshInto(list, mesh))
+    {
+        delete mesh;
+        return nullptr;
+    }
+    return mesh;
+}
+
+bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output)
+{
+    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || !output) return false;
     float minX = mMap.mVertices[0].x, maxX = minX, minY = mMap.mVertices[0].y, maxY = minY;
     for(int i = 1; i < mMap.mVerticesTotal; i++)
     {
@@ -103,23 +132,20 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
     if(!std::isfinite(spanX) || !std::isfinite(spanY) || spanX > cxMaxMeshCells * 256.0 || spanY > cxMaxMeshCells * 256.0)
     {
         DebugManager::ForcePrint("Warning: The map spans %.0f by %.0f units, too wide for the binary mesh.\n", spanX, spanY);
-        return nullptr;
+        return false;
     }
-    AmberLinkedList* mesh = new AmberLinkedList(true);
-    Mesher mesher{mMap, mesh, [this](float x, float y) { return FindReferenceFloor(x, y); }};
+    // Only pieces with both flats are made: the mesh keeps no other.
+    Mesher mesher(mMap, output, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
     int columns = static_cast<int>(spanX / 256.0) + 1;
     int rows = static_cast<int>(spanY / 256.0) + 1;
 
     // The lines that can split each cell, filed by their boxes with a cell
     // to spare on every side; each cell tests them exactly.
-    std::vector<std::vector<int>> cellLines(static_cast<size_t>(columns) * rows);
     auto cellOf = [](double q, int count) {
         double c = std::floor(q / 256.0);
         return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(count - 1)));
     };
-    for(int i = 0; i < mMap.mLinedefsTotal; i++)
-    {
-        if(!mesher.Splits(i)) continue;
+    auto forCells = [&](int i, auto fn) {
         const UDMFVertex& a = mMap.mVertices[mMap.mLinedefs[i].v1];
         const UDMFVertex& b = mMap.mVertices[mMap.mLinedefs[i].v2];
         int c0 = std::max(0, cellOf(std::min(a.x, b.x) - static_cast<double>(minX), columns) - 1);
@@ -127,8 +153,19 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
         int r0 = std::max(0, cellOf(std::min(a.y, b.y) - static_cast<double>(minY), rows) - 1);
         int r1 = std::min(rows - 1, cellOf(std::max(a.y, b.y) - static_cast<double>(minY), rows) + 1);
         for(int c = c0; c <= c1; c++)
-            for(int r = r0; r <= r1; r++) cellLines[static_cast<size_t>(c) * rows + r].push_back(i);
-    }
+            for(int r = r0; r <= r1; r++) fn(static_cast<size_t>(c) * rows + r);
+    };
+    std::vector<int> splitting;
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
+        if(mesher.Splits(i)) splitting.push_back(i);
+    // Cell k's lines are filed[starts[k]] to filed[starts[k + 1]], in index order.
+    std::vector<size_t> starts(static_cast<size_t>(columns) * rows + 1, 0);
+    for(int i : splitting) forCells(i, [&](size_t k) { starts[k + 1]++; });
+    for(size_t k = 1; k < starts.size(); k++) starts[k] += starts[k - 1];
+    std::vector<int> filed(starts.back());
+    std::vector<size_t> fill(starts.begin(), starts.end() - 1);
+    for(int i : splitting) forCells(i, [&](size_t k) { filed[fill[k]++] = i; });
+    std::vector<int> cellLines;
 
     for(int cx = 0; cx < columns; cx++)
     {
@@ -138,20 +175,17 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
         {
             float y = minY + 256.0f * static_cast<float>(cy);
             if(!(y < maxY) && !(cy == 0)) break;
-            mesher.Cell(x, y, x + 256.0f, y + 256.0f, cellLines[static_cast<size_t>(cx) * rows + cy], 0);
+            size_t k = static_cast<size_t>(cx) * rows + cy;
+            cellLines.assign(filed.begin() + static_cast<long>(starts[k]), filed.begin() + static_cast<long>(starts[k + 1]));
+            mesher.Cell(x, y, x + 256.0f, y + 256.0f, cellLines, 0);
         }
     }
-    for(void* p = mesh->SetToHeadAndReturn(); p; p = mesh->IncrementAndGetRandomPointerEntry())
-    {
-        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(p);
-        if(!polygon->rFloorImage || !polygon->rCeilingImage) mesh->RemoveRandomPointerEntry();
-    }
-    return mesh;
+    return true;
 }
 
 void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* mesh, AmberLinkedList* reference, int depth)
 {
-    Mesher mesher{mMap, mesh, [reference](float x, float y) { return FindContainingFloorPoly(x, y, reference, false); }};
+    Mesher mesher(mMap, mesh, [reference](float x, float y) { return FindContainingFloorPoly(x, y, reference, false); }, false);
     std::vector<int> lines;
     for(int i = 0; i < mMap.mLinedefsTotal; i++) lines.push_back(i);
     mesher.Cell(x0, y0, x1, y1, lines, depth);
@@ -167,8 +201,12 @@ void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>
     // The lines are tested in index order up to the first that lies inside
     // the cell; every line whose box meets the cell is kept for the quarters.
     bool containsLine = false;
-    std::vector<int> counted;
-    std::vector<int> near;
+    std::vector<int> ownCounted, ownNear;
+    bool shared = depth >= 0 && depth < cxDepths;
+    std::vector<int>& counted = shared ? countedAt[depth] : ownCounted;
+    std::vector<int>& near = shared ? nearAt[depth] : ownNear;
+    counted.clear();
+    near.clear();
     for(int i : candidates)
     {
         if(!Splits(i)) continue;

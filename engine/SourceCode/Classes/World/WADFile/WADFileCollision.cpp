@@ -218,6 +218,10 @@ void WADFile::Build3DFloorInfo()
         int control = mMap.mSidedefs[line.sidefront].sector;
         return (control >= 0 && control < mMap.mSectorsTotal) ? control : -1;
     };
+    // Only lines marked as 3D floors can match, in index order.
+    std::vector<int> floorLines;
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
+        if(mMap.mLinedefs[i].is3DFloor) floorLines.push_back(i);
     // Walls are added while the floor array is walked; the floors stay put.
     for(int p = 0; p < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; p++)
     {
@@ -228,7 +232,7 @@ void WADFile::Build3DFloorInfo()
         polygon->floors3DLinedefs = nullptr;
         polygon->floors3DTotal = 0;
         if(polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0) continue;
-        for(int i = 0; i < mMap.mLinedefsTotal; i++)
+        for(int i : floorLines)
         {
             int control = matches(polygon, i);
             if(control < 0) continue;
@@ -242,7 +246,7 @@ void WADFile::Build3DFloorInfo()
     {
         WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(mFloors.mReferenceFloorList->GetElementBySlot(r));
         if(!polygon || polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0) continue;
-        for(int i = 0; i < mMap.mLinedefsTotal; i++)
+        for(int i : floorLines)
         {
             int control = matches(polygon, i);
             if(control < 0) continue;

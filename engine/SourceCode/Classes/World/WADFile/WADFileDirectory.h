@@ -5,6 +5,8 @@
 #include "Classes/World/WADFile/WadStructures.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 struct WadDirectory
 {
@@ -16,7 +18,16 @@ struct WadDirectory
     int32_t mLevelSlotsTotal = cxLevelSlotsTotal;
     WAD_LevelSlot mLevelSlots[cxLevelSlotsTotal];
     uint8_t mIsLevelActive = 0;
+    // The first lump outside the flats of each lower-cased name, made when
+    // first asked for and forgotten whenever the directory changes.
+    std::unordered_map<std::string, int> mNonFlatNames;
+    bool mNonFlatNamesMade = false;
 
+    void ForgetNames()
+    {
+        mNonFlatNames.clear();
+        mNonFlatNamesMade = false;
+    }
     // Frees every lump's data and the directory.
     void Release();
     void ClearLevelSlots();

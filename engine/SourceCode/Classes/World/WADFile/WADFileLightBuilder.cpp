@@ -8,6 +8,7 @@
 #include "Managers/System/DebugManager.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -82,17 +83,33 @@ void WADFile::ReceiveWorldPolygons(AmberLinkedList* list)
 
 float WADFile::GetCorrectZ(WAD_FloorPoly* polygon, int j, bool floor)
 {
+    return CorrectZAmong(polygon, j, floor, AlignedLines(mMap));
+}
+
+std::vector<int> WADFile::AlignedLines(const WadMap& map)
+{
+    std::vector<int> lines;
+    for(int i = 0; i < map.mLinedefsTotal && map.mLinedefs; i++)
+    {
+        const UDMFLinedef& line = map.mLinedefs[i];
+        if(!line.alignFloor || line.sideback < 0 || line.sideback >= map.mSidedefsTotal) continue;
+        if(line.sidefront < 0 || line.sidefront >= map.mSidedefsTotal) continue;
+        lines.push_back(i);
+    }
+    return lines;
+}
+
+float WADFile::CorrectZAmong(WAD_FloorPoly* polygon, int j, bool floor, const std::vector<int>& aligned)
+{
     if(!polygon || !polygon->vertices || j < 0 || j >= polygon->verticesTotal) return 0.0f;
     int sector = polygon->sector;
     if(sector < 0 || sector >= mMap.mSectorsTotal || !mMap.mSectors) return 0.0f;
     const UDMFVertex& vertex = polygon->vertices[j];
     if(!floor) return vertex.hasZCeiling ? vertex.zceiling : static_cast<float>(mMap.mSectors[sector].heightceiling);
     if(vertex.hasZFloor) return vertex.zfloor;
-    for(int i = 0; i < mMap.mLinedefsTotal && mMap.mLinedefs; i++)
+    for(int i : aligned)
     {
         const UDMFLinedef& line = mMap.mLinedefs[i];
-        if(!line.alignFloor || line.sideback < 0 || line.sideback >= mMap.mSidedefsTotal) continue;
-        if(line.sidefront < 0 || line.sidefront >= mMap.mSidedefsTotal) continue;
         bool touches = false;
         for(int v : {line.v1, line.v2})
             if(v >= 0 && v < mMap.mVerticesTotal && mMap.mVertices[v].x == vertex.x && mMap.mVertices[v].y == vertex.y) touches = true;
@@ -117,17 +134,18 @@ void WADFile::SubdividePolygons()
         if(polygon) mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
     };
 
+    // The lines that align floors, in index order, for the walls and the floors.
+    const std::vector<int> aligned = AlignedLines(mMap);
+
     // Walls.
     for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
     {
         const WAD_WallPoly& wall = mWalls.mWallPolys[w];
         if(!wall.rImage || wall.is3DFloorWall) continue;
         float t1 = wall.top, t2 = wall.top;
-        for(int i = 0; i < mMap.mLinedefsTotal && mMap.mLinedefs; i++)
+        for(int i : aligned)
         {
             const UDMFLinedef& line = mMap.mLinedefs[i];
-            if(!line.alignFloor || line.sideback < 0 || line.sideback >= mMap.mSidedefsTotal) continue;
-            if(line.sidefront < 0 || line.sidefront >= mMap.mSidedefsTotal) continue;
             int sideSector = line.alignFloor == 2 ? mMap.mSidedefs[line.sidefront].sector : mMap.mSidedefs[line.sideback].sector;
             if(sideSector < 0 || sideSector >= mMap.mSectorsTotal) continue;
             float height = static_cast<float>(mMap.mSectors[sideSector].heightfloor);
@@ -196,7 +214,7 @@ void WADFile::SubdividePolygons()
             {
                 int slot = reverse ? n - 1 - j : j;
                 const UDMFVertex& vertex = floorPoly->vertices[j];
-                float height = fixedZ ? z : GetCorrectZ(floorPoly, j, !reverse);
+                float height = fixedZ ? z : CorrectZAmong(floorPoly, j, !reverse, aligned);
                 polygon->SetPoint(slot, vertex.x, vertex.y, height);
                 polygon->SetTexCoord(slot, (vertex.x + px) / 64.0f, (vertex.y + py) / 64.0f);
             }
@@ -261,15 +279,12 @@ void WADFile::SubdividePolygons()
 void WADFile::ComputeNormals()
 {
     if(!mWorld.mWorldPolygonList) return;
+    // Each polygon's normal is taken from its own points before they move.
     for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
         polygon->ComputeNormal();
         polygon->ComputeDotProduct();
-    }
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
-    {
         for(int i = 0; i < polygon->pointsTotal; i++) MoveByRegion(polygon->points[i].mX, polygon->points[i].mY);
     }
     for(int i = 0; i < mThings.mWorldSpritesTotal && mThings.mWorldSprites; i++)
@@ -306,6 +321,24 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
        !polygon->lightmapPixels)
         return false;
     bool isFlat = polygon->normal.mX == 0.0f && polygon->normal.mY == 0.0f;
+    auto luxel = [&](int i, int j) {
+        Point3DPack P = polygon->GetLuxelPosition(i, j);
+        if(isFlat) P.mZ += polygon->normal.mZ * 0.5f;
+        return P;
+    };
+    // The box of the luxels, from which each light's possible shadow casters
+    // are taken once (the casters near the segments to the light).
+    Point3DPack lo = luxel(0, 0), hi = lo;
+    for(int i = 0; i < polygon->lightmapWidth; i++)
+        for(int j = 0; j < polygon->lightmapHeight; j++)
+        {
+            Point3DPack P = luxel(i, j);
+            lo.Set(std::min(lo.mX, P.mX), std::min(lo.mY, P.mY), std::min(lo.mZ, P.mZ));
+            hi.Set(std::max(hi.mX, P.mX), std::max(hi.mY, P.mY), std::max(hi.mZ, P.mZ));
+        }
+    std::vector<std::vector<WorldLight::Caster>> casters(static_cast<size_t>(std::max(mLighting.mLightsTotal, 0)));
+    std::vector<float> margins(casters.size(), 0.0f);
+    std::vector<char> castersTaken(casters.size(), 0);
     for(int i = 0; i < polygon->lightmapWidth; i++)
     {
         for(int j = 0; j < polygon->lightmapHeight; j++)
@@ -342,9 +375,22 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
                     polygon->AddLightmap(i, j, static_cast<int>(fminf(intensity, 1000.0f)));
                     continue;
                 }
-                mLighting.rCurrentShadowCasterList = light->GetShadowCasterList();
-                bool hit = DoesLineCrossFace(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, polygon);
-                mLighting.rCurrentShadowCasterList = nullptr;
+                if(!castersTaken[l]) light->CastersNear(lo, hi, casters[l], margins[l]), castersTaken[l] = 1;
+                // The segment's box: a caster whose box it misses cannot be crossed.
+                const float from[3] = {std::min(P.mX, position.mX), std::min(P.mY, position.mY), std::min(P.mZ, position.mZ)};
+                const float to[3] = {std::max(P.mX, position.mX), std::max(P.mY, position.mY), std::max(P.mZ, position.mZ)};
+                bool boxed = margins[l] == margins[l];
+                bool hit = false;
+                for(const WorldLight::Caster& entry : casters[l])
+                {
+                    WorldPolygon* caster = entry.polygon;
+                    if(caster == polygon || (boxed && !entry.MayMeet(from, to, margins[l]))) continue;
+                    float x, y, z;
+                    if(DoesSegmentIntersectPolygon(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, caster, x, y, z) != 1) continue;
+                    if(!caster->IsPointInPolygon(x, y, z)) continue;
+                    hit = true;
+                    break;
+                }
                 float amount = intensity;
                 if(hit)
                 {

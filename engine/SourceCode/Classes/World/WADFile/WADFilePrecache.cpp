@@ -173,7 +173,7 @@ WAD_FloorPoly* WADFile::FindContainingFloorPoly(float x, float y)
     if(grid.IsBuilt() && static_cast<int>(grid.Polygons().size()) == mFloors.mFloorPolysTotal &&
        (mFloors.mFloorPolysTotal == 0 || grid.Polygons().front() == mFloors.mFloorPolys))
     {
-        int found = grid.FirstWhere(x, y, [&](int i) { return FloorContains(grid.Polygons()[i], x, y); });
+        int found = grid.FirstWhere(x, y, [&](int i) { return grid.Holds(i, x, y); });
         return found < 0 ? nullptr : grid.Polygons()[found];
     }
     for(int i = 0; i < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; i++)
@@ -225,10 +225,14 @@ WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
     const std::vector<WAD_FloorPoly*>& polygons = mGrid.Polygons();
     mScratch.clear();
     mGrid.FirstWhere(x, y, [&](int i) {
-        if(FloorContains(polygons[i], x, y)) mScratch.push_back(i);
+        if(mGrid.Holds(i, x, y)) mScratch.push_back(i);
         return false;
     });
-    std::vector<WAD_FloorPoly*> matches;
+    // ChooseMatch without gathering the matches: their count, the first, and
+    // the first that is not a hole of its enclosing polygon's sector.
+    int matches = 0;
+    WAD_FloorPoly* first = nullptr;
+    WAD_FloorPoly* firstNotHole = nullptr;
     for(int i : mScratch)
     {
         bool innerHolds = false;
@@ -236,9 +240,14 @@ WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
             if(std::binary_search(mInner[i].begin(), mInner[i].end(), j)) innerHolds = true;
         for(WAD_FloorPoly* foreign : mForeign[i])
             if(FloorContains(foreign, x, y)) innerHolds = true;
-        if(!innerHolds) matches.push_back(polygons[i]);
+        if(innerHolds) continue;
+        WAD_FloorPoly* polygon = polygons[i];
+        if(matches++ == 0) first = polygon;
+        if(!firstNotHole && (!polygon->rEnclosingPolygon || polygon->rEnclosingPolygon->sector != polygon->sector))
+            firstNotHole = polygon;
     }
-    return ChooseMatch(matches);
+    if(matches == 0) return nullptr;
+    return matches == 1 ? first : firstNotHole;
 }
 
 // ---- The sector scan ---------------------------------------------------------------------------
@@ -478,13 +487,51 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
 
 namespace
 {
+// The outlines with their boxes' left edges sorted, to find those that may
+// lie within a box without testing them all.
+struct OutlineSet
+{
+    std::vector<Outline> outlines;
+    std::vector<int> byLeft;   // finite outlines, by x0
+    std::vector<int> unbound;  // outlines with corners that are not finite numbers
+
+    explicit OutlineSet(const std::vector<WAD_FloorPoly*>& polygons)
+    {
+        outlines.reserve(polygons.size());
+        for(WAD_FloorPoly* polygon : polygons) outlines.push_back(OutlineOf(polygon));
+        for(int i = 0; i < static_cast<int>(outlines.size()); i++) (outlines[i].finite ? byLeft : unbound).push_back(i);
+        std::stable_sort(byLeft.begin(), byLeft.end(), [&](int a, int b) { return outlines[a].x0 < outlines[b].x0; });
+    }
+
+    // In index order, every outline that may lie within the outer one.
+    std::vector<int> MayLieWithin(const Outline& outer) const
+    {
+        std::vector<int> found = unbound;
+        if(!outer.finite)
+        {
+            found.insert(found.end(), byLeft.begin(), byLeft.end());
+            std::sort(found.begin(), found.end());
+            return found;
+        }
+        float size = std::max(std::max(std::fabs(outer.x0), std::fabs(outer.x1)), std::max(std::fabs(outer.y0), std::fabs(outer.y1)));
+        float m = 1.0f + size * 1.0e-5f;
+        auto first = std::lower_bound(byLeft.begin(), byLeft.end(), outer.x0 - m,
+                                      [&](int i, float x) { return outlines[i].x0 < x; });
+        for(auto it = first; it != byLeft.end() && outlines[*it].x0 <= outer.x1 + m; ++it)
+            if(::MayLieWithin(outlines[*it], outer)) found.push_back(*it);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
 // Records which of the outlines lie inside this one (holes and islands), so
 // a room with a pillar is not floored across the pillar.
-void RecordInternalPolygons(const Outline& outer, const std::vector<Outline>& outlines)
+void RecordInternalPolygons(const Outline& outer, const OutlineSet& set)
 {
     WAD_FloorPoly* polygon = outer.polygon;
-    for(const Outline& candidate : outlines)
+    for(int i : set.MayLieWithin(outer))
     {
+        const Outline& candidate = set.outlines[i];
         WAD_FloorPoly* other = candidate.polygon;
         if(!LiesWithin(candidate, outer)) continue;
         if(!polygon->internalPolygons) polygon->internalPolygons = new AmberLinkedList(false);
@@ -492,20 +539,12 @@ void RecordInternalPolygons(const Outline& outer, const std::vector<Outline>& ou
         if(!other->rEnclosingPolygon || PolygonArea(other->rEnclosingPolygon) > outer.area) other->rEnclosingPolygon = polygon;
     }
 }
-
-std::vector<Outline> OutlinesOf(const std::vector<WAD_FloorPoly*>& polygons)
-{
-    std::vector<Outline> outlines;
-    outlines.reserve(polygons.size());
-    for(WAD_FloorPoly* polygon : polygons) outlines.push_back(OutlineOf(polygon));
-    return outlines;
-}
 }
 
 void WADFile::CheckInternalPolygons(WAD_FloorPoly* polygon, AmberLinkedList* list)
 {
     if(!polygon || !list) return;
-    RecordInternalPolygons(OutlineOf(polygon), OutlinesOf(ListToVector(list)));
+    RecordInternalPolygons(OutlineOf(polygon), OutlineSet(ListToVector(list)));
 }
 
 void WADFile::PrecacheFloors()
@@ -564,8 +603,8 @@ void WADFile::PrecacheFloors()
     // 3. Holes and islands.
     std::vector<WAD_FloorPoly*> scanned = ListToVector(&scanList);
     scanList.ClearList();
-    std::vector<Outline> outlines = OutlinesOf(scanned);
-    for(const Outline& outline : outlines) RecordInternalPolygons(outline, outlines);
+    OutlineSet outlines(scanned);
+    for(const Outline& outline : outlines.outlines) RecordInternalPolygons(outline, outlines);
 
     // 4. Reference clones (with their links), then the cutter.
     std::vector<WAD_FloorPoly*> clones;
@@ -624,14 +663,7 @@ void WADFile::PrecacheFloors()
         if(waiting[k]) scanList.AddElementAsTail("X", scanned[k]);
 
     // 5. What the cutter declined goes to the binary mesh.
-    AmberLinkedList* mesh = BuildBinaryMesh(&scanList);
-    if(mesh)
-    {
-        mesh->SetDeallocation(false);
-        for(void* piece = mesh->PushIterator(); piece; piece = mesh->AutoIterate())
-            pieces->AddElementAsTail("X", piece, WAD_FloorPoly::DeleteThis);
-        delete mesh;
-    }
+    MeshInto(&scanList, pieces);
     for(void* polygon = scanList.PushIterator(); polygon; polygon = scanList.AutoIterate())
         withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
     scanList.ClearList();
@@ -658,8 +690,14 @@ void WADFile::PrecacheFloors()
                 record.sector = piece->sector;
                 record.heightFloor = piece->heightFloor;
                 record.heightCeiling = piece->heightCeiling;
-                record.AllocVertices(piece->verticesTotal);
-                for(int v = 0; v < record.verticesTotal; v++) record.vertices[v] = piece->vertices[v];
+                // The piece's arrays move to the record (its colours are the
+                // white every piece is made with).
+                record.verticesTotal = piece->verticesTotal;
+                record.vertices = piece->vertices;
+                record.floorColors = piece->floorColors;
+                record.ceilingColors = piece->ceilingColors;
+                piece->vertices = nullptr, piece->floorColors = nullptr, piece->ceilingColors = nullptr;
+                piece->verticesTotal = 0;
                 record.rFloorImage = piece->rFloorImage;
                 record.rCeilingImage = piece->rCeilingImage;
             }

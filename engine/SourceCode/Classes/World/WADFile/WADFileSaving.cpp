@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -62,6 +64,23 @@ void WadCache::Release()
     delete mLightmapAtlas;
 }
 
+void WadCache::TextureSlots::Build(AmberLinkedList* list)
+{
+    *this = TextureSlots{};
+    if(!list) return;
+    rList = list;
+    mSize = list->GetListSize();
+    rHead = list->GetHead();
+    rTail = list->GetTail();
+    int slot = 0;
+    for(void* image = list->PushIterator(); image; image = list->AutoIterate(), slot++) mSlots.emplace(image, slot);
+}
+
+bool WadCache::TextureSlots::Indexes(AmberLinkedList* list) const
+{
+    return list && list == rList && list->GetListSize() == mSize && list->GetHead() == rHead && list->GetTail() == rTail;
+}
+
 void WADFile::BuildCompressedTextureTable()
 {
     if(!mCache.mCompressedTextureList) mCache.mCompressedTextureList = new AmberLinkedList(false);
@@ -70,17 +89,18 @@ void WADFile::BuildCompressedTextureTable()
     if(!mCache.mOwnsCompressedTextures)
     {
         mCache.mCompressedTextureList->ClearList();
+        std::unordered_set<const AmberBitmap*> listed;
         if(mWorld.mWorldPolygonList)
         {
             for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
                 polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
             {
-                if(!polygon->rTexture) continue;
-                if(mCache.mCompressedTextureList->GetSlotOfElementByPtr(polygon->rTexture) != -1) continue;
+                if(!polygon->rTexture || !listed.insert(polygon->rTexture).second) continue;
                 mCache.mCompressedTextureList->AddElementAsTail("X", polygon->rTexture);
             }
         }
     }
+    mCache.mTextureSlots.Build(mCache.mCompressedTextureList);
     DebugManager::ForcePrint("WADFile:BuildCompressedTextureTable - %i unique textures on the list.\n",
                              mCache.mCompressedTextureList->GetListSize());
 }
@@ -92,18 +112,32 @@ void WADFile::SaveToFile(const char* path)
     if(!mWorld.mWorldPolygonList) return;
     BuildCompressedTextureTable();
 
+    // Each part is written into a small buffer and moved to the file's bytes,
+    // so the file's block is not regrown in small steps.
+    std::vector<uint8_t> bytes;
     AmberAutoBuffer buffer;
+    auto move = [&]() {
+        const uint8_t* data = buffer.GetRawData();
+        if(!data) return;
+        bytes.insert(bytes.end(), data, data + buffer.GetCursor());
+        buffer.RemoveBytes(static_cast<int>(buffer.GetCursor()));
+    };
     buffer.AppendStringWithoutNull("AGD");
     buffer.AppendUInt8(0);
     buffer.AppendUInt8(7);
     buffer.AppendStringWithoutNull("POLY");
     buffer.AppendInt32(mWorld.mWorldPolygonList->GetListSize());
+    move();
     for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
+    {
         polygon->WriteToBuffer(this, &buffer, false);
+        move();
+    }
 
     buffer.AppendStringWithoutNull("TEXS");
     buffer.AppendInt16(static_cast<short>(mCache.mCompressedTextureList->GetListSize()));
+    move();
     for(AmberBitmap* image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->PushIterator()); image;
         image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->AutoIterate()))
     {
@@ -111,16 +145,21 @@ void WADFile::SaveToFile(const char* path)
         uint8_t* pixels = image->ReadBackPixels(width, height);
         buffer.AppendInt16(static_cast<short>(width));
         buffer.AppendInt16(static_cast<short>(height));
-        if(pixels) buffer.AppendVoidData(pixels, static_cast<unsigned>(width * height * 4));
+        move();
+        if(pixels) bytes.insert(bytes.end(), pixels, pixels + static_cast<size_t>(width) * height * 4);
         free(pixels);
     }
 
     buffer.AppendStringWithoutNull("LGHT");
+    move();
     for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
+    {
         polygon->WriteLightmapToBuffer(&buffer);
+        move();
+    }
 
-    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), static_cast<size_t>(buffer.GetCursor())))
+    if(!SafeFileWrite::WriteWhole(path, bytes.data(), bytes.size()))
         DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
 }
 

@@ -9,7 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -18,11 +21,11 @@ constexpr int cxFlatBytes = cxFlatSide * cxFlatSide;
 constexpr int cxTextureEntryHeader = 22;
 constexpr int cxPlacementSize = 10;
 
-// Adds the name when it is not listed yet (eight-character comparison).
-void AddNeeded(char** list, int& count, char* name)
+// Adds the name when it is not listed yet (eight-character comparison);
+// listed holds the keys of the names on the list.
+void AddNeeded(char** list, int& count, char* name, std::unordered_set<uint64_t>& listed)
 {
-    for(int i = 0; i < count; i++)
-        if(CompareEight(list[i], name)) return;
+    if(!listed.insert(NameKey(name)).second) return;
     list[count++] = name;
 }
 
@@ -88,6 +91,7 @@ void WadTextures::ReleaseFlats()
     mFlats = nullptr;
     mFlatsTotal = 0;
     rSkyTexture = nullptr;
+    mFlatIndex = NameIndex{};
 }
 
 void WadTextures::ReleaseWallTextures()
@@ -96,6 +100,7 @@ void WadTextures::ReleaseWallTextures()
     free(mWallTextures);
     mWallTextures = nullptr;
     mWallTexturesTotal = 0;
+    mWallIndex = NameIndex{};
 }
 
 void WadTextures::Release()
@@ -145,11 +150,12 @@ char** WADFile::GetFlatTexturesNeeded(int& count)
     if(mMap.mSectorsTotal < 1 || !mMap.mSectors) return nullptr;
     char** list = static_cast<char**>(calloc(static_cast<size_t>(mMap.mSectorsTotal) * 2, sizeof(char*)));
     if(!list) return nullptr;
+    std::unordered_set<uint64_t> listed;
     for(int i = 0; i < mMap.mSectorsTotal; i++)
     {
         UDMFSector& sector = mMap.mSectors[i];
-        AddNeeded(list, count, sector.texturefloor);
-        if(!CompareEight(sector.textureceiling, sector.texturefloor)) AddNeeded(list, count, sector.textureceiling);
+        AddNeeded(list, count, sector.texturefloor, listed);
+        if(!CompareEight(sector.textureceiling, sector.texturefloor)) AddNeeded(list, count, sector.textureceiling, listed);
     }
     return list;
 }
@@ -160,13 +166,14 @@ char** WADFile::GetWallTexturesNeeded(int& count)
     if(mMap.mSidedefsTotal < 1 || !mMap.mSidedefs) return nullptr;
     char** list = static_cast<char**>(calloc(static_cast<size_t>(mMap.mSidedefsTotal) * 3, sizeof(char*)));
     if(!list) return nullptr;
+    std::unordered_set<uint64_t> listed;
     for(int i = 0; i < mMap.mSidedefsTotal; i++)
     {
         UDMFSidedef& side = mMap.mSidedefs[i];
-        AddNeeded(list, count, side.texturetop);
-        if(!CompareEight(side.texturemiddle, side.texturetop)) AddNeeded(list, count, side.texturemiddle);
+        AddNeeded(list, count, side.texturetop, listed);
+        if(!CompareEight(side.texturemiddle, side.texturetop)) AddNeeded(list, count, side.texturemiddle, listed);
         if(!CompareEight(side.texturebottom, side.texturemiddle) && !CompareEight(side.texturebottom, side.texturetop))
-            AddNeeded(list, count, side.texturebottom);
+            AddNeeded(list, count, side.texturebottom, listed);
     }
     return list;
 }
@@ -206,15 +213,18 @@ void WADFile::LoadFlats()
         return;
     }
     mTextures.mFlatsTotal = needed;
+    // The first flat lump of each name.
+    std::unordered_map<uint64_t, WAD_Directory_Entry*> flatLumps;
+    for(int l = 0; l < mDirectory.mLumpsTotal; l++)
+        if(mDirectory.mLumps[l].isFlat) flatLumps.emplace(NameKey(mDirectory.mLumps[l].name), &mDirectory.mLumps[l]);
     for(int i = 0; i < needed; i++)
     {
         WAD_Texture& flat = mTextures.mFlats[i];
         flat.Initialize();
         memcpy(flat.name, names[i], 8);
 
-        WAD_Directory_Entry* lump = nullptr;
-        for(int l = 0; l < mDirectory.mLumpsTotal && !lump; l++)
-            if(mDirectory.mLumps[l].isFlat && CompareEight(mDirectory.mLumps[l].name, flat.name)) lump = &mDirectory.mLumps[l];
+        auto found = flatLumps.find(NameKey(flat.name));
+        WAD_Directory_Entry* lump = found == flatLumps.end() ? nullptr : found->second;
         if(!lump)
         {
             fprintf(stderr, "Warning: Flat %s was not found.\n", flat.name);
@@ -232,6 +242,7 @@ void WADFile::LoadFlats()
         if(wadbytes::NameIs(flat.name, "F_SKY1")) mTextures.rSkyTexture = flat.image;
     }
     free(names);
+    mTextures.mFlatIndex.Build(mTextures.mFlats, mTextures.mFlatsTotal);
 }
 
 void WADFile::LoadWalls(bool secondLump)
@@ -316,18 +327,17 @@ void WADFile::LoadWalls(bool secondLump)
     // Compose the needed ones in order of first use.
     WAD_Texture* made = static_cast<WAD_Texture*>(calloc(static_cast<size_t>(needed), sizeof(WAD_Texture)));
     int madeTotal = 0;
+    std::unordered_map<uint64_t, int> firstDefinition;
+    for(int d = 0; d < defined; d++) firstDefinition.emplace(NameKey(definitions[d].name), d);
     for(int n = 0; n < needed && made; n++)
     {
         if(wadbytes::NameIs(names[n], "-")) continue;
-        for(int d = 0; d < defined; d++)
-        {
-            if(!CompareEight(definitions[d].name, names[n])) continue;
-            made[madeTotal].Initialize();
-            memcpy(made[madeTotal].name, names[n], 8);
-            made[madeTotal].image = UploadWallTexture(&definitions[d]);
-            madeTotal++;
-            break;
-        }
+        auto found = firstDefinition.find(NameKey(names[n]));
+        if(found == firstDefinition.end()) continue;
+        made[madeTotal].Initialize();
+        memcpy(made[madeTotal].name, names[n], 8);
+        made[madeTotal].image = UploadWallTexture(&definitions[found->second]);
+        madeTotal++;
     }
 
     if(madeTotal > 0)
@@ -352,6 +362,7 @@ void WADFile::LoadWalls(bool secondLump)
     free(made);
     FreeDefinitions(definitions, count);
     free(names);
+    mTextures.mWallIndex.Build(mTextures.mWallTextures, mTextures.mWallTexturesTotal);
     DebugManager::PopPrint("[Load Walls] Finished.\n");
 }
 
@@ -434,11 +445,55 @@ AmberBitmap* WADFile::UploadWallTexture(WAD_Texture_Definition* definition)
     return image;
 }
 
+namespace
+{
+// The image of the first texture named so, through the index when it is the array's.
+AmberBitmap* Named(const WadTextures::NameIndex& index, WAD_Texture* array, int total, const char* name, bool& found)
+{
+    int slot = index.Find(array, total, name);
+    if(slot == -2)
+        for(int i = 0; i < total && slot == -2; i++)
+            if(wadbytes::NameIs(array[i].name, name)) slot = i;
+    found = slot >= 0;
+    return found ? array[slot].image : nullptr;
+}
+}
+
+void WadTextures::NameIndex::Build(const WAD_Texture* array, int total)
+{
+    *this = NameIndex{};
+    rArray = array;
+    mTotal = total;
+    for(int i = 0; array && i < total; i++) mSlots.emplace(NameKey(array[i].name), i);
+}
+
+int WadTextures::NameIndex::Find(const WAD_Texture* array, int total, const char* text) const
+{
+    if(!array || array != rArray || total != mTotal) return -2;
+    auto found = mSlots.find(TextKey(text));
+    return found == mSlots.end() ? -1 : found->second;
+}
+
+uint64_t NameKey(const char* eight)
+{
+    uint64_t key = 0;
+    for(int i = 0; i < 8; i++) key |= static_cast<uint64_t>(static_cast<uint8_t>(toupper(static_cast<unsigned char>(eight[i])))) << (8 * i);
+    return key;
+}
+
+uint64_t TextKey(const char* text)
+{
+    char padded[8] = {0};
+    for(int i = 0; i < 8 && text[i]; i++) padded[i] = text[i];
+    return NameKey(padded);
+}
+
 AmberBitmap* WADFile::GetFlatTexture(const char* name)
 {
     if(!name) return nullptr;
-    for(int i = 0; i < mTextures.mFlatsTotal; i++)
-        if(wadbytes::NameIs(mTextures.mFlats[i].name, name)) return mTextures.mFlats[i].image;
+    bool found = false;
+    AmberBitmap* flat = Named(mTextures.mFlatIndex, mTextures.mFlats, mTextures.mFlatsTotal, name, found);
+    if(found) return flat;
     if(xIsRecurse) return nullptr;
     xIsRecurse = 1;
     AmberBitmap* image = GetWallTexture(name);
@@ -449,8 +504,9 @@ AmberBitmap* WADFile::GetFlatTexture(const char* name)
 AmberBitmap* WADFile::GetWallTexture(const char* name)
 {
     if(!name) return nullptr;
-    for(int i = 0; i < mTextures.mWallTexturesTotal; i++)
-        if(wadbytes::NameIs(mTextures.mWallTextures[i].name, name)) return mTextures.mWallTextures[i].image;
+    bool found = false;
+    AmberBitmap* wall = Named(mTextures.mWallIndex, mTextures.mWallTextures, mTextures.mWallTexturesTotal, name, found);
+    if(found) return wall;
     if(xIsRecurse) return nullptr;
     xIsRecurse = 1;
     AmberBitmap* image = GetFlatTexture(name);
