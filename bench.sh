@@ -10,16 +10,7 @@ quill_start_xvfb
 
 # The WAD geometry benchmark's file and peer: Debian's freedoom package
 # unpacked into the build folder (never installed) and the zdbsp node builder.
-if [ ! -f "$QUILL_ROOT/build/freedoom/usr/share/games/doom/freedoom2.wad" ] && command -v apt-get >/dev/null 2>&1 &&
-   command -v dpkg-deb >/dev/null 2>&1; then
-  fetch=$(mktemp -d)
-  if (cd "$fetch" && apt-get download freedoom >/dev/null 2>&1) && dpkg-deb -x "$fetch"/freedoom_*.deb "$QUILL_ROOT/build/freedoom"; then
-    :
-  else
-    echo "(freedoom could not be fetched: bench_wadgeo skips)"
-  fi
-  rm -rf "$fetch"
-fi
+quill_fetch_freedoom || echo "(freedoom could not be fetched: bench_wadgeo skips)"
 if ! command -v zdbsp >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
