@@ -19,8 +19,8 @@
 //                kObjectFirst   the object is checked before anything else, the count included
 //                kNullName      a name that is no text is reported as an unknown name
 //                               (null; the engine's reporter prints "NULL")
-//                kNameAfterObject both of the last but one: the object is checked
-//                               first, then a missing name is an unknown one
+//                kNameAfterObject kObjectBeforeName | kNullName: the object is
+//                               checked first, then a missing name is an unknown one
 //
 // "Static Dummy", which every family answers, is an ordinary row: flagged
 // kStatic|kAnyCount when it is answered before the type check, kAnyCount
