@@ -7,6 +7,16 @@ set -euo pipefail
 quill_setup
 quill_headless_env
 quill_start_xvfb
+
+# The WAD geometry benchmark's file and peer: Debian's freedoom package
+# unpacked into the build folder (never installed) and the zdbsp node builder.
+quill_fetch_freedoom || echo "(freedoom could not be fetched: bench_wadgeo skips)"
+if ! command -v zdbsp >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq zdbsp >/dev/null 2>&1 ||
+    echo "(zdbsp could not be installed: bench_wadgeo prints no ratio)"
+fi
 for b in build/bench/*/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b") =="

@@ -15,7 +15,7 @@ if [ $# -gt 0 ] && [ -d "$1" ]; then
   shift
 fi
 
-quill_setup QuillmossEngineSDL stage_sample xwin
+quill_setup QuillmossEngineSDL stage_sample stage_minimal xwin
 [ -n "$GAME" ] || GAME=$(pwd)/build/sample
 ENGINE=$(pwd)/build/QuillmossEngineSDL
 echo "== Running the engine in $GAME =="

@@ -7,6 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
 quill_setup
+quill_fetch_freedoom || echo "(freedoom could not be fetched: the tests on its maps skip)"
 quill_headless_env
 quill_start_xvfb
 

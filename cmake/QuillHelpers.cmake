@@ -1,8 +1,7 @@
-# Links a program against the shared core and the SDL platform layer. Static
-# libraries are wrapped in a group so the core can call back into the platform.
+# Links a program against the shared core, the SDL platform layer and the
+# mixer that serves as its audio backend.
 function(quill_link_program target)
-  target_link_libraries(${target} PRIVATE
-    -Wl,--start-group quill_core quill_platform_sdl -Wl,--end-group
+  target_link_libraries(${target} PRIVATE quill_platform_sdl quill_audio_mixer quill_core
     PkgConfig::LUA52 PkgConfig::SDL2 OpenGL::GL)
 endfunction()
 

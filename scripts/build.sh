@@ -27,3 +27,19 @@ quill_setup() {
 quill_headless_env() {
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 }
+
+# Debian's freedoom package (real WADs nobody here wrote), unpacked into
+# build/freedoom and never installed: installing it would pull in a game
+# engine. The WAD tests and benchmarks use it when present and skip otherwise.
+quill_fetch_freedoom() {
+  local dest="$QUILL_ROOT/build/freedoom" fetch
+  [ -f "$dest/usr/share/games/doom/freedoom2.wad" ] && return 0
+  command -v apt-get >/dev/null 2>&1 && command -v dpkg-deb >/dev/null 2>&1 || return 1
+  fetch=$(mktemp -d)
+  if (cd "$fetch" && apt-get download freedoom >/dev/null 2>&1) && dpkg-deb -x "$fetch"/freedoom_*.deb "$dest"; then
+    rm -rf "$fetch"
+    return 0
+  fi
+  rm -rf "$fetch"
+  return 1
+}

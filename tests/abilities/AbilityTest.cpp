@@ -437,3 +437,11 @@ TEST_F(AbilityTest, QueuedActionSoundIsPlayedOnceAndCleared)
     AdvCombatAbility::HandleCombatActionSounds();
     EXPECT_EQ(AdvCombatAbility::xSoundEffectPriority, -1);
 }
+
+TEST_F(AbilityTest, EveryKindOfMisuseIsReportedExactly)
+{
+    AdvCombatAbility ability;
+    AdvCombatJob job;
+    ExpectCalls(FamilyMisuse("AdvCombatAbility", &ability, &job, {"Cooldown", 1, 1}, {"Cooldown", 2, 0}));
+    EXPECT_EQ(ability.GetCooldown(), 0);
+}

@@ -221,3 +221,11 @@ TEST_F(AnimationTest, MisuseIsReported)
     // The dummy row answers without any active object.
     EXPECT_EQ(RunOnPrinting(nullptr, "assert(AdvCombatAnimation_GetProperty('Static Dummy') == 0)"), "");
 }
+
+TEST_F(AnimationTest, EveryKindOfMisuseIsReportedExactly)
+{
+    AdvCombatAnimation animation;
+    AdvCombatJob job;
+    ExpectCalls(FamilyMisuse("AdvCombatAnimation", &animation, &job, {"Dummy", 1, 1}, {"Allocate Frames", 2, 0}));
+    EXPECT_EQ(animation.GetFrameCount(), 0);
+}

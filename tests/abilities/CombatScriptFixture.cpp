@@ -9,6 +9,8 @@
 
 #include <lua.hpp>
 
+#include <cctype>
+
 namespace
 {
 std::vector<std::unique_ptr<AdvCombatEntity>>* gxCombatants = nullptr;
@@ -102,6 +104,64 @@ std::string CombatScriptTest::RunOnPrinting(RootObject* object, const std::strin
     quilltest::StderrCapture capture;
     RunOn(object, source);
     return capture.Take();
+}
+
+void CombatScriptTest::ExpectCalls(const std::vector<ActiveCall>& calls)
+{
+    for(const ActiveCall& c : calls)
+    {
+        DataLibrary::Fetch()->PushActiveEntity(c.mActive);
+        quilltest::ExpectPropertyCall(*mLua, c.mCall);
+        DataLibrary::Fetch()->PopActiveEntity();
+    }
+}
+
+namespace
+{
+// A call of the row by the name given, padded with zeros to args arguments.
+std::string CallOf(const std::string& function, const std::string& name, int args)
+{
+    std::string call = function + "('" + name + "'";
+    for(int i = 1; i < args; i++) call += ", 0";
+    return call + ")";
+}
+
+std::string Upper(std::string text)
+{
+    for(char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+}
+
+std::vector<ActiveCall> FamilyMisuse(const std::string& family, RootObject* object, RootObject* other,
+                                     const FamilyRow& getter, const FamilyRow& setter)
+{
+    const std::string get = family + "_GetProperty";
+    const std::string set = family + "_SetProperty";
+    const std::string noGetArgs = get + ": Failed, invalid argument list. No Script.\n";
+    const std::string noSetArgs = set + ": Failed, invalid argument list. No Script.\n";
+    const std::string getType = get + ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::string setType = set + ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    auto unresolved = [](const std::string& function, const std::string& name, int args) {
+        return function + ": Failed, cannot resolve " + name + " with " + std::to_string(args) + " args. No Script.\n";
+    };
+    const std::string getterName = getter.mName;
+    const std::string setterName = setter.mName;
+    return {
+        {object, {get + "()", noGetArgs, 0}},
+        {object, {set + "()", noSetArgs, 0}},
+        {object, {get + "(7)", noGetArgs, 0}},
+        {object, {set + "(true, 1)", noSetArgs, 0}},
+        {nullptr, {get + "('Static Dummy', 1, 2)", "", 1}},
+        {other, {set + "('static dummy')", "", 0}},
+        {nullptr, {CallOf(get, getterName, getter.mArgs), getType, 0}},
+        {other, {CallOf(set, setterName, setter.mArgs), setType, 0}},
+        {nullptr, {get + "('Nope')", getType, 0}},
+        {object, {get + "('Nope')", unresolved(get, "Nope", 1), 0}},
+        {object, {CallOf(get, getterName, getter.mArgs + 1), unresolved(get, getterName, getter.mArgs + 1), 0}},
+        {object, {CallOf(set, setterName, setter.mArgs + 1), unresolved(set, setterName, setter.mArgs + 1), 0}},
+        {object, {CallOf(get, Upper(getterName), getter.mArgs), "", getter.mResults}},
+    };
 }
 
 AdvCombatEntity* CombatScriptTest::MakeCombatant()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LuaTestState.h"
+#include "PropertyCallCheck.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,28 @@
 
 class RootObject;
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+
+// A property call made with an object active (null: none).
+struct ActiveCall
+{
+    RootObject* mActive;
+    quilltest::PropertyCall mCall;
+};
+
+// A row of a family: its name, total argument count and values answered.
+struct FamilyRow
+{
+    const char* mName;
+    int mArgs;
+    int mResults;
+};
+
+// The misuse every family of the active object answers alike: no arguments,
+// a name that is not text, "Static Dummy" with any count and no object, an
+// object missing or of another type, an unknown name and a known one with
+// the wrong count. object is of the family's type, other is not.
+std::vector<ActiveCall> FamilyMisuse(const std::string& family, RootObject* object, RootObject* other,
+                                     const FamilyRow& getter, const FamilyRow& setter);
 
 struct RecordedCall
 {
@@ -41,6 +64,9 @@ protected:
     void RunOn(RootObject* object, const std::string& source);
     // The same, answering what was printed to the error stream.
     std::string RunOnPrinting(RootObject* object, const std::string& source);
+
+    // Runs each call with its object active.
+    void ExpectCalls(const std::vector<ActiveCall>& calls);
 
     // Combatants the effects find by id (the combat keeps none yet).
     AdvCombatEntity* MakeCombatant();

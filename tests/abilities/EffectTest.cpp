@@ -325,3 +325,11 @@ TEST_F(EffectTest, MisuseIsReported)
     }
     EXPECT_FALSE(effect.IsRemovedNow());
 }
+
+TEST_F(EffectTest, EveryKindOfMisuseIsReportedExactly)
+{
+    AdvCombatEffect effect;
+    AdvCombatJob job;
+    ExpectCalls(FamilyMisuse("AdvCombatEffect", &effect, &job, {"Is ID on Target List", 2, 1}, {"Flag Remove Now", 1, 0}));
+    EXPECT_FALSE(effect.IsRemovedNow());
+}

@@ -208,3 +208,11 @@ TEST_F(JobTest, MisuseIsReported)
     EXPECT_STREQ(job.GetDisplayName(), "Job");
     EXPECT_EQ(job.GetTagCount("X"), 0);
 }
+
+TEST_F(JobTest, EveryKindOfMisuseIsReportedExactly)
+{
+    AdvCombatJob job;
+    AdvCombatAbility ability;
+    ExpectCalls(FamilyMisuse("AdvCombatJob", &job, &ability, {"Dummy", 1, 1}, {"Add Tag", 3, 0}));
+    EXPECT_EQ(job.GetTagCount("0"), 0);
+}

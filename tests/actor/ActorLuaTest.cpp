@@ -3,6 +3,8 @@
 #include "ActorFixture.h"
 #include "TestSupport.h"
 
+#include "Classes/Events/RootEvent.h"
+
 #include <string>
 
 using actortest::ActorWorld;
@@ -77,6 +79,59 @@ TEST_F(ActorScripts, ArgumentAndTypeErrors)
     EXPECT_EQ(TilemapActor::GetMugItemList()->GetListSize(), 1);
     TilemapActor::GetMugItemList()->ClearList();
     TilemapActor::xMugPlatina = 0;
+}
+
+// The exact reports of both property functions: no arguments, no actor or
+// another kind active (the class-wide rows and "Static Dummy" come first; the
+// setter lists its arguments after the type error), a name that is no text,
+// an unknown name and a known name with the wrong count.
+TEST_F(ActorScripts, PropertyFunctionsReportEachMisuseExactly)
+{
+    enum Active
+    {
+        kNothing,
+        kEvent,
+        kActor
+    };
+    const char* const kGetType = "TA_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const char* const kSetType = "TA_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::vector<quilltest::ScriptCase> cases = {
+        {kActor, "TA_GetProperty()", "TA_GetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNothing, "TA_SetProperty()", "TA_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNothing, "TA_GetProperty('Name')", kGetType},
+        {kEvent, "TA_GetProperty('Name')", kGetType},
+        {kNothing, "TA_GetProperty('Bogus')", kGetType},
+        {kEvent, "TA_SetProperty('Position', 1.5, {})",
+         "TA_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n Data: Position 1.5 NULL \n"},
+        {kNothing, "TA_SetProperty('Mug Platina')",
+         "TA_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n Data: Mug Platina \n"},
+        {kNothing, "TA_SetProperty('Bogus', false)",
+         "TA_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n Data: Bogus false \n"},
+        {kNothing, "assert(TA_GetProperty('is mugging check') == false)", ""},
+        {kNothing, "TA_SetProperty('Store Image Paths', false)", ""},
+        {kEvent, "TA_GetProperty('static dummy', 1, 2)", ""},
+        {kNothing, "TA_SetProperty('STATIC DUMMY')", ""},
+        {kNothing, "TA_GetProperty({})", "TA_GetProperty: Failed, cannot resolve NULL with 1 args. No Script.\n"},
+        {kActor, "TA_SetProperty(nil, 1)", "TA_SetProperty: Failed, cannot resolve NULL with 2 args. No Script.\n"},
+        {kActor, "TA_GetProperty('Bogus')", "TA_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
+        {kActor, "TA_GetProperty(7)", "TA_GetProperty: Failed, cannot resolve 7 with 1 args. No Script.\n"},
+        {kActor, "TA_GetProperty('Name', 1)", "TA_GetProperty: Failed, cannot resolve Name with 2 args. No Script.\n"},
+        {kActor, "TA_SetProperty('Facing')", "TA_SetProperty: Failed, cannot resolve Facing with 1 args. No Script.\n"},
+        {kActor, "TA_SetProperty('Was Mugged', true)",
+         "TA_SetProperty: Failed, cannot resolve Was Mugged with 2 args. No Script.\n"},
+    };
+    RootEvent event;
+    for(const quilltest::ScriptCase& c : cases)
+    {
+        SCOPED_TRACE(c.mSource);
+        std::string source = c.mSource;
+        if(c.mActive == kActor) source = "TA_Create('Probe') " + source + " DL_PopActiveObject()";
+        if(c.mActive == kEvent) DataLibrary::Fetch()->PushActiveEntity(&event);
+        EXPECT_EQ(mLua.RunPrinting(source), c.mPrinted);
+        if(c.mActive == kEvent) DataLibrary::Fetch()->PopActiveEntity();
+        EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 0);
+    }
+    EXPECT_FALSE(TilemapActor::xShouldStoreImagePaths);
 }
 
 TEST_F(ActorScripts, PropertyErrorsNameTheCount)

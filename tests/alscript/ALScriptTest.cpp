@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/Root/RootLevel.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
 #include "CoreClasses/Noise/QuillmossPerlin.h"
@@ -204,6 +205,58 @@ TEST_F(ALScriptTest, MisuseReportsTheMatchingErrorAndRaisesNothing)
         EXPECT_TRUE(ok) << c.source << ": " << mLua.LastError();
         if(c.expected.empty()) EXPECT_EQ(err, "") << c.source;
         else EXPECT_NE(err.find(c.expected), std::string::npos) << c.source << " printed: " << err;
+    }
+}
+
+// The exact reports of both property functions against no level, a level of
+// another kind and an adventure level: the rows that need no level answer
+// first, the setter's "Static Dummy" keeps its case and the getter has none,
+// and a name that is no text is checked after the level and named empty.
+TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
+{
+    enum Active
+    {
+        kNoLevel,
+        kOtherLevel,
+        kLevel
+    };
+    const char* const kGetType = "AL_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const char* const kSetType = "AL_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::vector<quilltest::ScriptCase> cases = {
+        {kLevel, "AL_GetProperty()", "AL_GetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNoLevel, "AL_SetProperty()", "AL_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNoLevel, "AL_GetProperty('Name')", kGetType},
+        {kOtherLevel, "AL_GetProperty('Name')", kGetType},
+        {kOtherLevel, "AL_SetProperty('Open Door', 'A')", kSetType},
+        {kNoLevel, "AL_GetProperty('Static Dummy')", kGetType},
+        {kNoLevel, "AL_GetProperty('Music', 1)", kGetType},
+        {kNoLevel, "AL_GetProperty({})", kGetType},
+        {kNoLevel, "AL_SetProperty('static dummy')", kSetType},
+        {kNoLevel, "AL_SetProperty(nil, 1)", kSetType},
+        {kNoLevel, "AL_SetProperty('Bogus', 1)", kSetType},
+        {kNoLevel, "assert(AL_GetProperty('LAST SAVE') == nil)", ""},
+        {kNoLevel, "AL_SetProperty('Static Dummy', 1, 2)", ""},
+        {kOtherLevel, "AL_SetProperty('wipe destroyed enemies')", ""},
+        {kLevel, "AL_GetProperty({})", "AL_GetProperty: Failed, cannot resolve  with 1 args. No Script.\n"},
+        {kLevel, "AL_SetProperty(true, 1)", "AL_SetProperty: Failed, cannot resolve  with 2 args. No Script.\n"},
+        {kLevel, "AL_GetProperty('Static Dummy')",
+         "AL_GetProperty: Failed, cannot resolve Static Dummy with 1 args. No Script.\n"},
+        {kLevel, "AL_SetProperty('static dummy', 1)",
+         "AL_SetProperty: Failed, cannot resolve static dummy with 2 args. No Script.\n"},
+        {kLevel, "AL_GetProperty('Bogus')", "AL_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
+        {kLevel, "AL_GetProperty(3)", "AL_GetProperty: Failed, cannot resolve 3 with 1 args. No Script.\n"},
+        {kLevel, "AL_GetProperty('Exit Exists')",
+         "AL_GetProperty: Failed, cannot resolve Exit Exists with 1 args. No Script.\n"},
+        {kLevel, "AL_SetProperty('Root Path')", "AL_SetProperty: Failed, cannot resolve Root Path with 1 args. No Script.\n"},
+        {kLevel, "AL_SetProperty('Activate Fade', 1)",
+         "AL_SetProperty: Failed, cannot resolve Activate Fade with 2 args. No Script.\n"},
+    };
+    for(const quilltest::ScriptCase& c : cases)
+    {
+        SCOPED_TRACE(c.mSource);
+        if(c.mActive == kLevel) NewLevel();
+        else mMaps->ReceiveLevel(c.mActive == kOtherLevel ? new RootLevel() : nullptr);
+        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
     }
 }
 

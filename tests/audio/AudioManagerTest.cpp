@@ -2,7 +2,9 @@
 // opened on SDL's dummy driver (as the engine does with no sound card) and
 // closed again at once, so the tests drive the mixing through Render.
 #include "AudioMixer.h"
+#include "MixerAudio.h"
 #include "Global/Global.h"
+#include "LuaCallTable.h"
 #include "LuaTestState.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/AudioPackage.h"
@@ -35,6 +37,7 @@ protected:
         mDc = mLua->Dir().File("dc.wav");
         ASSERT_TRUE(soundfiles::WriteIndexRamp(mRamp, 44100));
         ASSERT_TRUE(soundfiles::WriteConstant(mDc, 3 * 44100, 0.5f));
+        InstallMixerAudio();
         mManager = new AudioManager();
         ASSERT_FALSE(AudioManager::xBlockAllAudio);
         Mixer::Shared().CloseDevice();
@@ -44,6 +47,7 @@ protected:
     {
         Global::Shared()->mAudioManager = nullptr;
         delete mManager;
+        ResetAudioBackend();
         mLua.reset();
         AudioManager::xBlockAllAudio = false;
         AudioManager::xBlockMusic = false;
@@ -261,6 +265,41 @@ TEST_F(ManagerTest, VolumePropertiesFromLua)
     EXPECT_EQ(mLua->Number("n"), 0.0);
     EXPECT_NE(printed.find("AudioManager_GetProperty: Failed, cannot resolve Tempo with 1 args."), std::string::npos)
         << printed;
+}
+
+// The property functions match a name whatever its case and whatever the
+// argument count, and their handlers run with no manager too (the volumes
+// are global); a missing name is reported as "(null)".
+TEST_F(ManagerTest, PropertyMisuseIsReported)
+{
+    const std::string get = "AudioManager_GetProperty: Failed, ";
+    const std::string set = "AudioManager_SetProperty: Failed, ";
+    const std::vector<quilltest::LuaCall> withManager = {
+        {"AudioManager_GetProperty()", get + "invalid argument list. No Script.\n", 0},
+        {"AudioManager_SetProperty()", set + "invalid argument list. No Script.\n", 0},
+        {"AudioManager_GetProperty(nil)", get + "cannot resolve (null) with 1 args. No Script.\n", 0},
+        {"AudioManager_SetProperty({}, 1)", set + "cannot resolve (null) with 2 args. No Script.\n", 0},
+        {"AudioManager_GetProperty('Tempo', 1)", get + "cannot resolve Tempo with 2 args. No Script.\n", 0},
+        {"AudioManager_GetProperty(5)", get + "cannot resolve 5 with 1 args. No Script.\n", 0},
+        {"AudioManager_SetProperty('Default Music Volume', 1)",
+         set + "cannot resolve Default Music Volume with 2 args. No Script.\n", 0},
+        {"AudioManager_GetProperty('MUSIC VOLUME', 1, 2)", "", 1},
+        {"AudioManager_GetProperty('static dummy', 1)", "", 0},
+        {"AudioManager_SetProperty('Static Dummy')", "", 0},
+        {"AudioManager_SetProperty('sound volume')", "", 0}, // no value: reads as 0
+    };
+    quilltest::ExpectLuaCalls(mLua->L(), withManager);
+    EXPECT_FLOAT_EQ(AudioManager::xSoundVolume, 0.0f);
+
+    Global::Shared()->mAudioManager = nullptr;
+    const std::vector<quilltest::LuaCall> withoutManager = {
+        {"AudioManager_GetProperty('Music Volume')", "", 1},
+        {"AudioManager_SetProperty('Music Volume', 0.25)", "", 0},
+        {"AudioManager_GetProperty('Tempo')", get + "cannot resolve Tempo with 1 args. No Script.\n", 0},
+    };
+    quilltest::ExpectLuaCalls(mLua->L(), withoutManager);
+    EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.5f);
+    Global::Shared()->mAudioManager = mManager;
 }
 
 TEST_F(ManagerTest, LoopTuningAndSpeech)

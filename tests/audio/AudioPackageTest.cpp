@@ -1,5 +1,6 @@
 // The audio package over the shared mixer, driven through Render.
 #include "AudioMixer.h"
+#include "MixerAudio.h"
 #include "Global/Global.h"
 #include "LuaTestState.h"
 #include "Managers/System/AudioManager.h"
@@ -22,12 +23,17 @@ protected:
     void SetUp() override
     {
         AudioManager::xBlockAllAudio = false;
+        InstallMixerAudio();
         mRamp = mScratch.File("ramp.wav");
         mDc = mScratch.File("dc.wav");
         ASSERT_TRUE(soundfiles::WriteIndexRamp(mRamp, 44100));
         ASSERT_TRUE(soundfiles::WriteConstant(mDc, 2 * 44100, 0.5f));
     }
-    void TearDown() override { AudioManager::xBlockAllAudio = false; }
+    void TearDown() override
+    {
+        AudioManager::xBlockAllAudio = false;
+        ResetAudioBackend();
+    }
 
     std::vector<float> Render(long frames)
     {
@@ -190,6 +196,7 @@ TEST_F(PackageTest, RepeatAndTempo)
 TEST(PackageLua, ActOnLastPackage)
 {
     AudioManager::xBlockAllAudio = false;
+    InstallMixerAudio();
     quilltest::LuaTestState lua;
     std::string path = lua.Dir().File("ramp.wav");
     ASSERT_TRUE(soundfiles::WriteIndexRamp(path, 44100));
@@ -219,4 +226,5 @@ TEST(PackageLua, ActOnLastPackage)
     EXPECT_FLOAT_EQ(package.GetVolume(), 0.25f);
     Global::Shared()->mAudioManager = nullptr;
     delete manager;
+    ResetAudioBackend();
 }

@@ -1,6 +1,7 @@
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
+#include "LuaCallTable.h"
 #include "LuaTestState.h"
 #include "Managers/Game/CameraManager.h"
 #include "Managers/System/ControlManager.h"
@@ -102,6 +103,69 @@ TEST_F(CameraTest, ScriptsSetPropertiesOfTheActiveCamera)
     auto* points = static_cast<float*>(polygons->GetHead());
     const std::vector<float> expected = {4, 10, 20, 40, 20, 40, 60, 10, 60};
     EXPECT_EQ(std::vector<float>(points, points + 9), expected);
+}
+
+// The Camera_ functions match a name with its case and its argument count
+// ("Polygon" takes any count from 2, "CenterOnBox" 5 or 8), have no
+// "Static Dummy", and answer a missing name or a missing camera as they
+// answer an unknown name.
+TEST_F(CameraTest, MisuseTable)
+{
+    const std::string get = "Camera_GetProperty: Error, could not resolve type ";
+    const std::string set = "Camera_SetProperty:  Failed to resolve ";
+    const std::string call = "Camera_CallFunc:  Failed to resolve ";
+    const std::vector<quilltest::LuaCall> withCamera = {
+        {"Camera_GetProperty()", "Camera_GetProperty: Failed, invalid argument list. No Script.\n", 0},
+        {"Camera_GetProperty(nil)", get + "NULL\n", 0},
+        {"Camera_GetProperty('DIMENSIONS')", get + "DIMENSIONS\n", 0},
+        {"Camera_GetProperty('Static Dummy')", get + "Static Dummy\n", 0},
+        {"Camera_GetProperty('Dimensions', 1, 2)", "", 4},
+        {"Camera_SetProperty()", "Camera_SetProperty:  Failed, invalid argument list\n", 0},
+        {"Camera_SetProperty(nil, 1)", set + "NULL with 2 args\n", 0},
+        {"Camera_SetProperty('currentpos', 1, 2)", set + "currentpos with 3 args\n", 0},
+        {"Camera_SetProperty('Static Dummy')", set + "Static Dummy with 1 args\n", 0},
+        {"Camera_SetProperty('Polygon')", set + "Polygon with 1 args\n", 0},
+        {"Camera_SetProperty('polygon', 3, 0, 0, 1, 0, 1, 1)", set + "polygon with 8 args\n", 0},
+        {"Camera_SetProperty('Polygon', 2)", "Camera_SetProperty:  Polygon must have at least 3 sides.\n", 0},
+        {"Camera_SetProperty('Polygon', 4, 0, 0)", "Camera_SetProperty:  Not enough arguments passed for 4 points.\n", 0},
+        {"Camera_SetProperty('PolygonMode', true)", "", 0},
+        {"Camera_CallFunc()", "Camera_CallFunc:  Failed, invalid argument list\n", 0},
+        {"Camera_CallFunc(nil)", call + "NULL with 1 args\n", 0},
+        {"Camera_CallFunc('centeronplayer')", call + "centeronplayer with 1 args\n", 0},
+        {"Camera_CallFunc('CenterOnPlayer', 1)", call + "CenterOnPlayer with 2 args\n", 0},
+        {"Camera_CallFunc('CenterOnBox', 0, 0, 10, 10, true)", call + "CenterOnBox with 6 args\n", 0},
+        {"Camera_CallFunc('CenterOnBox', 0, 0, 10, 10)", "", 0},
+        {"Camera_CallFunc('CenterOnBox', 0, 0, 10, 10, false, false, false)", "", 0},
+    };
+    quilltest::ExpectLuaCalls(mLua.L(), withCamera);
+
+    CameraManager* cameras = Global::Shared()->mCameraManager;
+    Global::Shared()->mCameraManager = nullptr;
+    const std::vector<quilltest::LuaCall> withoutCamera = {
+        {"Camera_GetProperty('Dimensions')", get + "Dimensions\n", 0},
+        {"Camera_SetProperty()", "Camera_SetProperty:  Failed, invalid argument list\n", 0},
+        {"Camera_SetProperty(nil)", set + "NULL with 1 args\n", 0},
+        {"Camera_SetProperty('CurrentPos', 1, 2)", set + "CurrentPos with 3 args\n", 0},
+        {"Camera_SetProperty('Polygon', 3)", set + "Polygon with 2 args\n", 0},
+        {"Camera_CallFunc('CenterOnBox', 0, 0, 10, 10)", call + "CenterOnBox with 5 args\n", 0},
+    };
+    quilltest::ExpectLuaCalls(mLua.L(), withoutCamera);
+    Global::Shared()->mCameraManager = cameras;
+}
+
+// A point count too large for the arguments is refused, however large.
+TEST_F(CameraTest, HugePolygonCountsAreRefused)
+{
+    const std::vector<quilltest::LuaCall> calls = {
+        {"Camera_SetProperty('Polygon', 1073741824, 0, 0)",
+         "Camera_SetProperty:  Not enough arguments passed for 1073741824 points.\n", 0},
+        {"Camera_SetProperty('Polygon', 2147483647)",
+         "Camera_SetProperty:  Not enough arguments passed for 2147483647 points.\n", 0},
+        {"Camera_SetProperty('Polygon', 1e12, 0, 0, 1, 0, 1, 1)",
+         "Camera_SetProperty:  Not enough arguments passed for 2147483647 points.\n", 0},
+    };
+    quilltest::ExpectLuaCalls(mLua.L(), calls);
+    EXPECT_EQ(Active()->GetPolygons()->GetListSize(), 0);
 }
 
 TEST_F(CameraTest, TheManagerAlwaysKeepsBothDefaults)

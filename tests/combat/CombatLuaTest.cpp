@@ -6,6 +6,9 @@
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/Storage/AliasStorage.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Managers/Game/MapManager.h"
+#include "PropertyCallCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -236,4 +239,41 @@ AdvCombatAbility_SetProperty("Display Name", "Run Away")
     EXPECT_EQ(mLua->Number("gxType"), 53);
     EXPECT_EQ(Combat()->GetAnimationList()->GetListSize(), 1);
     EXPECT_TRUE(Combat()->IsAnythingAnimating());
+}
+
+TEST_F(CombatLuaTest, EveryKindOfMisuseIsReportedExactly)
+{
+    using quilltest::PropertyCall;
+    const char* const noArgs = "AdvCombat_GetProperty: Failed, invalid argument list. No Script.\n";
+    const PropertyCall withCombat[] = {
+        {"AdvCombat_GetProperty()", noArgs, 0},
+        {"AdvCombat_SetProperty()", "AdvCombat_SetProperty: Failed, invalid argument list. No Script.\n", 0},
+        {"AdvCombat_GetProperty(5)", noArgs, 0},
+        {"AdvCombat_GetProperty(true, 1)", noArgs, 0},
+        {"AdvCombat_GetProperty('Static Dummy', 1, 2)", "", 1},
+        {"AdvCombat_SetProperty('STATIC DUMMY')", "", 0},
+        {"AdvCombat_GetProperty('current TURN')", "", 1},
+        {"AdvCombat_GetProperty('Current Turn', 1)",
+         "AdvCombat_GetProperty: Failed, cannot resolve Current Turn with 2 args. No Script.\n", 0},
+        {"AdvCombat_GetProperty('Nope')", "AdvCombat_GetProperty: Failed, cannot resolve Nope with 1 args. No Script.\n", 0},
+        {"AdvCombat_SetProperty('Tourist Mode')",
+         "AdvCombat_SetProperty: Failed, cannot resolve Tourist Mode with 1 args. No Script.\n", 0},
+        {"AdvCombat_SetProperty('tourist mode', false)", "", 0},
+    };
+    for(const PropertyCall& c : withCombat) quilltest::ExpectPropertyCall(*mLua, c);
+
+    // Without the combat the family stays quiet, whatever the name.
+    delete Global::Shared()->mMapManager;
+    Global::Shared()->mMapManager = nullptr;
+    ASSERT_EQ(Combat(), nullptr);
+    const PropertyCall withoutCombat[] = {
+        {"AdvCombat_GetProperty()", noArgs, 0},
+        {"AdvCombat_GetProperty(5)", noArgs, 0},
+        {"AdvCombat_GetProperty('Current Turn')", "", 0},
+        {"AdvCombat_GetProperty('Nope', 1)", "", 0},
+        {"AdvCombat_SetProperty('Tourist Mode', true)", "", 0},
+        {"AdvCombat_GetProperty('static dummy')", "", 1},
+    };
+    for(const PropertyCall& c : withoutCombat) quilltest::ExpectPropertyCall(*mLua, c);
+    Global::Shared()->mMapManager = new MapManager();
 }

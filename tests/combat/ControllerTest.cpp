@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -273,4 +275,105 @@ TEST_F(ControllerTest, ReinitializeRebuildsTheSixControlPrompts)
     }
     EXPECT_EQ(Combat()->GetPrompt(6), nullptr);
     EXPECT_EQ(Combat()->GetPrompt(-1), nullptr);
+}
+
+TEST_F(ControllerTest, AControllerResetAfterABattleAnswersLikeANewOne)
+{
+    // A battle left in the middle of everything: a turn under way with the
+    // player in control, queued events and applications, a title, the
+    // confirmation window, target clusters, an effect, a resolution, world
+    // references, rules and script overrides.
+    AdvCombatEntity* a = AddPartyMember("A", 10, 5);
+    Combat()->Reinitialize();
+    AddEnemy("X", 10, 0, 0);
+    AddEnemy("Y", 10, 0, 3);
+    Combat()->Activate();
+    for(int i = 0; i < 200 && !Combat()->IsPlayerInControl(); i++) Combat()->Update();
+    ASSERT_TRUE(Combat()->IsPlayerInControl());
+    ASSERT_GE(Combat()->GetTurn(), 0);
+    Combat()->SpawnTitle(30, "Strike");
+    Combat()->ActivateConfirmationWindow();
+    Combat()->SetSelectingTargets(true);
+    Combat()->CreateTargetCluster("T", "Target");
+    Combat()->SetTargetClusterAsActive(0);
+    Combat()->SetPredictionTargetCluster(Combat()->GetTargetClusterI(0));
+    Combat()->SetAbilityAsActive(0);
+    Combat()->MarkHandledAction();
+    Combat()->SetEventTimer(9);
+    Combat()->ExecuteAbility(Combat()->GetSystemRetreat(), Combat()->GetTargetClusterI(0));
+    auto* pack = static_cast<ApplicationPack*>(calloc(1, sizeof(ApplicationPack)));
+    pack->Initialize();
+    pack->mDelay = 50;
+    Combat()->EnqueueApplicationPack(pack);
+    Combat()->RegisterEffect(new AdvCombatEffect());
+    Combat()->RegisterWorldReference(reinterpret_cast<TilemapActor*>(a), 2);
+    Combat()->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_RETREAT);
+    Combat()->SetUnwinnable(true);
+    Combat()->SetUnloseable(true);
+    Combat()->SetUnretreatable(true);
+    Combat()->SetUnsurrenderable(true);
+    Combat()->SetRetreatScript("r.lua");
+    Combat()->SetDefeatScript("d.lua");
+    Combat()->SetVictoryScript("v.lua");
+    Combat()->GetNextEnemyID();
+    ASSERT_GT(Combat()->GetEventQueue()->GetListSize(), 0);
+    ASSERT_GT(Combat()->GetTurnOrder()->GetListSize(), 0);
+
+    // The party is the one thing a battle's reset refills: leave it empty.
+    Combat()->ClearParty();
+    Combat()->Reinitialize();
+    AdvCombat fresh;
+
+    auto text = [](const char* s) { return std::string(s ? s : "(none)"); };
+    auto size = [](AmberLinkedList* list) { return list ? std::to_string(list->GetListSize()) : "(none)"; };
+    auto set = [](const void* p) { return std::string(p ? "set" : "none"); };
+    struct Getter
+    {
+        const char* name;
+        std::function<std::string(AdvCombat&)> read;
+    };
+    const Getter getters[] = {
+        {"turn", [](AdvCombat& c) { return std::to_string(c.GetTurn()); }},
+        {"resolution", [](AdvCombat& c) { return std::to_string(c.GetResolutionSequence()); }},
+        {"player in control", [](AdvCombat& c) { return std::to_string(c.IsPlayerInControl()); }},
+        {"introduction", [](AdvCombat& c) { return std::to_string(c.IsIntroductionRunning()); }},
+        {"action handled", [](AdvCombat& c) { return std::to_string(c.IsActionHandled()); }},
+        {"event timer", [](AdvCombat& c) { return std::to_string(c.GetEventTimer()); }},
+        {"turn order", [&](AdvCombat& c) { return size(c.GetTurnOrder()); }},
+        {"event queue", [&](AdvCombat& c) { return size(c.GetEventQueue()); }},
+        {"applications", [&](AdvCombat& c) { return size(c.GetApplicationQueue()); }},
+        {"texts", [&](AdvCombat& c) { return size(c.GetCombatTexts()); }},
+        {"effects", [&](AdvCombat& c) { return size(c.GetEffectList()); }},
+        {"removed effects", [&](AdvCombat& c) { return size(c.GetRemovedEffectList()); }},
+        {"world references", [&](AdvCombat& c) { return size(c.GetWorldReferences()); }},
+        {"enemy registry", [&](AdvCombat& c) { return size(c.GetEnemyRegistry()); }},
+        {"fighting enemies", [&](AdvCombat& c) { return size(c.GetFightingEnemies()); }},
+        {"reinforcements", [&](AdvCombat& c) { return size(c.GetReinforcements()); }},
+        {"defeated enemies", [&](AdvCombat& c) { return size(c.GetDefeatedEnemies()); }},
+        {"combat party", [&](AdvCombat& c) { return size(c.GetCombatParty()); }},
+        {"title visible", [](AdvCombat& c) { return std::to_string(c.IsTitleVisible()); }},
+        {"title duration", [](AdvCombat& c) { return std::to_string(c.GetTitleDuration()); }},
+        {"title text", [&](AdvCombat& c) { return text(c.GetTitleText()); }},
+        {"confirmation", [](AdvCombat& c) { return std::to_string(c.IsConfirmationOpen()); }},
+        {"retreat script", [&](AdvCombat& c) { return text(c.GetRetreatScript()); }},
+        {"defeat script", [&](AdvCombat& c) { return text(c.GetDefeatScript()); }},
+        {"victory script", [&](AdvCombat& c) { return text(c.GetVictoryScript()); }},
+        {"unwinnable", [](AdvCombat& c) { return std::to_string(c.IsUnwinnable()); }},
+        {"unloseable", [](AdvCombat& c) { return std::to_string(c.IsUnloseable()); }},
+        {"unretreatable", [](AdvCombat& c) { return std::to_string(c.IsUnretreatable()); }},
+        {"unsurrenderable", [](AdvCombat& c) { return std::to_string(c.IsUnsurrenderable()); }},
+        {"stale effects", [](AdvCombat& c) { return std::to_string(c.AreEffectReferencesStale()); }},
+        {"firing event", [&](AdvCombat& c) { return set(c.GetFiringEventPack()); }},
+        {"query event", [&](AdvCombat& c) { return set(c.GetEventQueryPack()); }},
+        {"current application", [&](AdvCombat& c) { return set(c.GetApplicationPack()); }},
+        {"knockout", [&](AdvCombat& c) { return set(c.GetKnockoutEntity()); }},
+        {"acting", [&](AdvCombat& c) { return set(c.GetActingEntity()); }},
+        {"active cluster", [&](AdvCombat& c) { return set(c.GetActiveCluster()); }},
+        {"active ability", [&](AdvCombat& c) { return set(c.GetActiveAbility()); }},
+        {"prediction cluster", [&](AdvCombat& c) { return set(c.GetPredictionTargetCluster()); }},
+        {"selecting targets", [](AdvCombat& c) { return std::to_string(c.IsSelectingTargets()); }},
+        {"target clusters", [](AdvCombat& c) { return std::to_string(c.GetTargetClusterTotal()); }},
+        {"next enemy id", [](AdvCombat& c) { return std::to_string(c.GetNextEnemyID()); }},
+    };
+    for(const Getter& getter : getters) EXPECT_EQ(getter.read(*Combat()), getter.read(fresh)) << getter.name;
 }

@@ -6,6 +6,7 @@
 #include "CombatantFixture.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/DataLibrary.h"
+#include "PropertyCallCheck.h"
 #include "TestSupport.h"
 
 #include <string>
@@ -321,4 +322,52 @@ AdvCombatEntity_SetProperty("AI Script", "Null")
     EXPECT_STREQ(mEntity->GetResponsePath(), "Second.lua");
     EXPECT_EQ(mEntity->GetAIPath(), nullptr);
 }
+}
+
+TEST_F(CombatantLuaTest, EveryKindOfMisuseIsReportedExactly)
+{
+    const std::string get = "AdvCombatEntity_GetProperty: Failed, ";
+    const std::string set = "AdvCombatEntity_SetProperty: Failed, ";
+    const std::string noGetArgs = get + "invalid argument list. No Script.\n";
+    const std::string getType = get + "rActiveObject was wrong type, or NULL. No Script\n";
+    const std::string setType = set + "rActiveObject was wrong type, or NULL. No Script\n";
+    AdvCombatJob job;
+    struct Case
+    {
+        RootObject* mActive; // null: none
+        quilltest::PropertyCall mCall;
+    };
+    const Case cases[] = {
+        {mEntity, {"AdvCombatEntity_GetProperty()", noGetArgs, 0}},
+        {mEntity, {"AdvCombatEntity_SetProperty()", set + "invalid argument list. No Script.\n", 0}},
+        {mEntity, {"AdvCombatEntity_GetProperty(nil)", noGetArgs, 0}},
+        // A number is read as the name it spells.
+        {mEntity, {"AdvCombatEntity_GetProperty(5)", get + "cannot resolve 5 with 1 args. No Script.\n", 0}},
+        {nullptr, {"AdvCombatEntity_GetProperty('static DUMMY', 1, 2)", "", 1}},
+        // The setter has no dummy row.
+        {mEntity, {"AdvCombatEntity_SetProperty('Static Dummy')", set + "cannot resolve Static Dummy with 1 args. No Script.\n", 0}},
+        {nullptr, {"AdvCombatEntity_SetProperty('Static Dummy')", setType, 0}},
+        {nullptr, {"AdvCombatEntity_GetProperty('Health')", getType, 0}},
+        {&job, {"AdvCombatEntity_GetProperty('Health')", getType, 0}},
+        {&job, {"AdvCombatEntity_SetProperty('Health', 4)", setType, 0}},
+        {nullptr, {"AdvCombatEntity_GetProperty('Nope')", getType, 0}},
+        {mEntity, {"AdvCombatEntity_GetProperty('Nope')", get + "cannot resolve Nope with 1 args. No Script.\n", 0}},
+        {mEntity, {"AdvCombatEntity_GetProperty('health')", "", 1}},
+        {mEntity, {"AdvCombatEntity_GetProperty('POSITION')", "", 2}},
+        {mEntity, {"AdvCombatEntity_GetProperty('Position', 1, 2)", get + "cannot resolve Position with 3 args. No Script.\n", 0}},
+        {mEntity, {"AdvCombatEntity_SetProperty('Health', 4, 5)", set + "cannot resolve Health with 3 args. No Script.\n", 0}},
+        // The experience table's rows need no combatant, but only with their own count.
+        {nullptr, {"AdvCombatEntity_SetProperty('max levels', 0)", "", 0}},
+        {&job, {"AdvCombatEntity_SetProperty('Check Level Validity')", "", 0}},
+        {nullptr, {"AdvCombatEntity_SetProperty('Max Levels')", setType, 0}},
+        {mEntity, {"AdvCombatEntity_SetProperty('Max Levels')", set + "cannot resolve Max Levels with 1 args. No Script.\n", 0}},
+        {mEntity, {"AdvCombatEntity_GetProperty('Max Levels', 0)", get + "cannot resolve Max Levels with 2 args. No Script.\n", 0}},
+    };
+    for(const Case& c : cases)
+    {
+        DataLibrary::Fetch()->PushActiveEntity(c.mActive);
+        quilltest::ExpectPropertyCall(*mLua, c.mCall);
+        DataLibrary::Fetch()->PopActiveEntity();
+    }
+    EXPECT_EQ(mEntity->GetHealth(), 1);
 }

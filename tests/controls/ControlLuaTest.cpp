@@ -1,6 +1,7 @@
 // What scripts see of the control manager: the Profile_, CM_ and
 // ControlManager_ functions.
 #include "ControlFixture.h"
+#include "LuaCallTable.h"
 #include "LuaTestState.h"
 #include "TestSupport.h"
 
@@ -132,4 +133,42 @@ TEST_F(ControlScripts, MisuseIsReportedAndChangesNothing)
     EXPECT_FALSE(mControls->IsRecordingProfile());
     // "Static Dummy" is accepted and does nothing.
     EXPECT_EQ(RunOk(R"(ControlManager_SetProperty("Static Dummy"))"), "");
+}
+
+// The property functions match a name without its case but with its argument
+// count; "Static Dummy" is answered with any count; without a manager a known
+// row does nothing and says nothing, while a missing name ("NULL") or an
+// unknown one is still reported.
+TEST_F(ControlScripts, PropertyMisuseTable)
+{
+    const std::string get = "ControlManager_GetProperty: Failed, ";
+    const std::string set = "ControlManager_SetProperty: Failed, ";
+    const std::vector<quilltest::LuaCall> withManager = {
+        {"ControlManager_GetProperty()", get + "invalid argument list. No Script.\n", 0},
+        {"ControlManager_GetProperty(nil, 'KEY_Up')", get + "cannot resolve NULL with 2 args. No Script.\n", 0},
+        {"ControlManager_SetProperty(true)", set + "cannot resolve NULL with 1 args. No Script.\n", 0},
+        {"ControlManager_GetProperty('Input Codes', 'KEY_Up')",
+         get + "cannot resolve Input Codes with 2 args. No Script.\n", 0},
+        {"ControlManager_SetProperty('Set Control Error Image')",
+         set + "cannot resolve Set Control Error Image with 1 args. No Script.\n", 0},
+        {"ControlManager_SetProperty(12, 1)", set + "cannot resolve 12 with 2 args. No Script.\n", 0},
+        {"ControlManager_GetProperty('INPUT CODES BY STRING', 'KEY_Up')", "", 3},
+        {"ControlManager_GetProperty('static dummy', 1, 2)", "", 0},
+        {"ControlManager_SetProperty('ALLOCATE CONTROL IMAGE PACKS', 3)", "", 0},
+    };
+    quilltest::ExpectLuaCalls(mLua.L(), withManager);
+    EXPECT_EQ(mControls->GetImageCount(), 3);
+
+    Global::Shared()->mControlManager = nullptr;
+    const std::vector<quilltest::LuaCall> withoutManager = {
+        {"ControlManager_GetProperty('Input Codes By String', 'KEY_Up')", "", 0},
+        {"ControlManager_SetProperty('Allocate Control Image Packs', 5)", "", 0},
+        {"ControlManager_SetProperty('Static Dummy')", "", 0},
+        {"ControlManager_SetProperty('Allocate Control Image Packs')",
+         set + "cannot resolve Allocate Control Image Packs with 1 args. No Script.\n", 0},
+        {"ControlManager_GetProperty(nil)", get + "cannot resolve NULL with 1 args. No Script.\n", 0},
+    };
+    quilltest::ExpectLuaCalls(mLua.L(), withoutManager);
+    Global::Shared()->mControlManager = mControls;
+    EXPECT_EQ(mControls->GetImageCount(), 3);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -46,8 +47,18 @@ const luabind::Family<Counter> kFamily("Test_Property", kRows, luabind::Fetched(
 const luabind::Family<Counter> kStrict("Test_Strict", kRows, luabind::Fetched(&FetchCounter),
                                        luabind::kCaseSensitive | luabind::kStringNameOnly);
 
+const luabind::Family<Counter> kAfter("Test_After", kRows, luabind::Fetched(&FetchCounter),
+                                      luabind::kNameAfterObject);
+const luabind::Family<Counter> kLate("Test_Late", kRows, luabind::Fetched(&FetchCounter),
+                                     luabind::kObjectBeforeName | luabind::kNullName);
+const luabind::Family<Counter> kFirst("Test_First", kRows, luabind::Fetched(&FetchCounter),
+                                      luabind::kObjectFirst | luabind::kNullName);
+
 int Hook(lua_State* L) { return kFamily.Dispatch(L); }
+int After(lua_State* L) { return kAfter.Dispatch(L); }
 int Strict(lua_State* L) { return kStrict.Dispatch(L); }
+int Late(lua_State* L) { return kLate.Dispatch(L); }
+int First(lua_State* L) { return kFirst.Dispatch(L); }
 
 class LuaBindTest : public ::testing::Test
 {
@@ -58,6 +69,9 @@ class LuaBindTest : public ::testing::Test
         luaL_openlibs(L);
         lua_register(L, "Test_Property", &Hook);
         lua_register(L, "Test_Strict", &Strict);
+        lua_register(L, "Test_After", &After);
+        lua_register(L, "Test_Late", &Late);
+        lua_register(L, "Test_First", &First);
         gCounter.mValue = 0;
         gHaveCounter = true;
     }
@@ -130,6 +144,69 @@ TEST_F(LuaBindTest, ErrorsAndStaticRowsWithoutObject)
     EXPECT_NE(std::string::npos, capture.Take().find("Test_Property: Failed, cannot resolve Value with 3 args."));
 }
 
+TEST_F(LuaBindTest, MissingNameAfterTheObject)
+{
+    struct Case
+    {
+        bool mHaveObject;
+        const char* mCall;
+        const char* mText; // the whole of what is printed
+    } cases[] = {
+        {false, "Test_After(nil, 1)", "Test_After: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
+        {false, "Test_Property(nil, 1)", "Test_Property: Failed, invalid argument list. No Script.\n"},
+        {false, "Test_After('Static Dummy')", ""},
+        {true, "Test_After(nil, 1)", "Test_After: Failed, cannot resolve NULL with 2 args. No Script.\n"},
+        {true, "Test_After({})", "Test_After: Failed, cannot resolve NULL with 1 args. No Script.\n"},
+        {true, "Test_After('value')", ""},
+        {true, "Test_After()", "Test_After: Failed, invalid argument list. No Script.\n"},
+    };
+    for(const Case& c : cases)
+    {
+        gHaveCounter = c.mHaveObject;
+        quilltest::StderrCapture capture;
+        Eval(c.mCall);
+        EXPECT_EQ(c.mText, capture.Take()) << c.mCall;
+    }
+}
+
+// Where the object check stands against the count and the name, and the
+// "NULL" wording of a name that is no text.
+TEST_F(LuaBindTest, ObjectCheckOrderFlags)
+{
+    const std::string kArgs = ": Failed, invalid argument list. No Script.\n";
+    const std::string kType = ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::string kNull = ": Failed, cannot resolve NULL with 2 args. No Script.\n";
+    struct Case
+    {
+        bool mHaveCounter;
+        const char* mFunction;
+        const char* mArguments;
+        std::string mPrinted;
+    };
+    const Case cases[] = {
+        {false, "Test_Property", "{}, 1", "Test_Property" + kArgs},  // the name before the object
+        {true, "Test_Property", "{}, 1", "Test_Property" + kArgs},
+        {false, "Test_Late", "", "Test_Late" + kArgs},
+        {false, "Test_Late", "{}, 1", "Test_Late" + kType},
+        {true, "Test_Late", "{}, 1", "Test_Late" + kNull},
+        {false, "Test_Late", "'Free'", ""},                          // static rows still come first
+        {false, "Test_First", "", "Test_First" + kType},
+        {false, "Test_First", "'Free'", "Test_First" + kType},
+        {false, "Test_First", "'Static Dummy'", "Test_First" + kType},
+        {true, "Test_First", "", "Test_First" + kArgs},
+        {true, "Test_First", "nil, 1", "Test_First" + kNull},
+        {true, "Test_First", "'Value', 1", ""},
+    };
+    for(const Case& c : cases)
+    {
+        const std::string call = std::string(c.mFunction) + "(" + c.mArguments + ")";
+        gHaveCounter = c.mHaveCounter;
+        quilltest::StderrCapture capture;
+        Eval(call);
+        EXPECT_EQ(c.mPrinted, capture.Take()) << call;
+    }
+}
+
 TEST_F(LuaBindTest, FamiliesAreListedWithTheirRows)
 {
     bool found = false;
@@ -142,6 +219,28 @@ TEST_F(LuaBindTest, FamiliesAreListedWithTheirRows)
         EXPECT_EQ(1, family->Rows()[1].mArgs);
     }
     EXPECT_TRUE(found);
+}
+
+// Chart times and other counts read to the nearest: halves away from zero,
+// texts that are numbers read, anything else 0, the ends of int held.
+TEST_F(LuaBindTest, NearestIntReaderRoundsAndClamps)
+{
+    struct Case
+    {
+        const char* mValue;
+        int mRead;
+    } cases[] = {
+        {"0.999", 1},  {"1.00002", 1},  {"1.5", 2},           {"-1.5", -2},          {"-0.4", 0},
+        {"'2.6'", 3},  {"nil", 0},      {"{}", 0},            {"0/0", 0},            {"1e12", 2147483647},
+        {"-1e12", -2147483647 - 1},     {"2147483646.6", 2147483647}, {"-2147483647.6", -2147483647 - 1},
+    };
+    for(const Case& c : cases)
+    {
+        std::string chunk = std::string("return ") + c.mValue;
+        ASSERT_EQ(0, luaL_dostring(L, chunk.c_str())) << c.mValue;
+        EXPECT_EQ(c.mRead, luabind::ToNearestInt(L, -1)) << c.mValue;
+        lua_settop(L, 0);
+    }
 }
 
 TEST(LuaBindIndex, ManyRowsAllFound)
@@ -161,4 +260,87 @@ TEST(LuaBindIndex, ManyRowsAllFound)
         EXPECT_EQ(-1, family.Find(names[i].c_str(), names[i].size(), 5));
     }
 }
+}
+
+namespace
+{
+int Find(const luabind::FamilyBase& family, const std::string& text, int args)
+{
+    return family.Find(text.data(), text.size(), args);
+}
+}
+
+TEST(LuaBindIndex, NamesCompareWholeWithoutCaseAtEveryLength)
+{
+    // Lengths around the eight-byte words the lookup reads at a time.
+    static const luabind::Row<Counter> rows[] = {
+        {"Abcdefg", 1, &luabind::Nothing<Counter>},           // 7
+        {"Abcdefgh", 1, &luabind::Nothing<Counter>},          // 8
+        {"Abcdefghi", 1, &luabind::Nothing<Counter>},         // 9
+        {"Abcdefghijklmnop", 1, &luabind::Nothing<Counter>},  // 16
+        {"Abcdefghijklmnopq", 1, &luabind::Nothing<Counter>}, // 17
+        {"A@B[C]D^", 1, &luabind::Nothing<Counter>},          // bytes one case bit from others
+        {"", 1, &luabind::Nothing<Counter>},
+    };
+    luabind::Family<Counter> family("Test_Lengths", rows, luabind::Fetched(&FetchCounter));
+    struct Case
+    {
+        std::string mText;
+        int mSlot;
+    } cases[] = {
+        {"abcdefg", 0},
+        {"ABCDEFGH", 1},
+        {"abcdefgH", 1},
+        {"Abcdefghi", 2},
+        {"abcdefghI", 2},
+        {"abcdefghijklmnoP", 3},
+        {"abcdefghijklmnopQ", 4},
+        {"Abcdefghijklmnopq", 4},
+        {"Abcdefgx", -1},
+        {"Abcdefghijklmnox", -1},
+        {"Abcdefghijklmnopx", -1},
+        {"xbcdefghijklmnopq", -1},
+        {"Abcdef", -1},
+        {"Abcdefghijklmnopqr", -1},
+        {std::string("Abcdefg\0", 8), -1}, // a zero byte is part of the name
+        {"a@b[c]d^", 5},
+        {"a`b[c]d^", -1}, // '@' and '`' differ only in the case bit
+        {"A@B{C]D^", -1}, // so do '[' and '{'
+        {"A@B[C}D^", -1},
+        {"A@B[C]D~", -1},
+        {"", 6},
+    };
+    for(const Case& c : cases) EXPECT_EQ(c.mSlot, Find(family, c.mText, 1)) << c.mText;
+}
+
+TEST(LuaBindIndex, ARepeatedTextIsLookedUpAgainWhenItChanged)
+{
+    // A script's name text may sit at one address call after call, or a
+    // new text may come to sit where an old one was.
+    static const luabind::Row<Counter> rows[] = {
+        {"Static Dummy", 0, &luabind::Nothing<Counter>, luabind::kAnyCount},
+        {"Speed Value", 1, &luabind::Nothing<Counter>, luabind::kExactCase},
+        {"speed value", 1, &luabind::Nothing<Counter>},
+        {"Speed Value", 2, &luabind::Nothing<Counter>},
+        {"Speed Valve", 1, &luabind::Nothing<Counter>},
+    };
+    luabind::Family<Counter> family("Test_Reused", rows, luabind::Fetched(&FetchCounter));
+    char text[] = "Speed Value";
+    const size_t length = sizeof(text) - 1;
+    struct Step
+    {
+        const char* mWrite; // written over the text before the lookup
+        int mArgs;
+        int mSlot;
+    } steps[] = {
+        {"Speed Value", 1, 1}, {"Speed Value", 1, 1}, {"SPEED VALUE", 1, 2}, {"Speed Value", 1, 1},
+        {"Speed Value", 2, 3}, {"Speed Value", 1, 1}, {"Speed Valve", 1, 4}, {"Speed Valu!", 1, -1},
+        {"speed value", 1, 2}, {"speed value", 3, -1}, {"Speed Value", 1, 1},
+    };
+    for(const Step& step : steps)
+    {
+        memcpy(text, step.mWrite, length);
+        EXPECT_EQ(step.mSlot, family.Find(text, length, step.mArgs)) << step.mWrite << " with " << step.mArgs;
+    }
+    EXPECT_EQ(0, family.Find("static dummy", 12, 9));
 }

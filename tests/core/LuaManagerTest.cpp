@@ -112,6 +112,38 @@ TEST(LuaManager, LoadFailuresNameTheFileAndLine)
     EXPECT_EQ(Lua()->GetCallStack(0), nullptr);
 }
 
+TEST(LuaManager, RunTimeErrorsNameFileLineAndBothStacks)
+{
+    LuaTestState lua;
+    lua.Dir().Write("Helpers.lua", "function Explode()\n  local t = nil\n  return t.field\nend\n");
+    lua.Dir().Write("Child.lua", "LM_ExecuteScript('Helpers.lua')\nExplode()\n");
+    lua.Dir().Write("Parent.lua", "LM_ExecuteScript('Child.lua')\n");
+    StderrCapture capture;
+    Lua()->ExecuteLuaFile("Parent.lua");
+    std::string printed = capture.Take();
+    // The message, where it was raised, the Lua frames that led there, and the
+    // engine's stack of running scripts.
+    EXPECT_NE(printed.find("Lua Error during Execution A: Helpers.lua:3: attempt to index local 't'"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("stack traceback:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Helpers.lua:3: in function 'Explode'"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Child.lua:2:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" Engine script stack: Child.lua < Parent.lua\n"), std::string::npos) << printed;
+    EXPECT_EQ(Lua()->GetCallStack(0), nullptr);
+    EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
+TEST(LuaManager, MisusedEngineFunctionsNameTheCallingLine)
+{
+    LuaTestState lua;
+    lua.Dir().Write("Caller.lua", "local a = 1\nLM_NewMacro()\nRO_GetType()\n");
+    StderrCapture capture;
+    Lua()->ExecuteLuaFile("Caller.lua");
+    std::string printed = capture.Take();
+    EXPECT_NE(printed.find("LM_NewMacro: Failed, invalid argument list. Caller.lua. [Caller.lua:2]\n"), std::string::npos)
+        << printed;
+}
+
 TEST(LuaManager, AlternateDirectoryRetry)
 {
     LuaTestState lua;
@@ -168,10 +200,10 @@ TEST(LuaManager, ErrorReportersAndTheSilenceFlag)
     }
     LuaManager::xFailSilently = false;
 
-    // Inside a script the message names the running script.
+    // Inside a script the message names the running script and the calling line.
     StderrCapture capture;
     Lua()->ExecuteLuaFile("Script.lua");
-    EXPECT_EQ(capture.Take(), "LM_StartTimer: Failed, invalid argument list. Script.lua.\n");
+    EXPECT_EQ(capture.Take(), "LM_StartTimer: Failed, invalid argument list. Script.lua. [Script.lua:1]\n");
 
     // The pushing forms hand nil back to the script; null names print nothing.
     ASSERT_TRUE(lua.Run("LM_SetSilenceFlag(true)\nLoadLuaMissing = LM_ExecuteScript('nope.lua')\nLM_SetSilenceFlag(false)"));

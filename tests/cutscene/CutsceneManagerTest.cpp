@@ -1,5 +1,6 @@
 // The main queue, blockers, the deferred and drop lists, and parallel scripts.
 #include "CutsceneFixture.h"
+#include "LuaCallTable.h"
 
 #include "Classes/Events/RootEvent.h"
 
@@ -241,4 +242,34 @@ TEST_F(CutsceneTest, ArgumentAndPropertyErrors)
         EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 0) << c.mSource;
     }
     EXPECT_EQ(mManager->GetRunningPacks()->GetListSize(), 0);
+}
+
+// Cutscene_HandleParallel matches a command without its case but with its
+// argument count; only a call without arguments is reported, anything else
+// it does not know (or any call with no manager) is passed over quietly.
+TEST_F(CutsceneTest, HandleParallelMisuseTable)
+{
+    mLua->Dir().Write("pack.lua", "");
+    const std::string noArgs = "Cutscene_HandleParallel: Failed, invalid argument list. No Script.\n";
+    const std::vector<quilltest::LuaCall> calls = {
+        {"Cutscene_HandleParallel()", noArgs, 0},
+        {"Cutscene_HandleParallel(nil, 'A', 'pack.lua')", "", 0},
+        {"Cutscene_HandleParallel('Spawn', 'A', 'pack.lua')", "", 0},
+        {"Cutscene_HandleParallel('Create', 'A')", "", 0},
+        {"Cutscene_HandleParallel('Static Dummy')", "", 0},
+        {"Cutscene_HandleParallel('CREATE', 'A', 'pack.lua')", "", 0},
+        {"Cutscene_HandleParallel('create', 'B', 'pack.lua')", "", 0},
+        {"Cutscene_HandleParallel('Suspend', 'B', 1)", "", 0},
+        {"Cutscene_HandleParallel('suspend', 'A')", "", 0},
+    };
+    quilltest::ExpectLuaCalls(mLua->L(), calls);
+    EXPECT_EQ(Names(mManager->GetRunningPacks()), "B");
+    EXPECT_EQ(Names(mManager->GetSuspendedPacks()), "A");
+
+    Global::Shared()->mCutsceneManager = nullptr;
+    quilltest::ExpectLuaCalls(mLua->L(), {{"Cutscene_HandleParallel()", noArgs, 0},
+                                          {"Cutscene_HandleParallel('Create', 'C', 'pack.lua')", "", 0},
+                                          {"Cutscene_HandleParallel('ClearAll')", "", 0}});
+    Global::Shared()->mCutsceneManager = mManager;
+    EXPECT_EQ(Names(mManager->GetRunningPacks()), "B");
 }

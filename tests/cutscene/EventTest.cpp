@@ -6,11 +6,13 @@
 #include "Classes/Events/AudioEvent.h"
 #include "Classes/Events/CameraEvent.h"
 #include "Classes/Events/TimerEvent.h"
+#include "Classes/Root/RootLevel.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
 #include "CoreClasses/DataList/DataList.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/AudioPackage.h"
 #include "AudioMixer.h"
+#include "MixerAudio.h"
 #include "SoundFiles.h"
 
 #include <cstdlib>
@@ -115,6 +117,90 @@ TEST_F(CutsceneTest, InstructionModeRunsOnceWithCheckpointState)
     EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 0);
 }
 
+// The exact reports of every event family's property functions: no
+// arguments, no event or another kind active (checked before the name), a
+// name that is no text, an unknown name and a known name with the wrong count.
+TEST_F(CutsceneTest, PropertyFunctionsReportEachMisuseExactly)
+{
+    struct Family
+    {
+        const char* mFunction;
+        const char* mKind;      // made by Cutscene_CreateEvent
+        const char* mOtherKind; // another kind of event; null: an object that is no event
+        const char* mKnown;     // a row's arguments
+        const char* mMiscount;  // a row's name with the wrong count
+        const char* mMiscountName;
+        int mMiscountArgs;
+    };
+    const Family families[] = {
+        {"REvent_SetProperty", "Plain", nullptr, "'InstructionExec', 'x = 1'", "'ScriptExec'", "ScriptExec", 1},
+        {"REvent_GetProperty", "Timer", nullptr, "'Dummy'", "'dummy', 2", "dummy", 2},
+        {"ActorEvent_SetProperty", "Actor", "Timer", "'Move Amount', 1, 2", "'Face', 1, 2, 3", "Face", 4},
+        {"ActorEvent_GetProperty", "Actor", "Camera", "'Subject ID'", "'Subject ID', 1", "Subject ID", 2},
+        {"CameraEvent_SetProperty", "Camera", "Actor", "'Max Move Speed', 2", "'Focus Position', 1", "Focus Position", 2},
+        {"CameraEvent_GetProperty", "Camera", "Audio", "'DUMMY'", "'Dummy', 1", "Dummy", 2},
+        {"TimeEvent_SetProperty", "Timer", "Audio", "'Timer', 4", "'Timer', 1, 2, 3", "Timer", 4},
+        {"TimeEvent_GetProperty", "Timer", "Plain", "'timer max'", "'Timer Max', 1", "Timer Max", 2},
+        {"AudioEvent_SetProperty", "Audio", "Camera", "'Delay', 3", "'Sound'", "Sound", 1},
+    };
+    enum Active
+    {
+        kNothing,
+        kOwn,
+        kOther
+    };
+    RootLevel notAnEvent;
+    for(const Family& f : families)
+    {
+        const std::string fn = f.mFunction;
+        const std::string argError = fn + ": Failed, invalid argument list. No Script.\n";
+        const std::string typeError = fn + ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
+        auto unresolved = [&](const std::string& name, int args) {
+            return fn + ": Failed, cannot resolve " + name + " with " + std::to_string(args) + " args. No Script.\n";
+        };
+        const struct
+        {
+            Active mActive;
+            std::string mArguments;
+            std::string mPrinted;
+        } cases[] = {
+            {kOwn, "", argError},
+            {kNothing, "", argError},
+            {kNothing, f.mKnown, typeError},
+            {kOther, f.mKnown, typeError},
+            {kNothing, "{}", typeError},
+            {kOther, "nil, 1", typeError},
+            {kOwn, f.mKnown, ""},
+            {kOwn, "{}", unresolved("NULL", 1)},
+            {kOwn, "false, 2", unresolved("NULL", 2)},
+            {kOwn, "'Bogus', 1", unresolved("Bogus", 2)},
+            {kOwn, "12", unresolved("12", 1)},
+            {kOwn, f.mMiscount, unresolved(f.mMiscountName, f.mMiscountArgs)},
+        };
+        for(const auto& c : cases)
+        {
+            const std::string call = fn + "(" + c.mArguments + ")";
+            SCOPED_TRACE(call);
+            std::string source = call;
+            const char* kind = c.mActive == kOwn ? f.mKind : (c.mActive == kOther ? f.mOtherKind : nullptr);
+            if(kind) source = std::string("Cutscene_CreateEvent('Probe', '") + kind + "') " + call + " DL_PopActiveObject()";
+            bool pushed = c.mActive == kOther && !kind;
+            if(pushed) DataLibrary::Fetch()->PushActiveEntity(&notAnEvent);
+            EXPECT_EQ(mLua->RunPrinting(source), c.mPrinted);
+            if(pushed) DataLibrary::Fetch()->PopActiveEntity();
+            EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 0);
+        }
+    }
+
+    // Completion is reported with any active object, or none, at one argument only.
+    EXPECT_EQ(mLua->RunPrinting("REvent_SetProperty('script complete')"), "");
+    EXPECT_TRUE(RootEvent::xIsScriptComplete);
+    RootEvent::xIsScriptComplete = false;
+    EXPECT_EQ(mLua->RunPrinting("REvent_SetProperty('Script Complete', 1)"),
+              "REvent_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n");
+    EXPECT_FALSE(RootEvent::xIsScriptComplete);
+}
+
 TEST_F(CutsceneTest, TimerProperties)
 {
     Run("Cutscene_CreateEvent('T', 'Timer') TimeEvent_SetProperty('timer', 3, 0)"
@@ -133,6 +219,7 @@ TEST_F(CutsceneTest, AudioEventPlaysAfterItsDelay)
     ASSERT_TRUE(soundfiles::WriteConstant(sample, 44100, 0.25f));
     AudioManager::xBlockAllAudio = false;
     AudioManager::xBlockSound = false;
+    InstallMixerAudio();
     AudioManager* audio = new AudioManager();
     quillaudio::Mixer::Shared().CloseDevice();
     Global::Shared()->mAudioManager = audio;
@@ -170,6 +257,7 @@ TEST_F(CutsceneTest, AudioEventPlaysAfterItsDelay)
 
     Global::Shared()->mAudioManager = nullptr;
     delete audio;
+    ResetAudioBackend();
 }
 
 // Towards a target 12 units away at speed 5: 5, 5, then a snap.

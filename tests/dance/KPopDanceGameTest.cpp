@@ -393,6 +393,34 @@ TEST_F(DanceFixture, TheFamilyReportsMisuseAndChangesNothing)
     }
 }
 
+// The exact reports of both property functions: no arguments, no game (which
+// comes before the name), a name that is no text, an unknown name and a known
+// name with the wrong count.
+TEST_F(DanceFixture, PropertyFunctionsReportEachMisuseExactly)
+{
+    const std::vector<quilltest::ScriptCase> cases = {
+        {true, "KPop_GetProperty()", "KPop_GetProperty: Failed, invalid argument list. No Script.\n"},
+        {false, "KPop_SetProperty()", "KPop_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {false, "KPop_GetProperty('Dummy')", "KPop_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
+        {false, "KPop_SetProperty({})", "KPop_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
+        {false, "KPop_SetProperty('Bogus', 1)", "KPop_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
+        {true, "KPop_GetProperty({})", "KPop_GetProperty: Failed, cannot resolve NULL with 1 args. No Script.\n"},
+        {true, "KPop_SetProperty(false, 1)", "KPop_SetProperty: Failed, cannot resolve NULL with 2 args. No Script.\n"},
+        {true, "KPop_GetProperty('Bogus')", "KPop_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
+        {true, "KPop_SetProperty(9)", "KPop_SetProperty: Failed, cannot resolve 9 with 1 args. No Script.\n"},
+        {true, "KPop_GetProperty('dummy', 2)", "KPop_GetProperty: Failed, cannot resolve dummy with 2 args. No Script.\n"},
+        {true, "KPop_SetProperty('Position Dancers', 1)",
+         "KPop_SetProperty: Failed, cannot resolve Position Dancers with 2 args. No Script.\n"},
+        {true, "assert(KPop_GetProperty('DUMMY') == 'Dogs')", ""},
+    };
+    for(const quilltest::ScriptCase& c : cases)
+    {
+        SCOPED_TRACE(c.mSource);
+        KPopDanceGame::SetFetchOverrideForTests(c.mActive ? mGame.get() : nullptr);
+        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+    }
+}
+
 TEST_F(DanceFixture, ScriptsBuildDancersMovesAndCharts)
 {
     ASSERT_TRUE(mLua.Run(R"(

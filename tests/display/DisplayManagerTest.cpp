@@ -1,6 +1,7 @@
 // The display manager with a real window and context: projections, shader
 // programs from a shader script, aliases, enumerations and the DM_ family.
 #include "EngineHarness.h"
+#include "LuaCallTable.h"
 #include "Global/Global.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DisplayManager.h"
@@ -8,6 +9,7 @@
 #include "Classes/Root/RootExecutor.h"
 #include "Managers/Game/TransitionManager.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "ZBoot/Platform.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -45,6 +47,8 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     DisplayManager* display = DisplayManager::Fetch();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->IsWindowOpen());
+    // The platform layer tells the core that the window's context is current.
+    EXPECT_TRUE(Platform().HasCurrentGLContext());
     EXPECT_TRUE(display->IsUsingSortedRendering());
     EXPECT_GT(Global::Shared()->mWindowWidth, 0);
     // Mesa gives every entry point; none is left null.
@@ -84,6 +88,39 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     std::string errors = engine.Diagnostics();
     EXPECT_NE(errors.find("Error locating enumeration GL_NOPE\n"), std::string::npos);
     EXPECT_NE(errors.find("DM_GetDisplayModeInfo: Failed, cannot resolve Data with 1 args."), std::string::npos);
+}
+
+// DM_GetDisplayModeInfo matches a name without its case but with its
+// argument count; a missing name or a missing display manager is reported as
+// an unknown name.
+TEST(DisplayManager, DisplayModeInfoMisuseTable)
+{
+    EngineHarness engine("sample");
+    ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+    lua_State* L = LuaManager::Fetch()->GetLuaState();
+    const std::string failed = "DM_GetDisplayModeInfo: Failed, ";
+    const std::vector<quilltest::LuaCall> withDisplay = {
+        {"DM_GetDisplayModeInfo()", failed + "invalid argument list. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo(nil)", failed + "cannot resolve NULL with 1 args. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo('Data')", failed + "cannot resolve Data with 1 args. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo('Total Modes', 1)", failed + "cannot resolve Total Modes with 2 args. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo('Static Dummy')", failed + "cannot resolve Static Dummy with 1 args. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo(2)", failed + "cannot resolve 2 with 1 args. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo('TOTAL MODES')", "", 1},
+        {"DM_GetDisplayModeInfo('current mode')", "", 1},
+        {"DM_GetDisplayModeInfo('data', 0)", "", 3},
+    };
+    quilltest::ExpectLuaCalls(L, withDisplay);
+
+    DisplayManager* display = Global::Shared()->mDisplayManager;
+    Global::Shared()->mDisplayManager = nullptr;
+    const std::vector<quilltest::LuaCall> withoutDisplay = {
+        {"DM_GetDisplayModeInfo()", failed + "invalid argument list. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo(nil)", failed + "cannot resolve NULL with 1 args. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo('Total Modes')", failed + "cannot resolve Total Modes with 1 args. No Script.\n", 0},
+    };
+    quilltest::ExpectLuaCalls(L, withoutDisplay);
+    Global::Shared()->mDisplayManager = display;
 }
 
 TEST(DisplayManager, HardAndSoftLetterboxProjections)

@@ -102,6 +102,48 @@ TEST_P(LumpArchiveModes, StandardSeekLeavesReaderBehindTypeField)
     EXPECT_FALSE(m.SlotwiseSeek(-1));
 }
 
+// The map readers bound themselves by where a lump ends.
+TEST_P(LumpArchiveModes, SeekLumpEndAnswersWhereTheLumpEnds)
+{
+    std::string path = dir.File("a.alf");
+    ASSERT_TRUE(WriteArchiveWithEngine(path, ThreeLumps()));
+    ModeGuard mode(GetParam());
+    AmberLumpManager closed;
+    EXPECT_EQ(closed.SeekLumpEnd("Icon", "IMAGE"), -1);
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(path.c_str()));
+    const RootLump* info = m.GetLump(0);
+    const RootLump* icon = m.GetLump(1);
+    const RootLump* layer = m.GetLump(2);
+    const int fileLength = m.GetVirtualFile()->GetLength();
+    ASSERT_EQ(layer->mOffset + layer->mSize, static_cast<uint64_t>(fileLength));
+    struct Case
+    {
+        const char* mName;
+        const char* mType;
+        int64_t mEnd;
+    };
+    const std::vector<Case> cases = {
+        {"AMapInfo", "MAPINFO", static_cast<int64_t>(info->mOffset + info->mSize)},
+        {"Icon", "IMAGE", static_cast<int64_t>(icon->mOffset + icon->mSize)},
+        {"Icon", "IMA", static_cast<int64_t>(icon->mOffset + icon->mSize)},
+        {"Layer 00", "LAYERDATA", fileLength},
+        {"Icon", "PALETTE", -1},
+        {"Missing", "IMAGE", -1},
+        {"Icon", nullptr, -1},
+        {nullptr, "IMAGE", -1},
+    };
+    for(const Case& c : cases)
+    {
+        EXPECT_EQ(m.SeekLumpEnd(c.mName, c.mType), c.mEnd) << (c.mName ? c.mName : "null") << " / "
+                                                           << (c.mType ? c.mType : "null");
+        if(c.mEnd > 0)
+            EXPECT_EQ(static_cast<uint64_t>(m.GetVirtualFile()->GetCurPosition()),
+                      m.GetLump(m.BinaryGetLookup(c.mName, 0, 2))->mOffset + 10)
+                << c.mName << ": the reader is left behind the type field";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(MemoryAndDrive, LumpArchiveModes, ::testing::Values(true, false));
 
 TEST(LumpArchive, MergedLumpIsWrittenInPlaceAndFoundAfterReopen)

@@ -707,6 +707,59 @@ TEST_F(FlexMenuUnit, ScriptsBuildAMenu)
     EXPECT_TRUE(FlexMenu::xUseDummySprites);
 }
 
+// The exact reports of both property functions: no arguments, no button, a
+// plain button or a menu active (checked before the name), a name that is no
+// text, an unknown name and a known name with the wrong count; the setter
+// hands what it does not know to the plain button's table.
+TEST_F(FlexMenuUnit, PropertyFunctionsReportEachMisuseExactly)
+{
+    FlexButton flexible;
+    AmberButton plain;
+    FlexMenu menu;
+    enum Active
+    {
+        kNothing,
+        kFlexible,
+        kPlain,
+        kMenu
+    };
+    void* const objects[] = {nullptr, static_cast<AmberButton*>(&flexible), &plain, static_cast<RootObject*>(&menu)};
+    const char* const kGetType = "FlexButton_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const char* const kSetType = "FlexButton_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::vector<quilltest::ScriptCase> cases = {
+        {kFlexible, "FlexButton_GetProperty()", "FlexButton_GetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNothing, "FlexButton_SetProperty()", "FlexButton_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNothing, "FlexButton_GetProperty('Current Option')", kGetType},
+        {kPlain, "FlexButton_GetProperty('Current Option')", kGetType},
+        {kMenu, "FlexButton_SetProperty('Option Count', 2)", kSetType},
+        {kPlain, "FlexButton_SetProperty('Name', 'X')", kSetType},
+        {kNothing, "FlexButton_SetProperty({})", kSetType},
+        {kMenu, "FlexButton_GetProperty('Bogus')", kGetType},
+        {kFlexible, "FlexButton_GetProperty({})", "FlexButton_GetProperty: Failed, cannot resolve NULL with 1 args. No Script.\n"},
+        {kFlexible, "FlexButton_GetProperty('Bogus')",
+         "FlexButton_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
+        {kFlexible, "FlexButton_GetProperty('current slider', 1)",
+         "FlexButton_GetProperty: Failed, cannot resolve current slider with 2 args. No Script.\n"},
+        {kFlexible, "FlexButton_SetProperty({}, 1)", "AmberButton_SetProperty: Failed, cannot resolve NULL with 2 args. No Script.\n"},
+        {kFlexible, "FlexButton_SetProperty('Bogus', 1)",
+         "AmberButton_SetProperty: Failed, cannot resolve Bogus with 2 args. No Script.\n"},
+        {kFlexible, "FlexButton_SetProperty('Option Text', 1)",
+         "AmberButton_SetProperty: Failed, cannot resolve Option Text with 2 args. No Script.\n"},
+        {kFlexible, "FlexButton_SetProperty('Static Dummy', 1)", ""},
+        {kFlexible, "FlexButton_SetProperty('PRIORITY', 3)", ""},
+        {kFlexible, "FlexButton_SetProperty('slider mode', 0, 10)", ""},
+    };
+    for(const quilltest::ScriptCase& c : cases)
+    {
+        SCOPED_TRACE(c.mSource);
+        Library()->PushActiveEntity(objects[c.mActive]);
+        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+        Library()->PopActiveEntity();
+    }
+    EXPECT_EQ(flexible.GetPriority(), 3);
+    EXPECT_EQ(plain.GetPriority(), 0);
+}
+
 TEST_F(FlexMenuUnit, MisuseIsReportedAndKeepsTheActiveStackBalanced)
 {
     mLua.Dir().Write("Misuse.lua", "");

@@ -3,6 +3,8 @@
 // No TrueType file is opened here (no context): registered fonts stay empty.
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Libraries/DataLibrary.h"
+#include "Global/Global.h"
+#include "LuaCallTable.h"
 #include "LuaTestState.h"
 #include "TestSupport.h"
 
@@ -108,4 +110,40 @@ TEST(FontRegistry, FontFunctionsNeedAFontActive)
     std::string printed = capture.Take();
     EXPECT_TRUE(Contains(printed, "AmberFont_SetKerning")) << printed;
     EXPECT_TRUE(Contains(printed, "AmberFont_SetBitmapCharacter")) << printed;
+}
+
+// The Font_ property functions match a name without its case but with its
+// argument count, answer "Static Dummy" with any count, report a missing name
+// as "(null)", and run their rows with no data library too.
+TEST(FontRegistry, PropertyMisuseTable)
+{
+    LuaTestState lua;
+    const std::string get = "Font_GetProperty: Failed, ";
+    const std::string set = "Font_SetProperty: Failed, ";
+    const std::vector<quilltest::LuaCall> calls = {
+        {"Font_GetProperty()", get + "invalid argument list. No Script.\n", 0},
+        {"Font_SetProperty()", set + "invalid argument list. No Script.\n", 0},
+        {"Font_GetProperty(nil, 'Menu')", get + "cannot resolve (null) with 2 args. No Script.\n", 0},
+        {"Font_GetProperty('Font Exists')", get + "cannot resolve Font Exists with 1 args. No Script.\n", 0},
+        {"Font_SetProperty('Add Alias', 'Menu')", set + "cannot resolve Add Alias with 2 args. No Script.\n", 0},
+        {"Font_SetProperty('Font Exists', 'Menu')", set + "cannot resolve Font Exists with 2 args. No Script.\n", 0},
+        {"Font_GetProperty(3)", get + "cannot resolve 3 with 1 args. No Script.\n", 0},
+        {"Font_GetProperty('FONT EXISTS', 'Menu')", "", 1},
+        {"Font_GetProperty('Static Dummy', 1, 2)", "", 0},
+        {"Font_SetProperty('static dummy')", "", 0},
+    };
+    quilltest::ExpectLuaCalls(lua.L(), calls);
+
+    DataLibrary* library = Global::Shared()->mDataLibrary;
+    Global::Shared()->mDataLibrary = nullptr;
+    const std::vector<quilltest::LuaCall> withoutLibrary = {
+        {"Font_GetProperty('Alias Exists', 'Menu')", "", 1},
+        {"Font_SetProperty('Add Alias', 'Menu', 'Heading')", "", 0},
+        {"Font_SetProperty('Outline Width', 3)", "", 0},
+        {"Font_SetProperty('Add Alias')", set + "cannot resolve Add Alias with 1 args. No Script.\n", 0},
+    };
+    quilltest::ExpectLuaCalls(lua.L(), withoutLibrary);
+    Global::Shared()->mDataLibrary = library;
+    EXPECT_EQ(AmberFont::xOutlineSize, 3);
+    AmberFont::SetOutlineWidth(1);
 }

@@ -115,6 +115,52 @@ TEST_F(GeneratorLuaTest, MisuseIsReported)
     }
 }
 
+// The exact reports of both property functions against no level, a level of
+// another kind and a generator: the getter's rows read the last placements
+// without a generator (some with any count), and its unknown names are only
+// reported while no generator is active.
+TEST_F(GeneratorLuaTest, PropertyFunctionsReportEachMisuseExactly)
+{
+    enum Active
+    {
+        kNoLevel,
+        kOtherLevel,
+        kGenerator
+    };
+    const char* const kGetType = "AdlevGenerator_GetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const char* const kSetType = "AdlevGenerator_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::vector<quilltest::ScriptCase> cases = {
+        {kGenerator, "AdlevGenerator_GetProperty()", "AdlevGenerator_GetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNoLevel, "AdlevGenerator_SetProperty()", "AdlevGenerator_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {kGenerator, "AdlevGenerator_GetProperty({})", "AdlevGenerator_GetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNoLevel, "AdlevGenerator_SetProperty(nil, 1)", "AdlevGenerator_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {kNoLevel, "AdlevGenerator_GetProperty('Bogus')", kGetType},
+        {kOtherLevel, "AdlevGenerator_GetProperty('Enemy Spawn Position', 1, 2)", kGetType},
+        {kOtherLevel, "AdlevGenerator_SetProperty('Cliff Pos', 0, 8)", kSetType},
+        {kNoLevel, "AdlevGenerator_SetProperty('Bogus')", kSetType},
+        {kNoLevel, "assert(AdlevGenerator_GetProperty('entrance position', 1, 2, 3) == 0)", ""},
+        {kOtherLevel, "assert(AdlevGenerator_GetProperty('TREASURES TOTAL') == 0)", ""},
+        {kNoLevel, "AdlevGenerator_GetProperty('static dummy', 1)", ""},
+        {kOtherLevel, "AdlevGenerator_SetProperty('Static Dummy')", ""},
+        {kGenerator, "assert(select('#', AdlevGenerator_GetProperty('Last Seed', 2)) == 0)", ""},
+        {kGenerator, "AdlevGenerator_SetProperty('Bogus', 1)",
+         "AdlevGenerator_SetProperty: Failed, cannot resolve Bogus with 2 args. No Script.\n"},
+        {kGenerator, "AdlevGenerator_SetProperty(4)",
+         "AdlevGenerator_SetProperty: Failed, cannot resolve 4 with 1 args. No Script.\n"},
+        {kGenerator, "AdlevGenerator_SetProperty('pattern tl', 1)",
+         "AdlevGenerator_SetProperty: Failed, cannot resolve pattern tl with 2 args. No Script.\n"},
+    };
+    for(const quilltest::ScriptCase& c : cases)
+    {
+        SCOPED_TRACE(c.mSource);
+        RootLevel* level = nullptr;
+        if(c.mActive == kGenerator) level = new AdventureLevelGenerator();
+        if(c.mActive == kOtherLevel) level = new RootLevel();
+        MapManager::Fetch()->ReceiveLevel(level);
+        EXPECT_EQ(mLua->RunPrinting(c.mSource), c.mPrinted);
+    }
+}
+
 TEST_F(GeneratorLuaTest, ReadsBeforeAnyGenerationAnswerZeros)
 {
     Run(R"(

@@ -1,10 +1,12 @@
 // Palettes (class and lump reader), animations and the script families of
 // images and animations.
+#include "Classes/Root/RootObject.h"
 #include "CoreClasses/Animation/AmberAnimation.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Palette/AmberPalette.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
+#include "LuaCallTable.h"
 #include "LuaTestState.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "TestSupport.h"
@@ -221,6 +223,62 @@ TEST(AnimationLua, BuildsThroughTheFamily)
         DL_PopActiveEntity()
     )")) << lua.LastError();
     EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Anims/Walk/Cycle/Main"), animation);
+}
+
+// Anim_SetProperty words its errors its own way, checks the object before
+// the name, and matches a name with its case and its argument count.
+TEST(AnimationLua, PropertyMisuseTable)
+{
+    quilltest::LuaTestState lua;
+    const std::string invalid = "Anim_SetProperty: Failed, invalid object\n";
+    const std::vector<quilltest::LuaCall> withoutAnimation = {
+        {"Anim_SetProperty()", "Anim_SetProperty: Failed, invalid argument list\n", 0},
+        {"Anim_SetProperty('TotalFrames', 2)", invalid, 0},
+        {"Anim_SetProperty(nil, 2)", invalid, 0},
+        {"Anim_SetProperty('Static Dummy')", invalid, 0},
+    };
+    quilltest::ExpectLuaCalls(lua.L(), withoutAnimation);
+    RootObject other;
+    DataLibrary::Fetch()->PushActiveEntity(&other);
+    quilltest::ExpectLuaCalls(lua.L(), {{"Anim_SetProperty('TotalFrames', 2)", invalid, 0}});
+    DataLibrary::Fetch()->PopActiveEntity();
+
+    ASSERT_TRUE(lua.Run("DL_AddPath('Root/Anims/Misuse/Cycle/') Anim_Create('Root/Anims/Misuse/Cycle/Main')"));
+    const std::vector<quilltest::LuaCall> withAnimation = {
+        {"Anim_SetProperty()", "Anim_SetProperty: Failed, invalid argument list\n", 0},
+        {"Anim_SetProperty(nil, 2)", "Anim_SetProperty:  Failed to resolve nil\n", 0},
+        {"Anim_SetProperty('totalframes', 2)", "Anim_SetProperty:  Failed to resolve totalframes\n", 0},
+        {"Anim_SetProperty('Frame', 1)", "Anim_SetProperty:  Failed to resolve Frame\n", 0},
+        {"Anim_SetProperty('Static Dummy')", "Anim_SetProperty:  Failed to resolve Static Dummy\n", 0},
+        {"Anim_SetProperty(4)", "Anim_SetProperty:  Failed to resolve 4\n", 0},
+        {"Anim_SetProperty('TotalFrames', 4)", "", 0},
+    };
+    quilltest::ExpectLuaCalls(lua.L(), withAnimation);
+    auto* animation = static_cast<AmberAnimation*>(DataLibrary::Fetch()->GetEntry("Root/Anims/Misuse/Cycle/Main"));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->GetTotalFrames(), 4);
+}
+
+// ALB_SetTextureProperty reports only a call without arguments: a missing,
+// unknown or miscounted name (matched with its case) is passed over quietly.
+TEST(BitmapLua, TexturePropertyMisuseTable)
+{
+    quilltest::LuaTestState lua;
+    int savedFlags[ALB_FLAGS_TOTAL];
+    memcpy(savedFlags, AmberBitmap::xStaticFlags, sizeof(savedFlags));
+    const std::vector<quilltest::LuaCall> calls = {
+        {"ALB_SetTextureProperty()", "ALB_SetTextureProperty: Failed, invalid argument list. No Script.\n", 0},
+        {"ALB_SetTextureProperty(nil, 9728)", "", 0},
+        {"ALB_SetTextureProperty('Bogus', 9728)", "", 0},
+        {"ALB_SetTextureProperty('wrap s', 9728)", "", 0},
+        {"ALB_SetTextureProperty('Wrap S')", "", 0},
+        {"ALB_SetTextureProperty('Static Dummy')", "", 0},
+        {"ALB_SetTextureProperty('Wrap S', 33071)", "", 0},
+    };
+    quilltest::ExpectLuaCalls(lua.L(), calls);
+    EXPECT_EQ(AmberBitmap::xStaticFlags[ALB_WRAP_S], 33071);
+    AmberBitmap::xStaticFlags[ALB_WRAP_S] = savedFlags[ALB_WRAP_S];
+    EXPECT_EQ(0, memcmp(savedFlags, AmberBitmap::xStaticFlags, sizeof(savedFlags)));
 }
 
 TEST(BitmapLua, TextureProperties)

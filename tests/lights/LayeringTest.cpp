@@ -2,6 +2,7 @@
 // track volumes read from the curves, and starting and stopping through the
 // routing script, over the audio manager on SDL's dummy driver.
 #include "AudioMixer.h"
+#include "MixerAudio.h"
 #include "LuaTestState.h"
 #include "SoundFiles.h"
 #include "TestSupport.h"
@@ -73,6 +74,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         mLua = std::make_unique<quilltest::LuaTestState>();
         lua_register(mLua->L(), "TestLayerTracks", &Hook_TestLayerTracks);
+        InstallMixerAudio();
         mManager = new AudioManager();
         quillaudio::Mixer::Shared().CloseDevice();
         Global::Shared()->mAudioManager = mManager;
@@ -82,6 +84,7 @@ protected:
         ResetLayering();
         Global::Shared()->mAudioManager = nullptr;
         delete mManager;
+        ResetAudioBackend();
         mLua.reset();
         AudioManager::xBlockAllAudio = false;
         AudioManager::xBlockMusic = false;

@@ -2,6 +2,7 @@
 #include "CoreClasses/Menu/AmberButton.h"
 #include "CoreClasses/Menu/AmberMenu.h"
 #include "Libraries/DataLibrary.h"
+#include "LuaCallTable.h"
 #include "LuaTestState.h"
 #include "TestSupport.h"
 
@@ -71,6 +72,45 @@ TEST(Buttons, SetPropertyOnlyTouchesButtons)
     EXPECT_NE(printed.find("AmberButton_SetProperty: Failed, cannot resolve Priority with 1 args."), std::string::npos);
     EXPECT_NE(printed.find("AmberButton_SetProperty: Failed, rActiveObject was wrong type, or NULL."), std::string::npos);
     EXPECT_EQ(printed.find("Static Dummy"), std::string::npos);
+}
+
+// AmberButton_SetProperty answers "Static Dummy" before it looks at the
+// active object, checks the object before the name, and matches a name
+// without its case but with its argument count.
+TEST(Buttons, SetPropertyMisuseTable)
+{
+    LuaTestState lua;
+    const std::string failed = "AmberButton_SetProperty: Failed, ";
+    const std::string wrongType = failed + "rActiveObject was wrong type, or NULL. No Script\n";
+    const std::vector<quilltest::LuaCall> withoutButton = {
+        {"AmberButton_SetProperty()", failed + "invalid argument list. No Script.\n", 0},
+        {"AmberButton_SetProperty('Name', 'A')", wrongType, 0},
+        {"AmberButton_SetProperty(nil, 'A')", wrongType, 0},
+        {"AmberButton_SetProperty('Bogus')", wrongType, 0},
+        {"AmberButton_SetProperty('STATIC DUMMY', 1, 2)", "", 0},
+    };
+    quilltest::ExpectLuaCalls(lua.L(), withoutButton);
+    DataLibrary* library = DataLibrary::Fetch();
+    AmberMenu menu;
+    library->PushActiveEntity(static_cast<void*>(&menu));
+    quilltest::ExpectLuaCalls(lua.L(), {{"AmberButton_SetProperty('Name', 'A')", wrongType, 0}});
+    library->PopActiveEntity();
+
+    AmberButton button;
+    library->PushActiveEntity(static_cast<void*>(&button));
+    const std::vector<quilltest::LuaCall> withButton = {
+        {"AmberButton_SetProperty()", failed + "invalid argument list. No Script.\n", 0},
+        {"AmberButton_SetProperty(nil, 'A')", failed + "cannot resolve NULL with 2 args. No Script.\n", 0},
+        {"AmberButton_SetProperty('Bogus', 1)", failed + "cannot resolve Bogus with 2 args. No Script.\n", 0},
+        {"AmberButton_SetProperty('NewLuaExec', 1, 'Go.lua')",
+         failed + "cannot resolve NewLuaExec with 3 args. No Script.\n", 0},
+        {"AmberButton_SetProperty(9, 1)", failed + "cannot resolve 9 with 2 args. No Script.\n", 0},
+        {"AmberButton_SetProperty('static dummy')", "", 0},
+        {"AmberButton_SetProperty('PRIORITY', 3)", "", 0},
+    };
+    quilltest::ExpectLuaCalls(lua.L(), withButton);
+    library->PopActiveEntity();
+    EXPECT_EQ(button.GetPriority(), 3);
 }
 
 TEST(Menus, OwnTheirButtonsByName)

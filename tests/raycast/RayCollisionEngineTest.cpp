@@ -2,7 +2,7 @@
 // ray queries and door lines.
 #include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
-#include "Classes/World/AdventureLevel/RayCollisionGeometry.h"
+#include "Macros/Geometry.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "RayGrids.h"
 

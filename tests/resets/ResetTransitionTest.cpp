@@ -1,5 +1,7 @@
 #include "Classes/Root/IResettable.h"
 #include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
+#include "LuaCallTable.h"
 #include "LuaTestState.h"
 #include "Managers/Game/ResetManager.h"
 #include "Managers/Game/TransitionManager.h"
@@ -81,6 +83,38 @@ TEST(TransitionManager, FadeSpeedsFallBackToATenth)
     EXPECT_NE(printed.find("TM_SetupTransition: Error, cannot resolve Wipe with 2 args\n"), std::string::npos);
     EXPECT_EQ(printed.find("MapTarget"), std::string::npos);
     EXPECT_EQ(TransitionManager::Fetch()->GetState(), TransitionManager::Idle);
+    delete Global::Shared()->mTransitionManager;
+    Global::Shared()->mTransitionManager = nullptr;
+}
+
+// The TM_ functions match a name with its case; "FadeSpeeds" needs its count,
+// "Sample" and "MapTarget" take any; every misuse is worded the family's own
+// way, and TM_SetupTransition pushes the active object whatever it answers.
+TEST(TransitionManager, MisuseTable)
+{
+    LuaTestState lua;
+    const std::string exec = "TM_ExecutorSetProperty: Error, cannot resolve ";
+    const std::string setup = "TM_SetupTransition: Error, cannot resolve ";
+    const std::vector<quilltest::LuaCall> calls = {
+        {"TM_ExecutorSetProperty()", "TM_ExecutorSetProperty: Failed, invalid argument list. No Script.\n", 0},
+        {"TM_ExecutorSetProperty(nil, 1)", exec + "NULL with 2 args\n", 0},
+        {"TM_ExecutorSetProperty('FadeSpeeds', 1)", exec + "FadeSpeeds with 2 args\n", 0},
+        {"TM_ExecutorSetProperty('sample')", exec + "sample with 1 args\n", 0},
+        {"TM_ExecutorSetProperty('Static Dummy')", exec + "Static Dummy with 1 args\n", 0},
+        {"TM_ExecutorSetProperty('Sample', 1, 2)", "", 0},
+        {"TM_ExecutorSetProperty('FadeSpeeds', 0.5, 0.5)", "", 0}, // no manager: nothing
+        {"TM_SetupTransition()", "TM_SetupTransition: Failed, invalid argument list. No Script.\n", 0},
+        {"TM_SetupTransition(nil)", setup + "NULL with 1 args\n", 0},
+        {"TM_SetupTransition('maptarget')", setup + "maptarget with 1 args\n", 0},
+        {"TM_SetupTransition('MapTarget', 1, 2)", "", 0},
+    };
+    quilltest::ExpectLuaCalls(lua.L(), calls);
+    EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 4);
+
+    Global::Shared()->mTransitionManager = new TransitionManager();
+    quilltest::ExpectLuaCalls(lua.L(), {{"TM_ExecutorSetProperty('FadeSpeeds', 0.5, 0.25)", "", 0},
+                                        {"TM_ExecutorSetProperty('fadespeeds', 1, 1)", exec + "fadespeeds with 3 args\n", 0}});
+    EXPECT_FLOAT_EQ(TransitionManager::Fetch()->GetFadeInSpeed(), 0.25f);
     delete Global::Shared()->mTransitionManager;
     Global::Shared()->mTransitionManager = nullptr;
 }

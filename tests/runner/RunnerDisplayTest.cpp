@@ -26,15 +26,15 @@ struct RunningMinigameProbe
     {
         g.mFadeTimer = 90;
         g.mShownTicks = 30;
-        g.mPhase = RMG_PHASE_COUNTDOWN;
-        g.mPhaseTimer = 100;
-        g.mScrollAccumulator = 0.0f;
-        g.mDistance = 0;
+        g.mRun.mPhase = RMG_PHASE_COUNTDOWN;
+        g.mRun.mPhaseTimer = 100;
+        g.mRun.mScrollAccumulator = 0.0f;
+        g.mRun.mDistance = 0;
     }
     static int& Fade(RunningMinigame& g) { return g.mFadeTimer; }
     static int& ShownTicks(RunningMinigame& g) { return g.mShownTicks; }
-    static int& Tile(RunningMinigame& g, int lane, int column) { return g.mTile[lane][column]; }
-    static RMGTrailEntry& Leader(RunningMinigame& g) { return g.mTrail[0]; }
+    static int& Tile(RunningMinigame& g, int lane, int column) { return g.mColumns.mTile[lane][column]; }
+    static RMGTrailEntry& Leader(RunningMinigame& g) { return g.mRun.mTrail[0]; }
     static RMGEnemy* AddEnemy(RunningMinigame& g, float x, float y, int look)
     {
         auto* enemy = static_cast<RMGEnemy*>(malloc(sizeof(RMGEnemy)));
@@ -42,7 +42,7 @@ struct RunningMinigameProbe
         enemy->mX = x;
         enemy->mY = y;
         enemy->mLook = look;
-        g.mEnemyList->AddElementAsTail("X", enemy, &free);
+        g.mRun.mEnemyList.AddElementAsTail("X", enemy, &free);
         return enemy;
     }
 };

@@ -14,21 +14,21 @@
 // Reaches the runner's state to set up a scene.
 struct RunningMinigameProbe
 {
-    static RMGTrailEntry& Leader(RunningMinigame& g) { return g.mTrail[0]; }
-    static int& Hearts(RunningMinigame& g) { return g.mHearts; }
-    static int& Invulnerability(RunningMinigame& g) { return g.mInvulnerability; }
-    static int& Attack(RunningMinigame& g) { return g.mAttackTimer; }
+    static RMGTrailEntry& Leader(RunningMinigame& g) { return g.mRun.mTrail[0]; }
+    static int& Hearts(RunningMinigame& g) { return g.mRun.mHearts; }
+    static int& Invulnerability(RunningMinigame& g) { return g.mRun.mInvulnerability; }
+    static int& Attack(RunningMinigame& g) { return g.mRun.mAttackTimer; }
     static int& Checkpoint(RunningMinigame& g) { return g.mCheckpoint; }
-    static int& Phase(RunningMinigame& g) { return g.mPhase; }
-    static int& PhaseTimer(RunningMinigame& g) { return g.mPhaseTimer; }
+    static int& Phase(RunningMinigame& g) { return g.mRun.mPhase; }
+    static int& PhaseTimer(RunningMinigame& g) { return g.mRun.mPhaseTimer; }
     static int& Fade(RunningMinigame& g) { return g.mFadeTimer; }
     static int& ShownTicks(RunningMinigame& g) { return g.mShownTicks; }
-    static int& Distance(RunningMinigame& g) { return g.mDistance; }
-    static int& Length(RunningMinigame& g) { return g.mLength; }
-    static int& Floor(RunningMinigame& g, int lane, int column) { return g.mFloor[lane][column]; }
-    static int& Tile(RunningMinigame& g, int lane, int column) { return g.mTile[lane][column]; }
-    static float& Accumulator(RunningMinigame& g) { return g.mScrollAccumulator; }
-    static void ClearObstacles(RunningMinigame& g) { g.mObstacleList->ClearList(); }
+    static int& Distance(RunningMinigame& g) { return g.mRun.mDistance; }
+    static int& Length(RunningMinigame& g) { return g.mRun.mLength; }
+    static int& Floor(RunningMinigame& g, int lane, int column) { return g.mColumns.mFloor[lane][column]; }
+    static int& Tile(RunningMinigame& g, int lane, int column) { return g.mColumns.mTile[lane][column]; }
+    static float& Accumulator(RunningMinigame& g) { return g.mRun.mScrollAccumulator; }
+    static void ClearObstacles(RunningMinigame& g) { g.mRun.mObstacleList.ClearList(); }
     static void AddPack(RunningMinigame& g, int type, int first, int end, int firstLane, int lastLane)
     {
         auto* pack = static_cast<RMGObstaclePack*>(malloc(sizeof(RMGObstaclePack)));
@@ -38,7 +38,7 @@ struct RunningMinigameProbe
         pack->mEndDistance = end;
         pack->mFirstLane = firstLane;
         pack->mLastLane = lastLane;
-        g.mObstacleList->AddElementAsTail("X", pack, &free);
+        g.mRun.mObstacleList.AddElementAsTail("X", pack, &free);
     }
     static RMGEnemy* AddEnemy(RunningMinigame& g, float x, float y)
     {
@@ -46,7 +46,7 @@ struct RunningMinigameProbe
         enemy->Initialize();
         enemy->mX = x;
         enemy->mY = y;
-        g.mEnemyList->AddElementAsTail("X", enemy, &free);
+        g.mRun.mEnemyList.AddElementAsTail("X", enemy, &free);
         return enemy;
     }
 };

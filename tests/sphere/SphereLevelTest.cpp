@@ -848,6 +848,43 @@ TEST_F(SphereLevel, SetPropertyFillsTheActiveSphereLevel)
     EXPECT_EQ(Rows(level), (std::vector<std::string>{"B", "U"}));
 }
 
+// The exact reports of the property function: the level is checked first of
+// all, even before the argument count; then a name that is no text, an
+// unknown name and a known name with the wrong count.
+TEST_F(SphereLevel, SetPropertyReportsEachMisuseExactly)
+{
+    enum Active
+    {
+        kNoLevel,
+        kOtherLevel,
+        kSphereLevel
+    };
+    const char* const kType = "BSL_SetProperty: Failed, rActiveObject was wrong type, or NULL. No Script\n";
+    const std::vector<quilltest::ScriptCase> cases = {
+        {kNoLevel, "BSL_SetProperty()", kType},
+        {kOtherLevel, "BSL_SetProperty()", kType},
+        {kOtherLevel, "BSL_SetProperty('Sizes', 4, 4)", kType},
+        {kNoLevel, "BSL_SetProperty({})", kType},
+        {kSphereLevel, "BSL_SetProperty()", "BSL_SetProperty: Failed, invalid argument list. No Script.\n"},
+        {kSphereLevel, "BSL_SetProperty({})", "BSL_SetProperty: Failed, cannot resolve NULL with 1 args. No Script.\n"},
+        {kSphereLevel, "BSL_SetProperty(nil, 2, 2)", "BSL_SetProperty: Failed, cannot resolve NULL with 3 args. No Script.\n"},
+        {kSphereLevel, "BSL_SetProperty('Bogus')", "BSL_SetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},
+        {kSphereLevel, "BSL_SetProperty(2, 2)", "BSL_SetProperty: Failed, cannot resolve 2 with 2 args. No Script.\n"},
+        {kSphereLevel, "BSL_SetProperty('element at', 1, 1)",
+         "BSL_SetProperty: Failed, cannot resolve element at with 3 args. No Script.\n"},
+        {kSphereLevel, "BSL_SetProperty('SIZES', 4, 4)", ""},
+    };
+    for(const quilltest::ScriptCase& c : cases)
+    {
+        SCOPED_TRACE(c.mSource);
+        RootLevel* level = nullptr;
+        if(c.mActive == kSphereLevel) level = new BlueSphereLevel();
+        if(c.mActive == kOtherLevel) level = new RootLevel();
+        MapManager::Fetch()->ReceiveLevel(level);
+        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+    }
+}
+
 TEST_F(SphereLevel, SetPropertyReportsBadCallsWithoutRaising)
 {
     struct Case

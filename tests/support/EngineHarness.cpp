@@ -4,10 +4,12 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Global/Utilities.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/AudioBackend.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/OptionsManager.h"
+#include "MixerAudio.h"
 #include "SDLPlatform.h"
 #include "ZBoot/GameGear.h"
 #include "ZBoot/Platform.h"
@@ -66,6 +68,7 @@ bool EngineHarness::Boot()
     // Tests run silent unless the caller chose an audio driver.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     InstallSDLPlatform();
+    InstallMixerAudio();
     gxManualTicking = true;
     xClockMs = 0;
     SetTickSource(&DrivenClock);
@@ -160,6 +163,7 @@ void EngineHarness::Shutdown()
     Free_All_Memory();
     Platform().ShutdownLibrary();
     ResetPlatformHooks();
+    ResetAudioBackend();
     SetTickSource(nullptr);
     gxManualTicking = false;
 }

@@ -9,6 +9,7 @@
 #include "Managers/System/OptionsManager.h"
 #include "ZBoot/Startup.h"
 
+#include <gtest/gtest.h>
 #include <lua.hpp>
 
 namespace quilltest
@@ -58,6 +59,15 @@ bool LuaTestState::Run(const std::string& source)
         return false;
     }
     return true;
+}
+
+std::string LuaTestState::RunPrinting(const std::string& source)
+{
+    StderrCapture capture;
+    bool ok = Run(source);
+    std::string printed = capture.Take();
+    EXPECT_TRUE(ok) << mLastError << "\nin: " << source;
+    return printed;
 }
 
 void LuaTestState::RunFile(const std::string& path) { Global::Shared()->mLuaManager->ExecuteLuaFile(path.c_str()); }

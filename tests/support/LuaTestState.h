@@ -11,6 +11,15 @@ struct lua_State;
 
 namespace quilltest
 {
+// A script call and exactly what it prints on the error stream, with what is
+// active while it runs (each test names its own kinds of active object).
+struct ScriptCase
+{
+    int mActive;
+    const char* mSource;
+    const char* mPrinted;
+};
+
 class LuaTestState
 {
 public:
@@ -23,6 +32,9 @@ public:
     bool Run(const std::string& source);
     // Runs a script file through the Lua manager, as the engine does.
     void RunFile(const std::string& path);
+    // Runs Lua source that must not fail and answers what it printed on the
+    // error stream.
+    std::string RunPrinting(const std::string& source);
     const std::string& LastError() const { return mLastError; }
 
     // Reads a global as a number or text after a run.

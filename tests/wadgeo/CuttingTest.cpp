@@ -56,6 +56,34 @@ TEST(WadCutting, SegmentTests)
     EXPECT_EQ(WADFile::get_line_intersection(0, 0, 10, 0, 10, 10, 10, 0, nullptr, nullptr), 0);
 }
 
+// Near the angle tolerance (0.0001 radians, seen from the first segment's
+// start) points count as on a segment and parallel lines as one line, however
+// far apart the segments' ends lie.
+TEST(WadCutting, SegmentTestsAtTheAngleTolerance)
+{
+    std::vector<Segments> cases = {
+        {"point just inside the tolerance", {500, 0.045f, 500, 0.045f, 0, 0, 1000, 0}, -1, 1, 500, 0.045f},
+        {"point just outside it", {500, 0.055f, 500, 0.055f, 0, 0, 1000, 0}, -1, 0, 0, 0},
+        {"long parallel line half a unit off", {0, 0, 10, 0, -10000, 0.5f, 10000, 0.5f}, -1, 2, 0, 0},
+        {"long parallel line a unit and a half off", {0, 0, 10, 0, -10000, 1.5f, 10000, 1.5f}, -1, 0, 0, 0},
+        {"wall end under the tilted segment", {0, 0, 1000, 0.09f, 1000, 0, 1000, 50}, -1, 1, 1000, 0},
+        {"parallel starting just off the end", {0, 0, 1000, 0, 999.99f, 0.0999f, 2000, 0.0999f}, -1, 2, 999.99f, 0.0999f},
+        {"wall starting just off the middle", {0, 0, 3000, 0, 1500, 0.14f, 1500, 10}, -1, 1, 1500, 0.14f},
+    };
+    for(const Segments& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float* s = c.s;
+        float x = -1, y = -1;
+        EXPECT_EQ(WADFile::GetLineIntersection(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], &x, &y), c.tolerant);
+        if(c.tolerant)
+        {
+            EXPECT_FLOAT_EQ(x, c.x);
+            EXPECT_FLOAT_EQ(y, c.y);
+        }
+    }
+}
+
 TEST(WadCutting, RingCleanUp)
 {
     // A rectangle with a midpoint on one side and its closing repeat loses both.

@@ -41,11 +41,11 @@ struct MapBuilder
     wadtest::WadWriter Wad() const;
 };
 
-// A level that exposes its world polygon list.
+// A level that exposes its world polygons.
 class GeoLevel : public WADFile
 {
 public:
-    using WADFile::mWorldPolygonList;
+    using WADFile::mWorld;
 };
 }
 

@@ -187,13 +187,13 @@ TEST_F(GeoTest, ThreeDFloorsAttachToTaggedSectors)
 TEST_F(GeoTest, HeightLookupsKeepUpwardFaces)
 {
     auto level = Build(TwoRooms("WALL1", "WALL1", "-"));
-    level->mWorldPolygonList = new AmberLinkedList(true);
+    level->mWorld.mWorldPolygonList = new AmberLinkedList(true);
     auto add = [&](std::vector<Point3DPack> points) {
         WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
         polygon->Initialize();
         polygon->Allocate(static_cast<int>(points.size()));
         for(size_t i = 0; i < points.size(); i++) polygon->SetPoint(static_cast<int>(i), points[i].mX, points[i].mY, points[i].mZ);
-        level->mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
+        level->mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
         return polygon;
     };
     WorldPolygon* floor = add({{0, 0, 10}, {100, 0, 10}, {100, 100, 10}, {0, 100, 10}});

@@ -148,6 +148,8 @@ void* GetProcAddress(const char* name)
     return SDL_GL_GetProcAddress(name);
 }
 
+bool HasCurrentGLContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 const char* GetError() { return SDL_GetError(); }
 
 const char* GetKeyName(int scancode)
@@ -267,6 +269,7 @@ void InstallSDLPlatform()
     hooks.DestroyWindow = &DestroyWindow;
     hooks.SetWindowIcon = &SetWindowIcon;
     hooks.GetProcAddress = &GetProcAddress;
+    hooks.HasCurrentGLContext = &HasCurrentGLContext;
     hooks.GetError = &GetError;
     hooks.ShutdownLibrary = &ShutdownLibrary;
     hooks.HandleEvent = &HandleEvent;

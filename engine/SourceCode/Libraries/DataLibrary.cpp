@@ -28,8 +28,7 @@ AmberLinkedList* NewLevel()
 DataLibrary::DataLibrary()
     : mSections(NewLevel()), mActiveStack(new AmberLinkedList(false)), mPlaceholder(new RootObject()),
       mFontList(new AmberLinkedList(true)), mKerningPaths(new AmberLinkedList(true)),
-      mFontAliases(new AmberLinkedList(false)), rWorkingSection(nullptr), rWorkingCatalogue(nullptr),
-      rWorkingHeading(nullptr), rActiveObject(nullptr)
+      mFontAliases(new AmberLinkedList(false))
 {
 }
 

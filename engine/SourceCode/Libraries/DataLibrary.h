@@ -150,10 +150,10 @@ private:
     AmberLinkedList* mFontList;
     AmberLinkedList* mKerningPaths;
     AmberLinkedList* mFontAliases;
-    AmberLinkedList* rWorkingSection;
-    AmberLinkedList* rWorkingCatalogue;
-    AmberLinkedList* rWorkingHeading;
-    void* rActiveObject;
+    AmberLinkedList* rWorkingSection = nullptr;
+    AmberLinkedList* rWorkingCatalogue = nullptr;
+    AmberLinkedList* rWorkingHeading = nullptr;
+    void* rActiveObject = nullptr;
 };
 
 template <typename Visit>

@@ -5,6 +5,7 @@
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/AmberLumpManager.h"
+#include "Managers/External/LuaArgs.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DebugManager.h"
 
@@ -14,15 +15,15 @@ namespace
 {
 const char* const kDummyPath = "Root/Images/System/System/DummyPixel";
 
-const char* Text(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
+using luaargs::ToText;
 
 int Hook_DL_LoadBitmap(lua_State* L)
 {
     if(lua_gettop(L) != 2) return LuaArgError("DL_LoadBitmap");
     DataLibrary* library = DataLibrary::Fetch();
-    const char* path = Text(L, 2);
+    const char* path = ToText(L, 2);
     if(!library || !path) return 0;
-    library->RegisterPointer(path, new AmberBitmap(Text(L, 1)), &AmberBitmap::DeleteThis);
+    library->RegisterPointer(path, new AmberBitmap(ToText(L, 1)), &AmberBitmap::DeleteThis);
     return 0;
 }
 
@@ -32,8 +33,8 @@ int Hook_DL_ExtractBitmap(lua_State* L)
     if(args < 2) return LuaArgError("DL_ExtractBitmap");
     DataLibrary* library = DataLibrary::Fetch();
     AmberLumpManager* lumps = AmberLumpManager::Fetch();
-    const char* name = Text(L, 1);
-    const char* path = Text(L, 2);
+    const char* name = ToText(L, 1);
+    const char* path = ToText(L, 2);
     if(!library || !path || !name) return 0;
     void* resident = library->GetEntry(path);
     bool holdsDummy = resident && resident == library->GetEntry(kDummyPath);
@@ -55,7 +56,7 @@ int Hook_DL_ExtractDummyBitmap(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("DL_ExtractDummyBitmap");
     DataLibrary* library = DataLibrary::Fetch();
-    const char* path = Text(L, 1);
+    const char* path = ToText(L, 1);
     if(!library || !path || library->GetEntry(path)) return 0;
     void* dummy = library->GetEntry(kDummyPath);
     if(dummy) library->RegisterPointer(path, dummy, &DontDeleteThis);
@@ -66,7 +67,7 @@ int Hook_DL_ReportBitmap(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("DL_ReportBitmap");
     DataLibrary* library = DataLibrary::Fetch();
-    const char* path = Text(L, 1);
+    const char* path = ToText(L, 1);
     void* entry = library && path ? library->GetEntry(path) : nullptr;
     // Only an entry that is an image is reported as one.
     if(entry && KindOfObject(entry) == ObjectKind::Bitmap)
@@ -86,8 +87,8 @@ int Hook_DL_ExtractPalette(lua_State* L)
     if(lua_gettop(L) != 2) return LuaArgError("DL_ExtractPalette");
     DataLibrary* library = DataLibrary::Fetch();
     AmberLumpManager* lumps = AmberLumpManager::Fetch();
-    const char* name = Text(L, 1);
-    const char* path = Text(L, 2);
+    const char* name = ToText(L, 1);
+    const char* path = ToText(L, 2);
     if(!library || !path || !name) return 0;
     AmberPalette* palette = lumps ? lumps->GetPalette(name) : nullptr;
     if(!palette)

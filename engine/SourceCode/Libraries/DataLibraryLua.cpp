@@ -6,6 +6,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Utilities.h"
 #include "Libraries/SysVar.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DebugManager.h"
 
@@ -20,7 +21,10 @@ namespace
 {
 DataLibrary* Library() { return DataLibrary::Fetch(); }
 
-const char* Text(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
+using luabind::ToBool;
+using luabind::ToFloat;
+using luabind::ToInt;
+using luabind::ToText;
 
 const char* Printable(const char* text) { return text ? text : "nil"; }
 
@@ -28,14 +32,14 @@ const char* Printable(const char* text) { return text ? text : "nil"; }
 int Hook_DL_AddPath(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("DL_AddPath");
-    if(Library()) Library()->AddPath(Text(L, 1));
+    if(Library()) Library()->AddPath(ToText(L, 1));
     return 0;
 }
 
 int Hook_DL_SetActiveObject(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("DL_SetActiveObject");
-    if(Library()) Library()->SetActiveObject(Text(L, 1));
+    if(Library()) Library()->SetActiveObject(ToText(L, 1));
     return 0;
 }
 
@@ -47,14 +51,14 @@ int Hook_DL_Exists(lua_State* L)
         lua_pushboolean(L, false);
         return 1;
     }
-    lua_pushboolean(L, Library() && Library()->DoesEntryExist(Text(L, 1)));
+    lua_pushboolean(L, Library() && Library()->DoesEntryExist(ToText(L, 1)));
     return 1;
 }
 
 int Hook_DL_Purge(lua_State* L)
 {
     if(lua_gettop(L) != 2) return LuaArgError("DL_Purge");
-    if(Library()) Library()->Purge(Text(L, 1), lua_toboolean(L, 2) != 0);
+    if(Library()) Library()->Purge(ToText(L, 1), ToBool(L, 2));
     return 0;
 }
 
@@ -92,7 +96,7 @@ int Hook_DL_ClearActiveEntity(lua_State*)
 int Hook_VM_Exists(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("VM_Exists", L);
-    lua_pushboolean(L, Library() && Library()->DoesEntryExist(Text(L, 1)));
+    lua_pushboolean(L, Library() && Library()->DoesEntryExist(ToText(L, 1)));
     return 1;
 }
 
@@ -102,7 +106,7 @@ int Hook_VM_SetVar(lua_State* L)
     if(args == 0) return LuaArgError("VM_SetVar");
     if(args != 3)
     {
-        fprintf(stderr, "VM_SetVar. Incorrect argument count. Variable: %s.\n", Printable(Text(L, 1)));
+        fprintf(stderr, "VM_SetVar. Incorrect argument count. Variable: %s.\n", Printable(ToText(L, 1)));
         return 0;
     }
     // While a visual-novel load replays the story to its checkpoint, the
@@ -114,14 +118,14 @@ int Hook_VM_SetVar(lua_State* L)
         return 0;
     }
     DataLibrary* library = Library();
-    const char* path = Text(L, 1);
-    const char* letter = Text(L, 2);
+    const char* path = ToText(L, 1);
+    const char* letter = ToText(L, 2);
     if(!library || !path || !letter) return 0;
     // A path holding something other than a variable is left alone.
     SysVar* variable = library->FindOrMakeSysVar(path);
     if(!variable) return 0;
-    if(strcmp(letter, "S") == 0) ResetString(variable->mText, Text(L, 3));
-    else if(strcmp(letter, "N") == 0) variable->mValue = static_cast<float>(lua_tonumberx(L, 3, nullptr));
+    if(strcmp(letter, "S") == 0) ResetString(variable->mText, ToText(L, 3));
+    else if(strcmp(letter, "N") == 0) variable->mValue = ToFloat(L, 3);
     return 0;
 }
 
@@ -131,11 +135,11 @@ int Hook_VM_GetVar(lua_State* L)
     if(args == 0) return LuaArgError("VM_GetVar");
     if(args != 2)
     {
-        fprintf(stderr, "VM_GetVar. Incorrect argument count. Variable: %s.\n", Printable(Text(L, 1)));
+        fprintf(stderr, "VM_GetVar. Incorrect argument count. Variable: %s.\n", Printable(ToText(L, 1)));
         return 0;
     }
-    SysVar* variable = Library() ? Library()->GetSysVar(Text(L, 1)) : nullptr;
-    const char* letter = Text(L, 2);
+    SysVar* variable = Library() ? Library()->GetSysVar(ToText(L, 1)) : nullptr;
+    const char* letter = ToText(L, 2);
     if(!variable || !letter)
     {
         lua_pushnumber(L, 0);
@@ -160,7 +164,7 @@ int Hook_VM_RemVar(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("VM_RemVar");
     DataLibrary* library = Library();
-    const char* path = Text(L, 1);
+    const char* path = ToText(L, 1);
     if(library && library->GetSysVar(path)) library->RemovePointer(path);
     return 0;
 }
@@ -168,7 +172,7 @@ int Hook_VM_RemVar(lua_State* L)
 int Hook_VM_SetSaveFlag(lua_State* L)
 {
     if(lua_gettop(L) != 2) return LuaArgError("VM_SetSaveFlag", L);
-    SysVar* variable = Library() ? Library()->GetSysVar(Text(L, 1)) : nullptr;
+    SysVar* variable = Library() ? Library()->GetSysVar(ToText(L, 1)) : nullptr;
     if(variable) variable->mSaveFlag = lua_toboolean(L, 2) ? 1 : 0;
     return 0;
 }
@@ -199,9 +203,9 @@ int Hook_Font_Register(lua_State* L)
 {
     if(lua_gettop(L) < 5) return LuaArgError("Font_Register");
     DataLibrary* library = Library();
-    const char* name = Text(L, 1);
-    const char* file = Text(L, 2);
-    const char* kerning = Text(L, 3);
+    const char* name = ToText(L, 1);
+    const char* file = ToText(L, 2);
+    const char* kerning = ToText(L, 3);
     int size = static_cast<int>(lua_tointegerx(L, 4, nullptr));
     uint8_t flags = static_cast<uint8_t>(lua_tointegerx(L, 5, nullptr));
     if(size < 1)
@@ -221,12 +225,9 @@ int Hook_Font_Register(lua_State* L)
     return 0;
 }
 
-struct FontPropertyRow
-{
-    const char* mName;
-    int mArgs;
-    int (*mHandler)(lua_State* L, DataLibrary* library);
-};
+// The Font_ property rows match a name without its case and with its
+// argument count, and run with no data library too.
+using FontRow = luabind::Row<DataLibrary>;
 
 int PushInteger(lua_State* L, int value)
 {
@@ -234,13 +235,16 @@ int PushInteger(lua_State* L, int value)
     return 1;
 }
 
-const FontPropertyRow kFontGetRows[] = {
+constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
+
+const FontRow kFontGetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy},
     {"Font Exists", 2, [](lua_State* L, DataLibrary* library) {
-         lua_pushboolean(L, library && library->FontExists(Text(L, 2)));
+         lua_pushboolean(L, library && library->FontExists(ToText(L, 2)));
          return 1;
      }},
     {"Alias Exists", 2, [](lua_State* L, DataLibrary* library) {
-         lua_pushboolean(L, library && library->FontAliasExists(Text(L, 2)));
+         lua_pushboolean(L, library && library->FontAliasExists(ToText(L, 2)));
          return 1;
      }},
     {"Constant Precache With Nearest", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_NEAREST); }},
@@ -249,37 +253,33 @@ const FontPropertyRow kFontGetRows[] = {
     {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_SPECIAL_S); }},
 };
 
-const FontPropertyRow kFontSetRows[] = {
+const FontRow kFontSetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy},
     {"Downfade", 3, [](lua_State* L, DataLibrary*) {
-         AmberFont::SetDownfade(static_cast<float>(lua_tonumberx(L, 2, nullptr)),
-                                static_cast<float>(lua_tonumberx(L, 3, nullptr)));
+         AmberFont::SetDownfade(ToFloat(L, 2), ToFloat(L, 3));
          return 0;
      }},
     {"Outline Width", 2, [](lua_State* L, DataLibrary*) {
-         AmberFont::SetOutlineWidth(static_cast<int>(lua_tointegerx(L, 2, nullptr)));
+         AmberFont::SetOutlineWidth(ToInt(L, 2));
          return 0;
      }},
     {"Add Alias", 3, [](lua_State* L, DataLibrary* library) {
-         if(library) library->RegisterFontAlias(Text(L, 2), Text(L, 3));
+         if(library) library->RegisterFontAlias(ToText(L, 2), ToText(L, 3));
          return 0;
      }},
 };
 
-template <int N>
-int DispatchFontProperty(lua_State* L, const char* function, const FontPropertyRow (&rows)[N])
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError(function);
-    const char* property = Text(L, 1);
-    if(!property) return LuaPropertyError(function, "(null)", args);
-    if(!strcasecmp(property, "Static Dummy")) return 0;
-    for(const FontPropertyRow& row : rows)
-        if(row.mArgs == args && !strcasecmp(row.mName, property)) return row.mHandler(L, Library());
-    return LuaPropertyError(function, property, args);
-}
+// A name that is neither text nor a number is reported as "(null)".
+int NullName(lua_State*, const char* function, int args) { return LuaPropertyError(function, "(null)", args); }
+const luabind::Errors kFontErrors = {nullptr, &NullName};
 
-int Hook_Font_GetProperty(lua_State* L) { return DispatchFontProperty(L, "Font_GetProperty", kFontGetRows); }
-int Hook_Font_SetProperty(lua_State* L) { return DispatchFontProperty(L, "Font_SetProperty", kFontSetRows); }
+const luabind::Family<DataLibrary> kFontGetFamily("Font_GetProperty", kFontGetRows, luabind::Fetched(&DataLibrary::Fetch),
+                                                  luabind::kCallWithoutObject, &kFontErrors);
+const luabind::Family<DataLibrary> kFontSetFamily("Font_SetProperty", kFontSetRows, luabind::Fetched(&DataLibrary::Fetch),
+                                                  luabind::kCallWithoutObject, &kFontErrors);
+
+int Hook_Font_GetProperty(lua_State* L) { return kFontGetFamily.Dispatch(L); }
+int Hook_Font_SetProperty(lua_State* L) { return kFontSetFamily.Dispatch(L); }
 
 const luaL_Reg kFontHooks[] = {
     {"Font_Register", &Hook_Font_Register},

@@ -32,8 +32,7 @@ void RefuseDepth() { fprintf(stderr, "PortableLuaState: Error, tables nest deepe
 
 // ---- PLSObject ---------------------------------------------------------------------
 PLSObject::PLSObject()
-    : mType(KindNone), mIsRoot(false), mIsNumericIdentifier(true), mNumericIdentifier(0.0f),
-      mStringIdentifier(nullptr), mBoolValue(false), mNumberValue(0.0f), mStringValue(nullptr), mChildren(nullptr)
+    : mType(KindNone)
 {
 }
 
@@ -369,7 +368,9 @@ bool PLSObject::PushValue(lua_State* L)
 }
 
 // ---- PortableLuaState ------------------------------------------------------------------
-PortableLuaState::PortableLuaState() : mIsCaptured(false), mGlobalName(nullptr), mRoot(new PLSObject()) {}
+PortableLuaState::PortableLuaState()
+    : mRoot(new PLSObject())
+{}
 
 PortableLuaState::~PortableLuaState()
 {

@@ -44,14 +44,14 @@ public:
     bool PushValue(lua_State* L);
 
     int mType;
-    bool mIsRoot;
-    bool mIsNumericIdentifier;
-    float mNumericIdentifier;
-    char* mStringIdentifier;
-    bool mBoolValue;
-    float mNumberValue;
-    char* mStringValue;
-    AmberLinkedList* mChildren;
+    bool mIsRoot = false;
+    bool mIsNumericIdentifier = true;
+    float mNumericIdentifier = 0.0f;
+    char* mStringIdentifier = nullptr;
+    bool mBoolValue = false;
+    float mNumberValue = 0.0f;
+    char* mStringValue = nullptr;
+    AmberLinkedList* mChildren = nullptr;
 };
 
 class PortableLuaState
@@ -71,7 +71,7 @@ public:
     PLSObject* GetRoot() { return mRoot; }
 
 private:
-    bool mIsCaptured;
-    char* mGlobalName;
+    bool mIsCaptured = false;
+    char* mGlobalName = nullptr;
     PLSObject* mRoot;
 };

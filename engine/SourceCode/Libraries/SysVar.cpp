@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <strings.h>
 
-SysVar::SysVar() : mValue(0.0f), mText(nullptr), mSaveFlag(1)
+SysVar::SysVar()
 {
     ResetString(mText, "NULL");
     EnterLiveObject(this, ObjectKind::SysVar);

@@ -13,7 +13,7 @@ struct SysVar
     // Numeric when the text is null or "NULL" in any case.
     bool IsNumeric() const;
 
-    float mValue;
-    char* mText;      // owned; "NULL" marks a numeric variable
-    uint8_t mSaveFlag; // 1 when made
+    float mValue = 0.0f;
+    char* mText = nullptr;      // owned; "NULL" marks a numeric variable
+    uint8_t mSaveFlag = 1; // 1 when made
 };

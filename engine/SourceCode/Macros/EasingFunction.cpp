@@ -115,14 +115,7 @@ QUILL_SINUSOIDAL_CURVE(SinusoidalInOut)
 #undef QUILL_SINUSOIDAL_CURVE
 
 // ---- Eased values -------------------------------------------------------------------------
-void EasingPack1D::Initialize()
-{
-    mTimer = 1;
-    mTimerMax = 1;
-    mStart = 0.0f;
-    mCurrent = 0.0f;
-    mTarget = 0.0f;
-}
+void EasingPack1D::Initialize() { *this = {}; }
 
 void EasingPack1D::MoveTo(float target, int ticks)
 {
@@ -155,13 +148,7 @@ void EasingPack1D::Increment(int type)
     mCurrent = mStart + (mTarget - mStart) * f;
 }
 
-void EasingPack2D::Initialize()
-{
-    mTimer = 1;
-    mTimerMax = 1;
-    mXStart = mXCurrent = mXTarget = 0.0f;
-    mYStart = mYCurrent = mYTarget = 0.0f;
-}
+void EasingPack2D::Initialize() { *this = {}; }
 
 void EasingPack2D::MoveTo(float x, float y, int ticks)
 {

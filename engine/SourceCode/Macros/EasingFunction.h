@@ -36,11 +36,11 @@ public:
 // 3 quadratic in-out, 4 hold until the last tick. Others are clamped to 0..4.
 struct EasingPack1D
 {
-    int32_t mTimer;
-    int32_t mTimerMax;
-    float mStart;
-    float mCurrent;
-    float mTarget;
+    int32_t mTimer = 1;
+    int32_t mTimerMax = 1;
+    float mStart = 0.0f;
+    float mCurrent = 0.0f;
+    float mTarget = 0.0f;
 
     void Initialize();
     void MoveTo(float target, int ticks);
@@ -49,14 +49,14 @@ struct EasingPack1D
 
 struct EasingPack2D
 {
-    int32_t mTimer;
-    int32_t mTimerMax;
-    float mXStart;
-    float mXCurrent;
-    float mXTarget;
-    float mYStart;
-    float mYCurrent;
-    float mYTarget;
+    int32_t mTimer = 1;
+    int32_t mTimerMax = 1;
+    float mXStart = 0.0f;
+    float mXCurrent = 0.0f;
+    float mXTarget = 0.0f;
+    float mYStart = 0.0f;
+    float mYCurrent = 0.0f;
+    float mYTarget = 0.0f;
 
     void Initialize();
     void MoveTo(float x, float y, int ticks);

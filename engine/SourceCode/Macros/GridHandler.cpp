@@ -9,16 +9,7 @@
 #include <utility>
 #include <vector>
 
-void GridPackage::Initialize()
-{
-    mIndex = 0;
-    mLft = 0;
-    mTop = 0;
-    mRgt = 0;
-    mBot = 0;
-    mXPos = 0.0f;
-    mYPos = 0.0f;
-}
+void GridPackage::Initialize() { *this = {}; }
 
 GridHandler::GridHandler() {}
 

@@ -8,13 +8,13 @@ class AmberLinkedList;
 
 struct GridPackage
 {
-    int32_t mIndex;
-    int32_t mLft;
-    int32_t mTop;
-    int32_t mRgt;
-    int32_t mBot;
-    float mXPos;
-    float mYPos;
+    int32_t mIndex = 0;
+    int32_t mLft = 0;
+    int32_t mTop = 0;
+    int32_t mRgt = 0;
+    int32_t mBot = 0;
+    float mXPos = 0.0f;
+    float mYPos = 0.0f;
 
     void Initialize();
 };

@@ -3,7 +3,8 @@
 #include "Global/Global.h"
 #include "Managers/Game/EntityManager.h"
 
-PlayerPony::PlayerPony() : mLastClickX(-100.0f), mLastClickY(-100.0f) { mType = 1001; }
+PlayerPony::PlayerPony()
+{ mType = 1001; }
 
 PlayerPony* PlayerPony::Fetch()
 {

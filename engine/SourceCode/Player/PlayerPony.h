@@ -22,6 +22,6 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    float mLastClickX;
-    float mLastClickY;
+    float mLastClickX = -100.0f;
+    float mLastClickY = -100.0f;
 };

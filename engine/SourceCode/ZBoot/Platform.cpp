@@ -16,6 +16,7 @@ void NoSwap() {}
 void NoDestroy() {}
 bool NoIcon(const void*, int, int) { return false; }
 void* NoProc(const char*) { return nullptr; }
+bool NoContext() { return false; }
 const char* NoError() { return "no platform layer"; }
 void NoShutdown() {}
 void NoEvent(MainPackage&) {}
@@ -50,6 +51,7 @@ PlatformHooks MakeEmpty()
     hooks.DestroyWindow = &NoDestroy;
     hooks.SetWindowIcon = &NoIcon;
     hooks.GetProcAddress = &NoProc;
+    hooks.HasCurrentGLContext = &NoContext;
     hooks.GetError = &NoError;
     hooks.ShutdownLibrary = &NoShutdown;
     hooks.HandleEvent = &NoEvent;

@@ -39,6 +39,8 @@ struct PlatformHooks
     bool (*SetWindowIcon)(const void* pixels, int width, int height);
     // Entry-point lookup for the OpenGL loader.
     void* (*GetProcAddress)(const char* name);
+    // Whether an OpenGL context is current on this thread.
+    bool (*HasCurrentGLContext)();
     // Error text of the last failed platform call.
     const char* (*GetError)();
     // Shuts the platform library down.

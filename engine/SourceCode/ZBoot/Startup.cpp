@@ -10,6 +10,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Noise/QuillmossPerlin.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -72,46 +73,17 @@ void InitializeGlobals()
 
     AppendErrorLogLine("Begin program execution.\n");
 
+    // The record starts all zero; only what is not zero is set here.
     Global* global = Global::Shared();
-    global->mLoadInterrupt = nullptr;
     global->mFileSystemStack = new AmberLinkedList(true);
-    global->mLuaManager = nullptr;
-    global->mNetworkManager = nullptr;
-    global->mSaveManager = nullptr;
-    global->mLumpManager = nullptr;
-    global->mCutsceneManager = nullptr;
-    global->mEntityManager = nullptr;
-    global->mMapManager = nullptr;
-    global->mResetManager = nullptr;
-    global->mAudioManager = nullptr;
-    global->mCameraManager = nullptr;
-    global->mControlManager = nullptr;
-    global->mDisplayManager = nullptr;
-    global->mOptionsManager = nullptr;
-    global->mTransitionManager = nullptr;
-    global->mSystemFont = nullptr;
-    global->mSmallUIFont = nullptr;
-    global->mDataLibrary = nullptr;
     global->mWindowWidth = 1024;
     global->mWindowHeight = 768;
-    global->mCanvasWidth = 1366;
-    global->mCanvasHeight = 768;
+    global->mCanvasWidth = cxCanvasWidth;
+    global->mCanvasHeight = cxCanvasHeight;
     global->mViewportWidth = 1024;
     global->mViewportHeight = 768;
-    global->mProgramPath = nullptr;
-    global->mQuit = 0;
-    global->mResetRequested = 0;
-    global->mFastTitle = 0;
     global->mTicksPerSecond = 60.0f;
-    global->mMeasuredFPS = 0.0f;
-    global->mLogFPS = 0;
-    global->mBootJoystick = 0;
-    global->mTickCounter = 0;
     strcpy(global->mVersionString, "Not Set");
-    global->mDisallowPerlinNoise = 0;
-    global->mDisclaimerShown = 0;
-    global->mVelvetchimeWipeRequest = 0;
-    global->mStartupDebug = 0;
 
     // The shared noise generator takes its seed before the clock seeds the
     // generator, so the noise is the same on every run.
@@ -369,6 +341,9 @@ void ProgramFlexibleResources()
     Global* global = Global::Shared();
     DataLibrary* library = global->mDataLibrary;
 
+    // Without the file the system font is built empty and draws nothing.
+    if(!AmberFileSystem::FileExists("%s", "Data/UIFont.ttf"))
+        DebugManager::ForcePrint("Warning: the system font Data/UIFont.ttf was not found, text in it will draw nothing.\n");
     global->mSystemFont = new AmberFont();
     global->mSystemFont->ConstructWith("Data/UIFont.ttf", 0, 1);
 
@@ -434,9 +409,31 @@ void PostProcess()
     DebugManager::PopPrint("[Post Process] Complete\n");
 }
 
+namespace
+{
+// The title menu draws nothing at all unless its frame, its arrows and its
+// font were loaded before it was made (by the startup and font scripts). Each
+// missing one gets a line naming what the scripts must provide.
+void WarnAboutTitleMenuNeeds(FlexMenu* menu)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library || !menu) return;
+    const char* const images[] = {"Root/Images/GUI/System/CardBorder", "Root/Images/GUI/System/UpArrow",
+                                  "Root/Images/GUI/System/DnArrow"};
+    for(const char* path : images)
+    {
+        if(!library->GetBitmap(path))
+            DebugManager::ForcePrint("Warning: the title menu needs the image %s, which was not loaded; the menu draws nothing without it.\n", path);
+    }
+    if(!library->FontAliasExists("Flex Menu Main"))
+        DebugManager::ForcePrint("Warning: the title menu needs the font alias Flex Menu Main, which no font has; the menu draws nothing without it.\n");
+}
+}
+
 void ProgramFlexibleBoot()
 {
     auto* menu = new FlexMenu();
+    WarnAboutTitleMenuNeeds(menu);
     MapManager::Fetch()->PushMenuStack(menu);
     LuaManager::Fetch()->PushExecPop(menu, "Data/Scripts/MainMenu/000 PopulateMainMenu.lua");
     MapManager::Fetch()->BeginFade();

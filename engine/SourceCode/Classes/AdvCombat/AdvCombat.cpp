@@ -48,16 +48,6 @@ void ApplicationPack::DeleteThis(void* pack)
     free(application);
 }
 
-void CombatTextPack::Initialize()
-{
-    mTick = 0;
-    mLifetime = 1;
-    mText = nullptr;
-    mX = 0.0f;
-    mY = 0.0f;
-    mColor = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 void CombatTextPack::DeleteThis(void* pack)
 {
     if(!pack) return;
@@ -84,104 +74,57 @@ AdvCombat::AdvCombat() { Initialize(); }
 
 AdvCombat::~AdvCombat() { Disassemble(); }
 
-void AdvCombat::Initialize()
+// Every field starts where it is declared; this stores the type code.
+void AdvCombat::Initialize() { mType = cxTypeCode; }
+
+CombatBuiltIns AdvCombat::MakeBuiltIns()
 {
-    mType = cxTypeCode;
-
-    // The lists and strings the battle flow resets, made empty first.
-    mTitleText = nullptr;
-    mTurnOrder = new AmberLinkedList(false);
-    mEventQueue = new AmberLinkedList(true);
-    mApplicationQueue = new AmberLinkedList(true);
-    mTargetClusters = new AmberLinkedList(true);
-    mPredictionBoxes = new AmberLinkedList(true);
-    mTextPacks = new AmberLinkedList(true);
-    mConfirmationString = new QuillmossString();
-    for(QuillmossString*& prompt : mPrompts) prompt = new QuillmossString();
-    ResetBattleFlow();
-    mIsCombatStartPending = false;
-    mIsActive = false;
-    mEventNeedsStart = false;
-
-    mSysAbilityPassTurn = MakeSystemAbility("System|PassTurn");
+    CombatBuiltIns parts;
+    parts.mSysAbilityPassTurn = MakeSystemAbility("System|PassTurn");
     // Passing is executed with no target cluster: it must not need one, or
     // an AI turn that queues nothing would stall the battle for ever.
-    mSysAbilityPassTurn->SetNeedsTarget(false);
-    mSysAbilityRetreat = MakeSystemAbility("System|Retreat");
-    mSysAbilitySurrender = MakeSystemAbility("System|Surrender");
-    mCombatAnimations = new AmberLinkedList(true);
-    mAutoUseDoctorBag = true;
-    mTouristMode = false;
-    mIsMemoryCursor = true;
-    mEnemyAliases = new AliasStorage();
+    parts.mSysAbilityPassTurn->SetNeedsTarget(false);
+    parts.mSysAbilityRetreat = MakeSystemAbility("System|Retreat");
+    parts.mSysAbilitySurrender = MakeSystemAbility("System|Surrender");
+    parts.mEnemyAliases = new AliasStorage();
+    return parts;
+}
 
-    mEnemyRoster = new AmberLinkedList(true);
-    mrEnemyCombatParty = new AmberLinkedList(false);
-    mrEnemyReinforcements = new AmberLinkedList(false);
-    mrEnemyGraveyard = new AmberLinkedList(false);
-    mWorldReferences = new AmberLinkedList(true);
-    mPartyRoster = new AmberLinkedList(true);
-    mrActiveParty = new AmberLinkedList(false);
-    mrCombatParty = new AmberLinkedList(false);
-
-    for(int& reward : mRewards) reward = 0;
-    mVictoryDrops = new AmberLinkedList(true);
-    mVictoryItemDisplays = new AmberLinkedList(true);
-    mEffectReferencesStale = false;
-    mEffectList = new AmberLinkedList(true);
-    mRemovedEffectList = new AmberLinkedList(true);
-
-    mStandardRetreatScript = nullptr;
-    mStandardDefeatScript = nullptr;
-    mStandardVictoryScript = nullptr;
-    mRetreatScript = nullptr;
-    mDefeatScript = nullptr;
-    mVictoryScript = nullptr;
-    mDefaultCombatMusic = nullptr;
-    ResetString(mDefaultCombatMusic, "Null");
-    mCombatMusicStart = 0.0f;
-
-    mResourcesResolved = false;
+// The running battle's records back to fresh ones, in the order their lists
+// may be emptied: the title's text, the queues and clusters, the texts, the
+// effects (they may look combatants up), then the enemies (referring groups
+// first, the registry that deletes them last).
+void AdvCombat::ResetBattleRecords()
+{
+    free(mTitle.mTitleText);
+    mTitle = {};
+    mFlow = {};
+    mEvents = {};
+    mApplications = {};
+    mInterface = {};
+    mTargeting = {};
+    mPrediction = {};
+    mConfirmation = {};
+    mScreens = {};
+    mResolution = {};
+    mEffects = {};
+    mEnemies = {};
+    mWorld = {};
 }
 
 void AdvCombat::Disassemble()
 {
-    free(mTitleText);
-    mTitleText = nullptr;
-    // Effects and queues first (they may look combatants up), then the
-    // referring lists, then the owners of the combatants.
-    AmberLinkedList* lists[] = {mEffectList, mRemovedEffectList, mTurnOrder, mEventQueue, mApplicationQueue,
-                                mTargetClusters, mPredictionBoxes, mCombatAnimations, mTextPacks,
-                                mrEnemyCombatParty, mrEnemyReinforcements, mrEnemyGraveyard, mWorldReferences,
-                                mrActiveParty, mrCombatParty, mVictoryDrops, mVictoryItemDisplays};
-    for(AmberLinkedList*& list : lists)
-    {
-        delete list;
-    }
-    mEffectList = mRemovedEffectList = nullptr;
-    delete mEnemyRoster;
-    mEnemyRoster = nullptr;
-    delete mPartyRoster;
-    mPartyRoster = nullptr;
-    mTurnOrder = mEventQueue = mApplicationQueue = mTargetClusters = mPredictionBoxes = nullptr;
-    mCombatAnimations = mTextPacks = mEnemyRoster = mrEnemyCombatParty = mrEnemyReinforcements = nullptr;
-    mrEnemyGraveyard = mWorldReferences = mPartyRoster = mrActiveParty = mrCombatParty = nullptr;
-    mVictoryDrops = mVictoryItemDisplays = mEffectList = mRemovedEffectList = nullptr;
-    delete mConfirmationString;
-    mConfirmationString = nullptr;
-    for(QuillmossString*& prompt : mPrompts)
-    {
-        delete prompt;
-        prompt = nullptr;
-    }
-    delete mSysAbilityPassTurn;
-    delete mSysAbilityRetreat;
-    delete mSysAbilitySurrender;
-    mSysAbilityPassTurn = mSysAbilityRetreat = mSysAbilitySurrender = nullptr;
-    delete mEnemyAliases;
-    mEnemyAliases = nullptr;
-    char** paths[] = {&mStandardRetreatScript, &mStandardDefeatScript, &mStandardVictoryScript, &mRetreatScript,
-                      &mDefeatScript, &mVictoryScript, &mDefaultCombatMusic};
+    ResetBattleRecords();
+    mAnimations = {};
+    mParty = {};
+    delete mBuiltIns.mSysAbilityPassTurn;
+    delete mBuiltIns.mSysAbilityRetreat;
+    delete mBuiltIns.mSysAbilitySurrender;
+    delete mBuiltIns.mEnemyAliases;
+    mBuiltIns = {};
+    char** paths[] = {&mScripts.mStandardRetreatScript, &mScripts.mStandardDefeatScript,
+                      &mScripts.mStandardVictoryScript, &mScripts.mRetreatScript,
+                      &mScripts.mDefeatScript, &mScripts.mVictoryScript, &mScripts.mDefaultCombatMusic};
     for(char** path : paths)
     {
         free(*path);
@@ -189,116 +132,39 @@ void AdvCombat::Disassemble()
     }
 }
 
-// The per-battle state of the turn flow, events, targeting, confirmation
-// and resolution, back to its start; the lists are emptied, not remade.
-void AdvCombat::ResetBattleFlow()
-{
-    mActionHandled = false;
-    mIsIntroduction = true;
-    mIntroTimer = 0;
-    mShowTitle = false;
-    mTitleTicks = 1;
-    mTitleTicksMax = 1;
-    free(mTitleText);
-    mTitleText = nullptr;
-    mCurrentTurn = -1;
-    mNewTurnTimer = 80;
-    mTurnBarTick = 1;
-    mTurnBarTotal = 1;
-    mTurnBarStart = 0;
-    mTurnBarLength = 0;
-    mTurnBarTarget = 0;
-    mTurnOrder->ClearList();
-    mIsActionAwaitingCompletion = false;
-    mIsFreeActionRequested = false;
-    mResetPlayerCursor = false;
-    mIsActionBegun = false;
-    mIsPlayerInControl = false;
-    mPlayerInterfaceTimer = 0;
-    mAbilityCursorX = 0;
-    mAbilityCursorY = 0;
-
-    mEventNeedsStart = true;
-    mEventCanRun = false;
-    mEventStarted = false;
-    mEventTimer = 0;
-    rQueryEvent = nullptr;
-    rFiringEvent = nullptr;
-    mEventQueue->ClearList();
-    mTextScatterCounter = 0;
-    mApplicationQueue->ClearList();
-
-    mShowSecondaryGrid = false;
-    mSecondaryGridFade = 0;
-    mTargetClustersCreated = 0;
-    mIsSelectingTargets = false;
-    mHighlightedCluster = 0;
-    mTargetBlinkTimer = 0;
-    mTargetClusters->ClearList();
-    rPredictionTargetCluster = nullptr;
-    mPredictionBoxes->ClearList();
-    mIsShowingConfirmation = false;
-    mConfirmationFade = 0;
-    rConfirmationFunction = nullptr;
-    mIsInspectorOpen = false;
-    rCurrentApplication = nullptr;
-    rActiveAbility = nullptr;
-    rActiveTargetCluster = nullptr;
-
-    mTextPacks->ClearList();
-    mIsUnwinnable = false;
-    mIsUnloseable = false;
-    mIsUnretreatable = false;
-    mIsUnsurrenderable = false;
-    mResolutionTimer = 0;
-    mResolutionStage = 0;
-    mResolutionSequence = ADVCOMBAT_RESOLUTION_NONE;
-    mNextEnemyID = 0;
-    rKnockoutEntity = nullptr;
-}
-
 void AdvCombat::Reinitialize()
 {
+    ResetBattleRecords();
     mIsCombatStartPending = true;
-    ResetBattleFlow();
+    mEvents.mEventNeedsStart = true;
 
-    // Effects first, then referring lists: the registry deletes the previous enemies.
-    mEffectList->ClearList();
-    mRemovedEffectList->ClearList();
-    mrEnemyCombatParty->ClearList();
-    mrEnemyReinforcements->ClearList();
-    mrEnemyGraveyard->ClearList();
-    mEnemyRoster->ClearList();
-    mWorldReferences->ClearList();
-    mrCombatParty->ClearList();
-    for(int i = 0; i < mrActiveParty->GetListSize(); i++)
-        mrCombatParty->AddElementAsTail(mrActiveParty->GetNameOfElementBySlot(i), mrActiveParty->GetElementBySlot(i));
+    mParty.mrCombatParty.ClearList();
+    for(int i = 0; i < mParty.mrActiveParty.GetListSize(); i++)
+        mParty.mrCombatParty.AddElementAsTail(mParty.mrActiveParty.GetNameOfElementBySlot(i),
+                                              mParty.mrActiveParty.GetElementBySlot(i));
 
-    for(int& reward : mRewards) reward = 0;
-    mVictoryDrops->ClearList();
-    mVictoryItemDisplays->ClearList();
-    mEffectReferencesStale = false;
-    free(mRetreatScript);
-    free(mDefeatScript);
-    free(mVictoryScript);
-    mRetreatScript = mDefeatScript = mVictoryScript = nullptr;
+    free(mScripts.mRetreatScript);
+    free(mScripts.mDefeatScript);
+    free(mScripts.mVictoryScript);
+    mScripts.mRetreatScript = mScripts.mDefeatScript = mScripts.mVictoryScript = nullptr;
 
     RebuildPrompts();
 
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->AddPath(cxCombatVariablesPath);
 
-    fprintf(stderr, "Default combat music: %s\n", mDefaultCombatMusic ? mDefaultCombatMusic : "(null)");
+    const char* music = mScripts.mDefaultCombatMusic;
+    fprintf(stderr, "Default combat music: %s\n", music ? music : "(null)");
 
     // Combat music: the layered hand-over is left to the level's music code;
     // a plain level fades its track out for the combat track.
-    if(mDefaultCombatMusic && AdventureLevel::Fetch())
+    if(mScripts.mDefaultCombatMusic && AdventureLevel::Fetch())
     {
         AudioManager* audio = AudioManager::Fetch();
         if(AdventureLevel::IsLayeringMusic() && AdventureLevel::xIsCombatMaxIntensity)
             AdventureLevel::xCombatMandatedIntensity = 100.0f;
         else if(audio)
-            audio->PlayMusicStartingAt(mDefaultCombatMusic, mCombatMusicStart);
+            audio->PlayMusicStartingAt(mScripts.mDefaultCombatMusic, mScripts.mCombatMusicStart);
     }
 }
 
@@ -318,13 +184,12 @@ void AdvCombat::RebuildPrompts()
     ControlManager* controls = ControlManager::Fetch();
     for(int i = 0; i < cxPromptsTotal; i++)
     {
-        delete mPrompts[i];
-        mPrompts[i] = new QuillmossString();
-        mPrompts[i]->SetString("%s", cxPrompts[i].text);
-        mPrompts[i]->AllocateImages(1);
-        mPrompts[i]->SetImageP(0, cxPrompts[i].offset,
-                               controls ? controls->ResolveControlImage(cxPrompts[i].control) : nullptr);
-        mPrompts[i]->CrossreferenceImages();
+        mStrings.mPrompts[i] = std::make_unique<QuillmossString>();
+        mStrings.mPrompts[i]->SetString("%s", cxPrompts[i].text);
+        mStrings.mPrompts[i]->AllocateImages(1);
+        mStrings.mPrompts[i]->SetImageP(0, cxPrompts[i].offset,
+                                        controls ? controls->ResolveControlImage(cxPrompts[i].control) : nullptr);
+        mStrings.mPrompts[i]->CrossreferenceImages();
     }
 }
 
@@ -352,22 +217,25 @@ void AdvCombat::CleanDataLibrary()
 // ---- Queries ---------------------------------------------------------------------------------
 AdvCombatEntity* AdvCombat::GetActingEntity()
 {
-    return static_cast<AdvCombatEntity*>(mTurnOrder->GetElementBySlot(0));
+    return static_cast<AdvCombatEntity*>(mFlow.mTurnOrder.GetElementBySlot(0));
 }
 
-AdvCombatEntity* AdvCombat::GetEventOriginator() { return rFiringEvent ? rFiringEvent->rOriginator : nullptr; }
+AdvCombatEntity* AdvCombat::GetEventOriginator()
+{
+    return mEvents.rFiringEvent ? mEvents.rFiringEvent->rOriginator : nullptr;
+}
 
 AdvCombatEntity* AdvCombat::FindRegistered(uint32_t id)
 {
-    if(id == 0 || !mPartyRoster || !mEnemyRoster) return nullptr;
-    for(int i = 0; i < mPartyRoster->GetListSize(); i++)
+    if(id == 0) return nullptr;
+    for(int i = 0; i < mParty.mPartyRoster.GetListSize(); i++)
     {
-        AdvCombatEntity* entity = static_cast<AdvCombatEntity*>(mPartyRoster->GetElementBySlot(i));
+        AdvCombatEntity* entity = static_cast<AdvCombatEntity*>(mParty.mPartyRoster.GetElementBySlot(i));
         if(entity && entity->GetID() == id) return entity;
     }
-    for(int i = 0; i < mEnemyRoster->GetListSize(); i++)
+    for(int i = 0; i < mEnemies.mEnemyRoster.GetListSize(); i++)
     {
-        AdvCombatEntity* entity = static_cast<AdvCombatEntity*>(mEnemyRoster->GetElementBySlot(i));
+        AdvCombatEntity* entity = static_cast<AdvCombatEntity*>(mEnemies.mEnemyRoster.GetElementBySlot(i));
         if(entity && entity->GetID() == id) return entity;
     }
     return nullptr;
@@ -384,10 +252,10 @@ int AdvCombat::GetPartyGroupingID(uint32_t id)
 {
     AdvCombatEntity* entity = GetEntityByID(id);
     if(!entity) return ADVCOMBAT_GROUP_NONE;
-    if(IsEntityInList(entity, mrCombatParty)) return ADVCOMBAT_GROUP_PARTY;
-    if(IsEntityInList(entity, mrEnemyCombatParty)) return ADVCOMBAT_GROUP_ENEMIES;
-    if(IsEntityInList(entity, mrEnemyReinforcements)) return ADVCOMBAT_GROUP_REINFORCEMENTS;
-    if(IsEntityInList(entity, mrEnemyGraveyard)) return ADVCOMBAT_GROUP_DEFEATED;
+    if(IsEntityInList(entity, &mParty.mrCombatParty)) return ADVCOMBAT_GROUP_PARTY;
+    if(IsEntityInList(entity, &mEnemies.mrEnemyCombatParty)) return ADVCOMBAT_GROUP_ENEMIES;
+    if(IsEntityInList(entity, &mEnemies.mrEnemyReinforcements)) return ADVCOMBAT_GROUP_REINFORCEMENTS;
+    if(IsEntityInList(entity, &mEnemies.mrEnemyGraveyard)) return ADVCOMBAT_GROUP_DEFEATED;
     return ADVCOMBAT_GROUP_NONE;
 }
 
@@ -398,19 +266,9 @@ bool AdvCombat::IsEntityInvolvedInEvent(AdvCombatEntity* entity, CombatEventPack
     return event->mTargets && event->mTargets->IsElementInCluster(entity);
 }
 
-bool AdvCombat::IsAnythingAnimating()
-{
-    for(int i = 0; i < mCombatAnimations->GetListSize(); i++)
-    {
-        AdvCombatAnimation* animation = static_cast<AdvCombatAnimation*>(mCombatAnimations->GetElementBySlot(i));
-        if(animation && animation->HasAnyInstances()) return true;
-    }
-    return false;
-}
-
 bool AdvCombat::IsAnyoneMoving()
 {
-    AmberLinkedList* lists[] = {mrCombatParty, mEnemyRoster};
+    AmberLinkedList* lists[] = {&mParty.mrCombatParty, &mEnemies.mEnemyRoster};
     for(AmberLinkedList* list : lists)
     {
         for(int i = 0; i < list->GetListSize(); i++)
@@ -425,7 +283,7 @@ bool AdvCombat::IsAnyoneMoving()
 bool AdvCombat::CheckKnockouts()
 {
     bool any = false;
-    AmberLinkedList* lists[] = {mrCombatParty, mrEnemyCombatParty};
+    AmberLinkedList* lists[] = {&mParty.mrCombatParty, &mEnemies.mrEnemyCombatParty};
     for(AmberLinkedList* list : lists)
     {
         for(int i = 0; i < list->GetListSize(); i++)
@@ -442,47 +300,47 @@ bool AdvCombat::CheckKnockouts()
 }
 
 // ---- Party and roster --------------------------------------------------------------------------
-int AdvCombat::GetRosterCount() { return mPartyRoster->GetListSize(); }
-int AdvCombat::GetActivePartyCount() { return mrActiveParty->GetListSize(); }
-int AdvCombat::GetCombatPartyCount() { return mrCombatParty->GetListSize(); }
+int AdvCombat::GetRosterCount() { return mParty.mPartyRoster.GetListSize(); }
+int AdvCombat::GetActivePartyCount() { return mParty.mrActiveParty.GetListSize(); }
+int AdvCombat::GetCombatPartyCount() { return mParty.mrCombatParty.GetListSize(); }
 AdvCombatEntity* AdvCombat::GetRosterMemberI(int slot)
 {
-    return static_cast<AdvCombatEntity*>(mPartyRoster->GetElementBySlot(slot));
+    return static_cast<AdvCombatEntity*>(mParty.mPartyRoster.GetElementBySlot(slot));
 }
 AdvCombatEntity* AdvCombat::GetRosterMemberS(const char* name)
 {
-    return name ? static_cast<AdvCombatEntity*>(mPartyRoster->GetElementByName(name)) : nullptr;
+    return name ? static_cast<AdvCombatEntity*>(mParty.mPartyRoster.GetElementByName(name)) : nullptr;
 }
 AdvCombatEntity* AdvCombat::GetActiveMemberI(int slot)
 {
-    return static_cast<AdvCombatEntity*>(mrActiveParty->GetElementBySlot(slot));
+    return static_cast<AdvCombatEntity*>(mParty.mrActiveParty.GetElementBySlot(slot));
 }
 AdvCombatEntity* AdvCombat::GetActiveMemberS(const char* name)
 {
-    return name ? static_cast<AdvCombatEntity*>(mrActiveParty->GetElementByName(name)) : nullptr;
+    return name ? static_cast<AdvCombatEntity*>(mParty.mrActiveParty.GetElementByName(name)) : nullptr;
 }
 AdvCombatEntity* AdvCombat::GetCombatMemberI(int slot)
 {
-    return static_cast<AdvCombatEntity*>(mrCombatParty->GetElementBySlot(slot));
+    return static_cast<AdvCombatEntity*>(mParty.mrCombatParty.GetElementBySlot(slot));
 }
 AdvCombatEntity* AdvCombat::GetCombatMemberS(const char* name)
 {
-    return name ? static_cast<AdvCombatEntity*>(mrCombatParty->GetElementByName(name)) : nullptr;
+    return name ? static_cast<AdvCombatEntity*>(mParty.mrCombatParty.GetElementByName(name)) : nullptr;
 }
-bool AdvCombat::IsEntityInPlayerParty(void* entity) { return entity && mrCombatParty->IsElementOnList(entity); }
-bool AdvCombat::DoesPartyMemberExist(const char* name) { return name && mPartyRoster->GetElementByName(name); }
+bool AdvCombat::IsEntityInPlayerParty(void* entity) { return entity && mParty.mrCombatParty.IsElementOnList(entity); }
+bool AdvCombat::DoesPartyMemberExist(const char* name) { return name && mParty.mPartyRoster.GetElementByName(name); }
 
 void AdvCombat::RegisterPartyMember(const char* name, AdvCombatEntity* entity)
 {
     if(!name || !entity) return;
-    mPartyRoster->AddElementAsTail(name, entity, &RootObject::DeleteThis);
+    mParty.mPartyRoster.AddElementAsTail(name, entity, &RootObject::DeleteThis);
 }
 
 void AdvCombat::SetPartyBySlot(int slot, const char* name)
 {
     AdvCombatEntity* entity = GetRosterMemberS(name);
     if(!entity) return;
-    mrActiveParty->AddElementInSlot(name, entity, slot);
+    mParty.mrActiveParty.AddElementInSlot(name, entity, slot);
 }
 
 void AdvCombat::PushPartyMember(const char* name)
@@ -496,20 +354,20 @@ void AdvCombat::PushPartyMember(const char* name)
 
 void AdvCombat::ClearParty()
 {
-    mrActiveParty->ClearList();
-    mrCombatParty->ClearList();
+    mParty.mrActiveParty.ClearList();
+    mParty.mrCombatParty.ClearList();
 }
 
 void AdvCombat::FullRestoreParty()
 {
-    for(int i = 0; i < mrActiveParty->GetListSize(); i++)
-        static_cast<AdvCombatEntity*>(mrActiveParty->GetElementBySlot(i))->FullRestore();
+    for(int i = 0; i < mParty.mrActiveParty.GetListSize(); i++)
+        static_cast<AdvCombatEntity*>(mParty.mrActiveParty.GetElementBySlot(i))->FullRestore();
 }
 
 void AdvCombat::FullRestoreRoster()
 {
-    for(int i = 0; i < mPartyRoster->GetListSize(); i++)
-        static_cast<AdvCombatEntity*>(mPartyRoster->GetElementBySlot(i))->FullRestore();
+    for(int i = 0; i < mParty.mPartyRoster.GetListSize(); i++)
+        static_cast<AdvCombatEntity*>(mParty.mPartyRoster.GetElementBySlot(i))->FullRestore();
 }
 
 void AdvCombat::MoveEntityToPartyGroup(uint32_t id, int group)
@@ -517,24 +375,24 @@ void AdvCombat::MoveEntityToPartyGroup(uint32_t id, int group)
     AdvCombatEntity* entity = GetEntityByID(id);
     if(!entity) return;
     const char* name = nullptr;
-    int slot = mPartyRoster->GetSlotOfElementByPtr(entity);
-    if(slot >= 0) name = mPartyRoster->GetNameOfElementBySlot(slot);
+    int slot = mParty.mPartyRoster.GetSlotOfElementByPtr(entity);
+    if(slot >= 0) name = mParty.mPartyRoster.GetNameOfElementBySlot(slot);
     else
     {
-        slot = mEnemyRoster->GetSlotOfElementByPtr(entity);
-        if(slot >= 0) name = mEnemyRoster->GetNameOfElementBySlot(slot);
+        slot = mEnemies.mEnemyRoster.GetSlotOfElementByPtr(entity);
+        if(slot >= 0) name = mEnemies.mEnemyRoster.GetNameOfElementBySlot(slot);
     }
-    mrCombatParty->RemoveElementP(entity);
-    mrEnemyCombatParty->RemoveElementP(entity);
-    mrEnemyReinforcements->RemoveElementP(entity);
-    mrEnemyGraveyard->RemoveElementP(entity);
+    mParty.mrCombatParty.RemoveElementP(entity);
+    mEnemies.mrEnemyCombatParty.RemoveElementP(entity);
+    mEnemies.mrEnemyReinforcements.RemoveElementP(entity);
+    mEnemies.mrEnemyGraveyard.RemoveElementP(entity);
     if(!name) name = "X";
     switch(group)
     {
-    case ADVCOMBAT_GROUP_PARTY: mrCombatParty->AddElementAsTail(name, entity); break;
-    case ADVCOMBAT_GROUP_ENEMIES: mrEnemyCombatParty->AddElementAsTail(name, entity); break;
-    case ADVCOMBAT_GROUP_DEFEATED: mrEnemyGraveyard->AddElementAsTail(name, entity); break;
-    case ADVCOMBAT_GROUP_REINFORCEMENTS: mrEnemyReinforcements->AddElementAsTail(name, entity); break;
+    case ADVCOMBAT_GROUP_PARTY: mParty.mrCombatParty.AddElementAsTail(name, entity); break;
+    case ADVCOMBAT_GROUP_ENEMIES: mEnemies.mrEnemyCombatParty.AddElementAsTail(name, entity); break;
+    case ADVCOMBAT_GROUP_DEFEATED: mEnemies.mrEnemyGraveyard.AddElementAsTail(name, entity); break;
+    case ADVCOMBAT_GROUP_REINFORCEMENTS: mEnemies.mrEnemyReinforcements.AddElementAsTail(name, entity); break;
     default: break;
     }
 }
@@ -543,41 +401,41 @@ void AdvCombat::MoveEntityToPartyGroup(uint32_t id, int group)
 void AdvCombat::RegisterEnemy(const char* name, AdvCombatEntity* entity, int turns)
 {
     if(!name || !entity) return;
-    mEnemyRoster->AddElementAsTail(name, entity, &RootObject::DeleteThis);
+    mEnemies.mEnemyRoster.AddElementAsTail(name, entity, &RootObject::DeleteThis);
     if(turns > 0)
     {
         entity->SetReinforcementTurns(turns);
-        mrEnemyReinforcements->AddElementAsTail(name, entity);
+        mEnemies.mrEnemyReinforcements.AddElementAsTail(name, entity);
     }
     else
     {
         entity->SetReinforcementTurns(0);
-        mrEnemyCombatParty->AddElementAsTail(name, entity);
+        mEnemies.mrEnemyCombatParty.AddElementAsTail(name, entity);
     }
 }
 
 // ---- Effects ---------------------------------------------------------------------------------
 void AdvCombat::RegisterEffect(AdvCombatEffect* effect)
 {
-    if(!effect || mEffectList->IsElementOnList(effect)) return;
-    mEffectList->AddElementAsTail("X", effect, &RootObject::DeleteThis);
-    mEffectReferencesStale = true;
+    if(!effect || mEffects.mEffectList.IsElementOnList(effect)) return;
+    mEffects.mEffectList.AddElementAsTail("X", effect, &RootObject::DeleteThis);
+    mEffects.mEffectReferencesStale = true;
 }
 
 void AdvCombat::RebuildEffectReferences()
 {
-    if(!mEffectReferencesStale) return;
-    mEffectReferencesStale = false;
-    AmberLinkedList* lists[] = {mPartyRoster, mEnemyRoster};
+    if(!mEffects.mEffectReferencesStale) return;
+    mEffects.mEffectReferencesStale = false;
+    AmberLinkedList* lists[] = {&mParty.mPartyRoster, &mEnemies.mEnemyRoster};
     for(AmberLinkedList* list : lists)
         for(int i = 0; i < list->GetListSize(); i++)
         {
             AdvCombatEntity* entity = static_cast<AdvCombatEntity*>(list->GetElementBySlot(i));
             if(entity && entity->GetEffectRenderList()) entity->GetEffectRenderList()->ClearList();
         }
-    for(int i = 0; i < mEffectList->GetListSize(); i++)
+    for(int i = 0; i < mEffects.mEffectList.GetListSize(); i++)
     {
-        AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffectList->GetElementBySlot(i));
+        AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffects.mEffectList.GetElementBySlot(i));
         AmberLinkedList* targets = effect->GetTargetList();
         for(int t = 0; targets && t < targets->GetListSize(); t++)
         {
@@ -592,9 +450,9 @@ AmberLinkedList* AdvCombat::GetEffectsReferencing(AdvCombatEntity* entity)
 {
     AmberLinkedList* result = new AmberLinkedList(false);
     if(!entity) return result;
-    for(int i = 0; i < mEffectList->GetListSize(); i++)
+    for(int i = 0; i < mEffects.mEffectList.GetListSize(); i++)
     {
-        AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffectList->GetElementBySlot(i));
+        AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffects.mEffectList.GetElementBySlot(i));
         AmberLinkedList* targets = effect->GetTargetList();
         for(int t = 0; targets && t < targets->GetListSize(); t++)
         {
@@ -612,42 +470,14 @@ void AdvCombat::ClearOwnedString(char*& field, const char* value)
     field = nullptr;
     if(value) ResetString(field, value);
 }
-void AdvCombat::SetStandardRetreatScript(const char* path) { ClearOwnedString(mStandardRetreatScript, path); }
-void AdvCombat::SetStandardDefeatScript(const char* path) { ClearOwnedString(mStandardDefeatScript, path); }
-void AdvCombat::SetStandardVictoryScript(const char* path) { ClearOwnedString(mStandardVictoryScript, path); }
-void AdvCombat::SetRetreatScript(const char* path) { ClearOwnedString(mRetreatScript, path); }
-void AdvCombat::SetDefeatScript(const char* path) { ClearOwnedString(mDefeatScript, path); }
-void AdvCombat::SetVictoryScript(const char* path) { ClearOwnedString(mVictoryScript, path); }
+void AdvCombat::SetStandardRetreatScript(const char* path) { ClearOwnedString(mScripts.mStandardRetreatScript, path); }
+void AdvCombat::SetStandardDefeatScript(const char* path) { ClearOwnedString(mScripts.mStandardDefeatScript, path); }
+void AdvCombat::SetStandardVictoryScript(const char* path) { ClearOwnedString(mScripts.mStandardVictoryScript, path); }
+void AdvCombat::SetRetreatScript(const char* path) { ClearOwnedString(mScripts.mRetreatScript, path); }
+void AdvCombat::SetDefeatScript(const char* path) { ClearOwnedString(mScripts.mDefeatScript, path); }
+void AdvCombat::SetVictoryScript(const char* path) { ClearOwnedString(mScripts.mVictoryScript, path); }
 void AdvCombat::SetDefaultCombatMusic(const char* name, float start)
 {
-    ClearOwnedString(mDefaultCombatMusic, name);
-    mCombatMusicStart = start;
-}
-
-// ---- Animations --------------------------------------------------------------------------------
-void AdvCombat::RegisterAnimation(const char* name, AdvCombatAnimation* animation)
-{
-    if(!name || !animation) return;
-    mCombatAnimations->AddElementAsTail(name, animation, &RootObject::DeleteThis);
-}
-
-void AdvCombat::CreateAnimationInstance(const char* animationName, const char* instanceName, int startTick, float x,
-                                        float y)
-{
-    if(!animationName || !instanceName) return;
-    AdvCombatAnimation* animation = static_cast<AdvCombatAnimation*>(mCombatAnimations->GetElementByName(animationName));
-    if(animation) animation->CreateInstance(instanceName, startTick, x, y);
-}
-
-// ---- World references ----------------------------------------------------------------------------
-void AdvCombat::RegisterWorldReference(TilemapActor* actor, int turns)
-{
-    if(!actor) return;
-    SetMemoryData(__FILE__, __LINE__);
-    WorldRefPack* pack = reinterpret_cast<WorldRefPack*>(quilmemoryalloc(sizeof(WorldRefPack)));
-    if(!pack) return;
-    pack->Initialize();
-    pack->mTurns = turns;
-    pack->rActor = actor;
-    mWorldReferences->AddElementAsTail("X", pack, &FreeThis);
+    ClearOwnedString(mScripts.mDefaultCombatMusic, name);
+    mScripts.mCombatMusicStart = start;
 }

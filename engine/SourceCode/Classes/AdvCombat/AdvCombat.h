@@ -8,6 +8,16 @@
 // resolution.
 #pragma once
 
+#include "Classes/AdvCombat/AdvCombatAnimations.h"
+#include "Classes/AdvCombat/AdvCombatApplication.h"
+#include "Classes/AdvCombat/AdvCombatControls.h"
+#include "Classes/AdvCombat/AdvCombatPrediction.h"
+#include "Classes/AdvCombat/AdvCombatRender.h"
+#include "Classes/AdvCombat/AdvCombatRewards.h"
+#include "Classes/AdvCombat/AdvCombatRoster.h"
+#include "Classes/AdvCombat/AdvCombatTargeting.h"
+#include "Classes/AdvCombat/AdvCombatTurnFlow.h"
+#include "Classes/AdvCombat/AdvCombatWorld.h"
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 
@@ -34,16 +44,6 @@ enum PartyGroup
     ADVCOMBAT_GROUP_ENEMIES = 2,
     ADVCOMBAT_GROUP_DEFEATED = 3,
     ADVCOMBAT_GROUP_REINFORCEMENTS = 4,
-};
-
-// How a battle ends.
-enum ResolutionSequence
-{
-    ADVCOMBAT_RESOLUTION_NONE = 0,
-    ADVCOMBAT_RESOLUTION_VICTORY = 1,
-    ADVCOMBAT_RESOLUTION_DEFEAT = 2,
-    ADVCOMBAT_RESOLUTION_RETREAT = 3,
-    ADVCOMBAT_RESOLUTION_SURRENDER = 4,
 };
 
 // A named group of combatants an ability would hit together.
@@ -74,79 +74,58 @@ struct TargetCluster
 // and an owned copy of its targets (may be none).
 struct CombatEventPack
 {
-    int32_t mPriority;
-    AdvCombatEntity* rOriginator;
-    AdvCombatAbility* rAbility;
-    TargetCluster* mTargets;
+    int32_t mPriority = 0;
+    AdvCombatEntity* rOriginator = nullptr;
+    AdvCombatAbility* rAbility = nullptr;
+    TargetCluster* mTargets = nullptr;
 
-    void Initialize()
-    {
-        mPriority = 0;
-        rOriginator = nullptr;
-        rAbility = nullptr;
-        mTargets = nullptr;
-    }
+    void Initialize() { *this = {}; }
     static void DeleteThis(void* pack);
 };
 
 // One pending application: what happens to one target after a delay.
 struct ApplicationPack
 {
-    int32_t mDelay;
-    char* mText;
-    uint32_t mOriginatorID;
-    uint32_t mTargetID;
+    int32_t mDelay = 0;
+    char* mText = nullptr;
+    uint32_t mOriginatorID = 0;
+    uint32_t mTargetID = 0;
 
-    void Initialize()
-    {
-        mDelay = 0;
-        mText = nullptr;
-        mOriginatorID = 0;
-        mTargetID = 0;
-    }
+    void Initialize() { *this = {}; }
     static void DeleteThis(void* pack);
 };
 
 // A floating text over a combatant.
 struct CombatTextPack
 {
-    int32_t mTick;
-    int32_t mLifetime;
-    char* mText;
-    float mX;
-    float mY;
-    QuillmossColor mColor;
+    int32_t mTick = 0;
+    int32_t mLifetime = 1;
+    char* mText = nullptr;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    QuillmossColor mColor = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
 
-    void Initialize();
+    void Initialize() { *this = {}; }
     static void DeleteThis(void* pack);
 };
 
 // A field actor that took part in the battle start.
 struct WorldRefPack
 {
-    int32_t mTurns;
-    TilemapActor* rActor;
+    int32_t mTurns = 0;
+    TilemapActor* rActor = nullptr;
 
-    void Initialize()
-    {
-        mTurns = 0;
-        rActor = nullptr;
-    }
+    void Initialize() { *this = {}; }
 };
 
 // An item shown on the victory screen.
 struct AdvVictoryItemPack
 {
-    const char* rItemName;
-    AmberBitmap* rIcon;
-    int32_t mDisplayTimer;
+    const char* rItemName = nullptr;
+    AmberBitmap* rIcon = nullptr;
+    int32_t mDisplayTimer = 0;
 
-    void Initialize()
-    {
-        rItemName = nullptr;
-        rIcon = nullptr;
-        mDisplayTimer = 0;
-    }
+    void Initialize() { *this = {}; }
 };
 
 // priority of a minus priority of b.
@@ -176,58 +155,58 @@ public:
     // ---- Queries ----
     AdvCombatEntity* GetActingEntity();
     AdvCombatEntity* GetEventOriginator();
-    CombatEventPack* GetFiringEventPack() { return rFiringEvent; }
-    CombatEventPack* GetEventQueryPack() { return rQueryEvent; }
-    ApplicationPack* GetApplicationPack() { return rCurrentApplication; }
-    AdvCombatEntity* GetKnockoutEntity() { return rKnockoutEntity; }
-    AliasStorage* GetEnemyAliasStorage() { return mEnemyAliases; }
-    AdvCombatAbility* GetSystemPassTurn() { return mSysAbilityPassTurn; }
-    AdvCombatAbility* GetSystemRetreat() { return mSysAbilityRetreat; }
-    AdvCombatAbility* GetSystemSurrender() { return mSysAbilitySurrender; }
+    CombatEventPack* GetFiringEventPack() { return mEvents.rFiringEvent; }
+    CombatEventPack* GetEventQueryPack() { return mEvents.rQueryEvent; }
+    ApplicationPack* GetApplicationPack() { return mApplications.rCurrentApplication; }
+    AdvCombatEntity* GetKnockoutEntity() { return mEnemies.rKnockoutEntity; }
+    AliasStorage* GetEnemyAliasStorage() { return mBuiltIns.mEnemyAliases; }
+    AdvCombatAbility* GetSystemPassTurn() { return mBuiltIns.mSysAbilityPassTurn; }
+    AdvCombatAbility* GetSystemRetreat() { return mBuiltIns.mSysAbilityRetreat; }
+    AdvCombatAbility* GetSystemSurrender() { return mBuiltIns.mSysAbilitySurrender; }
     AdvCombatEntity* GetEntityByID(uint32_t id);
     int GetPartyGroupingID(uint32_t id);
     bool IsEntityInvolvedInEvent(AdvCombatEntity* entity, CombatEventPack* event);
     bool IsAnythingAnimating();
     bool IsAnyoneMoving();
     bool CheckKnockouts();
-    int GetTurn() const { return mCurrentTurn; }
-    int GetResolutionSequence() const { return mResolutionSequence; }
-    bool IsPlayerInControl() const { return mIsPlayerInControl; }
-    bool IsIntroductionRunning() const { return mIsIntroduction; }
-    bool IsActionHandled() const { return mActionHandled; }
-    int GetEventTimer() const { return mEventTimer; }
-    AmberLinkedList* GetTurnOrder() { return mTurnOrder; }
-    AmberLinkedList* GetEventQueue() { return mEventQueue; }
-    AmberLinkedList* GetApplicationQueue() { return mApplicationQueue; }
-    AmberLinkedList* GetCombatTexts() { return mTextPacks; }
-    AmberLinkedList* GetEffectList() { return mEffectList; }
-    AmberLinkedList* GetRemovedEffectList() { return mRemovedEffectList; }
-    AmberLinkedList* GetWorldReferences() { return mWorldReferences; }
-    AmberLinkedList* GetEnemyRegistry() { return mEnemyRoster; }
-    AmberLinkedList* GetFightingEnemies() { return mrEnemyCombatParty; }
-    AmberLinkedList* GetReinforcements() { return mrEnemyReinforcements; }
-    AmberLinkedList* GetDefeatedEnemies() { return mrEnemyGraveyard; }
-    AmberLinkedList* GetCombatParty() { return mrCombatParty; }
-    AmberLinkedList* GetActiveParty() { return mrActiveParty; }
-    AmberLinkedList* GetRoster() { return mPartyRoster; }
-    AmberLinkedList* GetAnimationList() { return mCombatAnimations; }
-    bool IsTitleVisible() const { return mShowTitle; }
-    int GetTitleDuration() const { return mTitleTicksMax; }
-    const char* GetTitleText() const { return mTitleText; }
-    bool IsConfirmationOpen() const { return mIsShowingConfirmation; }
-    const char* GetRetreatScript() const { return mRetreatScript; }
-    const char* GetDefeatScript() const { return mDefeatScript; }
-    const char* GetVictoryScript() const { return mVictoryScript; }
-    const char* GetStandardRetreatScript() const { return mStandardRetreatScript; }
-    const char* GetStandardDefeatScript() const { return mStandardDefeatScript; }
-    const char* GetStandardVictoryScript() const { return mStandardVictoryScript; }
-    const char* GetDefaultCombatMusic() const { return mDefaultCombatMusic; }
-    float GetCombatMusicStart() const { return mCombatMusicStart; }
-    bool IsUnwinnable() const { return mIsUnwinnable; }
-    bool IsUnloseable() const { return mIsUnloseable; }
-    bool IsUnretreatable() const { return mIsUnretreatable; }
-    bool IsUnsurrenderable() const { return mIsUnsurrenderable; }
-    bool AreEffectReferencesStale() const { return mEffectReferencesStale; }
+    int GetTurn() const { return mFlow.mCurrentTurn; }
+    int GetResolutionSequence() const { return mResolution.mResolutionSequence; }
+    bool IsPlayerInControl() const { return mFlow.mIsPlayerInControl; }
+    bool IsIntroductionRunning() const { return mScreens.mIsIntroduction; }
+    bool IsActionHandled() const { return mFlow.mActionHandled; }
+    int GetEventTimer() const { return mEvents.mEventTimer; }
+    AmberLinkedList* GetTurnOrder() { return &mFlow.mTurnOrder; }
+    AmberLinkedList* GetEventQueue() { return &mEvents.mEventQueue; }
+    AmberLinkedList* GetApplicationQueue() { return &mApplications.mApplicationQueue; }
+    AmberLinkedList* GetCombatTexts() { return &mApplications.mTextPacks; }
+    AmberLinkedList* GetEffectList() { return &mEffects.mEffectList; }
+    AmberLinkedList* GetRemovedEffectList() { return &mEffects.mRemovedEffectList; }
+    AmberLinkedList* GetWorldReferences() { return &mWorld.mWorldReferences; }
+    AmberLinkedList* GetEnemyRegistry() { return &mEnemies.mEnemyRoster; }
+    AmberLinkedList* GetFightingEnemies() { return &mEnemies.mrEnemyCombatParty; }
+    AmberLinkedList* GetReinforcements() { return &mEnemies.mrEnemyReinforcements; }
+    AmberLinkedList* GetDefeatedEnemies() { return &mEnemies.mrEnemyGraveyard; }
+    AmberLinkedList* GetCombatParty() { return &mParty.mrCombatParty; }
+    AmberLinkedList* GetActiveParty() { return &mParty.mrActiveParty; }
+    AmberLinkedList* GetRoster() { return &mParty.mPartyRoster; }
+    AmberLinkedList* GetAnimationList() { return &mAnimations.mCombatAnimations; }
+    bool IsTitleVisible() const { return mTitle.mShowTitle; }
+    int GetTitleDuration() const { return mTitle.mTitleTicksMax; }
+    const char* GetTitleText() const { return mTitle.mTitleText; }
+    bool IsConfirmationOpen() const { return mConfirmation.mIsShowingConfirmation; }
+    const char* GetRetreatScript() const { return mScripts.mRetreatScript; }
+    const char* GetDefeatScript() const { return mScripts.mDefeatScript; }
+    const char* GetVictoryScript() const { return mScripts.mVictoryScript; }
+    const char* GetStandardRetreatScript() const { return mScripts.mStandardRetreatScript; }
+    const char* GetStandardDefeatScript() const { return mScripts.mStandardDefeatScript; }
+    const char* GetStandardVictoryScript() const { return mScripts.mStandardVictoryScript; }
+    const char* GetDefaultCombatMusic() const { return mScripts.mDefaultCombatMusic; }
+    float GetCombatMusicStart() const { return mScripts.mCombatMusicStart; }
+    bool IsUnwinnable() const { return mResolution.mIsUnwinnable; }
+    bool IsUnloseable() const { return mResolution.mIsUnloseable; }
+    bool IsUnretreatable() const { return mResolution.mIsUnretreatable; }
+    bool IsUnsurrenderable() const { return mResolution.mIsUnsurrenderable; }
+    bool AreEffectReferencesStale() const { return mEffects.mEffectReferencesStale; }
 
     // ---- Party and roster ----
     int GetRosterCount();
@@ -250,7 +229,7 @@ public:
     void MoveEntityToPartyGroup(uint32_t id, int group);
 
     // ---- Enemies ----
-    uint32_t GetNextEnemyID() { return mNextEnemyID++; }
+    uint32_t GetNextEnemyID() { return mEnemies.mNextEnemyID++; }
     void RegisterEnemy(const char* name, AdvCombatEntity* entity, int turns);
 
     // ---- Effects ----
@@ -259,16 +238,16 @@ public:
     AmberLinkedList* GetEffectsReferencing(AdvCombatEntity* entity);
 
     // ---- Options, rules, scripts, music ----
-    bool IsAutoUseDoctorBag() const { return mAutoUseDoctorBag; }
-    void SetAutoUseDoctorBag(bool on) { mAutoUseDoctorBag = on; }
-    bool IsTouristMode() const { return mTouristMode; }
-    void SetTouristMode(bool on) { mTouristMode = on; }
-    bool IsMemoryCursor() const { return mIsMemoryCursor; }
-    void SetMemoryCursor(bool on) { mIsMemoryCursor = on; }
-    void SetUnwinnable(bool on) { mIsUnwinnable = on; }
-    void SetUnloseable(bool on) { mIsUnloseable = on; }
-    void SetUnretreatable(bool on) { mIsUnretreatable = on; }
-    void SetUnsurrenderable(bool on) { mIsUnsurrenderable = on; }
+    bool IsAutoUseDoctorBag() const { return mOptions.mAutoUseDoctorBag; }
+    void SetAutoUseDoctorBag(bool on) { mOptions.mAutoUseDoctorBag = on; }
+    bool IsTouristMode() const { return mOptions.mTouristMode; }
+    void SetTouristMode(bool on) { mOptions.mTouristMode = on; }
+    bool IsMemoryCursor() const { return mOptions.mIsMemoryCursor; }
+    void SetMemoryCursor(bool on) { mOptions.mIsMemoryCursor = on; }
+    void SetUnwinnable(bool on) { mResolution.mIsUnwinnable = on; }
+    void SetUnloseable(bool on) { mResolution.mIsUnloseable = on; }
+    void SetUnretreatable(bool on) { mResolution.mIsUnretreatable = on; }
+    void SetUnsurrenderable(bool on) { mResolution.mIsUnsurrenderable = on; }
     void SetStandardRetreatScript(const char* path);
     void SetStandardDefeatScript(const char* path);
     void SetStandardVictoryScript(const char* path);
@@ -299,11 +278,11 @@ public:
     void RollTurnOrder();
     static int SortByInitiative(const void* a, const void* b);
     void RecomputeTurnBarLength();
-    void BeginTurnDisplay() { mNewTurnTimer = 0; }
-    void SetEventTimer(int ticks) { mEventTimer = ticks; }
-    void SetAsFreeAction() { mIsFreeActionRequested = true; }
-    void MarkEventCanRun(bool canRun) { mEventCanRun = canRun; }
-    void MarkHandledAction() { mActionHandled = true; }
+    void BeginTurnDisplay() { mFlow.mNewTurnTimer = 0; }
+    void SetEventTimer(int ticks) { mEvents.mEventTimer = ticks; }
+    void SetAsFreeAction() { mFlow.mIsFreeActionRequested = true; }
+    void MarkEventCanRun(bool canRun) { mEvents.mEventCanRun = canRun; }
+    void MarkHandledAction() { mFlow.mActionHandled = true; }
     void EnqueueEvent(CombatEventPack* event);
     void EnqueueApplicationPack(ApplicationPack* pack);
     void ExecuteAbility(AdvCombatAbility* ability, TargetCluster* cluster);
@@ -317,14 +296,17 @@ public:
     void PositionCharactersOffScreen();
     void PositionEnemies();
     void PositionCharactersOnScreenForEvent(CombatEventPack* event);
-    void ActivateConfirmationWindow() { mIsShowingConfirmation = true; }
-    void DeactivateConfirmationWindow() { mIsShowingConfirmation = false; }
+    void ActivateConfirmationWindow() { mConfirmation.mIsShowingConfirmation = true; }
+    void DeactivateConfirmationWindow() { mConfirmation.mIsShowingConfirmation = false; }
     void SetConfirmationText(const char* text);
-    QuillmossString* GetConfirmationString() { return mConfirmationString; }
+    QuillmossString* GetConfirmationString() { return mStrings.mConfirmationString.get(); }
     // The control prompts rebuilt by Reinitialize: 0 Accept, 1 Cancel,
     // 2 Check Abilities, 3 Check Effects, 4 Abilities, 5 Change Job.
-    QuillmossString* GetPrompt(int slot) { return slot >= 0 && slot < cxPromptsTotal ? mPrompts[slot] : nullptr; }
-    void SetConfirmationFunc(void (*action)()) { rConfirmationFunction = action; }
+    QuillmossString* GetPrompt(int slot)
+    {
+        return slot >= 0 && slot < cxPromptsTotal ? mStrings.mPrompts[slot].get() : nullptr;
+    }
+    void SetConfirmationFunc(void (*action)()) { mConfirmation.rConfirmationFunction = action; }
     void UpdateConfirmation();
     void RenderConfirmation();
 
@@ -355,13 +337,13 @@ public:
     void RegisterEntityToClusterByID(const char* name, uint32_t id);
     void PopulateTargetsByCode(const char* macro, void* caller);
     void SetTargetClusterAsActive(int slot);
-    TargetCluster* GetActiveCluster() { return rActiveTargetCluster; }
+    TargetCluster* GetActiveCluster() { return mTargeting.rActiveTargetCluster; }
     void SetAbilityAsActive(int slot);
-    AdvCombatAbility* GetActiveAbility() { return rActiveAbility; }
+    AdvCombatAbility* GetActiveAbility() { return mTargeting.rActiveAbility; }
     void RunActiveAbilityTargetScript();
     void MovePartyByActiveCluster();
-    bool IsSelectingTargets() const { return mIsSelectingTargets; }
-    void SetSelectingTargets(bool on) { mIsSelectingTargets = on; }
+    bool IsSelectingTargets() const { return mTargeting.mIsSelectingTargets; }
+    void SetSelectingTargets(bool on) { mTargeting.mIsSelectingTargets = on; }
 
     // ---- Reinforcements and world references ----
     void PulseWorld(bool pulseOnly);
@@ -381,8 +363,8 @@ public:
     // ---- Prediction boxes ----
     void UpdatePredictionBoxes();
     void ClearPredictionBoxes();
-    TargetCluster* GetPredictionTargetCluster() { return rPredictionTargetCluster; }
-    void SetPredictionTargetCluster(TargetCluster* cluster) { rPredictionTargetCluster = cluster; }
+    TargetCluster* GetPredictionTargetCluster() { return mPrediction.rPredictionTargetCluster; }
+    void SetPredictionTargetCluster(TargetCluster* cluster) { mPrediction.rPredictionTargetCluster = cluster; }
     void PredictionCreateBox(const char* name);
     void PredictionSetHost(const char* name, uint32_t hostID);
     void PredictionSetOffsets(const char* name, float x, float y);
@@ -398,124 +380,63 @@ public:
     void UpdateIntroduction();
     void UpdateInspector();
     void Render();
-    bool AreResourcesResolved() const { return mResourcesResolved; }
+    bool AreResourcesResolved() const { return mResources.mResourcesResolved; }
 
     static void HookToLuaState(lua_State* L);
 
 private:
     void ClearOwnedString(char*& field, const char* value);
     void RebuildPrompts();
-    void ResetBattleFlow();
     bool IsEntityInList(AdvCombatEntity* entity, AmberLinkedList* list);
     AdvCombatEntity* FindRegistered(uint32_t id);
 
-    // Battle flow.
-    bool mIsCombatStartPending;
-    bool mIsActive;
-    bool mActionHandled;
-    bool mIsIntroduction;
-    int mIntroTimer;
-    bool mShowTitle;
-    int mTitleTicks;
-    int mTitleTicksMax;
-    char* mTitleText;
-    int mCurrentTurn;
-    int mNewTurnTimer;
-    int mTurnBarTick;
-    int mTurnBarTotal;
-    int mTurnBarStart;
-    int mTurnBarLength;
-    int mTurnBarTarget;
-    AmberLinkedList* mTurnOrder;
-    bool mIsActionAwaitingCompletion;
-    bool mIsFreeActionRequested;
-    bool mResetPlayerCursor;
-    bool mIsActionBegun;
-    bool mIsPlayerInControl;
-    int mPlayerInterfaceTimer;
-    int mAbilityCursorX;
-    int mAbilityCursorY;
+    static CombatBuiltIns MakeBuiltIns();
+    void ResetBattleRecords();
 
-    // Events and applications.
-    bool mEventNeedsStart;
-    bool mEventCanRun;
-    bool mEventStarted;
-    int mEventTimer;
-    CombatEventPack* rQueryEvent;
-    CombatEventPack* rFiringEvent;
-    AmberLinkedList* mEventQueue;
-    int mTextScatterCounter;
-    AmberLinkedList* mApplicationQueue;
+    // The steps of Update, in their order. The Run steps answer whether the
+    // tick goes on past them.
+    bool IsTickHeld();
+    void StartCombatIfPending();
+    void AdvanceInterfaceTimers();
+    bool UpdateCombatParty();
+    bool UpdateEnemyRegistry(bool& anyoneMoving);
+    void AdvanceDisplayTimers();
+    bool RunSubModes();
+    void HandleControlsWhileMoving();
+    void CountDownPlayerInterface();
+    bool RunApplicationQueue();
+    bool RunEventQueue();
+    void StartEvent(CombatEventPack* event);
+    void FireEvent(CombatEventPack* event);
+    bool RunTurnLoop();
+    void RunActingCombatant();
 
-    // Player interface.
-    bool mShowSecondaryGrid;
-    int mSecondaryGridFade;
-    int mTargetClustersCreated;
-    bool mIsSelectingTargets;
-    int mHighlightedCluster;
-    int mTargetBlinkTimer;
-    AmberLinkedList* mTargetClusters;
-    TargetCluster* rPredictionTargetCluster;
-    AmberLinkedList* mPredictionBoxes;
-    bool mIsShowingConfirmation;
-    int mConfirmationFade;
-    QuillmossString* mConfirmationString;
-    // Accept, Cancel, Check Abilities, Check Effects, Abilities, Change Job.
-    static constexpr int cxPromptsTotal = 6;
-    QuillmossString* mPrompts[cxPromptsTotal];
-    void (*rConfirmationFunction)();
-    bool mIsInspectorOpen;
-    ApplicationPack* rCurrentApplication;
-    AdvCombatAbility* rActiveAbility;
-    TargetCluster* rActiveTargetCluster;
+    // The flags that outlive a battle's reset.
+    bool mIsCombatStartPending = false;
+    bool mIsActive = false;
 
-    // Built-in parts, options, rules.
-    AdvCombatAbility* mSysAbilityPassTurn;
-    AdvCombatAbility* mSysAbilityRetreat;
-    AdvCombatAbility* mSysAbilitySurrender;
-    AmberLinkedList* mCombatAnimations;
-    AmberLinkedList* mTextPacks;
-    bool mAutoUseDoctorBag;
-    bool mTouristMode;
-    bool mIsMemoryCursor;
-    bool mIsUnwinnable;
-    bool mIsUnloseable;
-    bool mIsUnretreatable;
-    bool mIsUnsurrenderable;
-    int mResolutionTimer;
-    int mResolutionStage;
-    int mResolutionSequence;
-    uint32_t mNextEnemyID;
-    AliasStorage* mEnemyAliases;
-    AdvCombatEntity* rKnockoutEntity;
+    // The running battle; Reinitialize assigns each a fresh record.
+    CombatTurnFlow mFlow;
+    CombatTitle mTitle;
+    CombatEvents mEvents;
+    CombatApplications mApplications;
+    CombatPlayerInterface mInterface;
+    CombatTargeting mTargeting;
+    CombatPrediction mPrediction;
+    CombatConfirmation mConfirmation;
+    CombatScreens mScreens;
+    CombatResolution mResolution;
+    CombatEnemies mEnemies;
+    CombatWorld mWorld;
+    CombatEffects mEffects;
 
-    // Combatant lists.
-    AmberLinkedList* mEnemyRoster;
-    AmberLinkedList* mrEnemyCombatParty;
-    AmberLinkedList* mrEnemyReinforcements;
-    AmberLinkedList* mrEnemyGraveyard;
-    AmberLinkedList* mWorldReferences;
-    AmberLinkedList* mPartyRoster;
-    AmberLinkedList* mrActiveParty;
-    AmberLinkedList* mrCombatParty;
-
-    // Rewards and effects.
-    int mRewards[8];
-    AmberLinkedList* mVictoryDrops;
-    AmberLinkedList* mVictoryItemDisplays;
-    bool mEffectReferencesStale;
-    AmberLinkedList* mEffectList;
-    AmberLinkedList* mRemovedEffectList;
-
-    // Ending scripts and music.
-    char* mStandardRetreatScript;
-    char* mStandardDefeatScript;
-    char* mStandardVictoryScript;
-    char* mRetreatScript;
-    char* mDefeatScript;
-    char* mVictoryScript;
-    char* mDefaultCombatMusic;
-    float mCombatMusicStart;
-
-    bool mResourcesResolved;
+    // Kept from battle to battle.
+    static constexpr int cxPromptsTotal = CombatPromptStrings::cxPromptsTotal;
+    CombatPromptStrings mStrings;
+    CombatBuiltIns mBuiltIns = MakeBuiltIns();
+    CombatAnimations mAnimations;
+    CombatOptions mOptions;
+    CombatParty mParty;
+    CombatScripts mScripts;
+    CombatResources mResources;
 };

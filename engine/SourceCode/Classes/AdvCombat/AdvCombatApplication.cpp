@@ -91,8 +91,8 @@ void AdvCombat::HandleApplication(uint32_t originatorID, uint32_t targetID, cons
         pack->mX = target->GetCombatX();
         pack->mY = target->GetCombatY() - yOffset;
         pack->mColor = color;
-        ScatterPosition(mTextScatterCounter, pack->mX, pack->mY);
-        mTextPacks->AddElementAsTail("X", pack, &CombatTextPack::DeleteThis);
+        ScatterPosition(mApplications.mTextScatterCounter, pack->mX, pack->mY);
+        mApplications.mTextPacks.AddElementAsTail("X", pack, &CombatTextPack::DeleteThis);
     };
 
     if(Is(type, "Damage") && n >= 2)
@@ -232,7 +232,7 @@ void AdvCombat::HandleApplication(uint32_t originatorID, uint32_t targetID, cons
         else if(mode == 1 || mode == 2)
         {
             bool party = mode == 1;
-            AmberLinkedList* side = party ? mrCombatParty : mrEnemyCombatParty;
+            AmberLinkedList* side = party ? &mParty.mrCombatParty : &mEnemies.mrEnemyCombatParty;
             AmberLinkedList lineup(false);
             for(int i = 0; i < side->GetListSize(); i++) lineup.AddElementAsTail("X", side->GetElementBySlot(i));
             if(!lineup.IsElementOnList(target)) lineup.AddElementAsTail("X", target);

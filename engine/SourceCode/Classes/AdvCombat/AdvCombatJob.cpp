@@ -16,7 +16,8 @@ constexpr int cxJobStatisticsGroup = 1;
 }
 
 AdvCombatJob::AdvCombatJob()
-    : mInternalName(nullptr), mDisplayName(nullptr), mScriptPath(nullptr), rOwner(nullptr), mScriptResponses{},
+    : mScriptResponses
+{},
       mCurrentJP(0), mTotalJP(0), mAbilityList(new AmberLinkedList(false)), mTags(advcombat::CreateTagList())
 {
     mType = cxTypeCode;

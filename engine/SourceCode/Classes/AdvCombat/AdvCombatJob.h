@@ -55,10 +55,10 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    char* mInternalName;
-    char* mDisplayName;
-    char* mScriptPath;
-    AdvCombatEntity* rOwner;
+    char* mInternalName = nullptr;
+    char* mDisplayName = nullptr;
+    char* mScriptPath = nullptr;
+    AdvCombatEntity* rOwner = nullptr;
     bool mScriptResponses[advcombat::cxJobCodesTotal];
     int mCurrentJP;
     int mTotalJP;

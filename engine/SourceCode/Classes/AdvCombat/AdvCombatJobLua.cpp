@@ -3,23 +3,18 @@
 #include "Classes/AdvCombat/AdvCombatJob.h"
 
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using namespace advcombat;
-using Row = PropertyRow<AdvCombatJob>;
+using namespace luabind;
 
-int Get_Dummy(lua_State* L, AdvCombatJob*)
-{
-    lua_pushinteger(L, 0);
-    return 1;
-}
-
-const Row cxGetRows[] = {
-    {"Dummy", 1, &Get_Dummy},
+const Row<AdvCombatJob> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatJob>, kStatic | kAnyCount},
+    {"Dummy", 1, &PushZero<AdvCombatJob>},
 };
 
 int Set_DisplayName(lua_State* L, AdvCombatJob* j)
@@ -55,7 +50,8 @@ int Set_RemoveTag(lua_State* L, AdvCombatJob* j)
     return 0;
 }
 
-const Row cxSetRows[] = {
+const Row<AdvCombatJob> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatJob>, kStatic | kAnyCount},
     {"Display Name", 2, &Set_DisplayName},
     {"Script Path", 2, &Set_ScriptPath},
     {"Script Response", 3, &Set_ScriptResponse},
@@ -64,15 +60,12 @@ const Row cxSetRows[] = {
     {"Remove Tag", 3, &Set_RemoveTag},
 };
 
-int Hook_AdvCombatJob_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatJob_GetProperty", AdvCombatJob::cxTypeCode, cxGetRows, true);
-}
+const auto kActive = Active<AdvCombatJob>(AdvCombatJob::cxTypeCode);
+const Family<AdvCombatJob> kGetFamily("AdvCombatJob_GetProperty", cxGetRows, kActive, kStringNameOnly);
+const Family<AdvCombatJob> kSetFamily("AdvCombatJob_SetProperty", cxSetRows, kActive, kStringNameOnly);
 
-int Hook_AdvCombatJob_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatJob_SetProperty", AdvCombatJob::cxTypeCode, cxSetRows, false);
-}
+int Hook_AdvCombatJob_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatJob_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatJob::HookToLuaState(lua_State* L)

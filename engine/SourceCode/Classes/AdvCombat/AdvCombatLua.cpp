@@ -5,54 +5,20 @@
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatAnimation/AdvCombatAnimation.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
 #include "Classes/Storage/AliasStorage.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 #include <cstdio>
-#include <strings.h>
 
 namespace
 {
-using advcombat::ToBool;
-using advcombat::ToFloat;
-using advcombat::ToID;
-using advcombat::ToInt;
-using advcombat::ToText;
-using advcombat::PushActive;
-
-struct CombatRow
-{
-    const char* mName;
-    int mArgs;
-    int (*mHandler)(lua_State* L, AdvCombat* combat);
-};
-
-int Dispatch(lua_State* L, const char* function, const CombatRow* rows, size_t count, bool getter)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError(function);
-    const char* property = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, nullptr) : nullptr;
-    if(!property) return LuaArgError(function);
-    if(!strcasecmp(property, "Static Dummy"))
-    {
-        if(!getter) return 0;
-        lua_pushinteger(L, 0);
-        return 1;
-    }
-    AdvCombat* combat = AdvCombat::Fetch();
-    if(!combat) return getter ? 0 : 0;
-    for(size_t i = 0; i < count; i++)
-    {
-        if(rows[i].mArgs == args && !strcasecmp(rows[i].mName, property)) return rows[i].mHandler(L, combat);
-    }
-    return LuaPropertyError(function, property, args);
-}
+using namespace luabind;
 
 uint32_t IDOf(void* entity) { return entity ? static_cast<AdvCombatEntity*>(entity)->GetID() : 0; }
 int PushID(lua_State* L, uint32_t id)
@@ -79,7 +45,8 @@ uint32_t ElementID(TargetCluster* cluster, int slot)
 }
 
 // ---- Getter rows ----
-const CombatRow cxGetRows[] = {
+const Row<AdvCombat> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombat>, kStatic | kAnyCount},
     {"Party Of ID", 2, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetPartyGroupingID(ToID(L, 2))); }},
     {"Current Turn", 1, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetTurn()); }},
     {"ID of Acting Entity", 1, [](lua_State* L, AdvCombat* c) { return PushID(L, IDOf(c->GetActingEntity())); }},
@@ -172,14 +139,6 @@ void RunOnSystemAbility(AdvCombatAbility* ability, const char* path)
     if(lua && ability && path) lua->PushExecPop(static_cast<RootObject*>(ability), path, 1, "N", 0.0);
 }
 
-void PushEntity(AdvCombatEntity* entity)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!library) return;
-    if(entity) library->PushActiveEntity(static_cast<RootObject*>(entity));
-    else library->PushActiveEntity();
-}
-
 const char* RunningScript()
 {
     LuaManager* lua = LuaManager::Fetch();
@@ -187,109 +146,199 @@ const char* RunningScript()
     return path ? path : "Unknown";
 }
 
-#define SET(body) [](lua_State * L, AdvCombat * c) { (void)L; body; return 0; }
-
 // ---- Setter rows, in the order they are tested ----
-const CombatRow cxSetRows[] = {
-    {"Construct", 1, SET(c->Construct())},
-    {"Reinitialize", 1, SET(c->Reinitialize())},
-    {"Activate", 1, SET(c->Activate())},
-    {"World Pulse", 2, SET(c->PulseWorld(ToBool(L, 2)))},
-    {"Default Combat Music", 3, SET(c->SetDefaultCombatMusic(ToText(L, 2), ToFloat(L, 3)))},
-    {"Purge Combat DataLibrary", 1, SET(c->CleanDataLibrary())},
-    {"Push Entity By ID", 2, SET(PushEntity(c->GetEntityByID(ToID(L, 2))))},
-    {"Set Pass Turn Properties", 2, SET(RunOnSystemAbility(c->GetSystemPassTurn(), ToText(L, 2)))},
-    {"Set Retreat Properties", 2, SET(RunOnSystemAbility(c->GetSystemRetreat(), ToText(L, 2)))},
-    {"Set Surrender Properties", 2, SET(RunOnSystemAbility(c->GetSystemSurrender(), ToText(L, 2)))},
-    {"Order Retreat", 1, SET(c->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_RETREAT))},
-    {"Order Surrender", 1, SET(c->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_DEFEAT))},
-    {"Auto Doctor Bag", 2, SET(c->SetAutoUseDoctorBag(ToBool(L, 2)))},
-    {"Tourist Mode", 2, SET(c->SetTouristMode(ToBool(L, 2)))},
-    {"Memory Cursor", 2, SET(c->SetMemoryCursor(ToBool(L, 2)))},
-    {"Unwinnable", 2, SET(c->SetUnwinnable(ToBool(L, 2)))},
-    {"Unloseable", 2, SET(c->SetUnloseable(ToBool(L, 2)))},
-    {"Unsurrenderable", 2, SET(c->SetUnsurrenderable(ToBool(L, 2)))},
-    {"Unretreatable", 2, SET(c->SetUnretreatable(ToBool(L, 2)))},
-    {"Standard Retreat Script", 2, SET(c->SetStandardRetreatScript(ToText(L, 2)))},
-    {"Standard Victory Script", 2, SET(c->SetStandardVictoryScript(ToText(L, 2)))},
-    {"Standard Defeat Script", 2, SET(c->SetStandardDefeatScript(ToText(L, 2)))},
-    {"Retreat Script", 2, SET(c->SetRetreatScript(ToText(L, 2)))},
-    {"Victory Script", 2, SET(c->SetVictoryScript(ToText(L, 2)))},
-    {"Defeat Script", 2, SET(c->SetDefeatScript(ToText(L, 2)))},
+const Row<AdvCombat> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombat>, kStatic | kAnyCount},
+    {"Construct", 1, [](lua_State*, AdvCombat* c) { c->Construct(); return 0; }},
+    {"Reinitialize", 1, [](lua_State*, AdvCombat* c) { c->Reinitialize(); return 0; }},
+    {"Activate", 1, [](lua_State*, AdvCombat* c) { c->Activate(); return 0; }},
+    {"World Pulse", 2, [](lua_State* L, AdvCombat* c) { c->PulseWorld(ToBool(L, 2)); return 0; }},
+    {"Default Combat Music", 3,
+     [](lua_State* L, AdvCombat* c) {
+         c->SetDefaultCombatMusic(ToText(L, 2), ToFloat(L, 3));
+         return 0;
+     }},
+    {"Purge Combat DataLibrary", 1, [](lua_State*, AdvCombat* c) { c->CleanDataLibrary(); return 0; }},
+    {"Push Entity By ID", 2, [](lua_State* L, AdvCombat* c) { PushActive(c->GetEntityByID(ToID(L, 2))); return 0; }},
+    {"Set Pass Turn Properties", 2,
+     [](lua_State* L, AdvCombat* c) {
+         RunOnSystemAbility(c->GetSystemPassTurn(), ToText(L, 2));
+         return 0;
+     }},
+    {"Set Retreat Properties", 2,
+     [](lua_State* L, AdvCombat* c) {
+         RunOnSystemAbility(c->GetSystemRetreat(), ToText(L, 2));
+         return 0;
+     }},
+    {"Set Surrender Properties", 2,
+     [](lua_State* L, AdvCombat* c) {
+         RunOnSystemAbility(c->GetSystemSurrender(), ToText(L, 2));
+         return 0;
+     }},
+    {"Order Retreat", 1,
+     [](lua_State*, AdvCombat* c) {
+         c->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_RETREAT);
+         return 0;
+     }},
+    {"Order Surrender", 1,
+     [](lua_State*, AdvCombat* c) {
+         c->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_DEFEAT);
+         return 0;
+     }},
+    {"Auto Doctor Bag", 2, [](lua_State* L, AdvCombat* c) { c->SetAutoUseDoctorBag(ToBool(L, 2)); return 0; }},
+    {"Tourist Mode", 2, [](lua_State* L, AdvCombat* c) { c->SetTouristMode(ToBool(L, 2)); return 0; }},
+    {"Memory Cursor", 2, [](lua_State* L, AdvCombat* c) { c->SetMemoryCursor(ToBool(L, 2)); return 0; }},
+    {"Unwinnable", 2, [](lua_State* L, AdvCombat* c) { c->SetUnwinnable(ToBool(L, 2)); return 0; }},
+    {"Unloseable", 2, [](lua_State* L, AdvCombat* c) { c->SetUnloseable(ToBool(L, 2)); return 0; }},
+    {"Unsurrenderable", 2, [](lua_State* L, AdvCombat* c) { c->SetUnsurrenderable(ToBool(L, 2)); return 0; }},
+    {"Unretreatable", 2, [](lua_State* L, AdvCombat* c) { c->SetUnretreatable(ToBool(L, 2)); return 0; }},
+    {"Standard Retreat Script", 2,
+     [](lua_State* L, AdvCombat* c) {
+         c->SetStandardRetreatScript(ToText(L, 2));
+         return 0;
+     }},
+    {"Standard Victory Script", 2,
+     [](lua_State* L, AdvCombat* c) {
+         c->SetStandardVictoryScript(ToText(L, 2));
+         return 0;
+     }},
+    {"Standard Defeat Script", 2,
+     [](lua_State* L, AdvCombat* c) {
+         c->SetStandardDefeatScript(ToText(L, 2));
+         return 0;
+     }},
+    {"Retreat Script", 2, [](lua_State* L, AdvCombat* c) { c->SetRetreatScript(ToText(L, 2)); return 0; }},
+    {"Victory Script", 2, [](lua_State* L, AdvCombat* c) { c->SetVictoryScript(ToText(L, 2)); return 0; }},
+    {"Defeat Script", 2, [](lua_State* L, AdvCombat* c) { c->SetDefeatScript(ToText(L, 2)); return 0; }},
     {"Register Enemy", 3,
-     SET({
+     [](lua_State* L, AdvCombat* c) {
          const char* name = ToText(L, 2);
          if(!name) return 0;
          AdvCombatEntity* enemy = new AdvCombatEntity();
          enemy->SetInternalName(name);
          c->RegisterEnemy(name, enemy, ToInt(L, 3));
-         PushEntity(enemy);
-     })},
-    {"Clear Enemy Aliases", 1, SET(if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->Wipe())},
+         PushActive(enemy);
+         return 0;
+     }},
+    {"Clear Enemy Aliases", 1,
+     [](lua_State*, AdvCombat* c) {
+         if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->Wipe();
+         return 0;
+     }},
     {"Create Enemy Path", 3,
-     SET(if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->StoreString(ToText(L, 2), ToText(L, 3)))},
+     [](lua_State* L, AdvCombat* c) {
+         if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->StoreString(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
     {"Create Enemy Alias", 3,
-     SET(if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->RegisterAliasToString(ToText(L, 2), ToText(L, 3)))},
-    {"Push Party Member", 2, SET(c->PushPartyMember(ToText(L, 2)))},
+     [](lua_State* L, AdvCombat* c) {
+         if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->RegisterAliasToString(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
+    {"Push Party Member", 2, [](lua_State* L, AdvCombat* c) { c->PushPartyMember(ToText(L, 2)); return 0; }},
     {"Register Party Member", 2,
-     SET({
+     [](lua_State* L, AdvCombat* c) {
          const char* name = ToText(L, 2);
          if(!name) return 0;
          AdvCombatEntity* member = new AdvCombatEntity();
          member->SetInternalName(name);
          member->SetDisplayName("DEFAULT");
          c->RegisterPartyMember(name, member);
-         PushEntity(member);
-     })},
-    {"Clear Party", 1, SET(c->ClearParty())},
-    {"Party Slot", 3, SET(c->SetPartyBySlot(ToInt(L, 2), ToText(L, 3)))},
-    {"Restore Party", 1, SET(c->FullRestoreParty())},
-    {"Restore Roster", 1, SET(c->FullRestoreRoster())},
-    {"Mark Handled Action", 1, SET(c->MarkHandledAction())},
-    {"Set Ability As Active", 2, SET(c->SetAbilityAsActive(ToInt(L, 2)))},
-    {"Run Active Ability Target Script", 1, SET(c->RunActiveAbilityTargetScript())},
-    {"Set Target Cluster As Active", 2, SET(c->SetTargetClusterAsActive(ToInt(L, 2)))},
-    {"Run Active Ability On Active Targets", 1, SET(c->ExecuteActiveAbility())},
-    {"Push Knockout Entity", 1, SET(PushEntity(c->GetKnockoutEntity()))},
-    {"Clear Target Clusters", 1, SET(c->ClearTargetClusters())},
-    {"Create Target Cluster", 3, SET(c->CreateTargetCluster(ToText(L, 2), ToText(L, 3)))},
-    {"Add Target To Cluster", 3, SET(c->RegisterEntityToClusterByID(ToText(L, 2), ToID(L, 3)))},
-    {"Run Target Macro", 3, SET(c->PopulateTargetsByCode(ToText(L, 2), c->GetEntityByID(ToID(L, 3))))},
+         PushActive(member);
+         return 0;
+     }},
+    {"Clear Party", 1, [](lua_State*, AdvCombat* c) { c->ClearParty(); return 0; }},
+    {"Party Slot", 3, [](lua_State* L, AdvCombat* c) { c->SetPartyBySlot(ToInt(L, 2), ToText(L, 3)); return 0; }},
+    {"Restore Party", 1, [](lua_State*, AdvCombat* c) { c->FullRestoreParty(); return 0; }},
+    {"Restore Roster", 1, [](lua_State*, AdvCombat* c) { c->FullRestoreRoster(); return 0; }},
+    {"Mark Handled Action", 1, [](lua_State*, AdvCombat* c) { c->MarkHandledAction(); return 0; }},
+    {"Set Ability As Active", 2, [](lua_State* L, AdvCombat* c) { c->SetAbilityAsActive(ToInt(L, 2)); return 0; }},
+    {"Run Active Ability Target Script", 1,
+     [](lua_State*, AdvCombat* c) {
+         c->RunActiveAbilityTargetScript();
+         return 0;
+     }},
+    {"Set Target Cluster As Active", 2,
+     [](lua_State* L, AdvCombat* c) {
+         c->SetTargetClusterAsActive(ToInt(L, 2));
+         return 0;
+     }},
+    {"Run Active Ability On Active Targets", 1, [](lua_State*, AdvCombat* c) { c->ExecuteActiveAbility(); return 0; }},
+    {"Push Knockout Entity", 1, [](lua_State*, AdvCombat* c) { PushActive(c->GetKnockoutEntity()); return 0; }},
+    {"Clear Target Clusters", 1, [](lua_State*, AdvCombat* c) { c->ClearTargetClusters(); return 0; }},
+    {"Create Target Cluster", 3,
+     [](lua_State* L, AdvCombat* c) {
+         c->CreateTargetCluster(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
+    {"Add Target To Cluster", 3,
+     [](lua_State* L, AdvCombat* c) {
+         c->RegisterEntityToClusterByID(ToText(L, 2), ToID(L, 3));
+         return 0;
+     }},
+    {"Run Target Macro", 3,
+     [](lua_State* L, AdvCombat* c) {
+         c->PopulateTargetsByCode(ToText(L, 2), c->GetEntityByID(ToID(L, 3)));
+         return 0;
+     }},
     {"Prediction Push Target", 2,
-     SET({
+     [](lua_State* L, AdvCombat* c) {
          TargetCluster* t = c->GetPredictionTargetCluster();
-         PushEntity(t ? static_cast<AdvCombatEntity*>(t->mElements->GetElementBySlot(ToInt(L, 2))) : nullptr);
-     })},
-    {"Prediction Create Box", 2, SET(c->PredictionCreateBox(ToText(L, 2)))},
-    {"Prediction Set Host", 3, SET(c->PredictionSetHost(ToText(L, 2), ToID(L, 3)))},
-    {"Prediction Set Offsets", 4, SET(c->PredictionSetOffsets(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4)))},
-    {"Prediction Allocate Strings", 3, SET(c->PredictionAllocateStrings(ToText(L, 2), ToInt(L, 3)))},
+         PushActive(t ? static_cast<AdvCombatEntity*>(t->mElements->GetElementBySlot(ToInt(L, 2))) : nullptr);
+         return 0;
+     }},
+    {"Prediction Create Box", 2, [](lua_State* L, AdvCombat* c) { c->PredictionCreateBox(ToText(L, 2)); return 0; }},
+    {"Prediction Set Host", 3,
+     [](lua_State* L, AdvCombat* c) {
+         c->PredictionSetHost(ToText(L, 2), ToID(L, 3));
+         return 0;
+     }},
+    {"Prediction Set Offsets", 4,
+     [](lua_State* L, AdvCombat* c) {
+         c->PredictionSetOffsets(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4));
+         return 0;
+     }},
+    {"Prediction Allocate Strings", 3,
+     [](lua_State* L, AdvCombat* c) {
+         c->PredictionAllocateStrings(ToText(L, 2), ToInt(L, 3));
+         return 0;
+     }},
     {"Prediction Set String Text", 4,
-     SET(c->PredictionSetStringText(ToText(L, 2), ToInt(L, 3), ToText(L, 4)))},
+     [](lua_State* L, AdvCombat* c) {
+         c->PredictionSetStringText(ToText(L, 2), ToInt(L, 3), ToText(L, 4));
+         return 0;
+     }},
     {"Prediction Set String Images Total", 4,
-     SET(c->PredictionSetStringImagesTotal(ToText(L, 2), ToInt(L, 3), ToInt(L, 4)))},
+     [](lua_State* L, AdvCombat* c) {
+         c->PredictionSetStringImagesTotal(ToText(L, 2), ToInt(L, 3), ToInt(L, 4));
+         return 0;
+     }},
     {"Prediction Set String Image", 6,
-     SET(c->PredictionSetStringImage(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToFloat(L, 5), ToText(L, 6)))},
-    {"Set Event Can Run", 2, SET(c->MarkEventCanRun(ToBool(L, 2)))},
-    {"Push Acting Entity", 1, SET(PushEntity(c->GetActingEntity()))},
-    {"Push Event Originator", 1, SET(PushEntity(c->GetEventOriginator()))},
+     [](lua_State* L, AdvCombat* c) {
+         c->PredictionSetStringImage(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToFloat(L, 5), ToText(L, 6));
+         return 0;
+     }},
+    {"Set Event Can Run", 2, [](lua_State* L, AdvCombat* c) { c->MarkEventCanRun(ToBool(L, 2)); return 0; }},
+    {"Push Acting Entity", 1, [](lua_State*, AdvCombat* c) { PushActive(c->GetActingEntity()); return 0; }},
+    {"Push Event Originator", 1, [](lua_State*, AdvCombat* c) { PushActive(c->GetEventOriginator()); return 0; }},
     {"Push Target", 2,
-     SET({
+     [](lua_State* L, AdvCombat* c) {
          CombatEventPack* e = c->GetFiringEventPack();
          int slot = ToInt(L, 2);
          if(!e || !e->mTargets)
          {
-             PushEntity(nullptr);
+             PushActive(nullptr);
              fprintf(stderr, "Warning: %s - No firing package, or no target cluster in package.\n", RunningScript());
              return 0;
          }
          AdvCombatEntity* target = static_cast<AdvCombatEntity*>(e->mTargets->mElements->GetElementBySlot(slot));
-         PushEntity(target);
+         PushActive(target);
          if(!target) fprintf(stderr, "Warning: %s - Target slot %i was out of range.\n", RunningScript(), slot);
-     })},
-    {"Event Timer", 2, SET(c->SetEventTimer(ToInt(L, 2)))},
+         return 0;
+     }},
+    {"Event Timer", 2, [](lua_State* L, AdvCombat* c) { c->SetEventTimer(ToInt(L, 2)); return 0; }},
     {"Register Application Pack", 5,
-     SET({
+     [](lua_State* L, AdvCombat* c) {
          SetMemoryData(__FILE__, __LINE__);
          ApplicationPack* pack = reinterpret_cast<ApplicationPack*>(quilmemoryalloc(sizeof(ApplicationPack)));
          if(!pack) return 0;
@@ -300,30 +349,33 @@ const CombatRow cxSetRows[] = {
          const char* text = ToText(L, 5);
          if(text) ResetString(pack->mText, text);
          c->EnqueueApplicationPack(pack);
-     })},
-    {"Set As Free Action", 1, SET(c->SetAsFreeAction())},
+         return 0;
+     }},
+    {"Set As Free Action", 1, [](lua_State*, AdvCombat* c) { c->SetAsFreeAction(); return 0; }},
     {"Create Animation", 2,
-     SET({
+     [](lua_State* L, AdvCombat* c) {
          const char* name = ToText(L, 2);
          if(!name) return 0;
          AdvCombatAnimation* animation = new AdvCombatAnimation();
          c->RegisterAnimation(name, animation);
          PushActive(animation);
-     })},
+         return 0;
+     }},
     {"Create Animation Instance", 6,
-     SET(c->CreateAnimationInstance(ToText(L, 2), ToText(L, 3), ToInt(L, 4), ToFloat(L, 5), ToFloat(L, 6)))},
+     [](lua_State* L, AdvCombat* c) {
+         c->CreateAnimationInstance(ToText(L, 2), ToText(L, 3), ToInt(L, 4), ToFloat(L, 5), ToFloat(L, 6));
+         return 0;
+     }},
 };
-#undef SET
 
-int Hook_AdvCombat_GetProperty(lua_State* L)
-{
-    return Dispatch(L, "AdvCombat_GetProperty", cxGetRows, sizeof(cxGetRows) / sizeof(cxGetRows[0]), true);
-}
+// The one combat, not the active object; without it the family stays quiet.
+const auto kCombat = Fetched(&AdvCombat::Fetch);
+const unsigned kFlags = kStringNameOnly | kQuietWithoutObject;
+const Family<AdvCombat> kGetFamily("AdvCombat_GetProperty", cxGetRows, kCombat, kFlags);
+const Family<AdvCombat> kSetFamily("AdvCombat_SetProperty", cxSetRows, kCombat, kFlags);
 
-int Hook_AdvCombat_SetProperty(lua_State* L)
-{
-    return Dispatch(L, "AdvCombat_SetProperty", cxSetRows, sizeof(cxSetRows) / sizeof(cxSetRows[0]), false);
-}
+int Hook_AdvCombat_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombat_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombat::HookToLuaState(lua_State* L)

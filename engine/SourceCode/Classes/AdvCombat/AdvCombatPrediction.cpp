@@ -7,7 +7,7 @@
 void AdvCombat::UpdatePredictionBoxes() {}
 void AdvCombat::ClearPredictionBoxes()
 {
-    if(mPredictionBoxes) mPredictionBoxes->ClearList();
+    mPrediction.mPredictionBoxes.ClearList();
 }
 void AdvCombat::PredictionCreateBox(const char*) {}
 void AdvCombat::PredictionSetHost(const char*, uint32_t) {}

@@ -5,11 +5,11 @@
 
 #include "Classes/AdvCombat/AdvCombatCodes.h"
 
-void AdvCombat::Construct() { mResourcesResolved = false; }
+void AdvCombat::Construct() { mResources.mResourcesResolved = false; }
 
 void AdvCombat::UpdateIntroduction()
 {
-    mIsIntroduction = false;
+    mScreens.mIsIntroduction = false;
     RunAllResponseScripts(advcombat::cxResponseCombatStart);
 }
 

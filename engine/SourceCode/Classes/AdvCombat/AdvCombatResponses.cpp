@@ -44,66 +44,66 @@ void AdvCombat::RunAllResponseScripts(int index)
 void AdvCombat::RunPartyResponseScripts(int code)
 {
     if(code == -1) return;
-    ForEachOn(mrCombatParty, [code](AdvCombatEntity* e) { e->CallResponseScript(code); });
+    ForEachOn(&mParty.mrCombatParty, [code](AdvCombatEntity* e) { e->CallResponseScript(code); });
 }
 void AdvCombat::RunEnemyResponseScripts(int code)
 {
     if(code == -1) return;
-    ForEachOn(mrEnemyCombatParty, [code](AdvCombatEntity* e) { e->CallResponseScript(code); });
+    ForEachOn(&mEnemies.mrEnemyCombatParty, [code](AdvCombatEntity* e) { e->CallResponseScript(code); });
 }
 void AdvCombat::RunPartyAIScripts(int code)
 {
     if(code == -1) return;
-    ForEachOn(mrCombatParty, [code](AdvCombatEntity* e) { e->CallAIResponseScript(code); });
+    ForEachOn(&mParty.mrCombatParty, [code](AdvCombatEntity* e) { e->CallAIResponseScript(code); });
 }
 void AdvCombat::RunEnemyAIScripts(int code)
 {
     if(code == -1) return;
-    ForEachOn(mrEnemyCombatParty, [code](AdvCombatEntity* e) { e->CallAIResponseScript(code); });
+    ForEachOn(&mEnemies.mrEnemyCombatParty, [code](AdvCombatEntity* e) { e->CallAIResponseScript(code); });
 }
 void AdvCombat::RunPartyJobScripts(int code)
 {
     if(code == -1) return;
-    ForEachOn(mrCombatParty, [code](AdvCombatEntity* e) {
+    ForEachOn(&mParty.mrCombatParty, [code](AdvCombatEntity* e) {
         if(e->GetActiveJob()) e->GetActiveJob()->CallScript(code);
     });
 }
 void AdvCombat::RunEnemyJobScripts(int code)
 {
     if(code == -1) return;
-    ForEachOn(mrEnemyCombatParty, [code](AdvCombatEntity* e) {
+    ForEachOn(&mEnemies.mrEnemyCombatParty, [code](AdvCombatEntity* e) {
         if(e->GetActiveJob()) e->GetActiveJob()->CallScript(code);
     });
 }
 void AdvCombat::RunPartyAbilityScripts(int code)
 {
     if(code == -1) return;
-    ForEachOn(mrCombatParty, [code](AdvCombatEntity* e) { e->RunAbilityScripts(code); });
+    ForEachOn(&mParty.mrCombatParty, [code](AdvCombatEntity* e) { e->RunAbilityScripts(code); });
 }
 void AdvCombat::RunEnemyAbilityScripts(int code)
 {
     if(code == -1) return;
-    ForEachOn(mrEnemyCombatParty, [code](AdvCombatEntity* e) { e->RunAbilityScripts(code); });
+    ForEachOn(&mEnemies.mrEnemyCombatParty, [code](AdvCombatEntity* e) { e->RunAbilityScripts(code); });
 }
 
 void AdvCombat::RunEffects(int code)
 {
     LuaManager* lua = LuaManager::Fetch();
-    for(int i = 0; i < mEffectList->GetListSize();)
+    for(int i = 0; i < mEffects.mEffectList.GetListSize();)
     {
-        AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffectList->GetElementBySlot(i));
+        AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffects.mEffectList.GetElementBySlot(i));
         if(lua && effect->GetScriptPath())
             lua->PushExecPop(static_cast<RootObject*>(effect), effect->GetScriptPath(), 1, "N", static_cast<double>(code));
         // The script may have changed the list: find the effect again.
-        int slot = mEffectList->GetSlotOfElementByPtr(effect);
+        int slot = mEffects.mEffectList.GetSlotOfElementByPtr(effect);
         if(slot < 0) continue;
         if(effect->IsRemovedNow())
         {
-            mEffectReferencesStale = true;
+            mEffects.mEffectReferencesStale = true;
             effect->UnApplyStatsToTargets();
-            mEffectList->SetRandomPointerToThis(effect);
-            mEffectList->LiberateRandomPointerEntry();
-            mRemovedEffectList->AddElementAsTail("X", effect, &RootObject::DeleteThis);
+            mEffects.mEffectList.SetRandomPointerToThis(effect);
+            mEffects.mEffectList.LiberateRandomPointerEntry();
+            mEffects.mRemovedEffectList.AddElementAsTail("X", effect, &RootObject::DeleteThis);
             i = slot;
         }
         else

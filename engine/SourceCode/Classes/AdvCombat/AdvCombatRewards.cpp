@@ -11,9 +11,9 @@ void AdvCombat::BeginResolutionSequence(int sequence)
 {
     if(sequence < ADVCOMBAT_RESOLUTION_NONE || sequence > ADVCOMBAT_RESOLUTION_SURRENDER)
         sequence = ADVCOMBAT_RESOLUTION_NONE;
-    mResolutionSequence = sequence;
-    mResolutionTimer = 0;
-    mResolutionStage = 0;
+    mResolution.mResolutionSequence = sequence;
+    mResolution.mResolutionTimer = 0;
+    mResolution.mResolutionStage = 0;
 }
 
 // The resolution screens run the sequence; until they exist it holds.
@@ -21,12 +21,12 @@ void AdvCombat::UpdateResolution() {}
 
 bool AdvCombat::IsPlayerDefeated()
 {
-    for(int i = 0; i < mrCombatParty->GetListSize(); i++)
+    for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
     {
-        AdvCombatEntity* member = static_cast<AdvCombatEntity*>(mrCombatParty->GetElementBySlot(i));
+        AdvCombatEntity* member = static_cast<AdvCombatEntity*>(mParty.mrCombatParty.GetElementBySlot(i));
         if(!member->IsDefeated()) return false;
     }
     return true;
 }
 
-bool AdvCombat::IsEnemyDefeated() { return mrEnemyCombatParty->GetListSize() == 0; }
+bool AdvCombat::IsEnemyDefeated() { return mEnemies.mrEnemyCombatParty.GetListSize() == 0; }

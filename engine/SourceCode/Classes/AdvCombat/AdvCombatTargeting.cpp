@@ -72,43 +72,44 @@ TargetCluster* TargetCluster::Clone()
 // ---- The controller's clusters ------------------------------------------------------------------
 void AdvCombat::ClearTargetClusters()
 {
-    mTargetClustersCreated = 0;
-    if(mTargetClusters) mTargetClusters->ClearList();
+    mTargeting.mTargetClustersCreated = 0;
+    mTargeting.mTargetClusters.ClearList();
 }
 
 TargetCluster* AdvCombat::CreateTargetCluster(const char* name, const char* displayName)
 {
     if(!name || !displayName)
     {
-        TargetCluster* dummy = static_cast<TargetCluster*>(mTargetClusters->GetElementByName("DUMMY CLUSTER"));
+        TargetCluster* dummy =
+            static_cast<TargetCluster*>(mTargeting.mTargetClusters.GetElementByName("DUMMY CLUSTER"));
         if(dummy) return dummy;
         DebugManager::ForcePrint("AdvCombat:CreateTargetCluster() - Error, cluster name was NULL.\n");
         dummy = TargetCluster::Create();
         if(!dummy) return nullptr;
         dummy->SetDisplayName("DUMMY CLUSTER");
-        mTargetClusters->AddElementAsTail("DUMMY CLUSTER", dummy, &TargetCluster::DeleteThis);
+        mTargeting.mTargetClusters.AddElementAsTail("DUMMY CLUSTER", dummy, &TargetCluster::DeleteThis);
         return dummy;
     }
-    TargetCluster* existing = static_cast<TargetCluster*>(mTargetClusters->GetElementByName(name));
+    TargetCluster* existing = static_cast<TargetCluster*>(mTargeting.mTargetClusters.GetElementByName(name));
     if(existing) return existing;
-    mTargetClustersCreated++;
+    mTargeting.mTargetClustersCreated++;
     TargetCluster* cluster = TargetCluster::Create();
     if(!cluster) return nullptr;
     cluster->SetDisplayName(displayName);
-    mTargetClusters->AddElementAsTail(name, cluster, &TargetCluster::DeleteThis);
+    mTargeting.mTargetClusters.AddElementAsTail(name, cluster, &TargetCluster::DeleteThis);
     return cluster;
 }
 
-int AdvCombat::GetTargetClusterTotal() { return mTargetClusters->GetListSize(); }
+int AdvCombat::GetTargetClusterTotal() { return mTargeting.mTargetClusters.GetListSize(); }
 
 TargetCluster* AdvCombat::GetTargetClusterI(int slot)
 {
-    return mTargetClusters ? static_cast<TargetCluster*>(mTargetClusters->GetElementBySlot(slot)) : nullptr;
+    return static_cast<TargetCluster*>(mTargeting.mTargetClusters.GetElementBySlot(slot));
 }
 
 TargetCluster* AdvCombat::GetTargetClusterS(const char* name)
 {
-    return name ? static_cast<TargetCluster*>(mTargetClusters->GetElementByName(name)) : nullptr;
+    return name ? static_cast<TargetCluster*>(mTargeting.mTargetClusters.GetElementByName(name)) : nullptr;
 }
 
 void* AdvCombat::GetEntityInCluster(const char* name, int slot)
@@ -145,7 +146,7 @@ void AdvCombat::PopulateTargetsByCode(const char* macro, void* caller)
     AdvCombatEntity* entity = static_cast<AdvCombatEntity*>(caller);
     char name[32];
     auto autoName = [&]() {
-        snprintf(name, sizeof(name), "AUTOCLUS %03i", mTargetClustersCreated);
+        snprintf(name, sizeof(name), "AUTOCLUS %03i", mTargeting.mTargetClustersCreated);
         return name;
     };
     auto oneEach = [&](AmberLinkedList* side) {
@@ -164,43 +165,45 @@ void AdvCombat::PopulateTargetsByCode(const char* macro, void* caller)
     }
     else if(!strcasecmp(macro, "Target Enemies Single"))
     {
-        oneEach(mrEnemyCombatParty->IsElementOnList(entity) ? mrCombatParty : mrEnemyCombatParty);
+        const bool isEnemy = mEnemies.mrEnemyCombatParty.IsElementOnList(entity);
+        oneEach(isEnemy ? &mParty.mrCombatParty : &mEnemies.mrEnemyCombatParty);
     }
     else if(!strcasecmp(macro, "Target Enemies All"))
     {
-        AmberLinkedList* side = mrEnemyCombatParty->IsElementOnList(entity) ? mrCombatParty : mrEnemyCombatParty;
+        const bool isEnemy = mEnemies.mrEnemyCombatParty.IsElementOnList(entity);
+        AmberLinkedList* side = isEnemy ? &mParty.mrCombatParty : &mEnemies.mrEnemyCombatParty;
         TargetCluster* cluster = CreateTargetCluster(autoName(), "All Enemies");
         for(int i = 0; cluster && i < side->GetListSize(); i++) cluster->RegisterElement(side->GetElementBySlot(i));
     }
     else if(!strcasecmp(macro, "Target Allies Single"))
     {
-        oneEach(mrCombatParty->IsElementOnList(entity) ? mrCombatParty : mrEnemyCombatParty);
+        oneEach(mParty.mrCombatParty.IsElementOnList(entity) ? &mParty.mrCombatParty : &mEnemies.mrEnemyCombatParty);
     }
     else if(!strcasecmp(macro, "Target All"))
     {
         TargetCluster* cluster = CreateTargetCluster("AUTOCLUS000", "Everyone");
-        for(int i = 0; cluster && i < mrCombatParty->GetListSize(); i++)
-            cluster->RegisterElement(mrCombatParty->GetElementBySlot(i));
-        for(int i = 0; cluster && i < mrEnemyCombatParty->GetListSize(); i++)
-            cluster->RegisterElement(mrEnemyCombatParty->GetElementBySlot(i));
+        for(int i = 0; cluster && i < mParty.mrCombatParty.GetListSize(); i++)
+            cluster->RegisterElement(mParty.mrCombatParty.GetElementBySlot(i));
+        for(int i = 0; cluster && i < mEnemies.mrEnemyCombatParty.GetListSize(); i++)
+            cluster->RegisterElement(mEnemies.mrEnemyCombatParty.GetElementBySlot(i));
     }
     else
         DebugManager::ForcePrint("AdvCombat:PopulateTargetsByCode() - Error, no macro %s.\n", macro);
 }
 
-void AdvCombat::SetTargetClusterAsActive(int slot) { rActiveTargetCluster = GetTargetClusterI(slot); }
+void AdvCombat::SetTargetClusterAsActive(int slot) { mTargeting.rActiveTargetCluster = GetTargetClusterI(slot); }
 
 void AdvCombat::SetAbilityAsActive(int slot)
 {
-    rActiveAbility = nullptr;
+    mTargeting.rActiveAbility = nullptr;
     AdvCombatEntity* acting = GetActingEntity();
     if(!acting || !acting->GetAbilityList()) return;
-    rActiveAbility = static_cast<AdvCombatAbility*>(acting->GetAbilityList()->GetElementBySlot(slot));
+    mTargeting.rActiveAbility = static_cast<AdvCombatAbility*>(acting->GetAbilityList()->GetElementBySlot(slot));
 }
 
 void AdvCombat::RunActiveAbilityTargetScript()
 {
-    if(rActiveAbility) rActiveAbility->CallCode(advcombat::cxAbilityBuildTargets);
+    if(mTargeting.rActiveAbility) mTargeting.rActiveAbility->CallCode(advcombat::cxAbilityBuildTargets);
 }
 
 void AdvCombat::MovePartyByActiveCluster()
@@ -215,32 +218,32 @@ void AdvCombat::MovePartyByActiveCluster()
         member->SetIdealPositionX(ComputeIdealX(true, slot, count));
         member->MoveToIdealPosition(25);
     };
-    if(!rActiveTargetCluster)
+    if(!mTargeting.rActiveTargetCluster)
     {
-        for(int i = 0; i < mrCombatParty->GetListSize(); i++)
-            sendOff(static_cast<AdvCombatEntity*>(mrCombatParty->GetElementBySlot(i)));
+        for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
+            sendOff(static_cast<AdvCombatEntity*>(mParty.mrCombatParty.GetElementBySlot(i)));
         if(actingInParty) place(acting, 0, 1);
         return;
     }
     int count = actingInParty ? 1 : 0;
-    for(int i = 0; i < mrCombatParty->GetListSize(); i++)
+    for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
     {
-        AdvCombatEntity* member = static_cast<AdvCombatEntity*>(mrCombatParty->GetElementBySlot(i));
-        if(member != acting && rActiveTargetCluster->IsElementInCluster(member)) count++;
+        AdvCombatEntity* member = static_cast<AdvCombatEntity*>(mParty.mrCombatParty.GetElementBySlot(i));
+        if(member != acting && mTargeting.rActiveTargetCluster->IsElementInCluster(member)) count++;
     }
     if(count < 1)
     {
-        for(int i = 0; i < mrCombatParty->GetListSize(); i++)
-            sendOff(static_cast<AdvCombatEntity*>(mrCombatParty->GetElementBySlot(i)));
+        for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
+            sendOff(static_cast<AdvCombatEntity*>(mParty.mrCombatParty.GetElementBySlot(i)));
         return;
     }
     int next = 0;
     if(actingInParty) place(acting, next++, count);
-    for(int i = 0; i < mrCombatParty->GetListSize(); i++)
+    for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
     {
-        AdvCombatEntity* member = static_cast<AdvCombatEntity*>(mrCombatParty->GetElementBySlot(i));
+        AdvCombatEntity* member = static_cast<AdvCombatEntity*>(mParty.mrCombatParty.GetElementBySlot(i));
         if(member == acting) continue;
-        if(rActiveTargetCluster->IsElementInCluster(member)) place(member, next++, count);
+        if(mTargeting.rActiveTargetCluster->IsElementInCluster(member)) place(member, next++, count);
         else sendOff(member);
     }
 }

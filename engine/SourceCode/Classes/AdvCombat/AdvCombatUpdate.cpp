@@ -31,147 +31,192 @@ AdvCombatEntity* EntityAt(AmberLinkedList* list, int slot)
 
 void AdvCombat::Update()
 {
-    // 1. Nothing while the level pulses or the battle is off.
-    AdventureLevel* level = AdventureLevel::Fetch();
-    if(level && level->IsPulsing()) return;
-    if(!mIsActive) return;
-
-    // 2. Combat start.
-    if(mIsCombatStartPending)
-    {
-        mIsCombatStartPending = false;
-        for(int i = 0; i < mrActiveParty->GetListSize(); i++) EntityAt(mrActiveParty, i)->HandleCombatStart();
-    }
-
-    // 3-9. Timers of the interface.
-    mTextScatterCounter = 0;
-    if(mNewTurnTimer <= 79) mNewTurnTimer++;
-    if(mShowTitle)
-    {
-        mTitleTicks++;
-        if(mTitleTicks >= mTitleTicksMax) mShowTitle = false;
-    }
-    if(mTurnBarTick < mTurnBarTotal)
-    {
-        mTurnBarTick++;
-        float t = EasingFunction::QuadraticInOut(static_cast<float>(mTurnBarTick), static_cast<float>(mTurnBarTotal));
-        mTurnBarLength = static_cast<int>(mTurnBarStart + (mTurnBarTarget - mTurnBarStart) * t);
-    }
-    UpdatePredictionBoxes();
-    if(mIsShowingConfirmation)
-    {
-        if(mConfirmationFade < 15) mConfirmationFade++;
-    }
-    else if(mConfirmationFade > 0)
-        mConfirmationFade--;
-
-    // 10. The combat party.
-    bool anyoneMoving = false;
-    for(int i = 0; i < mrCombatParty->GetListSize(); i++)
-    {
-        AdvCombatEntity* entity = EntityAt(mrCombatParty, i);
-        entity->UpdatePosition();
-        entity->UpdateTimers();
-        if(entity->IsKnockingOut() && entity->IsKnockoutFinished()) entity->FinishKnockout();
-        if(entity->IsMoving() || entity->IsKnockingOut()) anyoneMoving = true;
-    }
-
-    // 11. Every registered enemy.
-    bool enemyFell = false;
-    for(int i = 0; i < mEnemyRoster->GetListSize(); i++)
-    {
-        AdvCombatEntity* entity = EntityAt(mEnemyRoster, i);
-        entity->UpdatePosition();
-        entity->UpdateTimers();
-        if(entity->IsKnockingOut() && entity->IsKnockoutFinished())
-        {
-            entity->FinishKnockout();
-            rKnockoutEntity = entity;
-            RunAllResponseScripts(advcombat::cxResponseKnockoutFinished);
-            rKnockoutEntity = nullptr;
-            mrEnemyCombatParty->RemoveElementP(entity);
-            if(!mrEnemyGraveyard->IsElementOnList(entity))
-                mrEnemyGraveyard->AddElementAsTail(mEnemyRoster->GetNameOfElementBySlot(i), entity);
-            enemyFell = true;
-        }
-        if(entity->IsMoving() || entity->IsKnockingOut()) anyoneMoving = true;
-    }
-
-    // 12-15.
-    if(mIsSelectingTargets)
-    {
-        mTargetBlinkTimer++;
-        if(mTargetBlinkTimer > 29) mTargetBlinkTimer = 0;
-    }
-    else
-        mTargetBlinkTimer = 0;
-    for(int i = 0; i < mCombatAnimations->GetListSize(); i++)
-        static_cast<AdvCombatAnimation*>(mCombatAnimations->GetElementBySlot(i))->Update();
-    for(int i = mTextPacks->GetListSize() - 1; i >= 0; i--)
-    {
-        CombatTextPack* text = static_cast<CombatTextPack*>(mTextPacks->GetElementBySlot(i));
-        text->mTick++;
-        if(text->mTick >= text->mLifetime) mTextPacks->RemoveElementI(i);
-    }
-    if(mShowSecondaryGrid)
-    {
-        if(mSecondaryGridFade < 5) mSecondaryGridFade++;
-    }
-    else if(mSecondaryGridFade > 0)
-        mSecondaryGridFade--;
-
-    // 16.
+    if(IsTickHeld()) return;
+    StartCombatIfPending();
+    AdvanceInterfaceTimers();
+    bool anyoneMoving = UpdateCombatParty();
+    const bool enemyFell = UpdateEnemyRegistry(anyoneMoving);
+    AdvanceDisplayTimers();
     if(enemyFell)
     {
         PositionEnemies();
         anyoneMoving = true;
     }
+    if(!RunSubModes()) return;
+    if(anyoneMoving)
+    {
+        HandleControlsWhileMoving();
+        return;
+    }
+    CountDownPlayerInterface();
+    if(!RunApplicationQueue()) return;
+    if(!RunEventQueue()) return;
+    if(!RunTurnLoop()) return;
+    RunActingCombatant();
+}
 
-    // 17-19. Sub-modes.
+// Nothing while the level pulses or the battle is off.
+bool AdvCombat::IsTickHeld()
+{
+    AdventureLevel* level = AdventureLevel::Fetch();
+    if(level && level->IsPulsing()) return true;
+    return !mIsActive;
+}
+
+void AdvCombat::StartCombatIfPending()
+{
+    if(!mIsCombatStartPending) return;
+    mIsCombatStartPending = false;
+    for(int i = 0; i < mParty.mrActiveParty.GetListSize(); i++)
+        EntityAt(&mParty.mrActiveParty, i)->HandleCombatStart();
+}
+
+// The text scatter, the new-turn banner, the title, the turn strip, the
+// prediction boxes and the confirmation fade.
+void AdvCombat::AdvanceInterfaceTimers()
+{
+    mApplications.mTextScatterCounter = 0;
+    if(mFlow.mNewTurnTimer <= 79) mFlow.mNewTurnTimer++;
+    if(mTitle.mShowTitle)
+    {
+        mTitle.mTitleTicks++;
+        if(mTitle.mTitleTicks >= mTitle.mTitleTicksMax) mTitle.mShowTitle = false;
+    }
+    if(mFlow.mTurnBarTick < mFlow.mTurnBarTotal)
+    {
+        mFlow.mTurnBarTick++;
+        const float t = EasingFunction::QuadraticInOut(static_cast<float>(mFlow.mTurnBarTick),
+                                                       static_cast<float>(mFlow.mTurnBarTotal));
+        mFlow.mTurnBarLength = static_cast<int>(mFlow.mTurnBarStart + (mFlow.mTurnBarTarget - mFlow.mTurnBarStart) * t);
+    }
+    UpdatePredictionBoxes();
+    if(mConfirmation.mIsShowingConfirmation)
+    {
+        if(mConfirmation.mConfirmationFade < 15) mConfirmation.mConfirmationFade++;
+    }
+    else if(mConfirmation.mConfirmationFade > 0)
+        mConfirmation.mConfirmationFade--;
+}
+
+// Answers whether anyone of the combat party moves or is knocking out.
+bool AdvCombat::UpdateCombatParty()
+{
+    bool anyoneMoving = false;
+    for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
+    {
+        AdvCombatEntity* entity = EntityAt(&mParty.mrCombatParty, i);
+        entity->UpdatePosition();
+        entity->UpdateTimers();
+        if(entity->IsKnockingOut() && entity->IsKnockoutFinished()) entity->FinishKnockout();
+        if(entity->IsMoving() || entity->IsKnockingOut()) anyoneMoving = true;
+    }
+    return anyoneMoving;
+}
+
+// Every registered enemy; a finished knockout is announced and the enemy
+// goes to the defeated ones. Answers whether an enemy fell.
+bool AdvCombat::UpdateEnemyRegistry(bool& anyoneMoving)
+{
+    bool enemyFell = false;
+    for(int i = 0; i < mEnemies.mEnemyRoster.GetListSize(); i++)
+    {
+        AdvCombatEntity* entity = EntityAt(&mEnemies.mEnemyRoster, i);
+        entity->UpdatePosition();
+        entity->UpdateTimers();
+        if(entity->IsKnockingOut() && entity->IsKnockoutFinished())
+        {
+            entity->FinishKnockout();
+            mEnemies.rKnockoutEntity = entity;
+            RunAllResponseScripts(advcombat::cxResponseKnockoutFinished);
+            mEnemies.rKnockoutEntity = nullptr;
+            mEnemies.mrEnemyCombatParty.RemoveElementP(entity);
+            if(!mEnemies.mrEnemyGraveyard.IsElementOnList(entity))
+                mEnemies.mrEnemyGraveyard.AddElementAsTail(mEnemies.mEnemyRoster.GetNameOfElementBySlot(i), entity);
+            enemyFell = true;
+        }
+        if(entity->IsMoving() || entity->IsKnockingOut()) anyoneMoving = true;
+    }
+    return enemyFell;
+}
+
+// The target blink, the animations, the floating texts and the secondary grid.
+void AdvCombat::AdvanceDisplayTimers()
+{
+    if(mTargeting.mIsSelectingTargets)
+    {
+        mTargeting.mTargetBlinkTimer++;
+        if(mTargeting.mTargetBlinkTimer > 29) mTargeting.mTargetBlinkTimer = 0;
+    }
+    else
+        mTargeting.mTargetBlinkTimer = 0;
+    for(int i = 0; i < mAnimations.mCombatAnimations.GetListSize(); i++)
+        static_cast<AdvCombatAnimation*>(mAnimations.mCombatAnimations.GetElementBySlot(i))->Update();
+    for(int i = mApplications.mTextPacks.GetListSize() - 1; i >= 0; i--)
+    {
+        CombatTextPack* text = static_cast<CombatTextPack*>(mApplications.mTextPacks.GetElementBySlot(i));
+        text->mTick++;
+        if(text->mTick >= text->mLifetime) mApplications.mTextPacks.RemoveElementI(i);
+    }
+    if(mInterface.mShowSecondaryGrid)
+    {
+        if(mInterface.mSecondaryGridFade < 5) mInterface.mSecondaryGridFade++;
+    }
+    else if(mInterface.mSecondaryGridFade > 0)
+        mInterface.mSecondaryGridFade--;
+}
+
+// The world dialogue, the inspector, the resolution, the introduction and the
+// confirmation window; false when one of them holds the tick.
+bool AdvCombat::RunSubModes()
+{
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     if(dialogue)
     {
         dialogue->Update();
         if(dialogue->IsStoppingEvents())
         {
-            mIsInspectorOpen = false;
-            return;
+            mScreens.mIsInspectorOpen = false;
+            return false;
         }
     }
     UpdateInspector();
-    if(mResolutionSequence != ADVCOMBAT_RESOLUTION_NONE)
+    if(mResolution.mResolutionSequence != ADVCOMBAT_RESOLUTION_NONE)
     {
         UpdateResolution();
-        return;
+        return false;
     }
-    if(mIsIntroduction)
+    if(mScreens.mIsIntroduction)
     {
         UpdateIntroduction();
-        return;
+        return false;
     }
-    if(mIsShowingConfirmation)
+    if(mConfirmation.mIsShowingConfirmation)
     {
         UpdateConfirmation();
-        return;
+        return false;
     }
-    if(mIsInspectorOpen) return;
+    return !mScreens.mIsInspectorOpen;
+}
 
-    // 20.
-    if(anyoneMoving)
-    {
-        if(mIsPlayerInControl) HandlePlayerControls();
-        return;
-    }
+void AdvCombat::HandleControlsWhileMoving()
+{
+    if(mFlow.mIsPlayerInControl) HandlePlayerControls();
+}
 
-    // 21.
-    if((mApplicationQueue->GetListSize() > 0 || mEventQueue->GetListSize() > 0) && mPlayerInterfaceTimer > 0)
-        mPlayerInterfaceTimer--;
+void AdvCombat::CountDownPlayerInterface()
+{
+    const bool queued = mApplications.mApplicationQueue.GetListSize() > 0 || mEvents.mEventQueue.GetListSize() > 0;
+    if(queued && mFlow.mPlayerInterfaceTimer > 0) mFlow.mPlayerInterfaceTimer--;
+}
 
-    // 22. Applications whose delay has run out.
+// Applications whose delay has run out; false while one still waits.
+bool AdvCombat::RunApplicationQueue()
+{
     bool anyWaiting = false;
-    for(int i = 0; i < mApplicationQueue->GetListSize();)
+    RecordList& queue = mApplications.mApplicationQueue;
+    for(int i = 0; i < queue.GetListSize();)
     {
-        ApplicationPack* pack = static_cast<ApplicationPack*>(mApplicationQueue->GetElementBySlot(i));
+        ApplicationPack* pack = static_cast<ApplicationPack*>(queue.GetElementBySlot(i));
         pack->mDelay--;
         if(pack->mDelay >= 0)
         {
@@ -179,123 +224,139 @@ void AdvCombat::Update()
             i++;
             continue;
         }
-        rCurrentApplication = pack;
+        mApplications.rCurrentApplication = pack;
         RunAllResponseScripts(advcombat::cxResponseBeforeApplication);
         HandleApplication(pack->mOriginatorID, pack->mTargetID, pack->mText);
         RunAllResponseScripts(advcombat::cxResponseAfterApplication);
-        rCurrentApplication = nullptr;
+        mApplications.rCurrentApplication = nullptr;
         // Scripts may have queued more applications meanwhile: remove this one by pointer.
-        int slot = mApplicationQueue->GetSlotOfElementByPtr(pack);
-        if(slot >= 0) mApplicationQueue->RemoveElementI(slot);
+        int slot = queue.GetSlotOfElementByPtr(pack);
+        if(slot >= 0) queue.RemoveElementI(slot);
         i = slot >= 0 ? slot : i + 1;
     }
-    if(anyWaiting) return;
+    return !anyWaiting;
+}
 
-    // 23. Events.
-    while(mEventQueue->GetListSize() > 0)
+// The head events, one after another; false when one holds the tick.
+bool AdvCombat::RunEventQueue()
+{
+    RecordList& queue = mEvents.mEventQueue;
+    while(queue.GetListSize() > 0)
     {
-        CombatEventPack* event = static_cast<CombatEventPack*>(mEventQueue->GetElementBySlot(0));
-        if(mEventNeedsStart)
-        {
-            mEventCanRun = false;
-            if(event->rAbility)
-            {
-                rFiringEvent = event;
-                event->rAbility->CallCode(advcombat::cxAbilityEventStart);
-                rFiringEvent = nullptr;
-            }
-            mEventNeedsStart = false;
-            mEventTimer = 0;
-            mEventStarted = false;
-            if(mEventCanRun) PositionCharactersOnScreenForEvent(event);
-            else PositionCharactersOffScreen();
-        }
-        if(IsAnyoneMoving()) return;
-        if(!mEventStarted)
-        {
-            mEventStarted = true;
-            if(event->rAbility && mEventCanRun)
-            {
-                rFiringEvent = event;
-                event->rAbility->CallCode(advcombat::cxAbilityExecute);
-                rFiringEvent = nullptr;
-            }
-            if(mEventTimer <= 24) mEventTimer = 25;
-        }
-        mEventTimer--;
-        if(mEventTimer > 0) return;
+        CombatEventPack* event = static_cast<CombatEventPack*>(queue.GetElementBySlot(0));
+        if(mEvents.mEventNeedsStart) StartEvent(event);
+        if(IsAnyoneMoving()) return false;
+        if(!mEvents.mEventStarted) FireEvent(event);
+        mEvents.mEventTimer--;
+        if(mEvents.mEventTimer > 0) return false;
 
-        mEventNeedsStart = true;
-        int slot = mEventQueue->GetSlotOfElementByPtr(event);
-        if(slot >= 0) mEventQueue->RemoveElementI(slot);
-        if(mEventQueue->GetListSize() == 0 && mIsActionAwaitingCompletion) CompleteAction();
+        mEvents.mEventNeedsStart = true;
+        int slot = queue.GetSlotOfElementByPtr(event);
+        if(slot >= 0) queue.RemoveElementI(slot);
+        if(queue.GetListSize() == 0 && mFlow.mIsActionAwaitingCompletion) CompleteAction();
         if(CheckKnockouts())
         {
             AudioManager* audio = AudioManager::Fetch();
             if(audio) audio->PlaySound("Combat|MonsterDie");
-            return;
+            return false;
         }
     }
+    return true;
+}
 
-    // 24. The turn loop.
+void AdvCombat::StartEvent(CombatEventPack* event)
+{
+    mEvents.mEventCanRun = false;
+    if(event->rAbility)
+    {
+        mEvents.rFiringEvent = event;
+        event->rAbility->CallCode(advcombat::cxAbilityEventStart);
+        mEvents.rFiringEvent = nullptr;
+    }
+    mEvents.mEventNeedsStart = false;
+    mEvents.mEventTimer = 0;
+    mEvents.mEventStarted = false;
+    if(mEvents.mEventCanRun) PositionCharactersOnScreenForEvent(event);
+    else PositionCharactersOffScreen();
+}
+
+void AdvCombat::FireEvent(CombatEventPack* event)
+{
+    mEvents.mEventStarted = true;
+    if(event->rAbility && mEvents.mEventCanRun)
+    {
+        mEvents.rFiringEvent = event;
+        event->rAbility->CallCode(advcombat::cxAbilityExecute);
+        mEvents.rFiringEvent = nullptr;
+    }
+    if(mEvents.mEventTimer <= 24) mEvents.mEventTimer = 25;
+}
+
+// Begins turns until someone is to act; false when the battle is decided or
+// the queues still run.
+bool AdvCombat::RunTurnLoop()
+{
     int turnsBegun = 0;
     while(true)
     {
-        if(mApplicationQueue->GetListSize() > 0 || mEventQueue->GetListSize() > 0) return;
+        if(mApplications.mApplicationQueue.GetListSize() > 0 || mEvents.mEventQueue.GetListSize() > 0) return false;
         if(IsPlayerDefeated())
         {
             BeginResolutionSequence(ADVCOMBAT_RESOLUTION_DEFEAT);
-            return;
+            return false;
         }
         if(IsEnemyDefeated())
         {
             BeginResolutionSequence(ADVCOMBAT_RESOLUTION_VICTORY);
-            return;
+            return false;
         }
-        if(mTurnOrder->GetListSize() == 0)
+        if(mFlow.mTurnOrder.GetListSize() == 0)
         {
             if(turnsBegun >= 10)
             {
                 DebugManager::ForcePrint(
                     "AdvCombat:Update - Warning, combat loop jammed for 10 turns without concluding.\n");
                 BeginResolutionSequence(ADVCOMBAT_RESOLUTION_VICTORY);
-                return;
+                return false;
             }
             turnsBegun++;
             BeginTurn();
             continue;
         }
-        if(!mIsActionBegun) BeginAction();
-        break;
+        if(!mFlow.mIsActionBegun) BeginAction();
+        return true;
     }
+}
 
-    // 25. The acting combatant.
+// The acting combatant: its AI script, or the player's controls.
+void AdvCombat::RunActingCombatant()
+{
     AdvCombatEntity* acting = GetActingEntity();
     if(!acting) return;
     if(acting->GetAIPath())
     {
-        if(mPlayerInterfaceTimer > 0) mPlayerInterfaceTimer--;
-        if(IsAnyoneMoving() || IsAnythingAnimating() || mPlayerInterfaceTimer > 0) return;
-        mActionHandled = false;
+        if(mFlow.mPlayerInterfaceTimer > 0) mFlow.mPlayerInterfaceTimer--;
+        if(IsAnyoneMoving() || IsAnythingAnimating() || mFlow.mPlayerInterfaceTimer > 0) return;
+        mFlow.mActionHandled = false;
         ClearTargetClusters();
         LuaManager* lua = LuaManager::Fetch();
         if(lua) lua->PushExecPop(static_cast<RootObject*>(acting), acting->GetAIPath(), 1, "N", 2.0);
-        if(mEventQueue->GetListSize() == 0) ExecuteAbility(mSysAbilityPassTurn, nullptr);
+        if(mEvents.mEventQueue.GetListSize() == 0) ExecuteAbility(mBuiltIns.mSysAbilityPassTurn, nullptr);
         return;
     }
-    mIsPlayerInControl = true;
+    mFlow.mIsPlayerInControl = true;
     HandlePlayerControls();
 }
 
 // ---- Turns and actions ---------------------------------------------------------------------------
 void AdvCombat::BeginTurn()
 {
-    mCurrentTurn++;
+    mFlow.mCurrentTurn++;
     RollTurnOrder();
     RecomputeTurnBarLength();
-    mNewTurnTimer = 0;
-    mPlayerInterfaceTimer = 0;
-    mIsActionBegun = false;
+    mFlow.mNewTurnTimer = 0;
+    mFlow.mPlayerInterfaceTimer = 0;
+    mFlow.mIsActionBegun = false;
     RunAllResponseScripts(advcombat::cxResponseTurnStart);
 }
 
@@ -312,18 +373,18 @@ int AdvCombat::SortByInitiative(const void* a, const void* b)
 
 void AdvCombat::RollTurnOrder()
 {
-    mTurnOrder->ClearList();
+    mFlow.mTurnOrder.ClearList();
     int turnID = 0;
-    for(int i = 0; i < mrCombatParty->GetListSize(); i++)
+    for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
     {
-        AdvCombatEntity* entity = EntityAt(mrCombatParty, i);
+        AdvCombatEntity* entity = EntityAt(&mParty.mrCombatParty, i);
         if(!entity->CanActThisTurn()) continue;
         entity->SetCurrentInitiative(entity->GetStatistic(7) + rand() % 40);
         entity->SetTurnID(turnID++);
     }
-    for(int i = 0; i < mrEnemyCombatParty->GetListSize(); i++)
+    for(int i = 0; i < mEnemies.mrEnemyCombatParty.GetListSize(); i++)
     {
-        AdvCombatEntity* entity = EntityAt(mrEnemyCombatParty, i);
+        AdvCombatEntity* entity = EntityAt(&mEnemies.mrEnemyCombatParty, i);
         entity->SetCurrentInitiative(entity->GetStatistic(7) + rand() % 40);
         entity->SetTurnID(turnID++);
     }
@@ -335,30 +396,30 @@ void AdvCombat::RollTurnOrder()
         int bucket = std::clamp(entity->ComputeTurnBucket(), 0, 6);
         buckets[bucket].AddElementAsTail(name, entity);
     };
-    for(int i = 0; i < mrCombatParty->GetListSize(); i++)
+    for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
     {
-        AdvCombatEntity* entity = EntityAt(mrCombatParty, i);
+        AdvCombatEntity* entity = EntityAt(&mParty.mrCombatParty, i);
         if(entity->CanActThisTurn()) place(entity, entity->GetName());
     }
-    for(int i = 0; i < mrEnemyCombatParty->GetListSize(); i++)
+    for(int i = 0; i < mEnemies.mrEnemyCombatParty.GetListSize(); i++)
     {
-        AdvCombatEntity* entity = EntityAt(mrEnemyCombatParty, i);
+        AdvCombatEntity* entity = EntityAt(&mEnemies.mrEnemyCombatParty, i);
         place(entity, entity->GetName());
     }
     for(AmberLinkedList& bucket : buckets)
     {
         bucket.SortListUsing(&AdvCombat::SortByInitiative);
         for(int i = 0; i < bucket.GetListSize(); i++)
-            mTurnOrder->AddElementAsTail(bucket.GetNameOfElementBySlot(i), bucket.GetElementBySlot(i));
+            mFlow.mTurnOrder.AddElementAsTail(bucket.GetNameOfElementBySlot(i), bucket.GetElementBySlot(i));
     }
 }
 
 void AdvCombat::RecomputeTurnBarLength()
 {
-    mTurnBarTick = 0;
-    mTurnBarTotal = 15;
-    mTurnBarStart = mTurnBarLength;
-    mTurnBarTarget = static_cast<int>(48 * mTurnOrder->GetListSize() + 10);
+    mFlow.mTurnBarTick = 0;
+    mFlow.mTurnBarTotal = 15;
+    mFlow.mTurnBarStart = mFlow.mTurnBarLength;
+    mFlow.mTurnBarTarget = static_cast<int>(48 * mFlow.mTurnOrder.GetListSize() + 10);
 }
 
 void AdvCombat::BeginAction()
@@ -367,8 +428,8 @@ void AdvCombat::BeginAction()
     if(!acting) return;
     acting->SetFreeActions(acting->GetStatistic(5));
     acting->SetFreeActionsPerformed(0);
-    mIsActionBegun = true;
-    mResetPlayerCursor = true;
+    mFlow.mIsActionBegun = true;
+    mFlow.mResetPlayerCursor = true;
     if(IsEntityInPlayerParty(acting))
     {
         acting->SetIdealPositionX(ComputeIdealX(true, 0, 1));
@@ -379,22 +440,22 @@ void AdvCombat::BeginAction()
 
 void AdvCombat::CompleteAction()
 {
-    mIsActionAwaitingCompletion = false;
-    mIsActionBegun = false;
-    mIsSelectingTargets = false;
+    mFlow.mIsActionAwaitingCompletion = false;
+    mFlow.mIsActionBegun = false;
+    mTargeting.mIsSelectingTargets = false;
     AdvCombatEntity* acting = GetActingEntity();
     if(!acting)
     {
         PositionCharactersOffScreen();
         return;
     }
-    if(mIsFreeActionRequested)
+    if(mFlow.mIsFreeActionRequested)
     {
-        mIsFreeActionRequested = false;
+        mFlow.mIsFreeActionRequested = false;
         if(!acting->IsDefeated())
         {
-            mIsActionBegun = true;
-            mResetPlayerCursor = true;
+            mFlow.mIsActionBegun = true;
+            mFlow.mResetPlayerCursor = true;
             acting->SetFreeActions(acting->GetFreeActions() - 1);
             acting->SetFreeActionsPerformed(acting->GetFreeActionsPerformed() + 1);
             RunAllResponseScripts(advcombat::cxResponseFreeActionGranted);
@@ -402,14 +463,14 @@ void AdvCombat::CompleteAction()
         }
     }
     PositionCharactersOffScreen();
-    if(IsEntityInPlayerParty(acting) && mTurnOrder->GetElementBySlot(1) != acting)
+    if(IsEntityInPlayerParty(acting) && mFlow.mTurnOrder.GetElementBySlot(1) != acting)
     {
         AmberBitmap* portrait = acting->GetCombatPortrait();
         acting->SetIdealPositionX(-100.0f - (portrait ? portrait->GetWidth() : 0));
         acting->MoveToIdealPosition(25);
     }
     RunAllResponseScripts(advcombat::cxResponseActionEnd);
-    mTurnOrder->RemoveElementI(0);
+    mFlow.mTurnOrder.RemoveElementI(0);
     RecomputeTurnBarLength();
 }
 
@@ -417,19 +478,19 @@ void AdvCombat::CompleteAction()
 void AdvCombat::EnqueueEvent(CombatEventPack* event)
 {
     if(!event) return;
-    mEventQueue->AddElementAsTail("X", event, &CombatEventPack::DeleteThis);
+    mEvents.mEventQueue.AddElementAsTail("X", event, &CombatEventPack::DeleteThis);
 }
 
 void AdvCombat::EnqueueApplicationPack(ApplicationPack* pack)
 {
     if(!pack) return;
-    mApplicationQueue->AddElementAsTail("X", pack, &ApplicationPack::DeleteThis);
+    mApplications.mApplicationQueue.AddElementAsTail("X", pack, &ApplicationPack::DeleteThis);
 }
 
 void AdvCombat::ExecuteAbility(AdvCombatAbility* ability, TargetCluster* cluster)
 {
     if(!ability || (ability->NeedsTargetCluster() && !cluster)) return;
-    mShowSecondaryGrid = false;
+    mInterface.mShowSecondaryGrid = false;
 
     SetMemoryData(__FILE__, __LINE__);
     CombatEventPack* event = reinterpret_cast<CombatEventPack*>(quilmemoryalloc(sizeof(CombatEventPack)));
@@ -441,33 +502,33 @@ void AdvCombat::ExecuteAbility(AdvCombatAbility* ability, TargetCluster* cluster
     event->mTargets = cluster ? cluster->Clone() : nullptr;
     ClearTargetClusters();
 
-    rQueryEvent = event;
+    mEvents.rQueryEvent = event;
     EnqueueEvent(event);
-    mIsActionAwaitingCompletion = true;
+    mFlow.mIsActionAwaitingCompletion = true;
     RunAllResponseScripts(advcombat::cxResponseAbilityExecuted);
 
     // Stable sort, lowest priority first.
     std::vector<CombatEventPack*> events;
-    mEventQueue->SetRandomPointerToHead();
-    while(mEventQueue->GetListSize() > 0)
+    mEvents.mEventQueue.SetRandomPointerToHead();
+    while(mEvents.mEventQueue.GetListSize() > 0)
     {
-        mEventQueue->SetRandomPointerToHead();
-        events.push_back(static_cast<CombatEventPack*>(mEventQueue->LiberateRandomPointerEntry()));
+        mEvents.mEventQueue.SetRandomPointerToHead();
+        events.push_back(static_cast<CombatEventPack*>(mEvents.mEventQueue.LiberateRandomPointerEntry()));
     }
     std::stable_sort(events.begin(), events.end(), [](CombatEventPack* a, CombatEventPack* b) {
         return CompareCombatEventPacks(a, b) < 0;
     });
     for(CombatEventPack* pack : events) EnqueueEvent(pack);
 
-    rQueryEvent = nullptr;
-    mIsPlayerInControl = false;
+    mEvents.rQueryEvent = nullptr;
+    mFlow.mIsPlayerInControl = false;
 }
 
 void AdvCombat::ExecuteActiveAbility()
 {
-    ExecuteAbility(rActiveAbility, rActiveTargetCluster);
-    rActiveAbility = nullptr;
-    rActiveTargetCluster = nullptr;
+    ExecuteAbility(mTargeting.rActiveAbility, mTargeting.rActiveTargetCluster);
+    mTargeting.rActiveAbility = nullptr;
+    mTargeting.rActiveTargetCluster = nullptr;
 }
 
 void AdvCombat::ConfirmExecuteAbility()
@@ -478,16 +539,16 @@ void AdvCombat::ConfirmExecuteAbility()
 
 void AdvCombat::SpawnTitle(int ticks, const char* text)
 {
-    mShowTitle = false;
-    mTitleTicks = 1;
-    mTitleTicksMax = 1;
-    free(mTitleText);
-    mTitleText = nullptr;
+    mTitle.mShowTitle = false;
+    mTitle.mTitleTicks = 1;
+    mTitle.mTitleTicksMax = 1;
+    free(mTitle.mTitleText);
+    mTitle.mTitleText = nullptr;
     if(ticks < 1 || !text) return;
-    mShowTitle = true;
-    mTitleTicks = 0;
-    mTitleTicksMax = ticks;
-    ResetString(mTitleText, text);
+    mTitle.mShowTitle = true;
+    mTitle.mTitleTicks = 0;
+    mTitle.mTitleTicksMax = ticks;
+    ResetString(mTitle.mTitleText, text);
 }
 
 // ---- Placement -------------------------------------------------------------------------------
@@ -531,9 +592,9 @@ void AdvCombat::PositionListOffscreen(bool party, int ticks, AmberLinkedList* li
     }
 }
 
-void AdvCombat::PositionCharactersOffScreen() { PositionListOffscreen(true, 25, mrCombatParty); }
+void AdvCombat::PositionCharactersOffScreen() { PositionListOffscreen(true, 25, &mParty.mrCombatParty); }
 
-void AdvCombat::PositionEnemies() { PositionListOnscreen(false, 25, mrEnemyCombatParty); }
+void AdvCombat::PositionEnemies() { PositionListOnscreen(false, 25, &mEnemies.mrEnemyCombatParty); }
 
 void AdvCombat::PositionCharactersOnScreenForEvent(CombatEventPack* event)
 {
@@ -543,9 +604,9 @@ void AdvCombat::PositionCharactersOnScreenForEvent(CombatEventPack* event)
         return;
     }
     AmberLinkedList involved(false);
-    for(int i = 0; i < mrCombatParty->GetListSize(); i++)
+    for(int i = 0; i < mParty.mrCombatParty.GetListSize(); i++)
     {
-        AdvCombatEntity* entity = EntityAt(mrCombatParty, i);
+        AdvCombatEntity* entity = EntityAt(&mParty.mrCombatParty, i);
         if(IsEntityInvolvedInEvent(entity, event)) involved.AddElementAsTail("X", entity);
         else
         {
@@ -559,7 +620,7 @@ void AdvCombat::PositionCharactersOnScreenForEvent(CombatEventPack* event)
 // ---- Confirmation window ---------------------------------------------------------------------------
 void AdvCombat::SetConfirmationText(const char* text)
 {
-    if(mConfirmationString) mConfirmationString->SetString("%s", text ? text : "");
+    if(mStrings.mConfirmationString.get()) mStrings.mConfirmationString->SetString("%s", text ? text : "");
 }
 
 void AdvCombat::UpdateConfirmation()
@@ -568,9 +629,9 @@ void AdvCombat::UpdateConfirmation()
     if(!controls) return;
     if(controls->IsFirstPress("Activate"))
     {
-        mIsShowingConfirmation = false;
-        if(rConfirmationFunction) rConfirmationFunction();
+        mConfirmation.mIsShowingConfirmation = false;
+        if(mConfirmation.rConfirmationFunction) mConfirmation.rConfirmationFunction();
     }
     else if(controls->IsFirstPress("Cancel"))
-        mIsShowingConfirmation = false;
+        mConfirmation.mIsShowingConfirmation = false;
 }

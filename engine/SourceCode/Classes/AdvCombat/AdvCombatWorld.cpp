@@ -4,6 +4,7 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
 #include "Managers/Game/EntityManager.h"
 
 #include <vector>
@@ -24,4 +25,16 @@ void AdvCombat::PulseWorld(bool pulseOnly)
         if(object && object->IsOfType(1003)) actors.push_back(static_cast<TilemapActor*>(object));
     }
     for(TilemapActor* actor : actors) actor->ComputeReinforcement();
+}
+
+void AdvCombat::RegisterWorldReference(TilemapActor* actor, int turns)
+{
+    if(!actor) return;
+    SetMemoryData(__FILE__, __LINE__);
+    WorldRefPack* pack = reinterpret_cast<WorldRefPack*>(quilmemoryalloc(sizeof(WorldRefPack)));
+    if(!pack) return;
+    pack->Initialize();
+    pack->mTurns = turns;
+    pack->rActor = actor;
+    mWorld.mWorldReferences.AddElementAsTail("X", pack, &FreeThis);
 }

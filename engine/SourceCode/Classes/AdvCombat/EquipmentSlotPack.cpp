@@ -4,12 +4,7 @@
 
 #include <cstdlib>
 
-void EquipmentSlotPack::Initialize()
-{
-    mIsUsedForStatistics = true;
-    mCanBeEmpty = false;
-    mEquippedItem = nullptr;
-}
+void EquipmentSlotPack::Initialize() { *this = {}; }
 
 void EquipmentSlotPack::DeleteThis(void* pack)
 {

@@ -6,10 +6,10 @@ class AdventureItem;
 struct EquipmentSlotPack
 {
     // When true the item's bonuses count towards the equipment statistics.
-    bool mIsUsedForStatistics;
+    bool mIsUsedForStatistics = true;
     // When true and an item is held, the inventory offers "Unequip".
-    bool mCanBeEmpty;
-    AdventureItem* mEquippedItem;
+    bool mCanBeEmpty = false;
+    AdventureItem* mEquippedItem = nullptr;
 
     void Initialize();
     // List deleter: destroys the held item, then frees the pack.

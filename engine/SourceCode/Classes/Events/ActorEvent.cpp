@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-ActorEvent::ActorEvent() : mIsComplete(false), mInstruction(INSTRUCTION_NONE), mSubjectID(0), mParameters()
+ActorEvent::ActorEvent()
+    : mParameters()
 {
     memset(&mParameters, 0, sizeof(mParameters));
 }

@@ -77,8 +77,8 @@ private:
     void BeginInstruction(int instruction);
     void StoreName(const char* name, int letters);
 
-    bool mIsComplete;
-    int mInstruction;
-    uint32_t mSubjectID;
+    bool mIsComplete = false;
+    int mInstruction = INSTRUCTION_NONE;
+    uint32_t mSubjectID = 0;
     Parameters mParameters;
 };

@@ -1,20 +1,21 @@
 // The ActorEvent_ family.
 #include "Classes/Events/ActorEvent.h"
-#include "Classes/Events/EventLuaSupport.h"
-
-using namespace eventlua;
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 namespace
 {
+using namespace luaargs;
+
 int Set_SubjectID(lua_State* L, ActorEvent* event)
 {
-    event->SetSubjectByID(static_cast<uint32_t>(lua_tointegerx(L, 2, nullptr)));
+    event->SetSubjectByID(ToID(L, 2));
     return 0;
 }
 
 int Set_SubjectName(lua_State* L, ActorEvent* event)
 {
-    event->SetSubjectByName(lua_tolstring(L, 2, nullptr));
+    event->SetSubjectByName(ToText(L, 2));
     return 0;
 }
 
@@ -26,7 +27,7 @@ int Set_FaceDirection(lua_State* L, ActorEvent* event)
 
 int Set_FaceTarget(lua_State* L, ActorEvent* event)
 {
-    event->SetFaceTarget(lua_tolstring(L, 2, nullptr));
+    event->SetFaceTarget(ToText(L, 2));
     return 0;
 }
 
@@ -80,7 +81,7 @@ int Set_StopMoving(lua_State*, ActorEvent* event)
 
 int Set_SpecialFrame(lua_State* L, ActorEvent* event)
 {
-    event->SetSpecialFrame(lua_tolstring(L, 2, nullptr));
+    event->SetSpecialFrame(ToText(L, 2));
     return 0;
 }
 
@@ -92,7 +93,7 @@ int Set_Flashwhite(lua_State*, ActorEvent* event)
 
 int Set_FlashwhiteFrame(lua_State* L, ActorEvent* event)
 {
-    event->SetFlashwhite(lua_tolstring(L, 2, nullptr));
+    event->SetFlashwhite(ToText(L, 2));
     return 0;
 }
 
@@ -132,7 +133,7 @@ int Get_SubjectID(lua_State* L, ActorEvent* event)
     return 1;
 }
 
-const PropertyRow<ActorEvent> cxSetRows[] = {
+const luabind::Row<ActorEvent> cxSetRows[] = {
     {"Subject ID", 2, &Set_SubjectID},
     {"Subject Name", 2, &Set_SubjectName},
     {"Face", 3, &Set_FaceDirection},
@@ -155,19 +156,19 @@ const PropertyRow<ActorEvent> cxSetRows[] = {
     {"Negative Move Timer", 2, &Set_NegativeMoveTimer},
 };
 
-const PropertyRow<ActorEvent> cxGetRows[] = {
+const luabind::Row<ActorEvent> cxGetRows[] = {
     {"Subject ID", 1, &Get_SubjectID},
 };
 
-int Hook_ActorEvent_SetProperty(lua_State* L)
-{
-    return Dispatch(L, "ActorEvent_SetProperty", POINTER_TYPE_ACTOREVENT, cxSetRows);
-}
+constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
+const luabind::Family<ActorEvent> kSetFamily("ActorEvent_SetProperty", cxSetRows,
+                                             luabind::Active<ActorEvent>(POINTER_TYPE_ACTOREVENT), kEventFlags);
+const luabind::Family<ActorEvent> kGetFamily("ActorEvent_GetProperty", cxGetRows,
+                                             luabind::Active<ActorEvent>(POINTER_TYPE_ACTOREVENT), kEventFlags);
 
-int Hook_ActorEvent_GetProperty(lua_State* L)
-{
-    return Dispatch(L, "ActorEvent_GetProperty", POINTER_TYPE_ACTOREVENT, cxGetRows);
-}
+int Hook_ActorEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
+
+int Hook_ActorEvent_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
 const luaL_Reg cxHooks[] = {
     {"ActorEvent_SetProperty", &Hook_ActorEvent_SetProperty},

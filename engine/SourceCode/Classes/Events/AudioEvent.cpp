@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-AudioEvent::AudioEvent() : mIsMusic(false), mAudioName(nullptr), mDelay(0) {}
+AudioEvent::AudioEvent()
+{}
 
 AudioEvent::~AudioEvent() { free(mAudioName); }
 

@@ -22,7 +22,7 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    bool mIsMusic;
-    char* mAudioName;
-    int mDelay;
+    bool mIsMusic = false;
+    char* mAudioName = nullptr;
+    int mDelay = 0;
 };

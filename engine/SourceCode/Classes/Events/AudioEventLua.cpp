@@ -1,11 +1,12 @@
 // The AudioEvent_ family.
 #include "Classes/Events/AudioEvent.h"
-#include "Classes/Events/EventLuaSupport.h"
-
-using namespace eventlua;
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 namespace
 {
+using namespace luaargs;
+
 int Set_Delay(lua_State* L, AudioEvent* event)
 {
     event->SetDelay(ToInt(L, 2));
@@ -14,26 +15,27 @@ int Set_Delay(lua_State* L, AudioEvent* event)
 
 int Set_Sound(lua_State* L, AudioEvent* event)
 {
-    event->SetSound(lua_tolstring(L, 2, nullptr));
+    event->SetSound(ToText(L, 2));
     return 0;
 }
 
 int Set_Music(lua_State* L, AudioEvent* event)
 {
-    event->SetMusic(lua_tolstring(L, 2, nullptr));
+    event->SetMusic(ToText(L, 2));
     return 0;
 }
 
-const PropertyRow<AudioEvent> cxSetRows[] = {
+const luabind::Row<AudioEvent> cxSetRows[] = {
     {"Delay", 2, &Set_Delay},
     {"Sound", 2, &Set_Sound},
     {"Music", 2, &Set_Music},
 };
 
-int Hook_AudioEvent_SetProperty(lua_State* L)
-{
-    return Dispatch(L, "AudioEvent_SetProperty", POINTER_TYPE_AUDIOEVENT, cxSetRows);
-}
+constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
+const luabind::Family<AudioEvent> kSetFamily("AudioEvent_SetProperty", cxSetRows,
+                                             luabind::Active<AudioEvent>(POINTER_TYPE_AUDIOEVENT), kEventFlags);
+
+int Hook_AudioEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 const luaL_Reg cxHooks[] = {
     {"AudioEvent_SetProperty", &Hook_AudioEvent_SetProperty},

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 CameraEvent::CameraEvent()
-    : mIsComplete(false), mFocusMode(FOCUS_NONE), mMaxMoveSpeed(5.0f), mFocusActorID(0), mFocusX(0.0f), mFocusY(0.0f)
 {
     mType = POINTER_TYPE_CAMERAEVENT;
 }

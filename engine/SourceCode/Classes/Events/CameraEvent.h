@@ -40,10 +40,10 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    bool mIsComplete;
-    int mFocusMode;
-    float mMaxMoveSpeed;
-    uint32_t mFocusActorID;
-    float mFocusX;
-    float mFocusY;
+    bool mIsComplete = false;
+    int mFocusMode = FOCUS_NONE;
+    float mMaxMoveSpeed = 5.0f;
+    uint32_t mFocusActorID = 0;
+    float mFocusX = 0.0f;
+    float mFocusY = 0.0f;
 };

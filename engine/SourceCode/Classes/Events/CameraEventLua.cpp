@@ -1,11 +1,12 @@
 // The CameraEvent_ family.
 #include "Classes/Events/CameraEvent.h"
-#include "Classes/Events/EventLuaSupport.h"
-
-using namespace eventlua;
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 namespace
 {
+using namespace luaargs;
+
 int Set_MaxMoveSpeed(lua_State* L, CameraEvent* event)
 {
     event->SetMaxMoveSpeed(ToFloat(L, 2));
@@ -14,13 +15,13 @@ int Set_MaxMoveSpeed(lua_State* L, CameraEvent* event)
 
 int Set_FocusActorID(lua_State* L, CameraEvent* event)
 {
-    event->SetFocusActorByID(static_cast<uint32_t>(lua_tointegerx(L, 2, nullptr)));
+    event->SetFocusActorByID(ToID(L, 2));
     return 0;
 }
 
 int Set_FocusActorName(lua_State* L, CameraEvent* event)
 {
-    event->SetFocusActorByName(lua_tolstring(L, 2, nullptr));
+    event->SetFocusActorByName(ToText(L, 2));
     return 0;
 }
 
@@ -30,32 +31,26 @@ int Set_FocusPosition(lua_State* L, CameraEvent* event)
     return 0;
 }
 
-int Get_Dummy(lua_State* L, CameraEvent*)
-{
-    lua_pushinteger(L, 0);
-    return 1;
-}
-
-const PropertyRow<CameraEvent> cxSetRows[] = {
+const luabind::Row<CameraEvent> cxSetRows[] = {
     {"Max Move Speed", 2, &Set_MaxMoveSpeed},
     {"Focus Actor ID", 2, &Set_FocusActorID},
     {"Focus Actor Name", 2, &Set_FocusActorName},
     {"Focus Position", 3, &Set_FocusPosition},
 };
 
-const PropertyRow<CameraEvent> cxGetRows[] = {
-    {"Dummy", 1, &Get_Dummy},
+const luabind::Row<CameraEvent> cxGetRows[] = {
+    {"Dummy", 1, &luabind::PushZero<CameraEvent>},
 };
 
-int Hook_CameraEvent_SetProperty(lua_State* L)
-{
-    return Dispatch(L, "CameraEvent_SetProperty", POINTER_TYPE_CAMERAEVENT, cxSetRows);
-}
+constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
+const luabind::Family<CameraEvent> kSetFamily("CameraEvent_SetProperty", cxSetRows,
+                                              luabind::Active<CameraEvent>(POINTER_TYPE_CAMERAEVENT), kEventFlags);
+const luabind::Family<CameraEvent> kGetFamily("CameraEvent_GetProperty", cxGetRows,
+                                              luabind::Active<CameraEvent>(POINTER_TYPE_CAMERAEVENT), kEventFlags);
 
-int Hook_CameraEvent_GetProperty(lua_State* L)
-{
-    return Dispatch(L, "CameraEvent_GetProperty", POINTER_TYPE_CAMERAEVENT, cxGetRows);
-}
+int Hook_CameraEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
+
+int Hook_CameraEvent_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
 const luaL_Reg cxHooks[] = {
     {"CameraEvent_SetProperty", &Hook_CameraEvent_SetProperty},

@@ -12,9 +12,7 @@ bool RootEvent::xIsScriptComplete = false;
 bool RootEvent::xCurrentCheckpointState = false;
 
 RootEvent::RootEvent()
-    : mName(nullptr), mIsBlocker(false), mIsScriptExecution(false), mIsInstructionExecution(false),
-      mScriptText(nullptr), mIsIdleComplete(true), mCheckpointFlag(VelvetchimeLevel::xIsRunningToCheckpoint),
-      mDataList(new DataList())
+    : mCheckpointFlag(VelvetchimeLevel::xIsRunningToCheckpoint), mDataList(new DataList())
 {
     mType = POINTER_TYPE_EVENT;
     ResetString(mName, "Event");

@@ -57,12 +57,12 @@ protected:
     // The address scripts see as the active object.
     void* AsActiveObject() { return static_cast<void*>(static_cast<RootObject*>(this)); }
 
-    char* mName;
-    bool mIsBlocker;
-    bool mIsScriptExecution;
-    bool mIsInstructionExecution;
-    char* mScriptText;
-    bool mIsIdleComplete;
+    char* mName = nullptr;
+    bool mIsBlocker = false;
+    bool mIsScriptExecution = false;
+    bool mIsInstructionExecution = false;
+    char* mScriptText = nullptr;
+    bool mIsIdleComplete = true;
     bool mCheckpointFlag;
     DataList* mDataList;
 };

@@ -1,59 +1,59 @@
 // The REvent_ family: the base properties of every scripted event and its
 // data list.
-#include "Classes/Events/EventLuaSupport.h"
 #include "Classes/Events/RootEvent.h"
 #include "CoreClasses/DataList/DataList.h"
-
-using namespace eventlua;
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 namespace
 {
+using namespace luaargs;
+
+// Completion is reported by whatever script is running, event or not.
+int Set_ScriptComplete(lua_State*, RootEvent*)
+{
+    RootEvent::xIsScriptComplete = true;
+    return 0;
+}
+
 int Set_ScriptExec(lua_State* L, RootEvent* event)
 {
-    event->SetScriptExecutionMode(lua_tolstring(L, 2, nullptr));
+    event->SetScriptExecutionMode(ToText(L, 2));
     return 0;
 }
 
 int Set_InstructionExec(lua_State* L, RootEvent* event)
 {
-    event->SetInstructionExecutionMode(lua_tolstring(L, 2, nullptr));
+    event->SetInstructionExecutionMode(ToText(L, 2));
     return 0;
 }
 
-int Get_Dummy(lua_State* L, RootEvent*)
-{
-    lua_pushinteger(L, 0);
-    return 1;
-}
-
-const PropertyRow<RootEvent> cxSetRows[] = {
+const luabind::Row<RootEvent> cxSetRows[] = {
+    {"Script Complete", 1, &Set_ScriptComplete, luabind::kStatic},
     {"ScriptExec", 2, &Set_ScriptExec},
     {"InstructionExec", 2, &Set_InstructionExec},
 };
 
-const PropertyRow<RootEvent> cxGetRows[] = {
-    {"Dummy", 1, &Get_Dummy},
+const luabind::Row<RootEvent> cxGetRows[] = {
+    {"Dummy", 1, &luabind::PushZero<RootEvent>},
 };
 
-int Hook_REvent_SetProperty(lua_State* L)
-{
-    // Completion is reported by whatever script is running, event or not.
-    const char* property = lua_gettop(L) == 1 ? lua_tolstring(L, 1, nullptr) : nullptr;
-    if(property && strcasecmp(property, "Script Complete") == 0)
-    {
-        RootEvent::xIsScriptComplete = true;
-        return 0;
-    }
-    return Dispatch(L, "REvent_SetProperty", POINTER_TYPE_EVENT, cxSetRows);
-}
+constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
+const luabind::Family<RootEvent> kSetFamily("REvent_SetProperty", cxSetRows,
+                                            luabind::Active<RootEvent>(POINTER_TYPE_EVENT), kEventFlags);
+const luabind::Family<RootEvent> kGetFamily("REvent_GetProperty", cxGetRows,
+                                            luabind::Active<RootEvent>(POINTER_TYPE_EVENT), kEventFlags);
 
-int Hook_REvent_GetProperty(lua_State* L) { return Dispatch(L, "REvent_GetProperty", POINTER_TYPE_EVENT, cxGetRows); }
+int Hook_REvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
+
+int Hook_REvent_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
 // Runs a data-list handler with the event's data list as the active object.
 int WithDataList(lua_State* L, const char* name, int (*handler)(lua_State*))
 {
     DataLibrary* library = DataLibrary::Fetch();
-    RootEvent* event = ActiveEvent<RootEvent>(POINTER_TYPE_EVENT);
+    RootEvent* event = kGetFamily.Object();
     if(!library || !event) return LuaTypeError(name);
     library->PushActiveEntity(static_cast<void*>(event->GetDataList()));
     int results = handler(L);

@@ -1,6 +1,7 @@
 #include "Classes/Events/TimerEvent.h"
 
-TimerEvent::TimerEvent() : mTicks(1), mTicksMax(1) {}
+TimerEvent::TimerEvent()
+{}
 
 bool TimerEvent::IsOfType(int type) { return type == POINTER_TYPE_EVENT || type == POINTER_TYPE_TIMEREVENT; }
 

@@ -20,6 +20,6 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    int mTicks;
-    int mTicksMax;
+    int mTicks = 1;
+    int mTicksMax = 1;
 };

@@ -1,11 +1,12 @@
 // The TimeEvent_ family.
-#include "Classes/Events/EventLuaSupport.h"
 #include "Classes/Events/TimerEvent.h"
-
-using namespace eventlua;
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 namespace
 {
+using namespace luaargs;
+
 int Set_Timer(lua_State* L, TimerEvent* event)
 {
     event->SetTicks(ToInt(L, 2));
@@ -31,25 +32,25 @@ int Get_TimerMax(lua_State* L, TimerEvent* event)
     return 1;
 }
 
-const PropertyRow<TimerEvent> cxSetRows[] = {
+const luabind::Row<TimerEvent> cxSetRows[] = {
     {"Timer", 2, &Set_Timer},
     {"Timer", 3, &Set_TimerWithMax},
 };
 
-const PropertyRow<TimerEvent> cxGetRows[] = {
+const luabind::Row<TimerEvent> cxGetRows[] = {
     {"Timer", 1, &Get_Timer},
     {"Timer Max", 1, &Get_TimerMax},
 };
 
-int Hook_TimeEvent_SetProperty(lua_State* L)
-{
-    return Dispatch(L, "TimeEvent_SetProperty", POINTER_TYPE_TIMEREVENT, cxSetRows);
-}
+constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
+const luabind::Family<TimerEvent> kSetFamily("TimeEvent_SetProperty", cxSetRows,
+                                             luabind::Active<TimerEvent>(POINTER_TYPE_TIMEREVENT), kEventFlags);
+const luabind::Family<TimerEvent> kGetFamily("TimeEvent_GetProperty", cxGetRows,
+                                             luabind::Active<TimerEvent>(POINTER_TYPE_TIMEREVENT), kEventFlags);
 
-int Hook_TimeEvent_GetProperty(lua_State* L)
-{
-    return Dispatch(L, "TimeEvent_GetProperty", POINTER_TYPE_TIMEREVENT, cxGetRows);
-}
+int Hook_TimeEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
+
+int Hook_TimeEvent_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
 const luaL_Reg cxHooks[] = {
     {"TimeEvent_SetProperty", &Hook_TimeEvent_SetProperty},

@@ -7,8 +7,7 @@
 #include <cstring>
 
 AdventureItem::AdventureItem()
-    : mLocalName(nullptr), mTagList(new AmberLinkedList(true)), mAttackAnimation(nullptr), mAttackSound(nullptr),
-      mCriticalSound(nullptr)
+    : mTagList(new AmberLinkedList(true))
 {
     mType = 35;
     ResetString(mLocalName, "AdventureItem");

@@ -41,10 +41,10 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    char* mLocalName;
+    char* mLocalName = nullptr;
     CombatStatistics mStatistics;
     AmberLinkedList* mTagList;
-    char* mAttackAnimation;
-    char* mAttackSound;
-    char* mCriticalSound;
+    char* mAttackAnimation = nullptr;
+    char* mAttackSound = nullptr;
+    char* mCriticalSound = nullptr;
 };

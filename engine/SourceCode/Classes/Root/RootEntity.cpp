@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-RootEntity::RootEntity() : mLocalName(nullptr), mDepth(0.0f), mDataList(new DataList()), mSelfDestruct(0)
+RootEntity::RootEntity()
+    : mDataList(new DataList())
 {
     mType = 1000;
     ResetString(mLocalName, "Unnamed Entity");

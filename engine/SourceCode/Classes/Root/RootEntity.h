@@ -34,8 +34,8 @@ public:
     static void HookToLuaState(lua_State* L);
 
 protected:
-    char* mLocalName;
-    float mDepth;
+    char* mLocalName = nullptr;
+    float mDepth = 0.0f;
     DataList* mDataList;
-    uint8_t mSelfDestruct;
+    uint8_t mSelfDestruct = 0;
 };

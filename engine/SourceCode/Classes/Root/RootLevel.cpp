@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-RootLevel::RootLevel() : mName(nullptr)
+RootLevel::RootLevel()
 {
     mType = 2000;
     ResetString(mName, "Unnamed Level");

@@ -23,5 +23,5 @@ public:
     static int ReadFileType(const char* text, int length);
 
 protected:
-    char* mName;
+    char* mName = nullptr;
 };

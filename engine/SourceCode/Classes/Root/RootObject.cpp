@@ -3,7 +3,8 @@
 #include "Classes/Root/ObjectKind.h"
 #include "Global/Global.h"
 
-RootObject::RootObject() : mType(0), mUniqueID(Global::GetNextID())
+RootObject::RootObject()
+    : mUniqueID(Global::GetNextID())
 {
     EnterLiveObject(this, ObjectKind::RootObject);
 }

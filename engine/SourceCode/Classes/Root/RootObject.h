@@ -23,6 +23,6 @@ public:
     static void HookToLuaState(lua_State* L);
 
 protected:
-    int mType;
+    int mType = 0;
     uint32_t mUniqueID;
 };

@@ -10,13 +10,10 @@ const int32_t kAliasOfString = 4;
 
 AliasStorage* AliasStorage::xChapterAliasStore = nullptr;
 
-void AliasStoragePack::Initialize()
-{
-    mKind = 0;
-    rString = nullptr;
-}
+void AliasStoragePack::Initialize() { *this = {}; }
 
-AliasStorage::AliasStorage() : mCheckKinds(true), mAliases(new AmberLinkedList(true)), mStrings(new AmberLinkedList(true))
+AliasStorage::AliasStorage()
+    : mAliases(new AmberLinkedList(true)), mStrings(new AmberLinkedList(true))
 {
     mType = 57;
 }

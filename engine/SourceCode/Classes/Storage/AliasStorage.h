@@ -11,8 +11,8 @@ class AmberLinkedList;
 // One alias record.
 struct AliasStoragePack
 {
-    int32_t mKind;       // 4: alias of a stored string
-    const char* rString; // borrowed from the stored strings
+    int32_t mKind = 0;       // 4: alias of a stored string
+    const char* rString = nullptr; // borrowed from the stored strings
     void Initialize();
 };
 
@@ -34,7 +34,7 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    bool mCheckKinds;
+    bool mCheckKinds = true;
     AmberLinkedList* mAliases;
     AmberLinkedList* mStrings;
     static AliasStorage* xChapterAliasStore;

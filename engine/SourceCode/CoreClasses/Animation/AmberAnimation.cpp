@@ -3,8 +3,6 @@
 #include <cstdlib>
 
 AmberAnimation::AmberAnimation()
-    : mTotalFrames(0), mrFrames(nullptr), mTicksPerFrame(1.0f), mManualTiming(false), mOneAnimationTicks(1),
-      mFrameTicks(nullptr)
 {
     mType = cxTypeCode;
 }

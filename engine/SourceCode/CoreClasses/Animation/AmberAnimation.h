@@ -34,10 +34,10 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    int32_t mTotalFrames;
-    AmberBitmap** mrFrames;
-    float mTicksPerFrame;
-    bool mManualTiming;
-    int32_t mOneAnimationTicks;
-    int32_t* mFrameTicks;
+    int32_t mTotalFrames = 0;
+    AmberBitmap** mrFrames = nullptr;
+    float mTicksPerFrame = 1.0f;
+    bool mManualTiming = false;
+    int32_t mOneAnimationTicks = 1;
+    int32_t* mFrameTicks = nullptr;
 };

@@ -2,15 +2,20 @@
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
+using luabind::ToBool;
+using luabind::ToFloat;
+using luabind::ToInt;
+using luabind::ToText;
+
 // The image registered at a path, or null for a missing path or an entry that
 // is not an image.
 AmberBitmap* BitmapAt(const char* path)
@@ -25,7 +30,7 @@ int Hook_Anim_Create(lua_State* L)
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->PushActiveEntity();
     if(lua_gettop(L) < 1) return LuaArgError("Anim_Create");
-    const char* path = lua_tolstring(L, 1, nullptr);
+    const char* path = ToText(L, 1);
     if(!library || !path) return 0;
     // A taken name would destroy the newcomer, and a path without its heading
     // would not hold it: in both cases nothing is made active.
@@ -42,61 +47,48 @@ int Hook_Anim_Create(lua_State* L)
     return 0;
 }
 
-using AnimHandler = void (*)(lua_State* L, AmberAnimation* animation);
+// Rows match a name with its case and its argument count.
+using Row = luabind::Row<AmberAnimation>;
 
-struct AnimProperty
-{
-    const char* mName;
-    int mArgs;
-    AnimHandler mHandler;
-};
-
-const AnimProperty kAnimProperties[] = {
-    {"TotalFrames", 2, [](lua_State* L, AmberAnimation* a) { a->Setup(static_cast<int>(lua_tointegerx(L, 2, nullptr))); }},
-    {"ManualTiming", 2, [](lua_State* L, AmberAnimation* a) { a->SetManualTiming(lua_toboolean(L, 2) != 0); }},
+const Row kAnimProperties[] = {
+    {"TotalFrames", 2, [](lua_State* L, AmberAnimation* a) { a->Setup(ToInt(L, 2)); return 0; }},
+    {"ManualTiming", 2, [](lua_State* L, AmberAnimation* a) { a->SetManualTiming(ToBool(L, 2)); return 0; }},
     {"Frame", 3,
      [](lua_State* L, AmberAnimation* a) {
-         a->SetFrame(static_cast<int>(lua_tointegerx(L, 2, nullptr)), BitmapAt(lua_tolstring(L, 3, nullptr)));
+         a->SetFrame(ToInt(L, 2), BitmapAt(ToText(L, 3)));
+         return 0;
      }},
     {"Frame", 4,
      [](lua_State* L, AmberAnimation* a) {
-         a->SetFrame(static_cast<int>(lua_tointegerx(L, 2, nullptr)), BitmapAt(lua_tolstring(L, 3, nullptr)),
-                     static_cast<int>(lua_tointegerx(L, 4, nullptr)));
+         a->SetFrame(ToInt(L, 2), BitmapAt(ToText(L, 3)), ToInt(L, 4));
+         return 0;
      }},
-    {"TicksPerFrame", 2,
-     [](lua_State* L, AmberAnimation* a) { a->SetTicksPerFrame(static_cast<float>(lua_tonumberx(L, 2, nullptr))); }},
+    {"TicksPerFrame", 2, [](lua_State* L, AmberAnimation* a) { a->SetTicksPerFrame(ToFloat(L, 2)); return 0; }},
 };
 
-int Hook_Anim_SetProperty(lua_State* L)
+// The family words its errors its own way.
+int NoArgs(lua_State*, const char* function)
 {
-    int args = lua_gettop(L);
-    if(args < 1)
-    {
-        fprintf(stderr, "Anim_SetProperty: Failed, invalid argument list\n");
-        return 0;
-    }
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!library || !library->IsActiveValid(AmberAnimation::cxTypeCode))
-    {
-        fprintf(stderr, "Anim_SetProperty: Failed, invalid object\n");
-        return 0;
-    }
-    auto* animation = static_cast<AmberAnimation*>(library->GetActiveRootObject());
-    const char* name = lua_tolstring(L, 1, nullptr);
-    if(name)
-    {
-        for(const AnimProperty& row : kAnimProperties)
-        {
-            if(row.mArgs == args && strcmp(row.mName, name) == 0)
-            {
-                row.mHandler(L, animation);
-                return 0;
-            }
-        }
-    }
-    fprintf(stderr, "Anim_SetProperty:  Failed to resolve %s\n", name ? name : "nil");
+    fprintf(stderr, "%s: Failed, invalid argument list\n", function);
     return 0;
 }
+int NoObject(lua_State*, const char* function, int)
+{
+    fprintf(stderr, "%s: Failed, invalid object\n", function);
+    return 0;
+}
+int Unknown(lua_State*, const char* function, const char* property, int)
+{
+    fprintf(stderr, "%s:  Failed to resolve %s\n", function, property ? property : "nil");
+    return 0;
+}
+const luabind::Errors kErrors = {&NoArgs, nullptr, &NoObject, &Unknown};
+
+const luabind::Family<AmberAnimation> kFamily("Anim_SetProperty", kAnimProperties,
+                                              luabind::Active<AmberAnimation>(AmberAnimation::cxTypeCode),
+                                              luabind::kCaseSensitive | luabind::kNameAfterObject, &kErrors);
+
+int Hook_Anim_SetProperty(lua_State* L) { return kFamily.Dispatch(L); }
 }
 
 void AmberAnimation::HookToLuaState(lua_State* L)

@@ -11,7 +11,7 @@ namespace
 constexpr int32_t kGrowStep = 256;
 }
 
-AmberAutoBuffer::AmberAutoBuffer() : mUseOneByteLengths(false), mIsReleased(false), mCapacity(0), mBlock(nullptr), mCursor(0)
+AmberAutoBuffer::AmberAutoBuffer()
 {
     Reinitialize();
 }

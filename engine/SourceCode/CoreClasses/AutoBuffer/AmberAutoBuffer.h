@@ -47,9 +47,9 @@ private:
     bool Reserve(uint32_t n);
     unsigned PrefixLimit() const { return mUseOneByteLengths ? 255u : 65535u; }
 
-    bool mUseOneByteLengths;
-    bool mIsReleased;
-    int32_t mCapacity;
-    uint8_t* mBlock;
-    uint32_t mCursor;
+    bool mUseOneByteLengths = false;
+    bool mIsReleased = false;
+    int32_t mCapacity = 0;
+    uint8_t* mBlock = nullptr;
+    uint32_t mCursor = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/GLEntryPoints.h"
@@ -14,9 +15,10 @@
 #include <cstring>
 #include <initializer_list>
 
-const unsigned AmberBitmap::cGLLookups[4] = {0x83F0, 0x83F1, 0x83F2, 0x83F3};
-int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {0x2600, 0x2600, 0, 0, 0x812F, 0x812F};
-int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {0x2600, 0x2600, 0, 0, 0x812F, 0x812F};
+const unsigned AmberBitmap::cGLLookups[4] = {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT,
+                                              GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
+int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 bool AmberBitmap::xPadSpriteForEdging = false;
 int AmberBitmap::xMaxTextureSize = 1024;
 float AmberBitmap::xAtlasMaxSize = 4096.0f;
@@ -49,7 +51,7 @@ bool MipmapsDisallowed()
     return options && options->GetOptionB("DisallowMipmapping");
 }
 
-bool IsMipmapFilter(int filter) { return filter >= 0x2700 && filter <= 0x2703; }
+bool IsMipmapFilter(int filter) { return filter >= GL_NEAREST_MIPMAP_NEAREST && filter <= GL_LINEAR_MIPMAP_LINEAR; }
 
 void CallInterrupt()
 {
@@ -59,8 +61,8 @@ void CallInterrupt()
 
 // ---- Construction -----------------------------------------------------------------------
 AmberBitmap::AmberBitmap()
-    : mInternalFlip(false), mXOffset(0), mYOffset(0), mWidth(0), mHeight(0), mTrueWidth(0), mTrueHeight(0),
-      mOwnsTexture(true), mTextureHandle(0), mLists{0, 0, 0, 0}, mAtlasLft(0.0f), mAtlasRgt(1.0f), mAtlasTop(0.0f),
+    : mLists
+{0, 0, 0, 0}, mAtlasLft(0.0f), mAtlasRgt(1.0f), mAtlasTop(0.0f),
       mAtlasBot(1.0f), mAtlasList(nullptr), mHitboxesTotal(0), mHitboxes(nullptr)
 {
     EnterLiveObject(this, ObjectKind::Bitmap);
@@ -151,6 +153,25 @@ void AmberBitmap::AssignHandle(uint32_t texture, bool owns, bool keepSizes)
 }
 
 void AmberBitmap::Bind() { glBindTexture(GL_TEXTURE_2D, mTextureHandle); }
+
+uint8_t* AmberBitmap::ReadBackPixels(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    if(!mTextureHandle) return nullptr;
+    glBindTexture(GL_TEXTURE_2D, mTextureHandle);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
+    uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
+    if(!pixels) return nullptr;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    width = w;
+    height = h;
+    return pixels;
+}
 
 void AmberBitmap::SetSizes(int width, int height)
 {
@@ -381,7 +402,7 @@ void AmberBitmap::DrawFullBlack(float alpha)
 {
     glDisable(GL_TEXTURE_2D);
     QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
-    FilledQuad(0.0f, 0.0f, 1366.0f, 768.0f);
+    FilledQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
     EndPrimitive();
 }
 
@@ -389,7 +410,7 @@ void AmberBitmap::DrawFullColor(const QuillmossColor& colour)
 {
     glDisable(GL_TEXTURE_2D);
     colour.SetAsMixer();
-    FilledQuad(0.0f, 0.0f, 1366.0f, 768.0f);
+    FilledQuad(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight);
     EndPrimitive();
 }
 
@@ -457,8 +478,8 @@ void AmberBitmap::ApplyMipmapOption()
     for(int slot : {ALB_MIN_FILTER, ALB_MAG_FILTER})
     {
         int& filter = xStaticFlags[slot];
-        if(filter == 0x2700 || filter == 0x2702) filter = 0x2600;
-        if(filter == 0x2701 || filter == 0x2703) filter = 0x2601;
+        if(filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_NEAREST_MIPMAP_LINEAR) filter = GL_NEAREST;
+        if(filter == GL_LINEAR_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_LINEAR) filter = GL_LINEAR;
     }
 }
 

@@ -102,6 +102,10 @@ public:
     bool GetInternalFlip() const { return mInternalFlip; }
     AmberLinkedList* GetAtlasList() { return mAtlasList; }
     void Bind();
+    // The RGBA pixels of the texture's level 0 as the context holds them,
+    // width x height (each side below 32768); null without a texture. Freed
+    // by the caller.
+    uint8_t* ReadBackPixels(int& width, int& height) const;
 
     void SetSizes(int width, int height);
     void SetTrueSizes(int width, int height);
@@ -227,15 +231,15 @@ private:
     void ReadSizesFromTexture();
     void DropLists();
 
-    bool mInternalFlip;
-    int32_t mXOffset;
-    int32_t mYOffset;
-    int32_t mWidth;
-    int32_t mHeight;
-    int32_t mTrueWidth;
-    int32_t mTrueHeight;
-    bool mOwnsTexture;
-    uint32_t mTextureHandle;
+    bool mInternalFlip = false;
+    int32_t mXOffset = 0;
+    int32_t mYOffset = 0;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    int32_t mTrueWidth = 0;
+    int32_t mTrueHeight = 0;
+    bool mOwnsTexture = true;
+    uint32_t mTextureHandle = 0;
     uint32_t mLists[4];
     float mAtlasLft;
     float mAtlasRgt;

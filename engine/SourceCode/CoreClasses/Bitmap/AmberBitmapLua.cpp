@@ -1,53 +1,64 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
-#include <cstring>
-
 namespace
 {
-using FlagHandler = void (*)(lua_State* L);
+using luabind::ToBool;
+using luabind::ToInt;
 
-struct TextureProperty
+// Every row sets a global texture flag and needs no object. Rows match a
+// name with its case and its argument count; only a call without arguments
+// is reported, a missing or unknown name is passed over quietly.
+using Row = luabind::Row<AmberBitmap>;
+constexpr unsigned kFlag = luabind::kStatic;
+
+template <int Slot>
+int SetStaticFlag(lua_State* L, AmberBitmap*)
 {
-    const char* mName;
-    int mArgs;
-    FlagHandler mHandler;
-};
-
-int IntArg(lua_State* L) { return static_cast<int>(lua_tointegerx(L, 2, nullptr)); }
-
-const TextureProperty kTextureProperties[] = {
-    {"Special Sprite Padding", 2, [](lua_State* L) { AmberBitmap::xPadSpriteForEdging = lua_toboolean(L, 2) != 0; }},
-    {"MinFilter", 2, [](lua_State* L) { AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = IntArg(L); }},
-    {"MagFilter", 2, [](lua_State* L) { AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = IntArg(L); }},
-    {"Wrap S", 2, [](lua_State* L) { AmberBitmap::xStaticFlags[ALB_WRAP_S] = IntArg(L); }},
-    {"Wrap T", 2, [](lua_State* L) { AmberBitmap::xStaticFlags[ALB_WRAP_T] = IntArg(L); }},
-    {"Default MinFilter", 2, [](lua_State* L) { AmberBitmap::xDefaultFlags[ALB_MIN_FILTER] = IntArg(L); }},
-    {"Default MagFilter", 2, [](lua_State* L) { AmberBitmap::xDefaultFlags[ALB_MAG_FILTER] = IntArg(L); }},
-    {"Default Wrap S", 2, [](lua_State* L) { AmberBitmap::xDefaultFlags[ALB_WRAP_S] = IntArg(L); }},
-    {"Default Wrap T", 2, [](lua_State* L) { AmberBitmap::xDefaultFlags[ALB_WRAP_T] = IntArg(L); }},
-    {"Restore Defaults", 1, [](lua_State*) { AmberBitmap::RestoreDefaultTextureFlags(); }},
-};
-
-int Hook_ALB_SetTextureProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("ALB_SetTextureProperty");
-    const char* name = lua_tolstring(L, 1, nullptr);
-    if(!name) return 0;
-    for(const TextureProperty& row : kTextureProperties)
-    {
-        if(row.mArgs == args && strcmp(row.mName, name) == 0)
-        {
-            row.mHandler(L);
-            return 0;
-        }
-    }
+    AmberBitmap::xStaticFlags[Slot] = ToInt(L, 2);
     return 0;
 }
+template <int Slot>
+int SetDefaultFlag(lua_State* L, AmberBitmap*)
+{
+    AmberBitmap::xDefaultFlags[Slot] = ToInt(L, 2);
+    return 0;
+}
+
+const Row kTextureProperties[] = {
+    {"Special Sprite Padding", 2,
+     [](lua_State* L, AmberBitmap*) {
+         AmberBitmap::xPadSpriteForEdging = ToBool(L, 2);
+         return 0;
+     },
+     kFlag},
+    {"MinFilter", 2, &SetStaticFlag<ALB_MIN_FILTER>, kFlag},
+    {"MagFilter", 2, &SetStaticFlag<ALB_MAG_FILTER>, kFlag},
+    {"Wrap S", 2, &SetStaticFlag<ALB_WRAP_S>, kFlag},
+    {"Wrap T", 2, &SetStaticFlag<ALB_WRAP_T>, kFlag},
+    {"Default MinFilter", 2, &SetDefaultFlag<ALB_MIN_FILTER>, kFlag},
+    {"Default MagFilter", 2, &SetDefaultFlag<ALB_MAG_FILTER>, kFlag},
+    {"Default Wrap S", 2, &SetDefaultFlag<ALB_WRAP_S>, kFlag},
+    {"Default Wrap T", 2, &SetDefaultFlag<ALB_WRAP_T>, kFlag},
+    {"Restore Defaults", 1,
+     [](lua_State*, AmberBitmap*) {
+         AmberBitmap::RestoreDefaultTextureFlags();
+         return 0;
+     },
+     kFlag},
+};
+
+// No source: the object is always missing, so an unknown name ends quietly.
+const luabind::Family<AmberBitmap> kTextureFamily("ALB_SetTextureProperty", kTextureProperties,
+                                                  luabind::Source<AmberBitmap>(),
+                                                  luabind::kCaseSensitive | luabind::kNameAfterObject |
+                                                      luabind::kQuietWithoutObject);
+
+int Hook_ALB_SetTextureProperty(lua_State* L) { return kTextureFamily.Dispatch(L); }
 
 int Hook_Bitmap_ActivateAtlasing(lua_State*)
 {

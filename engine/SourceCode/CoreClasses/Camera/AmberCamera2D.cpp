@@ -1,6 +1,7 @@
 #include "CoreClasses/Camera/AmberCamera2D.h"
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Macros/HitDetection.h"
@@ -16,7 +17,8 @@
 #include <cstring>
 
 AmberCamera2D::AmberCamera2D()
-    : mScale(1.0f), mBoundaries{}, mMaxMovesPerTick(20), mZoneMode(false), mZoneCount(0), mZones(nullptr),
+    : mBoundaries
+{}, mMaxMovesPerTick(20), mZoneMode(false), mZoneCount(0), mZones(nullptr),
       mPolygonMode(false), mPolygons(new AmberLinkedList(true)), rMoveTarget(nullptr), mPushers(new AmberLinkedList(true)),
       mLockingState(false), mMouseDragFlag(false), mSavedZoneMode(false), mSavedPolygonMode(false), mLastMouseX(-1.0f),
       mLastMouseY(-1.0f), mSavedX(0.0f), mSavedY(0.0f), mView{}
@@ -35,12 +37,12 @@ void AmberCamera2D::ResetView()
 {
     mBoundaries.mLft = 0.0f;
     mBoundaries.mTop = 0.0f;
-    mBoundaries.mRgt = 1366.0f;
-    mBoundaries.mBot = 768.0f;
+    mBoundaries.mRgt = cxCanvasWidth;
+    mBoundaries.mBot = cxCanvasHeight;
     mView.mLft = 0.0f;
     mView.mTop = 0.0f;
-    mView.mRgt = 1366.0f;
-    mView.mBot = 768.0f;
+    mView.mRgt = cxCanvasWidth;
+    mView.mBot = cxCanvasHeight;
     mView.mXCenter = 683.0f;
     mView.mYCenter = 384.0f;
 }
@@ -76,14 +78,14 @@ void AmberCamera2D::SetDimensions(int width, int height)
 void AmberCamera2D::OverrideX(float x)
 {
     mView.mLft = x;
-    mView.mRgt = x + 1366.0f;
+    mView.mRgt = x + cxCanvasWidth;
     mView.mXCenter = (mView.mLft + mView.mRgt) / 2.0f;
 }
 
 void AmberCamera2D::OverrideY(float y)
 {
     mView.mTop = y;
-    mView.mBot = y + 768.0f;
+    mView.mBot = y + cxCanvasHeight;
     mView.mYCenter = (mView.mTop + mView.mBot) / 2.0f;
 }
 
@@ -190,7 +192,7 @@ void AmberCamera2D::CenterOnPosition(int x, int y)
     MapManager* maps = MapManager::Fetch();
     float scale = maps ? maps->GetScaleFactor() : 1.0f;
     if(scale == 0.0f) scale = 1.0f;
-    SetDimensions(static_cast<int>(1366.0f / scale), static_cast<int>(768.0f / scale));
+    SetDimensions(static_cast<int>(cxCanvasWidth / scale), static_cast<int>(cxCanvasHeight / scale));
     Move(static_cast<int>(static_cast<float>(x) - mView.mXCenter), static_cast<int>(static_cast<float>(y) - mView.mYCenter));
 }
 
@@ -199,7 +201,7 @@ void AmberCamera2D::CenterOnBox(int, int, int, int, bool keepScale, bool, bool)
     MapManager* maps = MapManager::Fetch();
     if(!keepScale && maps)
     {
-        float t = static_cast<float>(Global::Shared()->mWindowWidth) / 1366.0f;
+        float t = static_cast<float>(Global::Shared()->mWindowWidth) / cxCanvasWidth;
         float s = maps->GetScaleFactor();
         float factor = t;
         if(s - 0.1f > t) factor = t + 0.1f;

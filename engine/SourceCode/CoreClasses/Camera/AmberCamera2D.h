@@ -91,7 +91,7 @@ public:
 protected:
     void ResetView();
 
-    float mScale;
+    float mScale = 1.0f;
     TwoDimensionReal mBoundaries;
     int32_t mMaxMovesPerTick;
     bool mZoneMode;

@@ -4,6 +4,7 @@
 
 #include "Classes/GUI/VirtualConsole/VirtualConsole.h"
 #include "Global/Utilities.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/CameraManager.h"
 #include "Managers/System/DebugManager.h"
@@ -16,8 +17,37 @@
 
 namespace
 {
-int Int(lua_State* L, int i) { return static_cast<int>(lua_tonumberx(L, i, nullptr)); }
-float Num(lua_State* L, int i) { return static_cast<float>(lua_tonumberx(L, i, nullptr)); }
+using luabind::ToBool;
+using luabind::ToFloat;
+using luabind::ToInt;
+using luabind::ToText;
+
+// The family words its errors its own way. A missing name or a missing
+// camera is answered as an unknown name.
+int NoArgs(lua_State*, const char* function)
+{
+    fprintf(stderr, "%s:  Failed, invalid argument list\n", function);
+    return 0;
+}
+int Unresolved(lua_State*, const char* function, const char* property, int args)
+{
+    fprintf(stderr, "%s:  Failed to resolve %s with %i args\n", function, property ? property : "NULL", args);
+    return 0;
+}
+int NoCamera(lua_State* L, const char* function, int args) { return Unresolved(L, function, ToText(L, 1), args); }
+const luabind::Errors kErrors = {&NoArgs, nullptr, &NoCamera, &Unresolved};
+
+int GetUnresolved(lua_State*, const char* function, const char* property, int)
+{
+    DebugManager::ForcePrint("%s: Error, could not resolve type %s\n", function, property ? property : "NULL");
+    return 0;
+}
+int GetNoCamera(lua_State* L, const char* function, int args) { return GetUnresolved(L, function, ToText(L, 1), args); }
+const luabind::Errors kGetErrors = {nullptr, nullptr, &GetNoCamera, &GetUnresolved};
+
+// Rows match a name with its case and its argument count.
+constexpr unsigned kFamilyFlags = luabind::kCaseSensitive | luabind::kNameAfterObject;
+using Row = luabind::Row<AmberCamera2D>;
 
 // A rectangle as a four-point polygon.
 float* RectanglePolygon(float x, float y, float w, float h)
@@ -29,143 +59,110 @@ float* RectanglePolygon(float x, float y, float w, float h)
     return data;
 }
 
-void SetPolygon(lua_State* L, AmberCamera2D* camera, int args)
+// "Polygon", point count, then the points: any count from 2.
+int SetPolygon(lua_State* L, AmberCamera2D* camera)
 {
-    int points = Int(L, 2);
+    int args = lua_gettop(L);
+    if(args < 2) return Unresolved(L, "Camera_SetProperty", "Polygon", args);
+    int points = ToInt(L, 2);
     if(points < 3)
     {
         fprintf(stderr, "Camera_SetProperty:  Polygon must have at least 3 sides.\n");
-        return;
+        return 0;
     }
-    if(args < 2 + 2 * points)
+    // Compared without doubling the count, which could overflow.
+    if(points > (args - 2) / 2)
     {
         fprintf(stderr, "Camera_SetProperty:  Not enough arguments passed for %i points.\n", points);
-        return;
+        return 0;
     }
     auto* data = static_cast<float*>(malloc(sizeof(float) * static_cast<size_t>(1 + 2 * points)));
-    if(!data) return;
+    if(!data) return 0;
     data[0] = static_cast<float>(points);
-    for(int i = 0; i < points * 2; i++) data[1 + i] = Num(L, 3 + i);
+    for(int i = 0; i < points * 2; i++) data[1 + i] = ToFloat(L, 3 + i);
     camera->AddPolygon(data);
+    return 0;
 }
 
-using SetHandler = void (*)(lua_State* L, AmberCamera2D* camera);
-
-struct SetRow
+int AddRectangle(lua_State* L, AmberCamera2D* c)
 {
-    const char* mName;
-    int mArgs; // total, the name included
-    SetHandler mHandler;
-};
+    c->AddPolygon(RectanglePolygon(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5)));
+    return 0;
+}
 
-const SetRow xSetRows[] = {
-    {"CurrentPos", 3, [](lua_State* L, AmberCamera2D* c) { c->OverridePosition(Num(L, 2), Num(L, 3)); }},
-    {"PositiveActivity", 2, [](lua_State* L, AmberCamera2D* c) { c->SetZoneMode(lua_toboolean(L, 2) != 0); }},
-    {"ZonesTotal", 2, [](lua_State* L, AmberCamera2D* c) { c->AllocZones(static_cast<unsigned>(Int(L, 2) < 0 ? 0 : Int(L, 2))); }},
+const Row xSetRows[] = {
+    {"Polygon", 0, &SetPolygon, luabind::kAnyCount},
+    {"CurrentPos", 3, [](lua_State* L, AmberCamera2D* c) { c->OverridePosition(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
+    {"PositiveActivity", 2, [](lua_State* L, AmberCamera2D* c) { c->SetZoneMode(ToBool(L, 2)); return 0; }},
+    {"ZonesTotal", 2,
+     [](lua_State* L, AmberCamera2D* c) {
+         c->AllocZones(static_cast<unsigned>(ToInt(L, 2) < 0 ? 0 : ToInt(L, 2)));
+         return 0;
+     }},
     {"ZoneData", 6,
      [](lua_State* L, AmberCamera2D* c) {
-         c->SetZone(static_cast<unsigned>(Int(L, 2)), Int(L, 3), Int(L, 4), Int(L, 5), Int(L, 6));
+         c->SetZone(static_cast<unsigned>(ToInt(L, 2)), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6));
+         return 0;
      }},
     {"ZoneActivity", 3,
-     [](lua_State* L, AmberCamera2D* c) { c->SetZoneActivity(static_cast<unsigned>(Int(L, 2)), lua_toboolean(L, 3) != 0); }},
-    {"PolygonMode", 2, [](lua_State* L, AmberCamera2D* c) { c->SetPolygonMode(lua_toboolean(L, 2) != 0); }},
-    {"Rectangle", 5,
-     [](lua_State* L, AmberCamera2D* c) { c->AddPolygon(RectanglePolygon(Num(L, 2), Num(L, 3), Num(L, 4), Num(L, 5))); }},
-    {"RectangleWH", 5,
-     [](lua_State* L, AmberCamera2D* c) { c->AddPolygon(RectanglePolygon(Num(L, 2), Num(L, 3), Num(L, 4), Num(L, 5))); }},
+     [](lua_State* L, AmberCamera2D* c) {
+         c->SetZoneActivity(static_cast<unsigned>(ToInt(L, 2)), ToBool(L, 3));
+         return 0;
+     }},
+    {"PolygonMode", 2, [](lua_State* L, AmberCamera2D* c) { c->SetPolygonMode(ToBool(L, 2)); return 0; }},
+    {"Rectangle", 5, &AddRectangle},
+    {"RectangleWH", 5, &AddRectangle},
     {"NewPusher", 8,
      [](lua_State* L, AmberCamera2D* c) {
-         c->AddPusher(lua_tolstring(L, 2, nullptr), static_cast<float>(Int(L, 3)), static_cast<float>(Int(L, 4)),
-                      static_cast<float>(Int(L, 5)), static_cast<float>(Int(L, 6)), static_cast<float>(Int(L, 7)),
-                      static_cast<float>(Int(L, 8)));
+         c->AddPusher(ToText(L, 2), static_cast<float>(ToInt(L, 3)), static_cast<float>(ToInt(L, 4)),
+                      static_cast<float>(ToInt(L, 5)), static_cast<float>(ToInt(L, 6)), static_cast<float>(ToInt(L, 7)),
+                      static_cast<float>(ToInt(L, 8)));
+         return 0;
      }},
 };
 
-int Hook_Camera_GetProperty(lua_State* L)
+const Row xGetRows[] = {
+    {"Dimensions", 0,
+     [](lua_State* L, AmberCamera2D* c) {
+         ThreeDimensionReal view = c->GetDimensions();
+         lua_pushnumber(L, view.mLft);
+         lua_pushnumber(L, view.mTop);
+         lua_pushnumber(L, view.mRgt);
+         lua_pushnumber(L, view.mBot);
+         return 4;
+     },
+     luabind::kAnyCount},
+};
+
+// "CenterOnBox" with 5 arguments, or 8 with its three flags.
+int CenterOnBox(lua_State* L, AmberCamera2D* c)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Camera_GetProperty");
-    const char* name = lua_tolstring(L, 1, nullptr);
-    AmberCamera2D* camera = CameraManager::FetchActiveCamera2D();
-    if(name && !strcmp(name, "Dimensions") && camera)
-    {
-        ThreeDimensionReal view = camera->GetDimensions();
-        lua_pushnumber(L, view.mLft);
-        lua_pushnumber(L, view.mTop);
-        lua_pushnumber(L, view.mRgt);
-        lua_pushnumber(L, view.mBot);
-        return 4;
-    }
-    DebugManager::ForcePrint("Camera_GetProperty: Error, could not resolve type %s\n", name ? name : "NULL");
+    bool flags = lua_gettop(L) == 8;
+    c->CenterOnBox(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), flags && ToBool(L, 6), flags && ToBool(L, 7),
+                   flags && ToBool(L, 8));
     return 0;
 }
 
-int Hook_Camera_SetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1)
-    {
-        fprintf(stderr, "Camera_SetProperty:  Failed, invalid argument list\n");
-        return 0;
-    }
-    const char* name = lua_tolstring(L, 1, nullptr);
-    AmberCamera2D* camera = CameraManager::FetchActiveCamera2D();
-    if(name && camera)
-    {
-        if(!strcmp(name, "Polygon") && args >= 2)
-        {
-            SetPolygon(L, camera, args);
-            return 0;
-        }
-        for(const SetRow& row : xSetRows)
-        {
-            if(strcmp(row.mName, name) != 0 || row.mArgs != args) continue;
-            row.mHandler(L, camera);
-            return 0;
-        }
-    }
-    fprintf(stderr, "Camera_SetProperty:  Failed to resolve %s with %i args\n", name ? name : "NULL", args);
-    return 0;
-}
+const Row xCallRows[] = {
+    {"CenterOnTarget", 3, [](lua_State* L, AmberCamera2D* c) { c->CenterOnPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"CenterOnPlayer", 1, [](lua_State*, AmberCamera2D* c) { c->CenterOnPlayer(); return 0; }},
+    {"CenterOnBox", 5, &CenterOnBox},
+    {"CenterOnBox", 8, &CenterOnBox},
+};
 
-int Hook_Camera_CallFunc(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1)
-    {
-        fprintf(stderr, "Camera_CallFunc:  Failed, invalid argument list\n");
-        return 0;
-    }
-    const char* name = lua_tolstring(L, 1, nullptr);
-    AmberCamera2D* camera = CameraManager::FetchActiveCamera2D();
-    if(name && camera)
-    {
-        if(!strcmp(name, "CenterOnTarget") && args == 3)
-        {
-            camera->CenterOnPosition(Int(L, 2), Int(L, 3));
-            return 0;
-        }
-        if(!strcmp(name, "CenterOnPlayer") && args == 1)
-        {
-            camera->CenterOnPlayer();
-            return 0;
-        }
-        if(!strcmp(name, "CenterOnBox") && (args == 5 || args == 8))
-        {
-            bool f1 = args == 8 && lua_toboolean(L, 6);
-            bool f2 = args == 8 && lua_toboolean(L, 7);
-            bool f3 = args == 8 && lua_toboolean(L, 8);
-            camera->CenterOnBox(Int(L, 2), Int(L, 3), Int(L, 4), Int(L, 5), f1, f2, f3);
-            return 0;
-        }
-    }
-    fprintf(stderr, "Camera_CallFunc:  Failed to resolve %s with %i args\n", name ? name : "NULL", args);
-    return 0;
-}
+const auto xCamera = luabind::Fetched(&CameraManager::FetchActiveCamera2D);
+const luabind::Family<AmberCamera2D> xGetFamily("Camera_GetProperty", xGetRows, xCamera, kFamilyFlags, &kGetErrors);
+const luabind::Family<AmberCamera2D> xSetFamily("Camera_SetProperty", xSetRows, xCamera, kFamilyFlags, &kErrors);
+const luabind::Family<AmberCamera2D> xCallFamily("Camera_CallFunc", xCallRows, xCamera, kFamilyFlags, &kErrors);
+
+int Hook_Camera_GetProperty(lua_State* L) { return xGetFamily.Dispatch(L); }
+int Hook_Camera_SetProperty(lua_State* L) { return xSetFamily.Dispatch(L); }
+int Hook_Camera_CallFunc(lua_State* L) { return xCallFamily.Dispatch(L); }
 
 int Hook_Camera_SetLockingState(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("Camera_SetLockingState");
-    if(AmberCamera2D* camera = CameraManager::FetchActiveCamera2D()) camera->SetLockingState(lua_toboolean(L, 1) != 0);
+    if(AmberCamera2D* camera = CameraManager::FetchActiveCamera2D()) camera->SetLockingState(ToBool(L, 1));
     return 0;
 }
 

@@ -25,10 +25,10 @@ public:
 private:
     static void WrapHeading(float& z);
 
-    float mSpeed;
+    float mSpeed = 5.0f;
     float mMinSpeed, mMaxSpeed;
     float mRotationX, mRotationY, mRotationZ;
-    float mMouseSensitivity;
+    float mMouseSensitivity = 1.0f;
     float mLastMouseX3D, mLastMouseY3D;
-    bool mNoclip;
+    bool mNoclip = true;
 };

@@ -8,7 +8,8 @@
 
 AmberLinkedList* AmberTag::xTagList = new AmberLinkedList(true);
 
-AmberTag::AmberTag() : mValue(nullptr) { ResetString(mValue, "NULL"); }
+AmberTag::AmberTag()
+{ ResetString(mValue, "NULL"); }
 
 AmberTag::~AmberTag() { free(mValue); }
 

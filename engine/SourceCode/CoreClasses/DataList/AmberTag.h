@@ -32,5 +32,5 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    char* mValue;
+    char* mValue = nullptr;
 };

@@ -16,7 +16,8 @@ bool KeepsDuplicates(const char* name)
 }
 }
 
-DataList::DataList() : mStrictFlag(false), mErrorCode(0), mEntries(new AmberLinkedList(true))
+DataList::DataList()
+    : mEntries(new AmberLinkedList(true))
 {
     EnterLiveObject(this, ObjectKind::DataList);
 }

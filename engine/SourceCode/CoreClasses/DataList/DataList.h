@@ -55,8 +55,8 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    bool mStrictFlag;
-    uint8_t mErrorCode;
+    bool mStrictFlag = false;
+    uint8_t mErrorCode = 0;
     AmberLinkedList* mEntries;
 };
 

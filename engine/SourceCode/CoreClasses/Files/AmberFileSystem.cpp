@@ -18,15 +18,10 @@
 
 namespace fs = std::filesystem;
 
-void FileInfo::Initialize()
-{
-    mPath = nullptr;
-    mIsDirectory = false;
-    mIsRegularFile = false;
-    mLastWriteTime = 0;
-}
+void FileInfo::Initialize() { *this = {}; }
 
-AmberFileSystem::AmberFileSystem() : mTotalEntries(0), mEntries(nullptr), mIterator(0), mIsRecursive(true) {}
+AmberFileSystem::AmberFileSystem()
+{}
 
 AmberFileSystem::~AmberFileSystem() { Clear(); }
 

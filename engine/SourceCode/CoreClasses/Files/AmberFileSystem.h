@@ -9,10 +9,10 @@ struct lua_State;
 // One listed entry. The last write time is set for regular files only.
 struct FileInfo
 {
-    char* mPath;
-    bool mIsDirectory;
-    bool mIsRegularFile;
-    time_t mLastWriteTime;
+    char* mPath = nullptr;
+    bool mIsDirectory = false;
+    bool mIsRegularFile = false;
+    time_t mLastWriteTime = 0;
 
     void Initialize();
 };
@@ -63,8 +63,8 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    int mTotalEntries;
-    FileInfo** mEntries;
-    int mIterator;
-    bool mIsRecursive;
+    int mTotalEntries = 0;
+    FileInfo** mEntries = nullptr;
+    int mIterator = 0;
+    bool mIsRecursive = true;
 };

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-SafeFileWrite::SafeFileWrite(const char* target) : mFile(nullptr), mFailed(false)
+SafeFileWrite::SafeFileWrite(const char* target)
 {
     if(!target) return;
     mTarget = target;

@@ -25,6 +25,6 @@ public:
 private:
     std::string mTarget;
     std::string mTemp;
-    FILE* mFile;
-    bool mFailed;
+    FILE* mFile = nullptr;
+    bool mFailed = false;
 };

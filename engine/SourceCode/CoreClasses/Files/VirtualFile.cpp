@@ -10,9 +10,7 @@
 bool VirtualFile::xUseRAMLoading = false;
 
 VirtualFile::VirtualFile(const char* path, bool forceMemory)
-    : mIsReady(false), mIsMemoryMode(xUseRAMLoading || forceMemory), mUseOneByteForStringLengths(true), mLength(0),
-      mData(nullptr), mFile(nullptr), mCurPosition(0), mZeroLengthMeans256(false), mIsPastEnd(false),
-      mDebugFlag(false)
+    : mIsMemoryMode(xUseRAMLoading || forceMemory)
 {
     if(!path) return;
     mFile = fopen(path, "rb");

@@ -53,14 +53,14 @@ public:
 private:
     unsigned ReadPrefix();
 
-    bool mIsReady;
+    bool mIsReady = false;
     bool mIsMemoryMode;
-    bool mUseOneByteForStringLengths;
-    int32_t mLength;
-    uint8_t* mData;
-    FILE* mFile;
-    int32_t mCurPosition;
-    bool mZeroLengthMeans256;
-    bool mIsPastEnd;
-    bool mDebugFlag;
+    bool mUseOneByteForStringLengths = true;
+    int32_t mLength = 0;
+    uint8_t* mData = nullptr;
+    FILE* mFile = nullptr;
+    int32_t mCurPosition = 0;
+    bool mZeroLengthMeans256 = false;
+    bool mIsPastEnd = false;
+    bool mDebugFlag = false;
 };

@@ -54,9 +54,6 @@ void Quad(float l, float t, float r, float b, float tl, float tt, float tr, floa
 }
 
 AmberFont::AmberFont()
-    : mIsReady(false), mFace(nullptr), mCacheSpacing(3.0f), mPrecacheTexture(0), mTallestGlyph(15.0f),
-      mGlyphs(nullptr), mPrecacheWidth(0.0f), mPrecacheHeight(0.0f), mPixelHeight(60.0f), mKerningScaler(1.0f),
-      mIsBitmapMode(false), mIsFixedWidth(true), mFlipCells(false), rSheet(nullptr), mCells(nullptr)
 {
     mType = cxTypeCode;
 }

@@ -157,19 +157,19 @@ private:
     void BuildGlyphLists(int code, GlyphRecord& glyph, int outline, uint8_t flags, float lastRowTallest,
                          float widestGlyph);
 
-    bool mIsReady;
-    FT_Face mFace;
-    float mCacheSpacing;
-    uint32_t mPrecacheTexture;
-    float mTallestGlyph;
-    GlyphRecord* mGlyphs;
-    float mPrecacheWidth;
-    float mPrecacheHeight;
-    float mPixelHeight;
-    float mKerningScaler;
-    bool mIsBitmapMode;
-    bool mIsFixedWidth;
-    bool mFlipCells;
-    AmberBitmap* rSheet;
-    BitmapCharacterCell* mCells;
+    bool mIsReady = false;
+    FT_Face mFace = nullptr;
+    float mCacheSpacing = 3.0f;
+    uint32_t mPrecacheTexture = 0;
+    float mTallestGlyph = 15.0f;
+    GlyphRecord* mGlyphs = nullptr;
+    float mPrecacheWidth = 0.0f;
+    float mPrecacheHeight = 0.0f;
+    float mPixelHeight = 60.0f;
+    float mKerningScaler = 1.0f;
+    bool mIsBitmapMode = false;
+    bool mIsFixedWidth = true;
+    bool mFlipCells = false;
+    AmberBitmap* rSheet = nullptr;
+    BitmapCharacterCell* mCells = nullptr;
 };

@@ -1,23 +1,17 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 
-#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-// The active object when it is a font, else null.
-AmberFont* ActiveFont()
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    RootObject* object = library ? library->GetActiveRootObject() : nullptr;
-    if(!object || !object->IsOfType(AmberFont::cxTypeCode)) return nullptr;
-    return dynamic_cast<AmberFont*>(object);
-}
+using luabind::ToFloat;
+using luabind::ToInt;
 
-float Number(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
-int Integer(lua_State* L, int index) { return static_cast<int>(lua_tointegerx(L, index, nullptr)); }
+// The active object when it is a font, else null.
+AmberFont* ActiveFont() { return dynamic_cast<AmberFont*>(luabind::ActiveObject(AmberFont::cxTypeCode)); }
 
 // A character code as the script gave it, kept out of int overflow: values
 // far outside the tables stay far outside (and are refused there) instead of
@@ -35,8 +29,8 @@ int Hook_AmberFont_SetBitmapCharacter(lua_State* L)
     if(lua_gettop(L) < 6) return LuaArgError("AmberFont_SetBitmapCharacter");
     AmberFont* font = ActiveFont();
     if(!font) return LuaTypeError("AmberFont_SetBitmapCharacter");
-    font->SetBitmapCharacterSizes(Code(L, 1), Number(L, 2), Number(L, 3), Number(L, 4), Number(L, 5),
-                                  Integer(L, 6));
+    font->SetBitmapCharacterSizes(Code(L, 1), ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5),
+                                  ToInt(L, 6));
     return 0;
 }
 
@@ -46,8 +40,8 @@ int Hook_AmberFont_SetKerning(lua_State* L)
     if(args < 1) return LuaArgError("AmberFont_SetKerning");
     AmberFont* font = ActiveFont();
     if(!font) return LuaTypeError("AmberFont_SetKerning");
-    if(args == 1) font->SetKerningScaler(Number(L, 1));
-    else if(args == 3) font->SetKerning(Code(L, 1), Code(L, 2), Number(L, 3));
+    if(args == 1) font->SetKerningScaler(ToFloat(L, 1));
+    else if(args == 3) font->SetKerning(Code(L, 1), Code(L, 2), ToFloat(L, 3));
     return 0;
 }
 

@@ -23,13 +23,7 @@ char* CopyRange(const char* text, size_t length)
 }
 
 // ---- Segments -------------------------------------------------------------------------
-void QuillmossStringBreakpoint::Initialize()
-{
-    mImageSlot = -1;
-    mText = nullptr;
-    mYOffset = 0.0f;
-    rImage = nullptr;
-}
+void QuillmossStringBreakpoint::Initialize() { *this = {}; }
 
 float QuillmossStringBreakpoint::ComputeLength(AmberFont* font)
 {
@@ -49,7 +43,7 @@ void QuillmossStringBreakpoint::DeleteThis(void* breakpoint)
 
 // ---- The string -------------------------------------------------------------------------
 QuillmossString::QuillmossString()
-    : mSegments(new AmberLinkedList(true)), mImagesTotal(0), mImageOffsets(nullptr), mImages(nullptr)
+    : mSegments(new AmberLinkedList(true))
 {
     mType = cxTypeCode;
 }

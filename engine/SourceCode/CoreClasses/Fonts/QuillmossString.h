@@ -10,10 +10,10 @@ class AmberLinkedList;
 
 struct QuillmossStringBreakpoint
 {
-    int32_t mImageSlot;
-    char* mText;
-    float mYOffset;
-    AmberBitmap* rImage;
+    int32_t mImageSlot = -1;
+    char* mText = nullptr;
+    float mYOffset = 0.0f;
+    AmberBitmap* rImage = nullptr;
 
     void Initialize();
     float ComputeLength(AmberFont* font);
@@ -41,7 +41,7 @@ public:
 
 private:
     AmberLinkedList* mSegments;
-    int32_t mImagesTotal;
-    float* mImageOffsets;
-    AmberBitmap** mImages;
+    int32_t mImagesTotal = 0;
+    float* mImageOffsets = nullptr;
+    AmberBitmap** mImages = nullptr;
 };

@@ -7,8 +7,7 @@
 #include <strings.h>
 
 AmberLinkedList::AmberLinkedList(bool owns)
-    : mHead(nullptr), mTail(nullptr), rRandomPointer(nullptr), mListSize(0), mOwnsData(owns),
-      mCompare(&strcmp), mIteratorDepth(0), mIteratorStack(nullptr)
+    : mOwnsData(owns), mCompare(&strcmp)
 {
 }
 

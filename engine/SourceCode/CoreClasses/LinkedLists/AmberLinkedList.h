@@ -113,12 +113,12 @@ private:
     void LinkAsHead(AmberLinkedListEntry* entry);
     void* Unlink(AmberLinkedListEntry* entry);
 
-    AmberLinkedListEntry* mHead;
-    AmberLinkedListEntry* mTail;
-    AmberLinkedListEntry* rRandomPointer;
-    int32_t mListSize;
+    AmberLinkedListEntry* mHead = nullptr;
+    AmberLinkedListEntry* mTail = nullptr;
+    AmberLinkedListEntry* rRandomPointer = nullptr;
+    int32_t mListSize = 0;
     bool mOwnsData;
     NameCompareFunc mCompare;
-    int32_t mIteratorDepth;
-    IteratorRecord* mIteratorStack;
+    int32_t mIteratorDepth = 0;
+    IteratorRecord* mIteratorStack = nullptr;
 };

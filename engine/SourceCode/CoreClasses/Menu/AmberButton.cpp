@@ -20,7 +20,9 @@ void VirtualButtonExecutionPack::DeleteThis(void* pointer)
     free(pack);
 }
 
-AmberButton::AmberButton() : mLocalName(nullptr), mPriority(0), mDimensions{}, mPackList(new AmberLinkedList(true))
+AmberButton::AmberButton()
+    : mDimensions
+{}, mPackList(new AmberLinkedList(true))
 {
     ResetString(mLocalName, "Unnamed Button");
     mDimensions.Set(0.0f, 0.0f, 1.0f, 1.0f);

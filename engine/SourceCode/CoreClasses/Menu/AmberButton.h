@@ -55,8 +55,8 @@ public:
     static int LuaSetProperty(lua_State* L);
 
 protected:
-    char* mLocalName;
-    int32_t mPriority;
+    char* mLocalName = nullptr;
+    int32_t mPriority = 0;
     TwoDimensionReal mDimensions;
     AmberLinkedList* mPackList;
 };

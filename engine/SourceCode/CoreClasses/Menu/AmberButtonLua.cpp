@@ -2,51 +2,42 @@
 #include "Classes/Root/ObjectKind.h"
 #include "CoreClasses/Menu/AmberButton.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
-#include <strings.h>
 
 namespace
 {
-using ButtonHandler = void (*)(lua_State* L, AmberButton* button);
+using luabind::ToInt;
+using luabind::ToText;
 
-struct ButtonRow
+// Only an object that is a button is treated as one.
+AmberButton* ActiveButton()
 {
-    const char* mName;
-    int mArgs; // total, the name included
-    ButtonHandler mHandler;
-};
+    DataLibrary* library = DataLibrary::Fetch();
+    void* active = library ? library->GetActiveObject() : nullptr;
+    if(!active || KindOfObject(active) != ObjectKind::Button) return nullptr;
+    return static_cast<AmberButton*>(active);
+}
 
-const ButtonRow xRows[] = {
-    {"Name", 2, [](lua_State* L, AmberButton* b) { b->SetName(lua_tolstring(L, 2, nullptr)); }},
-    {"Priority", 2, [](lua_State* L, AmberButton* b) { b->SetPriority(static_cast<int>(lua_tointegerx(L, 2, nullptr))); }},
+// Rows match a name without its case and with its argument count; "Static
+// Dummy" is answered before the active object is looked at.
+const luabind::Row<AmberButton> xRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<AmberButton>, luabind::kStatic | luabind::kAnyCount},
+    {"Name", 2, [](lua_State* L, AmberButton* b) { b->SetName(ToText(L, 2)); return 0; }},
+    {"Priority", 2, [](lua_State* L, AmberButton* b) { b->SetPriority(ToInt(L, 2)); return 0; }},
     {"NewLuaExec", 4,
      [](lua_State* L, AmberButton* b) {
-         b->RegisterLuaExecPack(static_cast<int>(lua_tointegerx(L, 2, nullptr)), lua_tolstring(L, 3, nullptr),
-                                static_cast<float>(static_cast<int>(lua_tonumberx(L, 4, nullptr))));
+         b->RegisterLuaExecPack(ToInt(L, 2), ToText(L, 3), static_cast<float>(ToInt(L, 4)));
+         return 0;
      }},
 };
 
-int Hook_AmberButton_SetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("AmberButton_SetProperty");
-    const char* property = lua_tolstring(L, 1, nullptr);
-    if(property && !strcasecmp(property, "Static Dummy")) return 0;
-    DataLibrary* library = DataLibrary::Fetch();
-    void* active = library ? library->GetActiveObject() : nullptr;
-    // Only an object that is a button is treated as one.
-    if(!active || KindOfObject(active) != ObjectKind::Button) return LuaTypeError("AmberButton_SetProperty");
-    auto* button = static_cast<AmberButton*>(active);
-    for(const ButtonRow& row : xRows)
-    {
-        if(!property || strcasecmp(row.mName, property) != 0 || row.mArgs != args) continue;
-        row.mHandler(L, button);
-        return 0;
-    }
-    return LuaPropertyError("AmberButton_SetProperty", property ? property : "NULL", args);
-}
+const luabind::Family<AmberButton> xFamily("AmberButton_SetProperty", xRows, luabind::Fetched(&ActiveButton),
+                                           luabind::kNameAfterObject);
+
+int Hook_AmberButton_SetProperty(lua_State* L) { return xFamily.Dispatch(L); }
 }
 
 int AmberButton::LuaSetProperty(lua_State* L) { return Hook_AmberButton_SetProperty(L); }

@@ -3,7 +3,9 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Menu/AmberButton.h"
 
-AmberMenu::AmberMenu() : mPendingClose(false), mButtonList(new AmberLinkedList(true)) { mType = 4000; }
+AmberMenu::AmberMenu()
+    : mButtonList(new AmberLinkedList(true))
+{ mType = 4000; }
 
 AmberMenu::~AmberMenu() { delete mButtonList; }
 

@@ -18,6 +18,6 @@ public:
     AmberLinkedList* GetButtonList() { return mButtonList; }
 
 protected:
-    bool mPendingClose;
+    bool mPendingClose = false;
     AmberLinkedList* mButtonList;
 };

@@ -4,7 +4,8 @@
 
 QuillmossPerlin* QuillmossPerlin::xgStatic = nullptr;
 
-QuillmossPerlin::QuillmossPerlin() : mIsBooted(0), mSeed(0), mFrequency(0.0f), mOctaves(0), mGenerator(nullptr) {}
+QuillmossPerlin::QuillmossPerlin()
+{}
 
 QuillmossPerlin::~QuillmossPerlin() { delete mGenerator; }
 

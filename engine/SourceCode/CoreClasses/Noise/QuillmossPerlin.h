@@ -39,9 +39,9 @@ public:
     float RollClamped(float x, float y, float z);
 
 private:
-    uint8_t mIsBooted;
-    uint32_t mSeed;
-    float mFrequency; // stored; no noise call reads it
-    int32_t mOctaves; // stored; no noise call reads it
-    siv::PerlinNoise* mGenerator;
+    uint8_t mIsBooted = 0;
+    uint32_t mSeed = 0;
+    float mFrequency = 0.0f; // stored; no noise call reads it
+    int32_t mOctaves = 0; // stored; no noise call reads it
+    siv::PerlinNoise* mGenerator = nullptr;
 };

@@ -10,8 +10,7 @@
 #include <cstring>
 
 AmberPalette::AmberPalette()
-    : mTotalColors(0), mSourceColors(nullptr), mLastName(nullptr), rLastColors(nullptr),
-      mPaletteList(new AmberLinkedList(true))
+    : mPaletteList(new AmberLinkedList(true))
 {
     mPaletteList->SetCaseSensitivity(true);
 }

@@ -35,9 +35,9 @@ public:
     static constexpr int cxMaxShaderColors = 128;
 
 private:
-    int mTotalColors;
-    QuillmossColor* mSourceColors;
-    char* mLastName;
-    QuillmossColor* rLastColors;
+    int mTotalColors = 0;
+    QuillmossColor* mSourceColors = nullptr;
+    char* mLastName = nullptr;
+    QuillmossColor* rLastColors = nullptr;
     AmberLinkedList* mPaletteList;
 };

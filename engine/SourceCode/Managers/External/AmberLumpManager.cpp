@@ -50,8 +50,7 @@ void RootLump::Init(RootLump* lump)
 }
 
 AmberLumpManager::AmberLumpManager()
-    : mIsOpen(false), mOpenPath(nullptr), mVirtualFile(nullptr), mLumpsTotal(0), mLumps(nullptr),
-      mPendingLumps(new AmberLinkedList(true))
+    : mPendingLumps(new AmberLinkedList(true))
 {
     memset(mMagicBuffer, 0, sizeof(mMagicBuffer));
 }
@@ -285,6 +284,15 @@ bool AmberLumpManager::StandardSeek(const char* name, const char* type)
     }
     DebugManager::PopPrint("Finished, Header was %s\n", field);
     return true;
+}
+
+int AmberLumpManager::SeekLumpEnd(const char* name, const char* type)
+{
+    if(!StandardSeek(name, type)) return -1;
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    if(slot < 0) return -1;
+    uint64_t end = mLumps[slot].mOffset + mLumps[slot].mSize;
+    return static_cast<int>(std::min(end, static_cast<uint64_t>(mVirtualFile->GetLength())));
 }
 
 bool AmberLumpManager::SlotwiseSeek(int slot)

@@ -41,6 +41,9 @@ public:
     bool DoesLumpExist(const char* name) const;
     char* GetHeaderOf(const char* name);
     bool StandardSeek(const char* name, const char* type);
+    // StandardSeek, answering the file position where the lump ends (never
+    // past the end of the file), or -1 when the seek fails.
+    int SeekLumpEnd(const char* name, const char* type);
     bool SlotwiseSeek(int slot);
     int GetMapType(const char* name);
 
@@ -82,11 +85,11 @@ private:
     // The payload of a lump of the given type, or null (message printed).
     uint8_t* ReadPayload(const char* name, const char* type, uint32_t& length);
 
-    bool mIsOpen;
-    char* mOpenPath;
+    bool mIsOpen = false;
+    char* mOpenPath = nullptr;
     char mMagicBuffer[80];
-    VirtualFile* mVirtualFile;
-    uint32_t mLumpsTotal;
-    RootLump* mLumps;
+    VirtualFile* mVirtualFile = nullptr;
+    uint32_t mLumpsTotal = 0;
+    RootLump* mLumps = nullptr;
     AmberLinkedList* mPendingLumps;
 };

@@ -27,6 +27,14 @@ inline uint32_t ToID(lua_State* L, int index)
     if(value >= 4294967295.0) return 4294967295u;
     return static_cast<uint32_t>(value);
 }
+// A number as an int, rounded to the nearest.
+inline int ToNearestInt(lua_State* L, int index)
+{
+    double value = lua_tonumberx(L, index, nullptr);
+    if(!(value > -2147483648.0)) return std::isnan(value) ? 0 : -2147483647 - 1;
+    if(value >= 2147483647.0) return 2147483647;
+    return static_cast<int>(std::lround(value));
+}
 inline float ToFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
 inline bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
 inline const char* ToText(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }

@@ -4,8 +4,8 @@
 #include "Managers/External/LuaManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 namespace luabind
 {
@@ -13,25 +13,63 @@ namespace
 {
 constexpr int kAnyArgs = -1;
 
-inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-// FNV-1a over the case-folded bytes.
-inline uint32_t FoldedHash(const char* text, size_t length)
+// Eight bytes of text from position (which has eight bytes after it).
+inline uint64_t Word(const char* text, size_t position)
 {
-    uint32_t hash = 2166136261u;
-    for(size_t i = 0; i < length; i++)
-    {
-        hash ^= Fold(static_cast<unsigned char>(text[i]));
-        hash *= 16777619u;
-    }
-    return hash;
+    uint64_t word;
+    memcpy(&word, text + position, 8);
+    return word;
 }
 
-inline uint32_t KeyOf(uint32_t nameHash, int args)
+// The first eight bytes of a text, zero filled when it is shorter.
+inline uint64_t Head(const char* text, size_t length)
 {
-    uint32_t key = nameHash ^ (static_cast<uint32_t>(args) * 0x9E3779B1u);
-    key ^= key >> 15;
-    return key;
+    if(length >= 8) return Word(text, 0);
+    uint64_t word = 0;
+    for(size_t i = 0; i < length; i++) word |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    return word;
+}
+
+// Setting bit 5 of every byte makes the two cases of a letter one byte; it
+// joins a few other bytes too, which the full comparison then tells apart.
+constexpr uint64_t kCaseBits = 0x2020202020202020ull;
+
+// A hash that is equal for names equal without case: their length and their
+// first, middle and last eight bytes, each with the case bit set.
+inline uint32_t FoldedHash(const char* text, size_t length)
+{
+    uint64_t first = Head(text, length) | kCaseBits;
+    uint64_t middle = (length > 16 ? Word(text, length / 2 - 4) : 0) | kCaseBits;
+    uint64_t last = (length > 8 ? Word(text, length - 8) : 0) | kCaseBits;
+    uint64_t mixed = first ^ ((middle << 13) | (middle >> 51)) ^ ((last << 29) | (last >> 35)) ^ length;
+    uint64_t hash = mixed * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+inline unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+// Two texts of one length and at least eight bytes, byte for byte, a word
+// at a time (the last word may overlap the one before).
+inline bool SameWords(const char* a, const char* b, size_t length)
+{
+    for(size_t i = 0; i + 8 < length; i += 8)
+        if(Word(a, i) != Word(b, i)) return false;
+    return Word(a, length - 8) == Word(b, length - 8);
+}
+
+// Two texts of one length, equal without case (or, exactCase, with it).
+inline bool SameText(const char* a, const char* b, size_t length, bool exactCase)
+{
+    if(length >= 8)
+    {
+        if(SameWords(a, b, length)) return true;
+        if(exactCase) return false;
+    }
+    else if(exactCase)
+        return memcmp(a, b, length) == 0;
+    for(size_t i = 0; i < length; i++)
+        if(Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
+    return true;
 }
 
 std::vector<const FamilyBase*>& Registry()
@@ -64,15 +102,17 @@ void FamilyBase::Index(std::vector<RowInfo> rows)
     while(size < mRows.size() * 2) size *= 2;
     mMask = static_cast<uint32_t>(size - 1);
     mSlots.assign(size, -1);
-    mHashes.resize(mRows.size());
+    mKeys.clear();
+    mKeys.reserve(mRows.size());
     for(size_t i = 0; i < mRows.size(); i++)
     {
         const RowInfo& row = mRows[i];
-        mHashes[i] = FoldedHash(row.mName, strlen(row.mName));
-        int args = (row.mFlags & kAnyCount) ? kAnyArgs : row.mArgs;
-        // Linear probing keeps rows of one key in table order, so the first
-        // row written for a name and count is the one found.
-        uint32_t slot = KeyOf(mHashes[i], args) & mMask;
+        size_t length = strlen(row.mName);
+        mKeys.push_back({FoldedHash(row.mName, length), static_cast<uint32_t>(length),
+                         (row.mFlags & kAnyCount) ? kAnyArgs : row.mArgs, (row.mFlags & kExactCase) != 0});
+        // Linear probing from the name's slot keeps the rows of one name in
+        // table order along the probe, so the first row that fits is found.
+        uint32_t slot = mKeys[i].mHash & mMask;
         while(mSlots[slot] >= 0) slot = (slot + 1) & mMask;
         mSlots[slot] = static_cast<int32_t>(i);
     }
@@ -80,26 +120,30 @@ void FamilyBase::Index(std::vector<RowInfo> rows)
 
 int FamilyBase::Find(const char* property, size_t length, int args) const
 {
-    if(!property || mRows.empty()) return -1;
+    if(!property) return -1;
+    const Memo& memo = mMemos[(reinterpret_cast<uintptr_t>(property) >> 4) % kMemos];
+    if(memo.mText == property && memo.mArgs == args && memo.mLength == length &&
+       SameText(memo.mName, property, length, true))
+        return memo.mSlot;
+    return Search(property, length, args);
+}
+
+int FamilyBase::Search(const char* property, size_t length, int args) const
+{
     uint32_t hash = FoldedHash(property, length);
-    auto probe = [&](int key) -> int {
-        for(uint32_t slot = KeyOf(hash, key) & mMask; mSlots[slot] >= 0; slot = (slot + 1) & mMask)
-        {
-            int index = mSlots[slot];
-            const RowInfo& row = mRows[index];
-            if(mHashes[index] != hash) continue;
-            int rowArgs = (row.mFlags & kAnyCount) ? kAnyArgs : row.mArgs;
-            if(rowArgs != key) continue;
-            bool same = (row.mFlags & kExactCase) ? strcmp(row.mName, property) == 0 : strcasecmp(row.mName, property) == 0;
-            if(same) return index;
-        }
-        return -1;
-    };
-    int exact = probe(args);
-    int any = probe(kAnyArgs);
-    if(exact < 0) return any;
-    if(any < 0) return exact;
-    return std::min(exact, any);
+    for(uint32_t slot = hash & mMask; mSlots[slot] >= 0; slot = (slot + 1) & mMask)
+    {
+        int index = mSlots[slot];
+        const Key& key = mKeys[index];
+        if(key.mHash != hash || key.mLength != length) continue;
+        if(key.mArgs != args && key.mArgs != kAnyArgs) continue;
+        const char* name = mRows[index].mName;
+        if(!SameText(name, property, length, key.mExactCase)) continue;
+        if(key.mExactCase || SameText(name, property, length, true))
+            mMemos[(reinterpret_cast<uintptr_t>(property) >> 4) % kMemos] = {property, name, key.mLength, args, index};
+        return index;
+    }
+    return -1;
 }
 
 const char* FamilyBase::ReadName(lua_State* L, size_t* length) const
@@ -117,6 +161,7 @@ int FamilyBase::NoArgs(lua_State* L) const
 int FamilyBase::NoName(lua_State* L, int args) const
 {
     if(mErrors.mNoName) return mErrors.mNoName(L, mFunction, args);
+    if(mFlags & kNullName) return Unknown(L, nullptr, args);
     return LuaArgError(mFunction);
 }
 
@@ -126,10 +171,15 @@ int FamilyBase::NoObject(lua_State* L, int args) const
     return LuaTypeError(mFunction);
 }
 
+int FamilyBase::WithoutObject(lua_State* L, int args) const
+{
+    return (mFlags & kQuietWithoutObject) ? 0 : NoObject(L, args);
+}
+
 int FamilyBase::Unknown(lua_State* L, const char* property, int args) const
 {
     if(mErrors.mUnknown) return mErrors.mUnknown(L, mFunction, property, args);
-    return LuaPropertyError(mFunction, property, args);
+    return LuaPropertyError(mFunction, property ? property : "NULL", args);
 }
 
 RootObject* ActiveObject(int typeCode)
@@ -137,5 +187,11 @@ RootObject* ActiveObject(int typeCode)
     DataLibrary* library = DataLibrary::Fetch();
     if(!library || !library->IsActiveValid(typeCode)) return nullptr;
     return library->GetActiveRootObject();
+}
+
+void PushActive(RootObject* object)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(library) library->PushActiveEntity(object);
 }
 }

@@ -4,8 +4,9 @@
 // name included, handler) and a source for the object the rows act on: the
 // data library's active object checked against a type code, or a Fetch()
 // function. The kit reads the property name, finds the row through an index
-// built once (case-folded hash over name and count), looks up the object and
-// calls the handler. What differs between families is written down as flags:
+// built once (a case-folded hash of the name; the rows of one name are met in
+// table order, each checked for its count), looks up the object and calls
+// the handler. What differs between families is written down as flags:
 //
 //   on a row:    kStatic        answered without the object (before it is looked up)
 //                kAnyCount      the name matches whatever the argument count
@@ -14,6 +15,12 @@
 //                kStringNameOnly a number in argument 1 is not a name
 //                kCallWithoutObject the handlers run with a null object
 //                kQuietWithoutObject no object: return nothing, print nothing
+//                kObjectBeforeName a name that is no text is reported after the object check
+//                kObjectFirst   the object is checked before anything else, the count included
+//                kNullName      a name that is no text is reported as an unknown name
+//                               (null; the engine's reporter prints "NULL")
+//                kNameAfterObject kObjectBeforeName | kNullName: the object is
+//                               checked first, then a missing name is an unknown one
 //
 // "Static Dummy", which every family answers, is an ordinary row: flagged
 // kStatic|kAnyCount when it is answered before the type check, kAnyCount
@@ -38,6 +45,7 @@ using luaargs::ToBool;
 using luaargs::ToFloat;
 using luaargs::ToID;
 using luaargs::ToInt;
+using luaargs::ToNearestInt;
 using luaargs::ToText;
 
 enum RowFlag : unsigned
@@ -53,6 +61,10 @@ enum FamilyFlag : unsigned
     kStringNameOnly = 1u << 1,
     kCallWithoutObject = 1u << 2,
     kQuietWithoutObject = 1u << 3,
+    kObjectBeforeName = 1u << 4,
+    kObjectFirst = 1u << 5,
+    kNullName = 1u << 6,
+    kNameAfterObject = kObjectBeforeName | kNullName,
 };
 
 template <class T>
@@ -66,8 +78,9 @@ struct Row
 
 // What a family prints (and returns) when a call fails. Any entry left null
 // uses the engine's reporter: fewer than one argument and a missing name
-// report LuaArgError, no object LuaTypeError, an unmatched name
-// LuaPropertyError with the name and the argument count.
+// report LuaArgError (under kNullName a missing name goes to mUnknown as
+// null), no object LuaTypeError, an unmatched name LuaPropertyError with the
+// name and the argument count ("NULL" for a null name).
 struct Errors
 {
     int (*mNoArgs)(lua_State* L, const char* function) = nullptr;
@@ -113,16 +126,44 @@ class FamilyBase
     int NoArgs(lua_State* L) const;
     int NoName(lua_State* L, int args) const;
     int NoObject(lua_State* L, int args) const;
+    // No object: the report, or nothing for a quiet family.
+    int WithoutObject(lua_State* L, int args) const;
     int Unknown(lua_State* L, const char* property, int args) const;
 
   private:
+    int Search(const char* property, size_t length, int args) const;
+
     const char* mFunction;
     unsigned mFlags;
     Errors mErrors;
+    // What a lookup compares of a row.
+    struct Key
+    {
+        uint32_t mHash;   // folded hash of the name
+        uint32_t mLength; // of the name
+        int32_t mArgs;    // -1 for any count
+        bool mExactCase;
+    };
+
+    // A row found before, by the address of the name's text: a script
+    // calling one property passes the same Lua string each time. An entry
+    // is kept only when the text is the row's name to the letter, and is
+    // trusted only while it still is. Lua runs on one thread.
+    struct Memo
+    {
+        const char* mText = nullptr; // the script's text
+        const char* mName = nullptr; // the row's name
+        uint32_t mLength = 0;
+        int32_t mArgs = 0;
+        int32_t mSlot = -1;
+    };
+    static constexpr size_t kMemos = 8;
+
     std::vector<RowInfo> mRows;
-    std::vector<uint32_t> mHashes;  // folded name hash of each row
-    std::vector<int32_t> mSlots;    // open-addressed table of row indices, -1 empty
+    std::vector<Key> mKeys;      // one a row
+    std::vector<int32_t> mSlots; // open-addressed table of row indices by name, -1 empty
     uint32_t mMask = 0;
+    mutable Memo mMemos[kMemos];
 };
 
 // Where a family's object comes from.
@@ -150,6 +191,10 @@ Source<T> Fetched(T* (*fetch)())
 
 // The active object when it answers the type code, as a T (null otherwise).
 RootObject* ActiveObject(int typeCode);
+
+// Makes the object (null: none) the active one, on top of the data
+// library's stack, for rows that hand a script the object they made or found.
+void PushActive(RootObject* object);
 
 template <class T>
 class Family : public FamilyBase
@@ -180,20 +225,26 @@ class Family : public FamilyBase
     int Dispatch(lua_State* L) const
     {
         int args = lua_gettop(L);
+        if((Flags() & kObjectFirst) && Lacks(Object())) return WithoutObject(L, args);
         if(args < 1) return NoArgs(L);
         size_t length = 0;
         const char* property = ReadName(L, &length);
-        if(!property) return NoName(L, args);
+        if(!property)
+        {
+            if((Flags() & kObjectBeforeName) && Lacks(Object())) return WithoutObject(L, args);
+            return NoName(L, args);
+        }
         int slot = Find(property, length, args);
         if(slot >= 0 && (mTable[slot].mFlags & kStatic)) return mTable[slot].mHandler(L, nullptr);
         T* object = Object();
-        if(!object && !(Flags() & kCallWithoutObject))
-            return (Flags() & kQuietWithoutObject) ? 0 : NoObject(L, args);
+        if(Lacks(object)) return WithoutObject(L, args);
         if(slot < 0) return Unknown(L, property, args);
         return mTable[slot].mHandler(L, object);
     }
 
   private:
+    bool Lacks(const T* object) const { return !object && !(Flags() & kCallWithoutObject); }
+
     const Row<T>* mTable;
     Source<T> mSource;
 };

@@ -36,10 +36,8 @@ void TarballEntry::DeleteThis(void* pointer)
 }
 
 LuaManager::LuaManager()
-    : mLuaState(nullptr), mTotalArgs(0), mNextArgSlot(0), mArguments(nullptr), mCallStack(new AmberLinkedList(true)),
-      mIsTarballMode(false), mTarballEntriesTotal(0), mTarballEntries(nullptr),
-      mMacroArguments(new AmberLinkedList(true)), mMacros(new AmberLinkedList(true)), mAltDirectoryFrom(nullptr),
-      mAltDirectoryTo(nullptr), mTimers(new AmberLinkedList(true)), mNextLoadFromDrive(false)
+    : mCallStack(new AmberLinkedList(true)), mMacroArguments(new AmberLinkedList(true)),
+      mMacros(new AmberLinkedList(true)), mTimers(new AmberLinkedList(true))
 {
     mMacros->SetCaseSensitivity(false);
     mLuaState = luaL_newstate();
@@ -185,7 +183,8 @@ int CompileTarballEntry(lua_State* L, TarballEntry* entry, std::string& error)
     int top = lua_gettop(L);
     LuaManager::xIsFirstReaderCall = true;
     LuaManager::xLastDumpedSize = entry->mSourceSize;
-    int status = lua_load(L, &LuaManager::ReaderFunction, entry->mSource, "Tarball Chunk", "t");
+    std::string chunkName = std::string("@") + (entry->mPath ? entry->mPath : "Tarball Chunk");
+    int status = lua_load(L, &LuaManager::ReaderFunction, entry->mSource, chunkName.c_str(), "t");
     if(status == LUA_OK)
     {
         LuaManager::xIsFirstWriterCall = true;
@@ -282,7 +281,6 @@ bool LuaManager::LoadFromArchive(const char* path, bool& handled)
         return true;
     }
 
-    const char* chunkName = "Tarball Chunk";
     if(!found->mCompiledData)
     {
         std::string error;
@@ -292,11 +290,12 @@ bool LuaManager::LoadFromArchive(const char* path, bool& handled)
             if(!xFailSilently) fprintf(stderr, "Lua Error %i during Loading: %s\n", status, error.c_str());
             return false;
         }
-        chunkName = "Compiled Chunk";
     }
     xIsFirstReaderCall = true;
     xLastDumpedSize = found->mCompiledSize;
-    int status = lua_load(mLuaState, &LuaManager::ReaderFunction, found->mCompiledData, chunkName, "b");
+    // A binary chunk keeps the source name it was compiled under (the path).
+    std::string chunkName = std::string("@") + found->mPath;
+    int status = lua_load(mLuaState, &LuaManager::ReaderFunction, found->mCompiledData, chunkName.c_str(), "b");
     if(status != LUA_OK)
     {
         if(!xFailSilently)
@@ -381,18 +380,47 @@ bool LuaManager::CompileLuaFile(const char* source)
     return true;
 }
 
+namespace
+{
+// Message handler of a script run: the error with Lua's stack traceback.
+int AddTraceback(lua_State* L)
+{
+    const char* message = lua_tostring(L, 1);
+    luaL_traceback(L, L, message ? message : "(error object is not a string)", 1);
+    return 1;
+}
+}
+
+void LuaManager::PrintCallStack()
+{
+    int depth = mCallStack ? mCallStack->GetListSize() : 0;
+    if(depth <= 0) return;
+    fprintf(stderr, " Engine script stack:");
+    for(int i = 0; i < depth; i++)
+    {
+        const char* path = GetCallStack(i);
+        fprintf(stderr, "%s %s", i ? " <" : "", path && path[0] ? path : "(passed chunk)");
+    }
+    fprintf(stderr, "\n");
+}
+
 bool LuaManager::ExecuteLoadedFile()
 {
-    int status = lua_pcall(mLuaState, 0, 0, 0);
-    PopCallStack();
-    if(status == LUA_OK) return true;
-    if(!xFailSilently)
+    // The handler goes under the chunk so the error keeps the stack it was raised in.
+    lua_pushcfunction(mLuaState, &AddTraceback);
+    lua_insert(mLuaState, -2);
+    int handler = lua_gettop(mLuaState) - 1;
+    int status = lua_pcall(mLuaState, 0, 0, handler);
+    if(status != LUA_OK && !xFailSilently)
     {
         const char* error = lua_tostring(mLuaState, -1);
         fprintf(stderr, "Lua Error during Execution A: %s\n", error ? error : "unknown error");
+        PrintCallStack();
     }
-    lua_pop(mLuaState, 1);
-    return false;
+    PopCallStack();
+    if(status != LUA_OK) lua_pop(mLuaState, 1);
+    lua_remove(mLuaState, handler);
+    return status == LUA_OK;
 }
 
 void LuaManager::ExecuteLuaFile(const char* path)
@@ -680,12 +708,30 @@ const char* RunningScript()
     const char* path = manager ? manager->GetCallStack(0) : nullptr;
     return path ? path : "No Script";
 }
+
+// " [file:line]" of the script line that called the engine function being
+// run, or "" outside a script file.
+std::string CallerLocation()
+{
+    LuaManager* manager = LuaManager::Fetch();
+    lua_State* L = manager ? manager->GetLuaState() : nullptr;
+    if(!L) return std::string();
+    lua_Debug frame;
+    for(int level = 0; level < 16 && lua_getstack(L, level, &frame); level++)
+    {
+        if(!lua_getinfo(L, "Sl", &frame) || frame.currentline <= 0) continue;
+        // Only script files have a place to name; a chunk run from a string has none.
+        if(!frame.source || frame.source[0] != '@') return std::string();
+        return " [" + std::string(frame.source + 1) + ":" + std::to_string(frame.currentline) + "]";
+    }
+    return std::string();
+}
 }
 
 int LuaArgError(const char* name)
 {
     if(!name || LuaManager::xFailSilently) return 0;
-    fprintf(stderr, "%s: Failed, invalid argument list. %s.\n", name, RunningScript());
+    fprintf(stderr, "%s: Failed, invalid argument list. %s.%s\n", name, RunningScript(), CallerLocation().c_str());
     return 0;
 }
 
@@ -699,14 +745,16 @@ int LuaArgError(const char* name, lua_State* L)
 int LuaArgError(const char* name, const char* text, int n)
 {
     if(!name || LuaManager::xFailSilently) return 0;
-    fprintf(stderr, "%s: Failed, invalid argument list. %s %i - %s.\n", name, text ? text : "", n, RunningScript());
+    fprintf(stderr, "%s: Failed, invalid argument list. %s %i - %s.%s\n", name, text ? text : "", n, RunningScript(),
+            CallerLocation().c_str());
     return 0;
 }
 
 int LuaTypeError(const char* name)
 {
     if(!name || LuaManager::xFailSilently) return 0;
-    fprintf(stderr, "%s: Failed, rActiveObject was wrong type, or NULL. %s\n", name, RunningScript());
+    fprintf(stderr, "%s: Failed, rActiveObject was wrong type, or NULL. %s%s\n", name, RunningScript(),
+            CallerLocation().c_str());
     return 0;
 }
 
@@ -720,13 +768,15 @@ int LuaTypeError(const char* name, lua_State* L)
 int LuaPropertyError(const char* name, const char* property, int args)
 {
     if(!name || !property || LuaManager::xFailSilently) return 0;
-    fprintf(stderr, "%s: Failed, cannot resolve %s with %i args. %s.\n", name, property, args, RunningScript());
+    fprintf(stderr, "%s: Failed, cannot resolve %s with %i args. %s.%s\n", name, property, args, RunningScript(),
+            CallerLocation().c_str());
     return 0;
 }
 
 int LuaPropertyNoMatchError(const char* name, const char* property)
 {
     if(!name || !property) return 0;
-    fprintf(stderr, "%s: Failed, %s does not match any property. %s.\n", name, property, RunningScript());
+    fprintf(stderr, "%s: Failed, %s does not match any property. %s.%s\n", name, property, RunningScript(),
+            CallerLocation().c_str());
     return 0;
 }

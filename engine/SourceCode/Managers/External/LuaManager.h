@@ -34,6 +34,8 @@ public:
     void PushCallStack(const char* path);
     void PopCallStack();
     const char* GetCallStack(int depth);
+    // Prints the scripts being run, innermost first, to standard error.
+    void PrintCallStack();
 
     // Loading and running.
     bool LoadLuaFile(const char* path);
@@ -86,20 +88,20 @@ private:
     bool LoadFromArchive(const char* path, bool& handled);
     void ClearTarball();
 
-    lua_State* mLuaState;
-    int mTotalArgs;
-    int mNextArgSlot;
-    char** mArguments;
+    lua_State* mLuaState = nullptr;
+    int mTotalArgs = 0;
+    int mNextArgSlot = 0;
+    char** mArguments = nullptr;
     AmberLinkedList* mCallStack;
-    bool mIsTarballMode;
-    int mTarballEntriesTotal;
-    TarballEntry** mTarballEntries;
+    bool mIsTarballMode = false;
+    int mTarballEntriesTotal = 0;
+    TarballEntry** mTarballEntries = nullptr;
     AmberLinkedList* mMacroArguments;
     AmberLinkedList* mMacros;
-    char* mAltDirectoryFrom;
-    char* mAltDirectoryTo;
+    char* mAltDirectoryFrom = nullptr;
+    char* mAltDirectoryTo = nullptr;
     AmberLinkedList* mTimers;
-    bool mNextLoadFromDrive;
+    bool mNextLoadFromDrive = false;
 };
 
 // Registers a table of Lua functions as globals.

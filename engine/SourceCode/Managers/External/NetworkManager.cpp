@@ -3,7 +3,9 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 
-NetworkManager::NetworkManager() : mSocketList(new AmberLinkedList(true)), mCompanionFlag(0), mReservedA(0), mReservedB(0) {}
+NetworkManager::NetworkManager()
+    : mSocketList(new AmberLinkedList(true))
+{}
 
 NetworkManager::~NetworkManager()
 {

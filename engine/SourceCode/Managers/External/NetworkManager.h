@@ -28,7 +28,7 @@ public:
 
 private:
     AmberLinkedList* mSocketList;
-    int32_t mCompanionFlag;
-    int32_t mReservedA;
-    int32_t mReservedB;
+    int32_t mCompanionFlag = 0;
+    int32_t mReservedA = 0;
+    int32_t mReservedB = 0;
 };

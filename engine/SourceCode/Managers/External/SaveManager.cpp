@@ -32,7 +32,9 @@ const char* const SaveManager::cxSavedControls[9] = {"Up",  "Left",   "Down",   
 
 SaveManager* SaveManager::Fetch() { return Global::Shared()->mSaveManager; }
 
-SaveManager::SaveManager() : mSavegameName(nullptr), mSavegamePath(nullptr), rWriterSlots{nullptr, nullptr}
+SaveManager::SaveManager()
+    : rWriterSlots
+{nullptr, nullptr}
 {
     ResetString(mSavegameName, "Sample Game");
     ResetString(mSavegamePath, "Saves/Sample.alf");

@@ -96,7 +96,7 @@ private:
     // first when the game has none yet (a fresh copy has no Saves folder).
     static bool WriteSaveBytes(const char* path, const void* bytes, size_t length);
 
-    char* mSavegameName;
-    char* mSavegamePath;
+    char* mSavegameName = nullptr;
+    char* mSavegamePath = nullptr;
     void* rWriterSlots[2];
 };

@@ -5,7 +5,7 @@
 #include "Global/Global.h"
 
 CameraManager::CameraManager()
-    : mCameraList(new AmberLinkedList(true)), rActive2D(nullptr), rActive3D(nullptr), mCameraNotFound(false)
+    : mCameraList(new AmberLinkedList(true))
 {
     PreserveCameraActivity();
 }

@@ -40,7 +40,7 @@ public:
 
 private:
     AmberLinkedList* mCameraList;
-    AmberCamera2D* rActive2D;
-    AmberCamera3D* rActive3D;
-    bool mCameraNotFound;
+    AmberCamera2D* rActive2D = nullptr;
+    AmberCamera3D* rActive3D = nullptr;
+    bool mCameraNotFound = false;
 };

@@ -21,7 +21,7 @@ RootEvent* EventAt(AmberLinkedList* list, int slot) { return static_cast<RootEve
 // ---- ParallelScriptPack ---------------------------------------------------------------------
 void ParallelScriptPack::Initialize()
 {
-    mScriptPath = nullptr;
+    *this = {};
     mEventList = new AmberLinkedList(true);
 }
 
@@ -36,9 +36,7 @@ void ParallelScriptPack::DeleteThis(void* pack)
 
 // ---- CutsceneManager ------------------------------------------------------------------------
 CutsceneManager::CutsceneManager()
-    : mMainQueue(new AmberLinkedList(true)), mIsUpdating(false), mDropRequested(false),
-      mDeferredQueue(new AmberLinkedList(true)), mDropList(nullptr), mClearAllRequest(false),
-      mSuspendThisRequest(false), mDeleteThisRequest(false), rActivePack(nullptr),
+    : mMainQueue(new AmberLinkedList(true)), mDeferredQueue(new AmberLinkedList(true)),
       mRunningPacks(new AmberLinkedList(true)), mSuspendedPacks(new AmberLinkedList(true)),
       mDroppedPacks(new AmberLinkedList(true))
 {

@@ -16,7 +16,7 @@ class RootEvent;
 // One parallel script: its path and its own owning event list.
 struct ParallelScriptPack
 {
-    char* mScriptPath;
+    char* mScriptPath = nullptr;
     AmberLinkedList* mEventList;
 
     void Initialize();
@@ -71,14 +71,14 @@ private:
     static bool MoveEntry(AmberLinkedList* from, AmberLinkedList* to, const char* name, void* data);
 
     AmberLinkedList* mMainQueue;
-    bool mIsUpdating;
-    bool mDropRequested;
+    bool mIsUpdating = false;
+    bool mDropRequested = false;
     AmberLinkedList* mDeferredQueue;
-    AmberLinkedList* mDropList;
-    bool mClearAllRequest;
-    bool mSuspendThisRequest;
-    bool mDeleteThisRequest;
-    ParallelScriptPack* rActivePack;
+    AmberLinkedList* mDropList = nullptr;
+    bool mClearAllRequest = false;
+    bool mSuspendThisRequest = false;
+    bool mDeleteThisRequest = false;
+    ParallelScriptPack* rActivePack = nullptr;
     AmberLinkedList* mRunningPacks;
     AmberLinkedList* mSuspendedPacks;
     AmberLinkedList* mDroppedPacks;

@@ -7,6 +7,7 @@
 #include "Classes/Events/RootEvent.h"
 #include "Classes/Events/TimerEvent.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
@@ -14,6 +15,8 @@
 
 namespace
 {
+using luabind::ToText;
+
 bool Is(const char* text, const char* word) { return text && strcasecmp(text, word) == 0; }
 
 RootEvent* MakeEvent(const char* kind)
@@ -56,30 +59,31 @@ int Hook_Cutscene_CreateEvent(lua_State* L)
     return 0;
 }
 
-int Hook_Cutscene_HandleParallel(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("Cutscene_HandleParallel");
-    CutsceneManager* manager = CutsceneManager::Fetch();
-    if(!manager) return 0;
-    const char* command = lua_tolstring(L, 1, nullptr);
-    const char* name = args >= 2 ? lua_tolstring(L, 2, nullptr) : nullptr;
-    if(Is(command, "Create") && args == 3)
-        manager->CreateParallelScript(name, lua_tolstring(L, 3, nullptr));
-    else if(Is(command, "Suspend") && args == 2)
-        manager->SuspendParallelScript(name);
-    else if(Is(command, "Unsuspend") && args == 2)
-        manager->UnsuspendParallelScript(name);
-    else if(Is(command, "Remove") && args == 2)
-        manager->RemoveParallelScript(name);
-    else if(Is(command, "ClearAll") && args == 1)
-        manager->ClearParallelScripts();
-    else if(Is(command, "SUSPENDTHIS") && args == 1)
-        manager->SuspendActiveScript();
-    else if(Is(command, "DELETETHIS") && args == 1)
-        manager->RemoveActiveScript();
-    return 0;
-}
+// Cutscene_HandleParallel(command, ...): commands match without their case
+// and with their argument count. Only a call without arguments is reported;
+// anything else it does not know, or any call with no manager, is passed
+// over quietly.
+using Row = luabind::Row<CutsceneManager>;
+
+const Row cxParallelRows[] = {
+    {"Create", 3, [](lua_State* L, CutsceneManager* m) { m->CreateParallelScript(ToText(L, 2), ToText(L, 3)); return 0; }},
+    {"Suspend", 2, [](lua_State* L, CutsceneManager* m) { m->SuspendParallelScript(ToText(L, 2)); return 0; }},
+    {"Unsuspend", 2, [](lua_State* L, CutsceneManager* m) { m->UnsuspendParallelScript(ToText(L, 2)); return 0; }},
+    {"Remove", 2, [](lua_State* L, CutsceneManager* m) { m->RemoveParallelScript(ToText(L, 2)); return 0; }},
+    {"ClearAll", 1, [](lua_State*, CutsceneManager* m) { m->ClearParallelScripts(); return 0; }},
+    {"SUSPENDTHIS", 1, [](lua_State*, CutsceneManager* m) { m->SuspendActiveScript(); return 0; }},
+    {"DELETETHIS", 1, [](lua_State*, CutsceneManager* m) { m->RemoveActiveScript(); return 0; }},
+};
+
+int Quiet(lua_State*, const char*, const char*, int) { return 0; }
+const luabind::Errors cxParallelErrors = {nullptr, nullptr, nullptr, &Quiet};
+
+const luabind::Family<CutsceneManager> cxParallelFamily("Cutscene_HandleParallel", cxParallelRows,
+                                                        luabind::Fetched(&CutsceneManager::Fetch),
+                                                        luabind::kQuietWithoutObject | luabind::kNameAfterObject,
+                                                        &cxParallelErrors);
+
+int Hook_Cutscene_HandleParallel(lua_State* L) { return cxParallelFamily.Dispatch(L); }
 
 const luaL_Reg cxHooks[] = {
     {"Cutscene_CreateEvent", &Hook_Cutscene_CreateEvent},

@@ -22,10 +22,7 @@
 #include <strings.h>
 
 EntityManager::EntityManager()
-    : mPendingClear(false), mIsScriptIterating(false), mPlayer(new PlayerPony()), mLastRegisteredID(0),
-      mEntityList(new AmberLinkedList(true)), mSpecialLists(new AmberLinkedList(true)), mTurnCount(0),
-      rActingEntity(nullptr), rLastPlayer(nullptr), mTurnControlScript(nullptr), mTitleRebuildToggle(1),
-      mCleanerScript(nullptr)
+    : mPlayer(new PlayerPony()), mEntityList(new AmberLinkedList(true)), mSpecialLists(new AmberLinkedList(true))
 {
     mEntityList->AddElementAsTail("Player", mPlayer, &EntityManager::PreserveThis);
 }

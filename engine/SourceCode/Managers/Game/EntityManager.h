@@ -66,22 +66,22 @@ public:
     Actor* GetLastPlayerEntity();
     void Reset(const char* packName) override;
 
-    bool mPendingClear;
+    bool mPendingClear = false;
 
     // Script iteration over the entity list (EM_PushIterator and friends).
-    bool mIsScriptIterating;
+    bool mIsScriptIterating = false;
 
     static void HookToLuaState(lua_State* L);
 
 private:
     PlayerPony* mPlayer;
-    uint32_t mLastRegisteredID;
+    uint32_t mLastRegisteredID = 0;
     AmberLinkedList* mEntityList;
     AmberLinkedList* mSpecialLists;
-    int32_t mTurnCount;
-    RootEntity* rActingEntity;
-    Actor* rLastPlayer;
-    char* mTurnControlScript;
-    uint8_t mTitleRebuildToggle;
-    char* mCleanerScript;
+    int32_t mTurnCount = 0;
+    RootEntity* rActingEntity = nullptr;
+    Actor* rLastPlayer = nullptr;
+    char* mTurnControlScript = nullptr;
+    uint8_t mTitleRebuildToggle = 1;
+    char* mCleanerScript = nullptr;
 };

@@ -28,9 +28,8 @@ float MapManager::xCandidateAlpha = 1.0f;
 int32_t MapManager::xIncrementor = 1;
 
 MapManager::MapManager()
-    : mBackToTitle(false), mActiveLevel(nullptr), mMenuStack(new AmberLinkedList(true)), mIsShowingGallery(0),
-      mGalleryMenu(new GalleryMenu()), mIsOverlayActive(0), mIsFading(0), mFadeTimer(0),
-      mOverlayColor{1.0f, 1.0f, 1.0f, 0.5f}, mAdventureCombat(nullptr), mAdventureInventory(new AdventureInventory()),
+    : mMenuStack(new AmberLinkedList(true)), mGalleryMenu(new GalleryMenu()), mOverlayColor
+{1.0f, 1.0f, 1.0f, 0.5f}, mAdventureCombat(nullptr), mAdventureInventory(new AdventureInventory()),
       mWorldDialogue(new WorldDialogue()), mIsShaking(0), mShakePower(0.0f), mShakeTicksLeft(0), mShakeTicksTotal(1),
       mPendingScript(nullptr)
 {

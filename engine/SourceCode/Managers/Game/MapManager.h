@@ -78,7 +78,7 @@ public:
     void Render() override;
     void Reset(const char* packName) override;
 
-    bool mBackToTitle;
+    bool mBackToTitle = false;
 
     static uint8_t xOnlyOneGame;
     static uint8_t xDontRenderExtras;
@@ -93,13 +93,13 @@ private:
     void RenderOwned(bool drawLevel);
     void DrawBackground(const char* path, float alpha);
 
-    RootLevel* mActiveLevel;
+    RootLevel* mActiveLevel = nullptr;
     AmberLinkedList* mMenuStack;
-    uint8_t mIsShowingGallery;
+    uint8_t mIsShowingGallery = 0;
     GalleryMenu* mGalleryMenu;
-    uint8_t mIsOverlayActive;
-    uint8_t mIsFading;
-    int32_t mFadeTimer;
+    uint8_t mIsOverlayActive = 0;
+    uint8_t mIsFading = 0;
+    int32_t mFadeTimer = 0;
     float mOverlayColor[4];
     AdvCombat* mAdventureCombat;
     AdventureInventory* mAdventureInventory;

@@ -7,8 +7,7 @@
 #include <GL/gl.h>
 
 TransitionManager::TransitionManager()
-    : mOwnsExecutor(false), mExecutor(nullptr), mState(Idle), mFadeLevel(0.0f), mFadeOutSpeed(0.1f), mFadeInSpeed(0.1f),
-      mCapturedTexture(0)
+    : mState(Idle)
 {
 }
 

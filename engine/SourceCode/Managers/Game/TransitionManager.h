@@ -41,11 +41,11 @@ public:
 private:
     void DeleteCapture();
 
-    bool mOwnsExecutor;
-    RootExecutor* mExecutor;
+    bool mOwnsExecutor = false;
+    RootExecutor* mExecutor = nullptr;
     int32_t mState;
-    float mFadeLevel;
-    float mFadeOutSpeed;
-    float mFadeInSpeed;
-    uint32_t mCapturedTexture;
+    float mFadeLevel = 0.0f;
+    float mFadeOutSpeed = 0.1f;
+    float mFadeInSpeed = 0.1f;
+    uint32_t mCapturedTexture = 0;
 };

@@ -1,42 +1,56 @@
 // The TM_ family.
 #include "Classes/Root/RootExecutor.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/TransitionManager.h"
 
 #include <cstdio>
-#include <cstring>
 #include <lua.hpp>
 
 namespace
 {
+using luabind::ToFloat;
+
+// Rows match a name with its case; the family words an unknown name its own
+// way. "FadeSpeeds" does nothing without a manager.
+using Row = luabind::Row<TransitionManager>;
+constexpr unsigned kFamilyFlags = luabind::kCaseSensitive | luabind::kCallWithoutObject | luabind::kNameAfterObject;
+
+int Unresolved(lua_State*, const char* function, const char* property, int args)
+{
+    fprintf(stderr, "%s: Error, cannot resolve %s with %i args\n", function, property ? property : "NULL", args);
+    return 0;
+}
+const luabind::Errors xErrors = {nullptr, nullptr, nullptr, &Unresolved};
+
+const Row xSetupRows[] = {
+    {"MapTarget", 0, &luabind::Nothing<TransitionManager>, luabind::kAnyCount},
+};
+
+const Row xExecutorRows[] = {
+    {"FadeSpeeds", 3,
+     [](lua_State* L, TransitionManager* transitions) {
+         if(transitions) transitions->SetFadeSpeeds(ToFloat(L, 2), ToFloat(L, 3));
+         return 0;
+     }},
+    {"Sample", 0, &luabind::Nothing<TransitionManager>, luabind::kAnyCount},
+};
+
+const luabind::Family<TransitionManager> xSetupFamily("TM_SetupTransition", xSetupRows,
+                                                      luabind::Fetched(&TransitionManager::Fetch), kFamilyFlags, &xErrors);
+const luabind::Family<TransitionManager> xExecutorFamily("TM_ExecutorSetProperty", xExecutorRows,
+                                                         luabind::Fetched(&TransitionManager::Fetch), kFamilyFlags,
+                                                         &xErrors);
+
+// The script pops the active object after it, whatever the answer.
 int Hook_TM_SetupTransition(lua_State* L)
 {
     if(DataLibrary::Fetch()) DataLibrary::Fetch()->PushActiveEntity();
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("TM_SetupTransition");
-    const char* kind = lua_tolstring(L, 1, nullptr);
-    if(kind && !strcmp(kind, "MapTarget")) return 0;
-    fprintf(stderr, "TM_SetupTransition: Error, cannot resolve %s with %i args\n", kind ? kind : "NULL", args);
-    return 0;
+    return xSetupFamily.Dispatch(L);
 }
 
-int Hook_TM_ExecutorSetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("TM_ExecutorSetProperty");
-    const char* property = lua_tolstring(L, 1, nullptr);
-    if(property && !strcmp(property, "FadeSpeeds") && args == 3)
-    {
-        if(TransitionManager::Fetch())
-            TransitionManager::Fetch()->SetFadeSpeeds(static_cast<float>(lua_tonumberx(L, 2, nullptr)),
-                                                      static_cast<float>(lua_tonumberx(L, 3, nullptr)));
-        return 0;
-    }
-    if(property && !strcmp(property, "Sample")) return 0;
-    fprintf(stderr, "TM_ExecutorSetProperty: Error, cannot resolve %s with %i args\n", property ? property : "NULL", args);
-    return 0;
-}
+int Hook_TM_ExecutorSetProperty(lua_State* L) { return xExecutorFamily.Dispatch(L); }
 
 int Hook_TM_ExecTransition(lua_State* L)
 {

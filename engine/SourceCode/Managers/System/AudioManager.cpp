@@ -1,10 +1,10 @@
 #include "Managers/System/AudioManager.h"
 
-#include "AudioMixer.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
+#include "Managers/System/AudioBackend.h"
 #include "Managers/System/AudioPackage.h"
 
 #include <cstdio>
@@ -25,12 +25,11 @@ float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 AudioManager::AudioManager()
     : mMusicList(new AmberLinkedList(true)), mSoundList(new AmberLinkedList(true)),
-      mRandomSoundList(new AmberLinkedList(true)), rPlayingMusic(nullptr), mVoicePackage(nullptr),
-      rLastPackage(nullptr), mOpenedDevice(false)
+      mRandomSoundList(new AmberLinkedList(true))
 {
     if(xBlockAllAudio) return;
-    // The mixer's device needs no window; it opens SDL's default output.
-    if(!quillaudio::Mixer::Shared().OpenDevice())
+    // The backend's device needs no window; it opens the default output.
+    if(!Audio().OpenDevice())
     {
         fprintf(stderr, "AudioManager:  Error booting sound system!\n");
         xBlockAllAudio = true;
@@ -49,7 +48,7 @@ AudioManager::~AudioManager()
     delete mSoundList;
     delete mRandomSoundList;
     delete mVoicePackage;
-    if(mOpenedDevice) quillaudio::Mixer::Shared().CloseDevice();
+    if(mOpenedDevice) Audio().CloseDevice();
 }
 
 AudioManager* AudioManager::Fetch() { return Global::Shared()->mAudioManager; }

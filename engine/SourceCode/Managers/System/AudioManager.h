@@ -8,10 +8,6 @@
 struct lua_State;
 class AmberLinkedList;
 class AudioPackage;
-namespace quillaudio
-{
-class Mixer;
-}
 
 class AudioManager
 {
@@ -82,7 +78,7 @@ public:
 
     // Music loop points: runs on the mixing thread when a stream reaches its
     // loop end and moves it to the byte position `user` points to.
-    static void LoopCallback(quillaudio::Mixer& mixer, uint32_t sync, uint32_t channel, void* user);
+    static void LoopCallback(uint32_t sync, uint32_t channel, uint32_t data, void* user);
 
 private:
     AudioPackage* SwitchMusicTo(const char* name);
@@ -92,8 +88,8 @@ private:
     AmberLinkedList* mMusicList;
     AmberLinkedList* mSoundList;
     AmberLinkedList* mRandomSoundList;
-    AudioPackage* rPlayingMusic;
-    AudioPackage* mVoicePackage;
-    AudioPackage* rLastPackage;
-    bool mOpenedDevice;
+    AudioPackage* rPlayingMusic = nullptr;
+    AudioPackage* mVoicePackage = nullptr;
+    AudioPackage* rLastPackage = nullptr;
+    bool mOpenedDevice = false;
 };

@@ -1,17 +1,18 @@
 #include "Managers/System/AudioManager.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioPackage.h"
 
 #include <lua.hpp>
 
 #include <cstring>
-#include <strings.h>
 
 namespace
 {
-const char* Text(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
-float Number(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
+using luabind::ToFloat;
+using luabind::ToInt;
+using luabind::ToText;
 
 // AudioManager_Register(name, kind, mode, path [, loop start, loop end])
 int Hook_AudioManager_Register(lua_State* L)
@@ -20,14 +21,14 @@ int Hook_AudioManager_Register(lua_State* L)
     if(args < 4) return LuaArgError("AudioManager_Register");
     AudioManager* manager = AudioManager::Fetch();
     if(!manager) return 0;
-    const char* name = Text(L, 1);
-    const char* kind = Text(L, 2);
-    const char* mode = Text(L, 3);
-    const char* path = Text(L, 4);
+    const char* name = ToText(L, 1);
+    const char* kind = ToText(L, 2);
+    const char* mode = ToText(L, 3);
+    const char* path = ToText(L, 4);
 
     if(kind && !strcmp(kind, "AsRandomSound"))
     {
-        manager->RegisterRandomSound(name, static_cast<int>(lua_tointegerx(L, 3, nullptr)));
+        manager->RegisterRandomSound(name, ToInt(L, 3));
         return 0;
     }
     bool isMusic = kind && !strcmp(kind, "AsMusic");
@@ -47,7 +48,7 @@ int Hook_AudioManager_Register(lua_State* L)
         package->SetGlobalVolume(AudioManager::xMusicVolume);
         manager->RegisterMusic(name, package);
         if(!name) delete package;
-        else if(args > 5) package->AddLoop(Number(L, 5), Number(L, 6));
+        else if(args > 5) package->AddLoop(ToFloat(L, 5), ToFloat(L, 6));
     }
     else
     {
@@ -62,21 +63,21 @@ int Hook_AudioManager_Register(lua_State* L)
 int Hook_AudioManager_PlayMusic(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlayMusic");
-    if(AudioManager* manager = AudioManager::Fetch()) manager->PlayMusic(Text(L, 1));
+    if(AudioManager* manager = AudioManager::Fetch()) manager->PlayMusic(ToText(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_PlaySound(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlaySound");
-    if(AudioManager* manager = AudioManager::Fetch()) manager->PlaySound(Text(L, 1));
+    if(AudioManager* manager = AudioManager::Fetch()) manager->PlaySound(ToText(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_PlaySpeech(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlaySpeech");
-    if(AudioManager* manager = AudioManager::Fetch()) manager->PlaySpeech(Text(L, 1));
+    if(AudioManager* manager = AudioManager::Fetch()) manager->PlaySpeech(ToText(L, 1));
     return 0;
 }
 
@@ -90,87 +91,67 @@ int Hook_AudioManager_StopMusic(lua_State* L)
 int Hook_AudioManager_FadeMusic(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("AudioManager_FadeMusic");
-    if(AudioManager* manager = AudioManager::Fetch()) manager->FadeMusic(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
+    if(AudioManager* manager = AudioManager::Fetch()) manager->FadeMusic(ToInt(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_StopSound(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("AudioManager_StopSound");
-    if(AudioManager* manager = AudioManager::Fetch()) manager->StopSound(Text(L, 1));
+    if(AudioManager* manager = AudioManager::Fetch()) manager->StopSound(ToText(L, 1));
     return 0;
 }
 
 // ---- Properties ---------------------------------------------------------------------
+// Rows match a name whatever the argument count; the volumes are global, so
+// the rows run with no manager too.
+using Row = luabind::Row<AudioManager>;
+constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
+constexpr unsigned kAny = luabind::kAnyCount;
 
-struct PropertyRow
+int PushVolume(lua_State* L, float value)
 {
-    const char* name;
-    int (*handler)(lua_State* L, AudioManager* manager);
+    lua_pushnumber(L, value);
+    return 1;
+}
+
+const Row kGetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy},
+    {"Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xMusicVolume); }, kAny},
+    {"Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xSoundVolume); }, kAny},
+    {"Default Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.5f); }, kAny},
+    {"Default Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.650001f); }, kAny},
 };
 
-int GetStaticDummy(lua_State*, AudioManager*) { return 0; }
-int GetMusicVolume(lua_State* L, AudioManager*)
-{
-    lua_pushnumber(L, AudioManager::xMusicVolume);
-    return 1;
-}
-int GetSoundVolume(lua_State* L, AudioManager*)
-{
-    lua_pushnumber(L, AudioManager::xSoundVolume);
-    return 1;
-}
-int GetDefaultMusicVolume(lua_State* L, AudioManager*)
-{
-    lua_pushnumber(L, 0.5f);
-    return 1;
-}
-int GetDefaultSoundVolume(lua_State* L, AudioManager*)
-{
-    lua_pushnumber(L, 0.650001f);
-    return 1;
-}
-
-const PropertyRow kGetRows[] = {
-    {"Static Dummy", GetStaticDummy},
-    {"Music Volume", GetMusicVolume},
-    {"Sound Volume", GetSoundVolume},
-    {"Default Music Volume", GetDefaultMusicVolume},
-    {"Default Sound Volume", GetDefaultSoundVolume},
+const Row kSetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy},
+    {"Music Volume", 0,
+     [](lua_State* L, AudioManager* manager) {
+         if(manager) manager->ChangeMusicVolume(ToFloat(L, 2) - AudioManager::xMusicVolume);
+         return 0;
+     },
+     kAny},
+    {"Sound Volume", 0,
+     [](lua_State* L, AudioManager* manager) {
+         if(manager) manager->ChangeSoundVolume(ToFloat(L, 2) - AudioManager::xSoundVolume);
+         return 0;
+     },
+     kAny},
 };
 
-int SetStaticDummy(lua_State*, AudioManager*) { return 0; }
-int SetMusicVolume(lua_State* L, AudioManager* manager)
-{
-    if(manager) manager->ChangeMusicVolume(Number(L, 2) - AudioManager::xMusicVolume);
-    return 0;
-}
-int SetSoundVolume(lua_State* L, AudioManager* manager)
-{
-    if(manager) manager->ChangeSoundVolume(Number(L, 2) - AudioManager::xSoundVolume);
-    return 0;
-}
+// A name that is neither text nor a number is reported as "(null)".
+int NullName(lua_State*, const char* function, int args) { return LuaPropertyError(function, "(null)", args); }
+const luabind::Errors kErrors = {nullptr, &NullName};
 
-const PropertyRow kSetRows[] = {
-    {"Static Dummy", SetStaticDummy},
-    {"Music Volume", SetMusicVolume},
-    {"Sound Volume", SetSoundVolume},
-};
+const luabind::Family<AudioManager> kGetFamily("AudioManager_GetProperty", kGetRows,
+                                               luabind::Fetched(&AudioManager::Fetch), luabind::kCallWithoutObject,
+                                               &kErrors);
+const luabind::Family<AudioManager> kSetFamily("AudioManager_SetProperty", kSetRows,
+                                               luabind::Fetched(&AudioManager::Fetch), luabind::kCallWithoutObject,
+                                               &kErrors);
 
-template <int N>
-int Dispatch(lua_State* L, const char* global, const PropertyRow (&rows)[N])
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError(global);
-    const char* property = Text(L, 1);
-    if(!property) return LuaPropertyError(global, "(null)", args);
-    for(const PropertyRow& row : rows)
-        if(!strcasecmp(row.name, property)) return row.handler(L, AudioManager::Fetch());
-    return LuaPropertyError(global, property, args);
-}
-
-int Hook_AudioManager_GetProperty(lua_State* L) { return Dispatch(L, "AudioManager_GetProperty", kGetRows); }
-int Hook_AudioManager_SetProperty(lua_State* L) { return Dispatch(L, "AudioManager_SetProperty", kSetRows); }
+int Hook_AudioManager_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AudioManager_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 const luaL_Reg kHooks[] = {
     {"AudioManager_Register", Hook_AudioManager_Register},

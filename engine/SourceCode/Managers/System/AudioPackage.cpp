@@ -1,6 +1,6 @@
 #include "Managers/System/AudioPackage.h"
 
-#include "AudioMixer.h"
+#include "Managers/System/AudioBackend.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/DebugManager.h"
 
@@ -8,34 +8,29 @@
 
 using quillaudio::Attribute;
 using quillaudio::ChannelState;
-using quillaudio::Mixer;
 
 namespace
 {
-Mixer& Audio() { return Mixer::Shared(); }
-
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Start of the whole stream, for SetLoop's repeat; never freed.
 const int64_t kStreamStart = 0;
 }
 
-void AudioManager::LoopCallback(Mixer& mixer, uint32_t sync, uint32_t channel, void* user)
+void AudioManager::LoopCallback(uint32_t sync, uint32_t channel, uint32_t data, void* user)
 {
-    mixer.SetPosition(channel, *static_cast<const int64_t*>(user));
+    Audio().SetPosition(channel, *static_cast<const int64_t*>(user));
 }
 
 AudioPackage::AudioPackage()
-    : mReady(0), mLocalVolume(1.0f), mGlobalVolume(1.0f), mFileHandle(0), mTempoHandle(0), mIsSample(0), mIsStream(0),
-      mLoopStart(0.0f), mLoopEnd(0.0f), mLoopData(nullptr), mLoopSync(0), mRepeatSync(0)
 {
 }
 
 AudioPackage::~AudioPackage()
 {
     Stop();
-    // Freeing the channel removes its syncs under the mixer's lock, so the
-    // mixing thread can no longer read the loop data once this returns.
+    // Freeing the channel removes its syncs, so the mixing thread can no
+    // longer read the loop data once this returns.
     if(mFileHandle) Audio().Free(mFileHandle);
     delete mLoopData;
     mLoopData = nullptr;
@@ -65,7 +60,7 @@ void AudioPackage::LoadSample(const char* path)
 void AudioPackage::LoadStream(const char* path)
 {
     if(AudioManager::xBlockAllAudio || !path) return;
-    // The mixer's stream is the decoder and the tempo stage in one channel.
+    // The backend's stream is the decoder and the tempo stage in one channel.
     uint32_t handle = Audio().OpenStream(path);
     if(!handle)
     {
@@ -218,7 +213,7 @@ void AudioPackage::AddLoop(float start, float end)
         mLoopEnd = 0.0f;
         if(mLoopSync) Audio().RemoveSync(channel, mLoopSync);
         mLoopSync = 0;
-        // The sync is gone under the mixer's lock: the data is free to go.
+        // The sync is gone: the data is free to go.
         delete mLoopData;
         mLoopData = nullptr;
         return;

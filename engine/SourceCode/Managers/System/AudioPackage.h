@@ -56,16 +56,16 @@ private:
     float EffectiveVolume() const { return mLocalVolume * mGlobalVolume; }
     void RemoveRepeat();
 
-    uint8_t mReady;
-    float mLocalVolume;
-    float mGlobalVolume;
-    uint32_t mFileHandle;
-    uint32_t mTempoHandle;
-    uint8_t mIsSample;
-    uint8_t mIsStream;
-    float mLoopStart;
-    float mLoopEnd;
-    int64_t* mLoopData;
-    uint32_t mLoopSync;
-    uint32_t mRepeatSync; // whole-stream repeat asked by SetLoop(true)
+    uint8_t mReady = 0;
+    float mLocalVolume = 1.0f;
+    float mGlobalVolume = 1.0f;
+    uint32_t mFileHandle = 0;
+    uint32_t mTempoHandle = 0;
+    uint8_t mIsSample = 0;
+    uint8_t mIsStream = 0;
+    float mLoopStart = 0.0f;
+    float mLoopEnd = 0.0f;
+    int64_t* mLoopData = nullptr;
+    uint32_t mLoopSync = 0;
+    uint32_t mRepeatSync = 0; // whole-stream repeat asked by SetLoop(true)
 };

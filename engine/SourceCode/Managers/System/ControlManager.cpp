@@ -167,13 +167,7 @@ void ControlState::ResetState()
     mPendingCount = 0;
 }
 
-void ControlImagePack::Initialize()
-{
-    mKey = -1;
-    mMouse = -1;
-    mJoystick = -1;
-    rImage = nullptr;
-}
+void ControlImagePack::Initialize() { *this = {}; }
 
 ControlState* ControlManager::BootControl()
 {
@@ -217,13 +211,9 @@ ControlState* ControlManager::CreateControlWatchingJoystick(int primary, int sec
 
 // ---- Construction -------------------------------------------------------------------------
 ControlManager::ControlManager()
-    : mIsEnabled(true), mIsRecordingProfile(false), rRecordingProfile(nullptr), mProfileList(new AmberLinkedList(true)),
-      mAnyKeyPressed(false), mAnyControlDown(false), mThirdTickFlag(false), mLastPressKey(0), mLastPressMouse(0),
-      mLastPressJoystick(0), mControlList(new AmberLinkedList(true)), mScratchState(nullptr),
-      mEventList(new AmberLinkedList(true)), mMouseX(-100), mMouseY(-100), mMouseZ(-100), mJoysticksOpened(0),
-      mKeyNamesTotal(0), mKeyNames(nullptr), mMouseNamesTotal(0), mMouseNames(nullptr), mJoystickNamesTotal(0),
-      mJoystickNames(nullptr), mShiftFlag(false), mKeyboardInputBuffer(new AmberLinkedList(true)),
-      mControlImagesTotal(0), rControlErrorImage(nullptr), mControlImages(nullptr)
+    : mProfileList(new AmberLinkedList(true)), mLastPressKey(0), mLastPressMouse(0), mLastPressJoystick(0),
+      mControlList(new AmberLinkedList(true)), mEventList(new AmberLinkedList(true)), mMouseX(-100), mMouseY(-100),
+      mMouseZ(-100), mKeyboardInputBuffer(new AmberLinkedList(true))
 {
     memset(mKeyState, 0, sizeof(mKeyState));
     mControlList->SetCaseSensitivity(true);

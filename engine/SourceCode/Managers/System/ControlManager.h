@@ -58,8 +58,10 @@ struct InputEventPack
 // One control button image.
 struct ControlImagePack
 {
-    int32_t mKey, mMouse, mJoystick;
-    AmberBitmap* rImage;
+    int32_t mKey = -1;
+    int32_t mMouse = -1;
+    int32_t mJoystick = -1;
+    AmberBitmap* rImage = nullptr;
     void Initialize();
 };
 
@@ -154,37 +156,37 @@ private:
     static AmberBitmap* LookUpImage(const char* path);
     int FindKeyByName(const char* name);
 
-    bool mIsEnabled;
-    bool mIsRecordingProfile;
-    AmberLinkedList* rRecordingProfile;
+    bool mIsEnabled = true;
+    bool mIsRecordingProfile = false;
+    AmberLinkedList* rRecordingProfile = nullptr;
     AmberLinkedList* mProfileList;
 
-    bool mAnyKeyPressed;
-    bool mAnyControlDown;
-    bool mThirdTickFlag;
+    bool mAnyKeyPressed = false;
+    bool mAnyControlDown = false;
+    bool mThirdTickFlag = false;
     int32_t mLastPressKey, mLastPressMouse, mLastPressJoystick;
 
     uint8_t mKeyState[cxKeyCodeCount];
     AmberLinkedList* mControlList;
-    ControlState* mScratchState;
+    ControlState* mScratchState = nullptr;
     AmberLinkedList* mEventList;
 
     int32_t mMouseX, mMouseY, mMouseZ;
 
-    int32_t mJoysticksOpened;
+    int32_t mJoysticksOpened = 0;
 
-    int32_t mKeyNamesTotal;
-    char** mKeyNames;
-    int32_t mMouseNamesTotal;
-    char** mMouseNames;
-    int32_t mJoystickNamesTotal;
-    char** mJoystickNames;
+    int32_t mKeyNamesTotal = 0;
+    char** mKeyNames = nullptr;
+    int32_t mMouseNamesTotal = 0;
+    char** mMouseNames = nullptr;
+    int32_t mJoystickNamesTotal = 0;
+    char** mJoystickNames = nullptr;
 
-    bool mShiftFlag;
+    bool mShiftFlag = false;
     AmberLinkedList* mKeyboardInputBuffer;
     char mTypedCharacters[cxKeyCodeCount][2];
 
-    int32_t mControlImagesTotal;
-    AmberBitmap* rControlErrorImage;
-    ControlImagePack* mControlImages;
+    int32_t mControlImagesTotal = 0;
+    AmberBitmap* rControlErrorImage = nullptr;
+    ControlImagePack* mControlImages = nullptr;
 };

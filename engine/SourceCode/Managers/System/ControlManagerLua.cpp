@@ -1,16 +1,16 @@
 // The Profile_, CM_ and ControlManager_ families: rebinding controls from
 // scripts, recording profiles, and the control image packs.
 #include "Managers/System/ControlManager.h"
-#include "Managers/External/LuaArgs.h"
-
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
-#include <strings.h>
 
 namespace
 {
-using namespace luaargs;
+using luabind::ToBool;
+using luabind::ToInt;
+using luabind::ToText;
 ControlManager* Manager() { return ControlManager::Fetch(); }
 
 
@@ -18,7 +18,7 @@ ControlManager* Manager() { return ControlManager::Fetch(); }
 int Hook_Profile_Begin(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("Profile_Begin");
-    if(Manager()) Manager()->RegisterProfile(lua_tolstring(L, 1, nullptr));
+    if(Manager()) Manager()->RegisterProfile(ToText(L, 1));
     return 0;
 }
 
@@ -31,7 +31,7 @@ int Hook_Profile_End(lua_State* L)
 int Hook_Profile_SetActive(lua_State* L)
 {
     if(lua_gettop(L) != 1) return LuaArgError("Profile_SetActive");
-    if(Manager()) Manager()->ActivateProfile(lua_tolstring(L, 1, nullptr));
+    if(Manager()) Manager()->ActivateProfile(ToText(L, 1));
     return 0;
 }
 
@@ -40,8 +40,7 @@ int Hook_CM_Rebind(lua_State* L)
 {
     if(lua_gettop(L) != 3) return LuaArgError("CM_Rebind");
     if(Manager())
-        Manager()->RebindControl(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr),
-                                 lua_tolstring(L, 3, nullptr));
+        Manager()->RebindControl(ToText(L, 1), ToText(L, 2), ToText(L, 3));
     return 0;
 }
 
@@ -49,25 +48,20 @@ int Hook_CM_Overbind(lua_State* L)
 {
     if(lua_gettop(L) != 5) return LuaArgError("CM_Overbind");
     if(Manager())
-        Manager()->OverbindControl(lua_tolstring(L, 1, nullptr), lua_toboolean(L, 2) != 0, ToInt(L, 3), ToInt(L, 4),
-                                   ToInt(L, 5));
+        Manager()->OverbindControl(ToText(L, 1), ToBool(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
     return 0;
 }
 
 // ---- ControlManager_ properties ------------------------------------------------------------------
-// A property row: name (matched without case), argument count including the
-// name, and the handler, which returns the number of results it pushed.
-struct PropertyRow
-{
-    const char* mName;
-    int mArgs;
-    int (*mHandler)(lua_State* L, ControlManager* manager);
-};
+// Rows match a name without its case and with its argument count. With no
+// manager a known row does nothing; a missing name is reported as unknown.
+using Row = luabind::Row<ControlManager>;
 
 int Get_InputCodesByString(lua_State* L, ControlManager* manager)
 {
+    if(!manager) return 0;
     int key = -1, mouse = -1, joystick = -1;
-    manager->ResolveCode(lua_tolstring(L, 2, nullptr), key, mouse, joystick);
+    manager->ResolveCode(ToText(L, 2), key, mouse, joystick);
     lua_pushinteger(L, key);
     lua_pushinteger(L, mouse);
     lua_pushinteger(L, joystick);
@@ -76,59 +70,44 @@ int Get_InputCodesByString(lua_State* L, ControlManager* manager)
 
 int Set_AllocateImagePacks(lua_State* L, ControlManager* manager)
 {
-    manager->AllocateImages(ToInt(L, 2));
+    if(manager) manager->AllocateImages(ToInt(L, 2));
     return 0;
 }
 
 int Set_ErrorImage(lua_State* L, ControlManager* manager)
 {
-    manager->SetErrorImage(lua_tolstring(L, 2, nullptr));
+    if(manager) manager->SetErrorImage(ToText(L, 2));
     return 0;
 }
 
 int Set_ImagePack(lua_State* L, ControlManager* manager)
 {
-    manager->SetImage(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), lua_tolstring(L, 6, nullptr));
+    if(manager) manager->SetImage(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToText(L, 6));
     return 0;
 }
 
-const PropertyRow cxGetRows[] = {
+constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
+constexpr unsigned kFamilyFlags = luabind::kCallWithoutObject | luabind::kNameAfterObject;
+
+const Row cxGetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy},
     {"Input Codes By String", 2, &Get_InputCodesByString},
 };
 
-const PropertyRow cxSetRows[] = {
+const Row cxSetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy},
     {"Allocate Control Image Packs", 2, &Set_AllocateImagePacks},
     {"Set Control Error Image", 2, &Set_ErrorImage},
     {"Set Control Image Pack", 6, &Set_ImagePack},
 };
 
-template <int N>
-int DispatchProperty(lua_State* L, const char* function, const PropertyRow (&rows)[N])
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError(function);
-    const char* property = lua_tolstring(L, 1, nullptr);
-    if(!property) return LuaPropertyError(function, "NULL", args);
-    if(strcasecmp(property, "Static Dummy") == 0) return 0;
-    ControlManager* manager = Manager();
-    for(const PropertyRow& row : rows)
-    {
-        if(row.mArgs != args || strcasecmp(row.mName, property) != 0) continue;
-        if(!manager) return 0;
-        return row.mHandler(L, manager);
-    }
-    return LuaPropertyError(function, property, args);
-}
+const luabind::Family<ControlManager> cxGetFamily("ControlManager_GetProperty", cxGetRows,
+                                                  luabind::Fetched(&ControlManager::Fetch), kFamilyFlags);
+const luabind::Family<ControlManager> cxSetFamily("ControlManager_SetProperty", cxSetRows,
+                                                  luabind::Fetched(&ControlManager::Fetch), kFamilyFlags);
 
-int Hook_ControlManager_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "ControlManager_GetProperty", cxGetRows);
-}
-
-int Hook_ControlManager_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "ControlManager_SetProperty", cxSetRows);
-}
+int Hook_ControlManager_GetProperty(lua_State* L) { return cxGetFamily.Dispatch(L); }
+int Hook_ControlManager_SetProperty(lua_State* L) { return cxSetFamily.Dispatch(L); }
 
 const luaL_Reg cxHooks[] = {
     {"Profile_Begin", &Hook_Profile_Begin},

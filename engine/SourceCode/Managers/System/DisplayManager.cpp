@@ -3,6 +3,7 @@
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Managers/System/DebugManager.h"
@@ -49,10 +50,10 @@ bool OptionB(const char* name)
 }
 
 DisplayManager::DisplayManager()
-    : mActiveProgram(0), mSortedRendering(true), mRenderingList(new AmberLinkedList(false)),
-      mProgramList(new AmberLinkedList(true)), mShaderList(new AmberLinkedList(true)),
-      mProgramConstructionList(new AmberLinkedList(false)), mProgramAliasList(new AmberLinkedList(false)),
-      mIsFullscreen(false), mActiveDisplayMode(0), mDisplayModesTotal(0), mDisplayModes(nullptr), mErrorMode{},
+    : mRenderingList(new AmberLinkedList(false)), mProgramList(new AmberLinkedList(true)),
+      mShaderList(new AmberLinkedList(true)), mProgramConstructionList(new AmberLinkedList(false)),
+      mProgramAliasList(new AmberLinkedList(false)), mErrorMode
+{},
       mMouseLockCounter(0), mHardwareMouseVisible(true), mMouseLocked(false), mWindowOpen(false)
 {
     BuildDisplayModeList();
@@ -231,7 +232,7 @@ void DisplayManager::LetterboxOffsets()
     {
         if(W == 0) return;
         float r = static_cast<float>(H) / static_cast<float>(W);
-        float c = 768.0f / 1366.0f;
+        float c = static_cast<float>(cxCanvasHeight) / static_cast<float>(cxCanvasWidth);
         xHorizontalOffset = 0;
         xVerticalOffset = 0;
         xViewportW = 0;
@@ -244,7 +245,7 @@ void DisplayManager::LetterboxOffsets()
         }
         if(r < c)
         {
-            float w = static_cast<float>(H) / 768.0f * 1366.0f;
+            float w = static_cast<float>(H) / cxCanvasHeight * cxCanvasWidth;
             xHorizontalOffset = static_cast<int32_t>((static_cast<float>(W) - w) / 2.0f);
             xViewportW = static_cast<int32_t>(w);
             xViewportH = H;
@@ -276,8 +277,8 @@ void DisplayManager::LetterboxOffsets()
 void DisplayManager::NormalizeMouse(float& x, float& y)
 {
     if(xViewportW == 0 || xViewportH == 0) return;
-    x = (x - static_cast<float>(xHorizontalOffset)) / static_cast<float>(xViewportW) * 1366.0f;
-    y = (y - static_cast<float>(xVerticalOffset)) / static_cast<float>(xViewportH) * 768.0f;
+    x = (x - static_cast<float>(xHorizontalOffset)) / static_cast<float>(xViewportW) * cxCanvasWidth;
+    y = (y - static_cast<float>(xVerticalOffset)) / static_cast<float>(xViewportH) * cxCanvasHeight;
 }
 
 // ---- Fullscreen and modes ---------------------------------------------------------------------

@@ -95,7 +95,7 @@ public:
     int GetProgramCount();
     int GetShaderCount();
     int GetAliasCount();
-    uint32_t mActiveProgram;
+    uint32_t mActiveProgram = 0;
 
     // Enumerations.
     static void ConstructEnumerationList();
@@ -119,16 +119,16 @@ private:
     void BuildDisplayModeList();
     void CreateDisplay();
 
-    bool mSortedRendering;
+    bool mSortedRendering = true;
     AmberLinkedList* mRenderingList;
     AmberLinkedList* mProgramList;
     AmberLinkedList* mShaderList;
     AmberLinkedList* mProgramConstructionList;
     AmberLinkedList* mProgramAliasList;
-    bool mIsFullscreen;
-    int32_t mActiveDisplayMode;
-    int32_t mDisplayModesTotal;
-    DisplayModeInfo* mDisplayModes;
+    bool mIsFullscreen = false;
+    int32_t mActiveDisplayMode = 0;
+    int32_t mDisplayModesTotal = 0;
+    DisplayModeInfo* mDisplayModes = nullptr;
     DisplayModeInfo mErrorMode;
     int32_t mMouseLockCounter;
     bool mHardwareMouseVisible;

@@ -1,15 +1,18 @@
 // The DM_ family: resolution, display modes, enumerations and shaders.
 #include "Global/Global.h"
 #include "Global/Utilities.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <cstdio>
 #include <lua.hpp>
-#include <strings.h>
 
 namespace
 {
+using luabind::ToInt;
+using luabind::ToText;
+
 int Hook_DM_GetResolution(lua_State* L)
 {
     lua_pushinteger(L, Global::Shared()->mWindowWidth);
@@ -17,37 +20,46 @@ int Hook_DM_GetResolution(lua_State* L)
     return 2;
 }
 
-int Hook_DM_GetDisplayModeInfo(lua_State* L)
+// DM_GetDisplayModeInfo rows match a name without its case and with its
+// argument count; a missing name or a missing display manager is reported as
+// an unknown name.
+using Row = luabind::Row<DisplayManager>;
+
+const Row xModeInfoRows[] = {
+    {"Current Mode", 1,
+     [](lua_State* L, DisplayManager* display) {
+         int index = 0;
+         display->GetActiveDisplayMode(index);
+         lua_pushinteger(L, index);
+         return 1;
+     }},
+    {"Total Modes", 1,
+     [](lua_State* L, DisplayManager* display) {
+         lua_pushinteger(L, display->GetTotalDisplayModes());
+         return 1;
+     }},
+    {"Data", 2,
+     [](lua_State* L, DisplayManager* display) {
+         DisplayModeInfo mode = display->GetDisplayMode(ToInt(L, 2));
+         lua_pushinteger(L, mode.mWidth);
+         lua_pushinteger(L, mode.mHeight);
+         lua_pushinteger(L, mode.mRefreshRate);
+         return 3;
+     }},
+};
+
+int NoDisplay(lua_State* L, const char* function, int args)
 {
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("DM_GetDisplayModeInfo");
-    const char* property = lua_tolstring(L, 1, nullptr);
-    DisplayManager* display = DisplayManager::Fetch();
-    if(property && display)
-    {
-        if(!strcasecmp(property, "Current Mode") && args == 1)
-        {
-            int index = 0;
-            display->GetActiveDisplayMode(index);
-            lua_pushinteger(L, index);
-            return 1;
-        }
-        if(!strcasecmp(property, "Total Modes") && args == 1)
-        {
-            lua_pushinteger(L, display->GetTotalDisplayModes());
-            return 1;
-        }
-        if(!strcasecmp(property, "Data") && args == 2)
-        {
-            DisplayModeInfo mode = display->GetDisplayMode(static_cast<int>(lua_tointegerx(L, 2, nullptr)));
-            lua_pushinteger(L, mode.mWidth);
-            lua_pushinteger(L, mode.mHeight);
-            lua_pushinteger(L, mode.mRefreshRate);
-            return 3;
-        }
-    }
-    return LuaPropertyError("DM_GetDisplayModeInfo", property ? property : "NULL", args);
+    const char* property = ToText(L, 1);
+    return LuaPropertyError(function, property ? property : "NULL", args);
 }
+const luabind::Errors xModeInfoErrors = {nullptr, nullptr, &NoDisplay, nullptr};
+
+const luabind::Family<DisplayManager> xModeInfoFamily("DM_GetDisplayModeInfo", xModeInfoRows,
+                                                      luabind::Fetched(&DisplayManager::Fetch),
+                                                      luabind::kNameAfterObject, &xModeInfoErrors);
+
+int Hook_DM_GetDisplayModeInfo(lua_State* L) { return xModeInfoFamily.Dispatch(L); }
 
 int Hook_DM_GetEnumeration(lua_State* L)
 {

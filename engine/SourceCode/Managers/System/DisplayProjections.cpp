@@ -1,6 +1,7 @@
 // The canvas's orthographic projection, the 3D frustum, matrix pushes and
 // point projection between 3D space and the canvas.
 #include "Global/Global.h"
+#include "Global/Canvas.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
@@ -49,18 +50,18 @@ void DisplayManager::StdOrtho()
             int H = global->mWindowHeight;
             StdOrtho(W, H);
             glViewport(0, 0, W, H);
-            float scaleX = static_cast<float>(W) / 1366.0f;
-            float scaleY = static_cast<float>(H) / 768.0f;
+            float scaleX = static_cast<float>(W) / cxCanvasWidth;
+            float scaleY = static_cast<float>(H) / cxCanvasHeight;
             if(scaleX > scaleY)
             {
                 scaleX = scaleY;
-                xHorizontalOffset = static_cast<int32_t>((static_cast<float>(W) - scaleY * 1366.0f) / 2.0f);
+                xHorizontalOffset = static_cast<int32_t>((static_cast<float>(W) - scaleY * cxCanvasWidth) / 2.0f);
                 xVerticalOffset = 0;
             }
             else
             {
                 scaleY = scaleX;
-                xVerticalOffset = static_cast<int32_t>((static_cast<float>(H) - scaleX * 768.0f) / 2.0f);
+                xVerticalOffset = static_cast<int32_t>((static_cast<float>(H) - scaleX * cxCanvasHeight) / 2.0f);
                 xHorizontalOffset = 0;
             }
             glTranslatef(static_cast<float>(xHorizontalOffset), static_cast<float>(xVerticalOffset), 0.0f);
@@ -97,7 +98,7 @@ void DisplayManager::StdFrustum()
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glPushMatrix();
-    float aspect = 1366.0f / 768.0f;
+    float aspect = static_cast<float>(cxCanvasWidth) / static_cast<float>(cxCanvasHeight);
     if(global->mWindowHeight != 0)
     {
         aspect = static_cast<float>(global->mWindowWidth) / static_cast<float>(global->mWindowHeight);
@@ -145,7 +146,7 @@ void DisplayManager::Project(float x, float y, float z, float* out)
     int viewport[4];
     ReadMatrices(modelview, projection, viewport);
     glhProjectf(x, y, z, modelview, projection, viewport, out);
-    out[1] = 768.0f - out[1];
+    out[1] = cxCanvasHeight - out[1];
 }
 
 void DisplayManager::Unproject(float x, float y, float z, float* out)
@@ -155,7 +156,7 @@ void DisplayManager::Unproject(float x, float y, float z, float* out)
     int viewport[4];
     ReadMatrices(modelview, projection, viewport);
     glhUnProjectf(x, y, z, modelview, projection, viewport, out);
-    out[1] = 768.0f - out[1];
+    out[1] = cxCanvasHeight - out[1];
 }
 
 // ---- Matrix helpers (column-major) ----------------------------------------------------------

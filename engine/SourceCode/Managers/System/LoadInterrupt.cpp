@@ -103,8 +103,8 @@ void EndFrame()
 }
 
 LoadInterrupt::LoadInterrupt()
-    : mAwaitingKeypress(false), mCallsSoFar(0), mExpectedCalls(1), mRedrawStep(0), mSecondStripDivisor(4),
-      mImagesReady(false), mImages{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, mLoomgraveFrames(nullptr),
+    : mImages
+{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, mLoomgraveFrames(nullptr),
       mLastRedrawTime(0.0f), mSuppressed(false)
 {
 }

@@ -59,12 +59,12 @@ public:
     static constexpr int cxLoomgraveFrames = 159;
 
 private:
-    bool mAwaitingKeypress;
-    int mCallsSoFar;
-    int mExpectedCalls;
-    int mRedrawStep;
-    int mSecondStripDivisor;
-    bool mImagesReady;
+    bool mAwaitingKeypress = false;
+    int mCallsSoFar = 0;
+    int mExpectedCalls = 1;
+    int mRedrawStep = 0;
+    int mSecondStripDivisor = 4;
+    bool mImagesReady = false;
     // The six standard images, in this order.
     struct
     {

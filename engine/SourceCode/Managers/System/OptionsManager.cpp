@@ -26,16 +26,7 @@ bool OptionsManager::xErrorFlag = false;
 AmberLinkedList* OptionsManager::xConsoleCommandList = new AmberLinkedList(false);
 unsigned char OptionsManager::xAutoLaunch3DMode = 0;
 
-void OptionPack::Initialize()
-{
-    mChanged = 0;
-    mDefinedByScript = 0;
-    mNeverWrite = 0;
-    rValue = nullptr;
-    mType = OPTION_TYPE_NONE;
-    memset(mFileName, 0, sizeof(mFileName));
-    mOwnsValue = 0;
-}
+void OptionPack::Initialize() { *this = {}; }
 
 namespace
 {
@@ -74,8 +65,8 @@ void FreeOptionPack(void* block)
 
 // ---- Construction ----------------------------------------------------------------------
 OptionsManager::OptionsManager()
-    : mErrorFlag(false), mOptionList(new AmberLinkedList(false)), mDebugFlagList(new AmberLinkedList(false)),
-      mDebugVars{0.0f, 0.0f, 1.25f, 90.0f, 25.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    : mOptionList(new AmberLinkedList(false)), mDebugFlagList(new AmberLinkedList(false)), mDebugVars
+{0.0f, 0.0f, 1.25f, 90.0f, 25.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
       mConfigPathList(new AmberLinkedList(true)), mFullscreen(0), mMemoryMode(0), mStartWinX(0), mStartWinY(0),
       mWinSizeX(800), mWinSizeY(600), mMusicVolume(75), mSoundVolume(100), mForcePowerOfTwo(0), mBlockDepthBuffer(0),
       mBlockStencilBuffer(0), mAccelVisual(1), mOpenGLMajor(4), mOpenGLMinor(5), mNoAudioSuppression(0),
@@ -227,8 +218,8 @@ void OptionsManager::PrintReport()
     DisplayManager* display = DisplayManager::Fetch();
     if(display && display->IsWindowOpen())
     {
-        glGetIntegerv(0x821B /* GL_MAJOR_VERSION */, &major);
-        glGetIntegerv(0x821C /* GL_MINOR_VERSION */, &minor);
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
         glGetIntegerv(GL_RED_BITS, &red);
         glGetIntegerv(GL_GREEN_BITS, &green);
         glGetIntegerv(GL_BLUE_BITS, &blue);

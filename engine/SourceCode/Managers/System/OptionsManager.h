@@ -23,13 +23,13 @@ constexpr int cxOptionFileNameLength = 80;
 // float, or is itself an owned NUL-terminated text.
 struct OptionPack
 {
-    uint8_t mChanged;
-    uint8_t mDefinedByScript;
-    uint8_t mNeverWrite;
-    void* rValue;
-    int32_t mType;
-    char mFileName[cxOptionFileNameLength + 1];
-    uint8_t mOwnsValue; // the value was allocated for this option (script-defined options)
+    uint8_t mChanged = 0;
+    uint8_t mDefinedByScript = 0;
+    uint8_t mNeverWrite = 0;
+    void* rValue = nullptr;
+    int32_t mType = OPTION_TYPE_NONE;
+    char mFileName[cxOptionFileNameLength + 1] = {};
+    uint8_t mOwnsValue = 0; // the value was allocated for this option (script-defined options)
 
     void Initialize();
 };
@@ -93,7 +93,7 @@ public:
 private:
     OptionPack* FindTyped(const char* name, int type);
 
-    bool mErrorFlag;
+    bool mErrorFlag = false;
     AmberLinkedList* mOptionList;
     AmberLinkedList* mDebugFlagList;
     float mDebugVars[10];

@@ -29,7 +29,8 @@ AmberBitmap* LookUpImage(const char* path)
 }
 
 AdvCombatAbility::AdvCombatAbility()
-    : mInternalName(nullptr), mDisplayName(nullptr), mScriptPath(nullptr), mScriptResponses{}, mIsEquipped(false),
+    : mScriptResponses
+{}, mIsEquipped(false),
       mIsUsable(false), mNeedsTarget(true), mOpensConfirmation(false), mCooldown(0), mConfirmationText(nullptr),
       mDescriptionLinesTotal(0), mDescriptionLines(nullptr), rIconBack(nullptr), rIconFrame(nullptr), rIcon(nullptr),
       mIsUnlocked(false), mJPCost(0), rOwner(nullptr), mTags(advcombat::CreateTagList())

@@ -90,9 +90,9 @@ public:
 private:
     void ClearDescription();
 
-    char* mInternalName;
-    char* mDisplayName;
-    char* mScriptPath;
+    char* mInternalName = nullptr;
+    char* mDisplayName = nullptr;
+    char* mScriptPath = nullptr;
     bool mScriptResponses[advcombat::cxAbilityCodesTotal];
     bool mIsEquipped;
     bool mIsUsable;

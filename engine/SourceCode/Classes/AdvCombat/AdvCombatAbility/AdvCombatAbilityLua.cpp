@@ -4,14 +4,14 @@
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using namespace advcombat;
-using Row = PropertyRow<AdvCombatAbility>;
+using namespace luabind;
 
 // ---- Getters ---------------------------------------------------------------------------------
 int Get_OwnerID(lua_State* L, AdvCombatAbility* a)
@@ -37,7 +37,8 @@ int Get_IsOwnerActing(lua_State* L, AdvCombatAbility* a)
     return 1;
 }
 
-const Row cxGetRows[] = {
+const Row<AdvCombatAbility> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatAbility>, kStatic | kAnyCount},
     {"Owner ID", 1, &Get_OwnerID},
     {"Cooldown", 1, &Get_Cooldown},
     {"Tag Count", 2, &Get_TagCount},
@@ -138,7 +139,8 @@ int Set_Enqueue(lua_State* L, AdvCombatAbility* a)
     return 0;
 }
 
-const Row cxSetRows[] = {
+const Row<AdvCombatAbility> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatAbility>, kStatic | kAnyCount},
     {"Script Path", 2, &Set_ScriptPath},
     {"Script Response", 3, &Set_ScriptResponse},
     {"Push Owner", 1, &Set_PushOwner},
@@ -159,15 +161,12 @@ const Row cxSetRows[] = {
     {"Enqueue This Ability As Event", 2, &Set_Enqueue},
 };
 
-int Hook_AdvCombatAbility_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatAbility_GetProperty", AdvCombatAbility::cxTypeCode, cxGetRows, true);
-}
+const auto kActive = Active<AdvCombatAbility>(AdvCombatAbility::cxTypeCode);
+const Family<AdvCombatAbility> kGetFamily("AdvCombatAbility_GetProperty", cxGetRows, kActive, kStringNameOnly);
+const Family<AdvCombatAbility> kSetFamily("AdvCombatAbility_SetProperty", cxSetRows, kActive, kStringNameOnly);
 
-int Hook_AdvCombatAbility_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatAbility_SetProperty", AdvCombatAbility::cxTypeCode, cxSetRows, false);
-}
+int Hook_AdvCombatAbility_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatAbility_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatAbility::HookToLuaState(lua_State* L)

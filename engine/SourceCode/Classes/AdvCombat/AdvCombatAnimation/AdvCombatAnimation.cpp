@@ -8,8 +8,7 @@
 #include <cstdlib>
 
 AdvCombatAnimation::AdvCombatAnimation()
-    : mOffsetX(0.0f), mOffsetY(0.0f), mTicksPerFrame(1.0f), mTotalTicks(1.0f), mFrameCount(0), mFrames(nullptr),
-      mInstanceList(new AmberLinkedList(true))
+    : mInstanceList(new AmberLinkedList(true))
 {
     mType = cxTypeCode;
 }

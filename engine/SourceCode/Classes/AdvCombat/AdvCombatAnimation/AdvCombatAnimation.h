@@ -65,11 +65,11 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    float mOffsetX;
-    float mOffsetY;
-    float mTicksPerFrame;
-    float mTotalTicks;
-    int mFrameCount;
-    AmberBitmap** mFrames;
+    float mOffsetX = 0.0f;
+    float mOffsetY = 0.0f;
+    float mTicksPerFrame = 1.0f;
+    float mTotalTicks = 1.0f;
+    int mFrameCount = 0;
+    AmberBitmap** mFrames = nullptr;
     AmberLinkedList* mInstanceList;
 };

@@ -2,23 +2,18 @@
 // active combat animation (type 53) filled by scripts.
 #include "Classes/AdvCombat/AdvCombatAnimation/AdvCombatAnimation.h"
 
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using namespace advcombat;
-using Row = PropertyRow<AdvCombatAnimation>;
+using namespace luabind;
 
-int Get_Dummy(lua_State* L, AdvCombatAnimation*)
-{
-    lua_pushinteger(L, 0);
-    return 1;
-}
-
-const Row cxGetRows[] = {
-    {"Dummy", 1, &Get_Dummy},
+const Row<AdvCombatAnimation> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatAnimation>, kStatic | kAnyCount},
+    {"Dummy", 1, &PushZero<AdvCombatAnimation>},
 };
 
 int Set_Offsets(lua_State* L, AdvCombatAnimation* a)
@@ -42,22 +37,20 @@ int Set_Frame(lua_State* L, AdvCombatAnimation* a)
     return 0;
 }
 
-const Row cxSetRows[] = {
+const Row<AdvCombatAnimation> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatAnimation>, kStatic | kAnyCount},
     {"Offsets", 3, &Set_Offsets},
     {"Ticks Per Frame", 2, &Set_TicksPerFrame},
     {"Allocate Frames", 2, &Set_AllocateFrames},
     {"Set Frame", 3, &Set_Frame},
 };
 
-int Hook_AdvCombatAnimation_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatAnimation_GetProperty", AdvCombatAnimation::cxTypeCode, cxGetRows, true);
-}
+const auto kActive = Active<AdvCombatAnimation>(AdvCombatAnimation::cxTypeCode);
+const Family<AdvCombatAnimation> kGetFamily("AdvCombatAnimation_GetProperty", cxGetRows, kActive, kStringNameOnly);
+const Family<AdvCombatAnimation> kSetFamily("AdvCombatAnimation_SetProperty", cxSetRows, kActive, kStringNameOnly);
 
-int Hook_AdvCombatAnimation_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatAnimation_SetProperty", AdvCombatAnimation::cxTypeCode, cxSetRows, false);
-}
+int Hook_AdvCombatAnimation_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatAnimation_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatAnimation::HookToLuaState(lua_State* L)

@@ -24,11 +24,8 @@ AmberBitmap* LookUpImage(const char* path)
 // ---- Target records ----------------------------------------------------------------------------
 void AdvCombatEffectTargetPack::Initialize()
 {
-    mTargetID = 0;
-    rTarget = nullptr;
+    *this = {};
     mShortText = new QuillmossString();
-    mDescriptionLinesTotal = 0;
-    mDescriptionLines = nullptr;
 }
 
 void AdvCombatEffectTargetPack::DeleteThis(void* pack)
@@ -94,9 +91,7 @@ AdvCombatEntity* AdvCombatEffect::LookUpInCombat(uint32_t id)
 }
 
 AdvCombatEffect::AdvCombatEffect()
-    : mInternalName(nullptr), mDisplayName(nullptr), mScriptPath(nullptr), mRemoveNow(false), rBackImage(nullptr),
-      rFrameImage(nullptr), rFrontImage(nullptr), rOriginator(nullptr), mTargetList(new AmberLinkedList(true)),
-      mTags(advcombat::CreateTagList())
+    : mTargetList(new AmberLinkedList(true)), mTags(advcombat::CreateTagList())
 {
     mType = cxTypeCode;
     ResetString(mInternalName, "Effect");

@@ -18,11 +18,11 @@ class QuillmossString;
 // One affected combatant and what is shown for it.
 struct AdvCombatEffectTargetPack
 {
-    uint32_t mTargetID;
-    AdvCombatEntity* rTarget;
+    uint32_t mTargetID = 0;
+    AdvCombatEntity* rTarget = nullptr;
     QuillmossString* mShortText;
-    int mDescriptionLinesTotal;
-    QuillmossString** mDescriptionLines;
+    int mDescriptionLinesTotal = 0;
+    QuillmossString** mDescriptionLines = nullptr;
 
     void Initialize();
     static void DeleteThis(void* pack);
@@ -92,14 +92,14 @@ public:
 private:
     void RunStatsScript(double code);
 
-    char* mInternalName;
-    char* mDisplayName;
-    char* mScriptPath;
-    bool mRemoveNow;
-    AmberBitmap* rBackImage;
-    AmberBitmap* rFrameImage;
-    AmberBitmap* rFrontImage;
-    RootObject* rOriginator;
+    char* mInternalName = nullptr;
+    char* mDisplayName = nullptr;
+    char* mScriptPath = nullptr;
+    bool mRemoveNow = false;
+    AmberBitmap* rBackImage = nullptr;
+    AmberBitmap* rFrameImage = nullptr;
+    AmberBitmap* rFrontImage = nullptr;
+    RootObject* rOriginator = nullptr;
     AmberLinkedList* mTargetList;
     AmberLinkedList* mTags;
 };

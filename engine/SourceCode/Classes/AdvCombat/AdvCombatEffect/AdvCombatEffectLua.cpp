@@ -2,15 +2,15 @@
 // effect (type 54) filled by its own script.
 #include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
 
-#include "Classes/AdvCombat/AdvCombatPropertyTable.h"
 #include "CoreClasses/Fonts/QuillmossString.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
 namespace
 {
-using namespace advcombat;
-using Row = PropertyRow<AdvCombatEffect>;
+using namespace luabind;
 
 int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
 {
@@ -18,7 +18,8 @@ int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
     return 1;
 }
 
-const Row cxGetRows[] = {
+const Row<AdvCombatEffect> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatEffect>, kStatic | kAnyCount},
     {"Is ID on Target List", 2, &Get_IsIDOnTargetList},
 };
 
@@ -129,7 +130,8 @@ int Set_CrossloadDescriptionImages(lua_State* L, AdvCombatEffect* e)
     return 0;
 }
 
-const Row cxSetRows[] = {
+const Row<AdvCombatEffect> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatEffect>, kStatic | kAnyCount},
     {"Script", 2, &Set_Script},
     {"Add Target By ID", 2, &Set_AddTargetByID},
     {"Flag Remove Now", 1, &Set_FlagRemoveNow},
@@ -150,15 +152,12 @@ const Row cxSetRows[] = {
     {"Crossload Description Images", 3, &Set_CrossloadDescriptionImages},
 };
 
-int Hook_AdvCombatEffect_GetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatEffect_GetProperty", AdvCombatEffect::cxTypeCode, cxGetRows, true);
-}
+const auto kActive = Active<AdvCombatEffect>(AdvCombatEffect::cxTypeCode);
+const Family<AdvCombatEffect> kGetFamily("AdvCombatEffect_GetProperty", cxGetRows, kActive, kStringNameOnly);
+const Family<AdvCombatEffect> kSetFamily("AdvCombatEffect_SetProperty", cxSetRows, kActive, kStringNameOnly);
 
-int Hook_AdvCombatEffect_SetProperty(lua_State* L)
-{
-    return DispatchProperty(L, "AdvCombatEffect_SetProperty", AdvCombatEffect::cxTypeCode, cxSetRows, false);
-}
+int Hook_AdvCombatEffect_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatEffect_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatEffect::HookToLuaState(lua_State* L)

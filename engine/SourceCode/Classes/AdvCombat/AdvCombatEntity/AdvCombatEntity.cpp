@@ -48,17 +48,10 @@ char* CopyText(const char* text)
 }
 
 AdvCombatEntity::AdvCombatEntity()
-    : mLocalName(nullptr), mDisplayName(nullptr), mResponseScript(nullptr), mAIScript(nullptr), mHP(1), mMP(0),
-      mCP(0), mAdrenaline(0), mShields(0), mFreeActions(0), mFreeActionsPerformed(0), mIsStunnable(true), mStun(0),
-      mStunResist(0), mStunResistTimer(0), mIgnoreMovement(false), mIdealX(0.0f), mIdealY(0.0f), mTurnID(0),
-      mCurrentInitiative(0), mRewardXP(0), mRewardJP(0), mRewardPlatina(0), mRewardDoctor(0),
-      mRewardItems(new AmberLinkedList(true)), mReinforcementTurns(0), rFaceImage(nullptr), rCombatPortrait(nullptr),
-      rCombatCountermask(nullptr), rTurnIcon(nullptr), mEffectRenderList(new AmberLinkedList(false)),
-      mTagList(new AmberLinkedList(true)), mIsFlashingWhite(false), mWhiteFlashTimer(0), mIsFlashingBlack(false),
-      mBlackFlashTimer(0), mIsKnockingOut(false), mKnockoutTimer(0), mIsKnockedOut(false), mLevel(0), mXP(0),
-      mGlobalJP(0), rActiveJob(nullptr), rCombatStartJob(nullptr), mJobList(new AmberLinkedList(true)),
+    : mRewardItems(new AmberLinkedList(true)), mEffectRenderList(new AmberLinkedList(false)),
+      mTagList(new AmberLinkedList(true)), mJobList(new AmberLinkedList(true)),
       mAbilityList(new AmberLinkedList(true)), mPassiveList(new AmberLinkedList(false)),
-      mEquipmentSlots(new AmberLinkedList(true)), mWeaponSlot(0), mLevelledUp(false)
+      mEquipmentSlots(new AmberLinkedList(true))
 {
     mType = cxTypeCode;
     ResetString(mLocalName, "Character");

@@ -264,24 +264,24 @@ private:
     AmberBitmap* LookUpImage(const char* path);
 
     // Identity and scripts.
-    char* mLocalName;
-    char* mDisplayName;
-    char* mResponseScript;
+    char* mLocalName = nullptr;
+    char* mDisplayName = nullptr;
+    char* mResponseScript = nullptr;
     bool mResponseFlags[cxResponseCodes];
-    char* mAIScript;
+    char* mAIScript = nullptr;
 
     // Pools.
-    int mHP;
-    int mMP;
-    int mCP;
-    int mAdrenaline;
-    int mShields;
-    int mFreeActions;
-    int mFreeActionsPerformed;
-    bool mIsStunnable;
-    int mStun;
-    int mStunResist;
-    int mStunResistTimer;
+    int mHP = 1;
+    int mMP = 0;
+    int mCP = 0;
+    int mAdrenaline = 0;
+    int mShields = 0;
+    int mFreeActions = 0;
+    int mFreeActionsPerformed = 0;
+    bool mIsStunnable = true;
+    int mStun = 0;
+    int mStunResist = 0;
+    int mStunResistTimer = 0;
     EasingPack1D mHPDisplay;
     EasingPack1D mMPDisplay;
     EasingPack1D mAdrenalineDisplay;
@@ -289,55 +289,55 @@ private:
     EasingPack1D mStunDisplay;
 
     // Position.
-    bool mIgnoreMovement;
-    float mIdealX;
-    float mIdealY;
+    bool mIgnoreMovement = false;
+    float mIdealX = 0.0f;
+    float mIdealY = 0.0f;
     EasingPack2D mPosition;
-    int mTurnID;
-    int mCurrentInitiative;
+    int mTurnID = 0;
+    int mCurrentInitiative = 0;
 
     CombatStatistics mStatistics[ADVCE_STATS_TOTAL];
 
     // Rewards.
-    int mRewardXP;
-    int mRewardJP;
-    int mRewardPlatina;
-    int mRewardDoctor;
+    int mRewardXP = 0;
+    int mRewardJP = 0;
+    int mRewardPlatina = 0;
+    int mRewardDoctor = 0;
     AmberLinkedList* mRewardItems;
-    int mReinforcementTurns;
+    int mReinforcementTurns = 0;
 
     // Presentation.
     float mUIPositions[cxUIPositions][2];
     TwoDimensionReal mFaceDimensions;
-    AmberBitmap* rFaceImage;
-    AmberBitmap* rCombatPortrait;
-    AmberBitmap* rCombatCountermask;
-    AmberBitmap* rTurnIcon;
+    AmberBitmap* rFaceImage = nullptr;
+    AmberBitmap* rCombatPortrait = nullptr;
+    AmberBitmap* rCombatCountermask = nullptr;
+    AmberBitmap* rTurnIcon = nullptr;
     AmberBitmap* rVendorImages[cxVendorImages];
     AmberLinkedList* mEffectRenderList;
     AmberLinkedList* mTagList;
 
     // Timers.
-    bool mIsFlashingWhite;
-    int mWhiteFlashTimer;
-    bool mIsFlashingBlack;
-    int mBlackFlashTimer;
-    bool mIsKnockingOut;
-    int mKnockoutTimer;
-    bool mIsKnockedOut;
+    bool mIsFlashingWhite = false;
+    int mWhiteFlashTimer = 0;
+    bool mIsFlashingBlack = false;
+    int mBlackFlashTimer = 0;
+    bool mIsKnockingOut = false;
+    int mKnockoutTimer = 0;
+    bool mIsKnockedOut = false;
 
     // Progression and loadout.
-    int mLevel;
-    int mXP;
-    int mGlobalJP;
-    AdvCombatJob* rActiveJob;
-    AdvCombatJob* rCombatStartJob;
+    int mLevel = 0;
+    int mXP = 0;
+    int mGlobalJP = 0;
+    AdvCombatJob* rActiveJob = nullptr;
+    AdvCombatJob* rCombatStartJob = nullptr;
     AmberLinkedList* mJobList;
     AmberLinkedList* mAbilityList;
     AdvCombatAbility* rAbilityGrid[cxGridColumns][cxGridRows];
     AdvCombatAbility* rSecondaryGrid[cxGridColumns][cxGridRows];
     AmberLinkedList* mPassiveList;
     AmberLinkedList* mEquipmentSlots;
-    int mWeaponSlot;
-    bool mLevelledUp;
+    int mWeaponSlot = 0;
+    bool mLevelledUp = false;
 };

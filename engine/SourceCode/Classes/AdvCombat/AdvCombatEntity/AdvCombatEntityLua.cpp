@@ -1,35 +1,20 @@
 // The AdvCombatEntity_ family: scripts build and query the active combatant,
 // and build the experience table all combatants share.
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
-#include "Managers/External/LuaArgs.h"
 
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatJob.h"
 #include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Inventory/AdventureItem.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
-#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
-#include <cmath>
-#include <strings.h>
-
 namespace
 {
-using namespace luaargs;
-const char* const cxGetName = "AdvCombatEntity_GetProperty";
-const char* const cxSetName = "AdvCombatEntity_SetProperty";
-
-
-
-AdvCombatEntity* ActiveEntity()
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!library || !library->IsActiveValid(AdvCombatEntity::cxTypeCode)) return nullptr;
-    return static_cast<AdvCombatEntity*>(library->GetActiveRootObject());
-}
+using namespace luabind;
 
 int PushInt(lua_State* L, int value)
 {
@@ -47,27 +32,6 @@ int PushText(lua_State* L, const char* text)
 {
     lua_pushstring(L, text ? text : "Null");
     return 1;
-}
-
-// A property row: name (matched without case), the total argument count
-// including the name, and the handler, which answers how many values it pushed.
-using Handler = int (*)(lua_State* L, AdvCombatEntity* entity);
-
-struct PropertyRow
-{
-    const char* mName;
-    int mArgs;
-    Handler mHandler;
-};
-
-template <int N>
-const PropertyRow* FindRow(const PropertyRow (&rows)[N], const char* name, int args)
-{
-    for(const PropertyRow& row : rows)
-    {
-        if(row.mArgs == args && !strcasecmp(row.mName, name)) return &row;
-    }
-    return nullptr;
 }
 
 // ---- Getters -----------------------------------------------------------------------------------
@@ -126,7 +90,8 @@ int Get_WeaponCritical(lua_State* L, AdvCombatEntity* e)
     return PushText(L, weapon ? weapon->GetEquipmentCriticalSound() : nullptr);
 }
 
-const PropertyRow cxGetRows[] = {
+const Row<AdvCombatEntity> cxGetRows[] = {
+    {"Static Dummy", 0, &PushZero<AdvCombatEntity>, kStatic | kAnyCount},
     {"Internal Name", 1, &Get_InternalName},
     {"Display Name", 1, &Get_DisplayName},
     {"Response Path", 1, &Get_ResponsePath},
@@ -156,24 +121,23 @@ const PropertyRow cxGetRows[] = {
 };
 
 // ---- Table-wide setters: no active object needed ----------------------------------------------
-using TableHandler = void (*)(lua_State* L);
-
-struct TableRow
+int Set_MaxLevels(lua_State* L, AdvCombatEntity*)
 {
-    const char* mName;
-    int mArgs;
-    TableHandler mHandler;
-};
+    AdvCombatEntity::SetMaxLevels(ToInt(L, 2));
+    return 0;
+}
 
-void Set_MaxLevels(lua_State* L) { AdvCombatEntity::SetMaxLevels(ToInt(L, 2)); }
-void Set_ExpForLevel(lua_State* L) { AdvCombatEntity::SetExpForLevel(ToInt(L, 2), ToInt(L, 3)); }
-void Set_CheckLevelValidity(lua_State*) { AdvCombatEntity::CheckLevelValidity(); }
+int Set_ExpForLevel(lua_State* L, AdvCombatEntity*)
+{
+    AdvCombatEntity::SetExpForLevel(ToInt(L, 2), ToInt(L, 3));
+    return 0;
+}
 
-const TableRow cxTableRows[] = {
-    {"Max Levels", 2, &Set_MaxLevels},
-    {"Exp For Level", 3, &Set_ExpForLevel},
-    {"Check Level Validity", 1, &Set_CheckLevelValidity},
-};
+int Set_CheckLevelValidity(lua_State*, AdvCombatEntity*)
+{
+    AdvCombatEntity::CheckLevelValidity();
+    return 0;
+}
 
 // ---- Setters of the active combatant -------------------------------------------------------------
 int Set_DisplayName(lua_State* L, AdvCombatEntity* e)
@@ -373,8 +337,7 @@ int Set_CreateJob(lua_State* L, AdvCombatEntity* e)
         job->SetInternalName(name);
         e->RegisterJob(name, job);
     }
-    DataLibrary* library = DataLibrary::Fetch();
-    if(library) library->PushActiveEntity(static_cast<RootObject*>(job));
+    PushActive(job);
     return 0;
 }
 
@@ -399,8 +362,7 @@ int Set_CreateAbility(lua_State* L, AdvCombatEntity* e)
         ability = new AdvCombatAbility();
         e->RegisterAbility(name, ability);
     }
-    DataLibrary* library = DataLibrary::Fetch();
-    if(library) library->PushActiveEntity(static_cast<RootObject*>(ability));
+    PushActive(ability);
     return 0;
 }
 
@@ -469,12 +431,16 @@ int Set_UnequipSlot(lua_State* L, AdvCombatEntity* e)
 
 int Set_PushItemInSlot(lua_State* L, AdvCombatEntity* e)
 {
-    DataLibrary* library = DataLibrary::Fetch();
-    if(library) library->PushActiveEntity(static_cast<RootObject*>(e->GetEquipmentBySlot(ToText(L, 2))));
+    PushActive(e->GetEquipmentBySlot(ToText(L, 2)));
     return 0;
 }
 
-const PropertyRow cxSetRows[] = {
+// The experience table's rows come first and are answered before the
+// combatant is looked up; the setter has no dummy row.
+const Row<AdvCombatEntity> cxSetRows[] = {
+    {"Max Levels", 2, &Set_MaxLevels, kStatic},
+    {"Exp For Level", 3, &Set_ExpForLevel, kStatic},
+    {"Check Level Validity", 1, &Set_CheckLevelValidity, kStatic},
     {"Display Name", 2, &Set_DisplayName},
     {"Response Script", 2, &Set_ResponseScript},
     {"Response Code", 3, &Set_ResponseCode},
@@ -522,44 +488,12 @@ const PropertyRow cxSetRows[] = {
     {"Push Item In Slot", 2, &Set_PushItemInSlot},
 };
 
-int Hook_AdvCombatEntity_GetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError(cxGetName);
-    const char* name = ToText(L, 1);
-    if(!name) return LuaArgError(cxGetName);
-    if(!strcasecmp(name, "Static Dummy")) return PushInt(L, 0);
+const auto kActive = Active<AdvCombatEntity>(AdvCombatEntity::cxTypeCode);
+const Family<AdvCombatEntity> kGetFamily("AdvCombatEntity_GetProperty", cxGetRows, kActive);
+const Family<AdvCombatEntity> kSetFamily("AdvCombatEntity_SetProperty", cxSetRows, kActive);
 
-    AdvCombatEntity* entity = ActiveEntity();
-    if(!entity) return LuaTypeError(cxGetName);
-    const PropertyRow* row = FindRow(cxGetRows, name, args);
-    if(!row) return LuaPropertyError(cxGetName, name, args);
-    return row->mHandler(L, entity);
-}
-
-int Hook_AdvCombatEntity_SetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError(cxSetName);
-    const char* name = ToText(L, 1);
-    if(!name) return LuaArgError(cxSetName);
-
-    for(const TableRow& row : cxTableRows)
-    {
-        if(row.mArgs == args && !strcasecmp(row.mName, name))
-        {
-            row.mHandler(L);
-            return 0;
-        }
-    }
-
-    AdvCombatEntity* entity = ActiveEntity();
-    if(!entity) return LuaTypeError(cxSetName);
-    const PropertyRow* row = FindRow(cxSetRows, name, args);
-    if(!row) return LuaPropertyError(cxSetName, name, args);
-    row->mHandler(L, entity);
-    return 0;
-}
+int Hook_AdvCombatEntity_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
+int Hook_AdvCombatEntity_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void AdvCombatEntity::HookToLuaState(lua_State* L)

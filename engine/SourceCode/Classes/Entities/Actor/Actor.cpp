@@ -2,4 +2,5 @@
 
 int Actor::xInstruction = -1;
 
-Actor::Actor() : mIsPlayerControlled(false) { mType = 1002; }
+Actor::Actor()
+{ mType = 1002; }

@@ -18,5 +18,5 @@ public:
     static void HookToLuaState(lua_State* L);
 
 protected:
-    bool mIsPlayerControlled;
+    bool mIsPlayerControlled = false;
 };

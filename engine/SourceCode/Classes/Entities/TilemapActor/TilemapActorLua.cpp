@@ -1,7 +1,7 @@
 // The TA_ family: creating tile-map actors and reading and setting their
 // properties.
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
-#include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -13,73 +13,51 @@
 #include <lua.hpp>
 
 #include <cstdio>
-#include <strings.h>
 
 namespace
 {
 using namespace luaargs;
-// A property row: name (matched without case), total argument count, whether
-// it acts on the active actor, and the handler (returns the results pushed).
-struct PropertyRow
-{
-    const char* mName;
-    int mArgs;
-    bool mNeedsActor;
-    int (*mHandler)(lua_State* L, TilemapActor* actor);
-};
+using Row = luabind::Row<TilemapActor>;
 
-TilemapActor* ActiveActor()
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!library || !library->IsActiveValid(TilemapActor::POINTER_TYPE_TILEMAPACTOR)) return nullptr;
-    return dynamic_cast<TilemapActor*>(library->GetActiveRootObject());
-}
-
-
-template <int N>
-const PropertyRow* FindRow(const PropertyRow (&rows)[N], const char* property, int args, bool needsActor)
-{
-    for(const PropertyRow& row : rows)
-    {
-        if(row.mNeedsActor == needsActor && row.mArgs == args && strcasecmp(row.mName, property) == 0) return &row;
-    }
-    return nullptr;
-}
+// Rows flagged kStatic are class-wide: they need no actor.
 
 // ---- TA_GetProperty rows -------------------------------------------------------------------
-const PropertyRow kGetRows[] = {
-    {"Is Mugging Check", 1, false,
+const Row kGetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<TilemapActor>, luabind::kStatic | luabind::kAnyCount},
+    {"Is Mugging Check", 1,
      [](lua_State* L, TilemapActor*) {
          lua_pushboolean(L, TilemapActor::xIsMugCheck);
          return 1;
-     }},
-    {"Was Mugged", 1, false,
+     },
+     luabind::kStatic},
+    {"Was Mugged", 1,
      [](lua_State* L, TilemapActor*) {
          lua_pushboolean(L, TilemapActor::xActorWasMugged);
          return 1;
-     }},
-    {"ID", 1, true,
+     },
+     luabind::kStatic},
+    {"ID", 1,
      [](lua_State* L, TilemapActor* a) {
          lua_pushinteger(L, static_cast<lua_Integer>(a->GetID()));
          return 1;
      }},
-    {"Name", 1, true,
+    {"Name", 1,
      [](lua_State* L, TilemapActor* a) {
          lua_pushstring(L, a->GetName());
          return 1;
      }},
-    {"Position", 1, true,
+    {"Position", 1,
      [](lua_State* L, TilemapActor* a) {
          lua_pushnumber(L, a->GetWorldX());
          lua_pushnumber(L, a->GetWorldY());
          return 2;
      }},
-    {"Facing", 1, true,
+    {"Facing", 1,
      [](lua_State* L, TilemapActor* a) {
          lua_pushinteger(L, a->GetFacing());
          return 1;
      }},
-    {"Print Special Frames", 1, true,
+    {"Print Special Frames", 1,
      [](lua_State*, TilemapActor* a) {
          a->PrintSpecialFrames();
          return 0;
@@ -87,75 +65,146 @@ const PropertyRow kGetRows[] = {
 };
 
 // ---- TA_SetProperty rows -------------------------------------------------------------------
-#define TA_ROW(name, args, body) {name, args, true, [](lua_State* L, TilemapActor* a) { (void)L; body; return 0; }}
-#define TA_STATIC(name, args, body) {name, args, false, [](lua_State* L, TilemapActor*) { (void)L; body; return 0; }}
-
-const PropertyRow kSetRows[] = {
-    TA_STATIC("Standard Enemy Shadow", 2, ResetString(TilemapActor::xEnemyShadowPath, ToText(L, 2))),
-    TA_STATIC("Store Image Paths", 2, TilemapActor::xShouldStoreImagePaths = ToBool(L, 2)),
-    TA_STATIC("Reresolve All Images", 1, TilemapActor::ReresolveAllImages()),
-    TA_STATIC("Mug Platina", 2, TilemapActor::xMugPlatina = ToInt(L, 2)),
-    TA_STATIC("Mug Experience", 2, TilemapActor::xMugExperience = ToInt(L, 2)),
-    TA_STATIC("Mug Job Points", 2, TilemapActor::xMugJobPoints = ToInt(L, 2)),
-    TA_STATIC("Mug Item", 2, {
-        const char* item = ToText(L, 2);
-        if(item) TilemapActor::GetMugItemList()->AddElementAsTail(item, TilemapActor::GetMugItemList());
-    }),
-    TA_ROW("Disabled", 2, a->SetDisable(ToBool(L, 2))),
-    TA_ROW("Name", 2, {
-        const char* name = ToText(L, 2);
-        if(name)
-        {
-            a->SetName(name);
-            EntityManager* entities = EntityManager::Fetch();
-            if(entities) entities->RenamePointer(name, a);
-        }
-    }),
-    TA_ROW("Position", 3, a->SetPosition(ToFloat(L, 2), ToFloat(L, 3))),
-    TA_ROW("Position By Entity", 2, a->SetPositionByEntity(ToText(L, 2))),
-    TA_ROW("Depth", 2, a->SetCollisionDepth(ToInt(L, 2))),
-    TA_ROW("Rendering Depth", 2, {
-        a->SetOverrideDepth(ToFloat(L, 2));
-        a->SetIgnoreDepthOverride(true);
-    }),
-    TA_ROW("Renders After Tiles", 2, a->SetRendersAfterTiles(ToBool(L, 2))),
-    TA_ROW("Clipping Flag", 2, a->SetCollisionFlag(ToBool(L, 2))),
-    TA_ROW("Activation Script", 2, a->SetActivationScript(ToText(L, 2))),
-    TA_ROW("Extended Activation Direction", 2, a->SetExtendedActivationDirection(ToInt(L, 2))),
-    TA_ROW("Move Frame", 4, a->SetMoveImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4))),
-    TA_ROW("Run Frame", 4, a->SetRunImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4))),
-    TA_ROW("Rendering Offsets", 3, a->SetOffsets(ToFloat(L, 2), ToFloat(L, 3))),
-    TA_ROW("Shadow", 2, a->SetShadow(ToText(L, 2))),
-    TA_ROW("Facing", 2, a->SetFacing(ToInt(L, 2))),
-    TA_ROW("Face Position", 3, a->SetFacingToPoint(ToInt(L, 2), ToInt(L, 3))),
-    TA_ROW("Face Character", 2, a->SetFacingToNPC(ToText(L, 2))),
-    TA_ROW("Stop Moving", 1, a->StopMoving()),
-    TA_ROW("Add Special Frame", 3, a->AddSpecialFrame(ToText(L, 2), ToText(L, 3))),
-    TA_ROW("Set Special Frame", 2, a->ActivateSpecialFrame(ToText(L, 2))),
-    TA_ROW("Wipe Special Frames", 1, a->WipeSpecialFrames()),
-    TA_ROW("Tiny", 2, a->SetTinyFlag(ToBool(L, 2))),
-    TA_ROW("Flashwhite", 1, a->ActivateFlashwhite()),
-    TA_ROW("Flashwhite", 2, {
-        a->ActivateFlashwhite();
-        a->SetReserveFrame(ToText(L, 2));
-    }),
-    TA_ROW("Auto Animates", 2, a->SetAutoAnimateFlag(ToBool(L, 2))),
-    TA_ROW("Auto Animates Fast", 2, {
-        a->SetAutoAnimateFlag(ToBool(L, 2));
-        a->SetAutoAnimateFastFlag(ToBool(L, 2));
-    }),
-    TA_ROW("Walk Ticks Per Frame", 2, a->SetFrameSpeed(ToFloat(L, 2))),
-    TA_ROW("Y Oscillates", 2, a->SetOscillateFlag(ToBool(L, 2))),
-    TA_ROW("Activate Wander Mode", 1, a->ActivateWanderMode()),
-    TA_ROW("Set Ignore World Stop", 2, a->SetWorldStopIgnoreFlag(ToBool(L, 2))),
-    TA_ROW("Set Ignore Special Lights", 2, a->SetIgnoreSpecialLights(ToBool(L, 2))),
-    TA_ROW("Set Ignore Clips", 2, a->SetIgnoreClipsWhenMoving(ToBool(L, 2))),
-    TA_ROW("No Footstep Sound", 2, a->SetNoFootstepSounds(ToBool(L, 2))),
-    TA_ROW("No Automatic Shadow", 2, a->DisableAutomaticShadow(ToBool(L, 2))),
-    TA_ROW("Reface On Node Flag", 2, a->SetDontRefaceFlag(ToBool(L, 2))),
+const Row kSetRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<TilemapActor>, luabind::kStatic | luabind::kAnyCount},
+    {"Standard Enemy Shadow", 2,
+     [](lua_State* L, TilemapActor*) {
+         ResetString(TilemapActor::xEnemyShadowPath, ToText(L, 2));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Store Image Paths", 2,
+     [](lua_State* L, TilemapActor*) {
+         TilemapActor::xShouldStoreImagePaths = ToBool(L, 2);
+         return 0;
+     },
+     luabind::kStatic},
+    {"Reresolve All Images", 1,
+     [](lua_State*, TilemapActor*) {
+         TilemapActor::ReresolveAllImages();
+         return 0;
+     },
+     luabind::kStatic},
+    {"Mug Platina", 2,
+     [](lua_State* L, TilemapActor*) {
+         TilemapActor::xMugPlatina = ToInt(L, 2);
+         return 0;
+     },
+     luabind::kStatic},
+    {"Mug Experience", 2,
+     [](lua_State* L, TilemapActor*) {
+         TilemapActor::xMugExperience = ToInt(L, 2);
+         return 0;
+     },
+     luabind::kStatic},
+    {"Mug Job Points", 2,
+     [](lua_State* L, TilemapActor*) {
+         TilemapActor::xMugJobPoints = ToInt(L, 2);
+         return 0;
+     },
+     luabind::kStatic},
+    {"Mug Item", 2,
+     [](lua_State* L, TilemapActor*) {
+         const char* item = ToText(L, 2);
+         if(item) TilemapActor::GetMugItemList()->AddElementAsTail(item, TilemapActor::GetMugItemList());
+         return 0;
+     },
+     luabind::kStatic},
+    {"Disabled", 2, [](lua_State* L, TilemapActor* a) { a->SetDisable(ToBool(L, 2)); return 0; }},
+    {"Name", 2,
+     [](lua_State* L, TilemapActor* a) {
+         const char* name = ToText(L, 2);
+         if(!name) return 0;
+         a->SetName(name);
+         EntityManager* entities = EntityManager::Fetch();
+         if(entities) entities->RenamePointer(name, a);
+         return 0;
+     }},
+    {"Position", 3, [](lua_State* L, TilemapActor* a) { a->SetPosition(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
+    {"Position By Entity", 2, [](lua_State* L, TilemapActor* a) { a->SetPositionByEntity(ToText(L, 2)); return 0; }},
+    {"Depth", 2, [](lua_State* L, TilemapActor* a) { a->SetCollisionDepth(ToInt(L, 2)); return 0; }},
+    {"Rendering Depth", 2,
+     [](lua_State* L, TilemapActor* a) {
+         a->SetOverrideDepth(ToFloat(L, 2));
+         a->SetIgnoreDepthOverride(true);
+         return 0;
+     }},
+    {"Renders After Tiles", 2, [](lua_State* L, TilemapActor* a) { a->SetRendersAfterTiles(ToBool(L, 2)); return 0; }},
+    {"Clipping Flag", 2, [](lua_State* L, TilemapActor* a) { a->SetCollisionFlag(ToBool(L, 2)); return 0; }},
+    {"Activation Script", 2, [](lua_State* L, TilemapActor* a) { a->SetActivationScript(ToText(L, 2)); return 0; }},
+    {"Extended Activation Direction", 2,
+     [](lua_State* L, TilemapActor* a) { a->SetExtendedActivationDirection(ToInt(L, 2)); return 0; }},
+    {"Move Frame", 4,
+     [](lua_State* L, TilemapActor* a) { a->SetMoveImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4)); return 0; }},
+    {"Run Frame", 4,
+     [](lua_State* L, TilemapActor* a) { a->SetRunImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4)); return 0; }},
+    {"Rendering Offsets", 3,
+     [](lua_State* L, TilemapActor* a) { a->SetOffsets(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
+    {"Shadow", 2, [](lua_State* L, TilemapActor* a) { a->SetShadow(ToText(L, 2)); return 0; }},
+    {"Facing", 2, [](lua_State* L, TilemapActor* a) { a->SetFacing(ToInt(L, 2)); return 0; }},
+    {"Face Position", 3,
+     [](lua_State* L, TilemapActor* a) { a->SetFacingToPoint(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Face Character", 2, [](lua_State* L, TilemapActor* a) { a->SetFacingToNPC(ToText(L, 2)); return 0; }},
+    {"Stop Moving", 1, [](lua_State*, TilemapActor* a) { a->StopMoving(); return 0; }},
+    {"Add Special Frame", 3,
+     [](lua_State* L, TilemapActor* a) { a->AddSpecialFrame(ToText(L, 2), ToText(L, 3)); return 0; }},
+    {"Set Special Frame", 2, [](lua_State* L, TilemapActor* a) { a->ActivateSpecialFrame(ToText(L, 2)); return 0; }},
+    {"Wipe Special Frames", 1, [](lua_State*, TilemapActor* a) { a->WipeSpecialFrames(); return 0; }},
+    {"Tiny", 2, [](lua_State* L, TilemapActor* a) { a->SetTinyFlag(ToBool(L, 2)); return 0; }},
+    {"Flashwhite", 1, [](lua_State*, TilemapActor* a) { a->ActivateFlashwhite(); return 0; }},
+    {"Flashwhite", 2,
+     [](lua_State* L, TilemapActor* a) {
+         a->ActivateFlashwhite();
+         a->SetReserveFrame(ToText(L, 2));
+         return 0;
+     }},
+    {"Auto Animates", 2, [](lua_State* L, TilemapActor* a) { a->SetAutoAnimateFlag(ToBool(L, 2)); return 0; }},
+    {"Auto Animates Fast", 2,
+     [](lua_State* L, TilemapActor* a) {
+         a->SetAutoAnimateFlag(ToBool(L, 2));
+         a->SetAutoAnimateFastFlag(ToBool(L, 2));
+         return 0;
+     }},
+    {"Walk Ticks Per Frame", 2, [](lua_State* L, TilemapActor* a) { a->SetFrameSpeed(ToFloat(L, 2)); return 0; }},
+    {"Y Oscillates", 2, [](lua_State* L, TilemapActor* a) { a->SetOscillateFlag(ToBool(L, 2)); return 0; }},
+    {"Activate Wander Mode", 1, [](lua_State*, TilemapActor* a) { a->ActivateWanderMode(); return 0; }},
+    {"Set Ignore World Stop", 2,
+     [](lua_State* L, TilemapActor* a) { a->SetWorldStopIgnoreFlag(ToBool(L, 2)); return 0; }},
+    {"Set Ignore Special Lights", 2,
+     [](lua_State* L, TilemapActor* a) { a->SetIgnoreSpecialLights(ToBool(L, 2)); return 0; }},
+    {"Set Ignore Clips", 2, [](lua_State* L, TilemapActor* a) { a->SetIgnoreClipsWhenMoving(ToBool(L, 2)); return 0; }},
+    {"No Footstep Sound", 2, [](lua_State* L, TilemapActor* a) { a->SetNoFootstepSounds(ToBool(L, 2)); return 0; }},
+    {"No Automatic Shadow", 2,
+     [](lua_State* L, TilemapActor* a) { a->DisableAutomaticShadow(ToBool(L, 2)); return 0; }},
+    {"Reface On Node Flag", 2, [](lua_State* L, TilemapActor* a) { a->SetDontRefaceFlag(ToBool(L, 2)); return 0; }},
 };
-#undef TA_ROW
-#undef TA_STATIC
+
+// Without an actor the setter follows its type error with the arguments it
+// was given, so a misplaced call can be found in the script.
+int SetterWithoutActor(lua_State* L, const char* function, int args)
+{
+    LuaTypeError(function);
+    fprintf(stderr, " Data: ");
+    for(int i = 1; i <= args; i++)
+    {
+        const char* text = nullptr;
+        if(lua_type(L, i) == LUA_TBOOLEAN)
+            text = lua_toboolean(L, i) ? "true" : "false";
+        else if(lua_type(L, i) == LUA_TNUMBER || lua_type(L, i) == LUA_TSTRING)
+            text = lua_tolstring(L, i, nullptr);
+        fprintf(stderr, "%s ", text ? text : "NULL");
+    }
+    fprintf(stderr, "\n");
+    return 0;
+}
+
+const luabind::Errors kSetErrors = {nullptr, nullptr, &SetterWithoutActor, nullptr};
+
+const luabind::Source<TilemapActor> kActiveActor =
+    luabind::Active<TilemapActor>(TilemapActor::POINTER_TYPE_TILEMAPACTOR);
+const luabind::Family<TilemapActor> kGetFamily("TA_GetProperty", kGetRows, kActiveActor, luabind::kNullName);
+const luabind::Family<TilemapActor> kSetFamily("TA_SetProperty", kSetRows, kActiveActor, luabind::kNullName,
+                                               &kSetErrors);
 
 // Makes, names, registers and activates a new actor (the stack is pushed by
 // the caller).
@@ -199,52 +248,9 @@ int Hook_TA_CreateUsingPosition(lua_State* L)
     return 0;
 }
 
-int Hook_TA_GetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("TA_GetProperty");
-    const char* property = ToText(L, 1);
-    if(!property) return LuaPropertyError("TA_GetProperty", "NULL", args);
-    if(strcasecmp(property, "Static Dummy") == 0) return 0;
-    const PropertyRow* row = FindRow(kGetRows, property, args, false);
-    if(row) return row->mHandler(L, nullptr);
-    TilemapActor* actor = ActiveActor();
-    if(!actor) return LuaTypeError("TA_GetProperty");
-    row = FindRow(kGetRows, property, args, true);
-    if(row) return row->mHandler(L, actor);
-    return LuaPropertyError("TA_GetProperty", property, args);
-}
+int Hook_TA_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
-int Hook_TA_SetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("TA_SetProperty");
-    const char* property = ToText(L, 1);
-    if(!property) return LuaPropertyError("TA_SetProperty", "NULL", args);
-    if(strcasecmp(property, "Static Dummy") == 0) return 0;
-    const PropertyRow* row = FindRow(kSetRows, property, args, false);
-    if(row) return row->mHandler(L, nullptr);
-    TilemapActor* actor = ActiveActor();
-    if(!actor)
-    {
-        LuaTypeError("TA_SetProperty");
-        fprintf(stderr, " Data: ");
-        for(int i = 1; i <= args; i++)
-        {
-            const char* text = nullptr;
-            if(lua_type(L, i) == LUA_TBOOLEAN)
-                text = lua_toboolean(L, i) ? "true" : "false";
-            else if(lua_type(L, i) == LUA_TNUMBER || lua_type(L, i) == LUA_TSTRING)
-                text = lua_tolstring(L, i, nullptr);
-            fprintf(stderr, "%s ", text ? text : "NULL");
-        }
-        fprintf(stderr, "\n");
-        return 0;
-    }
-    row = FindRow(kSetRows, property, args, true);
-    if(row) return row->mHandler(L, actor);
-    return LuaPropertyError("TA_SetProperty", property, args);
-}
+int Hook_TA_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 int Hook_TA_ChangeCollisionFlag(lua_State* L)
 {

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-VelvetchimeDialogue::VelvetchimeDialogue() : mPlayerName(nullptr) { ResetString(mPlayerName, "Zir"); }
+VelvetchimeDialogue::VelvetchimeDialogue()
+{ ResetString(mPlayerName, "Zir"); }
 
 VelvetchimeDialogue::~VelvetchimeDialogue() { free(mPlayerName); }
 

@@ -29,5 +29,5 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    char* mPlayerName;
+    char* mPlayerName = nullptr;
 };

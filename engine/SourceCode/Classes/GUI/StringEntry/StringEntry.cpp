@@ -14,9 +14,8 @@
 
 namespace
 {
-// Ticks a clicked or typed key stays lit, and the first repeat delay.
+// Ticks a clicked or typed key stays lit.
 constexpr int cxHighlightTicks = 15;
-constexpr int cxFirstRepeatDelay = 15;
 // Where the keyboard image is drawn; the keys' texture places count from it.
 constexpr float cxBaseX = 278.0f;
 constexpr float cxBaseY = 61.0f;
@@ -59,9 +58,6 @@ void ConditionalAppend(char* text, size_t capacity, bool useSecond, const char* 
 
 // ---- Construction -------------------------------------------------------------------------
 StringEntry::StringEntry()
-    : mIsComplete(false), mIsCancelled(false), mPrompt(nullptr), mTimer(1), mHoveredKey(-1), mIsShifted(false),
-      mIsCapsLocked(false), mRepeatDelay(cxFirstRepeatDelay), mResourcesReady(false), rHeaderFont(nullptr),
-      rMainFont(nullptr), rBaseImage(nullptr), rPressedImage(nullptr), mIgnoreMouse(false)
 {
     memset(mText, 0, sizeof(mText));
     memset(mKeyHighlight, 0, sizeof(mKeyHighlight));

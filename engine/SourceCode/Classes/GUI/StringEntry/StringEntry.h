@@ -82,24 +82,25 @@ private:
     void ActOnKey(int key);
     void ActOnKeyName(const char* name);
 
-    bool mIsComplete;
-    bool mIsCancelled;
-    char* mPrompt;
-    int32_t mTimer;
+    bool mIsComplete = false;
+    bool mIsCancelled = false;
+    char* mPrompt = nullptr;
+    int32_t mTimer = 1;
     char mText[cxStringEntryTextSize];
-    int32_t mHoveredKey;
-    bool mIsShifted;
-    bool mIsCapsLocked;
+    int32_t mHoveredKey = -1;
+    bool mIsShifted = false;
+    bool mIsCapsLocked = false;
     int32_t mKeyHighlight[cxStringEntryKeys];
     TwoDimensionReal mKeyRects[cxStringEntryKeys];
     char mKeyLabels[cxStringEntryKeys][16];
-    int32_t mRepeatDelay;
-    bool mResourcesReady;
-    AmberFont* rHeaderFont;
-    AmberFont* rMainFont;
-    AmberBitmap* rBaseImage;
-    AmberBitmap* rPressedImage;
-    bool mIgnoreMouse;
+    static constexpr int cxFirstRepeatDelay = 15;
+    int32_t mRepeatDelay = cxFirstRepeatDelay;
+    bool mResourcesReady = false;
+    AmberFont* rHeaderFont = nullptr;
+    AmberFont* rMainFont = nullptr;
+    AmberBitmap* rBaseImage = nullptr;
+    AmberBitmap* rPressedImage = nullptr;
+    bool mIgnoreMouse = false;
 };
 
 // Appends second when useSecond is set, else first, to a text of the given

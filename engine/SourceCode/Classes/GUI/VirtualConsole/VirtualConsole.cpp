@@ -22,9 +22,6 @@ bool IsPrintable(int code) { return code >= 32 && code <= 126; }
 }
 
 VirtualConsole::VirtualConsole()
-    : mCursorX(0), mCursorY(0), mWrapMode(VC_WRAP_WORD), mDrawX(12.0f), mUnused(8.0f), mDrawY(8.0f),
-      mLineHeight(10.0f), mIsDecisionMode(false), mSelectedDecision(0), mDecisionsTotal(0), mDecisions(nullptr),
-      mInputCaretCounter(0), mIsInputActive(false)
 {
     memset(mLineLists, 0, sizeof(mLineLists));
     memset(mGrid, 0, sizeof(mGrid));

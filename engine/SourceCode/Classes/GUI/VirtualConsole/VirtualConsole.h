@@ -95,20 +95,20 @@ private:
     // line; a line without a space is broken where it ends.
     void WrapWord();
 
-    int32_t mCursorX;
-    int32_t mCursorY;
+    int32_t mCursorX = 0;
+    int32_t mCursorY = 0;
     uint32_t mLineLists[cxConsoleLines];
     char mGrid[cxConsoleLines][cxConsoleColumns];
-    uint8_t mWrapMode;
-    float mDrawX;
-    float mUnused;
-    float mDrawY;
-    float mLineHeight;
-    bool mIsDecisionMode;
-    int32_t mSelectedDecision;
-    int32_t mDecisionsTotal;
-    ConsoleDecision* mDecisions;
-    int32_t mInputCaretCounter;
-    bool mIsInputActive;
+    uint8_t mWrapMode = VC_WRAP_WORD;
+    float mDrawX = 12.0f;
+    float mUnused = 8.0f;
+    float mDrawY = 8.0f;
+    float mLineHeight = 10.0f;
+    bool mIsDecisionMode = false;
+    int32_t mSelectedDecision = 0;
+    int32_t mDecisionsTotal = 0;
+    ConsoleDecision* mDecisions = nullptr;
+    int32_t mInputCaretCounter = 0;
+    bool mIsInputActive = false;
     char mInputLine[cxConsoleInputSize];
 };

@@ -85,30 +85,13 @@ T* Lookup(DataLibrary* library, const char* path)
 }
 }
 
-void KPopInstruction::Initialize()
-{
-    mTime = 0;
-    mKind = 0;
-    mIsPlayed = false;
-    mTicksSincePlayed = 0;
-    rImage = nullptr;
-}
+void KPopInstruction::Initialize() { *this = {}; }
 
-void KPopResultPack::Initialize()
-{
-    mTimer = 0;
-    mX = 0.0f;
-    mY = 0.0f;
-    mSpot = -1;
-    rFont = nullptr;
-    rImage = nullptr;
-    memset(mText, 0, sizeof(mText));
-}
+void KPopResultPack::Initialize() { *this = {}; }
 
 KPopDanceGame::KPopDanceGame()
-    : mIsActive(false), mMusicBegun(false), mFade(0), mChain(0), mPerfectChain(0), mScore(0), mTickClock(0),
-      mScrollSpeed(3.7944446f), mActionList(new AmberLinkedList(true)), mResultList(new AmberLinkedList(true)),
-      mDancerList(new AmberLinkedList(true)), mIsRecording(false), mRecordFile(nullptr), mAssetsReady(false)
+    : mActionList(new AmberLinkedList(true)), mResultList(new AmberLinkedList(true)),
+      mDancerList(new AmberLinkedList(true))
 {
     mType = cxKPopDanceGameType;
     for(int i = 0; i < cxKPopScoreSpots; i++) mSpotBusy[i] = false;
@@ -188,7 +171,6 @@ void KPopDanceGame::RegisterInstruction(int time, int kind)
     KPopInstruction* action = reinterpret_cast<KPopInstruction*>(quilmemoryalloc(sizeof(KPopInstruction)));
     if(!action) return;
     action->Initialize();
-    action->mLastDrawnX = 0.0f;
     action->mTime = time;
     action->mKind = kind;
     action->rImage = mAssets.rArrows[kind];

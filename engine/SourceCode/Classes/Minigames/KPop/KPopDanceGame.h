@@ -26,24 +26,25 @@ constexpr int cxKPopFadeTicks = 30;
 // One timed action of the chart.
 struct KPopInstruction
 {
-    int32_t mTime; // on the game's tick clock
-    int32_t mKind; // 0 to 6
-    bool mIsPlayed;
-    float mLastDrawnX;
-    int32_t mTicksSincePlayed;
-    AmberBitmap* rImage;
+    int32_t mTime = 0; // on the game's tick clock
+    int32_t mKind = 0; // 0 to 6
+    bool mIsPlayed = false;
+    float mLastDrawnX = 0.0f;
+    int32_t mTicksSincePlayed = 0;
+    AmberBitmap* rImage = nullptr;
     void Initialize(); // all but the last drawn x
 };
 
 // A grade image or a points text on screen.
 struct KPopResultPack
 {
-    int32_t mTimer;
-    float mX, mY;
-    int32_t mSpot; // -1: none
-    AmberFont* rFont;
-    AmberBitmap* rImage;
-    char mText[80];
+    int32_t mTimer = 0;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    int32_t mSpot = -1; // -1: none
+    AmberFont* rFont = nullptr;
+    AmberBitmap* rImage = nullptr;
+    char mText[80] = {};
     void Initialize();
 };
 
@@ -107,22 +108,22 @@ private:
     void CloseRecordFile();
     void WriteRecordLine(int kind);
 
-    bool mIsActive;
-    bool mMusicBegun;
-    int32_t mFade;
-    int32_t mChain;
-    int32_t mPerfectChain;
-    int32_t mScore;
+    bool mIsActive = false;
+    bool mMusicBegun = false;
+    int32_t mFade = 0;
+    int32_t mChain = 0;
+    int32_t mPerfectChain = 0;
+    int32_t mScore = 0;
     float mScoreSpotX[cxKPopScoreSpots];
     float mScoreSpotY[cxKPopScoreSpots];
     bool mSpotBusy[cxKPopScoreSpots];
-    int32_t mTickClock;
-    float mScrollSpeed;
+    int32_t mTickClock = 0;
+    float mScrollSpeed = 3.7944446f;
     AmberLinkedList* mActionList;
     AmberLinkedList* mResultList;
     AmberLinkedList* mDancerList;
-    bool mIsRecording;
-    SafeFileWrite* mRecordFile;
+    bool mIsRecording = false;
+    SafeFileWrite* mRecordFile = nullptr;
 
     // The fifteen borrowed assets, in the order the readiness check lists them.
     struct Assets
@@ -135,7 +136,7 @@ private:
         AmberBitmap* rDiscEarly;
         AmberBitmap* rDiscWrong;
     };
-    bool mAssetsReady;
+    bool mAssetsReady = false;
     Assets mAssets;
 
     static KPopDanceGame* xrFetchOverride;

@@ -13,7 +13,8 @@
 
 // ---------------------------------------------------------------- moves
 
-KPopDanceMove::KPopDanceMove() : mTotalTicks(0), mFramesTotal(0), mFrameTicks(nullptr), mrFrameImages(nullptr) {}
+KPopDanceMove::KPopDanceMove()
+{}
 
 KPopDanceMove::~KPopDanceMove()
 {
@@ -82,8 +83,7 @@ void KPopDanceMove::DeleteThis(void* move) { delete static_cast<KPopDanceMove*>(
 
 KPopDancer::KPopDancer()
     : mX(0.0f), mY(0.0f), mGlideTick(0), mGlideDuration(0), mGlideOriginX(0.0f), mGlideOriginY(0.0f),
-      mGlideTargetX(0.0f), mGlideTargetY(0.0f), mActiveMove(0), mFrameTick(0), mFrame(0), mPulseTimer(12),
-      mSizeBoost(0.0f), mMoveList(new AmberLinkedList(true))
+      mGlideTargetX(0.0f), mGlideTargetY(0.0f), mMoveList(new AmberLinkedList(true))
 {
     mType = cxKPopDancerType;
 }

@@ -35,10 +35,10 @@ public:
     static void DeleteThis(void* move);
 
 private:
-    int32_t mTotalTicks;
-    int32_t mFramesTotal;
-    int32_t* mFrameTicks;
-    AmberBitmap** mrFrameImages;
+    int32_t mTotalTicks = 0;
+    int32_t mFramesTotal = 0;
+    int32_t* mFrameTicks = nullptr;
+    AmberBitmap** mrFrameImages = nullptr;
 };
 
 class KPopDancer : public RootObject
@@ -75,10 +75,10 @@ private:
     int32_t mGlideTick, mGlideDuration;
     float mGlideOriginX, mGlideOriginY;
     float mGlideTargetX, mGlideTargetY;
-    int32_t mActiveMove;
-    int32_t mFrameTick;
-    int32_t mFrame;
-    int32_t mPulseTimer;
-    float mSizeBoost;
+    int32_t mActiveMove = 0;
+    int32_t mFrameTick = 0;
+    int32_t mFrame = 0;
+    int32_t mPulseTimer = 12;
+    float mSizeBoost = 0.0f;
     AmberLinkedList* mMoveList;
 };

@@ -10,6 +10,7 @@
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -18,8 +19,8 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/GLEntryPoints.h"
+#include "ZBoot/Platform.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -181,7 +182,17 @@ void AdventureLevel::BuildBlendListing()
                                             "GL_DST_COLOR",
                                             "GL_ONE_MINUS_DST_COLOR",
                                             "GL_SRC_ALPHA_SATURATE"};
-    const int32_t values[cxBlendModesTotal] = {0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307, 0x308};
+    const int32_t values[cxBlendModesTotal] = {GL_ZERO,
+                                               GL_ONE,
+                                               GL_SRC_COLOR,
+                                               GL_ONE_MINUS_SRC_COLOR,
+                                               GL_SRC_ALPHA,
+                                               GL_ONE_MINUS_SRC_ALPHA,
+                                               GL_DST_ALPHA,
+                                               GL_ONE_MINUS_DST_ALPHA,
+                                               GL_DST_COLOR,
+                                               GL_ONE_MINUS_DST_COLOR,
+                                               GL_SRC_ALPHA_SATURATE};
     for(int i = 0; i < cxBlendModesTotal; i++)
     {
         xListing[i] = names[i];
@@ -192,10 +203,10 @@ void AdventureLevel::BuildBlendListing()
 void AdventureLevel::CreateUnderwaterTarget()
 {
     // Needs a current OpenGL context and the framebuffer entry points.
-    if(!SDL_GL_GetCurrentContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
+    if(!Platform().HasCurrentGLContext() || !aglGenFramebuffers || !aglBindFramebuffer || !aglFramebufferTexture) return;
     glGenTextures(1, &mUnderwater.mColorTexture);
     glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1366, 768, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, cxCanvasWidth, cxCanvasHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -203,20 +214,20 @@ void AdventureLevel::CreateUnderwaterTarget()
 
     glGenTextures(1, &mUnderwater.mDepthTexture);
     glBindTexture(GL_TEXTURE_2D, mUnderwater.mDepthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, 1366, 768, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, cxCanvasWidth, cxCanvasHeight, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, 0x884D /*GL_TEXTURE_COMPARE_FUNC*/, GL_ALWAYS);
-    glTexParameteri(GL_TEXTURE_2D, 0x884C /*GL_TEXTURE_COMPARE_MODE*/, GL_NONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_ALWAYS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     aglGenFramebuffers(1, &mUnderwater.mFramebuffer);
-    aglBindFramebuffer(0x8D40 /*GL_FRAMEBUFFER*/, mUnderwater.mFramebuffer);
-    aglFramebufferTexture(0x8D40, 0x8CE0 /*GL_COLOR_ATTACHMENT0*/, mUnderwater.mColorTexture, 0);
-    aglFramebufferTexture(0x8D40, 0x8D00 /*GL_DEPTH_ATTACHMENT*/, mUnderwater.mDepthTexture, 0);
-    aglBindFramebuffer(0x8D40, 0);
+    aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwater.mFramebuffer);
+    aglFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, mUnderwater.mColorTexture, 0);
+    aglFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, mUnderwater.mDepthTexture, 0);
+    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 AdventureLevel* AdventureLevel::Fetch()

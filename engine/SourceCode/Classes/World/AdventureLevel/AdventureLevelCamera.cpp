@@ -5,6 +5,7 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Macros/HitDetection.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ void AdventureLevel::SetCameraLocking(bool locked)
 void AdventureLevel::SetCameraPosition(float left, float top)
 {
     if(mCameraScale == 0.0f) mCameraScale = 1.0f;
-    mCamera.mDimensions.SetWH(left, top, 1366.0f / mCameraScale, 768.0f / mCameraScale);
+    mCamera.mDimensions.SetWH(left, top, cxCanvasWidthF / mCameraScale, cxCanvasHeightF / mCameraScale);
 }
 
 void AdventureLevel::SetCameraPosition(const TwoDimensionReal& rect) { mCamera.mDimensions = rect; }
@@ -31,15 +32,15 @@ TwoDimensionReal AdventureLevel::GetIdealCameraPosition(float x, float y)
     const float mapW = mXSize * t;
     const float mapH = mYSize * t;
     float left = x - 683.0f / s;
-    if(left > mapW - 1366.0f / s) left = mapW - 1366.0f / s;
+    if(left > mapW - cxCanvasWidth / s) left = mapW - cxCanvasWidth / s;
     float top = y - 384.0f / s;
-    if(top > mapH - 768.0f / s) top = mapH - 768.0f / s;
-    if(mapW * s < 1366.0f) left = -((1366.0f - mapW * s) / 2.0f) / s;
+    if(top > mapH - cxCanvasHeight / s) top = mapH - cxCanvasHeight / s;
+    if(mapW * s < cxCanvasWidth) left = -((cxCanvasWidth - mapW * s) / 2.0f) / s;
     else if(left < 0.0f) left = 0.0f;
-    if(mapH * s < 768.0f) top = -((768.0f - mapH * s) / 2.0f) / s;
+    if(mapH * s < cxCanvasHeight) top = -((cxCanvasHeight - mapH * s) / 2.0f) / s;
     else if(top < 0.0f) top = 0.0f;
     TwoDimensionReal result;
-    result.SetWH(left, top, 1366.0f / s, 768.0f / s);
+    result.SetWH(left, top, cxCanvasWidth / s, cxCanvasHeight / s);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 
@@ -91,9 +92,9 @@ void CanvasQuad()
 {
     glBegin(GL_QUADS);
     glVertex2f(0.0f, 0.0f);
-    glVertex2f(1366.0f, 0.0f);
-    glVertex2f(1366.0f, 768.0f);
-    glVertex2f(0.0f, 768.0f);
+    glVertex2f(cxCanvasWidth, 0.0f);
+    glVertex2f(cxCanvasWidth, cxCanvasHeight);
+    glVertex2f(0.0f, cxCanvasHeight);
     glEnd();
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
 #include "Managers/Game/EntityManager.h"
@@ -163,8 +164,8 @@ void AdventureLevel::RenderLights()
     ShaderUniform1f(program, mLights.mAmbient.r + xLightBoost, "uAmbientR");
     ShaderUniform1f(program, mLights.mAmbient.g + xLightBoost, "uAmbientG");
     ShaderUniform1f(program, mLights.mAmbient.b + xLightBoost, "uAmbientB");
-    ShaderUniform1f(program, 1366.0f, "uVirtualCanvasX");
-    ShaderUniform1f(program, 768.0f, "uVirtualCanvasY");
+    ShaderUniform1f(program, cxCanvasWidthF, "uVirtualCanvasX");
+    ShaderUniform1f(program, cxCanvasHeightF, "uVirtualCanvasY");
     ShaderUniform1f(program, offsetX, "uViewportOffsetX");
     ShaderUniform1f(program, offsetY, "uViewportOffsetY");
     ShaderUniform1f(program, viewW, "uViewportSizeX");

@@ -1,7 +1,7 @@
 // The AL_ family: creating the adventure level, reading its map archive,
 // querying and configuring it, transitions, object removal and creation.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
-#include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/Minigames/KPop/KPopDanceGame.h"
@@ -24,26 +24,7 @@
 namespace
 {
 using namespace luaargs;
-// A property row: name (matched without case), total argument count (the
-// name included) and the handler, which answers the results it pushed.
-struct LevelRow
-{
-    const char* mName;
-    int mArgs;
-    int (*mHandler)(lua_State* L, AdventureLevel* level);
-};
-
-
-template <int N>
-const LevelRow* FindRow(const LevelRow (&rows)[N], const char* property, int args)
-{
-    if(!property) return nullptr;
-    for(const LevelRow& row : rows)
-    {
-        if(row.mArgs == args && strcasecmp(row.mName, property) == 0) return &row;
-    }
-    return nullptr;
-}
+using LevelRow = luabind::Row<AdventureLevel>;
 
 void PushTextOrNil(lua_State* L, const char* text)
 {
@@ -57,22 +38,28 @@ void PushEntityName(lua_State* L, TilemapActor* actor)
     lua_pushstring(L, name ? name : "Null");
 }
 
+// Rows flagged kStatic are program-wide: they need no level.
+
 // ---- AL_GetProperty rows --------------------------------------------------------------------
-// The first three need no level.
-constexpr int kGetRowsWithoutLevel = 3;
 const LevelRow kGetRows[] = {
-    {"Last Save", 1, [](lua_State* L, AdventureLevel*) {
+    {"Last Save", 1,
+     [](lua_State* L, AdventureLevel*) {
          PushTextOrNil(L, AdventureLevel::xLastSavePoint);
          return 1;
-     }},
-    {"Switch State", 1, [](lua_State* L, AdventureLevel*) {
+     },
+     luabind::kStatic},
+    {"Switch State", 1,
+     [](lua_State* L, AdventureLevel*) {
          lua_pushboolean(L, AdventureLevel::xIsSwitchUp);
          return 1;
-     }},
-    {"Music", 1, [](lua_State* L, AdventureLevel*) {
+     },
+     luabind::kStatic},
+    {"Music", 1,
+     [](lua_State* L, AdventureLevel*) {
          PushTextOrNil(L, AdventureLevel::xLevelMusic);
          return 1;
-     }},
+     },
+     luabind::kStatic},
     {"Name", 1, [](lua_State* L, AdventureLevel* a) {
          PushTextOrNil(L, a->GetName());
          return 1;
@@ -109,9 +96,7 @@ const LevelRow kGetRows[] = {
      }},
 };
 
-// ---- AL_SetProperty rows without a level ----------------------------------------------------
-#define AL_ROW(name, args, body) {name, args, [](lua_State* L, AdventureLevel* a) { (void)L; (void)a; body; return 0; }}
-
+// ---- AL_SetProperty rows ---------------------------------------------------------------------
 void FreeRemappings()
 {
     for(int i = 0; i < AdventureLevel::xRemappingsTotal; i++)
@@ -173,39 +158,7 @@ void SetLayeredTrackVolume(int slot, int intensity, float volume)
     AdventureLevel::xLayerVolumes[slot][intensity] = volume;
 }
 
-const LevelRow kStaticSetRows[] = {
-    AL_ROW("Root Path", 2, ResetString(AdventureLevel::xRootPath, ToText(L, 2))),
-    AL_ROW("Item Path", 2, ResetString(AdventureLevel::xItemListPath, ToText(L, 2))),
-    AL_ROW("Item Image Path", 2, ResetString(AdventureLevel::xItemImageListPath, ToText(L, 2))),
-    AL_ROW("Catalyst Path", 2, ResetString(AdventureLevel::xCatalystHandlerPath, ToText(L, 2))),
-    AL_ROW("Trigger Handled Update", 1, AdventureLevel::xTriggerHandledUpdate = 1),
-    AL_ROW("Switch Handled Update", 1, AdventureLevel::xExaminationDidSomething = 1),
-    AL_ROW("Last Save Point", 2, ResetString(AdventureLevel::xLastSavePoint, ToText(L, 2))),
-    AL_ROW("Music", 2, {
-        const char* name = ToText(L, 2);
-        AdventureLevel::SetMusic(name, name && strcasecmp(name, "NullSlow") == 0);
-    }),
-    AL_ROW("Remappings Total", 2, SetRemappingsTotal(ToInt(L, 2))),
-    AL_ROW("Remapping", 4, SetRemapping(ToInt(L, 2), ToText(L, 3), ToText(L, 4))),
-    AL_ROW("Wipe Destroyed Enemies", 1, AdventureLevel::WipeDestroyedEnemies()),
-    AL_ROW("Ambient Light Boost", 2, AdventureLevel::SetLightBoost(ToFloat(L, 2))),
-    AL_ROW("Mandated Music Intensity", 2, AdventureLevel::xScriptMandatedIntensity = ToFloat(L, 2)),
-    AL_ROW("Mandated Music Intensity Now", 2, {
-        AdventureLevel::xScriptMandatedIntensity = ToFloat(L, 2);
-        AdventureLevel::xScriptMandateIntensityNow = 1;
-    }),
-    AL_ROW("Layered Track Routing Path", 2, ResetString(AdventureLevel::xLayerResolverPath, ToText(L, 2))),
-    AL_ROW("Is Layering Music", 2, AdventureLevel::xIsLayeringMusic = ToBool(L, 2) ? 1 : 0),
-    AL_ROW("Is Combat Max Intensity", 2, AdventureLevel::xIsCombatMaxIntensity = ToBool(L, 2) ? 1 : 0),
-    AL_ROW("Total Layering Tracks", 2, {
-        int total = ToInt(L, 2);
-        AdventureLevel::xCurrentlyRunningTracks = total < 1 ? 1 : (total > 5 ? 5 : total);
-    }),
-    AL_ROW("Layered Track Name", 3, SetLayeredTrackName(ToInt(L, 2), ToText(L, 3))),
-    AL_ROW("Layered Track Volume At Intensity", 4, SetLayeredTrackVolume(ToInt(L, 2), ToInt(L, 3), ToFloat(L, 4))),
-};
 
-// ---- AL_SetProperty rows of the level ---------------------------------------------------------
 void ActivateFade(lua_State* L, AdventureLevel* a)
 {
     QuillmossColor start = QuillmossColor::MapRGBAF(ToFloat(L, 5), ToFloat(L, 6), ToFloat(L, 7), ToFloat(L, 8));
@@ -213,129 +166,359 @@ void ActivateFade(lua_State* L, AdventureLevel* a)
     a->ActivateScriptFade(ToInt(L, 2), start, end, ToInt(L, 3), ToBool(L, 4));
 }
 
-const LevelRow kLevelSetRows[] = {
-    // Party, objects and scripts.
-    AL_ROW("Name", 2, a->SetName(ToText(L, 2))),
-    AL_ROW("Background", 6, {
-        a->SetBackground(ToText(L, 2));
-        a->SetBackgroundPositions(ToFloat(L, 3), ToFloat(L, 4));
-        a->SetBackgroundScrolls(ToFloat(L, 5), ToFloat(L, 6));
-    }),
-    AL_ROW("Player Actor ID", 2, a->SetControlEntityID(static_cast<uint32_t>(ToInt(L, 2)))),
-    AL_ROW("Follow Actor ID", 2, a->AddFollowEntityID(static_cast<uint32_t>(ToInt(L, 2)))),
-    AL_ROW("Unfollow Actor Name", 2, a->RemoveFollowEntityName(ToText(L, 2))),
-    AL_ROW("Open Door", 2, a->OpenDoor(ToText(L, 2))),
-    AL_ROW("Close Door", 2, a->CloseDoor(ToText(L, 2))),
-    AL_ROW("Set Layer Disabled", 3, a->SetRenderingDisabled(ToText(L, 2), ToBool(L, 3))),
-    AL_ROW("Set Animation Disabled", 3, a->SetAnimationDisabled(ToText(L, 2), ToBool(L, 3))),
-    AL_ROW("Base Path", 2, a->SetBasePath(ToText(L, 2))),
-    AL_ROW("Examine Script", 2, a->SetExaminationScript(ToText(L, 2))),
-    AL_ROW("Trigger Script", 2, a->SetTriggerScript(ToText(L, 2))),
-    AL_ROW("Add Examinable", 4, a->AddExaminable(ToInt(L, 3), ToInt(L, 4), ToText(L, 2))),
-    AL_ROW("Add Examinable", 6, a->AddExaminable(ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6), 0, ToText(L, 2))),
-    AL_ROW("Add Enemy Spawn", 10,
-           a->AddEnemy(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToText(L, 5), ToText(L, 6), ToText(L, 7), ToInt(L, 8),
-                       ToText(L, 9), ToText(L, 10))),
-    AL_ROW("Add Chest", 6, a->AddChest(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToBool(L, 5), ToText(L, 6))),
-    AL_ROW("Camera Lock", 2, a->SetCameraLocking(ToBool(L, 2))),
-    AL_ROW("Run Enemy Spawner", 1, a->SpawnEnemies()),
-    AL_ROW("Switch State", 3, a->SetSwitchState(ToText(L, 2), ToBool(L, 3))),
-    AL_ROW("Activate Fade", 12, ActivateFade(L, a)),
-    AL_ROW("Activate Fade", 13, {
-        ActivateFade(L, a);
-        a->SetAlternateBlending(ToBool(L, 13));
-    }),
-    AL_ROW("Reposition Party", 3, a->RepositionParty(nullptr, ToFloat(L, 2), ToFloat(L, 3))),
-    AL_ROW("Reposition Party", 4, {
-        TilemapActor* actor = a->LocatePlayerActor();
-        if(actor) actor->SetFacing(ToInt(L, 4));
-        a->RepositionParty(actor, ToFloat(L, 2), ToFloat(L, 3));
-    }),
-    AL_ROW("Fold Party", 1, a->RepositionParty(nullptr, -700.0f, -700.0f)),
-    AL_ROW("Activate Underwater", 1, a->ActivateUnderwaterShader()),
-    AL_ROW("Deactivate Underwater", 1, a->DeactivateUnderwaterShader()),
-    AL_ROW("Set Parallel Cutscenes During Dialogue Flag", 2, a->SetParallelCutsceneDuringDialogueFlag(ToBool(L, 2))),
-    AL_ROW("Set Parallel Cutscenes During Cutscenes Flag", 2, a->SetParallelCutsceneDuringCutsceneFlag(ToBool(L, 2))),
+const LevelRow kSetRows[] = {
+    // "Static Dummy" keeps its case here.
+    {"Static Dummy", 0, &luabind::Nothing<AdventureLevel>, luabind::kStatic | luabind::kAnyCount | luabind::kExactCase},
+
+    // Program-wide settings.
+    {"Root Path", 2,
+     [](lua_State* L, AdventureLevel*) {
+         ResetString(AdventureLevel::xRootPath, ToText(L, 2));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Item Path", 2,
+     [](lua_State* L, AdventureLevel*) {
+         ResetString(AdventureLevel::xItemListPath, ToText(L, 2));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Item Image Path", 2,
+     [](lua_State* L, AdventureLevel*) {
+         ResetString(AdventureLevel::xItemImageListPath, ToText(L, 2));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Catalyst Path", 2,
+     [](lua_State* L, AdventureLevel*) {
+         ResetString(AdventureLevel::xCatalystHandlerPath, ToText(L, 2));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Trigger Handled Update", 1,
+     [](lua_State*, AdventureLevel*) { AdventureLevel::xTriggerHandledUpdate = 1; return 0; }, luabind::kStatic},
+    {"Switch Handled Update", 1,
+     [](lua_State*, AdventureLevel*) { AdventureLevel::xExaminationDidSomething = 1; return 0; }, luabind::kStatic},
+    {"Last Save Point", 2,
+     [](lua_State* L, AdventureLevel*) {
+         ResetString(AdventureLevel::xLastSavePoint, ToText(L, 2));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Music", 2,
+     [](lua_State* L, AdventureLevel*) {
+         const char* name = ToText(L, 2);
+         AdventureLevel::SetMusic(name, name && strcasecmp(name, "NullSlow") == 0);
+         return 0;
+     },
+     luabind::kStatic},
+    {"Remappings Total", 2,
+     [](lua_State* L, AdventureLevel*) { SetRemappingsTotal(ToInt(L, 2)); return 0; }, luabind::kStatic},
+    {"Remapping", 4,
+     [](lua_State* L, AdventureLevel*) {
+         SetRemapping(ToInt(L, 2), ToText(L, 3), ToText(L, 4));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Wipe Destroyed Enemies", 1,
+     [](lua_State*, AdventureLevel*) { AdventureLevel::WipeDestroyedEnemies(); return 0; }, luabind::kStatic},
+    {"Ambient Light Boost", 2,
+     [](lua_State* L, AdventureLevel*) {
+         AdventureLevel::SetLightBoost(ToFloat(L, 2));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Mandated Music Intensity", 2,
+     [](lua_State* L, AdventureLevel*) {
+         AdventureLevel::xScriptMandatedIntensity = ToFloat(L, 2);
+         return 0;
+     },
+     luabind::kStatic},
+    {"Mandated Music Intensity Now", 2,
+     [](lua_State* L, AdventureLevel*) {
+         AdventureLevel::xScriptMandatedIntensity = ToFloat(L, 2);
+         AdventureLevel::xScriptMandateIntensityNow = 1;
+         return 0;
+     },
+     luabind::kStatic},
+    {"Layered Track Routing Path", 2,
+     [](lua_State* L, AdventureLevel*) {
+         ResetString(AdventureLevel::xLayerResolverPath, ToText(L, 2));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Is Layering Music", 2,
+     [](lua_State* L, AdventureLevel*) {
+         AdventureLevel::xIsLayeringMusic = ToBool(L, 2) ? 1 : 0;
+         return 0;
+     },
+     luabind::kStatic},
+    {"Is Combat Max Intensity", 2,
+     [](lua_State* L, AdventureLevel*) {
+         AdventureLevel::xIsCombatMaxIntensity = ToBool(L, 2) ? 1 : 0;
+         return 0;
+     },
+     luabind::kStatic},
+    {"Total Layering Tracks", 2,
+     [](lua_State* L, AdventureLevel*) {
+         int total = ToInt(L, 2);
+         AdventureLevel::xCurrentlyRunningTracks = total < 1 ? 1 : (total > 5 ? 5 : total);
+         return 0;
+     },
+     luabind::kStatic},
+    {"Layered Track Name", 3,
+     [](lua_State* L, AdventureLevel*) {
+         SetLayeredTrackName(ToInt(L, 2), ToText(L, 3));
+         return 0;
+     },
+     luabind::kStatic},
+    {"Layered Track Volume At Intensity", 4,
+     [](lua_State* L, AdventureLevel*) {
+         SetLayeredTrackVolume(ToInt(L, 2), ToInt(L, 3), ToFloat(L, 4));
+         return 0;
+     },
+     luabind::kStatic},
+
+    // The level: party, objects and scripts.
+    {"Name", 2, [](lua_State* L, AdventureLevel* a) { a->SetName(ToText(L, 2)); return 0; }},
+    {"Background", 6,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetBackground(ToText(L, 2));
+         a->SetBackgroundPositions(ToFloat(L, 3), ToFloat(L, 4));
+         a->SetBackgroundScrolls(ToFloat(L, 5), ToFloat(L, 6));
+         return 0;
+     }},
+    {"Player Actor ID", 2,
+     [](lua_State* L, AdventureLevel* a) { a->SetControlEntityID(static_cast<uint32_t>(ToInt(L, 2))); return 0; }},
+    {"Follow Actor ID", 2,
+     [](lua_State* L, AdventureLevel* a) { a->AddFollowEntityID(static_cast<uint32_t>(ToInt(L, 2))); return 0; }},
+    {"Unfollow Actor Name", 2,
+     [](lua_State* L, AdventureLevel* a) { a->RemoveFollowEntityName(ToText(L, 2)); return 0; }},
+    {"Open Door", 2, [](lua_State* L, AdventureLevel* a) { a->OpenDoor(ToText(L, 2)); return 0; }},
+    {"Close Door", 2, [](lua_State* L, AdventureLevel* a) { a->CloseDoor(ToText(L, 2)); return 0; }},
+    {"Set Layer Disabled", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetRenderingDisabled(ToText(L, 2), ToBool(L, 3)); return 0; }},
+    {"Set Animation Disabled", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetAnimationDisabled(ToText(L, 2), ToBool(L, 3)); return 0; }},
+    {"Base Path", 2, [](lua_State* L, AdventureLevel* a) { a->SetBasePath(ToText(L, 2)); return 0; }},
+    {"Examine Script", 2, [](lua_State* L, AdventureLevel* a) { a->SetExaminationScript(ToText(L, 2)); return 0; }},
+    {"Trigger Script", 2, [](lua_State* L, AdventureLevel* a) { a->SetTriggerScript(ToText(L, 2)); return 0; }},
+    {"Add Examinable", 4,
+     [](lua_State* L, AdventureLevel* a) { a->AddExaminable(ToInt(L, 3), ToInt(L, 4), ToText(L, 2)); return 0; }},
+    {"Add Examinable", 6,
+     [](lua_State* L, AdventureLevel* a) {
+         a->AddExaminable(ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6), 0, ToText(L, 2));
+         return 0;
+     }},
+    {"Add Enemy Spawn", 10,
+     [](lua_State* L, AdventureLevel* a) {
+         a->AddEnemy(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToText(L, 5), ToText(L, 6), ToText(L, 7), ToInt(L, 8),
+                     ToText(L, 9), ToText(L, 10));
+         return 0;
+     }},
+    {"Add Chest", 6,
+     [](lua_State* L, AdventureLevel* a) {
+         a->AddChest(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToBool(L, 5), ToText(L, 6));
+         return 0;
+     }},
+    {"Camera Lock", 2, [](lua_State* L, AdventureLevel* a) { a->SetCameraLocking(ToBool(L, 2)); return 0; }},
+    {"Run Enemy Spawner", 1, [](lua_State*, AdventureLevel* a) { a->SpawnEnemies(); return 0; }},
+    {"Switch State", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetSwitchState(ToText(L, 2), ToBool(L, 3)); return 0; }},
+    {"Activate Fade", 12, [](lua_State* L, AdventureLevel* a) { ActivateFade(L, a); return 0; }},
+    {"Activate Fade", 13,
+     [](lua_State* L, AdventureLevel* a) {
+         ActivateFade(L, a);
+         a->SetAlternateBlending(ToBool(L, 13));
+         return 0;
+     }},
+    {"Reposition Party", 3,
+     [](lua_State* L, AdventureLevel* a) { a->RepositionParty(nullptr, ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
+    {"Reposition Party", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         TilemapActor* actor = a->LocatePlayerActor();
+         if(actor) actor->SetFacing(ToInt(L, 4));
+         a->RepositionParty(actor, ToFloat(L, 2), ToFloat(L, 3));
+         return 0;
+     }},
+    {"Fold Party", 1, [](lua_State*, AdventureLevel* a) { a->RepositionParty(nullptr, -700.0f, -700.0f); return 0; }},
+    {"Activate Underwater", 1, [](lua_State*, AdventureLevel* a) { a->ActivateUnderwaterShader(); return 0; }},
+    {"Deactivate Underwater", 1, [](lua_State*, AdventureLevel* a) { a->DeactivateUnderwaterShader(); return 0; }},
+    {"Set Parallel Cutscenes During Dialogue Flag", 2,
+     [](lua_State* L, AdventureLevel* a) { a->SetParallelCutsceneDuringDialogueFlag(ToBool(L, 2)); return 0; }},
+    {"Set Parallel Cutscenes During Cutscenes Flag", 2,
+     [](lua_State* L, AdventureLevel* a) { a->SetParallelCutsceneDuringCutsceneFlag(ToBool(L, 2)); return 0; }},
 
     // Lights, collision and image layers.
-    AL_ROW("Activate Lights", 1, a->ActivateLighting()),
-    AL_ROW("Deactivate Lights", 1, a->DeactivateLighting()),
-    AL_ROW("Set Ambient Light", 5, a->SetAmbientLight(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5))),
+    {"Activate Lights", 1, [](lua_State*, AdventureLevel* a) { a->ActivateLighting(); return 0; }},
+    {"Deactivate Lights", 1, [](lua_State*, AdventureLevel* a) { a->DeactivateLighting(); return 0; }},
+    {"Set Ambient Light", 5,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetAmbientLight(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5));
+         return 0;
+     }},
     // The light object comes with the lights; until then the row is accepted and makes nothing.
-    AL_ROW("Register Radial Light", 5, {}),
-    AL_ROW("Attach Light To Entity", 3, a->AttachLightToEntity(ToText(L, 2), ToText(L, 3))),
-    AL_ROW("Enable Light", 2, a->EnableLight(ToText(L, 2))),
-    AL_ROW("Disable Light", 2, a->DisableLight(ToText(L, 2))),
-    AL_ROW("Modify Light Color", 6,
-           a->ModifyLightColor(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6))),
-    AL_ROW("Activate Player Light", 3, {
-        a->ActivatePlayerLight();
-        a->SetPlayerLightPower(ToInt(L, 2));
-        a->SetPlayerLightPowerMax(ToInt(L, 3));
-    }),
-    AL_ROW("Deactivate Player Light", 1, a->DeactivatePlayerLight()),
-    AL_ROW("Set Player Light No Drain", 2, a->SetPlayerLightNoDrain(ToBool(L, 2))),
-    AL_ROW("Set Collision", 5, a->SetCollision(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5))),
-    AL_ROW("Allocate Foregrounds", 2, a->AllocateForegroundPacks(ToInt(L, 2))),
-    AL_ROW("Foreground Image", 3, a->SetForegroundImage(ToInt(L, 2), ToText(L, 3))),
-    AL_ROW("Foreground Render Offsets", 6,
-           a->SetForegroundOffsets(ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6))),
-    AL_ROW("Foreground Alpha", 4, a->SetForegroundAlpha(ToInt(L, 2), ToFloat(L, 3), ToInt(L, 4))),
-    AL_ROW("Foreground Autoscroll", 4, a->SetForegroundAutoscroll(ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4))),
-    AL_ROW("Foreground Scale", 3, a->SetForegroundScaler(ToInt(L, 2), ToFloat(L, 3))),
-    AL_ROW("Allocate Backgrounds", 2, a->AllocateBackgroundPacks(ToInt(L, 2))),
-    AL_ROW("Background Image", 3, a->SetBackgroundImage(ToInt(L, 2), ToText(L, 3))),
-    AL_ROW("Background Render Offsets", 6,
-           a->SetBackgroundOffsets(ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6))),
-    AL_ROW("Background Alpha", 4, a->SetBackgroundAlpha(ToInt(L, 2), ToFloat(L, 3), ToInt(L, 4))),
-    AL_ROW("Background Autoscroll", 4, a->SetBackgroundAutoscroll(ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4))),
-    AL_ROW("Background Scale", 3, a->SetBackgroundScaler(ToInt(L, 2), ToFloat(L, 3))),
+    {"Register Radial Light", 5, [](lua_State*, AdventureLevel*) { return 0; }},
+    {"Attach Light To Entity", 3,
+     [](lua_State* L, AdventureLevel* a) { a->AttachLightToEntity(ToText(L, 2), ToText(L, 3)); return 0; }},
+    {"Enable Light", 2, [](lua_State* L, AdventureLevel* a) { a->EnableLight(ToText(L, 2)); return 0; }},
+    {"Disable Light", 2, [](lua_State* L, AdventureLevel* a) { a->DisableLight(ToText(L, 2)); return 0; }},
+    {"Modify Light Color", 6,
+     [](lua_State* L, AdventureLevel* a) {
+         a->ModifyLightColor(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6));
+         return 0;
+     }},
+    {"Activate Player Light", 3,
+     [](lua_State* L, AdventureLevel* a) {
+         a->ActivatePlayerLight();
+         a->SetPlayerLightPower(ToInt(L, 2));
+         a->SetPlayerLightPowerMax(ToInt(L, 3));
+         return 0;
+     }},
+    {"Deactivate Player Light", 1, [](lua_State*, AdventureLevel* a) { a->DeactivatePlayerLight(); return 0; }},
+    {"Set Player Light No Drain", 2,
+     [](lua_State* L, AdventureLevel* a) { a->SetPlayerLightNoDrain(ToBool(L, 2)); return 0; }},
+    {"Set Collision", 5,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetCollision(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
+         return 0;
+     }},
+    {"Allocate Foregrounds", 2,
+     [](lua_State* L, AdventureLevel* a) { a->AllocateForegroundPacks(ToInt(L, 2)); return 0; }},
+    {"Foreground Image", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetForegroundImage(ToInt(L, 2), ToText(L, 3)); return 0; }},
+    {"Foreground Render Offsets", 6,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetForegroundOffsets(ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6));
+         return 0;
+     }},
+    {"Foreground Alpha", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetForegroundAlpha(ToInt(L, 2), ToFloat(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Foreground Autoscroll", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetForegroundAutoscroll(ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4));
+         return 0;
+     }},
+    {"Foreground Scale", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetForegroundScaler(ToInt(L, 2), ToFloat(L, 3)); return 0; }},
+    {"Allocate Backgrounds", 2,
+     [](lua_State* L, AdventureLevel* a) { a->AllocateBackgroundPacks(ToInt(L, 2)); return 0; }},
+    {"Background Image", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetBackgroundImage(ToInt(L, 2), ToText(L, 3)); return 0; }},
+    {"Background Render Offsets", 6,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetBackgroundOffsets(ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6));
+         return 0;
+     }},
+    {"Background Alpha", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetBackgroundAlpha(ToInt(L, 2), ToFloat(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Background Autoscroll", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetBackgroundAutoscroll(ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4));
+         return 0;
+     }},
+    {"Background Scale", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetBackgroundScaler(ToInt(L, 2), ToFloat(L, 3)); return 0; }},
 
     // Objectives, animations, effects, staircases and minigames.
-    AL_ROW("Register Objective", 2, a->RegisterObjective(ToText(L, 2))),
-    AL_ROW("Flag Objective False", 2, a->FlagObjectiveIncomplete(ToText(L, 2))),
-    AL_ROW("Flag Objective True", 2, a->FlagObjectiveComplete(ToText(L, 2))),
-    AL_ROW("Clear Objectives", 1, a->ClearObjectives()),
-    AL_ROW("Add Dislocation", 9,
-           a->RegisterDislocationPack(ToText(L, 2), ToText(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6), ToInt(L, 7),
-                                      ToFloat(L, 8), ToFloat(L, 9))),
-    AL_ROW("Modify Dislocation", 4, a->ModifyDislocationPack(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4))),
-    AL_ROW("Major Animation", 2, {
-        const char* name = ToText(L, 2);
-        a->SetMajorAnimationMode(name && strcasecmp(name, "Null") == 0 ? nullptr : name);
-    }),
-    AL_ROW("Add Animation", 5, a->AddAnimation(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5))),
-    AL_ROW("Set Animation From Pattern", 4, a->SetAnimationFromPattern(ToText(L, 2), ToText(L, 3), ToInt(L, 4))),
-    AL_ROW("Set Animation Rendering", 3, a->SetAnimationRender(ToText(L, 2), ToBool(L, 3))),
-    AL_ROW("Set Animation Destination", 3, a->SetAnimationDestinationFrame(ToText(L, 2), ToFloat(L, 3))),
-    AL_ROW("Set Animation Destination", 4,
-           a->SetAnimationDestinationFrame(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4))),
-    AL_ROW("Set Animation Loop", 7,
-           a->SetAnimationLoop(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5), ToFloat(L, 6), ToFloat(L, 7))),
-    AL_ROW("Set Animation Frame", 3, a->SetAnimationCurrentFrame(ToText(L, 2), ToFloat(L, 3))),
-    AL_ROW("Reset Actor Graphics", 1, a->ResetActorGraphics()),
-    AL_ROW("Screen Shake", 2, a->SetScreenShake(ToInt(L, 2))),
-    AL_ROW("Screen Shake Periodicity", 4, a->SetScreenShakePeriodicity(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4))),
-    AL_ROW("Add Shake Sound", 2, a->AddShakeSoundEffect(ToText(L, 2))),
-    AL_ROW("Rock Fall Chance", 2, a->SetRockFallChance(ToInt(L, 2))),
-    AL_ROW("Add Rock Fall Image", 2, a->AddRockFallImage(ToText(L, 2))),
-    AL_ROW("Hide All Viewcones", 2, a->SetHideViewcones(ToBool(L, 2))),
-    AL_ROW("Create Staircase", 9,
-           a->RegisterStaircase(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6), ToText(L, 7),
-                                ToText(L, 8), ToText(L, 9))),
-    AL_ROW("Activate Running Minigame", 1, {
-        RunningMinigame* minigame = new RunningMinigame();
-        minigame->Construct();
-        minigame->AssemblePlayerImages();
-        minigame->GenerateLevel();
-        minigame->Activate();
-        minigame->SetHoldingPattern(true);
-        a->ReceiveRunningMinigame(minigame);
-    }),
-    AL_ROW("Activate KPop Minigame", 1, a->ReceiveKPopMinigame(new KPopDanceGame())),
+    {"Register Objective", 2, [](lua_State* L, AdventureLevel* a) { a->RegisterObjective(ToText(L, 2)); return 0; }},
+    {"Flag Objective False", 2,
+     [](lua_State* L, AdventureLevel* a) { a->FlagObjectiveIncomplete(ToText(L, 2)); return 0; }},
+    {"Flag Objective True", 2,
+     [](lua_State* L, AdventureLevel* a) { a->FlagObjectiveComplete(ToText(L, 2)); return 0; }},
+    {"Clear Objectives", 1, [](lua_State*, AdventureLevel* a) { a->ClearObjectives(); return 0; }},
+    {"Add Dislocation", 9,
+     [](lua_State* L, AdventureLevel* a) {
+         a->RegisterDislocationPack(ToText(L, 2), ToText(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6), ToInt(L, 7),
+                                    ToFloat(L, 8), ToFloat(L, 9));
+         return 0;
+     }},
+    {"Modify Dislocation", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         a->ModifyDislocationPack(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4));
+         return 0;
+     }},
+    {"Major Animation", 2,
+     [](lua_State* L, AdventureLevel* a) {
+         const char* name = ToText(L, 2);
+         a->SetMajorAnimationMode(name && strcasecmp(name, "Null") == 0 ? nullptr : name);
+         return 0;
+     }},
+    {"Add Animation", 5,
+     [](lua_State* L, AdventureLevel* a) {
+         a->AddAnimation(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5));
+         return 0;
+     }},
+    {"Set Animation From Pattern", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetAnimationFromPattern(ToText(L, 2), ToText(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Set Animation Rendering", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetAnimationRender(ToText(L, 2), ToBool(L, 3)); return 0; }},
+    {"Set Animation Destination", 3,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetAnimationDestinationFrame(ToText(L, 2), ToFloat(L, 3));
+         return 0;
+     }},
+    {"Set Animation Destination", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetAnimationDestinationFrame(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4));
+         return 0;
+     }},
+    {"Set Animation Loop", 7,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetAnimationLoop(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5), ToFloat(L, 6), ToFloat(L, 7));
+         return 0;
+     }},
+    {"Set Animation Frame", 3,
+     [](lua_State* L, AdventureLevel* a) { a->SetAnimationCurrentFrame(ToText(L, 2), ToFloat(L, 3)); return 0; }},
+    {"Reset Actor Graphics", 1, [](lua_State*, AdventureLevel* a) { a->ResetActorGraphics(); return 0; }},
+    {"Screen Shake", 2, [](lua_State* L, AdventureLevel* a) { a->SetScreenShake(ToInt(L, 2)); return 0; }},
+    {"Screen Shake Periodicity", 4,
+     [](lua_State* L, AdventureLevel* a) {
+         a->SetScreenShakePeriodicity(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Add Shake Sound", 2, [](lua_State* L, AdventureLevel* a) { a->AddShakeSoundEffect(ToText(L, 2)); return 0; }},
+    {"Rock Fall Chance", 2, [](lua_State* L, AdventureLevel* a) { a->SetRockFallChance(ToInt(L, 2)); return 0; }},
+    {"Add Rock Fall Image", 2, [](lua_State* L, AdventureLevel* a) { a->AddRockFallImage(ToText(L, 2)); return 0; }},
+    {"Hide All Viewcones", 2, [](lua_State* L, AdventureLevel* a) { a->SetHideViewcones(ToBool(L, 2)); return 0; }},
+    {"Create Staircase", 9,
+     [](lua_State* L, AdventureLevel* a) {
+         a->RegisterStaircase(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6), ToText(L, 7),
+                              ToText(L, 8), ToText(L, 9));
+         return 0;
+     }},
+    {"Activate Running Minigame", 1,
+     [](lua_State*, AdventureLevel* a) {
+         RunningMinigame* minigame = new RunningMinigame();
+         minigame->Construct();
+         minigame->AssemblePlayerImages();
+         minigame->GenerateLevel();
+         minigame->Activate();
+         minigame->SetHoldingPattern(true);
+         a->ReceiveRunningMinigame(minigame);
+         return 0;
+     }},
+    {"Activate KPop Minigame", 1,
+     [](lua_State*, AdventureLevel* a) { a->ReceiveKPopMinigame(new KPopDanceGame()); return 0; }},
 };
 
-#undef AL_ROW
+// A name that is no text is reported, once a level is active, as an empty name.
+int NamelessProperty(lua_State*, const char* function, int args) { return LuaPropertyError(function, "", args); }
+const luabind::Errors kErrors = {nullptr, &NamelessProperty, nullptr, nullptr};
+
+const luabind::Family<AdventureLevel> kGetFamily("AL_GetProperty", kGetRows, luabind::Fetched(&AdventureLevel::Fetch),
+                                                 luabind::kObjectBeforeName, &kErrors);
+const luabind::Family<AdventureLevel> kSetFamily("AL_SetProperty", kSetRows, luabind::Fetched(&AdventureLevel::Fetch),
+                                                 luabind::kObjectBeforeName, &kErrors);
 
 // ---- Globals ------------------------------------------------------------------------------------
 int Hook_AL_Create(lua_State* L)
@@ -370,37 +553,9 @@ int Hook_AL_ParseALF(lua_State* L)
     return 0;
 }
 
-int Hook_AL_GetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("AL_GetProperty");
-    const char* property = ToText(L, 1);
-    for(int i = 0; i < kGetRowsWithoutLevel; i++)
-    {
-        const LevelRow& row = kGetRows[i];
-        if(property && row.mArgs == args && strcasecmp(row.mName, property) == 0) return row.mHandler(L, nullptr);
-    }
-    AdventureLevel* level = AdventureLevel::Fetch();
-    if(!level) return LuaTypeError("AL_GetProperty");
-    const LevelRow* row = FindRow(kGetRows, property, args);
-    if(row) return row->mHandler(L, level);
-    return LuaPropertyError("AL_GetProperty", property ? property : "", args);
-}
+int Hook_AL_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
-int Hook_AL_SetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("AL_SetProperty");
-    const char* property = ToText(L, 1);
-    if(property && strcmp(property, "Static Dummy") == 0) return 0;
-    const LevelRow* row = FindRow(kStaticSetRows, property, args);
-    if(row) return row->mHandler(L, nullptr);
-    AdventureLevel* level = AdventureLevel::Fetch();
-    if(!level) return LuaTypeError("AL_SetProperty");
-    row = FindRow(kLevelSetRows, property, args);
-    if(row) return row->mHandler(L, level);
-    return LuaPropertyError("AL_SetProperty", property ? property : "", args);
-}
+int Hook_AL_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 int Hook_AL_BeginTransitionTo(lua_State* L)
 {

@@ -13,6 +13,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -54,20 +55,20 @@ void RenderOverlay(const OverlayPackage& pack, float cameraLeft, float cameraTop
     const float ox = pack.mScrollFactorX * cameraLeft + pack.mOffsetX;
     const float oy = pack.mScrollFactorY * cameraTop + pack.mOffsetY;
     const float u0 = ox / w;
-    const float u1 = ox / w + pack.mScaler * 1366.0f / w;
+    const float u1 = ox / w + pack.mScaler * cxCanvasWidth / w;
     const float vBottom = oy / h;
-    const float vTop = oy / h - pack.mScaler * 768.0f / h;
+    const float vTop = oy / h - pack.mScaler * cxCanvasHeight / h;
     pack.rImage->Bind();
     glColor4f(1.0f, 1.0f, 1.0f, pack.mAlphaCurrent);
     glBegin(GL_QUADS);
     glTexCoord2f(u0, vTop);
     glVertex3f(0.0f, 0.0f, z);
     glTexCoord2f(u1, vTop);
-    glVertex3f(1366.0f, 0.0f, z);
+    glVertex3f(cxCanvasWidth, 0.0f, z);
     glTexCoord2f(u1, vBottom);
-    glVertex3f(1366.0f, 768.0f, z);
+    glVertex3f(cxCanvasWidth, cxCanvasHeight, z);
     glTexCoord2f(u0, vBottom);
-    glVertex3f(0.0f, 768.0f, z);
+    glVertex3f(0.0f, cxCanvasHeight, z);
     glEnd();
 }
 } // namespace
@@ -128,15 +129,15 @@ void AdventureLevel::RollShakeOffset(AdventureLevelFrame& frame)
 bool AdventureLevel::BindUnderwaterTarget()
 {
     if(!mUnderwater.mIsActive || !mUnderwater.mFramebuffer || !aglBindFramebuffer) return false;
-    aglBindFramebuffer(0x8D40, mUnderwater.mFramebuffer);
+    aglBindFramebuffer(GL_FRAMEBUFFER, mUnderwater.mFramebuffer);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(0x8D40) == 0x8CD5 /*complete*/)
+    if(aglCheckFramebufferStatus && aglCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
     {
-        glViewport(0, 0, 1366, 768);
+        glViewport(0, 0, cxCanvasWidth, cxCanvasHeight);
         return true;
     }
     fprintf(stderr, "Error! Could not set up the framebuffers.\n");
-    aglBindFramebuffer(0x8D40, 0);
+    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
     return false;
 }
 
@@ -151,9 +152,9 @@ void AdventureLevel::RenderBackgroundImage()
     const float bh = static_cast<float>(image->GetTrueHeight());
     glTranslatef(0.0f, 0.0f, -1.0f);
     image->Draw(bx, by);
-    if(bx + bw < 1366.0f) image->Draw(bx + bw, by);
-    if(by + bh < 768.0f) image->Draw(bx, by + bh);
-    if(bx + bw < 1366.0f && by + bh < 768.0f) image->Draw(bx + bw, by + bh);
+    if(bx + bw < cxCanvasWidthF) image->Draw(bx + bw, by);
+    if(by + bh < cxCanvasHeightF) image->Draw(bx, by + bh);
+    if(bx + bw < cxCanvasWidthF && by + bh < cxCanvasHeightF) image->Draw(bx + bw, by + bh);
     glTranslatef(0.0f, 0.0f, 1.0f);
 }
 
@@ -205,7 +206,7 @@ void AdventureLevel::RenderWorldPass(const AdventureLevelFrame& frame)
 void AdventureLevel::LeaveUnderwaterTarget(const AdventureLevelFrame& frame)
 {
     if(!frame.mUnderwater) return;
-    aglBindFramebuffer(0x8D40, 0);
+    aglBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(static_cast<int>(DisplayManager::xScaledOffsetX), static_cast<int>(DisplayManager::xScaledOffsetY),
                DisplayManager::xViewportW, DisplayManager::xViewportH);
 }
@@ -230,7 +231,7 @@ void AdventureLevel::RenderUnderwaterPass(const AdventureLevelFrame& frame)
 {
     if(!frame.mUnderwater) return;
     const float s = frame.mScale;
-    if(aglActiveTexture) aglActiveTexture(0x84C0 /*GL_TEXTURE0*/);
+    if(aglActiveTexture) aglActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mUnderwater.mColorTexture);
     DisplayManager* display = DisplayManager::Fetch();
     if(display) display->ActivateProgram("Underwater");
@@ -242,19 +243,19 @@ void AdventureLevel::RenderUnderwaterPass(const AdventureLevelFrame& frame)
     glTexCoord2f(0.0f, 1.0f);
     glVertex2f(0.0f, 0.0f);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(1366.0f, 0.0f);
+    glVertex2f(cxCanvasWidthF, 0.0f);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(1366.0f, 768.0f);
+    glVertex2f(cxCanvasWidthF, cxCanvasHeightF);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 768.0f);
+    glVertex2f(0.0f, cxCanvasHeightF);
     glEnd();
     glScalef(s, s, 1.0f);
     if(aglUseProgram) aglUseProgram(0);
     if(aglActiveTexture)
     {
-        aglActiveTexture(0x84C1 /*GL_TEXTURE1*/);
+        aglActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, 0);
-        aglActiveTexture(0x84C0);
+        aglActiveTexture(GL_TEXTURE0);
     }
 }
 
@@ -346,8 +347,8 @@ void AdventureLevel::RenderLetterbox()
 {
     if(mParty.mLetterboxTimer <= 0) return;
     const float a = mParty.mLetterboxTimer / 25.0f;
-    BlackQuad(0.0f, 0.0f, 1366.0f, a * 85.0f, a);
-    BlackQuad(0.0f, 768.0f - a * 85.0f, 1366.0f, 768.0f, a);
+    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, a * 85.0f, a);
+    BlackQuad(0.0f, cxCanvasHeightF - a * 85.0f, cxCanvasWidthF, cxCanvasHeightF, a);
 }
 
 void AdventureLevel::RenderRandomLevelReadout()
@@ -379,7 +380,7 @@ void AdventureLevel::RenderMajorAnimation()
     if(frame > animation->mImagesTotal - 1) frame = static_cast<float>(animation->mImagesTotal - 1);
     AmberBitmap* image = animation->mrImages[static_cast<int>(frame)];
     AmberBitmap* first = animation->mrImages[0];
-    if(image) image->Draw((1366.0f - first->GetTrueWidth()) / 2.0f, (768.0f - first->GetTrueHeight()) / 2.0f);
+    if(image) image->Draw((cxCanvasWidthF - first->GetTrueWidth()) / 2.0f, (cxCanvasHeightF - first->GetTrueHeight()) / 2.0f);
 }
 
 void AdventureLevel::RenderDialogueAndMenus()
@@ -407,7 +408,7 @@ void AdventureLevel::RenderLevelFade()
         alpha = 1.0f;
     else if(forced > 0)
         alpha = 1.0f - forced / 15.0f;
-    BlackQuad(0.0f, 0.0f, 1366.0f, 768.0f, alpha);
+    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, alpha);
 }
 
 void AdventureLevel::RenderReinforcementPulse()
@@ -438,7 +439,7 @@ void AdventureLevel::RenderRestOverlay()
     if(!mRest.mIsActive) return;
     const float rt = static_cast<float>(mRest.mTimer);
     float alpha = rt < 30.0f ? rt / 30.0f : (rt < 60.0f ? 1.0f : 1.0f - (rt - 60.0f) / 30.0f);
-    BlackQuad(0.0f, 0.0f, 1366.0f, 768.0f, alpha);
+    BlackQuad(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, alpha);
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     if(dialogue && dialogue->IsVisible()) dialogue->Render();
 }

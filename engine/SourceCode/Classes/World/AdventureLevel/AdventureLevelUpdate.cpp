@@ -10,6 +10,7 @@
 #include "Classes/Minigames/KPop/KPopDanceGame.h"
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
+#include "Global/Canvas.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/External/RootLump.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -139,7 +140,7 @@ void AdventureLevel::UpdateFallingRocks()
         if(rock)
         {
             rock->Initialize();
-            rock->mX = static_cast<float>(rand() % 1366);
+            rock->mX = static_cast<float>(rand() % cxCanvasWidth);
             rock->mY = 0.0f;
             rock->mSpeed = 6.0f;
             AmberLinkedList* images = mRocks.mImageList;
@@ -154,7 +155,7 @@ void AdventureLevel::UpdateFallingRocks()
         FallingRockPack* rock = static_cast<FallingRockPack*>(mRocks.mFallingList->GetElementBySlot(i));
         rock->mY += rock->mSpeed;
         rock->mRotation += rock->mSpin;
-        if(rock->mY >= 768.0f) mRocks.mFallingList->RemoveElementI(i);
+        if(rock->mY >= cxCanvasHeightF) mRocks.mFallingList->RemoveElementI(i);
         else i++;
     }
 }

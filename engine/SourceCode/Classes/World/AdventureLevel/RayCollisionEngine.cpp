@@ -1,12 +1,11 @@
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 
-#include "Classes/World/AdventureLevel/RayCollisionGeometry.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
-#include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
+#include "Macros/Geometry.h"
 #include "Managers/System/DebugManager.h"
 
 #include <cmath>
@@ -452,10 +451,10 @@ bool RayCollisionEngine::LineTouchesRect(const RCELine& line, float left, float 
     auto inside = [&](float x, float y) { return x >= left && x <= right && y >= top && y <= bottom; };
     if(inside(line.mX1, line.mY1) || inside(line.mX2, line.mY2)) return true;
     const float a = line.mX1, b = line.mY1, c = line.mX2, d = line.mY2;
-    if(WADFile::GetLineIntersection(a, b, c, d, left, top, right, top, nullptr, nullptr)) return true;
-    if(WADFile::GetLineIntersection(a, b, c, d, right, top, right, bottom, nullptr, nullptr)) return true;
-    if(WADFile::GetLineIntersection(a, b, c, d, left, bottom, right, bottom, nullptr, nullptr)) return true;
-    return WADFile::GetLineIntersection(a, b, c, d, left, top, left, bottom, nullptr, nullptr) != 0;
+    if(MeetSegments(a, b, c, d, left, top, right, top, nullptr, nullptr)) return true;
+    if(MeetSegments(a, b, c, d, right, top, right, bottom, nullptr, nullptr)) return true;
+    if(MeetSegments(a, b, c, d, left, bottom, right, bottom, nullptr, nullptr)) return true;
+    return MeetSegments(a, b, c, d, left, top, left, bottom, nullptr, nullptr) != 0;
 }
 
 // Files a line into every bucket it touches. Only the buckets around the
@@ -699,8 +698,7 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
             {
                 if(line->mStamp == mQueryCounter) continue;
                 float hx, hy;
-                if(WADFile::GetLineIntersection(x1, y1, outX, outY, line->mX1, line->mY1, line->mX2,
-                                                             line->mY2, &hx, &hy))
+                if(MeetSegments(x1, y1, outX, outY, line->mX1, line->mY1, line->mX2, line->mY2, &hx, &hy))
                 {
                     outX = hx;
                     outY = hy;

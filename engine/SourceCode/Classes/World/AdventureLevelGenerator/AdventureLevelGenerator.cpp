@@ -5,6 +5,7 @@
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "CoreClasses/Noise/QuillmossPerlin.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Macros/HitDetection.h"
@@ -21,8 +22,8 @@ int32_t AdventureLevelGenerator::xZoomIndex = 2;
 
 // ---- Tiles and paths -------------------------------------------------------------------------
 ALGTile::ALGTile()
-    : mStamp(0), mDistance(0), mDug(false), mSolid(1), mSolidBackup(0), mPitFlag(0), mPitBackup(0), mLayerMask(0),
-      mUVs{}, mIsEntrance(false), mIsExit(false), mIsTreasureCandidate(false), mIsTreasure(false), mEnemySpawn{},
+    : mUVs
+{}, mIsEntrance(false), mIsExit(false), mIsTreasureCandidate(false), mIsTreasure(false), mEnemySpawn{},
       mPathLabels{}
 {
 }
@@ -58,7 +59,8 @@ void ALGEnemyPath::DeleteThis(void* path)
 
 // ---- Construction ----------------------------------------------------------------------------
 AdventureLevelGenerator::AdventureLevelGenerator()
-    : mFloodPass(0), mGenerationStep(0), mFarthestDistance(0), mIsSeedEntry(false), mSeedText{}, mBlinkCounter(0),
+    : mSeedText
+{}, mBlinkCounter(0),
       mSeed(0), rNoise(nullptr), mEntranceX(0), mEntranceY(0), mExitX(0), mExitY(0), mRoomCount(0), mRooms(nullptr),
       mMapWidth(0), mMapHeight(0), mTiles(nullptr), mLastMouseWheel(-700), mZoom(1.0f), mViewOffsetX(0.0f),
       mViewOffsetY(0.0f), rAtlas(nullptr)
@@ -209,8 +211,8 @@ void AdventureLevelGenerator::GenerateSizes()
     int height = static_cast<int>(Roll(0.55f, 0.55f, 101.75f) * 50.0f) + 25 + 16;
     SizeMap(width, height);
     mGenerationStep = 1;
-    mViewOffsetX = (1366.0f - static_cast<float>(mMapWidth) * 16.0f * mZoom) * 0.5f;
-    mViewOffsetY = (768.0f - static_cast<float>(mMapHeight) * 16.0f * mZoom) * 0.5f;
+    mViewOffsetX = (cxCanvasWidth - static_cast<float>(mMapWidth) * 16.0f * mZoom) * 0.5f;
+    mViewOffsetY = (cxCanvasHeight - static_cast<float>(mMapHeight) * 16.0f * mZoom) * 0.5f;
 }
 
 // ---- Step 2: pits, rooms, border -------------------------------------------------------------

@@ -82,14 +82,14 @@ public:
     // The tile number of a stored layer rectangle in such a sheet.
     static int TileNumberOf(const TwoDimensionReal& uv, int atlasColumns, int atlasRows);
 
-    int32_t mStamp;
-    int32_t mDistance;
-    bool mDug;
-    int32_t mSolid;
-    int32_t mSolidBackup;
-    int32_t mPitFlag;
-    int32_t mPitBackup;
-    uint16_t mLayerMask;
+    int32_t mStamp = 0;
+    int32_t mDistance = 0;
+    bool mDug = false;
+    int32_t mSolid = 1;
+    int32_t mSolidBackup = 0;
+    int32_t mPitFlag = 0;
+    int32_t mPitBackup = 0;
+    uint16_t mLayerMask = 0;
     TwoDimensionReal mUVs[cxALGTextureLayers];
     bool mIsEntrance;
     bool mIsExit;
@@ -297,10 +297,10 @@ private:
     ALGTile* TileAt(int x, int y) const { return mTiles[x][y]; }
     void RenderText();
 
-    int32_t mFloodPass;
-    int32_t mGenerationStep;
-    int32_t mFarthestDistance;
-    bool mIsSeedEntry;
+    int32_t mFloodPass = 0;
+    int32_t mGenerationStep = 0;
+    int32_t mFarthestDistance = 0;
+    bool mIsSeedEntry = false;
     char mSeedText[cxALGSeedTextMax + 1];
     int32_t mBlinkCounter;
     uint32_t mSeed;

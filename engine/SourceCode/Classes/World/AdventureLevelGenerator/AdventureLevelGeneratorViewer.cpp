@@ -5,6 +5,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
 #include "Managers/External/LuaManager.h"
@@ -65,10 +66,10 @@ void AdventureLevelGenerator::Update()
     }
     if(newZoom != mZoom)
     {
-        float dx = 1366.0f / mZoom - 1366.0f / newZoom;
-        float dy = 768.0f / mZoom - 768.0f / newZoom;
-        float fx = mouseX / 1366.0f;
-        float fy = mouseY / 768.0f;
+        float dx = cxCanvasWidth / mZoom - cxCanvasWidth / newZoom;
+        float dy = cxCanvasHeight / mZoom - cxCanvasHeight / newZoom;
+        float fx = mouseX / static_cast<float>(cxCanvasWidth);
+        float fy = mouseY / static_cast<float>(cxCanvasHeight);
         if(newZoom < mZoom) fx = fy = 0.5f;
         mViewOffsetX -= dx * fx;
         mViewOffsetY -= dy * fy;
@@ -221,7 +222,7 @@ void AdventureLevelGenerator::RenderText()
     if(!main || !small) return;
     float m = static_cast<float>(main->GetTextHeight());
     float s = static_cast<float>(small->GetTextHeight());
-    float bottom = 768.0f - m - 3.0f;
+    float bottom = cxCanvasHeight - m - 3.0f;
 
     if(mGenerationStep == 0)
     {
@@ -234,7 +235,7 @@ void AdventureLevelGenerator::RenderText()
                         "Push Enter and type a number to manually specify the seed. Push Enter when finished.");
         if(mIsSeedEntry)
         {
-            main->DrawText(0.0f, 768.0f - 2.0f * m - 3.0f, 0, 1.0f, "Enter your seed number:");
+            main->DrawText(0.0f, cxCanvasHeight - 2.0f * m - 3.0f, 0, 1.0f, "Enter your seed number:");
             if(mBlinkCounter % 30 < 15)
                 main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %s", mSeedText);
             else
@@ -261,6 +262,6 @@ void AdventureLevelGenerator::RenderText()
     small->DrawText(0.0f, y0 + s, 0, 1.0f, "Mousewheel: Zoom");
     small->DrawText(0.0f, y0 + 2.0f * s, 0, 1.0f, "PgUp/PgDn: Change monster path visibility");
     small->DrawText(0.0f, y0 + 3.0f * s, 0, 1.0f, "Push 9 to reset generator");
-    main->DrawText(800.0f, 768.0f - 2.0f * m - 3.0f, 0, 1.0f, "Room Data");
+    main->DrawText(800.0f, cxCanvasHeight - 2.0f * m - 3.0f, 0, 1.0f, "Room Data");
     main->DrawTextArgs(800.0f, bottom, 0, 1.0f, " Total Rooms: %i", mRoomCount);
 }

@@ -73,9 +73,8 @@ void FadeMusicOut(int ticks)
 }
 
 BlueSphereLevel::BlueSphereLevel()
-    : mOpeningDelay(350), mBlueCount(0), mSuspendedLevel(nullptr), mIsSelectMode(true), mSelectedLevel(0),
-      mLevelTotal(0), mPage(0), mCursor(0), mLevelStates(nullptr), mXSize(0), mYSize(0), mGrid(nullptr),
-      mCamera(nullptr), mIsReady(false), rFont(nullptr), rImages{}
+    : rImages
+{}
 {
     mType = cxType;
     ResetPlayFields();

@@ -7,7 +7,6 @@
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "Managers/External/AmberLumpManager.h"
-#include "Managers/External/RootLump.h"
 #include "Managers/System/DebugManager.h"
 
 #include <cstdio>
@@ -17,19 +16,6 @@
 
 namespace
 {
-// Seeks a lump of a type; the file position where the lump ends, or -1.
-int SeekLumpEnd(AmberLumpManager* lumps, const char* name, const char* type)
-{
-    if(!lumps->StandardSeek(name, type)) return -1;
-    int slot = lumps->BinaryGetLookup(name, 0, static_cast<int>(lumps->GetTotalLumps()) - 1);
-    const RootLump* lump = lumps->GetLump(slot);
-    VirtualFile* file = lumps->GetVirtualFile();
-    if(!lump || !file) return -1;
-    uint64_t end = lump->mOffset + lump->mSize;
-    if(end > static_cast<uint64_t>(file->GetLength())) end = static_cast<uint64_t>(file->GetLength());
-    return static_cast<int>(end);
-}
-
 bool Within(VirtualFile* file, int end) { return !file->IsPastEnd() && file->GetCurPosition() <= end; }
 
 // What a map tile puts on the grid: a cell value, or a figure start (facing
@@ -68,7 +54,7 @@ void BlueSphereLevel::ReadFromFile(const char* path)
     DebugManager::PushPrint(true, "Orthogonal Tiled Level - Begin parse\n");
 
     VirtualFile* file = lumps->GetVirtualFile();
-    int end = lumps->IsFileOpen() && file ? SeekLumpEnd(lumps, "AMapInfo", "MAPINFO") : -1;
+    int end = lumps->IsFileOpen() && file ? lumps->SeekLumpEnd("AMapInfo", "MAPINFO") : -1;
     if(end < 0)
     {
         DebugManager::PopPrint("Error: No AMapInfo lump was located.\n");
@@ -92,14 +78,14 @@ void BlueSphereLevel::ReadFromFile(const char* path)
     {
         char lumpName[32];
         snprintf(lumpName, sizeof(lumpName), "Layer %02i", n);
-        end = SeekLumpEnd(lumps, lumpName, "LAYERDATA");
+        end = lumps->SeekLumpEnd(lumpName, "LAYERDATA");
         if(end < 0) break;
 
         char* header = lumps->GetHeaderOf(lumpName);
         const bool hasFlips = header && header[9] > '0';
         free(header);
         // GetHeaderOf moved the read position; seek behind the type field again.
-        end = SeekLumpEnd(lumps, lumpName, "LAYERDATA");
+        end = lumps->SeekLumpEnd(lumpName, "LAYERDATA");
         if(end < 0) break;
 
         LayerResult result = LayerResult::Refused;

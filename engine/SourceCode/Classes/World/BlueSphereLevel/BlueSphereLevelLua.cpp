@@ -3,18 +3,16 @@
 // manager's active level when it is a sphere-grid level.
 #include "Classes/World/BlueSphereLevel/BlueSphereLevel.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/MemoryManager.h"
 
 #include <lua.hpp>
-#include <strings.h>
 
 namespace
 {
-int Int(lua_State* L, int i) { return static_cast<int>(lua_tointegerx(L, i, nullptr)); }
-float Float(lua_State* L, int i) { return static_cast<float>(lua_tonumberx(L, i, nullptr)); }
-const char* Text(lua_State* L, int i) { return lua_tolstring(L, i, nullptr); }
+using namespace luaargs;
 
 int Hook_BSL_Create(lua_State*)
 {
@@ -41,45 +39,26 @@ int Hook_BSL_CreateAndStore(lua_State*)
     return 0;
 }
 
-using SetHandler = void (*)(lua_State* L, BlueSphereLevel* level);
-
-struct SetRow
-{
-    const char* mName;
-    int mArgs; // total, the name included
-    SetHandler mHandler;
-};
-
-const SetRow xSetRows[] = {
-    {"Levels Total", 2, [](lua_State* L, BlueSphereLevel* l) { l->ActivateLevelSelect(Int(L, 2)); }},
-    {"Parse Data", 2, [](lua_State* L, BlueSphereLevel* l) { l->ReadFromFile(Text(L, 2)); }},
-    {"Sizes", 3, [](lua_State* L, BlueSphereLevel* l) { l->SizeMap(Int(L, 2), Int(L, 3)); }},
-    {"Element At", 4, [](lua_State* L, BlueSphereLevel* l) { l->SetMapElement(Int(L, 2), Int(L, 3), Int(L, 4)); }},
+const luabind::Row<BlueSphereLevel> xSetRows[] = {
+    {"Levels Total", 2, [](lua_State* L, BlueSphereLevel* l) { l->ActivateLevelSelect(ToInt(L, 2)); return 0; }},
+    {"Parse Data", 2, [](lua_State* L, BlueSphereLevel* l) { l->ReadFromFile(ToText(L, 2)); return 0; }},
+    {"Sizes", 3, [](lua_State* L, BlueSphereLevel* l) { l->SizeMap(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Element At", 4,
+     [](lua_State* L, BlueSphereLevel* l) { l->SetMapElement(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }},
     {"Player Start", 4,
      [](lua_State* L, BlueSphereLevel* l) {
-         l->SetPlayerPosition(Float(L, 2), Float(L, 3));
-         l->SetPlayerFacing(Int(L, 4));
+         l->SetPlayerPosition(ToFloat(L, 2), ToFloat(L, 3));
+         l->SetPlayerFacing(ToInt(L, 4));
+         return 0;
      }},
 };
 
-int Hook_BSL_SetProperty(lua_State* L)
-{
-    BlueSphereLevel* level = BlueSphereLevel::Fetch();
-    if(!level) return LuaTypeError("BSL_SetProperty");
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("BSL_SetProperty");
-    const char* property = Text(L, 1);
-    if(property)
-    {
-        for(const SetRow& row : xSetRows)
-        {
-            if(row.mArgs != args || strcasecmp(row.mName, property) != 0) continue;
-            row.mHandler(L, level);
-            return 0;
-        }
-    }
-    return LuaPropertyError("BSL_SetProperty", property ? property : "NULL", args);
-}
+// The level is checked before anything else, the argument count included.
+const luabind::Family<BlueSphereLevel> kSetFamily("BSL_SetProperty", xSetRows,
+                                                  luabind::Fetched(&BlueSphereLevel::Fetch),
+                                                  luabind::kObjectFirst | luabind::kNullName);
+
+int Hook_BSL_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 }
 
 void BlueSphereLevel::HookToLuaState(lua_State* L)

@@ -7,6 +7,7 @@
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/DisplayManager.h"
@@ -93,7 +94,7 @@ void BlueSphereLevel::Render()
     if(mEndState >= 2)
     {
         const char* text = mFailed ? "Defeat..." : "Victory! Well done!";
-        const float x = (1366.0f - 5.0f * static_cast<float>(rFont->GetTextWidth(text))) / 2.0f;
+        const float x = (cxCanvasWidth - 5.0f * static_cast<float>(rFont->GetTextWidth(text))) / 2.0f;
         const float y = 256.0f - 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTimer), 60.0f));
         rFont->DrawText(x, y, 0, 5.0f, text);
     }

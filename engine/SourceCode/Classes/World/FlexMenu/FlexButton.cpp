@@ -45,11 +45,6 @@ float CurrentAlpha()
 }
 
 FlexButton::FlexButton()
-    : mIsHighlighted(false), mHandleOffset(-3.0f), mCapWidth(3.0f), mCapHeight(10.0f), mTrackThickness(3.0f),
-      mFontSize(1.0f), rClassicFont(nullptr), mIsOptionMode(false), mOptionCursor(0), mOptionCount(0),
-      mOptions(nullptr), mIsSliderMode(false), mSliderValue(0), mSliderMin(0), mSliderMax(1), mSliderLength(150.0f),
-      mLyingLengthString(nullptr), mIsDragging(false), mDescription(nullptr), rDescriptionImage(nullptr),
-      mMainFontReady(false), rMainFont(nullptr)
 {
     rMainFont = LookUpFont("Flex Button Main");
     mMainFontReady = rMainFont != nullptr;

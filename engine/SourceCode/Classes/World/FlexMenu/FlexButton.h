@@ -77,30 +77,30 @@ private:
     void FreeOptions();
     void RenderSlider(bool classic, AmberFont* font);
 
-    bool mIsHighlighted;
-    float mHandleOffset;
-    float mCapWidth;
-    float mCapHeight;
-    float mTrackThickness;
-    float mFontSize;
-    AmberFont* rClassicFont;
+    bool mIsHighlighted = false;
+    float mHandleOffset = -3.0f;
+    float mCapWidth = 3.0f;
+    float mCapHeight = 10.0f;
+    float mTrackThickness = 3.0f;
+    float mFontSize = 1.0f;
+    AmberFont* rClassicFont = nullptr;
 
-    bool mIsOptionMode;
-    int32_t mOptionCursor;
-    int32_t mOptionCount;
-    char** mOptions;
+    bool mIsOptionMode = false;
+    int32_t mOptionCursor = 0;
+    int32_t mOptionCount = 0;
+    char** mOptions = nullptr;
 
-    bool mIsSliderMode;
-    int32_t mSliderValue;
-    int32_t mSliderMin;
-    int32_t mSliderMax;
-    float mSliderLength;
-    char* mLyingLengthString;
-    bool mIsDragging;
+    bool mIsSliderMode = false;
+    int32_t mSliderValue = 0;
+    int32_t mSliderMin = 0;
+    int32_t mSliderMax = 1;
+    float mSliderLength = 150.0f;
+    char* mLyingLengthString = nullptr;
+    bool mIsDragging = false;
 
-    char* mDescription;
-    AmberBitmap* rDescriptionImage;
+    char* mDescription = nullptr;
+    AmberBitmap* rDescriptionImage = nullptr;
 
-    bool mMainFontReady;
-    AmberFont* rMainFont;
+    bool mMainFontReady = false;
+    AmberFont* rMainFont = nullptr;
 };

@@ -4,15 +4,15 @@
 
 #include "Classes/Root/ObjectKind.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
-#include <strings.h>
 
 namespace
 {
-int Int(lua_State* L, int i) { return static_cast<int>(lua_tointegerx(L, i, nullptr)); }
-const char* Text(lua_State* L, int i) { return lua_tolstring(L, i, nullptr); }
+using namespace luaargs;
+using Row = luabind::Row<FlexButton>;
 
 // The active object when it is a live button of the flexible kind, else null.
 FlexButton* ActiveFlexButton()
@@ -23,57 +23,25 @@ FlexButton* ActiveFlexButton()
     return dynamic_cast<FlexButton*>(static_cast<AmberButton*>(active));
 }
 
-using SetHandler = void (*)(lua_State* L, FlexButton* button);
-
-struct SetRow
-{
-    const char* mName;
-    int mArgs; // total, the name included
-    SetHandler mHandler;
+const Row xSetRows[] = {
+    {"Option Count", 2, [](lua_State* L, FlexButton* b) { b->ActivateOptionMode(ToInt(L, 2)); return 0; }},
+    {"Option Text", 3, [](lua_State* L, FlexButton* b) { b->SetOption(ToInt(L, 2), ToText(L, 3)); return 0; }},
+    {"Current Option", 2, [](lua_State* L, FlexButton* b) { b->SetOptionCursor(ToInt(L, 2)); return 0; }},
+    {"Slider Mode", 3, [](lua_State* L, FlexButton* b) { b->SetSliderMode(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Current Slider", 2, [](lua_State* L, FlexButton* b) { b->SetSliderCurrent(ToInt(L, 2)); return 0; }},
+    {"Slider IncVals", 3, &luabind::Nothing<FlexButton>},
+    {"Lying Length", 2, [](lua_State* L, FlexButton* b) { b->SetLyingLengthString(ToText(L, 2)); return 0; }},
+    {"Description", 2, [](lua_State* L, FlexButton* b) { b->SetDescription(ToText(L, 2)); return 0; }},
+    {"Image", 2, [](lua_State* L, FlexButton* b) { b->SetImageS(ToText(L, 2)); return 0; }},
 };
 
-const SetRow xSetRows[] = {
-    {"Option Count", 2, [](lua_State* L, FlexButton* b) { b->ActivateOptionMode(Int(L, 2)); }},
-    {"Option Text", 3, [](lua_State* L, FlexButton* b) { b->SetOption(Int(L, 2), Text(L, 3)); }},
-    {"Current Option", 2, [](lua_State* L, FlexButton* b) { b->SetOptionCursor(Int(L, 2)); }},
-    {"Slider Mode", 3, [](lua_State* L, FlexButton* b) { b->SetSliderMode(Int(L, 2), Int(L, 3)); }},
-    {"Current Slider", 2, [](lua_State* L, FlexButton* b) { b->SetSliderCurrent(Int(L, 2)); }},
-    {"Slider IncVals", 3, [](lua_State*, FlexButton*) {}},
-    {"Lying Length", 2, [](lua_State* L, FlexButton* b) { b->SetLyingLengthString(Text(L, 2)); }},
-    {"Description", 2, [](lua_State* L, FlexButton* b) { b->SetDescription(Text(L, 2)); }},
-    {"Image", 2, [](lua_State* L, FlexButton* b) { b->SetImageS(Text(L, 2)); }},
-};
+// Name, Priority, NewLuaExec and the report for anything else come from the
+// plain button's table.
+int PlainButtonTable(lua_State* L, const char*, int) { return AmberButton::LuaSetProperty(L); }
+int PlainButtonTable(lua_State* L, const char*, const char*, int) { return AmberButton::LuaSetProperty(L); }
+const luabind::Errors kSetErrors = {nullptr, &PlainButtonTable, nullptr, &PlainButtonTable};
 
-int Hook_FlexButton_SetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("FlexButton_SetProperty");
-    FlexButton* button = ActiveFlexButton();
-    if(!button) return LuaTypeError("FlexButton_SetProperty");
-    const char* property = Text(L, 1);
-    if(property)
-    {
-        for(const SetRow& row : xSetRows)
-        {
-            if(row.mArgs != args || strcasecmp(row.mName, property) != 0) continue;
-            row.mHandler(L, button);
-            return 0;
-        }
-    }
-    // Name, Priority, NewLuaExec and the error for anything else.
-    return AmberButton::LuaSetProperty(L);
-}
-
-using GetHandler = int (*)(lua_State* L, FlexButton* button);
-
-struct GetRow
-{
-    const char* mName;
-    int mArgs;
-    GetHandler mHandler;
-};
-
-const GetRow xGetRows[] = {
+const Row xGetRows[] = {
     {"Current Option", 1,
      [](lua_State* L, FlexButton* b) {
          lua_pushinteger(L, b->GetOptionCursor());
@@ -86,20 +54,14 @@ const GetRow xGetRows[] = {
      }},
 };
 
-int Hook_FlexButton_GetProperty(lua_State* L)
-{
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("FlexButton_GetProperty");
-    FlexButton* button = ActiveFlexButton();
-    if(!button) return LuaTypeError("FlexButton_GetProperty");
-    const char* property = Text(L, 1);
-    if(property)
-    {
-        for(const GetRow& row : xGetRows)
-            if(row.mArgs == args && strcasecmp(row.mName, property) == 0) return row.mHandler(L, button);
-    }
-    return LuaPropertyError("FlexButton_GetProperty", property ? property : "NULL", args);
-}
+const luabind::Family<FlexButton> kSetFamily("FlexButton_SetProperty", xSetRows, luabind::Fetched(&ActiveFlexButton),
+                                             luabind::kObjectBeforeName, &kSetErrors);
+const luabind::Family<FlexButton> kGetFamily("FlexButton_GetProperty", xGetRows, luabind::Fetched(&ActiveFlexButton),
+                                             luabind::kObjectBeforeName | luabind::kNullName);
+
+int Hook_FlexButton_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
+
+int Hook_FlexButton_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 }
 
 void FlexButton::HookToLuaState(lua_State* L)

@@ -9,6 +9,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/Fonts/Subdivide.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -54,9 +55,8 @@ void SetBox(TwoDimensionReal& box, float left, float top, float width, float hei
 
 // ---- Construction ------------------------------------------------------------------------------
 FlexMenu::FlexMenu()
-    : mCheatProgress(0), mClearedThisTick(false), mIsSorted(true), mHighlightSlot(-1), mLastMouseX(-1),
-      mLastMouseY(-1), mLastMouseZ(-1), mIsIntroActive(false), mIntroTimer(0), mIsLoadingMode(false),
-      mLoadingHover(0), mLoadingOffset(0), mBackBox{}, mControlsBox{}, mScrollUpBox{}, mScrollDownBox{},
+    : mBackBox
+{}, mControlsBox{}, mScrollUpBox{}, mScrollDownBox{},
       mSaveList(nullptr), mIsEditingNote(false), mNoteEntry(nullptr), mIsDraggingScrollbar(false),
       mScrollbarAnchor(0.0f), mIsRebindingMode(false), mRebindHover(-1), mRebindSecondSlot(false), mRebindTarget(-1), mRebindNames{},
       mRebindCodes{}, mRebindRows{}, mSaveChangesBox{}, mDefaultsBox{}, mHasHeader(false), mHeaderCount(0), mHeaderLines(nullptr), mHeaderWidth(0.0f),
@@ -156,7 +156,7 @@ void FlexMenu::Construct()
     const float h = static_cast<float>(rMainFont->GetTextHeight());
     SetBox(mDescriptionBox, 0.0f, 0.0f, 600.0f, h);
     SetBox(mBackBox, 0.0f, 0.0f, 73.0f, h + 24.0f);
-    mControlsBox.Set(1246.0f, 0.0f, 1366.0f, h + 24.0f);
+    mControlsBox.Set(1246.0f, 0.0f, cxCanvasWidth, h + 24.0f);
     SetBox(mScrollUpBox, 935.0f, 236.0f, 26.0f, 26.0f);
     SetBox(mScrollDownBox, 935.0f, 681.0f, 26.0f, 26.0f);
 }

@@ -183,20 +183,20 @@ private:
     void RewriteNoteOf(LoadingPack* pack, const char* note);
     static bool IsPointWithinCell(float x, float y, float left, float top, float bottom);
 
-    int32_t mCheatProgress;
-    bool mClearedThisTick;
-    bool mIsSorted;
-    int32_t mHighlightSlot;
-    int32_t mLastMouseX;
-    int32_t mLastMouseY;
-    int32_t mLastMouseZ;
-    bool mIsIntroActive;
-    int32_t mIntroTimer;
+    int32_t mCheatProgress = 0;
+    bool mClearedThisTick = false;
+    bool mIsSorted = true;
+    int32_t mHighlightSlot = -1;
+    int32_t mLastMouseX = -1;
+    int32_t mLastMouseY = -1;
+    int32_t mLastMouseZ = -1;
+    bool mIsIntroActive = false;
+    int32_t mIntroTimer = 0;
 
     // Save-loading and key-rebinding screens.
-    bool mIsLoadingMode;
-    int32_t mLoadingHover;
-    int32_t mLoadingOffset;
+    bool mIsLoadingMode = false;
+    int32_t mLoadingHover = 0;
+    int32_t mLoadingOffset = 0;
     TwoDimensionReal mBackBox;
     TwoDimensionReal mControlsBox;
     TwoDimensionReal mScrollUpBox;

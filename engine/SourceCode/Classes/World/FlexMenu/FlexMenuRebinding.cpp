@@ -8,6 +8,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Managers/External/SaveManager.h"
 #include "Managers/System/AudioManager.h"
@@ -255,11 +256,11 @@ void FlexMenu::RenderRebindingMode()
     font->DrawText(mDefaultsBox.mLft + 12.0f, mDefaultsBox.mTop + 12.0f, 0, 1.0f, "Defaults");
 
     if(mRebindTarget < 0) return;
-    AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f));
+    AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight, QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f));
     glEnable(GL_TEXTURE_2D);
     QuillmossColor::ClearMixer();
     TwoDimensionReal prompt{};
-    prompt.Set(0.0f, 276.48f, 1366.0f, 384.0f);
+    prompt.Set(0.0f, 276.48f, cxCanvasWidth, 384.0f);
     RenderScreenCard(prompt, false);
     const float lineHeight = static_cast<float>(font->GetTextHeight());
     font->DrawText(683.0f, 307.2f, AMFONT_CENTER_X | AMFONT_CENTER_Y, 2.0f, "Press the key/joypad/mouse button to bind with.");

@@ -38,12 +38,7 @@ void HideGallery()
 }
 
 // ---- GalleryEntry ------------------------------------------------------------------------------
-void GalleryEntry::Initialize()
-{
-    mName = nullptr;
-    mText = nullptr;
-    rImage = nullptr;
-}
+void GalleryEntry::Initialize() { *this = {}; }
 
 void GalleryEntry::DeleteThis(void* entry)
 {
@@ -56,8 +51,8 @@ void GalleryEntry::DeleteThis(void* entry)
 
 // ---- Construction ------------------------------------------------------------------------------
 GalleryMenu::GalleryMenu()
-    : mColumnWidth(96.0f), mRowHeight(22.0f + 3.0f + 2.0f), mSelection(-1), mEntries(new AmberLinkedList(true)),
-      mTextLines{}, mIsResolved(false), rCardBorder(nullptr), rFont(nullptr)
+    : mRowHeight(22.0f + 3.0f + 2.0f), mEntries(new AmberLinkedList(true)), mTextLines
+{}, mIsResolved(false), rCardBorder(nullptr), rFont(nullptr)
 {
     mType = cxTypeCode;
 }

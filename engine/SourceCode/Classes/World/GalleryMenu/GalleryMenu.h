@@ -15,10 +15,10 @@ class AmberLinkedList;
 // One picture of the gallery.
 struct GalleryEntry
 {
-    char* mName;
-    char* mText;
+    char* mName = nullptr;
+    char* mText = nullptr;
     // Borrowed from the data library; null when the path named nothing.
-    AmberBitmap* rImage;
+    AmberBitmap* rImage = nullptr;
 
     void Initialize();
     static void DeleteThis(void* entry);
@@ -87,9 +87,9 @@ private:
     void WrapText(const char* text);
     float MeasureLine(const char* line) const;
 
-    float mColumnWidth;
+    float mColumnWidth = 96.0f;
     float mRowHeight;
-    int32_t mSelection;
+    int32_t mSelection = -1;
     AmberLinkedList* mEntries;
     char mTextLines[cxTextLines][cxTextLineSize];
     bool mIsResolved;

@@ -21,94 +21,34 @@ const char* const RunningMinigame::cxTutorialPaths[6] = {
 };
 
 // ---- Records ---------------------------------------------------------------------------
-void RMGObstaclePack::Initialize()
-{
-    mFirstDistance = 0;
-    mFirstLane = 0;
-    mEndDistance = 0;
-    mLastLane = 0;
-    mType = -1;
-}
+void RMGObstaclePack::Initialize() { *this = {}; }
 
 void RMGEnemy::Initialize()
 {
-    mX = 0.0f;
-    mY = 0.0f;
-    mXSpeed = 0.0f;
-    mYSpeed = 0.0f;
-    mKnockedAway = false;
+    *this = {};
     mLook = rand() % 3;
 }
 
-void RMGTrailEntry::Initialize()
-{
-    mFacing = 0;
-    mRunTick = 0;
-    mJumpHold = 0;
-    mY = 48.0f;
-    mHeight = 0.0f;
-    mVerticalSpeed = 0.0f;
-}
+void RMGTrailEntry::Initialize() { *this = {}; }
 
 void RMGHeart::Initialize(int slot)
 {
+    *this = {};
     mX = 16.0f + 32.0f * static_cast<float>(slot);
-    mY = 16.0f;
-    mAngle = 0.0f;
-    mXSpeed = 0.0f;
-    mYSpeed = 0.0f;
-    mSpin = 0.0f;
+}
+
+std::array<RMGHeart, RunningMinigame::cxHearts> RunningMinigame::FreshHeartDisplay()
+{
+    std::array<RMGHeart, cxHearts> hearts;
+    for(int i = 0; i < cxHearts; i++) hearts[i].Initialize(i);
+    return hearts;
 }
 
 // ---- Construction ----------------------------------------------------------------------
-RunningMinigame::RunningMinigame()
-{
-    mIsActive = false;
-    mIsHolding = false;
-    mFadeTimer = 0;
-    mShownTicks = 0;
-    mSeenTutorial = false;
-    mPhase = RMG_PHASE_INTRO;
-    mPhaseTimer = 0;
-    mScrollPause = 0;
-    mInvulnerability = 0;
-    mHearts = cxHearts;
-    mScrollSpeed = cxStartSpeed;
-    mAttackTimer = 0;
-    mAttackCooldown = 0;
-    ResetTrail();
-    mCheckpoint = 0;
-    mEnemyList = new AmberLinkedList(true);
-    mGameOverTimer = 0;
-    ResetHeartDisplay();
-    for(int f = 0; f < cxFacings; f++)
-        for(int k = 0; k < cxRunFrames; k++)
-        {
-            rLeaderImg[f][k] = nullptr;
-            rFollowerImg[f][k] = nullptr;
-        }
-    rShadowImg = nullptr;
-    mDistance = 0;
-    mLength = 0;
-    mScrollAccumulator = 0.0f;
-    ClearColumns();
-    mObstacleList = new AmberLinkedList(true);
-
-    mIsSheetReady = false;
-    rSheet = nullptr;
-    mHeartImg = nullptr;
-    for(int i = 0; i < 3; i++)
-    {
-        mBarImg[i] = nullptr;
-        mBannerImg[i] = nullptr;
-    }
-    for(AmberBitmap*& cell : mCellImg) cell = nullptr;
-}
+RunningMinigame::RunningMinigame() = default;
 
 RunningMinigame::~RunningMinigame()
 {
-    delete mEnemyList;
-    delete mObstacleList;
     ReleaseCutImages();
 }
 
@@ -130,24 +70,6 @@ void RunningMinigame::ReleaseCutImages()
         mCellImg[i] = nullptr;
     }
     for(int i = 24; i < cxCellImages; i++) mCellImg[i] = nullptr;
-}
-
-void RunningMinigame::ResetHeartDisplay()
-{
-    for(int i = 0; i < cxHearts; i++) mHeartDisplay[i].Initialize(i);
-}
-
-void RunningMinigame::ResetTrail()
-{
-    for(RMGTrailEntry& entry : mTrail) entry.Initialize();
-}
-
-void RunningMinigame::ClearColumns()
-{
-    memset(mDecorationKind, 0, sizeof(mDecorationKind));
-    memset(mDecorationVariant, 0, sizeof(mDecorationVariant));
-    memset(mTile, 0, sizeof(mTile));
-    memset(mFloor, 0, sizeof(mFloor));
 }
 
 // ---- Images ----------------------------------------------------------------------------
@@ -255,7 +177,7 @@ int RunningMinigame::LaneOf(float y) { return Clamp(static_cast<int>(y / 16.0f),
 
 bool RunningMinigame::IsEntryInAir(const RMGTrailEntry& entry) const
 {
-    const int floor = mFloor[LaneOf(entry.mY)][cxLeaderColumn];
+    const int floor = mColumns.mFloor[LaneOf(entry.mY)][cxLeaderColumn];
     return entry.mVerticalSpeed < 0.0f || entry.mHeight != 0.0f || floor == RMG_FLOOR_PIT;
 }
 
@@ -269,10 +191,10 @@ AmberBitmap* RunningMinigame::ResolveFrameFor(const RMGTrailEntry& entry,
     return images[facing][frame];
 }
 
-AmberBitmap* RunningMinigame::ResolvePlayerFrame() const { return ResolveFrameFor(mTrail[0], rLeaderImg); }
+AmberBitmap* RunningMinigame::ResolvePlayerFrame() const { return ResolveFrameFor(mRun.mTrail[0], rLeaderImg); }
 AmberBitmap* RunningMinigame::ResolveCompanionFrame() const
 {
-    return ResolveFrameFor(mTrail[cxTrailLength - 1], rFollowerImg);
+    return ResolveFrameFor(mRun.mTrail[cxTrailLength - 1], rFollowerImg);
 }
 
 // ---- Sounds ----------------------------------------------------------------------------
@@ -289,7 +211,7 @@ bool RunningMinigame::IsMutableSound(const char* name)
 bool RunningMinigame::IsSoundMuted(const char* name) const
 {
     if(!IsMutableSound(name)) return false;
-    return mFadeTimer < 90 || !mIsActive || (mPhase == RMG_PHASE_FINISH && mPhaseTimer > 120);
+    return mFadeTimer < 90 || !mIsActive || (mRun.mPhase == RMG_PHASE_FINISH && mRun.mPhaseTimer > 120);
 }
 
 void RunningMinigame::PlayRunnerSound(const char* name)
@@ -302,19 +224,19 @@ void RunningMinigame::PlayRunnerSound(const char* name)
 // ---- Track generation ------------------------------------------------------------------
 void RunningMinigame::GenerateLevel()
 {
-    mLength = rand() % 300 + 1000;
-    mObstacleList->ClearList();
+    mRun.mLength = rand() % 300 + 1000;
+    mRun.mObstacleList.ClearList();
 
     int p = 20;
     if(mCheckpoint == 2)
     {
-        p = static_cast<int>(mLength * 0.66);
-        mDistance = p - 7;
+        p = static_cast<int>(mRun.mLength * 0.66);
+        mRun.mDistance = p - 7;
     }
     else if(mCheckpoint == 1)
     {
-        p = static_cast<int>(mLength * 0.33);
-        mDistance = p - 7;
+        p = static_cast<int>(mRun.mLength * 0.33);
+        mRun.mDistance = p - 7;
     }
 
     auto addPack = [&](int type, int first, int end, int firstLane, int lastLane) {
@@ -327,7 +249,7 @@ void RunningMinigame::GenerateLevel()
         pack->mEndDistance = end;
         pack->mFirstLane = firstLane;
         pack->mLastLane = lastLane;
-        mObstacleList->AddElementAsTail("X", pack, &FreeThis);
+        mRun.mObstacleList.AddElementAsTail("X", pack, &FreeThis);
     };
     // Hazards and enemies: four lanes from a rolled first lane, or all six.
     auto rollWideLanes = [](int& first, int& last) {
@@ -386,23 +308,23 @@ void RunningMinigame::GenerateLevel()
         {
             p += 5;
         }
-    } while(p < mLength - 35);
+    } while(p < mRun.mLength - 35);
 
-    ClearColumns();
+    mColumns = {};
 }
 
 // ---- Hits and resets -------------------------------------------------------------------
 void RunningMinigame::TakeHit()
 {
     PlayRunnerSound("Combat|Impact_Ice");
-    mInvulnerability = 120;
-    if(mHearts > 0) mHearts--;
-    const int h = mHearts;
+    mRun.mInvulnerability = 120;
+    if(mRun.mHearts > 0) mRun.mHearts--;
+    const int h = mRun.mHearts;
     if(h >= 0 && h <= cxHearts - 1)
     {
-        mHeartDisplay[h].mXSpeed = static_cast<float>(rand() % 5 + 3);
-        mHeartDisplay[h].mYSpeed = static_cast<float>(rand() % 5 - 8);
-        mHeartDisplay[h].mSpin = static_cast<float>(rand() % 10 - 3);
+        mRun.mHeartDisplay[h].mXSpeed = static_cast<float>(rand() % 5 + 3);
+        mRun.mHeartDisplay[h].mYSpeed = static_cast<float>(rand() % 5 - 8);
+        mRun.mHeartDisplay[h].mSpin = static_cast<float>(rand() % 10 - 3);
     }
 }
 
@@ -413,24 +335,9 @@ void RunningMinigame::Reset()
     mFadeTimer = 30;
     mShownTicks = 0;
     mSeenTutorial = true;
-    mPhase = RMG_PHASE_INTRO;
-    mPhaseTimer = 0;
-    mScrollPause = 0;
-    mInvulnerability = 0;
-    mHearts = cxHearts;
-    mScrollSpeed = cxStartSpeed;
-    mAttackTimer = 0;
-    mAttackCooldown = 0;
-    ResetTrail();
-    ResetHeartDisplay();
-    mEnemyList->ClearList();
-    mGameOverTimer = 0;
-    mDistance = 0;
-    mLength = 0;
-    mScrollAccumulator = 0.0f;
-    ClearColumns();
-    mObstacleList->ClearList();
     // The checkpoint stays: the new track begins just before it.
+    mRun = {};
+    mColumns = {};
     GenerateLevel();
 }
 
@@ -454,38 +361,38 @@ void RunningMinigame::Update()
     ScrollTrack();
 
     // 3. Game over: the track keeps scrolling, nothing else moves.
-    if(mHearts <= 0)
+    if(mRun.mHearts <= 0)
     {
-        mGameOverTimer++;
+        mRun.mGameOverTimer++;
         ControlManager* controls = ControlManager::Fetch();
-        if(mGameOverTimer >= 25 && controls && controls->IsFirstPress("Activate")) Reset();
+        if(mRun.mGameOverTimer >= 25 && controls && controls->IsFirstPress("Activate")) Reset();
         return;
     }
 
     // 4 - 10.
     UpdateCheckpoints();
     UpdateEnemies();
-    for(int i = cxTrailLength - 1; i >= 1; i--) mTrail[i] = mTrail[i - 1];
+    for(int i = cxTrailLength - 1; i >= 1; i--) mRun.mTrail[i] = mRun.mTrail[i - 1];
     UpdateHearts();
-    if(mScrollPause > 0) mScrollPause--;
-    if(mInvulnerability > 0) mInvulnerability--;
-    if(mAttackTimer > 0) mAttackTimer--;
-    if(mAttackCooldown > 0) mAttackCooldown--;
+    if(mRun.mScrollPause > 0) mRun.mScrollPause--;
+    if(mRun.mInvulnerability > 0) mRun.mInvulnerability--;
+    if(mRun.mAttackTimer > 0) mRun.mAttackTimer--;
+    if(mRun.mAttackCooldown > 0) mRun.mAttackCooldown--;
     UpdateLeader();
     UpdatePhase();
 
     // 11. Input.
-    if(mPhase != RMG_PHASE_FINISH) HandleInput();
+    if(mRun.mPhase != RMG_PHASE_FINISH) HandleInput();
 }
 
 void RunningMinigame::ScrollTrack()
 {
-    if(mPhase == RMG_PHASE_FINISH || mScrollPause > 0) return;
-    mScrollAccumulator += mScrollSpeed;
-    while(mScrollAccumulator >= cxCellUnits)
+    if(mRun.mPhase == RMG_PHASE_FINISH || mRun.mScrollPause > 0) return;
+    mRun.mScrollAccumulator += mRun.mScrollSpeed;
+    while(mRun.mScrollAccumulator >= cxCellUnits)
     {
-        mScrollAccumulator -= cxCellUnits;
-        if(!mIsHolding) mDistance++;
+        mRun.mScrollAccumulator -= cxCellUnits;
+        if(!mIsHolding) mRun.mDistance++;
         ShiftColumns();
         FillNewColumn();
         if(!mIsHolding) LayObstacles();
@@ -496,12 +403,12 @@ void RunningMinigame::ShiftColumns()
 {
     for(int i = 0; i < cxColumns - 1; i++)
     {
-        mDecorationKind[i] = mDecorationKind[i + 1];
-        mDecorationVariant[i] = mDecorationVariant[i + 1];
+        mColumns.mDecorationKind[i] = mColumns.mDecorationKind[i + 1];
+        mColumns.mDecorationVariant[i] = mColumns.mDecorationVariant[i + 1];
         for(int l = 0; l < cxLanes; l++)
         {
-            mTile[l][i] = mTile[l][i + 1];
-            mFloor[l][i] = mFloor[l][i + 1];
+            mColumns.mTile[l][i] = mColumns.mTile[l][i + 1];
+            mColumns.mFloor[l][i] = mColumns.mFloor[l][i + 1];
         }
     }
 }
@@ -509,64 +416,64 @@ void RunningMinigame::ShiftColumns()
 void RunningMinigame::RollDecoration()
 {
     const int c = cxColumns - 1;
-    mDecorationKind[c] = 0;
-    mDecorationVariant[c] = 0;
+    mColumns.mDecorationKind[c] = 0;
+    mColumns.mDecorationVariant[c] = 0;
     if(rand() % 100 > 80)
     {
-        mDecorationKind[c] = rand() % 2;
-        mDecorationVariant[c] = rand() % 8;
+        mColumns.mDecorationKind[c] = rand() % 2;
+        mColumns.mDecorationVariant[c] = rand() % 8;
     }
 }
 
 void RunningMinigame::FillNewColumn()
 {
     const int c = cxColumns - 1;
-    const int third = mLength / 3;
+    const int third = mRun.mLength / 3;
     int tile = RMG_TILE_GROUND;
-    if(mDistance == third || mDistance == third * 2 || mDistance == mLength)
+    if(mRun.mDistance == third || mRun.mDistance == third * 2 || mRun.mDistance == mRun.mLength)
     {
         tile = RMG_TILE_LINE;
         RollDecoration();
     }
-    else if(mDistance < 30 || mDistance % 20 != 0)
+    else if(mRun.mDistance < 30 || mRun.mDistance % 20 != 0)
     {
         RollDecoration();
     }
     else
     {
-        mDecorationKind[c] = rand() % 2;
-        mDecorationVariant[c] = rand() % 8;
+        mColumns.mDecorationKind[c] = rand() % 2;
+        mColumns.mDecorationVariant[c] = rand() % 8;
         tile = RMG_TILE_MARKED;
     }
     for(int l = 0; l < cxLanes; l++)
     {
-        mTile[l][c] = tile;
-        mFloor[l][c] = RMG_FLOOR_SOLID;
+        mColumns.mTile[l][c] = tile;
+        mColumns.mFloor[l][c] = RMG_FLOOR_SOLID;
     }
 }
 
 void RunningMinigame::LayObstacles()
 {
     const int c = cxColumns - 1;
-    mObstacleList->SetRandomPointerToHead();
-    for(auto* pack = static_cast<RMGObstaclePack*>(mObstacleList->GetRandomPointerEntry()); pack;
-        pack = static_cast<RMGObstaclePack*>(mObstacleList->IncrementAndGetRandomPointerEntry()))
+    mRun.mObstacleList.SetRandomPointerToHead();
+    for(auto* pack = static_cast<RMGObstaclePack*>(mRun.mObstacleList.GetRandomPointerEntry()); pack;
+        pack = static_cast<RMGObstaclePack*>(mRun.mObstacleList.IncrementAndGetRandomPointerEntry()))
     {
-        if(pack->mFirstDistance > mDistance || mDistance > pack->mEndDistance) continue;
+        if(pack->mFirstDistance > mRun.mDistance || mRun.mDistance > pack->mEndDistance) continue;
         const int first = Clamp(pack->mFirstLane, 0, cxLanes - 1);
         const int last = Clamp(pack->mLastLane, 0, cxLanes - 1);
         for(int l = first; l <= last; l++)
         {
-            if(mTile[l][c] == RMG_TILE_LINE) continue;
+            if(mColumns.mTile[l][c] == RMG_TILE_LINE) continue;
             if(pack->mType == RMG_OBSTACLE_PIT)
             {
-                mTile[l][c] = (l == first) ? RMG_TILE_PIT_EDGE : RMG_TILE_PIT_BODY;
-                mFloor[l][c] = RMG_FLOOR_PIT;
+                mColumns.mTile[l][c] = (l == first) ? RMG_TILE_PIT_EDGE : RMG_TILE_PIT_BODY;
+                mColumns.mFloor[l][c] = RMG_FLOOR_PIT;
             }
             else if(pack->mType == RMG_OBSTACLE_HAZARD)
             {
-                mTile[l][c] = RMG_TILE_HAZARD;
-                mFloor[l][c] = RMG_FLOOR_HAZARD;
+                mColumns.mTile[l][c] = RMG_TILE_HAZARD;
+                mColumns.mFloor[l][c] = RMG_FLOOR_HAZARD;
             }
             else if(pack->mType == RMG_OBSTACLE_ENEMIES)
             {
@@ -576,59 +483,59 @@ void RunningMinigame::LayObstacles()
                 enemy->Initialize();
                 enemy->mX = cxEnemyStartX;
                 enemy->mY = static_cast<float>(l) * 16.0f;
-                mEnemyList->AddElementAsTail("X", enemy, &FreeThis);
+                mRun.mEnemyList.AddElementAsTail("X", enemy, &FreeThis);
             }
         }
-        if(mDistance == pack->mEndDistance) mObstacleList->RemoveRandomPointerEntry();
+        if(mRun.mDistance == pack->mEndDistance) mRun.mObstacleList.RemoveRandomPointerEntry();
     }
 }
 
 void RunningMinigame::UpdateCheckpoints()
 {
-    if(mDistance < mLength)
+    if(mRun.mDistance < mRun.mLength)
     {
-        if(mTile[0][cxLeaderColumn] != RMG_TILE_LINE) return;
-        const int third = mLength / 3;
+        if(mColumns.mTile[0][cxLeaderColumn] != RMG_TILE_LINE) return;
+        const int third = mRun.mLength / 3;
         bool reached = false;
-        if(mDistance >= third * 2 && mCheckpoint < 2)
+        if(mRun.mDistance >= third * 2 && mCheckpoint < 2)
         {
             mCheckpoint = 2;
             reached = true;
         }
-        else if(mDistance >= third && mCheckpoint < 1)
+        else if(mRun.mDistance >= third && mCheckpoint < 1)
         {
             mCheckpoint = 1;
             reached = true;
         }
         if(!reached) return;
         PlayRunnerSound("Menu|SpecialItem");
-        mHearts = cxHearts;
-        ResetHeartDisplay();
+        mRun.mHearts = cxHearts;
+        mRun.mHeartDisplay = FreshHeartDisplay();
         return;
     }
-    if(mPhase != RMG_PHASE_FINISH)
+    if(mRun.mPhase != RMG_PHASE_FINISH)
     {
-        mPhase = RMG_PHASE_FINISH;
-        mPhaseTimer = 0;
+        mRun.mPhase = RMG_PHASE_FINISH;
+        mRun.mPhaseTimer = 0;
         return;
     }
-    mPhaseTimer++;
-    if(mPhaseTimer > 299) Deactivate();
+    mRun.mPhaseTimer++;
+    if(mRun.mPhaseTimer > 299) Deactivate();
 }
 
 void RunningMinigame::UpdateEnemies()
 {
-    const RMGTrailEntry& leader = mTrail[0];
+    const RMGTrailEntry& leader = mRun.mTrail[0];
     auto knock = [](RMGEnemy* enemy) {
         enemy->mKnockedAway = true;
         enemy->mXSpeed = static_cast<float>(rand() % 10 - 5);
         enemy->mYSpeed = static_cast<float>(rand() % 5 - 5);
     };
-    mEnemyList->SetRandomPointerToHead();
-    for(auto* enemy = static_cast<RMGEnemy*>(mEnemyList->GetRandomPointerEntry()); enemy;
-        enemy = static_cast<RMGEnemy*>(mEnemyList->IncrementAndGetRandomPointerEntry()))
+    mRun.mEnemyList.SetRandomPointerToHead();
+    for(auto* enemy = static_cast<RMGEnemy*>(mRun.mEnemyList.GetRandomPointerEntry()); enemy;
+        enemy = static_cast<RMGEnemy*>(mRun.mEnemyList.IncrementAndGetRandomPointerEntry()))
     {
-        if(mScrollPause <= 0) enemy->mX -= mScrollSpeed;
+        if(mRun.mScrollPause <= 0) enemy->mX -= mRun.mScrollSpeed;
         if(enemy->mKnockedAway)
         {
             enemy->mX += enemy->mXSpeed;
@@ -643,28 +550,28 @@ void RunningMinigame::UpdateEnemies()
             const float d = sqrtf(dx * dx + dy * dy);
             if(d < 26.0f && leader.mHeight >= -23.0f && leader.mHeight <= 0.0f)
             {
-                if(mAttackTimer > 0)
+                if(mRun.mAttackTimer > 0)
                 {
                     knock(enemy);
                     PlayRunnerSound("World|Slap");
                 }
-                else if(d < 8.0f && mInvulnerability <= 0)
+                else if(d < 8.0f && mRun.mInvulnerability <= 0)
                 {
                     TakeHit();
-                    mInvulnerability /= 2;
+                    mRun.mInvulnerability /= 2;
                     knock(enemy);
                 }
             }
         }
-        if(enemy->mX < -32.0f) mEnemyList->RemoveRandomPointerEntry();
+        if(enemy->mX < -32.0f) mRun.mEnemyList.RemoveRandomPointerEntry();
     }
 }
 
 void RunningMinigame::UpdateHearts()
 {
-    for(int i = Clamp(mHearts, 0, cxHearts); i < cxHearts; i++)
+    for(int i = Clamp(mRun.mHearts, 0, cxHearts); i < cxHearts; i++)
     {
-        RMGHeart& heart = mHeartDisplay[i];
+        RMGHeart& heart = mRun.mHeartDisplay[i];
         heart.mYSpeed += 0.5f;
         heart.mX += heart.mXSpeed;
         heart.mY += heart.mYSpeed;
@@ -674,18 +581,18 @@ void RunningMinigame::UpdateHearts()
 
 void RunningMinigame::UpdateLeader()
 {
-    RMGTrailEntry& leader = mTrail[0];
-    const int floor = mFloor[LaneOf(leader.mY)][cxLeaderColumn];
+    RMGTrailEntry& leader = mRun.mTrail[0];
+    const int floor = mColumns.mFloor[LaneOf(leader.mY)][cxLeaderColumn];
     if(IsEntryInAir(leader))
     {
         leader.mRunTick = 19;
         leader.mJumpHold--;
         leader.mVerticalSpeed += 0.305f;
         leader.mHeight += leader.mVerticalSpeed;
-        if(leader.mHeight >= -6.0f && leader.mHeight <= 0.0f && floor == RMG_FLOOR_HAZARD && mInvulnerability <= 0)
+        if(leader.mHeight >= -6.0f && leader.mHeight <= 0.0f && floor == RMG_FLOOR_HAZARD && mRun.mInvulnerability <= 0)
         {
             TakeHit();
-            mInvulnerability /= 2;
+            mRun.mInvulnerability /= 2;
         }
         if(leader.mHeight > 0.0f && leader.mHeight < 8.0f && floor != RMG_FLOOR_PIT)
         {
@@ -701,7 +608,7 @@ void RunningMinigame::UpdateLeader()
                 // Fell all the way; the pit has scrolled past.
                 TakeHit();
                 leader.mHeight = 0.0f;
-                mScrollPause = 120;
+                mRun.mScrollPause = 120;
             }
         }
         return;
@@ -712,52 +619,52 @@ void RunningMinigame::UpdateLeader()
     leader.mVerticalSpeed = 0.0f;
     if(leader.mRunTick % 24 == 6) PlayRunnerSound("World|FootstepL_00");
     if(leader.mRunTick % 24 == 18) PlayRunnerSound("World|FootstepR_00");
-    if(floor == RMG_FLOOR_HAZARD && mInvulnerability <= 0)
+    if(floor == RMG_FLOOR_HAZARD && mRun.mInvulnerability <= 0)
     {
         TakeHit();
-        mInvulnerability /= 2;
+        mRun.mInvulnerability /= 2;
     }
 }
 
 void RunningMinigame::UpdatePhase()
 {
     ControlManager* controls = ControlManager::Fetch();
-    switch(mPhase)
+    switch(mRun.mPhase)
     {
     case RMG_PHASE_INTRO:
-        mPhaseTimer++;
-        if(mPhaseTimer > 179)
+        mRun.mPhaseTimer++;
+        if(mRun.mPhaseTimer > 179)
         {
             if(mSeenTutorial)
             {
-                mPhase = RMG_PHASE_COUNTDOWN;
-                mPhaseTimer = 24;
+                mRun.mPhase = RMG_PHASE_COUNTDOWN;
+                mRun.mPhaseTimer = 24;
             }
             else
             {
-                mPhase = RMG_PHASE_PAGE_ONE;
-                mPhaseTimer = 0;
+                mRun.mPhase = RMG_PHASE_PAGE_ONE;
+                mRun.mPhaseTimer = 0;
             }
         }
         break;
     case RMG_PHASE_PAGE_ONE:
         // Left through Activate or Cancel, with the input.
-        mPhaseTimer++;
+        mRun.mPhaseTimer++;
         break;
     case 2:
     case 3:
     case 4:
     case RMG_PHASE_LAST_PAGE:
-        mPhaseTimer++;
+        mRun.mPhaseTimer++;
         if(controls && controls->IsFirstPress("Run"))
         {
-            mPhase = (mPhase == RMG_PHASE_LAST_PAGE) ? RMG_PHASE_COUNTDOWN : mPhase + 1;
-            mPhaseTimer = 0;
+            mRun.mPhase = (mRun.mPhase == RMG_PHASE_LAST_PAGE) ? RMG_PHASE_COUNTDOWN : mRun.mPhase + 1;
+            mRun.mPhaseTimer = 0;
         }
         break;
     case RMG_PHASE_COUNTDOWN:
-        mPhaseTimer++;
-        if(mPhaseTimer == 25) mIsHolding = false;
+        mRun.mPhaseTimer++;
+        if(mRun.mPhaseTimer == 25) mIsHolding = false;
         break;
     default:
         // The finish counts in the checkpoint step.
@@ -767,12 +674,12 @@ void RunningMinigame::UpdatePhase()
 
 bool RunningMinigame::HandleInput()
 {
-    RMGTrailEntry& leader = mTrail[0];
+    RMGTrailEntry& leader = mRun.mTrail[0];
     leader.mFacing = 0;
     ControlManager* controls = ControlManager::Fetch();
     if(!controls)
     {
-        mScrollSpeed = cxStartSpeed;
+        mRun.mScrollSpeed = cxStartSpeed;
         return true;
     }
 
@@ -799,10 +706,10 @@ bool RunningMinigame::HandleInput()
 
     if(controls->IsFirstPress("Activate"))
     {
-        if(mPhase == RMG_PHASE_PAGE_ONE)
+        if(mRun.mPhase == RMG_PHASE_PAGE_ONE)
         {
-            mPhase = 2;
-            mPhaseTimer = 0;
+            mRun.mPhase = 2;
+            mRun.mPhaseTimer = 0;
         }
         else if(!IsEntryInAir(leader))
         {
@@ -818,19 +725,19 @@ bool RunningMinigame::HandleInput()
 
     if(controls->IsFirstPress("Cancel"))
     {
-        if(mPhase == RMG_PHASE_PAGE_ONE)
+        if(mRun.mPhase == RMG_PHASE_PAGE_ONE)
         {
-            mPhase = RMG_PHASE_COUNTDOWN;
-            mPhaseTimer = 0;
+            mRun.mPhase = RMG_PHASE_COUNTDOWN;
+            mRun.mPhaseTimer = 0;
         }
-        else if(mAttackCooldown < 1)
+        else if(mRun.mAttackCooldown < 1)
         {
-            mAttackTimer = 8;
-            mAttackCooldown = 8;
+            mRun.mAttackTimer = 8;
+            mRun.mAttackCooldown = 8;
             PlayRunnerSound("Combat|AttackMiss");
         }
     }
 
-    mScrollSpeed = cxStartSpeed;
+    mRun.mScrollSpeed = cxStartSpeed;
     return true;
 }

@@ -6,6 +6,9 @@
 // and deletes it once it is finished and faded out.
 #pragma once
 
+#include "CoreClasses/LinkedLists/RecordList.h"
+
+#include <array>
 #include <cstdint>
 
 class AmberBitmap;
@@ -14,11 +17,11 @@ class AmberLinkedList;
 // One planned obstacle of the track, in track cells.
 struct RMGObstaclePack
 {
-    int32_t mFirstDistance;
-    int32_t mFirstLane;
-    int32_t mEndDistance;
-    int32_t mLastLane;
-    int32_t mType; // RMG_OBSTACLE_*
+    int32_t mFirstDistance = 0;
+    int32_t mFirstLane = 0;
+    int32_t mEndDistance = 0;
+    int32_t mLastLane = 0;
+    int32_t mType = -1; // RMG_OBSTACLE_*
     void Initialize();
 };
 
@@ -33,31 +36,36 @@ enum
 // appear, the leader stands at 80), y on the lane scale.
 struct RMGEnemy
 {
-    float mX;
-    float mY;
-    float mXSpeed;
-    float mYSpeed;
-    bool mKnockedAway;
-    int32_t mLook; // 0-2
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mXSpeed = 0.0f;
+    float mYSpeed = 0.0f;
+    bool mKnockedAway = false;
+    int32_t mLook = 0; // 0-2, rolled by Initialize
     void Initialize();
 };
 
 // The leader's state at one tick; the trail keeps the last eight.
 struct RMGTrailEntry
 {
-    int32_t mFacing; // 0 straight, 1 towards lower lanes, 2 towards higher lanes
-    int32_t mRunTick;
-    int32_t mJumpHold;
-    float mY;      // lane position, 0-96
-    float mHeight; // 0 ground, negative above it, positive falling into a pit
-    float mVerticalSpeed;
+    int32_t mFacing = 0; // 0 straight, 1 towards lower lanes, 2 towards higher lanes
+    int32_t mRunTick = 0;
+    int32_t mJumpHold = 0;
+    float mY = 48.0f;     // lane position, 0-96
+    float mHeight = 0.0f; // 0 ground, negative above it, positive falling into a pit
+    float mVerticalSpeed = 0.0f;
     void Initialize();
 };
 
 // One heart icon of the heart display.
 struct RMGHeart
 {
-    float mX, mY, mAngle, mXSpeed, mYSpeed, mSpin;
+    float mX = 0.0f;
+    float mY = 16.0f;
+    float mAngle = 0.0f;
+    float mXSpeed = 0.0f;
+    float mYSpeed = 0.0f;
+    float mSpin = 0.0f;
     void Initialize(int slot);
 };
 
@@ -147,27 +155,33 @@ public:
     int GetFade() const { return mFadeTimer; }
     int GetShownTicks() const { return mShownTicks; }
     bool HasSeenTutorial() const { return mSeenTutorial; }
-    int GetPhase() const { return mPhase; }
-    int GetPhaseTimer() const { return mPhaseTimer; }
-    int GetScrollPause() const { return mScrollPause; }
-    int GetInvulnerability() const { return mInvulnerability; }
-    int GetHearts() const { return mHearts; }
-    float GetScrollSpeed() const { return mScrollSpeed; }
-    int GetAttackTimer() const { return mAttackTimer; }
-    int GetAttackCooldown() const { return mAttackCooldown; }
-    const RMGTrailEntry& GetTrail(int slot) const { return mTrail[Clamp(slot, 0, cxTrailLength - 1)]; }
+    int GetPhase() const { return mRun.mPhase; }
+    int GetPhaseTimer() const { return mRun.mPhaseTimer; }
+    int GetScrollPause() const { return mRun.mScrollPause; }
+    int GetInvulnerability() const { return mRun.mInvulnerability; }
+    int GetHearts() const { return mRun.mHearts; }
+    float GetScrollSpeed() const { return mRun.mScrollSpeed; }
+    int GetAttackTimer() const { return mRun.mAttackTimer; }
+    int GetAttackCooldown() const { return mRun.mAttackCooldown; }
+    const RMGTrailEntry& GetTrail(int slot) const { return mRun.mTrail[Clamp(slot, 0, cxTrailLength - 1)]; }
     int GetCheckpoint() const { return mCheckpoint; }
-    AmberLinkedList* GetEnemyList() const { return mEnemyList; }
-    int GetGameOverTimer() const { return mGameOverTimer; }
-    const RMGHeart& GetHeart(int slot) const { return mHeartDisplay[Clamp(slot, 0, cxHearts - 1)]; }
-    int GetDistance() const { return mDistance; }
-    int GetLength() const { return mLength; }
-    float GetScrollAccumulator() const { return mScrollAccumulator; }
-    int GetDecorationKind(int column) const { return mDecorationKind[Clamp(column, 0, cxColumns - 1)]; }
-    int GetDecorationVariant(int column) const { return mDecorationVariant[Clamp(column, 0, cxColumns - 1)]; }
-    int GetTile(int lane, int column) const { return mTile[Clamp(lane, 0, cxLanes - 1)][Clamp(column, 0, cxColumns - 1)]; }
-    int GetFloor(int lane, int column) const { return mFloor[Clamp(lane, 0, cxLanes - 1)][Clamp(column, 0, cxColumns - 1)]; }
-    AmberLinkedList* GetObstacleList() const { return mObstacleList; }
+    AmberLinkedList* GetEnemyList() const { return &mRun.mEnemyList; }
+    int GetGameOverTimer() const { return mRun.mGameOverTimer; }
+    const RMGHeart& GetHeart(int slot) const { return mRun.mHeartDisplay[Clamp(slot, 0, cxHearts - 1)]; }
+    int GetDistance() const { return mRun.mDistance; }
+    int GetLength() const { return mRun.mLength; }
+    float GetScrollAccumulator() const { return mRun.mScrollAccumulator; }
+    int GetDecorationKind(int column) const { return mColumns.mDecorationKind[Clamp(column, 0, cxColumns - 1)]; }
+    int GetDecorationVariant(int column) const { return mColumns.mDecorationVariant[Clamp(column, 0, cxColumns - 1)]; }
+    int GetTile(int lane, int column) const
+    {
+        return mColumns.mTile[Clamp(lane, 0, cxLanes - 1)][Clamp(column, 0, cxColumns - 1)];
+    }
+    int GetFloor(int lane, int column) const
+    {
+        return mColumns.mFloor[Clamp(lane, 0, cxLanes - 1)][Clamp(column, 0, cxColumns - 1)];
+    }
+    AmberLinkedList* GetObstacleList() const { return &mRun.mObstacleList; }
     bool IsSheetReady() const { return mIsSheetReady; }
     AmberBitmap* GetLeaderImg(int facing, int frame) const;
     AmberBitmap* GetFollowerImg(int facing, int frame) const;
@@ -192,9 +206,6 @@ private:
     static int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
     void PlayRunnerSound(const char* name);
-    void ResetHeartDisplay();
-    void ResetTrail();
-    void ClearColumns();
     void ReleaseCutImages();
     bool IsEntryInAir(const RMGTrailEntry& entry) const;
     AmberBitmap* ResolveFrameFor(const RMGTrailEntry& entry, AmberBitmap* const images[cxFacings][cxRunFrames]) const;
@@ -220,44 +231,62 @@ private:
     void RenderProgress();
     void RenderOverlays();
 
-    // State.
-    bool mIsActive;
-    bool mIsHolding;
-    int32_t mFadeTimer;
-    int32_t mShownTicks;
-    bool mSeenTutorial;
-    int32_t mPhase;
-    int32_t mPhaseTimer;
-    int32_t mScrollPause;
-    int32_t mInvulnerability;
-    int32_t mHearts;
-    float mScrollSpeed;
-    int32_t mAttackTimer;
-    int32_t mAttackCooldown;
-    RMGTrailEntry mTrail[cxTrailLength];
-    int32_t mCheckpoint;
-    AmberLinkedList* mEnemyList;
-    int32_t mGameOverTimer;
-    RMGHeart mHeartDisplay[cxHearts];
-    AmberBitmap* rLeaderImg[cxFacings][cxRunFrames];
-    AmberBitmap* rFollowerImg[cxFacings][cxRunFrames];
-    AmberBitmap* rShadowImg;
-    int32_t mDistance;
-    int32_t mLength;
-    float mScrollAccumulator;
-    int32_t mDecorationKind[cxColumns];
-    int32_t mDecorationVariant[cxColumns];
-    int32_t mTile[cxLanes][cxColumns];
-    int32_t mFloor[cxLanes][cxColumns];
-    AmberLinkedList* mObstacleList;
+    // The state of one run, from the intro to the finish or game over.
+    struct RMGRun
+    {
+        int32_t mPhase = RMG_PHASE_INTRO;
+        int32_t mPhaseTimer = 0;
+        int32_t mScrollPause = 0;
+        int32_t mInvulnerability = 0;
+        int32_t mHearts = cxHearts;
+        float mScrollSpeed = cxStartSpeed;
+        int32_t mAttackTimer = 0;
+        int32_t mAttackCooldown = 0;
+        RMGTrailEntry mTrail[cxTrailLength] = {};
+        // Handed out by the const getters, as the lists they always were.
+        mutable RecordList mEnemyList{true};
+        int32_t mGameOverTimer = 0;
+        std::array<RMGHeart, cxHearts> mHeartDisplay = FreshHeartDisplay();
+        int32_t mDistance = 0;
+        int32_t mLength = 0;
+        float mScrollAccumulator = 0.0f;
+        mutable RecordList mObstacleList{true};
+    };
+
+    // The 32 columns of the track on screen.
+    struct RMGColumns
+    {
+        int32_t mDecorationKind[cxColumns] = {};
+        int32_t mDecorationVariant[cxColumns] = {};
+        int32_t mTile[cxLanes][cxColumns] = {};
+        int32_t mFloor[cxLanes][cxColumns] = {};
+    };
+
+    // Every heart back in its place in the display.
+    static std::array<RMGHeart, cxHearts> FreshHeartDisplay();
+
+    // State kept across restarts.
+    bool mIsActive = false;
+    bool mIsHolding = false;
+    int32_t mFadeTimer = 0;
+    int32_t mShownTicks = 0;
+    bool mSeenTutorial = false;
+    int32_t mCheckpoint = 0;
+    AmberBitmap* rLeaderImg[cxFacings][cxRunFrames] = {};
+    AmberBitmap* rFollowerImg[cxFacings][cxRunFrames] = {};
+    AmberBitmap* rShadowImg = nullptr;
+
+    // One run; Reset starts a fresh one.
+    RMGRun mRun;
+    RMGColumns mColumns;
 
     // Images.
-    bool mIsSheetReady;
-    AmberBitmap* rSheet;
-    AmberBitmap* mHeartImg;
-    AmberBitmap* mBarImg[3];
-    AmberBitmap* mBannerImg[3];
-    AmberBitmap* mCellImg[cxCellImages]; // 24-29 are borrowed tutorial images
+    bool mIsSheetReady = false;
+    AmberBitmap* rSheet = nullptr;
+    AmberBitmap* mHeartImg = nullptr;
+    AmberBitmap* mBarImg[3] = {};
+    AmberBitmap* mBannerImg[3] = {};
+    AmberBitmap* mCellImg[cxCellImages] = {}; // 24-29 are borrowed tutorial images
 
     // Tests set up scenes through this.
     friend struct RunningMinigameProbe;

@@ -5,13 +5,14 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 
 #include <GL/gl.h>
 #include <algorithm>
 
 namespace
 {
-constexpr float kCanvasW = 1366.0f;
+constexpr float kCanvasW = cxCanvasWidth;
 constexpr float kBaseDepth = -0.9001f;
 constexpr float kStep = 1.0e-6f;
 constexpr float kScale = 3.0f;
@@ -71,31 +72,31 @@ void RunningMinigame::Render()
 
     QuillmossColor::ClearMixer();
     RenderTrack();
-    AmberBitmap::DrawRectFill(0.0f, 576.0f, kCanvasW, 768.0f, QuillmossColor::cxBlack);
+    AmberBitmap::DrawRectFill(0.0f, 576.0f, kCanvasW, cxCanvasHeight, QuillmossColor::cxBlack);
 
     // The leader slides in from the right during the intro, the hearts from the left.
     float leaderOffset = 0.0f;
     float heartOffset = 0.0f;
-    if(mPhase == RMG_PHASE_INTRO)
+    if(mRun.mPhase == RMG_PHASE_INTRO)
     {
         float f = 1.0f;
-        if(mPhaseTimer >= 120)
+        if(mRun.mPhaseTimer >= 120)
             f = 0.0f;
-        else if(mPhaseTimer >= 70)
-            f = 1.0f - static_cast<float>(mPhaseTimer - 70) / 50.0f;
+        else if(mRun.mPhaseTimer >= 70)
+            f = 1.0f - static_cast<float>(mRun.mPhaseTimer - 70) / 50.0f;
         leaderOffset = 336.0f * f;
         heartOffset = -336.0f * f;
     }
     float leaderX = kCanvasW - kScale * cxLeaderX + 24.0f + leaderOffset;
-    if(mPhase == RMG_PHASE_FINISH) leaderX -= mScrollSpeed * kScale * static_cast<float>(mPhaseTimer);
+    if(mRun.mPhase == RMG_PHASE_FINISH) leaderX -= mRun.mScrollSpeed * kScale * static_cast<float>(mRun.mPhaseTimer);
 
     // Blinks two ticks on, two off while invulnerable.
-    const bool visible = !(mInvulnerability > 0 && mInvulnerability % 4 <= 1);
+    const bool visible = !(mRun.mInvulnerability > 0 && mRun.mInvulnerability % 4 <= 1);
     if(visible)
     {
-        RenderFigure(mTrail[0], ResolvePlayerFrame(), leaderX, true);
+        RenderFigure(mRun.mTrail[0], ResolvePlayerFrame(), leaderX, true);
         AmberBitmap* companion = ResolveCompanionFrame();
-        if(companion) RenderFigure(mTrail[cxTrailLength - 1], companion, leaderX + 64.0f, false);
+        if(companion) RenderFigure(mRun.mTrail[cxTrailLength - 1], companion, leaderX + 64.0f, false);
     }
 
     RenderEnemies();
@@ -108,15 +109,15 @@ void RunningMinigame::Render()
 void RunningMinigame::RenderTrack()
 {
     glPushMatrix();
-    glTranslatef(mScrollAccumulator * kScale + 32.0f, 192.0f, kBaseDepth);
+    glTranslatef(mRun.mScrollAccumulator * kScale + 32.0f, 192.0f, kBaseDepth);
     glScalef(kScale, kScale, 1.0f);
-    const bool showBanner = static_cast<float>(mDistance) < 0.9f * static_cast<float>(mLength);
+    const bool showBanner = static_cast<float>(mRun.mDistance) < 0.9f * static_cast<float>(mRun.mLength);
     for(int i = 0; i < cxColumns; i++)
     {
         const float x = kCanvasW / kScale - 16.0f * static_cast<float>(i) - 16.0f;
-        DrawAt(mCellImg[3 + Clamp(mDecorationKind[i], 0, 1)], x, 0.0f, 0.0f);
-        DrawAt(mCellImg[5 + Clamp(mDecorationVariant[i], 0, 7)], x, 16.0f, 0.0f);
-        if(mTile[0][i] == RMG_TILE_LINE && showBanner)
+        DrawAt(mCellImg[3 + Clamp(mColumns.mDecorationKind[i], 0, 1)], x, 0.0f, 0.0f);
+        DrawAt(mCellImg[5 + Clamp(mColumns.mDecorationVariant[i], 0, 7)], x, 16.0f, 0.0f);
+        if(mColumns.mTile[0][i] == RMG_TILE_LINE && showBanner)
         {
             DrawAt(mBannerImg[0], x - 16.0f, 16.0f, kStep);
             DrawAt(mBannerImg[1], x, 16.0f, kStep);
@@ -126,12 +127,12 @@ void RunningMinigame::RenderTrack()
         {
             const float y = static_cast<float>(l + 2) * 16.0f;
             const float z = kStep * static_cast<float>(l);
-            switch(mTile[l][i])
+            switch(mColumns.mTile[l][i])
             {
             case RMG_TILE_GROUND:
             case RMG_TILE_MARKED:
             case RMG_TILE_LINE:
-                DrawAt(mCellImg[mTile[l][i]], x, y, z);
+                DrawAt(mCellImg[mColumns.mTile[l][i]], x, y, z);
                 break;
             case RMG_TILE_PIT_EDGE:
                 DrawAt(mCellImg[13], x, y, z - kPitEdgeBehind);
@@ -157,9 +158,9 @@ void RunningMinigame::RenderFigure(const RMGTrailEntry& entry, AmberBitmap* fram
     if(frame) frame->Draw(-16.0f, entry.mHeight - 30.0f);
     if(withSwat)
     {
-        if(mAttackTimer > 4)
+        if(mRun.mAttackTimer > 4)
             DrawAt(mCellImg[22], -13.0f, entry.mHeight - 32.0f, 0.0f);
-        else if(mAttackTimer >= 1)
+        else if(mRun.mAttackTimer >= 1)
             DrawAt(mCellImg[23], -13.0f, entry.mHeight - 32.0f, 0.0f);
     }
     glPopMatrix();
@@ -167,8 +168,8 @@ void RunningMinigame::RenderFigure(const RMGTrailEntry& entry, AmberBitmap* fram
 
 void RunningMinigame::RenderEnemies()
 {
-    for(auto* enemy = static_cast<RMGEnemy*>(mEnemyList->PushIterator()); enemy;
-        enemy = static_cast<RMGEnemy*>(mEnemyList->AutoIterate()))
+    for(auto* enemy = static_cast<RMGEnemy*>(mRun.mEnemyList.PushIterator()); enemy;
+        enemy = static_cast<RMGEnemy*>(mRun.mEnemyList.AutoIterate()))
     {
         glPushMatrix();
         glTranslatef(kCanvasW - kScale * enemy->mX, 288.0f + kScale * enemy->mY,
@@ -184,7 +185,7 @@ void RunningMinigame::RenderEnemies()
 
 void RunningMinigame::RenderHearts(float offset)
 {
-    for(const RMGHeart& heart : mHeartDisplay)
+    for(const RMGHeart& heart : mRun.mHeartDisplay)
     {
         glPushMatrix();
         glTranslatef(heart.mX + offset, heart.mY, 0.0f);
@@ -205,7 +206,7 @@ void RunningMinigame::RenderProgress()
     mBarImg[2]->Draw(144.0f, 0.0f);
     glPopMatrix();
 
-    float p = mLength > 0 ? static_cast<float>(mDistance) / static_cast<float>(mLength) : 0.0f;
+    float p = mRun.mLength > 0 ? static_cast<float>(mRun.mDistance) / static_cast<float>(mRun.mLength) : 0.0f;
     p = Clamp01(p);
     AmberBitmap* frame = ResolvePlayerFrame();
     if(frame) frame->Draw(1334.0f - 480.0f * p - 16.0f, 38.0f - 30.0f);
@@ -213,39 +214,39 @@ void RunningMinigame::RenderProgress()
 
 void RunningMinigame::RenderOverlays()
 {
-    const float t = static_cast<float>(mPhaseTimer) / 45.0f;
-    if(mPhase == RMG_PHASE_COUNTDOWN)
+    const float t = static_cast<float>(mRun.mPhaseTimer) / 45.0f;
+    if(mRun.mPhase == RMG_PHASE_COUNTDOWN)
     {
-        if(mPhaseTimer <= 44) DrawBlack(0.3f * (1.0f - std::min(t, 1.0f)));
+        if(mRun.mPhaseTimer <= 44) DrawBlack(0.3f * (1.0f - std::min(t, 1.0f)));
     }
-    else if(mPhase == RMG_PHASE_PAGE_ONE)
+    else if(mRun.mPhase == RMG_PHASE_PAGE_ONE)
     {
         DrawBlack(0.3f * std::min(t, 1.0f));
-        if(mPhaseTimer >= 45) DrawFaded(mCellImg[24], static_cast<float>(mPhaseTimer - 45) / 45.0f);
+        if(mRun.mPhaseTimer >= 45) DrawFaded(mCellImg[24], static_cast<float>(mRun.mPhaseTimer - 45) / 45.0f);
     }
-    else if(mPhase >= 2 && mPhase <= RMG_PHASE_LAST_PAGE)
+    else if(mRun.mPhase >= 2 && mRun.mPhase <= RMG_PHASE_LAST_PAGE)
     {
         DrawBlack(0.3f);
         // Page n cross-fades from tutorial image n - 2 to n - 1.
         if(t >= 1.0f)
         {
-            DrawFaded(mCellImg[24 + mPhase - 1], 1.0f);
+            DrawFaded(mCellImg[24 + mRun.mPhase - 1], 1.0f);
         }
         else
         {
-            DrawFaded(mCellImg[24 + mPhase - 2], 1.0f - t);
-            DrawFaded(mCellImg[24 + mPhase - 1], t);
+            DrawFaded(mCellImg[24 + mRun.mPhase - 2], 1.0f - t);
+            DrawFaded(mCellImg[24 + mRun.mPhase - 1], t);
         }
     }
 
-    if(mPhase == RMG_PHASE_FINISH)
-        DrawBlack(static_cast<float>(mPhaseTimer - 240) / 30.0f);
+    if(mRun.mPhase == RMG_PHASE_FINISH)
+        DrawBlack(static_cast<float>(mRun.mPhaseTimer - 240) / 30.0f);
     else if(mShownTicks < 30)
         DrawBlack(1.0f - static_cast<float>(mShownTicks) / 30.0f);
 
-    if(mHearts < 1)
+    if(mRun.mHearts < 1)
     {
-        const float g = static_cast<float>(mGameOverTimer) / 30.0f;
+        const float g = static_cast<float>(mRun.mGameOverTimer) / 30.0f;
         if(g > 0.0f)
         {
             DrawBlack(g);

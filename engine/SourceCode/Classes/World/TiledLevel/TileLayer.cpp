@@ -57,10 +57,6 @@ template <typename T> void FreeGrid(T** grid, int width)
 }
 
 TileLayer::TileLayer()
-    : mAnimationDisabled(false), mIsAnimated(false), mIsAnimatedSlowly(false), mOscillates(false),
-      mDoNotRender(false), mIsMidground(false), mDepth(0.0f), mDepthMaskOff(false), mManualFrames(0),
-      mManualOffset(0), mManualTPF(0), mXSize(0), mYSize(0), mTileIndexes(nullptr), mTiles(nullptr),
-      mTilesetsTotal(0), rTilesets(nullptr), mBorderedTiles(true)
 {
 }
 

@@ -22,13 +22,7 @@ constexpr int kCollisionDepthsMax = 256;
 }
 
 // ---- Records ------------------------------------------------------------------------------
-void CollisionPack::Initialize()
-{
-    mWidth = 0;
-    mHeight = 0;
-    mCollisionData = nullptr;
-    mFlipData = nullptr;
-}
+void CollisionPack::Initialize() { *this = {}; }
 
 void CollisionPack::FreeThis(CollisionPack* pack)
 {
@@ -59,9 +53,7 @@ void ObjectInfoPack::DeleteThis(void* block)
 
 // ---- Level --------------------------------------------------------------------------------
 TiledLevel::TiledLevel()
-    : mCameraScale(3.0f), mXSize(0), mYSize(0), mTilesetsTotal(0), mTilesetPacks(nullptr),
-      mTileLayers(new AmberLinkedList(true)), mObjectData(new AmberLinkedList(true)), mCollisionLayersTotal(0),
-      mCollisionLayers(nullptr), mParseLimit(-1)
+    : mTileLayers(new AmberLinkedList(true)), mObjectData(new AmberLinkedList(true))
 {
     mType = 2004;
 }

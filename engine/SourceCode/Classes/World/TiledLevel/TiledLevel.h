@@ -20,10 +20,10 @@ struct TilesetInfoPack;
 // 256); flips hold each cell's flip bits. Both are indexed [x][y].
 struct CollisionPack
 {
-    int32_t mWidth;
-    int32_t mHeight;
-    uint8_t** mCollisionData;
-    int16_t** mFlipData;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    uint8_t** mCollisionData = nullptr;
+    int16_t** mFlipData = nullptr;
 
     void Initialize();
     // Frees both grids and their columns, not the record.
@@ -91,19 +91,19 @@ protected:
     // Moves the objects of a read object layer into the object list.
     void AdoptObjects(AmberLinkedList* objects);
 
-    float mCameraScale;
-    int32_t mXSize;
-    int32_t mYSize;
-    int32_t mTilesetsTotal;
-    TilesetInfoPack* mTilesetPacks;
+    float mCameraScale = 3.0f;
+    int32_t mXSize = 0;
+    int32_t mYSize = 0;
+    int32_t mTilesetsTotal = 0;
+    TilesetInfoPack* mTilesetPacks = nullptr;
     AmberLinkedList* mTileLayers;
     AmberLinkedList* mObjectData;
-    int32_t mCollisionLayersTotal;
-    CollisionPack* mCollisionLayers;
+    int32_t mCollisionLayersTotal = 0;
+    CollisionPack* mCollisionLayers = nullptr;
     // The archive being read, set while CompileAfterParse runs.
     AmberLumpManager* rParsingLumps = nullptr;
 
 private:
     // End of the lump being parsed (-1: the file's end).
-    int mParseLimit;
+    int mParseLimit = -1;
 };

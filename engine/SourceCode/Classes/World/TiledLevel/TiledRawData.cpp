@@ -6,7 +6,6 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Managers/External/AmberLumpManager.h"
-#include "Managers/External/RootLump.h"
 #include "Managers/System/DebugManager.h"
 
 #include <GL/gl.h>
@@ -31,23 +30,10 @@ bool Within(VirtualFile* file, int end) { return !file->IsPastEnd() && file->Get
 
 int Room(VirtualFile* file, int end) { return end - file->GetCurPosition(); }
 
-// Seeks a lump of a type and gives the file position where it ends, or -1.
-int SeekLump(AmberLumpManager* lumps, const char* name, const char* type)
-{
-    if(!lumps->StandardSeek(name, type)) return -1;
-    int slot = lumps->BinaryGetLookup(name, 0, static_cast<int>(lumps->GetTotalLumps()) - 1);
-    const RootLump* lump = lumps->GetLump(slot);
-    VirtualFile* file = lumps->GetVirtualFile();
-    if(!lump || !file) return -1;
-    uint64_t end = lump->mOffset + lump->mSize;
-    if(end > static_cast<uint64_t>(file->GetLength())) end = static_cast<uint64_t>(file->GetLength());
-    return static_cast<int>(end);
-}
 }
 
 TiledRawData::TiledRawData()
-    : mReadSuccessful(false), mName(nullptr), mTilesets(new AmberLinkedList(true)), mLargestWidth(0),
-      mLargestHeight(0), mLayers(new AmberLinkedList(true)), mReadLimit(-1)
+    : mTilesets(new AmberLinkedList(true)), mLayers(new AmberLinkedList(true))
 {
     ResetString(mName, "Unnamed Tiled Raw Data");
 }
@@ -136,13 +122,7 @@ const char* TiledRawData::GetValueFromKey(PropertiesPack* pack, const char* key)
     return nullptr;
 }
 
-void TilesetInfoPack::Initialize()
-{
-    mName = nullptr;
-    mImage = nullptr;
-    mValueA = 0;
-    mValueB = 0;
-}
+void TilesetInfoPack::Initialize() { *this = {}; }
 
 // ---- Deleters -----------------------------------------------------------------------------
 void TiledRawData::DeleteTilesetPack(void* block)
@@ -241,7 +221,7 @@ void TiledRawData::ReadLevel(const char* path)
     }
 
     VirtualFile* file = lumps->GetVirtualFile();
-    mReadLimit = SeekLump(lumps, "AMapInfo", "MAPINFO");
+    mReadLimit = lumps->SeekLumpEnd("AMapInfo", "MAPINFO");
     if(mReadLimit < 0)
     {
         mReadLimit = -1;
@@ -275,7 +255,7 @@ void TiledRawData::ReadLevel(const char* path)
     {
         char lumpName[32];
         snprintf(lumpName, sizeof(lumpName), "Layer %02i", n);
-        mReadLimit = SeekLump(lumps, lumpName, "LAYERDATA");
+        mReadLimit = lumps->SeekLumpEnd(lumpName, "LAYERDATA");
         if(mReadLimit < 0) break;
         TiledLayerPack* layer = ReadLayer(file);
         if(!layer)
@@ -491,8 +471,7 @@ AmberLinkedList* TiledRawData::LiberateTilesetData()
 // ---- The tile-map level's form ----------------------------------------------------------
 int TiledRawData::SeekLumpEnd(AmberLumpManager* lumps, const char* name, const char* type)
 {
-    if(!lumps || !name || !type) return -1;
-    return SeekLump(lumps, name, type);
+    return lumps ? lumps->SeekLumpEnd(name, type) : -1;
 }
 
 bool TiledRawData::ReadMapTilesets(AmberLumpManager* lumps, VirtualFile* file)

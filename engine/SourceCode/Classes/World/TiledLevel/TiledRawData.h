@@ -24,10 +24,10 @@ struct PropertiesPack
 // the tileset (tile numbers run over the tilesets in table order).
 struct TilesetInfoPack
 {
-    char* mName;
-    AmberBitmap* mImage;
-    int32_t mValueA;
-    int32_t mValueB;
+    char* mName = nullptr;
+    AmberBitmap* mImage = nullptr;
+    int32_t mValueA = 0;
+    int32_t mValueB = 0;
 
     void Initialize();
 };
@@ -130,11 +130,11 @@ private:
     bool ReadTilesetRecords(VirtualFile* file, int end, int count);
     void DropContents();
 
-    bool mReadSuccessful;
-    char* mName;
+    bool mReadSuccessful = false;
+    char* mName = nullptr;
     AmberLinkedList* mTilesets;
-    int32_t mLargestWidth;
-    int32_t mLargestHeight;
+    int32_t mLargestWidth = 0;
+    int32_t mLargestHeight = 0;
     AmberLinkedList* mLayers;
-    int mReadLimit;
+    int mReadLimit = -1;
 };

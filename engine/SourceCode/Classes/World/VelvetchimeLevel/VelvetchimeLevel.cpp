@@ -8,7 +8,6 @@
 int32_t VelvetchimeLevel::xPlayTime = 0;
 
 VelvetchimeLevel::VelvetchimeLevel()
-    : mCheckpointName(nullptr), mCheckpointScript(nullptr), mCheckpointArg(nullptr), mLastBackgroundPath(nullptr)
 {
     ResetString(mCheckpointName, "Null");
     ResetString(mCheckpointScript, "Null");

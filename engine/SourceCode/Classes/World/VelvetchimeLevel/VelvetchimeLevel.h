@@ -36,8 +36,8 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    char* mCheckpointName;
-    char* mCheckpointScript;
-    char* mCheckpointArg;
-    char* mLastBackgroundPath;
+    char* mCheckpointName = nullptr;
+    char* mCheckpointScript = nullptr;
+    char* mCheckpointArg = nullptr;
+    char* mLastBackgroundPath = nullptr;
 };

@@ -6,9 +6,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Managers/System/DebugManager.h"
-#include "Managers/System/GLEntryPoints.h"
 
-#include <GL/gl.h>
 
 #include <cctype>
 #include <cstdio>
@@ -87,131 +85,15 @@ T* AllocArray(int count)
 }
 
 // ---- Records ---------------------------------------------------------------------------------
-void WAD_Directory_Entry::Initialize()
-{
-    memset(this, 0, sizeof(*this));
-    levelTag = -1;
-}
-
-void WAD_LevelSlot::Initialize()
-{
-    memset(this, 0, sizeof(*this));
-    levelNumber = -1;
-}
-
-void UDMFVertex::Initialize()
-{
-    x = 0.0f;
-    y = 0.0f;
-    hasZFloor = 0;
-    hasZCeiling = 0;
-    zfloor = 0.0f;
-    zceiling = 0.0f;
-}
-
 bool UDMFVertex::CompareTo(const UDMFVertex& other) const { return x == other.x && y == other.y; }
-
-void UDMFLinedef::Initialize()
-{
-    id = 0;
-    isVerified = 0;
-    v1 = -1;
-    v2 = -1;
-    sideback = -1;
-    sidefront = -1;
-    dontpegbottom = 0;
-    dontpegtop = 0;
-    special = 0;
-    is3DFloor = 0;
-    floorSectorTag = -1;
-    floorType = 0;
-    floorAlpha = 1.0f;
-    alignFloor = 0;
-    alignCeiling = 0;
-    memset(args, 0, sizeof(args));
-}
-
-void UDMFSidedef::Initialize()
-{
-    memset(this, 0, sizeof(*this));
-    texturetop[0] = '-';
-    texturemiddle[0] = '-';
-    texturebottom[0] = '-';
-    sector = -1;
-}
-
-void UDMFSector::Initialize()
-{
-    memset(this, 0, sizeof(*this));
-    texturefloor[0] = '-';
-    textureceiling[0] = '-';
-    lightlevel = 160;
-}
 
 bool UDMFSector::IsCeilingSky() const { return wadbytes::NameIs(textureceiling, "F_SKY1"); }
 
 // ---- Construction ----------------------------------------------------------------------------
-WADFile::WADFile()
-{
-    mType = 2003;
-    mIsReady = 0;
-    mShaderCode = 0;
-    mLumpsTotal = 0;
-    mLumps = nullptr;
-    mLevelSlotsTotal = cxLevelSlotsTotal;
-    mLevelSlots = new WAD_LevelSlot[cxLevelSlotsTotal];
-    for(int i = 0; i < cxLevelSlotsTotal; i++) mLevelSlots[i].Initialize();
-    mIsLevelActive = 0;
-    mLinedefsTotal = 0;
-    mLinedefs = nullptr;
-    mSidedefsTotal = 0;
-    mSidedefs = nullptr;
-    mVerticesTotal = 0;
-    mVertices = nullptr;
-    mSectorsTotal = 0;
-    mSectors = nullptr;
-    mWorldSpritesTotal = 0;
-    mWorldSprites = nullptr;
-    mThingList = nullptr;
-    mThingLookupsTotal = 0;
-    mThingLookups = nullptr;
-    mLightsTotal = 0;
-    mLights = nullptr;
-    mWorldPolygonList = nullptr;
-    mFaceCheckList = nullptr;
-    mHeightLookupsTotal = 0;
-    mHeightLookups = nullptr;
-    mPatchNamesTotal = 0;
-    mPatchNames = nullptr;
-    mIsPrecached = 0;
-    mFloorPolysTotal = 0;
-    mFloorPolys = nullptr;
-    mWallPolysTotal = 0;
-    mWallPolys = nullptr;
-    for(QuillmossColor& colour : mPalette) colour = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-    rSkyTexture = nullptr;
-    mFlatsTotal = 0;
-    mFlats = nullptr;
-    mWallTexturesTotal = 0;
-    mWallTextures = nullptr;
-    mOwnsCompressedTextures = 0;
-    mCompressedTextureList = new AmberLinkedList(false);
-    mReferenceFloorList = new AmberLinkedList(true);
-    mSkybox = nullptr;
-    mAtlasPositions = nullptr;
-    mTextureAtlas = nullptr;
-    mLightmapAtlas = nullptr;
-    mTrianglesTotal = 0;
-    mDisplayList = 0;
-    mVertexBuffer = 0;
-    mVertexArray = 0;
-}
+// Every member starts at the value it is declared with.
+WADFile::WADFile() { mType = 2003; }
 
-WADFile::~WADFile()
-{
-    Clear(true);
-    delete[] mLevelSlots;
-}
+WADFile::~WADFile() { Clear(true); }
 
 WADFile* WADFile::CreateFromFile(const char* path)
 {
@@ -373,16 +255,17 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
             entry.levelTag = -1;
     }
 
-    mIsReady = 1;
-    if(mLumps)
+    mDirectory.mIsReady = 1;
+    if(mDirectory.mLumps)
     {
         MergeLumps(count, entries);
         ReleaseDirectory(entries, count);
     }
     else
     {
-        mLumps = entries;
-        mLumpsTotal = count;
+        mDirectory.mLumps = entries;
+        mDirectory.mLumpsTotal = count;
+        mDirectory.ForgetNames();
     }
     DebugManager::PopPrint("[WADFile] Finished successfully.\n");
 }
@@ -390,6 +273,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
 void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)
 {
     if(count <= 0 || !entries) return;
+    mDirectory.ForgetNames();
 
     // Tag the new lumps; remember where the first level marker is.
     int current = -2;
@@ -413,9 +297,9 @@ void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)
     }
 
     // Replace untagged lumps in place with same-named lumps before the first marker.
-    for(int e = 0; e < mLumpsTotal; e++)
+    for(int e = 0; e < mDirectory.mLumpsTotal; e++)
     {
-        WAD_Directory_Entry& existing = mLumps[e];
+        WAD_Directory_Entry& existing = mDirectory.mLumps[e];
         if(existing.levelTag >= 0) continue;
         for(int i = 0; i < firstMarker; i++)
         {
@@ -437,38 +321,49 @@ void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)
         if(entries[i].data) extra++;
     if(extra == 0) return;
     WAD_Directory_Entry* grown = static_cast<WAD_Directory_Entry*>(
-        realloc(mLumps, sizeof(WAD_Directory_Entry) * static_cast<size_t>(mLumpsTotal + extra)));
+        realloc(mDirectory.mLumps, sizeof(WAD_Directory_Entry) * static_cast<size_t>(mDirectory.mLumpsTotal + extra)));
     if(!grown)
     {
         fprintf(stderr, "[WADFile] Error, unable to grow the directory.\n");
         return;
     }
-    mLumps = grown;
+    mDirectory.mLumps = grown;
     for(int i = 0; i < count; i++)
     {
         if(!entries[i].data) continue;
-        mLumps[mLumpsTotal++] = entries[i];
+        mDirectory.mLumps[mDirectory.mLumpsTotal++] = entries[i];
         entries[i].data = nullptr;
         entries[i].size = 0;
     }
     // The directory moved: level slots found before must be found again.
-    for(int i = 0; i < mLevelSlotsTotal; i++) mLevelSlots[i].Initialize();
+    mDirectory.ClearLevelSlots();
 }
 
 WAD_Directory_Entry* WADFile::FindLump(const char* name)
 {
-    if(!name || mIsReady != 1) return nullptr;
-    for(int i = 0; i < mLumpsTotal; i++)
-        if(NameEquals(mLumps[i], name)) return &mLumps[i];
+    if(!name || mDirectory.mIsReady != 1) return nullptr;
+    for(int i = 0; i < mDirectory.mLumpsTotal; i++)
+        if(NameEquals(mDirectory.mLumps[i], name)) return &mDirectory.mLumps[i];
     return nullptr;
 }
 
 WAD_Directory_Entry* WADFile::FindLumpNonFlat(const char* name)
 {
-    if(!name || mIsReady != 1) return nullptr;
-    for(int i = 0; i < mLumpsTotal; i++)
-        if(!mLumps[i].isFlat && NameEqualsNoCase(mLumps[i], name)) return &mLumps[i];
-    return nullptr;
+    if(!name || mDirectory.mIsReady != 1) return nullptr;
+    // Names compare without case, as strcasecmp does: equal lower-cased texts.
+    auto lower = [](const char* text) {
+        std::string key;
+        for(size_t i = 0; text[i]; i++) key.push_back(static_cast<char>(tolower(static_cast<unsigned char>(text[i]))));
+        return key;
+    };
+    if(!mDirectory.mNonFlatNamesMade)
+    {
+        for(int i = 0; i < mDirectory.mLumpsTotal; i++)
+            if(!mDirectory.mLumps[i].isFlat) mDirectory.mNonFlatNames.emplace(lower(mDirectory.mLumps[i].name), i);
+        mDirectory.mNonFlatNamesMade = true;
+    }
+    auto found = mDirectory.mNonFlatNames.find(lower(name));
+    return found == mDirectory.mNonFlatNames.end() ? nullptr : &mDirectory.mLumps[found->second];
 }
 
 // ---- Levels ----------------------------------------------------------------------------------
@@ -486,29 +381,29 @@ void WADFile::BeginLevel(int level)
 
 void WADFile::SetLevelPointers(int level)
 {
-    if(level < 0 || level >= mLevelSlotsTotal) return;
-    WAD_LevelSlot& slot = mLevelSlots[level];
+    if(level < 0 || level >= mDirectory.mLevelSlotsTotal) return;
+    WAD_LevelSlot& slot = mDirectory.mLevelSlots[level];
 
     char marker[32];
     snprintf(marker, sizeof(marker), "E%iM%i", level / 10 + 1, level % 10 + 1);
     int markerSlot = -1;
-    for(int i = 0; i < mLumpsTotal; i++)
-        if(NameEquals(mLumps[i], marker)) markerSlot = i;
+    for(int i = 0; i < mDirectory.mLumpsTotal; i++)
+        if(NameEquals(mDirectory.mLumps[i], marker)) markerSlot = i;
     if(markerSlot == -1)
     {
         snprintf(marker, sizeof(marker), "MAP%02i", level + 1);
-        for(int i = 0; i < mLumpsTotal; i++)
-            if(NameEquals(mLumps[i], marker)) markerSlot = i;
+        for(int i = 0; i < mDirectory.mLumpsTotal; i++)
+            if(NameEquals(mDirectory.mLumps[i], marker)) markerSlot = i;
     }
     if(markerSlot == -1) return;
 
-    for(int i = markerSlot + 1; i < mLumpsTotal; i++)
+    for(int i = markerSlot + 1; i < mDirectory.mLumpsTotal; i++)
     {
         bool known = false;
         for(const SlotField& field : cxSlotFields)
         {
-            if(!NameEqualsNoCase(mLumps[i], field.name)) continue;
-            slot.*field.field = &mLumps[i];
+            if(!NameEqualsNoCase(mDirectory.mLumps[i], field.name)) continue;
+            slot.*field.field = &mDirectory.mLumps[i];
             if(field.field == &WAD_LevelSlot::textMap) slot.isUDMF = 1;
             known = true;
             break;
@@ -521,12 +416,12 @@ void WADFile::SetLevelPointers(int level)
         if(field.field != &WAD_LevelSlot::textMap && !(slot.*field.field)) allClassic = false;
     if(allClassic || slot.isUDMF) slot.levelNumber = level;
 
-    for(int i = 0; i < mLumpsTotal; i++)
+    for(int i = 0; i < mDirectory.mLumpsTotal; i++)
     {
-        if(!NameEqualsNoCase(mLumps[i], "TEXTMAP") || mLumps[i].levelTag != level) continue;
+        if(!NameEqualsNoCase(mDirectory.mLumps[i], "TEXTMAP") || mDirectory.mLumps[i].levelTag != level) continue;
         slot.isUDMF = 1;
         slot.levelNumber = level;
-        slot.textMap = &mLumps[i];
+        slot.textMap = &mDirectory.mLumps[i];
         fprintf(stderr, "--> This level went from WAD to UDMF.\n");
     }
 
@@ -538,14 +433,14 @@ void WADFile::SetLevelPointers(int level)
 
 void WADFile::ActivateLevel(int level)
 {
-    DebugManager::PushPrint(true, "[Activate Level] Activating room %i vs %i\n", level, mLevelSlotsTotal);
-    mIsLevelActive = 0;
-    if(level < 0 || level >= mLevelSlotsTotal)
+    DebugManager::PushPrint(true, "[Activate Level] Activating room %i vs %i\n", level, mDirectory.mLevelSlotsTotal);
+    mDirectory.mIsLevelActive = 0;
+    if(level < 0 || level >= mDirectory.mLevelSlotsTotal)
     {
         DebugManager::PopPrint("Error, room %i was out of range.\n", level);
         return;
     }
-    WAD_LevelSlot& slot = mLevelSlots[level];
+    WAD_LevelSlot& slot = mDirectory.mLevelSlots[level];
     if(slot.levelNumber == -1)
     {
         DebugManager::PopPrint("Room %i was -1 in the lookups. Skipping.\n", level);
@@ -573,10 +468,10 @@ void WADFile::ActivateLevel(int level)
     // The floor scan marks linedef sides by overwriting them; it runs on the
     // map and the untouched copies come back for the walls.
     DebugManager::Print("Cloning linedef/sidedef information.\n");
-    UDMFLinedef* linedefCopy = AllocArray<UDMFLinedef>(mLinedefsTotal);
-    UDMFSidedef* sidedefCopy = AllocArray<UDMFSidedef>(mSidedefsTotal);
-    if(linedefCopy) memcpy(linedefCopy, mLinedefs, sizeof(UDMFLinedef) * mLinedefsTotal);
-    if(sidedefCopy) memcpy(sidedefCopy, mSidedefs, sizeof(UDMFSidedef) * mSidedefsTotal);
+    UDMFLinedef* linedefCopy = AllocArray<UDMFLinedef>(mMap.mLinedefsTotal);
+    UDMFSidedef* sidedefCopy = AllocArray<UDMFSidedef>(mMap.mSidedefsTotal);
+    if(linedefCopy) memcpy(linedefCopy, mMap.mLinedefs, sizeof(UDMFLinedef) * mMap.mLinedefsTotal);
+    if(sidedefCopy) memcpy(sidedefCopy, mMap.mSidedefs, sizeof(UDMFSidedef) * mMap.mSidedefsTotal);
 
     DebugManager::Print("Loading texture information.\n");
     LoadTextures();
@@ -586,12 +481,12 @@ void WADFile::ActivateLevel(int level)
     PrecacheFloors();
 
     DebugManager::Print("Restoring sidedef/linedef data.\n");
-    free(mLinedefs);
-    free(mSidedefs);
-    mLinedefs = linedefCopy;
-    mSidedefs = sidedefCopy;
-    if(!mLinedefs) mLinedefsTotal = 0;
-    if(!mSidedefs) mSidedefsTotal = 0;
+    free(mMap.mLinedefs);
+    free(mMap.mSidedefs);
+    mMap.mLinedefs = linedefCopy;
+    mMap.mSidedefs = sidedefCopy;
+    if(!mMap.mLinedefs) mMap.mLinedefsTotal = 0;
+    if(!mMap.mSidedefs) mMap.mSidedefsTotal = 0;
 
     DebugManager::Print("Precaching walls.\n");
     PrecacheWalls();
@@ -602,44 +497,44 @@ void WADFile::ActivateLevel(int level)
     DebugManager::Print("Scanning things lump.\n");
     if(!slot.isUDMF) ProcessThingsLump(slot.things);
 
-    mIsLevelActive = 1;
+    mDirectory.mIsLevelActive = 1;
     DebugManager::PopPrint("[Activate Level] Level has finished activation.\n");
 }
 
 // ---- Classic lumps ---------------------------------------------------------------------------
 void WADFile::LoadVertexData(WAD_Directory_Entry* entry)
 {
-    free(mVertices);
-    mVertices = nullptr;
-    mVerticesTotal = 0;
+    free(mMap.mVertices);
+    mMap.mVertices = nullptr;
+    mMap.mVerticesTotal = 0;
     if(!entry || !entry->data || entry->size < 4) return;
     int count = entry->size / 4;
-    mVertices = AllocArray<UDMFVertex>(count);
-    if(!mVertices) return;
+    mMap.mVertices = AllocArray<UDMFVertex>(count);
+    if(!mMap.mVertices) return;
     for(int i = 0; i < count; i++)
     {
         const uint8_t* p = entry->data + i * 4;
-        mVertices[i].Initialize();
-        mVertices[i].x = wadbytes::I16(p);
-        mVertices[i].y = -static_cast<float>(wadbytes::I16(p + 2));
+        mMap.mVertices[i].Initialize();
+        mMap.mVertices[i].x = wadbytes::I16(p);
+        mMap.mVertices[i].y = -static_cast<float>(wadbytes::I16(p + 2));
     }
-    mVerticesTotal = count;
+    mMap.mVerticesTotal = count;
     DebugManager::Print("Finished converting vertex data.\n");
 }
 
 void WADFile::LoadLinedefData(WAD_Directory_Entry* entry)
 {
-    free(mLinedefs);
-    mLinedefs = nullptr;
-    mLinedefsTotal = 0;
+    free(mMap.mLinedefs);
+    mMap.mLinedefs = nullptr;
+    mMap.mLinedefsTotal = 0;
     if(!entry || !entry->data || entry->size < 14) return;
     int count = entry->size / 14;
-    mLinedefs = AllocArray<UDMFLinedef>(count);
-    if(!mLinedefs) return;
+    mMap.mLinedefs = AllocArray<UDMFLinedef>(count);
+    if(!mMap.mLinedefs) return;
     for(int i = 0; i < count; i++)
     {
         const uint8_t* p = entry->data + i * 14;
-        UDMFLinedef& line = mLinedefs[i];
+        UDMFLinedef& line = mMap.mLinedefs[i];
         line.Initialize();
         line.v1 = wadbytes::U16(p);
         line.v2 = wadbytes::U16(p + 2);
@@ -647,23 +542,23 @@ void WADFile::LoadLinedefData(WAD_Directory_Entry* entry)
         line.sidefront = wadbytes::I16(p + 10);
         line.sideback = wadbytes::I16(p + 12);
     }
-    mLinedefsTotal = count;
+    mMap.mLinedefsTotal = count;
     DebugManager::Print("Finished converting linedef data.\n");
 }
 
 void WADFile::LoadSidedefData(WAD_Directory_Entry* entry)
 {
-    free(mSidedefs);
-    mSidedefs = nullptr;
-    mSidedefsTotal = 0;
+    free(mMap.mSidedefs);
+    mMap.mSidedefs = nullptr;
+    mMap.mSidedefsTotal = 0;
     if(!entry || !entry->data || entry->size < 30) return;
     int count = entry->size / 30;
-    mSidedefs = AllocArray<UDMFSidedef>(count);
-    if(!mSidedefs) return;
+    mMap.mSidedefs = AllocArray<UDMFSidedef>(count);
+    if(!mMap.mSidedefs) return;
     for(int i = 0; i < count; i++)
     {
         const uint8_t* p = entry->data + i * 30;
-        UDMFSidedef& side = mSidedefs[i];
+        UDMFSidedef& side = mMap.mSidedefs[i];
         side.Initialize();
         side.offsetx = wadbytes::I16(p);
         side.offsety = wadbytes::I16(p + 2);
@@ -675,23 +570,23 @@ void WADFile::LoadSidedefData(WAD_Directory_Entry* entry)
         memcpy(side.texturemiddle, p + 20, 8);
         side.sector = wadbytes::I16(p + 28);
     }
-    mSidedefsTotal = count;
+    mMap.mSidedefsTotal = count;
     DebugManager::Print("Finished converting sidedef data.\n");
 }
 
 void WADFile::LoadSectorData(WAD_Directory_Entry* entry)
 {
-    free(mSectors);
-    mSectors = nullptr;
-    mSectorsTotal = 0;
+    free(mMap.mSectors);
+    mMap.mSectors = nullptr;
+    mMap.mSectorsTotal = 0;
     if(!entry || !entry->data || entry->size < 26) return;
     int count = entry->size / 26;
-    mSectors = AllocArray<UDMFSector>(count);
-    if(!mSectors) return;
+    mMap.mSectors = AllocArray<UDMFSector>(count);
+    if(!mMap.mSectors) return;
     for(int i = 0; i < count; i++)
     {
         const uint8_t* p = entry->data + i * 26;
-        UDMFSector& sector = mSectors[i];
+        UDMFSector& sector = mMap.mSectors[i];
         sector.Initialize();
         sector.heightfloor = wadbytes::I16(p);
         sector.heightceiling = wadbytes::I16(p + 2);
@@ -703,7 +598,7 @@ void WADFile::LoadSectorData(WAD_Directory_Entry* entry)
         sector.special = wadbytes::I16(p + 22);
         sector.id = wadbytes::I16(p + 24);
     }
-    mSectorsTotal = count;
+    mMap.mSectorsTotal = count;
     DebugManager::Print("Finished converting sector data.\n");
 }
 
@@ -729,144 +624,96 @@ void WADFile::SetPaletteFromBytes(const uint8_t* data, int size)
 }
 
 // ---- Emptying --------------------------------------------------------------------------------
-void WADFile::ReleaseMapArrays()
+void WadDirectory::Release()
+{
+    ReleaseDirectory(mLumps, mLumpsTotal);
+    mLumps = nullptr;
+    mLumpsTotal = 0;
+}
+
+void WadDirectory::ClearLevelSlots()
+{
+    for(WAD_LevelSlot& slot : mLevelSlots) slot.Initialize();
+}
+
+void WadMap::Release()
 {
     free(mLinedefs);
     free(mSidedefs);
     free(mVertices);
     free(mSectors);
-    free(mWorldSprites);
-    mLinedefs = nullptr;
-    mSidedefs = nullptr;
-    mVertices = nullptr;
-    mSectors = nullptr;
-    mWorldSprites = nullptr;
-    mLinedefsTotal = 0;
-    mSidedefsTotal = 0;
-    mVerticesTotal = 0;
-    mSectorsTotal = 0;
-    mWorldSpritesTotal = 0;
 }
 
 void WADFile::Clear(bool noNewLists)
 {
-    ReleaseDirectory(mLumps, mLumpsTotal);
-    mLumps = nullptr;
-    mLumpsTotal = 0;
-    ReleaseMapArrays();
-    delete mThingList;
-    mThingList = nullptr;
-    free(mThingLookups);
-    mThingLookups = nullptr;
-    mThingLookupsTotal = 0;
-    for(int i = 0; i < mLightsTotal; i++) delete mLights[i];
-    free(mLights);
-    mLights = nullptr;
-    mLightsTotal = 0;
-    delete mWorldPolygonList;
-    mWorldPolygonList = nullptr;
-    delete mFaceCheckList;
-    mFaceCheckList = nullptr;
-    free(mHeightLookups);
-    mHeightLookups = nullptr;
-    mHeightLookupsTotal = 0;
-    ClearPrecache();
-    for(int i = 0; i < mPatchNamesTotal; i++) free(mPatchNames[i]);
-    free(mPatchNames);
-    mPatchNames = nullptr;
-    mPatchNamesTotal = 0;
-    for(int i = 0; i < mFlatsTotal; i++) delete mFlats[i].image;
-    free(mFlats);
-    mFlats = nullptr;
-    mFlatsTotal = 0;
-    for(int i = 0; i < mWallTexturesTotal; i++) delete mWallTextures[i].image;
-    free(mWallTextures);
-    mWallTextures = nullptr;
-    mWallTexturesTotal = 0;
-    if(mCompressedTextureList && mOwnsCompressedTextures)
-    {
-        for(AmberBitmap* image = static_cast<AmberBitmap*>(mCompressedTextureList->PushIterator()); image;
-            image = static_cast<AmberBitmap*>(mCompressedTextureList->AutoIterate()))
-            delete image;
-    }
-    delete mCompressedTextureList;
-    mCompressedTextureList = nullptr;
-    delete mReferenceFloorList;
-    mReferenceFloorList = nullptr;
+    Renew(mDirectory);
+    Renew(mMap);
+    Renew(mThings);
+    Renew(mLighting);
+    Renew(mWorld);
+    Renew(mHeights);
+    Renew(mFloors);
+    Renew(mWalls);
+    Renew(mTextures);
+    Renew(mCache);
     delete mSkybox;
     mSkybox = nullptr;
-    free(mAtlasPositions);
-    mAtlasPositions = nullptr;
-    delete mTextureAtlas;
-    mTextureAtlas = nullptr;
-    delete mLightmapAtlas;
-    mLightmapAtlas = nullptr;
-    if(mDisplayList) glDeleteLists(mDisplayList, 1);
-    if(mVertexBuffer && aglDeleteBuffers)
+    Renew(mDrawing);
+    // Being destroyed: the fresh records' empty lists go too.
+    if(noNewLists)
     {
-        GLuint buffer = mVertexBuffer;
-        aglDeleteBuffers(1, &buffer);
-    }
-    if(mVertexArray && aglDeleteVertexArrays)
-    {
-        GLuint array = mVertexArray;
-        aglDeleteVertexArrays(1, &array);
-    }
-    mDisplayList = 0;
-    mVertexBuffer = 0;
-    mVertexArray = 0;
-    mTrianglesTotal = 0;
-
-    mIsReady = 0;
-    for(int i = 0; i < mLevelSlotsTotal; i++) mLevelSlots[i].Initialize();
-    mIsLevelActive = 0;
-    mIsPrecached = 0;
-    rSkyTexture = nullptr;
-    mOwnsCompressedTextures = 0;
-    if(!noNewLists)
-    {
-        mCompressedTextureList = new AmberLinkedList(false);
-        mReferenceFloorList = new AmberLinkedList(true);
+        delete mCache.mCompressedTextureList;
+        mCache.mCompressedTextureList = nullptr;
+        delete mFloors.mReferenceFloorList;
+        mFloors.mReferenceFloorList = nullptr;
     }
 }
 
 // ---- Queries ---------------------------------------------------------------------------------
 void WADFile::GetPositionOfVertex(int index, float& x, float& y)
 {
-    if(index < 0 || index >= mVerticesTotal || !mVertices) return;
-    x = mVertices[index].x;
-    y = mVertices[index].y;
+    if(index < 0 || index >= mMap.mVerticesTotal || !mMap.mVertices) return;
+    x = mMap.mVertices[index].x;
+    y = mMap.mVertices[index].y;
 }
 
 int WADFile::GetIndexOfCompressedTexture(AmberBitmap* image)
 {
-    if(!mCompressedTextureList || !image) return -1;
-    return mCompressedTextureList->GetSlotOfElementByPtr(image);
+    if(!mCache.mCompressedTextureList || !image) return -1;
+    if(mCache.mTextureSlots.Indexes(mCache.mCompressedTextureList))
+    {
+        auto found = mCache.mTextureSlots.mSlots.find(image);
+        return found == mCache.mTextureSlots.mSlots.end() ? -1 : found->second;
+    }
+    return mCache.mCompressedTextureList->GetSlotOfElementByPtr(image);
 }
 
 float WADFile::GetHeightAtPoint(float x, float y)
 {
-    if(mHeightLookupsTotal > 0 && mHeightLookups)
+    if(mHeights.mHeightLookupsTotal > 0 && mHeights.mHeightLookups)
     {
-        for(int i = 0; i < mHeightLookupsTotal; i++)
-            if(mHeightLookups[i] && mHeightLookups[i]->IsPointInPlanarPolygon(x, y)) return mHeightLookups[i]->GetHeightAt(x, y);
+        for(int i = 0; i < mHeights.mHeightLookupsTotal; i++)
+        {
+            WorldPolygon* polygon = mHeights.mHeightLookups[i];
+            if(polygon && polygon->IsPointInPlanarPolygon(x, y)) return polygon->GetHeightAt(x, y);
+        }
         return 0.0f;
     }
-    WAD_FloorPoly* floor = FindContainingFloorPoly(x, y, mReferenceFloorList, false);
+    WAD_FloorPoly* floor = FindReferenceFloor(x, y);
     return floor ? floor->heightFloor : 0.0f;
 }
 
 float WADFile::GetHeightAtPoint(float x, float y, float z)
 {
-    if(mHeightLookupsTotal > 0 && mHeightLookups)
+    if(mHeights.mHeightLookupsTotal > 0 && mHeights.mHeightLookups)
     {
         float best = -10000.0f;
         float lowest = 10000.0f;
         bool found = false;
         bool anyBelow = false;
-        for(int i = 0; i < mHeightLookupsTotal; i++)
+        for(int i = 0; i < mHeights.mHeightLookupsTotal; i++)
         {
-            WorldPolygon* polygon = mHeightLookups[i];
+            WorldPolygon* polygon = mHeights.mHeightLookups[i];
             if(!polygon || !polygon->IsPointInPlanarPolygon(x, y)) continue;
             float height = polygon->GetHeightAt(x, y);
             found = true;
@@ -881,14 +728,14 @@ float WADFile::GetHeightAtPoint(float x, float y, float z)
         return anyBelow ? best : lowest;
     }
 
-    WAD_FloorPoly* floor = FindContainingFloorPoly(x, y, mReferenceFloorList, false);
+    WAD_FloorPoly* floor = FindReferenceFloor(x, y);
     if(!floor) return 0.0f;
     float height = floor->heightFloor;
     for(int i = 0; i < floor->floors3DTotal && floor->floors3DSectors; i++)
     {
         int sector = floor->floors3DSectors[i];
-        if(sector < 0 || sector >= mSectorsTotal) continue;
-        float top = static_cast<float>(mSectors[sector].heightceiling);
+        if(sector < 0 || sector >= mMap.mSectorsTotal) continue;
+        float top = static_cast<float>(mMap.mSectors[sector].heightceiling);
         if(top > height && top < z) height = top;
     }
 

@@ -3,6 +3,14 @@
 #pragma once
 
 #include "Classes/Root/RootLevel.h"
+#include "Classes/World/WADFile/WADFileCollision.h"
+#include "Classes/World/WADFile/WADFileDirectory.h"
+#include "Classes/World/WADFile/WADFileLightBuilder.h"
+#include "Classes/World/WADFile/WADFilePrecache.h"
+#include "Classes/World/WADFile/WADFileRender.h"
+#include "Classes/World/WADFile/WADFileSaving.h"
+#include "Classes/World/WADFile/WADFileTextures.h"
+#include "Classes/World/WADFile/WADFileThings.h"
 #include "Classes/World/WADFile/WadStructures.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
@@ -19,7 +27,7 @@ struct WorldPolygon;
 class WADFile : public RootLevel
 {
 public:
-    static constexpr int cxLevelSlotsTotal = 32;
+    static constexpr int cxLevelSlotsTotal = WadDirectory::cxLevelSlotsTotal;
     static constexpr int cxThingLookupsTotal = 20;
     // Largest side of a picture or wall texture decoded from a lump.
     static constexpr int cxMaxPictureSide = 4096;
@@ -48,7 +56,7 @@ public:
     float GetHeightAtPoint(float x, float y);
     float GetHeightAtPoint(float x, float y, float z);
     void GetPositionOfVertex(int index, float& x, float& y);
-    bool IsSkyTexture(AmberBitmap* image) const { return image && image == rSkyTexture; }
+    bool IsSkyTexture(AmberBitmap* image) const { return image && image == mTextures.rSkyTexture; }
     int GetIndexOfCompressedTexture(AmberBitmap* image);
     void SetShaderCode(int code) { mShaderCode = code; }
 
@@ -71,7 +79,7 @@ public:
     AmberBitmap* UploadWallTexture(WAD_Texture_Definition* definition);
     AmberBitmap* GetFlatTexture(const char* name);
     AmberBitmap* GetWallTexture(const char* name);
-    int GetTexturesTotal() const { return mFlatsTotal + mWallTexturesTotal; }
+    int GetTexturesTotal() const { return mTextures.mFlatsTotal + mTextures.mWallTexturesTotal; }
     WAD_Texture* GetTextureEntry(int index);
     void FloorsReResolveTextures();
     void WallsReResolveTextures();
@@ -142,8 +150,11 @@ public:
     void Build3DFloorInfo();
     void BuildHeightLookups();
     void BuildWallsFor3DFloors(WAD_FloorPoly* polygon, UDMFLinedef* linedef, UDMFSector* control);
-    int GetHeightLookupsTotal() const { return mHeightLookupsTotal; }
-    WorldPolygon* GetHeightLookup(int i) { return (i >= 0 && i < mHeightLookupsTotal && mHeightLookups) ? mHeightLookups[i] : nullptr; }
+    int GetHeightLookupsTotal() const { return mHeights.mHeightLookupsTotal; }
+    WorldPolygon* GetHeightLookup(int i)
+    {
+        return (i >= 0 && i < mHeights.mHeightLookupsTotal && mHeights.mHeightLookups) ? mHeights.mHeightLookups[i] : nullptr;
+    }
 
     // ---- World polygons and light baking (WADFileLightBuilder.cpp) ----------------------
     void BuildLighting();
@@ -166,9 +177,9 @@ public:
     void BuildCompressedTextureTable();
     void BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels);
     void BuildLightmapAtlas(bool uniform);
-    AmberBitmap* GetTextureAtlas() { return mTextureAtlas; }
-    AmberBitmap* GetLightmapAtlas() { return mLightmapAtlas; }
-    Point3DPack* GetAtlasPositions() { return mAtlasPositions; }
+    AmberBitmap* GetTextureAtlas() { return mCache.mTextureAtlas; }
+    AmberBitmap* GetLightmapAtlas() { return mCache.mLightmapAtlas; }
+    Point3DPack* GetAtlasPositions() { return mCache.mAtlasPositions; }
 
     // ---- Drawing (WADFileRender.cpp) --------------------------------------------------
     static void SetupFrustum();
@@ -191,42 +202,42 @@ public:
     // Gives the level finished world polygons built elsewhere (tests, tools);
     // the level takes the list.
     void ReceiveWorldPolygons(AmberLinkedList* list);
-    void SetReadyForDrawing() { mIsReady = 1; mIsLevelActive = 1; }
+    void SetReadyForDrawing() { mDirectory.mIsReady = 1; mDirectory.mIsLevelActive = 1; }
 
     // ---- Read access ------------------------------------------------------------------
-    bool IsReady() const { return mIsReady != 0; }
-    bool IsLevelActive() const { return mIsLevelActive != 0; }
-    int GetLumpsTotal() const { return mLumpsTotal; }
-    WAD_Directory_Entry* GetLump(int i) { return (i >= 0 && i < mLumpsTotal) ? &mLumps[i] : nullptr; }
-    WAD_LevelSlot* GetLevelSlot(int i) { return (i >= 0 && i < mLevelSlotsTotal) ? &mLevelSlots[i] : nullptr; }
-    int GetVerticesTotal() const { return mVerticesTotal; }
-    UDMFVertex* GetVertices() { return mVertices; }
-    int GetLinedefsTotal() const { return mLinedefsTotal; }
-    UDMFLinedef* GetLinedefs() { return mLinedefs; }
-    int GetSidedefsTotal() const { return mSidedefsTotal; }
-    UDMFSidedef* GetSidedefs() { return mSidedefs; }
-    int GetSectorsTotal() const { return mSectorsTotal; }
-    UDMFSector* GetSectors() { return mSectors; }
-    int GetWorldSpritesTotal() const { return mWorldSpritesTotal; }
-    WAD_WorldSprite* GetWorldSprites() { return mWorldSprites; }
-    int GetLightsTotal() const { return mLightsTotal; }
-    WorldLight* GetLight(int i) { return (i >= 0 && i < mLightsTotal) ? mLights[i] : nullptr; }
-    int GetThingLookupsTotal() const { return mThingLookupsTotal; }
-    WAD_ThingLookup* GetThingLookups() { return mThingLookups; }
-    int GetPatchNamesTotal() const { return mPatchNamesTotal; }
-    const char* GetPatchName(int i) const { return (i >= 0 && i < mPatchNamesTotal) ? mPatchNames[i] : nullptr; }
-    int GetFlatsTotal() const { return mFlatsTotal; }
-    int GetWallTexturesTotal() const { return mWallTexturesTotal; }
+    bool IsReady() const { return mDirectory.mIsReady != 0; }
+    bool IsLevelActive() const { return mDirectory.mIsLevelActive != 0; }
+    int GetLumpsTotal() const { return mDirectory.mLumpsTotal; }
+    WAD_Directory_Entry* GetLump(int i) { return (i >= 0 && i < mDirectory.mLumpsTotal) ? &mDirectory.mLumps[i] : nullptr; }
+    WAD_LevelSlot* GetLevelSlot(int i) { return (i >= 0 && i < mDirectory.mLevelSlotsTotal) ? &mDirectory.mLevelSlots[i] : nullptr; }
+    int GetVerticesTotal() const { return mMap.mVerticesTotal; }
+    UDMFVertex* GetVertices() { return mMap.mVertices; }
+    int GetLinedefsTotal() const { return mMap.mLinedefsTotal; }
+    UDMFLinedef* GetLinedefs() { return mMap.mLinedefs; }
+    int GetSidedefsTotal() const { return mMap.mSidedefsTotal; }
+    UDMFSidedef* GetSidedefs() { return mMap.mSidedefs; }
+    int GetSectorsTotal() const { return mMap.mSectorsTotal; }
+    UDMFSector* GetSectors() { return mMap.mSectors; }
+    int GetWorldSpritesTotal() const { return mThings.mWorldSpritesTotal; }
+    WAD_WorldSprite* GetWorldSprites() { return mThings.mWorldSprites; }
+    int GetLightsTotal() const { return mLighting.mLightsTotal; }
+    WorldLight* GetLight(int i) { return (i >= 0 && i < mLighting.mLightsTotal) ? mLighting.mLights[i] : nullptr; }
+    int GetThingLookupsTotal() const { return mThings.mThingLookupsTotal; }
+    WAD_ThingLookup* GetThingLookups() { return mThings.mThingLookups; }
+    int GetPatchNamesTotal() const { return mTextures.mPatchNamesTotal; }
+    const char* GetPatchName(int i) const { return (i >= 0 && i < mTextures.mPatchNamesTotal) ? mTextures.mPatchNames[i] : nullptr; }
+    int GetFlatsTotal() const { return mTextures.mFlatsTotal; }
+    int GetWallTexturesTotal() const { return mTextures.mWallTexturesTotal; }
     const QuillmossColor& GetPaletteEntry(int i) const { return mPalette[i & 0xFF]; }
-    AmberBitmap* GetSkyTexture() { return rSkyTexture; }
+    AmberBitmap* GetSkyTexture() { return mTextures.rSkyTexture; }
     Skybox* GetSkybox() { return mSkybox; }
-    AmberLinkedList* GetWorldPolygonList() { return mWorldPolygonList; }
-    AmberLinkedList* GetReferenceFloorList() { return mReferenceFloorList; }
-    AmberLinkedList* GetCompressedTextureList() { return mCompressedTextureList; }
-    int GetFloorPolysTotal() const { return mFloorPolysTotal; }
-    WAD_FloorPoly* GetFloorPolys() { return mFloorPolys; }
-    int GetWallPolysTotal() const { return mWallPolysTotal; }
-    WAD_WallPoly* GetWallPolys() { return mWallPolys; }
+    AmberLinkedList* GetWorldPolygonList() { return mWorld.mWorldPolygonList; }
+    AmberLinkedList* GetReferenceFloorList() { return mFloors.mReferenceFloorList; }
+    AmberLinkedList* GetCompressedTextureList() { return mCache.mCompressedTextureList; }
+    int GetFloorPolysTotal() const { return mFloors.mFloorPolysTotal; }
+    WAD_FloorPoly* GetFloorPolys() { return mFloors.mFloorPolys; }
+    int GetWallPolysTotal() const { return mWalls.mWallPolysTotal; }
+    WAD_WallPoly* GetWallPolys() { return mWalls.mWallPolys; }
     int GetShaderCode() const { return mShaderCode; }
 
     // ---- Program-wide settings --------------------------------------------------------
@@ -242,61 +253,39 @@ public:
     static float xRunningArea;
 
 protected:
-    void ReleaseMapArrays();
     void AppendLight(WorldLight* light);
+    // FindContainingFloorPoly(x, y, reference list, false), through the
+    // reference index while it matches the list.
+    WAD_FloorPoly* FindReferenceFloor(float x, float y);
+    // BuildBinaryMesh appending its pieces to output; false when the map
+    // cannot be meshed.
+    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output);
+    // The linedefs, in index order, that can align a floor (special 181 with
+    // both sides), and GetCorrectZ looking only at them.
+    static std::vector<int> AlignedLines(const WadMap& map);
+    float CorrectZAmong(WAD_FloorPoly* polygon, int vertex, bool floor, const std::vector<int>& aligned);
+    // Frees what a record owns and gives it its starting values again.
+    template <typename Record>
+    static void Renew(Record& record)
+    {
+        record.Release();
+        record = Record{};
+    }
 
-    uint8_t mIsReady;
-    int32_t mShaderCode;
-    int32_t mLumpsTotal;
-    WAD_Directory_Entry* mLumps;
-    int32_t mLevelSlotsTotal;
-    WAD_LevelSlot* mLevelSlots;
-    uint8_t mIsLevelActive;
-    int32_t mLinedefsTotal;
-    UDMFLinedef* mLinedefs;
-    int32_t mSidedefsTotal;
-    UDMFSidedef* mSidedefs;
-    int32_t mVerticesTotal;
-    UDMFVertex* mVertices;
-    int32_t mSectorsTotal;
-    UDMFSector* mSectors;
-    int32_t mWorldSpritesTotal;
-    WAD_WorldSprite* mWorldSprites;
-    AmberLinkedList* mThingList;
-    int32_t mThingLookupsTotal;
-    WAD_ThingLookup* mThingLookups;
-    int32_t mLightsTotal;
-    WorldLight** mLights;
-    AmberLinkedList* mWorldPolygonList;
-    AmberLinkedList* mFaceCheckList;
-    int32_t mHeightLookupsTotal;
-    WorldPolygon** mHeightLookups;
-    int32_t mPatchNamesTotal;
-    char** mPatchNames;
-    uint8_t mIsPrecached;
-    int32_t mFloorPolysTotal;
-    WAD_FloorPoly* mFloorPolys;
-    int32_t mWallPolysTotal;
-    WAD_WallPoly* mWallPolys;
-    QuillmossColor mPalette[256];
-    AmberBitmap* rSkyTexture;
-    int32_t mFlatsTotal;
-    WAD_Texture* mFlats;
-    int32_t mWallTexturesTotal;
-    WAD_Texture* mWallTextures;
-    uint8_t mOwnsCompressedTextures;
-    AmberLinkedList* mCompressedTextureList;
-    AmberLinkedList* mReferenceFloorList;
-    Skybox* mSkybox;
-    Point3DPack* mAtlasPositions;
-    AmberBitmap* mTextureAtlas;
-    AmberBitmap* mLightmapAtlas;
-    int32_t mTrianglesTotal;
-    uint32_t mDisplayList;
-    uint32_t mVertexBuffer;
-    uint32_t mVertexArray;
-    // The caster list of the light being traced, only during one shadow ray.
-    AmberLinkedList* rCurrentShadowCasterList = nullptr;
+    WadDirectory mDirectory;
+    int32_t mShaderCode = 0; // kept by Clear
+    WadMap mMap;
+    WadThings mThings;
+    WadLighting mLighting;
+    WadWorld mWorld;
+    WadHeightLookups mHeights;
+    WadFloors mFloors;
+    WadWalls mWalls;
+    WadPalette mPalette = WhitePalette(); // kept by Clear
+    WadTextures mTextures;
+    WadCache mCache;
+    Skybox* mSkybox = nullptr;
+    WadDrawing mDrawing;
 };
 
 // Reads one byte order field of a lump; the caller has checked the bounds.

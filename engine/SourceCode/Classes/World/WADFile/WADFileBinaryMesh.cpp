@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace
@@ -23,29 +26,13 @@ struct MeshPoint
 
 bool Same(const MeshPoint& a, float x, float y) { return a.x == x && a.y == y; }
 
-void AddPiece(AmberLinkedList* mesh, AmberLinkedList* reference, float sx, float sy, std::initializer_list<MeshPoint> points)
-{
-    WAD_FloorPoly* polygon = WADFile::BuildPolyFrom(sx, sy, reference);
-    if(!polygon) return;
-    polygon->AllocVertices(static_cast<int>(points.size()));
-    int i = 0;
-    for(const MeshPoint& p : points)
-    {
-        if(i >= polygon->verticesTotal) break;
-        polygon->vertices[i].x = p.x;
-        polygon->vertices[i].y = p.y;
-        i++;
-    }
-    mesh->AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
-}
-}
-
-WAD_FloorPoly* WADFile::BuildPolyFrom(float x, float y, AmberLinkedList* referenceList)
+// A mesh piece without corners that takes the sector, heights and flats of
+// the reference floor it lies in.
+WAD_FloorPoly* NewPieceFrom(const WAD_FloorPoly* source)
 {
     WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly)));
     if(!polygon) return nullptr;
     polygon->Initialize();
-    WAD_FloorPoly* source = FindContainingFloorPoly(x, y, referenceList, false);
     if(source)
     {
         polygon->sector = source->sector;
@@ -57,14 +44,87 @@ WAD_FloorPoly* WADFile::BuildPolyFrom(float x, float y, AmberLinkedList* referen
     return polygon;
 }
 
+struct Mesher
+{
+    Mesher(const WadMap& map, AmberLinkedList* mesh, std::function<WAD_FloorPoly*(float, float)> sourceAt, bool onlyFlatted)
+        : map(map), mesh(mesh), sourceAt(std::move(sourceAt)), onlyFlatted(onlyFlatted)
+    {
+    }
+
+    const WadMap& map;
+    AmberLinkedList* mesh;
+    // The reference floor under a point.
+    std::function<WAD_FloorPoly*(float, float)> sourceAt;
+    // Pieces that would take no floor or no ceiling image are not made (the
+    // mesh drops them).
+    bool onlyFlatted;
+
+    // A line can split a cell when its ends are vertices and it does not
+    // have the same sector on both sides.
+    bool Splits(int i) const
+    {
+        const UDMFLinedef& line = map.mLinedefs[i];
+        if(line.v1 < 0 || line.v1 >= map.mVerticesTotal || line.v2 < 0 || line.v2 >= map.mVerticesTotal) return false;
+        bool hasFront = line.sidefront >= 0 && line.sidefront < map.mSidedefsTotal;
+        bool hasBack = line.sideback >= 0 && line.sideback < map.mSidedefsTotal;
+        return !(hasFront && hasBack && map.mSidedefs[line.sidefront].sector == map.mSidedefs[line.sideback].sector);
+    }
+
+    void Add(float sx, float sy, std::initializer_list<MeshPoint> points)
+    {
+        const WAD_FloorPoly* source = sourceAt(sx, sy);
+        if(onlyFlatted && !(source && source->rFloorImage && source->rCeilingImage)) return;
+        WAD_FloorPoly* polygon = NewPieceFrom(source);
+        if(!polygon) return;
+        polygon->AllocVertices(static_cast<int>(points.size()));
+        int i = 0;
+        for(const MeshPoint& p : points)
+        {
+            if(i >= polygon->verticesTotal) break;
+            polygon->vertices[i].x = p.x;
+            polygon->vertices[i].y = p.y;
+            i++;
+        }
+        mesh->AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
+    }
+
+    // Covers the cell with pieces, testing only the candidate lines (in
+    // ascending index order; any line that can meet the cell among them).
+    void Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth);
+
+    // The near and counted lines of each depth the recursion reaches, kept
+    // between cells.
+    static constexpr int cxDepths = 18;
+    std::vector<int> nearAt[cxDepths];
+    std::vector<int> countedAt[cxDepths];
+};
+}
+
+WAD_FloorPoly* WADFile::BuildPolyFrom(float x, float y, AmberLinkedList* referenceList)
+{
+    return NewPieceFrom(FindContainingFloorPoly(x, y, referenceList, false));
+}
+
 AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
 {
-    if(!list || list->GetListSize() < 1 || mVerticesTotal < 1 || !mVertices) return nullptr;
-    float minX = mVertices[0].x, maxX = minX, minY = mVertices[0].y, maxY = minY;
-    for(int i = 1; i < mVerticesTotal; i++)
+    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices) return nullptr;
+    AmberLinkedList* mesh = new AmberLinkedList(true);
+    if(!MeshInto(list, mesh))
     {
-        minX = std::min(minX, mVertices[i].x), maxX = std::max(maxX, mVertices[i].x);
-        minY = std::min(minY, mVertices[i].y), maxY = std::max(maxY, mVertices[i].y);
+        delete mesh;
+        return nullptr;
+    }
+    return mesh;
+}
+
+bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output)
+{
+    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || !output) return false;
+    float minX = mMap.mVertices[0].x, maxX = minX, minY = mMap.mVertices[0].y, maxY = minY;
+    for(int i = 1; i < mMap.mVerticesTotal; i++)
+    {
+        minX = std::min(minX, mMap.mVertices[i].x), maxX = std::max(maxX, mMap.mVertices[i].x);
+        minY = std::min(minY, mMap.mVertices[i].y), maxY = std::max(maxY, mMap.mVertices[i].y);
     }
     // Cell starts are counted, not summed, so huge coordinates cannot stall
     // the loop; a map wider than the cell limit is not meshed.
@@ -72,11 +132,41 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
     if(!std::isfinite(spanX) || !std::isfinite(spanY) || spanX > cxMaxMeshCells * 256.0 || spanY > cxMaxMeshCells * 256.0)
     {
         DebugManager::ForcePrint("Warning: The map spans %.0f by %.0f units, too wide for the binary mesh.\n", spanX, spanY);
-        return nullptr;
+        return false;
     }
-    AmberLinkedList* mesh = new AmberLinkedList(true);
+    // Only pieces with both flats are made: the mesh keeps no other.
+    Mesher mesher(mMap, output, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
     int columns = static_cast<int>(spanX / 256.0) + 1;
     int rows = static_cast<int>(spanY / 256.0) + 1;
+
+    // The lines that can split each cell, filed by their boxes with a cell
+    // to spare on every side; each cell tests them exactly.
+    auto cellOf = [](double q, int count) {
+        double c = std::floor(q / 256.0);
+        return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(count - 1)));
+    };
+    auto forCells = [&](int i, auto fn) {
+        const UDMFVertex& a = mMap.mVertices[mMap.mLinedefs[i].v1];
+        const UDMFVertex& b = mMap.mVertices[mMap.mLinedefs[i].v2];
+        int c0 = std::max(0, cellOf(std::min(a.x, b.x) - static_cast<double>(minX), columns) - 1);
+        int c1 = std::min(columns - 1, cellOf(std::max(a.x, b.x) - static_cast<double>(minX), columns) + 1);
+        int r0 = std::max(0, cellOf(std::min(a.y, b.y) - static_cast<double>(minY), rows) - 1);
+        int r1 = std::min(rows - 1, cellOf(std::max(a.y, b.y) - static_cast<double>(minY), rows) + 1);
+        for(int c = c0; c <= c1; c++)
+            for(int r = r0; r <= r1; r++) fn(static_cast<size_t>(c) * rows + r);
+    };
+    std::vector<int> splitting;
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
+        if(mesher.Splits(i)) splitting.push_back(i);
+    // Cell k's lines are filed[starts[k]] to filed[starts[k + 1]], in index order.
+    std::vector<size_t> starts(static_cast<size_t>(columns) * rows + 1, 0);
+    for(int i : splitting) forCells(i, [&](size_t k) { starts[k + 1]++; });
+    for(size_t k = 1; k < starts.size(); k++) starts[k] += starts[k - 1];
+    std::vector<int> filed(starts.back());
+    std::vector<size_t> fill(starts.begin(), starts.end() - 1);
+    for(int i : splitting) forCells(i, [&](size_t k) { filed[fill[k]++] = i; });
+    std::vector<int> cellLines;
+
     for(int cx = 0; cx < columns; cx++)
     {
         float x = minX + 256.0f * static_cast<float>(cx);
@@ -85,49 +175,60 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
         {
             float y = minY + 256.0f * static_cast<float>(cy);
             if(!(y < maxY) && !(cy == 0)) break;
-            Subdivide(x, y, x + 256.0f, y + 256.0f, mesh, mReferenceFloorList);
+            size_t k = static_cast<size_t>(cx) * rows + cy;
+            cellLines.assign(filed.begin() + static_cast<long>(starts[k]), filed.begin() + static_cast<long>(starts[k + 1]));
+            mesher.Cell(x, y, x + 256.0f, y + 256.0f, cellLines, 0);
         }
     }
-    for(int i = mesh->GetListSize() - 1; i >= 0; i--)
-    {
-        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(mesh->GetElementBySlot(i));
-        if(!polygon || !polygon->rFloorImage || !polygon->rCeilingImage) mesh->RemoveElementI(i);
-    }
-    return mesh;
+    return true;
 }
 
 void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList* mesh, AmberLinkedList* reference, int depth)
+{
+    Mesher mesher(mMap, mesh, [reference](float x, float y) { return FindContainingFloorPoly(x, y, reference, false); }, false);
+    std::vector<int> lines;
+    for(int i = 0; i < mMap.mLinedefsTotal; i++) lines.push_back(i);
+    mesher.Cell(x0, y0, x1, y1, lines, depth);
+}
+
+void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth)
 {
     if(x1 - x0 < 0.25f || y1 - y0 < 0.25f || !mesh) return;
     // The 0.25 floor ends the recursion near ten levels below a cell; the
     // depth bound holds it for degenerate float input too.
     if(depth > 16) return;
 
+    // The lines are tested in index order up to the first that lies inside
+    // the cell; every line whose box meets the cell is kept for the quarters.
     bool containsLine = false;
-    std::vector<int> counted;
-    for(int i = 0; i < mLinedefsTotal && !containsLine; i++)
+    std::vector<int> ownCounted, ownNear;
+    bool shared = depth >= 0 && depth < cxDepths;
+    std::vector<int>& counted = shared ? countedAt[depth] : ownCounted;
+    std::vector<int>& near = shared ? nearAt[depth] : ownNear;
+    counted.clear();
+    near.clear();
+    for(int i : candidates)
     {
-        const UDMFLinedef& line = mLinedefs[i];
-        if(line.v1 < 0 || line.v1 >= mVerticesTotal || line.v2 < 0 || line.v2 >= mVerticesTotal) continue;
-        bool hasFront = line.sidefront >= 0 && line.sidefront < mSidedefsTotal;
-        bool hasBack = line.sideback >= 0 && line.sideback < mSidedefsTotal;
-        if(hasFront && hasBack && mSidedefs[line.sidefront].sector == mSidedefs[line.sideback].sector) continue;
-        float ax = mVertices[line.v1].x, ay = mVertices[line.v1].y;
-        float bx = mVertices[line.v2].x, by = mVertices[line.v2].y;
+        if(!Splits(i)) continue;
+        const UDMFLinedef& line = map.mLinedefs[i];
+        float ax = map.mVertices[line.v1].x, ay = map.mVertices[line.v1].y;
+        float bx = map.mVertices[line.v2].x, by = map.mVertices[line.v2].y;
         if(std::max(ax, bx) < x0 || std::min(ax, bx) > x1 || std::max(ay, by) < y0 || std::min(ay, by) > y1) continue;
+        near.push_back(i);
+        if(containsLine) continue;
         DebugManager::Print("Subdividing checks linedef %i.\n", i);
         bool aIn = ax >= x0 && ax <= x1 && ay >= y0 && ay <= y1;
         bool bIn = bx >= x0 && bx <= x1 && by >= y0 && by <= y1;
         if(aIn && bIn)
         {
             containsLine = true;
-            break;
+            continue;
         }
         float lx = 0, ly = 0, tx = 0, ty = 0, rx = 0, ry = 0, ox = 0, oy = 0;
-        bool left = GetLineIntersection(ax, ay, bx, by, x0, y0, x0, y1, &lx, &ly) == 1;
-        bool top = GetLineIntersection(ax, ay, bx, by, x0, y0, x1, y0, &tx, &ty) == 1;
-        bool right = GetLineIntersection(ax, ay, bx, by, x1, y0, x1, y1, &rx, &ry) == 1;
-        bool bottom = GetLineIntersection(ax, ay, bx, by, x0, y1, x1, y1, &ox, &oy) == 1;
+        bool left = MeetSegments(ax, ay, bx, by, x0, y0, x0, y1, &lx, &ly) == 1;
+        bool top = MeetSegments(ax, ay, bx, by, x0, y0, x1, y0, &tx, &ty) == 1;
+        bool right = MeetSegments(ax, ay, bx, by, x1, y0, x1, y1, &rx, &ry) == 1;
+        bool bottom = MeetSegments(ax, ay, bx, by, x0, y1, x1, y1, &ox, &oy) == 1;
         int hits = left + top + right + bottom;
         bool counts = false;
         if(hits >= 3) counts = true;
@@ -152,29 +253,29 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
 
     if(counted.empty() && !containsLine)
     {
-        AddPiece(mesh, reference, x0, y0, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+        Add(x0, y0, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
         return;
     }
     if(counted.size() != 1 || containsLine)
     {
         float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
-        Subdivide(x0, y0, mx, my, mesh, reference, depth + 1);
-        Subdivide(mx, y0, x1, my, mesh, reference, depth + 1);
-        Subdivide(x0, my, mx, y1, mesh, reference, depth + 1);
-        Subdivide(mx, my, x1, y1, mesh, reference, depth + 1);
+        Cell(x0, y0, mx, my, near, depth + 1);
+        Cell(mx, y0, x1, my, near, depth + 1);
+        Cell(x0, my, mx, y1, near, depth + 1);
+        Cell(mx, my, x1, y1, near, depth + 1);
         return;
     }
 
     // The single-line split.
-    const UDMFLinedef& line = mLinedefs[counted[0]];
-    MeshPoint e1{mVertices[line.v1].x, mVertices[line.v1].y};
-    MeshPoint e2{mVertices[line.v2].x, mVertices[line.v2].y};
+    const UDMFLinedef& line = map.mLinedefs[counted[0]];
+    MeshPoint e1{map.mVertices[line.v1].x, map.mVertices[line.v1].y};
+    MeshPoint e2{map.mVertices[line.v2].x, map.mVertices[line.v2].y};
     std::vector<MeshPoint> slots;
     auto endAt = [&](float x, float y) { return Same(e1, x, y) || Same(e2, x, y); };
     for(float py : {y0, y1})
     {
         float hx = 0, hy = 0;
-        if(GetLineIntersection(e1.x, e1.y, e2.x, e2.y, x0 - 1.0f, py, x1 + 1.0f, py, &hx, &hy) == 1)
+        if(MeetSegments(e1.x, e1.y, e2.x, e2.y, x0 - 1.0f, py, x1 + 1.0f, py, &hx, &hy) == 1)
         {
             if(hx >= x0 && hx <= x1) slots.push_back({hx, hy});
         }
@@ -184,7 +285,7 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
     for(float px : {x0, x1})
     {
         float hx = 0, hy = 0;
-        if(GetLineIntersection(e1.x, e1.y, e2.x, e2.y, px, y0 - 1.0f, px, y1 + 1.0f, &hx, &hy) == 1)
+        if(MeetSegments(e1.x, e1.y, e2.x, e2.y, px, y0 - 1.0f, px, y1 + 1.0f, &hx, &hy) == 1)
         {
             if(hy >= y0 && hy <= y1) slots.push_back({hx, hy});
         }
@@ -202,13 +303,13 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
         const MeshPoint &s0 = slots[0], &s1 = slots[1];
         if(Same(s0, x0, y0) && Same(s1, x1, y1))
         {
-            AddPiece(mesh, reference, x0 + a, y1 - a, {c00, c11, c01});
-            AddPiece(mesh, reference, x1 - a, y0 + a, {c10, c11, c00});
+            Add(x0 + a, y1 - a, {c00, c11, c01});
+            Add(x1 - a, y0 + a, {c10, c11, c00});
         }
         else if(Same(s0, x1, y0) && Same(s1, x0, y1))
         {
-            AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, c01});
-            AddPiece(mesh, reference, x1 - a, y1 - a, {c10, c11, c01});
+            Add(x0 + a, y0 + a, {c00, c10, c01});
+            Add(x1 - a, y1 - a, {c10, c11, c01});
         }
     }
     else if(n == 3)
@@ -219,49 +320,49 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
         {
             if(Same(s2, x0, y0))
             {
-                AddPiece(mesh, reference, x0 + a, y1 - a, {c00, s1, c01});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {c00, c10, c11, s1});
+                Add(x0 + a, y1 - a, {c00, s1, c01});
+                Add(x1 - a, y0 + a, {c00, c10, c11, s1});
             }
             else if(Same(s2, x0, y1))
             {
-                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, s0, c01});
-                AddPiece(mesh, reference, x1 - a, y1 - a, {s0, c10, c11, c01});
+                Add(x0 + a, y0 + a, {c00, s0, c01});
+                Add(x1 - a, y1 - a, {s0, c10, c11, c01});
             }
             else if(Same(s2, x1, y0))
             {
-                AddPiece(mesh, reference, x0 + a, y1 - a, {c00, c10, s1, c01});
-                AddPiece(mesh, reference, x1 - a, y1 - a, {c10, c11, s1});
+                Add(x0 + a, y1 - a, {c00, c10, s1, c01});
+                Add(x1 - a, y1 - a, {c10, c11, s1});
             }
             else if(Same(s2, x1, y1))
             {
-                AddPiece(mesh, reference, x0 + a, y1 - a, {c00, s0, c11, c01});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {s0, c10, c11});
+                Add(x0 + a, y1 - a, {c00, s0, c11, c01});
+                Add(x1 - a, y0 + a, {s0, c10, c11});
             }
         }
         else if(s0.y == y0)
         {
             if(s0.x == x0)
             {
-                AddPiece(mesh, reference, x0 + a, y1 - a, {c00, s2, c11, c01});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {c00, c10, s2});
+                Add(x0 + a, y1 - a, {c00, s2, c11, c01});
+                Add(x1 - a, y0 + a, {c00, c10, s2});
             }
             else
             {
-                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, s1});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {c10, c11, c01, s1});
+                Add(x0 + a, y0 + a, {c00, c10, s1});
+                Add(x1 - a, y0 + a, {c10, c11, c01, s1});
             }
         }
         else if(s0.y == y1)
         {
             if(s0.x == x0)
             {
-                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, s2, c01});
-                AddPiece(mesh, reference, x1 - a, y1 - a, {c01, s2, c11});
+                Add(x0 + a, y0 + a, {c00, c10, s2, c01});
+                Add(x1 - a, y1 - a, {c01, s2, c11});
             }
             else
             {
-                AddPiece(mesh, reference, x0 + a, y1 - a, {c11, c01, s1});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {c00, c10, c11, s1});
+                Add(x0 + a, y1 - a, {c11, c01, s1});
+                Add(x1 - a, y0 + a, {c00, c10, c11, s1});
             }
         }
     }
@@ -269,48 +370,48 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
     {
         DebugManager::Print("Got 2 slot case:\n");
         const MeshPoint &s0 = slots[0], &s1 = slots[1];
-        if(s0.x == s1.x && s0.y == s1.y) AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, c11, c01});
+        if(s0.x == s1.x && s0.y == s1.y) Add(x0 + a, y0 + a, {c00, c10, c11, c01});
         else if(s0.y == y0)
         {
             if(s1.y == y1)
             {
-                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, s0, s1, c01});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {s0, c10, c11, s1});
+                Add(x0 + a, y0 + a, {c00, s0, s1, c01});
+                Add(x1 - a, y0 + a, {s0, c10, c11, s1});
             }
             else if(s1.x == x0)
             {
-                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, s0, s1});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {s0, c10, c11, c01, s1});
+                Add(x0 + a, y0 + a, {c00, s0, s1});
+                Add(x1 - a, y0 + a, {s0, c10, c11, c01, s1});
             }
             else if(s1.x == x1)
             {
-                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, s0, s1, c11, c01});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {s0, c10, s1});
+                Add(x0 + a, y0 + a, {c00, s0, s1, c11, c01});
+                Add(x1 - a, y0 + a, {s0, c10, s1});
             }
         }
         else if(s0.y == y1)
         {
             if(s1.x == x0)
             {
-                AddPiece(mesh, reference, x0 + a, y1 - a, {s0, s1, c01});
-                AddPiece(mesh, reference, x1 - a, y0 + a, {c00, c10, c11, s0, s1});
+                Add(x0 + a, y1 - a, {s0, s1, c01});
+                Add(x1 - a, y0 + a, {c00, c10, c11, s0, s1});
             }
             else if(s1.x == x1)
             {
-                AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, s1, s0, c01});
-                AddPiece(mesh, reference, x1 - a, y1 - a, {s0, s1, c11});
+                Add(x0 + a, y0 + a, {c00, c10, s1, s0, c01});
+                Add(x1 - a, y1 - a, {s0, s1, c11});
             }
         }
         else
         {
-            AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, s1, s0});
-            AddPiece(mesh, reference, x1 - a, y1 - a, {s0, s1, c11, c01});
+            Add(x0 + a, y0 + a, {c00, c10, s1, s0});
+            Add(x1 - a, y1 - a, {s0, s1, c11, c01});
         }
     }
     else if(n == 1)
     {
         DebugManager::Print("Got 1 slot case:\n");
-        AddPiece(mesh, reference, x0 + a, y0 + a, {c00, c10, c11, c01});
+        Add(x0 + a, y0 + a, {c00, c10, c11, c01});
     }
     DebugManager::Print("Done.\n");
 }

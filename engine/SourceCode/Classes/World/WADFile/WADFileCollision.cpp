@@ -12,27 +12,9 @@
 #include <cstring>
 #include <vector>
 
-void WAD_WallPoly::Initialize()
-{
-    is3DFloorWall = 0;
-    offsetX = 0.0f;
-    offsetY = 0.0f;
-    x1 = 0.0f;
-    y1 = 0.0f;
-    top = 0.0f;
-    x2 = 1.0f;
-    y2 = 1.0f;
-    bottom = 1.0f;
-    memset(unused, 0, sizeof(unused));
-    for(QuillmossColor& colour : colors) colour = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-    trueWidth = 0.0f;
-    trueHeight = 0.0f;
-    memset(textureName, 0, sizeof(textureName));
-    rImage = nullptr;
-    sector = -1;
-    isTopPegged = 0;
-    isBottomPegged = 0;
-}
+void WadWalls::Release() { free(mWallPolys); }
+
+void WadHeightLookups::Release() { free(mHeightLookups); }
 
 namespace
 {
@@ -67,32 +49,29 @@ void Corners(WAD_WallPoly& wall, const UDMFVertex& a, const UDMFVertex& b, bool 
 
 void WADFile::PrecacheWalls()
 {
-    free(mWallPolys);
-    mWallPolys = nullptr;
-    mWallPolysTotal = 0;
-    if(mLinedefsTotal < 1 || !mLinedefs || mSidedefsTotal < 1 || !mSidedefs) return;
+    Renew(mWalls);
+    if(mMap.mLinedefsTotal < 1 || !mMap.mLinedefs || mMap.mSidedefsTotal < 1 || !mMap.mSidedefs) return;
     DebugManager::PushPrint(false, "[Precache Walls] Begin.\n");
     std::vector<WAD_WallPoly> walls;
-    auto validSide = [&](int i) { return i >= 0 && i < mSidedefsTotal; };
-    auto validSector = [&](int i) { return i >= 0 && i < mSectorsTotal && mSectors; };
-    for(int i = 0; i < mLinedefsTotal; i++)
+    auto validSide = [&](int i) { return i >= 0 && i < mMap.mSidedefsTotal; };
+    auto validSector = [&](int i) { return i >= 0 && i < mMap.mSectorsTotal && mMap.mSectors; };
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
     {
-        const UDMFLinedef& line = mLinedefs[i];
+        const UDMFLinedef& line = mMap.mLinedefs[i];
         DebugManager::Print("Scanning linedef %i, %i %i\n", i, line.sidefront, line.sideback);
         if(!validSide(line.sidefront)) continue;
-        if(line.v1 < 0 || line.v1 >= mVerticesTotal || line.v2 < 0 || line.v2 >= mVerticesTotal) continue;
-        const UDMFSidedef& F = mSidedefs[line.sidefront];
+        if(line.v1 < 0 || line.v1 >= mMap.mVerticesTotal || line.v2 < 0 || line.v2 >= mMap.mVerticesTotal) continue;
+        const UDMFSidedef& F = mMap.mSidedefs[line.sidefront];
         if(!validSector(F.sector)) continue;
-        const UDMFVertex& va = mVertices[line.v1];
-        const UDMFVertex& vb = mVertices[line.v2];
-        float FC = static_cast<float>(mSectors[F.sector].heightceiling);
-        float FF = static_cast<float>(mSectors[F.sector].heightfloor);
-        bool twoSided = validSide(line.sideback) && validSector(mSidedefs[line.sideback].sector);
+        const UDMFVertex& va = mMap.mVertices[line.v1];
+        const UDMFVertex& vb = mMap.mVertices[line.v2];
+        float FC = static_cast<float>(mMap.mSectors[F.sector].heightceiling);
+        float FF = static_cast<float>(mMap.mSectors[F.sector].heightfloor);
+        bool twoSided = validSide(line.sideback) && validSector(mMap.mSidedefs[line.sideback].sector);
 
         if(!twoSided)
         {
             WAD_WallPoly wall;
-            wall.Initialize();
             wall.offsetX = static_cast<float>(F.offsetx + F.offsetx_middle);
             wall.offsetY = static_cast<float>(F.offsety + F.offsety_middle);
             wall.top = FC, wall.bottom = FF;
@@ -107,15 +86,14 @@ void WADFile::PrecacheWalls()
             continue;
         }
 
-        const UDMFSidedef& B = mSidedefs[line.sideback];
-        float BC = static_cast<float>(mSectors[B.sector].heightceiling);
-        float BF = static_cast<float>(mSectors[B.sector].heightfloor);
+        const UDMFSidedef& B = mMap.mSidedefs[line.sideback];
+        float BC = static_cast<float>(mMap.mSectors[B.sector].heightceiling);
+        float BF = static_cast<float>(mMap.mSectors[B.sector].heightfloor);
 
         // Upper wall.
         if(BC != FC)
         {
             WAD_WallPoly wall;
-            wall.Initialize();
             wall.offsetX = static_cast<float>(F.offsetx + F.offsetx_top);
             wall.offsetY = static_cast<float>(F.offsety + F.offsety_top);
             wall.isBottomPegged = 1, wall.isTopPegged = 0;
@@ -132,11 +110,11 @@ void WADFile::PrecacheWalls()
             }
             Corners(wall, va, vb, flipped);
             AmberBitmap* image = LookUpEither(this, wall, F.texturetop, B.texturetop);
-            if(xAllowDoomSkyHack && mSectors[F.sector].IsCeilingSky() && mSectors[B.sector].IsCeilingSky())
+            if(xAllowDoomSkyHack && mMap.mSectors[F.sector].IsCeilingSky() && mMap.mSectors[B.sector].IsCeilingSky())
             {
                 memset(wall.textureName, 0, sizeof(wall.textureName));
-                wall.rImage = rSkyTexture;
-                image = rSkyTexture;
+                wall.rImage = mTextures.rSkyTexture;
+                image = mTextures.rSkyTexture;
                 wall.trueWidth = image ? static_cast<float>(image->GetTrueWidth()) : 0.0f;
                 wall.trueHeight = image ? static_cast<float>(image->GetTrueHeight()) : 0.0f;
             }
@@ -152,7 +130,6 @@ void WADFile::PrecacheWalls()
         if(BF != FF)
         {
             WAD_WallPoly wall;
-            wall.Initialize();
             wall.offsetX = static_cast<float>(F.offsetx + F.offsetx_bottom);
             wall.offsetY = static_cast<float>(F.offsety + F.offsety_bottom);
             AmberBitmap* image = LookUpEither(this, wall, F.texturebottom, B.texturebottom);
@@ -186,7 +163,6 @@ void WADFile::PrecacheWalls()
         // Middle wall, always tried.
         {
             WAD_WallPoly wall;
-            wall.Initialize();
             wall.offsetX = static_cast<float>(F.offsetx + F.offsetx_middle);
             wall.offsetY = static_cast<float>(F.offsety + F.offsety_middle);
             wall.isTopPegged = line.dontpegbottom ? 0 : 1;
@@ -208,14 +184,14 @@ void WADFile::PrecacheWalls()
     }
     if(!walls.empty())
     {
-        mWallPolys = static_cast<WAD_WallPoly*>(malloc(sizeof(WAD_WallPoly) * walls.size()));
-        if(mWallPolys)
+        mWalls.mWallPolys = static_cast<WAD_WallPoly*>(malloc(sizeof(WAD_WallPoly) * walls.size()));
+        if(mWalls.mWallPolys)
         {
-            for(size_t k = 0; k < walls.size(); k++) mWallPolys[k] = walls[k];
-            mWallPolysTotal = static_cast<int>(walls.size());
+            for(size_t k = 0; k < walls.size(); k++) mWalls.mWallPolys[k] = walls[k];
+            mWalls.mWallPolysTotal = static_cast<int>(walls.size());
         }
     }
-    DebugManager::Print("There are %i wall polygons total\n", mWallPolysTotal);
+    DebugManager::Print("There are %i wall polygons total\n", mWalls.mWallPolysTotal);
     DebugManager::PopPrint("[Precache Walls] Complete.\n");
 }
 
@@ -234,39 +210,43 @@ bool AppendInt(int32_t*& array, int count, int value)
 
 void WADFile::Build3DFloorInfo()
 {
-    if(!mLinedefs || !mSidedefs || !mSectors) return;
+    if(!mMap.mLinedefs || !mMap.mSidedefs || !mMap.mSectors) return;
     auto matches = [&](const WAD_FloorPoly* polygon, int i) -> int {
-        const UDMFLinedef& line = mLinedefs[i];
-        if(!line.is3DFloor || line.floorSectorTag != mSectors[polygon->sector].id) return -1;
-        if(line.sidefront < 0 || line.sidefront >= mSidedefsTotal) return -1;
-        int control = mSidedefs[line.sidefront].sector;
-        return (control >= 0 && control < mSectorsTotal) ? control : -1;
+        const UDMFLinedef& line = mMap.mLinedefs[i];
+        if(!line.is3DFloor || line.floorSectorTag != mMap.mSectors[polygon->sector].id) return -1;
+        if(line.sidefront < 0 || line.sidefront >= mMap.mSidedefsTotal) return -1;
+        int control = mMap.mSidedefs[line.sidefront].sector;
+        return (control >= 0 && control < mMap.mSectorsTotal) ? control : -1;
     };
+    // Only lines marked as 3D floors can match, in index order.
+    std::vector<int> floorLines;
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
+        if(mMap.mLinedefs[i].is3DFloor) floorLines.push_back(i);
     // Walls are added while the floor array is walked; the floors stay put.
-    for(int p = 0; p < mFloorPolysTotal && mFloorPolys; p++)
+    for(int p = 0; p < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; p++)
     {
-        WAD_FloorPoly* polygon = &mFloorPolys[p];
+        WAD_FloorPoly* polygon = &mFloors.mFloorPolys[p];
         free(polygon->floors3DSectors);
         free(polygon->floors3DLinedefs);
         polygon->floors3DSectors = nullptr;
         polygon->floors3DLinedefs = nullptr;
         polygon->floors3DTotal = 0;
-        if(polygon->sector < 0 || polygon->sector >= mSectorsTotal || mSectors[polygon->sector].id == 0) continue;
-        for(int i = 0; i < mLinedefsTotal; i++)
+        if(polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0) continue;
+        for(int i : floorLines)
         {
             int control = matches(polygon, i);
             if(control < 0) continue;
             if(!AppendInt(polygon->floors3DSectors, polygon->floors3DTotal, control)) break;
             if(!AppendInt(polygon->floors3DLinedefs, polygon->floors3DTotal, i)) break;
             polygon->floors3DTotal++;
-            BuildWallsFor3DFloors(polygon, &mLinedefs[i], &mSectors[control]);
+            BuildWallsFor3DFloors(polygon, &mMap.mLinedefs[i], &mMap.mSectors[control]);
         }
     }
-    for(int r = 0; mReferenceFloorList && r < mReferenceFloorList->GetListSize(); r++)
+    for(int r = 0; mFloors.mReferenceFloorList && r < mFloors.mReferenceFloorList->GetListSize(); r++)
     {
-        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(mReferenceFloorList->GetElementBySlot(r));
-        if(!polygon || polygon->sector < 0 || polygon->sector >= mSectorsTotal || mSectors[polygon->sector].id == 0) continue;
-        for(int i = 0; i < mLinedefsTotal; i++)
+        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(mFloors.mReferenceFloorList->GetElementBySlot(r));
+        if(!polygon || polygon->sector < 0 || polygon->sector >= mMap.mSectorsTotal || mMap.mSectors[polygon->sector].id == 0) continue;
+        for(int i : floorLines)
         {
             int control = matches(polygon, i);
             if(control < 0) continue;
@@ -281,23 +261,22 @@ void WADFile::Build3DFloorInfo()
 void WADFile::BuildWallsFor3DFloors(WAD_FloorPoly* polygon, UDMFLinedef* linedef, UDMFSector* control)
 {
     if(!polygon || !linedef || !control || !polygon->vertices) return;
-    if(linedef->sidefront < 0 || linedef->sidefront >= mSidedefsTotal) return;
-    const UDMFSidedef& side = mSidedefs[linedef->sidefront];
+    if(linedef->sidefront < 0 || linedef->sidefront >= mMap.mSidedefsTotal) return;
+    const UDMFSidedef& side = mMap.mSidedefs[linedef->sidefront];
     int n = polygon->verticesTotal;
     for(int e = 0; e < n; e++)
     {
         const UDMFVertex& a = polygon->vertices[e];
         const UDMFVertex& b = polygon->vertices[(e + 1) % n];
-        for(int i = 0; i < mLinedefsTotal; i++)
+        for(int i = 0; i < mMap.mLinedefsTotal; i++)
         {
-            const UDMFLinedef& line = mLinedefs[i];
-            if(line.v1 < 0 || line.v1 >= mVerticesTotal || line.v2 < 0 || line.v2 >= mVerticesTotal) continue;
-            const UDMFVertex& l1 = mVertices[line.v1];
-            const UDMFVertex& l2 = mVertices[line.v2];
+            const UDMFLinedef& line = mMap.mLinedefs[i];
+            if(line.v1 < 0 || line.v1 >= mMap.mVerticesTotal || line.v2 < 0 || line.v2 >= mMap.mVerticesTotal) continue;
+            const UDMFVertex& l1 = mMap.mVertices[line.v1];
+            const UDMFVertex& l2 = mMap.mVertices[line.v2];
             bool along = (l1.CompareTo(a) && l2.CompareTo(b)) || (l1.CompareTo(b) && l2.CompareTo(a));
             if(!along) continue;
             WAD_WallPoly wall;
-            wall.Initialize();
             wall.is3DFloorWall = 1;
             wall.x1 = l1.x, wall.y1 = l1.y, wall.x2 = l2.x, wall.y2 = l2.y;
             wall.top = static_cast<float>(control->heightceiling);
@@ -306,10 +285,11 @@ void WADFile::BuildWallsFor3DFloors(WAD_FloorPoly* polygon, UDMFLinedef* linedef
             wall.offsetY = static_cast<float>(side.offsety);
             LookUp(this, wall, side.texturemiddle);
             wall.sector = side.sector;
-            WAD_WallPoly* grown = static_cast<WAD_WallPoly*>(realloc(mWallPolys, sizeof(WAD_WallPoly) * static_cast<size_t>(mWallPolysTotal + 1)));
+            size_t bytes = sizeof(WAD_WallPoly) * static_cast<size_t>(mWalls.mWallPolysTotal + 1);
+            WAD_WallPoly* grown = static_cast<WAD_WallPoly*>(realloc(mWalls.mWallPolys, bytes));
             if(!grown) return;
-            mWallPolys = grown;
-            mWallPolys[mWallPolysTotal++] = wall;
+            mWalls.mWallPolys = grown;
+            mWalls.mWallPolys[mWalls.mWallPolysTotal++] = wall;
             break;
         }
     }
@@ -318,17 +298,15 @@ void WADFile::BuildWallsFor3DFloors(WAD_FloorPoly* polygon, UDMFLinedef* linedef
 // ---- Height lookups ----------------------------------------------------------------------------
 void WADFile::BuildHeightLookups()
 {
-    if(!mWorldPolygonList) return;
-    free(mHeightLookups);
-    mHeightLookups = nullptr;
-    mHeightLookupsTotal = 0;
-    int total = mWorldPolygonList->GetListSize();
+    if(!mWorld.mWorldPolygonList) return;
+    Renew(mHeights);
+    int total = mWorld.mWorldPolygonList->GetListSize();
     if(total < 1) return;
-    mHeightLookups = static_cast<WorldPolygon**>(malloc(sizeof(WorldPolygon*) * static_cast<size_t>(total)));
-    if(!mHeightLookups) return;
+    mHeights.mHeightLookups = static_cast<WorldPolygon**>(malloc(sizeof(WorldPolygon*) * static_cast<size_t>(total)));
+    if(!mHeights.mHeightLookups) return;
     for(int i = 0; i < total; i++)
     {
-        WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->GetElementBySlot(i));
+        WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->GetElementBySlot(i));
         if(!polygon || polygon->pointsTotal < 3 || !polygon->points) continue;
         // The face normal from the first three points (the polygon is planar).
         const Point3DPack& a = polygon->points[0];
@@ -340,6 +318,6 @@ void WADFile::BuildHeightLookups()
         float length = std::sqrt(nx * nx + ny * ny + nz * nz);
         if(length > 0.0f) nx /= length, ny /= length, nz /= length;
         polygon->normal.mX = nx, polygon->normal.mY = ny, polygon->normal.mZ = nz;
-        if(nz > 0.0f) mHeightLookups[mHeightLookupsTotal++] = polygon;
+        if(nz > 0.0f) mHeights.mHeightLookups[mHeights.mHeightLookupsTotal++] = polygon;
     }
 }

@@ -8,6 +8,7 @@
 #include "Managers/System/DebugManager.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -46,6 +47,19 @@ void MoveByRegion(float& x, float& y)
 }
 }
 
+// ---- The world and light records ----------------------------------------------------------------
+void WadWorld::Release()
+{
+    delete mWorldPolygonList;
+    delete mFaceCheckList;
+}
+
+void WadLighting::Release()
+{
+    for(int i = 0; i < mLightsTotal; i++) delete mLights[i];
+    free(mLights);
+}
+
 void WADFile::BuildLighting()
 {
     DebugManager::ForcePrint("Subdividing polygons...\n");
@@ -62,67 +76,84 @@ void WADFile::BuildLighting()
 
 void WADFile::ReceiveWorldPolygons(AmberLinkedList* list)
 {
-    if(list == mWorldPolygonList) return;
-    delete mWorldPolygonList;
-    mWorldPolygonList = list;
+    if(list == mWorld.mWorldPolygonList) return;
+    delete mWorld.mWorldPolygonList;
+    mWorld.mWorldPolygonList = list;
 }
 
 float WADFile::GetCorrectZ(WAD_FloorPoly* polygon, int j, bool floor)
 {
+    return CorrectZAmong(polygon, j, floor, AlignedLines(mMap));
+}
+
+std::vector<int> WADFile::AlignedLines(const WadMap& map)
+{
+    std::vector<int> lines;
+    for(int i = 0; i < map.mLinedefsTotal && map.mLinedefs; i++)
+    {
+        const UDMFLinedef& line = map.mLinedefs[i];
+        if(!line.alignFloor || line.sideback < 0 || line.sideback >= map.mSidedefsTotal) continue;
+        if(line.sidefront < 0 || line.sidefront >= map.mSidedefsTotal) continue;
+        lines.push_back(i);
+    }
+    return lines;
+}
+
+float WADFile::CorrectZAmong(WAD_FloorPoly* polygon, int j, bool floor, const std::vector<int>& aligned)
+{
     if(!polygon || !polygon->vertices || j < 0 || j >= polygon->verticesTotal) return 0.0f;
     int sector = polygon->sector;
-    if(sector < 0 || sector >= mSectorsTotal || !mSectors) return 0.0f;
+    if(sector < 0 || sector >= mMap.mSectorsTotal || !mMap.mSectors) return 0.0f;
     const UDMFVertex& vertex = polygon->vertices[j];
-    if(!floor) return vertex.hasZCeiling ? vertex.zceiling : static_cast<float>(mSectors[sector].heightceiling);
+    if(!floor) return vertex.hasZCeiling ? vertex.zceiling : static_cast<float>(mMap.mSectors[sector].heightceiling);
     if(vertex.hasZFloor) return vertex.zfloor;
-    for(int i = 0; i < mLinedefsTotal && mLinedefs; i++)
+    for(int i : aligned)
     {
-        const UDMFLinedef& line = mLinedefs[i];
-        if(!line.alignFloor || line.sideback < 0 || line.sideback >= mSidedefsTotal) continue;
-        if(line.sidefront < 0 || line.sidefront >= mSidedefsTotal) continue;
+        const UDMFLinedef& line = mMap.mLinedefs[i];
         bool touches = false;
         for(int v : {line.v1, line.v2})
-            if(v >= 0 && v < mVerticesTotal && mVertices[v].x == vertex.x && mVertices[v].y == vertex.y) touches = true;
+            if(v >= 0 && v < mMap.mVerticesTotal && mMap.mVertices[v].x == vertex.x && mMap.mVertices[v].y == vertex.y) touches = true;
         if(!touches) continue;
-        int front = mSidedefs[line.sidefront].sector;
-        int back = mSidedefs[line.sideback].sector;
-        bool frontValid = front >= 0 && front < mSectorsTotal;
-        bool backValid = back >= 0 && back < mSectorsTotal;
-        if(line.alignFloor == 1 && front == sector && backValid) return static_cast<float>(mSectors[back].heightfloor);
+        int front = mMap.mSidedefs[line.sidefront].sector;
+        int back = mMap.mSidedefs[line.sideback].sector;
+        bool frontValid = front >= 0 && front < mMap.mSectorsTotal;
+        bool backValid = back >= 0 && back < mMap.mSectorsTotal;
+        if(line.alignFloor == 1 && front == sector && backValid) return static_cast<float>(mMap.mSectors[back].heightfloor);
         if(line.alignFloor == 2 && front != sector && back == sector && frontValid)
-            return static_cast<float>(mSectors[front].heightfloor);
+            return static_cast<float>(mMap.mSectors[front].heightfloor);
     }
-    return static_cast<float>(mSectors[sector].heightfloor);
+    return static_cast<float>(mMap.mSectors[sector].heightfloor);
 }
 
 void WADFile::SubdividePolygons()
 {
-    delete mWorldPolygonList;
-    mWorldPolygonList = new AmberLinkedList(true);
+    delete mWorld.mWorldPolygonList;
+    mWorld.mWorldPolygonList = new AmberLinkedList(true);
     auto append = [this](WorldPolygon* polygon)
     {
-        if(polygon) mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
+        if(polygon) mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
     };
 
+    // The lines that align floors, in index order, for the walls and the floors.
+    const std::vector<int> aligned = AlignedLines(mMap);
+
     // Walls.
-    for(int w = 0; w < mWallPolysTotal && mWallPolys; w++)
+    for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
     {
-        const WAD_WallPoly& wall = mWallPolys[w];
+        const WAD_WallPoly& wall = mWalls.mWallPolys[w];
         if(!wall.rImage || wall.is3DFloorWall) continue;
         float t1 = wall.top, t2 = wall.top;
-        for(int i = 0; i < mLinedefsTotal && mLinedefs; i++)
+        for(int i : aligned)
         {
-            const UDMFLinedef& line = mLinedefs[i];
-            if(!line.alignFloor || line.sideback < 0 || line.sideback >= mSidedefsTotal) continue;
-            if(line.sidefront < 0 || line.sidefront >= mSidedefsTotal) continue;
-            int sideSector = line.alignFloor == 2 ? mSidedefs[line.sidefront].sector : mSidedefs[line.sideback].sector;
-            if(sideSector < 0 || sideSector >= mSectorsTotal) continue;
-            float height = static_cast<float>(mSectors[sideSector].heightfloor);
+            const UDMFLinedef& line = mMap.mLinedefs[i];
+            int sideSector = line.alignFloor == 2 ? mMap.mSidedefs[line.sidefront].sector : mMap.mSidedefs[line.sideback].sector;
+            if(sideSector < 0 || sideSector >= mMap.mSectorsTotal) continue;
+            float height = static_cast<float>(mMap.mSectors[sideSector].heightfloor);
             for(int v : {line.v1, line.v2})
             {
-                if(v < 0 || v >= mVerticesTotal) continue;
-                if(mVertices[v].x == wall.x1 && mVertices[v].y == wall.y1) t1 = height;
-                if(mVertices[v].x == wall.x2 && mVertices[v].y == wall.y2) t2 = height;
+                if(v < 0 || v >= mMap.mVerticesTotal) continue;
+                if(mMap.mVertices[v].x == wall.x1 && mMap.mVertices[v].y == wall.y1) t1 = height;
+                if(mMap.mVertices[v].x == wall.x2 && mMap.mVertices[v].y == wall.y2) t2 = height;
             }
         }
         if(t1 == wall.bottom && t2 == wall.bottom) continue;
@@ -162,13 +193,13 @@ void WADFile::SubdividePolygons()
     }
 
     // Floors, ceilings and 3D floors.
-    for(int f = 0; f < mFloorPolysTotal && mFloorPolys; f++)
+    for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
     {
-        WAD_FloorPoly* floorPoly = &mFloorPolys[f];
+        WAD_FloorPoly* floorPoly = &mFloors.mFloorPolys[f];
         int n = floorPoly->verticesTotal;
         if(n < 3 || !floorPoly->vertices) continue;
-        bool sectorValid = floorPoly->sector >= 0 && floorPoly->sector < mSectorsTotal;
-        const UDMFSector* sector = sectorValid ? &mSectors[floorPoly->sector] : nullptr;
+        bool sectorValid = floorPoly->sector >= 0 && floorPoly->sector < mMap.mSectorsTotal;
+        const UDMFSector* sector = sectorValid ? &mMap.mSectors[floorPoly->sector] : nullptr;
         auto flat = [&](AmberBitmap* image, bool reverse, bool useFloorPanning, bool fixedZ, float z)
         {
             WorldPolygon* polygon = NewWorldPolygon(n, image);
@@ -183,7 +214,7 @@ void WADFile::SubdividePolygons()
             {
                 int slot = reverse ? n - 1 - j : j;
                 const UDMFVertex& vertex = floorPoly->vertices[j];
-                float height = fixedZ ? z : GetCorrectZ(floorPoly, j, !reverse);
+                float height = fixedZ ? z : CorrectZAmong(floorPoly, j, !reverse, aligned);
                 polygon->SetPoint(slot, vertex.x, vertex.y, height);
                 polygon->SetTexCoord(slot, (vertex.x + px) / 64.0f, (vertex.y + py) / 64.0f);
             }
@@ -196,18 +227,18 @@ void WADFile::SubdividePolygons()
         for(int k = 0; k < floorPoly->floors3DTotal && floorPoly->floors3DSectors; k++)
         {
             int c = floorPoly->floors3DSectors[k];
-            if(c < 0 || c >= mSectorsTotal) continue;
-            const UDMFSector& control = mSectors[c];
+            if(c < 0 || c >= mMap.mSectorsTotal) continue;
+            const UDMFSector& control = mMap.mSectors[c];
             AmberBitmap* top = GetFlatTexture(control.textureceiling);
             AmberBitmap* bottom = GetFlatTexture(control.texturefloor);
             if(!top || !bottom) continue;
             flat(top, false, false, true, static_cast<float>(control.heightceiling));
             flat(bottom, true, true, true, static_cast<float>(control.heightfloor));
             int lineIndex = floorPoly->floors3DLinedefs ? floorPoly->floors3DLinedefs[k] : -1;
-            if(lineIndex < 0 || lineIndex >= mLinedefsTotal) continue;
-            const UDMFLinedef& line = mLinedefs[lineIndex];
-            if(line.sidefront < 0 || line.sidefront >= mSidedefsTotal) continue;
-            const UDMFSidedef& side = mSidedefs[line.sidefront];
+            if(lineIndex < 0 || lineIndex >= mMap.mLinedefsTotal) continue;
+            const UDMFLinedef& line = mMap.mLinedefs[lineIndex];
+            if(line.sidefront < 0 || line.sidefront >= mMap.mSidedefsTotal) continue;
+            const UDMFSidedef& side = mMap.mSidedefs[line.sidefront];
             AmberBitmap* image = GetWallTexture(side.texturemiddle);
             if(!image) continue;
             float cf = static_cast<float>(control.heightfloor), cc = static_cast<float>(control.heightceiling);
@@ -241,39 +272,37 @@ void WADFile::SubdividePolygons()
     }
 
     BuildEnvironmentGeometry();
-    if(mDisplayList) glDeleteLists(mDisplayList, 1);
-    mDisplayList = 0;
+    if(mDrawing.mDisplayList) glDeleteLists(mDrawing.mDisplayList, 1);
+    mDrawing.mDisplayList = 0;
 }
 
 void WADFile::ComputeNormals()
 {
-    if(!mWorldPolygonList) return;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    if(!mWorld.mWorldPolygonList) return;
+    // Each polygon's normal is taken from its own points before they move.
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
         polygon->ComputeNormal();
         polygon->ComputeDotProduct();
-    }
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
-    {
         for(int i = 0; i < polygon->pointsTotal; i++) MoveByRegion(polygon->points[i].mX, polygon->points[i].mY);
     }
-    for(int i = 0; i < mWorldSpritesTotal && mWorldSprites; i++) MoveByRegion(mWorldSprites[i].x, mWorldSprites[i].y);
+    for(int i = 0; i < mThings.mWorldSpritesTotal && mThings.mWorldSprites; i++)
+        MoveByRegion(mThings.mWorldSprites[i].x, mThings.mWorldSprites[i].y);
 }
 
 void WADFile::ComputeLights()
 {
-    if(mLightsTotal < 1 || !mLights || !mWorldPolygonList) return;
-    for(int i = 0; i < mLightsTotal; i++)
-        if(mLights[i]) mLights[i]->StoreShadowRefs(mWorldPolygonList);
+    if(mLighting.mLightsTotal < 1 || !mLighting.mLights || !mWorld.mWorldPolygonList) return;
+    for(int i = 0; i < mLighting.mLightsTotal; i++)
+        if(mLighting.mLights[i]) mLighting.mLights[i]->StoreShadowRefs(mWorld.mWorldPolygonList);
     DebugManager::ForcePrint("Building lights.\n");
     float start = GetGameTime();
 
-    int total = mWorldPolygonList->GetListSize();
+    int total = mWorld.mWorldPolygonList->GetListSize();
     int count = 0;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()), count++)
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()), count++)
     {
         if(count % 100 == 0)
             DebugManager::ForcePrint("Building lights on polygon %3i/%3i. %.1f %% complete.\n", count, total,
@@ -292,6 +321,24 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
        !polygon->lightmapPixels)
         return false;
     bool isFlat = polygon->normal.mX == 0.0f && polygon->normal.mY == 0.0f;
+    auto luxel = [&](int i, int j) {
+        Point3DPack P = polygon->GetLuxelPosition(i, j);
+        if(isFlat) P.mZ += polygon->normal.mZ * 0.5f;
+        return P;
+    };
+    // The box of the luxels, from which each light's possible shadow casters
+    // are taken once (the casters near the segments to the light).
+    Point3DPack lo = luxel(0, 0), hi = lo;
+    for(int i = 0; i < polygon->lightmapWidth; i++)
+        for(int j = 0; j < polygon->lightmapHeight; j++)
+        {
+            Point3DPack P = luxel(i, j);
+            lo.Set(std::min(lo.mX, P.mX), std::min(lo.mY, P.mY), std::min(lo.mZ, P.mZ));
+            hi.Set(std::max(hi.mX, P.mX), std::max(hi.mY, P.mY), std::max(hi.mZ, P.mZ));
+        }
+    std::vector<std::vector<WorldLight::Caster>> casters(static_cast<size_t>(std::max(mLighting.mLightsTotal, 0)));
+    std::vector<float> margins(casters.size(), 0.0f);
+    std::vector<char> castersTaken(casters.size(), 0);
     for(int i = 0; i < polygon->lightmapWidth; i++)
     {
         for(int j = 0; j < polygon->lightmapHeight; j++)
@@ -308,9 +355,9 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
                            static_cast<float>(j) / polygon->lightmapHeight, d);
             }
             if(isFlat) P.mZ += polygon->normal.mZ * 0.5f;
-            for(int l = 0; l < mLightsTotal; l++)
+            for(int l = 0; l < mLighting.mLightsTotal; l++)
             {
-                WorldLight* light = mLights[l];
+                WorldLight* light = mLighting.mLights[l];
                 if(!light) continue;
                 Point3DPack position = light->GetPosition();
                 bool back = false;
@@ -328,9 +375,22 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
                     polygon->AddLightmap(i, j, static_cast<int>(fminf(intensity, 1000.0f)));
                     continue;
                 }
-                rCurrentShadowCasterList = light->GetShadowCasterList();
-                bool hit = DoesLineCrossFace(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, polygon);
-                rCurrentShadowCasterList = nullptr;
+                if(!castersTaken[l]) light->CastersNear(lo, hi, casters[l], margins[l]), castersTaken[l] = 1;
+                // The segment's box: a caster whose box it misses cannot be crossed.
+                const float from[3] = {std::min(P.mX, position.mX), std::min(P.mY, position.mY), std::min(P.mZ, position.mZ)};
+                const float to[3] = {std::max(P.mX, position.mX), std::max(P.mY, position.mY), std::max(P.mZ, position.mZ)};
+                bool boxed = margins[l] == margins[l];
+                bool hit = false;
+                for(const WorldLight::Caster& entry : casters[l])
+                {
+                    WorldPolygon* caster = entry.polygon;
+                    if(caster == polygon || (boxed && !entry.MayMeet(from, to, margins[l]))) continue;
+                    float x, y, z;
+                    if(DoesSegmentIntersectPolygon(P.mX, P.mY, P.mZ, position.mX, position.mY, position.mZ, caster, x, y, z) != 1) continue;
+                    if(!caster->IsPointInPolygon(x, y, z)) continue;
+                    hit = true;
+                    break;
+                }
                 float amount = intensity;
                 if(hit)
                 {
@@ -348,15 +408,15 @@ bool WADFile::LightPolygon(WorldPolygon* polygon)
 
 bool WADFile::DoesLineCrossFace(float x1, float y1, float z1, float x2, float y2, float z2, WorldPolygon* skip)
 {
-    if(!rCurrentShadowCasterList) return false;
-    for(WorldPolygon* caster = static_cast<WorldPolygon*>(rCurrentShadowCasterList->PushIterator()); caster;
-        caster = static_cast<WorldPolygon*>(rCurrentShadowCasterList->AutoIterate()))
+    if(!mLighting.rCurrentShadowCasterList) return false;
+    for(WorldPolygon* caster = static_cast<WorldPolygon*>(mLighting.rCurrentShadowCasterList->PushIterator()); caster;
+        caster = static_cast<WorldPolygon*>(mLighting.rCurrentShadowCasterList->AutoIterate()))
     {
         if(caster == skip) continue;
         float x, y, z;
         if(DoesSegmentIntersectPolygon(x1, y1, z1, x2, y2, z2, caster, x, y, z) != 1) continue;
         if(!caster->IsPointInPolygon(x, y, z)) continue;
-        rCurrentShadowCasterList->PopIterator();
+        mLighting.rCurrentShadowCasterList->PopIterator();
         return true;
     }
     return false;

@@ -1,7 +1,7 @@
 // Polygon cutting: sector outlines are cleaned of collinear corners, turned
 // counter-clockwise and clipped into triangles, sharpest ear first, until a
-// convex piece of at most four corners is left. Also the two segment tests.
-#include "Classes/World/AdventureLevel/RayCollisionGeometry.h"
+// convex piece of at most four corners is left. The two segment tests are
+// those of Macros/Geometry.
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/System/DebugManager.h"
@@ -69,145 +69,14 @@ double WADFile::AreaOfRing(const Ring& ring)
 int WADFile::get_line_intersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                                    float* outX, float* outY)
 {
-    float s1x = x2 - x1, s1y = y2 - y1;
-    float s2x = x4 - x3, s2y = y4 - y3;
-    float d = s1x * s2y - s2x * s1y;
-    if(d == 0.0f) return 2;
-    bool pos = d > 0.0f;
-    float ux = x1 - x3, uy = y1 - y3;
-    float s = s1x * uy - s1y * ux;
-    float t = s2x * uy - s2y * ux;
-    if((s < 0.0f) == pos || (t < 0.0f) == pos || (s > d) == pos || (t > d) == pos) return 0;
-    float k = t / d;
-    if(outX) *outX = x1 + k * s1x;
-    if(outY) *outY = y1 + k * s1y;
-    return 1;
+    return CrossSegments(x1, y1, x2, y2, x3, y3, x4, y4, outX, outY);
 }
 
-namespace
-{
-constexpr float kPi = 3.1415925f;
-constexpr float kTwoPi = 6.283185f;
-
-void Write(float* outX, float* outY, float x, float y)
-{
-    if(outX) *outX = x;
-    if(outY) *outY = y;
-}
-
-// Folds a direction onto a line's orientation, 0 to pi.
-float FoldToLine(float a)
-{
-    if(a < 0.0f) a += kTwoPi;
-    if(a > kPi - RayCollisionGeometry::cxAngleTolerance) a -= kPi;
-    return a;
-}
-
-bool SameLineOrientation(float a, float b)
-{
-    float diff = std::fabs(FoldToLine(a) - FoldToLine(b));
-    if(diff > kPi * 0.5f) diff = kPi - diff;
-    return diff < RayCollisionGeometry::cxAngleTolerance;
-}
-
-// Position of p along a-b as a fraction of its length (a-b not zero-length).
-float Project(float ax, float ay, float bx, float by, float px, float py)
-{
-    float dx = bx - ax;
-    float dy = by - ay;
-    return ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
-}
-}
-
-// The tolerant segment test, shared by the world builder and the adventure
-// level's ray collision: touching ends (with a small angle tolerance) and
-// collinear overlaps count as meeting.
+// The tolerant test also serves the adventure level's ray collision.
 int WADFile::GetLineIntersection(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                                  float* outX, float* outY)
 {
-    const float s1x = x2 - x1;
-    const float s1y = y2 - y1;
-    const float s2x = x4 - x3;
-    const float s2y = y4 - y3;
-    float d = s1x * s2y - s2x * s1y;
-
-    if(d == 0.0f)
-    {
-        // A zero-length segment meets the other where it lies on it.
-        if(s1x == 0.0f && s1y == 0.0f)
-        {
-            if(!RayCollisionGeometry::IsPointOnSegment(x3, y3, x4, y4, x1, y1)) return 0;
-            Write(outX, outY, x1, y1);
-            return 1;
-        }
-        if(s2x == 0.0f && s2y == 0.0f)
-        {
-            if(!RayCollisionGeometry::IsPointOnSegment(x1, y1, x2, y2, x3, y3)) return 0;
-            Write(outX, outY, x3, y3);
-            return 1;
-        }
-
-        // Parallel: they meet only when they lie on one line and overlap.
-        float a1 = std::atan2(s1y, s1x);
-        float a2 = (x3 == x1 && y3 == y1) ? std::atan2(y4 - y1, x4 - x1) : std::atan2(y3 - y1, x3 - x1);
-        if(!(x3 == x1 && y3 == y1 && x4 == x1 && y4 == y1) && !SameLineOrientation(a1, a2)) return 0;
-
-        // The overlap's point nearest to end 1: end 1 itself when it lies on
-        // 3-4, else the nearer end of 3-4 that lies on 1-2.
-        if(Project(x3, y3, x4, y4, x1, y1) >= 0.0f && Project(x3, y3, x4, y4, x1, y1) <= 1.0f)
-        {
-            Write(outX, outY, x1, y1);
-            return 2;
-        }
-        float t3 = Project(x1, y1, x2, y2, x3, y3);
-        float t4 = Project(x1, y1, x2, y2, x4, y4);
-        bool on3 = t3 >= 0.0f && t3 <= 1.0f;
-        bool on4 = t4 >= 0.0f && t4 <= 1.0f;
-        if(!on3 && !on4) return 0;
-        if(on3 && (!on4 || t3 <= t4)) Write(outX, outY, x3, y3);
-        else Write(outX, outY, x4, y4);
-        return 2;
-    }
-
-    // End points first, so that touching ends meet whatever rounding does
-    // to the crossing test.
-    if(RayCollisionGeometry::IsPointOnSegment(x1, y1, x2, y2, x3, y3))
-    {
-        Write(outX, outY, x3, y3);
-        return 1;
-    }
-    if(RayCollisionGeometry::IsPointOnSegment(x1, y1, x2, y2, x4, y4))
-    {
-        Write(outX, outY, x4, y4);
-        return 1;
-    }
-    if(RayCollisionGeometry::IsPointOnSegment(x3, y3, x4, y4, x1, y1))
-    {
-        Write(outX, outY, x1, y1);
-        return 1;
-    }
-    if(RayCollisionGeometry::IsPointOnSegment(x3, y3, x4, y4, x2, y2))
-    {
-        Write(outX, outY, x2, y2);
-        return 1;
-    }
-
-    // The crossing: both parameters within 0 to 1, ends included, for
-    // either sign of the determinant.
-    const float ux = x1 - x3;
-    const float uy = y1 - y3;
-    float s = s1x * uy - s1y * ux;
-    float t = s2x * uy - s2y * ux;
-    if(d < 0.0f)
-    {
-        d = -d;
-        s = -s;
-        t = -t;
-    }
-    if(!(s >= 0.0f && s <= d && t >= 0.0f && t <= d)) return 0;
-    float f = t / d;
-    Write(outX, outY, x1 + f * s1x, y1 + f * s1y);
-    return 1;
+    return MeetSegments(x1, y1, x2, y2, x3, y3, x4, y4, outX, outY);
 }
 
 bool WADFile::DoesLineCrossAnyOther(float x1, float y1, float x2, float y2, const Ring& ring)

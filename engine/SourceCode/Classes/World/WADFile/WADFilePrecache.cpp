@@ -13,14 +13,9 @@
 #include <cstdlib>
 #include <vector>
 #include <cstring>
+#include <unordered_map>
 
 // ---- WAD_FloorPoly -----------------------------------------------------------------------------
-void WAD_FloorPoly::Initialize()
-{
-    memset(this, 0, sizeof(*this));
-    sector = -1;
-}
-
 void WAD_FloorPoly::AllocVertices(int count)
 {
     verticesTotal = 0;
@@ -93,7 +88,9 @@ void WAD_FloorPoly::DeleteThis(void* block)
 }
 
 // ---- The precache arrays -----------------------------------------------------------------------
-void WADFile::ClearPrecache()
+AmberLinkedList* WadFloors::NewReferenceList() { return new AmberLinkedList(true); }
+
+void WadFloors::ReleasePieces()
 {
     for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
     {
@@ -106,62 +103,151 @@ void WADFile::ClearPrecache()
     free(mFloorPolys);
     mFloorPolys = nullptr;
     mFloorPolysTotal = 0;
-    free(mWallPolys);
-    mWallPolys = nullptr;
-    mWallPolysTotal = 0;
     mIsPrecached = 0;
+    mPieceGrid.Clear();
 }
 
+void WadFloors::Release()
+{
+    ReleasePieces();
+    delete mReferenceFloorList;
+    mReferences = ReferenceFloors{};
+}
+
+void WADFile::ClearPrecache()
+{
+    mFloors.ReleasePieces();
+    Renew(mWalls);
+}
 
 // ---- Point search ------------------------------------------------------------------------------
 namespace
 {
-bool FloorContains(const WAD_FloorPoly* polygon, float x, float y)
+bool FloorContains(const WAD_FloorPoly* polygon, float x, float y) { return FloorGrid::Contains(polygon, x, y); }
+
+// Of the polygons that hold the point and hold none of their internal
+// polygons that do, the only one, or the first that is not a hole of its
+// enclosing polygon's sector.
+template <typename Matches>
+WAD_FloorPoly* ChooseMatch(const Matches& matches)
 {
-    if(!polygon || !polygon->vertices || polygon->verticesTotal < 1) return false;
-    bool inside = false;
-    int n = polygon->verticesTotal;
-    for(int i = 0; i < n; i++)
-    {
-        const UDMFVertex& a = polygon->vertices[i];
-        const UDMFVertex& b = polygon->vertices[(i + 1) % n];
-        if((a.y > y) != (b.y > y))
-        {
-            float crossX = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if(x < crossX) inside = !inside;
-        }
-    }
-    return inside;
+    if(matches.empty()) return nullptr;
+    if(matches.size() == 1) return matches.front();
+    for(WAD_FloorPoly* polygon : matches)
+        if(!polygon->rEnclosingPolygon || polygon->rEnclosingPolygon->sector != polygon->sector) return polygon;
+    return nullptr;
+}
+
+std::vector<WAD_FloorPoly*> ListToVector(AmberLinkedList* list)
+{
+    std::vector<WAD_FloorPoly*> out;
+    if(!list) return out;
+    out.reserve(static_cast<size_t>(list->GetListSize()));
+    for(void* p = list->PushIterator(); p; p = list->AutoIterate()) out.push_back(static_cast<WAD_FloorPoly*>(p));
+    return out;
 }
 }
 
 WAD_FloorPoly* WADFile::FindContainingFloorPoly(float x, float y, AmberLinkedList* list, bool subCall)
 {
     if(!list || list->GetListSize() < 1) return nullptr;
-    AmberLinkedList matches(false);
-    for(int i = 0; i < list->GetListSize(); i++)
+    std::vector<WAD_FloorPoly*> matches;
+    for(void* p = list->PushIterator(); p; p = list->AutoIterate())
     {
-        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(list->GetElementBySlot(i));
+        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(p);
         if(!FloorContains(polygon, x, y)) continue;
-        if(subCall) return polygon;
+        if(subCall)
+        {
+            list->PopIterator();
+            return polygon;
+        }
         if(FindContainingFloorPoly(x, y, polygon->internalPolygons, true)) continue;
-        matches.AddElementAsTail("X", polygon);
+        matches.push_back(polygon);
     }
-    if(matches.GetListSize() == 0) return nullptr;
-    if(matches.GetListSize() == 1) return static_cast<WAD_FloorPoly*>(matches.GetHead());
-    for(int i = 0; i < matches.GetListSize(); i++)
-    {
-        WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(matches.GetElementBySlot(i));
-        if(!polygon->rEnclosingPolygon || polygon->rEnclosingPolygon->sector != polygon->sector) return polygon;
-    }
-    return nullptr;
+    return ChooseMatch(matches);
 }
 
 WAD_FloorPoly* WADFile::FindContainingFloorPoly(float x, float y)
 {
-    for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
-        if(FloorContains(&mFloorPolys[i], x, y)) return &mFloorPolys[i];
+    const FloorGrid& grid = mFloors.mPieceGrid;
+    if(grid.IsBuilt() && static_cast<int>(grid.Polygons().size()) == mFloors.mFloorPolysTotal &&
+       (mFloors.mFloorPolysTotal == 0 || grid.Polygons().front() == mFloors.mFloorPolys))
+    {
+        int found = grid.FirstWhere(x, y, [&](int i) { return grid.Holds(i, x, y); });
+        return found < 0 ? nullptr : grid.Polygons()[found];
+    }
+    for(int i = 0; i < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; i++)
+        if(FloorContains(&mFloors.mFloorPolys[i], x, y)) return &mFloors.mFloorPolys[i];
     return nullptr;
+}
+
+WAD_FloorPoly* WADFile::FindReferenceFloor(float x, float y)
+{
+    AmberLinkedList* list = mFloors.mReferenceFloorList;
+    if(mFloors.mReferences.Indexes(list)) return mFloors.mReferences.Find(x, y);
+    return FindContainingFloorPoly(x, y, list, false);
+}
+
+// ---- The reference index -----------------------------------------------------------------------
+void ReferenceFloors::Build(AmberLinkedList* list)
+{
+    *this = ReferenceFloors{};
+    std::vector<WAD_FloorPoly*> polygons = ListToVector(list);
+    std::unordered_map<const WAD_FloorPoly*, int> slots;
+    for(size_t i = 0; i < polygons.size(); i++) slots.emplace(polygons[i], static_cast<int>(i));
+    mInner.resize(polygons.size());
+    mForeign.resize(polygons.size());
+    for(size_t i = 0; i < polygons.size(); i++)
+    {
+        for(WAD_FloorPoly* inner : ListToVector(polygons[i]->internalPolygons))
+        {
+            auto found = slots.find(inner);
+            if(found != slots.end()) mInner[i].push_back(found->second);
+            else mForeign[i].push_back(inner);
+        }
+        std::sort(mInner[i].begin(), mInner[i].end());
+    }
+    mGrid.Build(std::move(polygons));
+}
+
+bool ReferenceFloors::Indexes(AmberLinkedList* list) const
+{
+    if(!mGrid.IsBuilt() || !list) return false;
+    const std::vector<WAD_FloorPoly*>& polygons = mGrid.Polygons();
+    if(static_cast<int>(polygons.size()) != list->GetListSize()) return false;
+    return polygons.empty() || (polygons.front() == list->GetHead() && polygons.back() == list->GetTail());
+}
+
+WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
+{
+    // Every polygon holding the point, in list order; an internal polygon
+    // that holds it is one of these unless it is not on the list.
+    const std::vector<WAD_FloorPoly*>& polygons = mGrid.Polygons();
+    mScratch.clear();
+    mGrid.FirstWhere(x, y, [&](int i) {
+        if(mGrid.Holds(i, x, y)) mScratch.push_back(i);
+        return false;
+    });
+    // ChooseMatch without gathering the matches: their count, the first, and
+    // the first that is not a hole of its enclosing polygon's sector.
+    int matches = 0;
+    WAD_FloorPoly* first = nullptr;
+    WAD_FloorPoly* firstNotHole = nullptr;
+    for(int i : mScratch)
+    {
+        bool innerHolds = false;
+        for(int j : mScratch)
+            if(std::binary_search(mInner[i].begin(), mInner[i].end(), j)) innerHolds = true;
+        for(WAD_FloorPoly* foreign : mForeign[i])
+            if(FloorContains(foreign, x, y)) innerHolds = true;
+        if(innerHolds) continue;
+        WAD_FloorPoly* polygon = polygons[i];
+        if(matches++ == 0) first = polygon;
+        if(!firstNotHole && (!polygon->rEnclosingPolygon || polygon->rEnclosingPolygon->sector != polygon->sector))
+            firstNotHole = polygon;
+    }
+    if(matches == 0) return nullptr;
+    return matches == 1 ? first : firstNotHole;
 }
 
 // ---- The sector scan ---------------------------------------------------------------------------
@@ -194,12 +280,52 @@ double PolygonArea(const WAD_FloorPoly* polygon)
     return WADFile::AreaOfRing(ring);
 }
 
+// The corners' box of a scanned outline with its area, taken once per build.
+struct Outline
+{
+    WAD_FloorPoly* polygon;
+    double area;
+    bool finite;
+    float x0, y0, x1, y1;
+};
+
+Outline OutlineOf(WAD_FloorPoly* polygon)
+{
+    Outline o{polygon, PolygonArea(polygon), false, 0.0f, 0.0f, 0.0f, 0.0f};
+    if(!polygon || !polygon->vertices || polygon->verticesTotal < 1) return o;
+    o.finite = true;
+    o.x0 = o.x1 = polygon->vertices[0].x;
+    o.y0 = o.y1 = polygon->vertices[0].y;
+    for(int i = 0; i < polygon->verticesTotal; i++)
+    {
+        const UDMFVertex& v = polygon->vertices[i];
+        if(!std::isfinite(v.x) || !std::isfinite(v.y)) o.finite = false;
+        o.x0 = std::min(o.x0, v.x), o.x1 = std::max(o.x1, v.x);
+        o.y0 = std::min(o.y0, v.y), o.y1 = std::max(o.y1, v.y);
+    }
+    return o;
+}
+
+// False only when the inner outline's corners cannot all lie inside or on
+// the outer one: some corner is outside the outer box by more than the
+// touching distance and the crossing rule's rounding.
+bool MayLieWithin(const Outline& inner, const Outline& outer)
+{
+    if(!inner.finite || !outer.finite) return true;
+    float size = std::max(std::max(std::fabs(outer.x0), std::fabs(outer.x1)), std::max(std::fabs(outer.y0), std::fabs(outer.y1)));
+    float m = 1.0f + size * 1.0e-5f;
+    return inner.x0 >= outer.x0 - m && inner.x1 <= outer.x1 + m && inner.y0 >= outer.y0 - m && inner.y1 <= outer.y1 + m;
+}
+
 // True when every corner and edge midpoint of the inner polygon lies inside
 // or on the outer one and the inner one is smaller.
-bool LiesWithin(const WAD_FloorPoly* inner, const WAD_FloorPoly* outer)
+bool LiesWithin(const Outline& innerOutline, const Outline& outerOutline)
 {
+    const WAD_FloorPoly* inner = innerOutline.polygon;
+    const WAD_FloorPoly* outer = outerOutline.polygon;
     if(!inner || !outer || inner == outer || !inner->vertices || !outer->vertices) return false;
-    if(!(PolygonArea(inner) < PolygonArea(outer))) return false;
+    if(!(innerOutline.area < outerOutline.area)) return false;
+    if(!MayLieWithin(innerOutline, outerOutline)) return false;
     int n = inner->verticesTotal;
     bool strictly = false;
     for(int i = 0; i < n; i++)
@@ -216,24 +342,61 @@ bool LiesWithin(const WAD_FloorPoly* inner, const WAD_FloorPoly* outer)
 
 int WADFile::GetConnectingLinedef(int vertex, int current, int previous, int sector, const int* involvement)
 {
-    if(!ValidIndex(vertex, mVerticesTotal) || !ValidIndex(current, mLinedefsTotal)) return -1;
-    if(!ValidIndex(sector, mSectorsTotal) || !involvement) return -1;
-    for(int i = 0; i < mLinedefsTotal; i++)
+    if(!ValidIndex(vertex, mMap.mVerticesTotal) || !ValidIndex(current, mMap.mLinedefsTotal)) return -1;
+    if(!ValidIndex(sector, mMap.mSectorsTotal) || !involvement) return -1;
+    auto connects = [&](int i) {
+        if(i == current || i == previous || involvement[i] == 0) return false;
+        const UDMFLinedef& line = mMap.mLinedefs[i];
+        if(line.v1 != vertex && line.v2 != vertex) return false;
+        bool front = ValidIndex(line.sidefront, mMap.mSidedefsTotal) && mMap.mSidedefs[line.sidefront].sector == sector;
+        bool back = ValidIndex(line.sideback, mMap.mSidedefsTotal) && mMap.mSidedefs[line.sideback].sector == sector;
+        return front || back;
+    };
+    // The lines at each vertex, in index order, while the floor build runs.
+    const LinesAtVertex& at = mFloors.mLinesAtVertex;
+    if(at.Indexes(mMap))
     {
-        if(i == current || i == previous || involvement[i] == 0) continue;
-        const UDMFLinedef& line = mLinedefs[i];
-        if(line.v1 != vertex && line.v2 != vertex) continue;
-        bool front = ValidIndex(line.sidefront, mSidedefsTotal) && mSidedefs[line.sidefront].sector == sector;
-        bool back = ValidIndex(line.sideback, mSidedefsTotal) && mSidedefs[line.sideback].sector == sector;
-        if(front || back) return i;
+        for(int k = at.mStarts[vertex]; k < at.mStarts[vertex + 1]; k++)
+            if(connects(at.mLines[k])) return at.mLines[k];
+        return -1;
     }
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
+        if(connects(i)) return i;
     return -1;
+}
+
+void LinesAtVertex::Build(const WadMap& map)
+{
+    *this = LinesAtVertex{};
+    rLinedefs = map.mLinedefs;
+    mLinedefsTotal = map.mLinedefsTotal;
+    mVerticesTotal = map.mVerticesTotal;
+    std::vector<int> counts(static_cast<size_t>(mVerticesTotal) + 1, 0);
+    auto each = [&](auto fn) {
+        for(int i = 0; i < mLinedefsTotal; i++)
+        {
+            const UDMFLinedef& line = map.mLinedefs[i];
+            if(ValidIndex(line.v1, mVerticesTotal)) fn(line.v1, i);
+            if(line.v2 != line.v1 && ValidIndex(line.v2, mVerticesTotal)) fn(line.v2, i);
+        }
+    };
+    each([&](int v, int) { counts[v]++; });
+    mStarts.assign(counts.size(), 0);
+    for(size_t v = 1; v < counts.size(); v++) mStarts[v] = mStarts[v - 1] + counts[v - 1];
+    mLines.assign(static_cast<size_t>(mStarts.back()), 0);
+    std::vector<int> fill(mStarts.begin(), mStarts.end() - 1);
+    each([&](int v, int i) { mLines[fill[v]++] = i; });
+}
+
+bool LinesAtVertex::Indexes(const WadMap& map) const
+{
+    return rLinedefs && rLinedefs == map.mLinedefs && mLinedefsTotal == map.mLinedefsTotal && mVerticesTotal == map.mVerticesTotal;
 }
 
 WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* involvement)
 {
-    if(!ValidIndex(start, mLinedefsTotal) || sector < 0 || !involvement) return nullptr;
-    if(!ValidIndex(sector, mSectorsTotal)) return nullptr;
+    if(!ValidIndex(start, mMap.mLinedefsTotal) || sector < 0 || !involvement) return nullptr;
+    if(!ValidIndex(sector, mMap.mSectorsTotal)) return nullptr;
     DebugManager::Print("Scanning linedef polygon, start at %i\n", start);
 
     std::vector<int> chain{start};
@@ -241,9 +404,9 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
     int previous = -1;
     bool closed = false;
     // Every step uses up one side of one linedef, so the walk is bounded.
-    for(int guard = 0; guard <= 2 * mLinedefsTotal + 1; guard++)
+    for(int guard = 0; guard <= 2 * mMap.mLinedefsTotal + 1; guard++)
     {
-        const UDMFLinedef& line = mLinedefs[current];
+        const UDMFLinedef& line = mMap.mLinedefs[current];
         int next = GetConnectingLinedef(line.v1, current, previous, sector, involvement);
         if(next == -1) next = GetConnectingLinedef(line.v2, current, previous, sector, involvement);
         if(next == start)
@@ -256,10 +419,10 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
         previous = current;
         current = next;
         involvement[current]--;
-        UDMFLinedef& taken = mLinedefs[current];
+        UDMFLinedef& taken = mMap.mLinedefs[current];
         DebugManager::Print(" Next line is %i, sharing vertex %i, inv %i.\n", current, taken.v1, involvement[current]);
-        if(ValidIndex(taken.sidefront, mSidedefsTotal) && mSidedefs[taken.sidefront].sector == sector) taken.sidefront = -1;
-        if(ValidIndex(taken.sideback, mSidedefsTotal) && mSidedefs[taken.sideback].sector == sector) taken.sideback = -1;
+        if(ValidIndex(taken.sidefront, mMap.mSidedefsTotal) && mMap.mSidedefs[taken.sidefront].sector == sector) taken.sidefront = -1;
+        if(ValidIndex(taken.sideback, mMap.mSidedefsTotal) && mMap.mSidedefs[taken.sideback].sector == sector) taken.sideback = -1;
         chain.push_back(current);
     }
     if(!closed)
@@ -269,10 +432,10 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
     }
 
     // Vertex indices around the ring; the last repeats the first.
-    std::vector<int> indices{mLinedefs[start].v1, mLinedefs[start].v2};
+    std::vector<int> indices{mMap.mLinedefs[start].v1, mMap.mLinedefs[start].v2};
     for(size_t k = 1; k < chain.size(); k++)
     {
-        const UDMFLinedef& line = mLinedefs[chain[k]];
+        const UDMFLinedef& line = mMap.mLinedefs[chain[k]];
         int last = indices.back();
         if(k == 1 && line.v1 != last && line.v2 != last) std::swap(indices[0], indices[1]), last = indices.back();
         if(line.v1 == last) indices.push_back(line.v2);
@@ -293,7 +456,7 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
         WAD_FloorPoly::DeleteThis(polygon);
         return nullptr;
     }
-    for(size_t k = 0; k < indices.size(); k++) polygon->vertices[k] = mVertices[indices[k]];
+    for(size_t k = 0; k < indices.size(); k++) polygon->vertices[k] = mMap.mVertices[indices[k]];
 
     // An outline that covers nothing (repeated or collinear corners only) is no floor.
     Ring ring;
@@ -306,7 +469,7 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
         return nullptr;
     }
 
-    const UDMFSector& data = mSectors[sector];
+    const UDMFSector& data = mMap.mSectors[sector];
     polygon->polygonNumber = number;
     polygon->sector = sector;
     polygon->heightFloor = static_cast<int16_t>(data.heightfloor);
@@ -322,64 +485,112 @@ WAD_FloorPoly* WADFile::ScanPolygon(int number, int start, int sector, int* invo
     return polygon;
 }
 
-void WADFile::CheckInternalPolygons(WAD_FloorPoly* polygon, AmberLinkedList* list)
+namespace
 {
-    // Records which scanned outlines lie inside this one (holes and islands),
-    // so a room with a pillar is not floored across the pillar.
-    if(!polygon || !list) return;
-    for(int i = 0; i < list->GetListSize(); i++)
+// The outlines with their boxes' left edges sorted, to find those that may
+// lie within a box without testing them all.
+struct OutlineSet
+{
+    std::vector<Outline> outlines;
+    std::vector<int> byLeft;   // finite outlines, by x0
+    std::vector<int> unbound;  // outlines with corners that are not finite numbers
+
+    explicit OutlineSet(const std::vector<WAD_FloorPoly*>& polygons)
     {
-        WAD_FloorPoly* other = static_cast<WAD_FloorPoly*>(list->GetElementBySlot(i));
-        if(!LiesWithin(other, polygon)) continue;
+        outlines.reserve(polygons.size());
+        for(WAD_FloorPoly* polygon : polygons) outlines.push_back(OutlineOf(polygon));
+        for(int i = 0; i < static_cast<int>(outlines.size()); i++) (outlines[i].finite ? byLeft : unbound).push_back(i);
+        std::stable_sort(byLeft.begin(), byLeft.end(), [&](int a, int b) { return outlines[a].x0 < outlines[b].x0; });
+    }
+
+    // In index order, every outline that may lie within the outer one.
+    std::vector<int> MayLieWithin(const Outline& outer) const
+    {
+        std::vector<int> found = unbound;
+        if(!outer.finite)
+        {
+            found.insert(found.end(), byLeft.begin(), byLeft.end());
+            std::sort(found.begin(), found.end());
+            return found;
+        }
+        float size = std::max(std::max(std::fabs(outer.x0), std::fabs(outer.x1)), std::max(std::fabs(outer.y0), std::fabs(outer.y1)));
+        float m = 1.0f + size * 1.0e-5f;
+        auto first = std::lower_bound(byLeft.begin(), byLeft.end(), outer.x0 - m,
+                                      [&](int i, float x) { return outlines[i].x0 < x; });
+        for(auto it = first; it != byLeft.end() && outlines[*it].x0 <= outer.x1 + m; ++it)
+            if(::MayLieWithin(outlines[*it], outer)) found.push_back(*it);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+// Records which of the outlines lie inside this one (holes and islands), so
+// a room with a pillar is not floored across the pillar.
+void RecordInternalPolygons(const Outline& outer, const OutlineSet& set)
+{
+    WAD_FloorPoly* polygon = outer.polygon;
+    for(int i : set.MayLieWithin(outer))
+    {
+        const Outline& candidate = set.outlines[i];
+        WAD_FloorPoly* other = candidate.polygon;
+        if(!LiesWithin(candidate, outer)) continue;
         if(!polygon->internalPolygons) polygon->internalPolygons = new AmberLinkedList(false);
         polygon->internalPolygons->AddElementAsTail("X", other);
-        if(!other->rEnclosingPolygon || PolygonArea(other->rEnclosingPolygon) > PolygonArea(polygon))
-            other->rEnclosingPolygon = polygon;
+        if(!other->rEnclosingPolygon || PolygonArea(other->rEnclosingPolygon) > outer.area) other->rEnclosingPolygon = polygon;
     }
+}
+}
+
+void WADFile::CheckInternalPolygons(WAD_FloorPoly* polygon, AmberLinkedList* list)
+{
+    if(!polygon || !list) return;
+    RecordInternalPolygons(OutlineOf(polygon), OutlineSet(ListToVector(list)));
 }
 
 void WADFile::PrecacheFloors()
 {
     DebugManager::PushPrint(false, "[Precache Floor Polys] Begin with %i linedefs, %i sidedefs, %i sectors.\n",
-                            mLinedefsTotal, mSidedefsTotal, mSectorsTotal);
-    if(!mReferenceFloorList) mReferenceFloorList = new AmberLinkedList(true);
-    mReferenceFloorList->ClearList();
-    if(mLinedefsTotal < 1 || !mLinedefs || !mVertices || !mSidedefs || !mSectors)
+                            mMap.mLinedefsTotal, mMap.mSidedefsTotal, mMap.mSectorsTotal);
+    if(!mFloors.mReferenceFloorList) mFloors.mReferenceFloorList = new AmberLinkedList(true);
+    mFloors.mReferenceFloorList->ClearList();
+    mFloors.mReferences = ReferenceFloors{};
+    if(mMap.mLinedefsTotal < 1 || !mMap.mLinedefs || !mMap.mVertices || !mMap.mSidedefs || !mMap.mSectors)
     {
         DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
         return;
     }
 
     // 1. Involvement: how many sides of each line still bound a sector.
-    std::vector<int> involvement(static_cast<size_t>(mLinedefsTotal), 0);
-    for(int i = 0; i < mLinedefsTotal; i++)
+    std::vector<int> involvement(static_cast<size_t>(mMap.mLinedefsTotal), 0);
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
     {
-        const UDMFLinedef& line = mLinedefs[i];
-        if(!ValidIndex(line.v1, mVerticesTotal) || !ValidIndex(line.v2, mVerticesTotal)) continue;
-        if(line.v1 == line.v2 || mVertices[line.v1].CompareTo(mVertices[line.v2]))
+        const UDMFLinedef& line = mMap.mLinedefs[i];
+        if(!ValidIndex(line.v1, mMap.mVerticesTotal) || !ValidIndex(line.v2, mMap.mVerticesTotal)) continue;
+        if(line.v1 == line.v2 || mMap.mVertices[line.v1].CompareTo(mMap.mVertices[line.v2]))
         {
             DebugManager::ForcePrint("Warning: Linedef %i has no length and bounds nothing.\n", i);
             continue;
         }
-        bool hasFront = ValidIndex(line.sidefront, mSidedefsTotal);
-        bool hasBack = ValidIndex(line.sideback, mSidedefsTotal);
+        bool hasFront = ValidIndex(line.sidefront, mMap.mSidedefsTotal);
+        bool hasBack = ValidIndex(line.sideback, mMap.mSidedefsTotal);
         involvement[i] = hasBack ? 2 : 1;
-        if(hasFront && hasBack && mSidedefs[line.sidefront].sector == mSidedefs[line.sideback].sector) involvement[i] = 0;
+        if(hasFront && hasBack && mMap.mSidedefs[line.sidefront].sector == mMap.mSidedefs[line.sideback].sector) involvement[i] = 0;
     }
 
     // 2. Scan every sector side of every line.
+    mFloors.mLinesAtVertex.Build(mMap);
     AmberLinkedList scanList(false);
     int count = 0;
-    for(int i = 0; i < mLinedefsTotal; i++)
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
     {
         if(involvement[i] == 0) continue;
-        int front = ValidIndex(mLinedefs[i].sidefront, mSidedefsTotal) ? mSidedefs[mLinedefs[i].sidefront].sector : -1;
+        int front = ValidIndex(mMap.mLinedefs[i].sidefront, mMap.mSidedefsTotal) ? mMap.mSidedefs[mMap.mLinedefs[i].sidefront].sector : -1;
         if(front != -1)
         {
             WAD_FloorPoly* polygon = ScanPolygon(count, i, front, involvement.data());
             if(polygon) scanList.AddElementAsTail("X", polygon), count++;
         }
-        int back = ValidIndex(mLinedefs[i].sideback, mSidedefsTotal) ? mSidedefs[mLinedefs[i].sideback].sector : -1;
+        int back = ValidIndex(mMap.mLinedefs[i].sideback, mMap.mSidedefsTotal) ? mMap.mSidedefs[mMap.mLinedefs[i].sideback].sector : -1;
         if(back != -1 && back != front)
         {
             WAD_FloorPoly* polygon = ScanPolygon(count, i, back, involvement.data());
@@ -387,38 +598,44 @@ void WADFile::PrecacheFloors()
         }
     }
 
+    mFloors.mLinesAtVertex = LinesAtVertex{};
+
     // 3. Holes and islands.
-    std::vector<WAD_FloorPoly*> scanned;
-    for(int i = 0; i < scanList.GetListSize(); i++) scanned.push_back(static_cast<WAD_FloorPoly*>(scanList.GetElementBySlot(i)));
-    for(WAD_FloorPoly* polygon : scanned) CheckInternalPolygons(polygon, &scanList);
+    std::vector<WAD_FloorPoly*> scanned = ListToVector(&scanList);
+    scanList.ClearList();
+    OutlineSet outlines(scanned);
+    for(const Outline& outline : outlines.outlines) RecordInternalPolygons(outline, outlines);
 
     // 4. Reference clones (with their links), then the cutter.
     std::vector<WAD_FloorPoly*> clones;
+    std::unordered_map<const WAD_FloorPoly*, WAD_FloorPoly*> cloneOf;
     for(WAD_FloorPoly* polygon : scanned)
     {
         WAD_FloorPoly* clone = polygon->Clone();
         clones.push_back(clone);
-        if(clone) mReferenceFloorList->AddElementAsTail("X", clone, WAD_FloorPoly::DeleteThis);
+        cloneOf.emplace(polygon, clone);
+        if(clone) mFloors.mReferenceFloorList->AddElementAsTail("X", clone, WAD_FloorPoly::DeleteThis);
     }
-    auto cloneOf = [&](const WAD_FloorPoly* original) -> WAD_FloorPoly* {
-        for(size_t k = 0; k < scanned.size(); k++)
-            if(scanned[k] == original) return clones[k];
-        return nullptr;
+    auto cloneFor = [&](const WAD_FloorPoly* original) -> WAD_FloorPoly* {
+        auto found = original ? cloneOf.find(original) : cloneOf.end();
+        return found == cloneOf.end() ? nullptr : found->second;
     };
     for(size_t k = 0; k < scanned.size(); k++)
     {
         if(!clones[k]) continue;
-        clones[k]->rEnclosingPolygon = cloneOf(scanned[k]->rEnclosingPolygon);
-        AmberLinkedList* inner = scanned[k]->internalPolygons;
-        for(int j = 0; inner && j < inner->GetListSize(); j++)
+        clones[k]->rEnclosingPolygon = cloneFor(scanned[k]->rEnclosingPolygon);
+        for(WAD_FloorPoly* inner : ListToVector(scanned[k]->internalPolygons))
         {
-            WAD_FloorPoly* innerClone = cloneOf(static_cast<WAD_FloorPoly*>(inner->GetElementBySlot(j)));
+            WAD_FloorPoly* innerClone = cloneFor(inner);
             if(!innerClone) continue;
             if(!clones[k]->internalPolygons) clones[k]->internalPolygons = new AmberLinkedList(false);
             clones[k]->internalPolygons->AddElementAsTail("X", innerClone);
         }
     }
+    mFloors.mReferences.Build(mFloors.mReferenceFloorList);
 
+    // The scanned outlines not yet taken by the cutter or withdrawn as holes.
+    std::vector<char> waiting(scanned.size(), 1);
     AmberLinkedList* pieces = new AmberLinkedList(true);
     AmberLinkedList withdrawn(true);
     for(size_t k = 0; k < scanned.size(); k++)
@@ -430,64 +647,68 @@ void WADFile::PrecacheFloors()
         if(isHole || polygon->processed)
         {
             if(clones[k]) clones[k]->rFloorImage = nullptr, clones[k]->rCeilingImage = nullptr;
-            scanList.RemoveElementP(polygon);
+            waiting[k] = 0;
             if(isHole && !polygon->processed) withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
         }
         if(scanned.size() > 10 && k % (scanned.size() / 10) == 0) DebugManager::Print("%i ", static_cast<int>(k));
     }
     // Polygons that an enclosing polygon's reprocessing took are already pieces.
     for(size_t k = 0; k < scanned.size(); k++)
-        if(scanned[k]->processed && scanList.IsElementOnList(scanned[k]))
+        if(scanned[k]->processed && waiting[k])
         {
             if(clones[k]) clones[k]->rFloorImage = nullptr, clones[k]->rCeilingImage = nullptr;
-            scanList.RemoveElementP(scanned[k]);
+            waiting[k] = 0;
         }
+    for(size_t k = 0; k < scanned.size(); k++)
+        if(waiting[k]) scanList.AddElementAsTail("X", scanned[k]);
 
     // 5. What the cutter declined goes to the binary mesh.
-    AmberLinkedList* mesh = BuildBinaryMesh(&scanList);
-    if(mesh)
-    {
-        mesh->SetDeallocation(false);
-        for(int i = 0; i < mesh->GetListSize(); i++) pieces->AddElementAsTail("X", mesh->GetElementBySlot(i), WAD_FloorPoly::DeleteThis);
-        delete mesh;
-    }
-    for(int i = 0; i < scanList.GetListSize(); i++) withdrawn.AddElementAsTail("X", scanList.GetElementBySlot(i), WAD_FloorPoly::DeleteThis);
+    MeshInto(&scanList, pieces);
+    for(void* polygon = scanList.PushIterator(); polygon; polygon = scanList.AutoIterate())
+        withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
     scanList.ClearList();
 
-    // 6. Pieces without a floor image are dropped.
-    for(int i = pieces->GetListSize() - 1; i >= 0; i--)
-    {
-        WAD_FloorPoly* piece = static_cast<WAD_FloorPoly*>(pieces->GetElementBySlot(i));
-        if(!piece || !piece->rFloorImage || piece->verticesTotal < 3) pieces->RemoveElementI(i);
-    }
+    // 6. Pieces without a floor image are dropped (freed with the list).
+    std::vector<WAD_FloorPoly*> kept;
+    for(WAD_FloorPoly* piece : ListToVector(pieces))
+        if(piece && piece->rFloorImage && piece->verticesTotal >= 3) kept.push_back(piece);
 
     // 7. The final array.
     ClearPrecache();
-    int total = pieces->GetListSize();
+    int total = static_cast<int>(kept.size());
     if(total > 0)
     {
-        mFloorPolys = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly) * static_cast<size_t>(total)));
-        if(mFloorPolys)
+        mFloors.mFloorPolys = static_cast<WAD_FloorPoly*>(malloc(sizeof(WAD_FloorPoly) * static_cast<size_t>(total)));
+        if(mFloors.mFloorPolys)
         {
             for(int i = 0; i < total; i++)
             {
-                WAD_FloorPoly* piece = static_cast<WAD_FloorPoly*>(pieces->GetElementBySlot(i));
-                WAD_FloorPoly& record = mFloorPolys[i];
+                WAD_FloorPoly* piece = kept[i];
+                WAD_FloorPoly& record = mFloors.mFloorPolys[i];
                 record.Initialize();
                 record.polygonNumber = i;
                 record.sector = piece->sector;
                 record.heightFloor = piece->heightFloor;
                 record.heightCeiling = piece->heightCeiling;
-                record.AllocVertices(piece->verticesTotal);
-                for(int v = 0; v < record.verticesTotal; v++) record.vertices[v] = piece->vertices[v];
+                // The piece's arrays move to the record (its colours are the
+                // white every piece is made with).
+                record.verticesTotal = piece->verticesTotal;
+                record.vertices = piece->vertices;
+                record.floorColors = piece->floorColors;
+                record.ceilingColors = piece->ceilingColors;
+                piece->vertices = nullptr, piece->floorColors = nullptr, piece->ceilingColors = nullptr;
+                piece->verticesTotal = 0;
                 record.rFloorImage = piece->rFloorImage;
                 record.rCeilingImage = piece->rCeilingImage;
             }
-            mFloorPolysTotal = total;
+            mFloors.mFloorPolysTotal = total;
         }
     }
-    DebugManager::Print("Floor polys scanned: %i\n", mFloorPolysTotal);
-    if(mFloorPolysTotal > 0) mIsPrecached = 1;
+    std::vector<WAD_FloorPoly*> array;
+    for(int i = 0; i < mFloors.mFloorPolysTotal; i++) array.push_back(&mFloors.mFloorPolys[i]);
+    mFloors.mPieceGrid.Build(std::move(array));
+    DebugManager::Print("Floor polys scanned: %i\n", mFloors.mFloorPolysTotal);
+    if(mFloors.mFloorPolysTotal > 0) mFloors.mIsPrecached = 1;
     delete pieces;
     DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
 }

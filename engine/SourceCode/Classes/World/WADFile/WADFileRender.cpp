@@ -52,6 +52,21 @@ void GetCamera(float& x, float& y, float& z, float& rx, float& ry, float& rz)
 }
 }
 
+void WadDrawing::Release()
+{
+    if(mDisplayList) glDeleteLists(mDisplayList, 1);
+    if(mVertexBuffer && aglDeleteBuffers)
+    {
+        GLuint buffer = mVertexBuffer;
+        aglDeleteBuffers(1, &buffer);
+    }
+    if(mVertexArray && aglDeleteVertexArrays)
+    {
+        GLuint array = mVertexArray;
+        aglDeleteVertexArrays(1, &array);
+    }
+}
+
 void WADFile::SetupFrustum()
 {
     DisplayManager::CleanOrtho();
@@ -102,25 +117,25 @@ void WADFile::TakeDownFrustum()
 
 void WADFile::Render()
 {
-    if(mIsReady != 1 || mIsLevelActive != 1) return;
+    if(mDirectory.mIsReady != 1 || mDirectory.mIsLevelActive != 1) return;
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
 
-    if(xRenderWithVAOs && mTextureAtlas && mLightmapAtlas)
+    if(xRenderWithVAOs && mCache.mTextureAtlas && mCache.mLightmapAtlas)
     {
         aglActiveTexture(GL_TEXTURE0);
         glEnable(GL_TEXTURE_2D);
-        mTextureAtlas->Bind();
+        mCache.mTextureAtlas->Bind();
         aglActiveTexture(GL_TEXTURE1);
         glEnable(GL_TEXTURE_2D);
-        mLightmapAtlas->Bind();
-        if(mVertexArray == 0) CompileVertexData();
-        if(mVertexArray)
+        mCache.mLightmapAtlas->Bind();
+        if(mDrawing.mVertexArray == 0) CompileVertexData();
+        if(mDrawing.mVertexArray)
         {
             ActivateAlias(ProgramAlias(mShaderCode, true));
             UploadShaderData(true);
-            aglBindVertexArray(mVertexArray);
-            glDrawArrays(GL_TRIANGLES, 0, mTrianglesTotal * 3);
+            aglBindVertexArray(mDrawing.mVertexArray);
+            glDrawArrays(GL_TRIANGLES, 0, mDrawing.mTrianglesTotal * 3);
             aglBindVertexArray(0);
             DeactivateProgram();
         }
@@ -129,15 +144,15 @@ void WADFile::Render()
         glDisable(GL_TEXTURE_2D);
         aglActiveTexture(GL_TEXTURE0);
     }
-    else if(mDisplayList)
+    else if(mDrawing.mDisplayList)
     {
-        glCallList(mDisplayList);
+        glCallList(mDrawing.mDisplayList);
         glDisable(GL_CULL_FACE);
-        if(mTextureAtlas)
+        if(mCache.mTextureAtlas)
         {
             glTranslatef(3000.0f, 3000.0f, 10.0f);
             glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-            mTextureAtlas->Draw();
+            mCache.mTextureAtlas->Draw();
             glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
             glTranslatef(-3000.0f, -3000.0f, -10.0f);
         }
@@ -145,9 +160,9 @@ void WADFile::Render()
     }
     else
     {
-        mDisplayList = glGenLists(1);
-        if(mDisplayList) glNewList(mDisplayList, GL_COMPILE_AND_EXECUTE);
-        if(mWorldPolygonList)
+        mDrawing.mDisplayList = glGenLists(1);
+        if(mDrawing.mDisplayList) glNewList(mDrawing.mDisplayList, GL_COMPILE_AND_EXECUTE);
+        if(mWorld.mWorldPolygonList)
         {
             if(xRenderTextures && xRenderLightmaps)
             {
@@ -173,7 +188,7 @@ void WADFile::Render()
         }
         else
             RenderPrimitive();
-        if(mDisplayList) glEndList();
+        if(mDrawing.mDisplayList) glEndList();
     }
 
     glDisable(GL_CULL_FACE);
@@ -185,17 +200,17 @@ void WADFile::RenderBackground() { Render(); }
 void WADFile::UploadShaderData(bool setSamplers)
 {
     DisplayManager* display = DisplayManager::Fetch();
-    if(!display || !display->mActiveProgram || !mTextureAtlas || !mCompressedTextureList) return;
+    if(!display || !display->mActiveProgram || !mCache.mTextureAtlas || !mCache.mCompressedTextureList) return;
     int program = static_cast<int>(display->mActiveProgram);
-    int total = mCompressedTextureList->GetListSize();
+    int total = mCache.mCompressedTextureList->GetListSize();
     ShaderUniform1i(program, total, "uTotalTextures");
-    float W = static_cast<float>(mTextureAtlas->GetWidthSafe()), H = static_cast<float>(mTextureAtlas->GetHeightSafe());
+    float W = static_cast<float>(mCache.mTextureAtlas->GetWidthSafe()), H = static_cast<float>(mCache.mTextureAtlas->GetHeightSafe());
     int i = 0;
-    for(AmberBitmap* image = static_cast<AmberBitmap*>(mCompressedTextureList->PushIterator()); image;
-        image = static_cast<AmberBitmap*>(mCompressedTextureList->AutoIterate()), i++)
+    for(AmberBitmap* image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->PushIterator()); image;
+        image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->AutoIterate()), i++)
     {
-        if(!mAtlasPositions) continue;
-        float px = mAtlasPositions[i].mX, py = mAtlasPositions[i].mY;
+        if(!mCache.mAtlasPositions) continue;
+        float px = mCache.mAtlasPositions[i].mX, py = mCache.mAtlasPositions[i].mY;
         float w = static_cast<float>(image->GetWidth()), h = static_cast<float>(image->GetHeight());
         ShaderUniform4fArg(program, px / W, px / W + w / W, py / H, py / H + h / H, "uClamps[%i]", i);
     }
@@ -208,17 +223,17 @@ void WADFile::UploadShaderData(bool setSamplers)
 
 void WADFile::CompileVertexData()
 {
-    mTrianglesTotal = 0;
-    if(!mWorldPolygonList) return;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
-        mTrianglesTotal += polygon->GetTriangleCount();
-    size_t floats = static_cast<size_t>(mTrianglesTotal) * 3 * 8;
+    mDrawing.mTrianglesTotal = 0;
+    if(!mWorld.mWorldPolygonList) return;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
+        mDrawing.mTrianglesTotal += polygon->GetTriangleCount();
+    size_t floats = static_cast<size_t>(mDrawing.mTrianglesTotal) * 3 * 8;
     float* data = static_cast<float*>(malloc(floats ? floats * sizeof(float) : sizeof(float)));
     if(!data) return;
     int cursor = 0;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
         polygon->PopulateTriangleData(cursor, data);
 
     GLuint array = 0, buffer = 0;
@@ -242,8 +257,8 @@ void WADFile::CompileVertexData()
     }
     aglBindVertexArray(0);
     aglBindBuffer(GL_ARRAY_BUFFER, 0);
-    mVertexArray = array;
-    mVertexBuffer = buffer;
+    mDrawing.mVertexArray = array;
+    mDrawing.mVertexBuffer = buffer;
     free(data);
 }
 
@@ -254,30 +269,30 @@ void WADFile::RenderEverything()
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
-    if(mTextureAtlas) mTextureAtlas->Bind();
+    if(mCache.mTextureAtlas) mCache.mTextureAtlas->Bind();
     aglActiveTexture(GL_TEXTURE1);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-    if(mLightmapAtlas) mLightmapAtlas->Bind();
-    if(mWorldPolygonList)
+    if(mCache.mLightmapAtlas) mCache.mLightmapAtlas->Bind();
+    if(mWorld.mWorldPolygonList)
     {
-        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-            polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+            polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
         {
-            if(rSkyTexture && polygon->rTexture == rSkyTexture) continue;
-            if((!polygon->rTexture || !polygon->lightmap) && !mTextureAtlas && !mLightmapAtlas) continue;
-            if(!mTextureAtlas && polygon->rTexture)
+            if(mTextures.rSkyTexture && polygon->rTexture == mTextures.rSkyTexture) continue;
+            if((!polygon->rTexture || !polygon->lightmap) && !mCache.mTextureAtlas && !mCache.mLightmapAtlas) continue;
+            if(!mCache.mTextureAtlas && polygon->rTexture)
             {
                 aglActiveTexture(GL_TEXTURE0);
                 polygon->rTexture->Bind();
             }
-            if(!mLightmapAtlas && polygon->lightmap)
+            if(!mCache.mLightmapAtlas && polygon->lightmap)
             {
                 aglActiveTexture(GL_TEXTURE1);
                 polygon->lightmap->Bind();
             }
-            float third = mTextureAtlas ? polygon->textureSlot + 0.1f : 0.0f;
+            float third = mCache.mTextureAtlas ? polygon->textureSlot + 0.1f : 0.0f;
             glBegin(GL_POLYGON);
             for(int k = 0; k < polygon->pointsTotal; k++)
             {
@@ -306,16 +321,16 @@ void WADFile::RenderEverything()
 void WADFile::RenderFullbright()
 {
     UploadShaderData(false);
-    if(mTextureAtlas) mTextureAtlas->Bind();
-    if(!mWorldPolygonList) return;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    if(mCache.mTextureAtlas) mCache.mTextureAtlas->Bind();
+    if(!mWorld.mWorldPolygonList) return;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
-        if(!polygon->rTexture && !mTextureAtlas) continue;
-        if(rSkyTexture && polygon->rTexture == rSkyTexture) continue;
-        if(!mTextureAtlas) polygon->rTexture->Bind();
+        if(!polygon->rTexture && !mCache.mTextureAtlas) continue;
+        if(mTextures.rSkyTexture && polygon->rTexture == mTextures.rSkyTexture) continue;
+        if(!mCache.mTextureAtlas) polygon->rTexture->Bind();
         if(polygon->pointsTotal < 3) continue;
-        float third = mTextureAtlas ? polygon->textureSlot + 0.1f : 0.0f;
+        float third = mCache.mTextureAtlas ? polygon->textureSlot + 0.1f : 0.0f;
         glBegin(polygon->pointsTotal == 3 ? GL_TRIANGLES : (polygon->pointsTotal == 4 ? GL_QUADS : GL_POLYGON));
         for(int k = 0; k < polygon->pointsTotal; k++)
         {
@@ -328,13 +343,13 @@ void WADFile::RenderFullbright()
 
 void WADFile::RenderLightmaps()
 {
-    if(mLightmapAtlas) mLightmapAtlas->Bind();
-    if(!mWorldPolygonList) return;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    if(mCache.mLightmapAtlas) mCache.mLightmapAtlas->Bind();
+    if(!mWorld.mWorldPolygonList) return;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
-        if(!polygon->lightmap && !mLightmapAtlas) continue;
-        if(!mLightmapAtlas) polygon->lightmap->Bind();
+        if(!polygon->lightmap && !mCache.mLightmapAtlas) continue;
+        if(!mCache.mLightmapAtlas) polygon->lightmap->Bind();
         if(polygon->pointsTotal < 3) continue;
         glBegin(polygon->pointsTotal == 3 ? GL_TRIANGLES : (polygon->pointsTotal == 4 ? GL_QUADS : GL_POLYGON));
         for(int k = 0; k < polygon->pointsTotal; k++)
@@ -350,10 +365,10 @@ void WADFile::RenderWireframes()
 {
     glColor3f(0.0f, 1.0f, 0.0f);
     glDisable(GL_TEXTURE_2D);
-    if(mWorldPolygonList)
+    if(mWorld.mWorldPolygonList)
     {
-        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-            polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+            polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
         {
             glBegin(GL_LINE_LOOP);
             for(int k = 0; k < polygon->pointsTotal; k++)
@@ -368,23 +383,23 @@ void WADFile::RenderPrimitive()
 {
     glEnable(GL_TEXTURE_2D);
     glColor3f(1.0f, 1.0f, 1.0f);
-    if(!mIsPrecached) return;
+    if(!mFloors.mIsPrecached) return;
     if(mSkybox) SetupSkyboxStencil();
-    for(int f = 0; f < mFloorPolysTotal && mFloorPolys; f++)
+    for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
     {
-        WAD_FloorPoly* polygon = &mFloorPolys[f];
+        WAD_FloorPoly* polygon = &mFloors.mFloorPolys[f];
         if(!polygon->vertices) continue;
-        bool sectorValid = polygon->sector >= 0 && polygon->sector < mSectorsTotal;
-        float b = sectorValid ? mSectors[polygon->sector].lightlevel / 255.0f : 1.0f;
+        bool sectorValid = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal;
+        float b = sectorValid ? mMap.mSectors[polygon->sector].lightlevel / 255.0f : 1.0f;
         auto face = [&](AmberBitmap* image, const QuillmossColor* colours, bool floor)
         {
-            SetSkyboxStencilState(image == rSkyTexture);
+            SetSkyboxStencilState(image == mTextures.rSkyTexture);
             if(sectorValid) glColor3f(b * b, b * b, b * b);
             image->Bind();
             float panX = 0.0f, panY = 0.0f;
             if(sectorValid)
             {
-                const UDMFSector& s = mSectors[polygon->sector];
+                const UDMFSector& s = mMap.mSectors[polygon->sector];
                 panX = static_cast<float>(floor ? s.xpanningfloor : s.xpanningceiling);
                 panY = static_cast<float>(floor ? s.ypanningfloor : s.ypanningceiling);
             }
@@ -406,9 +421,9 @@ void WADFile::RenderPrimitive()
     }
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
-    for(int w = 0; w < mWallPolysTotal && mWallPolys; w++)
+    for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
     {
-        const WAD_WallPoly& wall = mWallPolys[w];
+        const WAD_WallPoly& wall = mWalls.mWallPolys[w];
         if(wall.rImage)
         {
             wall.rImage->Bind();
@@ -426,10 +441,10 @@ void WADFile::RenderPrimitive()
                 vt = wall.offsetY / H;
                 vb = wall.offsetY / H - (wall.top - wall.bottom) / H;
             }
-            SetSkyboxStencilState(wall.rImage == rSkyTexture);
-            if(wall.sector >= 0 && wall.sector < mSectorsTotal)
+            SetSkyboxStencilState(wall.rImage == mTextures.rSkyTexture);
+            if(wall.sector >= 0 && wall.sector < mMap.mSectorsTotal)
             {
-                float b = mSectors[wall.sector].lightlevel / 255.0f;
+                float b = mMap.mSectors[wall.sector].lightlevel / 255.0f;
                 glColor3f(b * b, b * b, b * b);
             }
             glBegin(GL_QUADS);

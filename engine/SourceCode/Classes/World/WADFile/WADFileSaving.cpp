@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -29,25 +31,6 @@ struct CacheTexture
     int height;
     const uint8_t* pixels; // inside the file's bytes
 };
-
-uint8_t* ReadTexturePixels(AmberBitmap* image, int& width, int& height)
-{
-    width = 0;
-    height = 0;
-    if(!image || !image->GetGLTextureHandle()) return nullptr;
-    glBindTexture(GL_TEXTURE_2D, image->GetGLTextureHandle());
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
-    uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
-    if(!pixels) return nullptr;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    width = w;
-    height = h;
-    return pixels;
-}
 
 // Truncates toward zero; values no texture could use give 0.
 float Truncated(float value)
@@ -65,65 +48,118 @@ void SetUploadFlags(int filter, int wrap)
 }
 }
 
+AmberLinkedList* WadCache::NewTextureList() { return new AmberLinkedList(false); }
+
+void WadCache::Release()
+{
+    if(mCompressedTextureList && mOwnsCompressedTextures)
+    {
+        for(AmberBitmap* image = static_cast<AmberBitmap*>(mCompressedTextureList->PushIterator()); image;
+            image = static_cast<AmberBitmap*>(mCompressedTextureList->AutoIterate()))
+            delete image;
+    }
+    delete mCompressedTextureList;
+    free(mAtlasPositions);
+    delete mTextureAtlas;
+    delete mLightmapAtlas;
+}
+
+void WadCache::TextureSlots::Build(AmberLinkedList* list)
+{
+    *this = TextureSlots{};
+    if(!list) return;
+    rList = list;
+    mSize = list->GetListSize();
+    rHead = list->GetHead();
+    rTail = list->GetTail();
+    int slot = 0;
+    for(void* image = list->PushIterator(); image; image = list->AutoIterate(), slot++) mSlots.emplace(image, slot);
+}
+
+bool WadCache::TextureSlots::Indexes(AmberLinkedList* list) const
+{
+    return list && list == rList && list->GetListSize() == mSize && list->GetHead() == rHead && list->GetTail() == rTail;
+}
+
 void WADFile::BuildCompressedTextureTable()
 {
-    if(!mCompressedTextureList) mCompressedTextureList = new AmberLinkedList(false);
+    if(!mCache.mCompressedTextureList) mCache.mCompressedTextureList = new AmberLinkedList(false);
     // A table read from a cache owns its images and the polygons point at
     // them; it is kept as read rather than rebuilt under them.
-    if(!mOwnsCompressedTextures)
+    if(!mCache.mOwnsCompressedTextures)
     {
-        mCompressedTextureList->ClearList();
-        if(mWorldPolygonList)
+        mCache.mCompressedTextureList->ClearList();
+        std::unordered_set<const AmberBitmap*> listed;
+        if(mWorld.mWorldPolygonList)
         {
-            for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-                polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+            for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+                polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
             {
-                if(!polygon->rTexture) continue;
-                if(mCompressedTextureList->GetSlotOfElementByPtr(polygon->rTexture) != -1) continue;
-                mCompressedTextureList->AddElementAsTail("X", polygon->rTexture);
+                if(!polygon->rTexture || !listed.insert(polygon->rTexture).second) continue;
+                mCache.mCompressedTextureList->AddElementAsTail("X", polygon->rTexture);
             }
         }
     }
+    mCache.mTextureSlots.Build(mCache.mCompressedTextureList);
     DebugManager::ForcePrint("WADFile:BuildCompressedTextureTable - %i unique textures on the list.\n",
-                             mCompressedTextureList->GetListSize());
+                             mCache.mCompressedTextureList->GetListSize());
 }
 
 void WADFile::SaveToFile(const char* path)
 {
     if(!path) return;
-    if(!mWorldPolygonList) SubdividePolygons();
-    if(!mWorldPolygonList) return;
+    if(!mWorld.mWorldPolygonList) SubdividePolygons();
+    if(!mWorld.mWorldPolygonList) return;
     BuildCompressedTextureTable();
 
+    // Each part is written into a small buffer and moved to the file's bytes,
+    // so the file's block is not regrown in small steps.
+    std::vector<uint8_t> bytes;
     AmberAutoBuffer buffer;
+    auto move = [&]() {
+        const uint8_t* data = buffer.GetRawData();
+        if(!data) return;
+        bytes.insert(bytes.end(), data, data + buffer.GetCursor());
+        buffer.RemoveBytes(static_cast<int>(buffer.GetCursor()));
+    };
     buffer.AppendStringWithoutNull("AGD");
     buffer.AppendUInt8(0);
     buffer.AppendUInt8(7);
     buffer.AppendStringWithoutNull("POLY");
-    buffer.AppendInt32(mWorldPolygonList->GetListSize());
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    buffer.AppendInt32(mWorld.mWorldPolygonList->GetListSize());
+    move();
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
+    {
         polygon->WriteToBuffer(this, &buffer, false);
+        move();
+    }
 
     buffer.AppendStringWithoutNull("TEXS");
-    buffer.AppendInt16(static_cast<short>(mCompressedTextureList->GetListSize()));
-    for(AmberBitmap* image = static_cast<AmberBitmap*>(mCompressedTextureList->PushIterator()); image;
-        image = static_cast<AmberBitmap*>(mCompressedTextureList->AutoIterate()))
+    buffer.AppendInt16(static_cast<short>(mCache.mCompressedTextureList->GetListSize()));
+    move();
+    for(AmberBitmap* image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->PushIterator()); image;
+        image = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->AutoIterate()))
     {
         int width = 0, height = 0;
-        uint8_t* pixels = ReadTexturePixels(image, width, height);
+        uint8_t* pixels = image->ReadBackPixels(width, height);
         buffer.AppendInt16(static_cast<short>(width));
         buffer.AppendInt16(static_cast<short>(height));
-        if(pixels) buffer.AppendVoidData(pixels, static_cast<unsigned>(width * height * 4));
+        move();
+        if(pixels) bytes.insert(bytes.end(), pixels, pixels + static_cast<size_t>(width) * height * 4);
         free(pixels);
     }
 
     buffer.AppendStringWithoutNull("LGHT");
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    move();
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
+    {
         polygon->WriteLightmapToBuffer(&buffer);
+        move();
+    }
 
-    if(!SafeFileWrite::WriteWhole(path, buffer.GetRawData(), static_cast<size_t>(buffer.GetCursor())))
+    if(!SafeFileWrite::WriteWhole(path, bytes.data(), bytes.size()))
         DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
 }
 
@@ -158,7 +194,8 @@ void WADFile::LoadFromFile(const char* path)
     }
     DebugManager::ForcePrint("WADFile:LoadFromFile - Error, the cache %s was refused; building the geometry.\n", path);
     DebugManager::PopPrint("Finished load, cache refused.\n");
-    if(mIsReady && mIsLevelActive && (mFloorPolysTotal > 0 || mWallPolysTotal > 0 || mWorldPolygonList))
+    bool hasGeometry = mFloors.mFloorPolysTotal > 0 || mWalls.mWallPolysTotal > 0 || mWorld.mWorldPolygonList;
+    if(mDirectory.mIsReady && mDirectory.mIsLevelActive && hasGeometry)
     {
         BuildLighting();
         BuildHeightLookups();
@@ -324,10 +361,10 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     DebugManager::Print("Clearing previous data.\n");
     Clear(false);
     ReceiveSkybox(skybox);
-    mWorldPolygonList = polygons;
+    mWorld.mWorldPolygonList = polygons;
 
     SetUploadFlags(GL_LINEAR, GL_REPEAT);
-    mOwnsCompressedTextures = 1;
+    mCache.mOwnsCompressedTextures = 1;
     bool atlas = !xDisallowTextureAtlas && texturesTotal > 0;
     int* widths = nullptr;
     int* heights = nullptr;
@@ -342,7 +379,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     for(int i = 0; i < texturesTotal; i++)
     {
         AmberBitmap* image = new AmberBitmap(textures[i].pixels, textures[i].width, textures[i].height);
-        mCompressedTextureList->AddElementAsTail("X", image, AmberBitmap::DeleteThis);
+        mCache.mCompressedTextureList->AddElementAsTail("X", image, AmberBitmap::DeleteThis);
         if(atlas)
         {
             widths[i] = textures[i].width;
@@ -356,8 +393,8 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
 
     // A slot must name a texture of the list; any other is treated as none.
     int index = 0;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()), index++)
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()), index++)
     {
         if(polygon->textureSlot < 0 || polygon->textureSlot >= texturesTotal)
         {
@@ -371,9 +408,9 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     if(!atlas)
     {
         DebugManager::Print("Crossloading texture references.\n");
-        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-            polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
-            polygon->rTexture = static_cast<AmberBitmap*>(mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
+        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+            polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
+            polygon->rTexture = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
     }
     else
     {
@@ -391,11 +428,11 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
         }
         DebugManager::Print("Cleaning up.\n");
         // Without an atlas the polygons draw their own textures.
-        if(!mTextureAtlas)
+        if(!mCache.mTextureAtlas)
         {
-            for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-                polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
-                polygon->rTexture = static_cast<AmberBitmap*>(mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
+            for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+                polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
+                polygon->rTexture = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
         }
     }
     free(widths);
@@ -404,20 +441,20 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     free(textures);
 
     DebugManager::Print("Cleaning up.\n");
-    mIsReady = 1;
-    mIsLevelActive = 1;
+    mDirectory.mIsReady = 1;
+    mDirectory.mIsLevelActive = 1;
     BuildHeightLookups();
     return true;
 }
 
 void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
 {
-    int total = mCompressedTextureList ? mCompressedTextureList->GetListSize() : 0;
+    int total = mCache.mCompressedTextureList ? mCache.mCompressedTextureList->GetListSize() : 0;
     if(!widths || !heights || !pixels || total < 1) return;
     int limit = AmberBitmap::xMaxTextureSize;
-    free(mAtlasPositions);
-    mAtlasPositions = static_cast<Point3DPack*>(calloc(static_cast<size_t>(total), sizeof(Point3DPack)));
-    if(!mAtlasPositions) return;
+    free(mCache.mAtlasPositions);
+    mCache.mAtlasPositions = static_cast<Point3DPack*>(calloc(static_cast<size_t>(total), sizeof(Point3DPack)));
+    if(!mCache.mAtlasPositions) return;
 
     int64_t x = 0, top = 0, shelf = 0, atlasWidth = 0;
     for(int i = 0; i < total; i++)
@@ -436,7 +473,7 @@ void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
         }
         else if(h > shelf)
             shelf = h;
-        mAtlasPositions[i].Set(static_cast<float>(px), static_cast<float>(py), 0.0f);
+        mCache.mAtlasPositions[i].Set(static_cast<float>(px), static_cast<float>(py), 0.0f);
     }
     int64_t atlasHeight = top + shelf;
     if(atlasWidth == 0) atlasWidth = x;
@@ -446,8 +483,8 @@ void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
     {
         DebugManager::ForcePrint("WADFile:BuildTextureAtlas - Error, the textures need a %lli x %lli atlas; drawing without one.\n",
                                  static_cast<long long>(atlasWidth), static_cast<long long>(atlasHeight));
-        free(mAtlasPositions);
-        mAtlasPositions = nullptr;
+        free(mCache.mAtlasPositions);
+        mCache.mAtlasPositions = nullptr;
         return;
     }
     int W = static_cast<int>(atlasWidth), H = static_cast<int>(atlasHeight);
@@ -456,7 +493,7 @@ void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
     for(int i = 0; i < total; i++)
     {
         if(!pixels[i]) continue;
-        int px = static_cast<int>(mAtlasPositions[i].mX), py = static_cast<int>(mAtlasPositions[i].mY);
+        int px = static_cast<int>(mCache.mAtlasPositions[i].mX), py = static_cast<int>(mCache.mAtlasPositions[i].mY);
         for(int r = 0; r < heights[i]; r++)
         {
             if(py + r >= H) break;
@@ -473,25 +510,25 @@ void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
         }
     }
     SetUploadFlags(GL_NEAREST, GL_CLAMP_TO_EDGE);
-    delete mTextureAtlas;
-    mTextureAtlas = new AmberBitmap(atlas, W, H);
+    delete mCache.mTextureAtlas;
+    mCache.mTextureAtlas = new AmberBitmap(atlas, W, H);
     free(atlas);
 
-    if(mWorldPolygonList)
+    if(mWorld.mWorldPolygonList)
     {
-        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-            polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+            polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
         {
             int slot = polygon->textureSlot;
             if(slot < 0 || slot >= total) continue;
-            float px = mAtlasPositions[slot].mX, py = mAtlasPositions[slot].mY;
+            float px = mCache.mAtlasPositions[slot].mX, py = mCache.mAtlasPositions[slot].mY;
             for(int k = 0; k < polygon->pointsTotal; k++)
             {
                 float u = polygon->texCoords[k].mX, v = polygon->texCoords[k].mY;
                 polygon->texCoords[k].mX = (px + Truncated(u * widths[slot])) / W;
                 polygon->texCoords[k].mY = (py + Truncated(v * heights[slot])) / H;
             }
-            polygon->rTexture = mTextureAtlas;
+            polygon->rTexture = mCache.mTextureAtlas;
         }
     }
     AmberBitmap::RestoreDefaultTextureFlags();
@@ -501,11 +538,11 @@ void WADFile::BuildLightmapAtlas(bool)
 {
     static const uint8_t cxGrey[4] = {192, 192, 192, 255};
     SetUploadFlags(GL_NEAREST, GL_REPEAT);
-    delete mLightmapAtlas;
-    mLightmapAtlas = new AmberBitmap(cxGrey, 1, 1);
+    delete mCache.mLightmapAtlas;
+    mCache.mLightmapAtlas = new AmberBitmap(cxGrey, 1, 1);
     AmberBitmap::RestoreDefaultTextureFlags();
-    if(!mWorldPolygonList) return;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorldPolygonList->AutoIterate()))
+    if(!mWorld.mWorldPolygonList) return;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
         for(int k = 0; k < polygon->pointsTotal; k++) polygon->lightmapCoords[k].Set(0.5f, 0.5f, 0.0f);
 }

@@ -9,7 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -18,11 +21,11 @@ constexpr int cxFlatBytes = cxFlatSide * cxFlatSide;
 constexpr int cxTextureEntryHeader = 22;
 constexpr int cxPlacementSize = 10;
 
-// Adds the name when it is not listed yet (eight-character comparison).
-void AddNeeded(char** list, int& count, char* name)
+// Adds the name when it is not listed yet (eight-character comparison);
+// listed holds the keys of the names on the list.
+void AddNeeded(char** list, int& count, char* name, std::unordered_set<uint64_t>& listed)
 {
-    for(int i = 0; i < count; i++)
-        if(CompareEight(list[i], name)) return;
+    if(!listed.insert(NameKey(name)).second) return;
     list[count++] = name;
 }
 
@@ -65,6 +68,49 @@ void FreeDefinitions(WAD_Texture_Definition* definitions, int count)
 }
 }
 
+// ---- The texture record -----------------------------------------------------------------------
+WadPalette WhitePalette()
+{
+    WadPalette palette;
+    palette.fill(QuillmossColor::cxWhite);
+    return palette;
+}
+
+void WadTextures::ReleasePatchNames()
+{
+    for(int i = 0; i < mPatchNamesTotal; i++) free(mPatchNames[i]);
+    free(mPatchNames);
+    mPatchNames = nullptr;
+    mPatchNamesTotal = 0;
+}
+
+void WadTextures::ReleaseFlats()
+{
+    for(int i = 0; i < mFlatsTotal; i++) delete mFlats[i].image;
+    free(mFlats);
+    mFlats = nullptr;
+    mFlatsTotal = 0;
+    rSkyTexture = nullptr;
+    mFlatIndex = NameIndex{};
+}
+
+void WadTextures::ReleaseWallTextures()
+{
+    for(int i = 0; i < mWallTexturesTotal; i++) delete mWallTextures[i].image;
+    free(mWallTextures);
+    mWallTextures = nullptr;
+    mWallTexturesTotal = 0;
+    mWallIndex = NameIndex{};
+}
+
+void WadTextures::Release()
+{
+    ReleasePatchNames();
+    ReleaseFlats();
+    ReleaseWallTextures();
+}
+
+// ---- Loading ----------------------------------------------------------------------------------
 void WADFile::LoadTextures()
 {
     SetUploadFlags(GL_NEAREST, GL_REPEAT);
@@ -75,10 +121,7 @@ void WADFile::LoadTextures()
 
 void WADFile::LoadPatchNames()
 {
-    for(int i = 0; i < mPatchNamesTotal; i++) free(mPatchNames[i]);
-    free(mPatchNames);
-    mPatchNames = nullptr;
-    mPatchNamesTotal = 0;
+    mTextures.ReleasePatchNames();
 
     WAD_Directory_Entry* entry = FindLump("PNAMES");
     if(!entry || !entry->data || entry->size < 4) return;
@@ -89,28 +132,30 @@ void WADFile::LoadPatchNames()
         fprintf(stderr, "WADFile:LoadPatchNames - Error, PNAMES claims %i names but holds %i.\n", count, (entry->size - 4) / 8);
         return;
     }
-    mPatchNames = static_cast<char**>(calloc(static_cast<size_t>(count), sizeof(char*)));
-    if(!mPatchNames) return;
+    mTextures.mPatchNames = static_cast<char**>(calloc(static_cast<size_t>(count), sizeof(char*)));
+    if(!mTextures.mPatchNames) return;
     for(int i = 0; i < count; i++)
     {
         SetMemoryData(__FILE__, __LINE__);
-        mPatchNames[i] = quilmemoryalloc(8);
-        if(!mPatchNames[i]) break;
-        memcpy(mPatchNames[i], entry->data + 4 + i * 8, 8);
-        mPatchNamesTotal = i + 1;
+        mTextures.mPatchNames[i] = quilmemoryalloc(8);
+        if(!mTextures.mPatchNames[i]) break;
+        memcpy(mTextures.mPatchNames[i], entry->data + 4 + i * 8, 8);
+        mTextures.mPatchNamesTotal = i + 1;
     }
 }
 
 char** WADFile::GetFlatTexturesNeeded(int& count)
 {
     count = 0;
-    if(mSectorsTotal < 1 || !mSectors) return nullptr;
-    char** list = static_cast<char**>(calloc(static_cast<size_t>(mSectorsTotal) * 2, sizeof(char*)));
+    if(mMap.mSectorsTotal < 1 || !mMap.mSectors) return nullptr;
+    char** list = static_cast<char**>(calloc(static_cast<size_t>(mMap.mSectorsTotal) * 2, sizeof(char*)));
     if(!list) return nullptr;
-    for(int i = 0; i < mSectorsTotal; i++)
+    std::unordered_set<uint64_t> listed;
+    for(int i = 0; i < mMap.mSectorsTotal; i++)
     {
-        AddNeeded(list, count, mSectors[i].texturefloor);
-        if(!CompareEight(mSectors[i].textureceiling, mSectors[i].texturefloor)) AddNeeded(list, count, mSectors[i].textureceiling);
+        UDMFSector& sector = mMap.mSectors[i];
+        AddNeeded(list, count, sector.texturefloor, listed);
+        if(!CompareEight(sector.textureceiling, sector.texturefloor)) AddNeeded(list, count, sector.textureceiling, listed);
     }
     return list;
 }
@@ -118,16 +163,17 @@ char** WADFile::GetFlatTexturesNeeded(int& count)
 char** WADFile::GetWallTexturesNeeded(int& count)
 {
     count = 0;
-    if(mSidedefsTotal < 1 || !mSidedefs) return nullptr;
-    char** list = static_cast<char**>(calloc(static_cast<size_t>(mSidedefsTotal) * 3, sizeof(char*)));
+    if(mMap.mSidedefsTotal < 1 || !mMap.mSidedefs) return nullptr;
+    char** list = static_cast<char**>(calloc(static_cast<size_t>(mMap.mSidedefsTotal) * 3, sizeof(char*)));
     if(!list) return nullptr;
-    for(int i = 0; i < mSidedefsTotal; i++)
+    std::unordered_set<uint64_t> listed;
+    for(int i = 0; i < mMap.mSidedefsTotal; i++)
     {
-        UDMFSidedef& side = mSidedefs[i];
-        AddNeeded(list, count, side.texturetop);
-        if(!CompareEight(side.texturemiddle, side.texturetop)) AddNeeded(list, count, side.texturemiddle);
+        UDMFSidedef& side = mMap.mSidedefs[i];
+        AddNeeded(list, count, side.texturetop, listed);
+        if(!CompareEight(side.texturemiddle, side.texturetop)) AddNeeded(list, count, side.texturemiddle, listed);
         if(!CompareEight(side.texturebottom, side.texturemiddle) && !CompareEight(side.texturebottom, side.texturetop))
-            AddNeeded(list, count, side.texturebottom);
+            AddNeeded(list, count, side.texturebottom, listed);
     }
     return list;
 }
@@ -151,11 +197,7 @@ uint8_t* WADFile::DecodeFlat(const WAD_Directory_Entry* entry)
 
 void WADFile::LoadFlats()
 {
-    for(int i = 0; i < mFlatsTotal; i++) delete mFlats[i].image;
-    free(mFlats);
-    mFlats = nullptr;
-    mFlatsTotal = 0;
-    rSkyTexture = nullptr;
+    mTextures.ReleaseFlats();
 
     int needed = 0;
     char** names = GetFlatTexturesNeeded(needed);
@@ -164,22 +206,25 @@ void WADFile::LoadFlats()
         free(names);
         return;
     }
-    mFlats = static_cast<WAD_Texture*>(calloc(static_cast<size_t>(needed), sizeof(WAD_Texture)));
-    if(!mFlats)
+    mTextures.mFlats = static_cast<WAD_Texture*>(calloc(static_cast<size_t>(needed), sizeof(WAD_Texture)));
+    if(!mTextures.mFlats)
     {
         free(names);
         return;
     }
-    mFlatsTotal = needed;
+    mTextures.mFlatsTotal = needed;
+    // The first flat lump of each name.
+    std::unordered_map<uint64_t, WAD_Directory_Entry*> flatLumps;
+    for(int l = 0; l < mDirectory.mLumpsTotal; l++)
+        if(mDirectory.mLumps[l].isFlat) flatLumps.emplace(NameKey(mDirectory.mLumps[l].name), &mDirectory.mLumps[l]);
     for(int i = 0; i < needed; i++)
     {
-        WAD_Texture& flat = mFlats[i];
+        WAD_Texture& flat = mTextures.mFlats[i];
         flat.Initialize();
         memcpy(flat.name, names[i], 8);
 
-        WAD_Directory_Entry* lump = nullptr;
-        for(int l = 0; l < mLumpsTotal && !lump; l++)
-            if(mLumps[l].isFlat && CompareEight(mLumps[l].name, flat.name)) lump = &mLumps[l];
+        auto found = flatLumps.find(NameKey(flat.name));
+        WAD_Directory_Entry* lump = found == flatLumps.end() ? nullptr : found->second;
         if(!lump)
         {
             fprintf(stderr, "Warning: Flat %s was not found.\n", flat.name);
@@ -194,22 +239,17 @@ void WADFile::LoadFlats()
         SetUploadFlags(AmberBitmap::xStaticFlags[ALB_MIN_FILTER], GL_REPEAT);
         flat.image = MakeImage(pixels, cxFlatSide, cxFlatSide);
         free(pixels);
-        if(wadbytes::NameIs(flat.name, "F_SKY1")) rSkyTexture = flat.image;
+        if(wadbytes::NameIs(flat.name, "F_SKY1")) mTextures.rSkyTexture = flat.image;
     }
     free(names);
+    mTextures.mFlatIndex.Build(mTextures.mFlats, mTextures.mFlatsTotal);
 }
 
 void WADFile::LoadWalls(bool secondLump)
 {
     DebugManager::PushPrint(false, "[Load Walls] Begin.\n");
-    if(!secondLump)
-    {
-        for(int i = 0; i < mWallTexturesTotal; i++) delete mWallTextures[i].image;
-        free(mWallTextures);
-        mWallTextures = nullptr;
-        mWallTexturesTotal = 0;
-    }
-    if(mSidedefsTotal < 1 || !mSidedefs)
+    if(!secondLump) mTextures.ReleaseWallTextures();
+    if(mMap.mSidedefsTotal < 1 || !mMap.mSidedefs)
     {
         DebugManager::PopPrint("[Load Walls] No Sidedefs, exiting.\n");
         return;
@@ -287,34 +327,33 @@ void WADFile::LoadWalls(bool secondLump)
     // Compose the needed ones in order of first use.
     WAD_Texture* made = static_cast<WAD_Texture*>(calloc(static_cast<size_t>(needed), sizeof(WAD_Texture)));
     int madeTotal = 0;
+    std::unordered_map<uint64_t, int> firstDefinition;
+    for(int d = 0; d < defined; d++) firstDefinition.emplace(NameKey(definitions[d].name), d);
     for(int n = 0; n < needed && made; n++)
     {
         if(wadbytes::NameIs(names[n], "-")) continue;
-        for(int d = 0; d < defined; d++)
-        {
-            if(!CompareEight(definitions[d].name, names[n])) continue;
-            made[madeTotal].Initialize();
-            memcpy(made[madeTotal].name, names[n], 8);
-            made[madeTotal].image = UploadWallTexture(&definitions[d]);
-            madeTotal++;
-            break;
-        }
+        auto found = firstDefinition.find(NameKey(names[n]));
+        if(found == firstDefinition.end()) continue;
+        made[madeTotal].Initialize();
+        memcpy(made[madeTotal].name, names[n], 8);
+        made[madeTotal].image = UploadWallTexture(&definitions[found->second]);
+        madeTotal++;
     }
 
     if(madeTotal > 0)
     {
         WAD_Texture* grown = static_cast<WAD_Texture*>(
-            realloc(mWallTextures, sizeof(WAD_Texture) * static_cast<size_t>(mWallTexturesTotal + madeTotal)));
+            realloc(mTextures.mWallTextures, sizeof(WAD_Texture) * static_cast<size_t>(mTextures.mWallTexturesTotal + madeTotal)));
         if(grown)
         {
             DebugManager::Print(secondLump ? " Beginning append crossload.\n" : " Beginning crossload.\n");
-            mWallTextures = grown;
+            mTextures.mWallTextures = grown;
             for(int i = 0; i < madeTotal; i++)
             {
-                mWallTextures[mWallTexturesTotal] = made[i];
+                mTextures.mWallTextures[mTextures.mWallTexturesTotal] = made[i];
                 DebugManager::Print(secondLump ? "  Texture %s stored in %i.\n" : " Texture %s stored in %i.\n", made[i].name,
-                                    mWallTexturesTotal);
-                mWallTexturesTotal++;
+                                    mTextures.mWallTexturesTotal);
+                mTextures.mWallTexturesTotal++;
             }
         }
         else
@@ -323,6 +362,7 @@ void WADFile::LoadWalls(bool secondLump)
     free(made);
     FreeDefinitions(definitions, count);
     free(names);
+    mTextures.mWallIndex.Build(mTextures.mWallTextures, mTextures.mWallTexturesTotal);
     DebugManager::PopPrint("[Load Walls] Finished.\n");
 }
 
@@ -347,14 +387,14 @@ uint8_t* WADFile::ComposeWallTexture(const WAD_Texture_Definition* definition, i
     for(int p = 0; p < definition->patchesTotal && definition->patches; p++)
     {
         const WAD_Patch_Placement& place = definition->patches[p];
-        DebugManager::Print("  Patch %i: %i %i - %i/%i\n", p, place.originX, place.originY, place.patchNumber, mPatchNamesTotal);
-        if(place.patchNumber < 0 || place.patchNumber >= mPatchNamesTotal)
+        DebugManager::Print("  Patch %i: %i %i - %i/%i\n", p, place.originX, place.originY, place.patchNumber, mTextures.mPatchNamesTotal);
+        if(place.patchNumber < 0 || place.patchNumber >= mTextures.mPatchNamesTotal)
         {
-            DebugManager::Print("  Error - Patch is out of range: %i vs %i\n", place.patchNumber, mPatchNamesTotal);
+            DebugManager::Print("  Error - Patch is out of range: %i vs %i\n", place.patchNumber, mTextures.mPatchNamesTotal);
             continue;
         }
         char name[9];
-        memcpy(name, mPatchNames[place.patchNumber], 8);
+        memcpy(name, mTextures.mPatchNames[place.patchNumber], 8);
         name[8] = '\0';
         DebugManager::Print("   Name %s\n", name);
         WAD_Directory_Entry* patch = FindLumpNonFlat(name);
@@ -405,11 +445,55 @@ AmberBitmap* WADFile::UploadWallTexture(WAD_Texture_Definition* definition)
     return image;
 }
 
+namespace
+{
+// The image of the first texture named so, through the index when it is the array's.
+AmberBitmap* Named(const WadTextures::NameIndex& index, WAD_Texture* array, int total, const char* name, bool& found)
+{
+    int slot = index.Find(array, total, name);
+    if(slot == -2)
+        for(int i = 0; i < total && slot == -2; i++)
+            if(wadbytes::NameIs(array[i].name, name)) slot = i;
+    found = slot >= 0;
+    return found ? array[slot].image : nullptr;
+}
+}
+
+void WadTextures::NameIndex::Build(const WAD_Texture* array, int total)
+{
+    *this = NameIndex{};
+    rArray = array;
+    mTotal = total;
+    for(int i = 0; array && i < total; i++) mSlots.emplace(NameKey(array[i].name), i);
+}
+
+int WadTextures::NameIndex::Find(const WAD_Texture* array, int total, const char* text) const
+{
+    if(!array || array != rArray || total != mTotal) return -2;
+    auto found = mSlots.find(TextKey(text));
+    return found == mSlots.end() ? -1 : found->second;
+}
+
+uint64_t NameKey(const char* eight)
+{
+    uint64_t key = 0;
+    for(int i = 0; i < 8; i++) key |= static_cast<uint64_t>(static_cast<uint8_t>(toupper(static_cast<unsigned char>(eight[i])))) << (8 * i);
+    return key;
+}
+
+uint64_t TextKey(const char* text)
+{
+    char padded[8] = {0};
+    for(int i = 0; i < 8 && text[i]; i++) padded[i] = text[i];
+    return NameKey(padded);
+}
+
 AmberBitmap* WADFile::GetFlatTexture(const char* name)
 {
     if(!name) return nullptr;
-    for(int i = 0; i < mFlatsTotal; i++)
-        if(wadbytes::NameIs(mFlats[i].name, name)) return mFlats[i].image;
+    bool found = false;
+    AmberBitmap* flat = Named(mTextures.mFlatIndex, mTextures.mFlats, mTextures.mFlatsTotal, name, found);
+    if(found) return flat;
     if(xIsRecurse) return nullptr;
     xIsRecurse = 1;
     AmberBitmap* image = GetWallTexture(name);
@@ -420,8 +504,9 @@ AmberBitmap* WADFile::GetFlatTexture(const char* name)
 AmberBitmap* WADFile::GetWallTexture(const char* name)
 {
     if(!name) return nullptr;
-    for(int i = 0; i < mWallTexturesTotal; i++)
-        if(wadbytes::NameIs(mWallTextures[i].name, name)) return mWallTextures[i].image;
+    bool found = false;
+    AmberBitmap* wall = Named(mTextures.mWallIndex, mTextures.mWallTextures, mTextures.mWallTexturesTotal, name, found);
+    if(found) return wall;
     if(xIsRecurse) return nullptr;
     xIsRecurse = 1;
     AmberBitmap* image = GetFlatTexture(name);
@@ -432,31 +517,26 @@ AmberBitmap* WADFile::GetWallTexture(const char* name)
 WAD_Texture* WADFile::GetTextureEntry(int index)
 {
     if(index < 0) return nullptr;
-    if(index < mFlatsTotal) return &mFlats[index];
-    index -= mFlatsTotal;
-    if(index < mWallTexturesTotal) return &mWallTextures[index];
+    if(index < mTextures.mFlatsTotal) return &mTextures.mFlats[index];
+    index -= mTextures.mFlatsTotal;
+    if(index < mTextures.mWallTexturesTotal) return &mTextures.mWallTextures[index];
     return nullptr;
 }
 
 void WADFile::FloorsReResolveTextures()
 {
-    for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
+    for(int i = 0; i < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; i++)
     {
-        WAD_FloorPoly& floor = mFloorPolys[i];
-        if(floor.sector < 0 || floor.sector >= mSectorsTotal) continue;
-        floor.rCeilingImage = GetFlatTexture(mSectors[floor.sector].textureceiling);
-        floor.rFloorImage = GetFlatTexture(mSectors[floor.sector].texturefloor);
+        WAD_FloorPoly& floor = mFloors.mFloorPolys[i];
+        if(floor.sector < 0 || floor.sector >= mMap.mSectorsTotal) continue;
+        floor.rCeilingImage = GetFlatTexture(mMap.mSectors[floor.sector].textureceiling);
+        floor.rFloorImage = GetFlatTexture(mMap.mSectors[floor.sector].texturefloor);
     }
 }
 
 void WADFile::WallsReResolveTextures()
 {
-    for(int i = 0; i < mWallPolysTotal && mWallPolys; i++)
-        if(mWallPolys[i].textureName[0]) mWallPolys[i].rImage = GetWallTexture(mWallPolys[i].textureName);
+    for(int i = 0; i < mWalls.mWallPolysTotal && mWalls.mWallPolys; i++)
+        if(mWalls.mWallPolys[i].textureName[0]) mWalls.mWallPolys[i].rImage = GetWallTexture(mWalls.mWallPolys[i].textureName);
 }
 
-void WAD_Texture::Initialize()
-{
-    memset(name, 0, sizeof(name));
-    image = nullptr;
-}

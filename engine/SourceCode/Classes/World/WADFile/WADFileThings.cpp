@@ -45,19 +45,6 @@ void WAD_ThingLookup::Set(int newType, const char* name, int flags)
     flag = static_cast<uint8_t>(flags & 1);
 }
 
-void WAD_WorldSprite::Initialize()
-{
-    x = 0.0f;
-    y = 0.0f;
-    z = 0.0f;
-    memset(spriteName, 0, sizeof(spriteName));
-    spriteName[0] = '-';
-    image = nullptr;
-    brightness = 1.0f;
-    type = 0;
-    memset(args, 0, sizeof(args));
-}
-
 WAD_WorldSprite* WAD_WorldSprite::Construct(float x, float y, float z, const char* name)
 {
     SetMemoryData(__FILE__, __LINE__);
@@ -71,33 +58,49 @@ WAD_WorldSprite* WAD_WorldSprite::Construct(float x, float y, float z, const cha
     return sprite;
 }
 
+// ---- The things record -------------------------------------------------------------------------
+void WadThings::ReleaseWorldSprites()
+{
+    free(mWorldSprites);
+    mWorldSprites = nullptr;
+    mWorldSpritesTotal = 0;
+}
+
+void WadThings::Release()
+{
+    ReleaseWorldSprites();
+    delete mThingList;
+    free(mThingLookups);
+}
+
 // ---- Lookups and things ----------------------------------------------------------------------
 void WADFile::BuildThingLookups()
 {
-    free(mThingLookups);
-    mThingLookups = static_cast<WAD_ThingLookup*>(calloc(cxThingLookupsTotal, sizeof(WAD_ThingLookup)));
-    mThingLookupsTotal = mThingLookups ? cxThingLookupsTotal : 0;
-    for(int i = 0; i < mThingLookupsTotal; i++) mThingLookups[i].Set(cxLookupRows[i].type, cxLookupRows[i].sprite, 0);
+    free(mThings.mThingLookups);
+    mThings.mThingLookups = static_cast<WAD_ThingLookup*>(calloc(cxThingLookupsTotal, sizeof(WAD_ThingLookup)));
+    mThings.mThingLookupsTotal = mThings.mThingLookups ? cxThingLookupsTotal : 0;
+    for(int i = 0; i < mThings.mThingLookupsTotal; i++) mThings.mThingLookups[i].Set(cxLookupRows[i].type, cxLookupRows[i].sprite, 0);
 }
 
 void WADFile::AppendLight(WorldLight* light)
 {
-    WorldLight** grown = static_cast<WorldLight**>(realloc(mLights, sizeof(WorldLight*) * static_cast<size_t>(mLightsTotal + 1)));
+    size_t bytes = sizeof(WorldLight*) * static_cast<size_t>(mLighting.mLightsTotal + 1);
+    WorldLight** grown = static_cast<WorldLight**>(realloc(mLighting.mLights, bytes));
     if(!grown)
     {
         delete light;
         return;
     }
-    mLights = grown;
-    mLights[mLightsTotal++] = light;
+    mLighting.mLights = grown;
+    mLighting.mLights[mLighting.mLightsTotal++] = light;
 }
 
 void WADFile::ProcessThingsLump(WAD_Directory_Entry* entry)
 {
     if(!entry) return;
-    delete mThingList;
-    mThingList = new AmberLinkedList(true);
-    if(mThingLookupsTotal < 1) BuildThingLookups();
+    delete mThings.mThingList;
+    mThings.mThingList = new AmberLinkedList(true);
+    if(mThings.mThingLookupsTotal < 1) BuildThingLookups();
 
     int count = entry->data ? entry->size / cxThingRecord : 0;
     for(int i = 0; i < count; i++)
@@ -119,30 +122,28 @@ void WADFile::ProcessThingsLump(WAD_Directory_Entry* entry)
             continue;
         }
         const WAD_ThingLookup* row = nullptr;
-        for(int r = 0; r < mThingLookupsTotal && !row; r++)
-            if(mThingLookups[r].type == type) row = &mThingLookups[r];
+        for(int r = 0; r < mThings.mThingLookupsTotal && !row; r++)
+            if(mThings.mThingLookups[r].type == type) row = &mThings.mThingLookups[r];
         if(!row) continue;
         WAD_WorldSprite* sprite = WAD_WorldSprite::Construct(x, -y, GetHeightAtPoint(x, -y), row->spriteName);
         if(!sprite) continue;
-        WAD_FloorPoly* floor = FindContainingFloorPoly(x, -y, mReferenceFloorList, false);
-        if(floor && floor->sector >= 0 && floor->sector < mSectorsTotal)
-            sprite->brightness = mSectors[floor->sector].lightlevel / 255.0f;
-        mThingList->AddElementAsTail("X", sprite, FreeThis);
+        WAD_FloorPoly* floor = FindReferenceFloor(x, -y);
+        if(floor && floor->sector >= 0 && floor->sector < mMap.mSectorsTotal)
+            sprite->brightness = mMap.mSectors[floor->sector].lightlevel / 255.0f;
+        mThings.mThingList->AddElementAsTail("X", sprite, FreeThis);
     }
 
-    free(mWorldSprites);
-    mWorldSprites = nullptr;
-    mWorldSpritesTotal = 0;
-    int total = mThingList->GetListSize();
+    mThings.ReleaseWorldSprites();
+    int total = mThings.mThingList->GetListSize();
     if(total > 0)
     {
-        mWorldSprites = static_cast<WAD_WorldSprite*>(malloc(sizeof(WAD_WorldSprite) * static_cast<size_t>(total)));
-        for(WAD_WorldSprite* sprite = static_cast<WAD_WorldSprite*>(mThingList->PushIterator()); sprite && mWorldSprites;
-            sprite = static_cast<WAD_WorldSprite*>(mThingList->AutoIterate()))
-            mWorldSprites[mWorldSpritesTotal++] = *sprite;
+        mThings.mWorldSprites = static_cast<WAD_WorldSprite*>(malloc(sizeof(WAD_WorldSprite) * static_cast<size_t>(total)));
+        for(WAD_WorldSprite* sprite = static_cast<WAD_WorldSprite*>(mThings.mThingList->PushIterator()); sprite && mThings.mWorldSprites;
+            sprite = static_cast<WAD_WorldSprite*>(mThings.mThingList->AutoIterate()))
+            mThings.mWorldSprites[mThings.mWorldSpritesTotal++] = *sprite;
     }
-    delete mThingList;
-    mThingList = nullptr;
+    delete mThings.mThingList;
+    mThings.mThingList = nullptr;
     LoadThingSprites();
 }
 
@@ -170,16 +171,14 @@ void WADFile::HandleUDMFThings(AmberLinkedList* list)
         thing = static_cast<WAD_WorldSprite*>(list->IncrementAndGetRandomPointerEntry());
     }
 
-    free(mWorldSprites);
-    mWorldSprites = nullptr;
-    mWorldSpritesTotal = 0;
+    mThings.ReleaseWorldSprites();
     int total = list->GetListSize();
     if(total < 1) return;
-    mWorldSprites = static_cast<WAD_WorldSprite*>(malloc(sizeof(WAD_WorldSprite) * static_cast<size_t>(total)));
-    if(!mWorldSprites) return;
+    mThings.mWorldSprites = static_cast<WAD_WorldSprite*>(malloc(sizeof(WAD_WorldSprite) * static_cast<size_t>(total)));
+    if(!mThings.mWorldSprites) return;
     for(WAD_WorldSprite* sprite = static_cast<WAD_WorldSprite*>(list->PushIterator()); sprite;
         sprite = static_cast<WAD_WorldSprite*>(list->AutoIterate()))
-        mWorldSprites[mWorldSpritesTotal++] = *sprite;
+        mThings.mWorldSprites[mThings.mWorldSpritesTotal++] = *sprite;
 }
 
 // ---- Sprite images ---------------------------------------------------------------------------
@@ -251,9 +250,9 @@ void WADFile::LoadThingSprites()
     library->AddPath(cxSpriteCatalogue);
 
     char path[96];
-    for(int i = 0; i < mWorldSpritesTotal; i++)
+    for(int i = 0; i < mThings.mWorldSpritesTotal; i++)
     {
-        WAD_WorldSprite& sprite = mWorldSprites[i];
+        WAD_WorldSprite& sprite = mThings.mWorldSprites[i];
         sprite.image = nullptr;
         if(sprite.spriteName[0] == '-') continue;
         snprintf(path, sizeof(path), "%s%s/00", cxSpriteCatalogue, sprite.spriteName);
@@ -284,9 +283,9 @@ void WADFile::RenderWorldSprites()
     AmberCamera3D* camera = CameraManager::FetchActiveCamera3D();
     if(camera) camera->Get3DRotation(rx, ry, rz);
 
-    for(int i = 0; i < mWorldSpritesTotal; i++)
+    for(int i = 0; i < mThings.mWorldSpritesTotal; i++)
     {
-        WAD_WorldSprite& sprite = mWorldSprites[i];
+        WAD_WorldSprite& sprite = mThings.mWorldSprites[i];
         if(!sprite.image) continue;
         float w = static_cast<float>(sprite.image->GetWidth());
         float h = static_cast<float>(sprite.image->GetHeight());
@@ -319,9 +318,9 @@ void WADFile::BuildEnvironmentGeometry()
     AmberBitmap* bush = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/3DSprites/Bushes/Bush00"));
     AmberBitmap* bottle = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/3DSprites/Brewery/WineBottle"));
     if(!tree || !bush) return;
-    for(int i = 0; i < mWorldSpritesTotal; i++)
+    for(int i = 0; i < mThings.mWorldSpritesTotal; i++)
     {
-        WAD_WorldSprite& sprite = mWorldSprites[i];
+        WAD_WorldSprite& sprite = mThings.mWorldSprites[i];
         if(sprite.type == 43)
             CreateEnvironmentPolyAt(sprite.x, sprite.y, GetHeightAtPoint(sprite.x, sprite.y), tree);
         else if(sprite.type == 47)
@@ -333,7 +332,7 @@ void WADFile::BuildEnvironmentGeometry()
 
 void WADFile::CreateEnvironmentPolyAt(float x, float y, float z, AmberBitmap* image)
 {
-    if(!image || !mWorldPolygonList) return;
+    if(!image || !mWorld.mWorldPolygonList) return;
     float w = static_cast<float>(image->GetWidth());
     float h = static_cast<float>(image->GetHeight());
     float a = static_cast<float>(rand() % 360) * 0.017453f;
@@ -355,7 +354,7 @@ void WADFile::CreateEnvironmentPolyAt(float x, float y, float z, AmberBitmap* im
         polygon->SetTexCoord(1, 1.0f, 1.0f);
         polygon->SetTexCoord(2, 1.0f, 0.0f);
         polygon->SetTexCoord(3, 0.0f, 0.0f);
-        mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
+        mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
         a += 1.57077f;
     }
 }

@@ -146,7 +146,7 @@ bool WADFile::SplitToThree(const char* line, char* key, char* equals, char* valu
 
 void WADFile::ParseUDMF(int size, const char* text)
 {
-    if(mThingLookupsTotal < 1) BuildThingLookups();
+    if(mThings.mThingLookupsTotal < 1) BuildThingLookups();
 
     AmberLinkedList things(true);
     AmberLinkedList vertices(true);
@@ -212,7 +212,7 @@ void WADFile::ParseUDMF(int size, const char* text)
             else if(strncasecmp(line, "vertex", 6) == 0)
             {
                 UDMFVertex* vertex = NewRecord<UDMFVertex>();
-                if(vertex) vertex->Initialize(), vertex->x = 0.0f, vertex->y = 0.0f, vertices.AddElementAsTail("X", vertex, FreeThis);
+                if(vertex) vertex->Initialize(), vertices.AddElementAsTail("X", vertex, FreeThis);
                 open = Block::Vertex, record = vertex;
             }
             else if(strncasecmp(line, "sector", 6) == 0)
@@ -240,46 +240,33 @@ void WADFile::ParseUDMF(int size, const char* text)
     if(truncatedLine) fprintf(stderr, "WADFile:ParseUDMF - Warning, lines longer than 255 characters were cut.\n");
 
     // A block still open at the end means the text was cut short: the map is refused.
-    free(mVertices);
-    free(mLinedefs);
-    free(mSidedefs);
-    free(mSectors);
-    mVertices = nullptr;
-    mLinedefs = nullptr;
-    mSidedefs = nullptr;
-    mSectors = nullptr;
-    mVerticesTotal = 0;
-    mLinedefsTotal = 0;
-    mSidedefsTotal = 0;
-    mSectorsTotal = 0;
+    Renew(mMap);
     if(open != Block::None)
     {
         fprintf(stderr, "WADFile:ParseUDMF - Error, a %s block was not closed; the map is empty.\n", BlockName(open));
-        free(mWorldSprites);
-        mWorldSprites = nullptr;
-        mWorldSpritesTotal = 0;
+        mThings.ReleaseWorldSprites();
         return;
     }
 
-    mVertices = ListToArray<UDMFVertex>(&vertices, mVerticesTotal);
-    mLinedefs = ListToArray<UDMFLinedef>(&linedefs, mLinedefsTotal);
-    mSidedefs = ListToArray<UDMFSidedef>(&sidedefs, mSidedefsTotal);
-    mSectors = ListToArray<UDMFSector>(&sectors, mSectorsTotal);
+    mMap.mVertices = ListToArray<UDMFVertex>(&vertices, mMap.mVerticesTotal);
+    mMap.mLinedefs = ListToArray<UDMFLinedef>(&linedefs, mMap.mLinedefsTotal);
+    mMap.mSidedefs = ListToArray<UDMFSidedef>(&sidedefs, mMap.mSidedefsTotal);
+    mMap.mSectors = ListToArray<UDMFSector>(&sectors, mMap.mSectorsTotal);
 
     HandleUDMFThings(&things);
 
     DebugManager::PushPrint(true, "UDMF Report:\n");
-    DebugManager::Print(" %i world sprites.\n", mWorldSpritesTotal);
-    DebugManager::Print(" %i Vertexes.\n", mVerticesTotal);
-    DebugManager::Print(" %i Linedefs.\n", mLinedefsTotal);
-    DebugManager::Print(" %i Sidedefs.\n", mSidedefsTotal);
-    DebugManager::Print(" %i Sectors.\n", mSectorsTotal);
+    DebugManager::Print(" %i world sprites.\n", mThings.mWorldSpritesTotal);
+    DebugManager::Print(" %i Vertexes.\n", mMap.mVerticesTotal);
+    DebugManager::Print(" %i Linedefs.\n", mMap.mLinedefsTotal);
+    DebugManager::Print(" %i Sidedefs.\n", mMap.mSidedefsTotal);
+    DebugManager::Print(" %i Sectors.\n", mMap.mSectorsTotal);
     DebugManager::PopPrint("Report complete.\n");
 
-    for(int i = 0; i < mLinedefsTotal; i++)
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
     {
-        mLinedefs[i].ResolveSpecials();
-        mLinedefs[i].Verify(mVerticesTotal, mSidedefsTotal, mSidedefs, mSectorsTotal);
+        mMap.mLinedefs[i].ResolveSpecials();
+        mMap.mLinedefs[i].Verify(mMap.mVerticesTotal, mMap.mSidedefsTotal, mMap.mSidedefs, mMap.mSectorsTotal);
     }
 
     LoadThingSprites();

@@ -128,10 +128,10 @@ void WADFile::HandleThing(const char* key, const char* equals, const char* value
             if(camera) camera->SetPosition(thing->x, -thing->y, -48.0f);
             return;
         }
-        for(int i = 0; i < mThingLookupsTotal && mThingLookups; i++)
+        for(int i = 0; i < mThings.mThingLookupsTotal && mThings.mThingLookups; i++)
         {
-            if(mThingLookups[i].type != thing->type) continue;
-            wadbytes::CopyName(thing->spriteName, mThingLookups[i].spriteName);
+            if(mThings.mThingLookups[i].type != thing->type) continue;
+            wadbytes::CopyName(thing->spriteName, mThings.mThingLookups[i].spriteName);
             break;
         }
     }

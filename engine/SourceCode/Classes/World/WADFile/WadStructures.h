@@ -1,6 +1,8 @@
 // The plain records of a WAD map: the lump directory, level slots, the
 // UDMF-shaped map records both classic and text maps are turned into, map
 // textures, things and world sprites, and the floor and wall polygons.
+// Every field starts at the value it is declared with; Initialize gives a
+// record those values again (records made by malloc or calloc call it).
 #pragma once
 
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -13,46 +15,46 @@ class AmberLinkedList;
 // One lump of the directory, its data in memory.
 struct WAD_Directory_Entry
 {
-    uint8_t isFlat;
-    int8_t levelTag; // 0-31, negative = no level
-    int32_t offset;
-    int32_t size;
-    char name[9];
-    uint8_t* data; // owned, null when size is 0
+    uint8_t isFlat = 0;
+    int8_t levelTag = -1; // 0-31, negative = no level
+    int32_t offset = 0;
+    int32_t size = 0;
+    char name[9] = {};
+    uint8_t* data = nullptr; // owned, null when size is 0
 
-    void Initialize();
+    void Initialize() { *this = WAD_Directory_Entry{}; }
 };
 
 // The lumps of one level number.
 struct WAD_LevelSlot
 {
-    uint8_t isUDMF;
-    int32_t levelNumber; // -1 = not usable
-    WAD_Directory_Entry* textMap;
-    WAD_Directory_Entry* things;
-    WAD_Directory_Entry* linedefs;
-    WAD_Directory_Entry* sidedefs;
-    WAD_Directory_Entry* vertexes;
-    WAD_Directory_Entry* segs;
-    WAD_Directory_Entry* ssectors;
-    WAD_Directory_Entry* nodes;
-    WAD_Directory_Entry* sectors;
-    WAD_Directory_Entry* reject;
-    WAD_Directory_Entry* blockmap;
+    uint8_t isUDMF = 0;
+    int32_t levelNumber = -1; // -1 = not usable
+    WAD_Directory_Entry* textMap = nullptr;
+    WAD_Directory_Entry* things = nullptr;
+    WAD_Directory_Entry* linedefs = nullptr;
+    WAD_Directory_Entry* sidedefs = nullptr;
+    WAD_Directory_Entry* vertexes = nullptr;
+    WAD_Directory_Entry* segs = nullptr;
+    WAD_Directory_Entry* ssectors = nullptr;
+    WAD_Directory_Entry* nodes = nullptr;
+    WAD_Directory_Entry* sectors = nullptr;
+    WAD_Directory_Entry* reject = nullptr;
+    WAD_Directory_Entry* blockmap = nullptr;
 
-    void Initialize();
+    void Initialize() { *this = WAD_LevelSlot{}; }
 };
 
 struct UDMFVertex
 {
-    float x;
-    float y; // the map's y negated
-    uint8_t hasZFloor;
-    uint8_t hasZCeiling;
-    float zfloor;
-    float zceiling;
+    float x = 0.0f;
+    float y = 0.0f; // the map's y negated
+    uint8_t hasZFloor = 0;
+    uint8_t hasZCeiling = 0;
+    float zfloor = 0.0f;
+    float zceiling = 0.0f;
 
-    void Initialize();
+    void Initialize() { *this = UDMFVertex{}; }
     bool CompareTo(const UDMFVertex& other) const;
 };
 
@@ -60,24 +62,24 @@ struct UDMFSidedef;
 
 struct UDMFLinedef
 {
-    int32_t id;
-    uint8_t isVerified;
-    int32_t v1;
-    int32_t v2;
-    int32_t sideback;
-    int32_t sidefront;
-    uint8_t dontpegbottom;
-    uint8_t dontpegtop;
-    int32_t special;
-    int32_t is3DFloor;
-    int32_t floorSectorTag;
-    int32_t floorType;
-    float floorAlpha;
-    int32_t alignFloor;
-    int32_t alignCeiling;
-    int32_t args[5];
+    int32_t id = 0;
+    uint8_t isVerified = 0;
+    int32_t v1 = -1;
+    int32_t v2 = -1;
+    int32_t sideback = -1;
+    int32_t sidefront = -1;
+    uint8_t dontpegbottom = 0;
+    uint8_t dontpegtop = 0;
+    int32_t special = 0;
+    int32_t is3DFloor = 0;
+    int32_t floorSectorTag = -1;
+    int32_t floorType = 0;
+    float floorAlpha = 1.0f;
+    int32_t alignFloor = 0;
+    int32_t alignCeiling = 0;
+    int32_t args[5] = {};
 
-    void Initialize();
+    void Initialize() { *this = UDMFLinedef{}; }
     void HandleProperty(const char* key, const char* equals, const char* value);
     void ResolveSpecials();
     bool Verify(int verticesTotal, int sidedefsTotal, const UDMFSidedef* sidedefs, int sectorsTotal);
@@ -86,47 +88,47 @@ struct UDMFLinedef
 
 struct UDMFSidedef
 {
-    int32_t offsetx;
-    int32_t offsety;
-    char texturetop[9];
-    char texturemiddle[9];
-    char texturebottom[9];
-    int32_t sector;
-    int32_t offsetx_bottom;
-    int32_t offsety_bottom;
-    int32_t offsetx_middle;
-    int32_t offsety_middle;
-    int32_t offsetx_top;
-    int32_t offsety_top;
+    int32_t offsetx = 0;
+    int32_t offsety = 0;
+    char texturetop[9] = "-";
+    char texturemiddle[9] = "-";
+    char texturebottom[9] = "-";
+    int32_t sector = -1;
+    int32_t offsetx_bottom = 0;
+    int32_t offsety_bottom = 0;
+    int32_t offsetx_middle = 0;
+    int32_t offsety_middle = 0;
+    int32_t offsetx_top = 0;
+    int32_t offsety_top = 0;
 
-    void Initialize();
+    void Initialize() { *this = UDMFSidedef{}; }
 };
 
 struct UDMFSector
 {
-    int32_t id;
-    int32_t special;
-    int32_t heightfloor;
-    int32_t heightceiling;
-    char texturefloor[9];
-    char textureceiling[9];
-    int32_t lightlevel;
-    int32_t xpanningfloor;
-    int32_t ypanningfloor;
-    int32_t xpanningceiling;
-    int32_t ypanningceiling;
+    int32_t id = 0;
+    int32_t special = 0;
+    int32_t heightfloor = 0;
+    int32_t heightceiling = 0;
+    char texturefloor[9] = "-";
+    char textureceiling[9] = "-";
+    int32_t lightlevel = 160;
+    int32_t xpanningfloor = 0;
+    int32_t ypanningfloor = 0;
+    int32_t xpanningceiling = 0;
+    int32_t ypanningceiling = 0;
 
-    void Initialize();
+    void Initialize() { *this = UDMFSector{}; }
     bool IsCeilingSky() const;
 };
 
 // One named map texture and its image.
 struct WAD_Texture
 {
-    char name[9];
-    AmberBitmap* image; // owned by the WADFile's texture arrays
+    char name[9] = {};
+    AmberBitmap* image = nullptr; // owned by the WADFile's texture arrays
 
-    void Initialize();
+    void Initialize() { *this = WAD_Texture{}; }
 };
 
 // One patch placed on a wall texture.
@@ -164,40 +166,40 @@ struct WAD_ThingLookup
 // A thing shown as a camera-facing sprite.
 struct WAD_WorldSprite
 {
-    float x;
-    float y;
-    float z;
-    char spriteName[9]; // "-" = none
-    AmberBitmap* image; // borrowed from the data library
-    float brightness;
-    int32_t type;
-    float args[5];
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    char spriteName[9] = "-"; // "-" = none
+    AmberBitmap* image = nullptr; // borrowed from the data library
+    float brightness = 1.0f;
+    int32_t type = 0;
+    float args[5] = {};
 
-    void Initialize();
+    void Initialize() { *this = WAD_WorldSprite{}; }
     static WAD_WorldSprite* Construct(float x, float y, float z, const char* name);
 };
 
 // One floor polygon of a sector.
 struct WAD_FloorPoly
 {
-    uint8_t processed;
-    int32_t polygonNumber;
-    int32_t sector; // -1 = none
-    int16_t heightFloor;
-    int16_t heightCeiling;
-    int32_t verticesTotal;
-    UDMFVertex* vertices;
-    QuillmossColor* floorColors;
-    QuillmossColor* ceilingColors;
-    AmberLinkedList* internalPolygons;
-    AmberBitmap* rFloorImage;
-    AmberBitmap* rCeilingImage;
-    WAD_FloorPoly* rEnclosingPolygon;
-    int32_t floors3DTotal;
-    int32_t* floors3DSectors;
-    int32_t* floors3DLinedefs;
+    uint8_t processed = 0;
+    int32_t polygonNumber = 0;
+    int32_t sector = -1; // -1 = none
+    int16_t heightFloor = 0;
+    int16_t heightCeiling = 0;
+    int32_t verticesTotal = 0;
+    UDMFVertex* vertices = nullptr;
+    QuillmossColor* floorColors = nullptr;
+    QuillmossColor* ceilingColors = nullptr;
+    AmberLinkedList* internalPolygons = nullptr;
+    AmberBitmap* rFloorImage = nullptr;
+    AmberBitmap* rCeilingImage = nullptr;
+    WAD_FloorPoly* rEnclosingPolygon = nullptr;
+    int32_t floors3DTotal = 0;
+    int32_t* floors3DSectors = nullptr;
+    int32_t* floors3DLinedefs = nullptr;
 
-    void Initialize();
+    void Initialize() { *this = WAD_FloorPoly{}; }
     void AllocVertices(int count);
     WAD_FloorPoly* Clone() const;
     static void DeleteThis(void* polygon);
@@ -206,24 +208,25 @@ struct WAD_FloorPoly
 // One wall quad along a linedef.
 struct WAD_WallPoly
 {
-    uint8_t is3DFloorWall;
-    float offsetX;
-    float offsetY;
-    float x1;
-    float y1;
-    float top;
-    float x2;
-    float y2;
-    float bottom;
-    float unused[4];
-    QuillmossColor colors[4];
-    float trueWidth;
-    float trueHeight;
-    char textureName[9];
-    AmberBitmap* rImage;
-    int32_t sector;
-    uint8_t isTopPegged;
-    uint8_t isBottomPegged;
+    uint8_t is3DFloorWall = 0;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float top = 0.0f;
+    float x2 = 1.0f;
+    float y2 = 1.0f;
+    float bottom = 1.0f;
+    float unused[4] = {};
+    QuillmossColor colors[4] = {QuillmossColor::cxWhite, QuillmossColor::cxWhite, QuillmossColor::cxWhite,
+                                QuillmossColor::cxWhite};
+    float trueWidth = 0.0f;
+    float trueHeight = 0.0f;
+    char textureName[9] = {};
+    AmberBitmap* rImage = nullptr;
+    int32_t sector = -1;
+    uint8_t isTopPegged = 0;
+    uint8_t isBottomPegged = 0;
 
-    void Initialize();
+    void Initialize() { *this = WAD_WallPoly{}; }
 };

@@ -7,9 +7,13 @@
 #include "Global/Utilities.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 float WorldPolygon::xLightmapRatioX = 1.0f;
 float WorldPolygon::xLightmapRatioY = 1.0f;
@@ -35,26 +39,6 @@ float Distance(const Point3DPack& a, const Point3DPack& b)
     return sqrtf(dx * dx + dy * dy + dz * dz);
 }
 bool SamePoint(const Point3DPack& a, const Point3DPack& b) { return a.mX == b.mX && a.mY == b.mY && a.mZ == b.mZ; }
-
-// Reads the RGBA level-0 image of a texture; null when it has no texture.
-uint8_t* ReadBackTexture(AmberBitmap* image, int& width, int& height)
-{
-    width = 0;
-    height = 0;
-    if(!image || !image->GetGLTextureHandle()) return nullptr;
-    glBindTexture(GL_TEXTURE_2D, image->GetGLTextureHandle());
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    if(w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
-    uint8_t* pixels = static_cast<uint8_t*>(malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
-    if(!pixels) return nullptr;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    width = w;
-    height = h;
-    return pixels;
-}
 }
 
 float DotProduct(float a, float b, float c, float d, float e, float f) { return a * d + b * e + c * f; }
@@ -436,17 +420,21 @@ void WorldPolygon::WriteToBuffer(WADFile* file, AmberAutoBuffer* buffer, bool du
     if(!buffer) return;
     if(file) isSky = file->IsSkyTexture(rTexture) ? 1 : 0;
     int count = pointsTotal < 0 ? 0 : (pointsTotal > 255 ? 255 : pointsTotal);
-    buffer->AppendUInt8(static_cast<uint8_t>(count));
+    // The count and the seven little-endian floats of each point, in one append.
+    uint8_t record[1 + 255 * 28];
+    record[0] = static_cast<uint8_t>(count);
+    uint8_t* out = record + 1;
     for(int i = 0; i < count; i++)
     {
-        buffer->AppendFloat(points[i].mX);
-        buffer->AppendFloat(points[i].mY);
-        buffer->AppendFloat(points[i].mZ);
-        buffer->AppendFloat(texCoords[i].mX);
-        buffer->AppendFloat(texCoords[i].mY);
-        buffer->AppendFloat(lightmapCoords[i].mX);
-        buffer->AppendFloat(lightmapCoords[i].mY);
+        for(float value : {points[i].mX, points[i].mY, points[i].mZ, texCoords[i].mX, texCoords[i].mY, lightmapCoords[i].mX,
+                           lightmapCoords[i].mY})
+        {
+            uint32_t bits;
+            memcpy(&bits, &value, 4);
+            for(int b = 0; b < 4; b++) *out++ = static_cast<uint8_t>(bits >> (8 * b));
+        }
     }
+    buffer->AppendVoidData(record, static_cast<unsigned>(out - record));
     if(!file) buffer->AppendInt16(-1);
     else if(dummyTexture) buffer->AppendStringWithoutNull("DummyTex");
     else if(isSky) buffer->AppendInt16(-2);
@@ -457,7 +445,7 @@ void WorldPolygon::WriteLightmapToBuffer(AmberAutoBuffer* buffer)
 {
     if(!buffer) return;
     int width = 0, height = 0;
-    uint8_t* pixels = ReadBackTexture(lightmap, width, height);
+    uint8_t* pixels = lightmap ? lightmap->ReadBackPixels(width, height) : nullptr;
     buffer->AppendInt16(static_cast<short>(width));
     buffer->AppendInt16(static_cast<short>(height));
     if(pixels) buffer->AppendVoidData(pixels, static_cast<unsigned>(width * height * 4));
@@ -535,7 +523,156 @@ WorldLight::WorldLight() : mIntensity(0.0f), mShadowCasterList(new AmberLinkedLi
     mPosition.Set(0.0f, 0.0f, 0.0f);
 }
 
-WorldLight::~WorldLight() { delete mShadowCasterList; }
+// ---- The shadow casters' index ------------------------------------------------------------------
+// A caster is found crossing only where the crossing point lies inside its
+// outline in the two coordinates its point test uses (those of its normal's
+// smaller components), so only within its box in those two, grown by the
+// crossing rule's rounding; and the crossing point lies on the segment, so
+// within the segment's box. Casters are filed by those boxes in one grid
+// per pair of coordinates.
+struct WorldLight::CasterIndex
+{
+    using Entry = WorldLight::Caster;
+    struct Grid
+    {
+        int axisA = 0, axisB = 1;
+        std::vector<int> entries; // into CasterIndex::entries
+        double a0 = 0.0, b0 = 0.0, cellA = 1.0, cellB = 1.0;
+        int columns = 0, rows = 0;
+        std::vector<int> starts, items;
+        int Column(double a) const
+        {
+            double q = (a - a0) / cellA;
+            if(!(q > 0.0)) return 0;
+            return q >= columns - 1 ? columns - 1 : static_cast<int>(q);
+        }
+        int Row(double b) const
+        {
+            double q = (b - b0) / cellB;
+            if(!(q > 0.0)) return 0;
+            return q >= rows - 1 ? rows - 1 : static_cast<int>(q);
+        }
+    };
+    std::vector<Entry> entries;
+    std::vector<int> everywhere; // casters whose box is not made of numbers
+    Grid grids[3];               // by the coordinate the point test leaves out: x, y, z
+    std::vector<int> stamps;
+    int stamp = 0;
+};
+
+namespace
+{
+float Coordinate(const Point3DPack& p, int axis) { return axis == 0 ? p.mX : (axis == 1 ? p.mY : p.mZ); }
+
+float RoundingMargin(float a0, float b0, float a1, float b1)
+{
+    return 1.0f + 1.0e-5f * std::max(std::max(std::fabs(a0), std::fabs(a1)), std::max(std::fabs(b0), std::fabs(b1)));
+}
+}
+
+void WorldLight::CastersNear(const Point3DPack& lo, const Point3DPack& hi, std::vector<Caster>& out, float& margin)
+{
+    out.clear();
+    if(!mCasterIndex)
+    {
+        mCasterIndex.reset(new CasterIndex());
+        CasterIndex& index = *mCasterIndex;
+        for(int g = 0; g < 3; g++) index.grids[g].axisA = g == 0 ? 1 : 0, index.grids[g].axisB = g == 2 ? 1 : 2;
+        for(WorldPolygon* caster = static_cast<WorldPolygon*>(mShadowCasterList->PushIterator()); caster;
+            caster = static_cast<WorldPolygon*>(mShadowCasterList->AutoIterate()))
+        {
+            int slot = static_cast<int>(index.entries.size());
+            // The same choice of plane as IsPointInPolygon.
+            float ax = fabsf(caster->normal.mX), ay = fabsf(caster->normal.mY), az = fabsf(caster->normal.mZ);
+            int plane = 2;
+            if(ax > ay && ax > az) plane = 0;
+            else if(ay > ax && ay > az) plane = 1;
+            CasterIndex::Grid& grid = index.grids[plane];
+            CasterIndex::Entry entry{caster, grid.axisA, grid.axisB, 0.0f, 0.0f, 0.0f, 0.0f};
+            bool finite = caster->pointsTotal >= 3 && caster->points;
+            for(int k = 0; finite && k < caster->pointsTotal; k++)
+            {
+                float a = Coordinate(caster->points[k], grid.axisA), b = Coordinate(caster->points[k], grid.axisB);
+                if(!std::isfinite(a) || !std::isfinite(b)) finite = false;
+                if(k == 0) entry.a0 = entry.a1 = a, entry.b0 = entry.b1 = b;
+                entry.a0 = std::min(entry.a0, a), entry.a1 = std::max(entry.a1, a);
+                entry.b0 = std::min(entry.b0, b), entry.b1 = std::max(entry.b1, b);
+            }
+            float m = RoundingMargin(entry.a0, entry.b0, entry.a1, entry.b1);
+            entry.a0 -= m, entry.b0 -= m, entry.a1 += m, entry.b1 += m;
+            index.entries.push_back(entry);
+            if(!finite || !std::isfinite(m)) index.everywhere.push_back(slot);
+            else grid.entries.push_back(slot);
+        }
+        index.stamps.assign(index.entries.size(), 0);
+        for(CasterIndex::Grid& grid : index.grids)
+        {
+            if(grid.entries.empty()) continue;
+            double a0 = index.entries[grid.entries[0]].a0, a1 = index.entries[grid.entries[0]].a1;
+            double b0 = index.entries[grid.entries[0]].b0, b1 = index.entries[grid.entries[0]].b1;
+            for(int e : grid.entries)
+            {
+                a0 = std::min(a0, static_cast<double>(index.entries[e].a0)), a1 = std::max(a1, static_cast<double>(index.entries[e].a1));
+                b0 = std::min(b0, static_cast<double>(index.entries[e].b0)), b1 = std::max(b1, static_cast<double>(index.entries[e].b1));
+            }
+            double width = std::max(a1 - a0, 1.0), height = std::max(b1 - b0, 1.0);
+            double side = std::sqrt(width * height / static_cast<double>(grid.entries.size()));
+            grid.columns = static_cast<int>(std::min(std::max(std::ceil(width / side), 1.0), 512.0));
+            grid.rows = static_cast<int>(std::min(std::max(std::ceil(height / side), 1.0), 512.0));
+            grid.a0 = a0, grid.b0 = b0;
+            grid.cellA = width / grid.columns, grid.cellB = height / grid.rows;
+            std::vector<int> counts(static_cast<size_t>(grid.columns) * grid.rows + 1, 0);
+            auto each = [&](int e, auto fn) {
+                const CasterIndex::Entry& entry = index.entries[e];
+                for(int c = grid.Column(entry.a0); c <= grid.Column(entry.a1); c++)
+                    for(int r = grid.Row(entry.b0); r <= grid.Row(entry.b1); r++) fn(c * grid.rows + r);
+            };
+            for(int e : grid.entries) each(e, [&](int cell) { counts[cell + 1]++; });
+            for(size_t c = 1; c < counts.size(); c++) counts[c] += counts[c - 1];
+            grid.starts = counts;
+            grid.items.assign(static_cast<size_t>(counts.back()), 0);
+            std::vector<int> fill(counts.begin(), counts.end() - 1);
+            for(int e : grid.entries) each(e, [&](int cell) { grid.items[fill[cell]++] = e; });
+        }
+    }
+
+    CasterIndex& index = *mCasterIndex;
+    std::vector<int> found(index.everywhere);
+    if(++index.stamp == 0) std::fill(index.stamps.begin(), index.stamps.end(), 0), index.stamp = 1;
+    // The segments' box: the given box and the light, grown by the rounding of the crossing point.
+    float box[2][3] = {{std::min(lo.mX, mPosition.mX), std::min(lo.mY, mPosition.mY), std::min(lo.mZ, mPosition.mZ)},
+                       {std::max(hi.mX, mPosition.mX), std::max(hi.mY, mPosition.mY), std::max(hi.mZ, mPosition.mZ)}};
+    bool finite = true;
+    float size = 0.0f;
+    for(int s = 0; s < 2; s++)
+        for(int k = 0; k < 3; k++) finite = finite && std::isfinite(box[s][k]), size = std::max(size, std::fabs(box[s][k]));
+    float m = 1.0f + 1.0e-5f * size;
+    margin = finite ? m : std::numeric_limits<float>::quiet_NaN();
+    for(const CasterIndex::Grid& grid : index.grids)
+    {
+        if(grid.entries.empty()) continue;
+        if(!finite)
+        {
+            found.insert(found.end(), grid.entries.begin(), grid.entries.end());
+            continue;
+        }
+        float qa0 = box[0][grid.axisA] - m, qa1 = box[1][grid.axisA] + m;
+        float qb0 = box[0][grid.axisB] - m, qb1 = box[1][grid.axisB] + m;
+        for(int c = grid.Column(qa0); c <= grid.Column(qa1); c++)
+            for(int r = grid.Row(qb0); r <= grid.Row(qb1); r++)
+                for(int k = grid.starts[c * grid.rows + r]; k < grid.starts[c * grid.rows + r + 1]; k++)
+                {
+                    int e = grid.items[k];
+                    if(index.stamps[e] == index.stamp) continue;
+                    index.stamps[e] = index.stamp;
+                    const CasterIndex::Entry& entry = index.entries[e];
+                    if(entry.a1 < qa0 || entry.a0 > qa1 || entry.b1 < qb0 || entry.b0 > qb1) continue;
+                    found.push_back(e);
+                }
+    }
+    std::sort(found.begin(), found.end());
+    for(int e : found) out.push_back(index.entries[e]);
+}
 
 void WorldLight::SetPosition(float x, float y, float z) { mPosition.Set(x, y, z); }
 
@@ -559,9 +696,12 @@ float WorldLight::GetIntensityAtPoint(const Point3DPack& point, float scale) con
     return mIntensity * cxLightDistanceScaler / (d * d);
 }
 
+WorldLight::~WorldLight() { delete mShadowCasterList; }
+
 void WorldLight::StoreShadowRefs(AmberLinkedList* polygons)
 {
     mShadowCasterList->ClearList();
+    mCasterIndex.reset();
     if(!polygons) return;
     for(WorldPolygon* polygon = static_cast<WorldPolygon*>(polygons->PushIterator()); polygon;
         polygon = static_cast<WorldPolygon*>(polygons->AutoIterate()))

@@ -5,6 +5,8 @@
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class AmberAutoBuffer;
 class AmberBitmap;
@@ -102,8 +104,33 @@ public:
     static bool xSkipShadows;
     AmberLinkedList* GetShadowCasterList() { return mShadowCasterList; }
 
+    // A shadow caster with the box, in the two coordinates its point test
+    // uses (0 x, 1 y, 2 z), that holds every point the test can accept.
+    struct Caster
+    {
+        WorldPolygon* polygon;
+        int axisA, axisB;
+        float a0, b0, a1, b1;
+        // False when no segment within the box lo..hi (grown by margin) can
+        // be found crossing it.
+        bool MayMeet(const float lo[3], const float hi[3], float margin) const
+        {
+            return !(a1 < lo[axisA] - margin || a0 > hi[axisA] + margin || b1 < lo[axisB] - margin || b0 > hi[axisB] + margin);
+        }
+    };
+
+    // The shadow casters, in list order, that a segment from a point of the
+    // box lo..hi to the light could be found crossing (DoesSegmentIntersect-
+    // Polygon then IsPointInPolygon): the others cannot be. Indexed from the
+    // list as last stored. margin is what the boxes of such segments are to
+    // be grown by for Caster::MayMeet.
+    void CastersNear(const Point3DPack& lo, const Point3DPack& hi, std::vector<Caster>& out, float& margin);
+
 private:
+    struct CasterIndex;
+
     Point3DPack mPosition;
     float mIntensity;
     AmberLinkedList* mShadowCasterList;
+    std::unique_ptr<CasterIndex> mCasterIndex; // made when first asked for
 };

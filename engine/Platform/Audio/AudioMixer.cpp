@@ -76,18 +76,6 @@ std::vector<float> ResampleWhole(const std::vector<float>& in, int rate)
 }
 }
 
-int64_t SecondsToBytes(double seconds)
-{
-    if(!(seconds > 0.0)) return 0;
-    return static_cast<int64_t>(seconds * kMixRate) * kBytesPerFrame;
-}
-
-double BytesToSeconds(int64_t bytes)
-{
-    if(bytes <= 0) return 0.0;
-    return static_cast<double>(bytes / kBytesPerFrame) / kMixRate;
-}
-
 struct Mixer::Sample
 {
     std::vector<float> frames; // interleaved stereo at the mix rate

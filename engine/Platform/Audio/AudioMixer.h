@@ -20,6 +20,8 @@
 // can be checked sample by sample.
 #pragma once
 
+#include "Managers/System/AudioBackend.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,49 +35,13 @@ typedef struct SF_INFO SF_INFO;
 
 namespace quillaudio
 {
-using Handle = uint32_t; // 0 is never a valid handle
-
-constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
-constexpr int kBytesPerFrame = 4;   // positions count 16-bit stereo frames
-constexpr int kDefaultMaxVoices = 5;
-
-enum class ChannelState
-{
-    Stopped,
-    Playing,
-    Paused,
-};
-
-enum class Attribute
-{
-    Volume, // 0..1
-    Tempo,  // change of speed in percent, -95..5000 (streams only)
-};
-
-enum class ErrorCode
-{
-    None,
-    InvalidHandle,
-    FileOpen,      // missing or undecodable file
-    NotAvailable,  // the operation does not apply to this kind of handle
-    BadPosition,   // seek past the end
-    NoDevice,      // the output device could not be opened
-    InMixer,       // not allowed from inside a sync callback
-};
 
 class Mixer;
 
 // Runs on the mixing thread when a channel's position reaches the sync's
 // position. It should only seek the channel (SetPosition), nothing slow.
 using SyncProc = void (*)(Mixer& mixer, Handle sync, Handle channel, void* user);
-
-// Milliseconds for a count of 60-per-second logic ticks, truncated.
-inline int MillisecondsForTicks(int ticks) { return static_cast<int>(static_cast<int64_t>(ticks) * 1000 / 60); }
-
-// Byte and second conversions of the mix format.
-int64_t SecondsToBytes(double seconds);
-double BytesToSeconds(int64_t bytes);
 
 class Mixer
 {

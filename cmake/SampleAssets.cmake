@@ -1,0 +1,143 @@
+# The sample game's data, made at build time by our tools (tools/) from the
+# sources under assets/. Everything lands under build/generated, which the
+# staging step copies over the sample folder.
+set(QUILL_GENERATED_DATA ${CMAKE_BINARY_DIR}/generated/Data)
+set(QUILL_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+
+# The sample game's sounds.
+set(QUILL_GENERATED_AUDIO ${QUILL_GENERATED_DATA}/Audio)
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_AUDIO}/Title.ogg ${QUILL_GENERATED_AUDIO}/Blip.wav
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_AUDIO}
+  COMMAND soundgen title ${QUILL_GENERATED_AUDIO}/Title.ogg
+  COMMAND soundgen blip ${QUILL_GENERATED_AUDIO}/Blip.wav
+  DEPENDS soundgen
+  COMMENT "Making the sample game's sounds")
+add_custom_target(sample_audio DEPENDS ${QUILL_GENERATED_AUDIO}/Title.ogg ${QUILL_GENERATED_AUDIO}/Blip.wav)
+
+# Glyph sheets of the sample game's two bitmap fonts and their width scripts,
+# made from DejaVuSans; the sheets are packed into an archive the sample's
+# startup script loads.
+set(QUILL_FONT_SHEETS ${CMAKE_BINARY_DIR}/fontsheets)
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/UIFonts.alf ${QUILL_GENERATED_DATA}/Graphics/UIFontSmall.lua
+         ${QUILL_GENERATED_DATA}/Graphics/UIFontVSmall.lua
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_FONT_SHEETS} ${QUILL_GENERATED_DATA}/Graphics
+  COMMAND fontsheet ${QUILL_FONT_SOURCE} 16 ${QUILL_FONT_SHEETS}/UIFontSmall.png ${QUILL_GENERATED_DATA}/Graphics/UIFontSmall.lua
+  COMMAND fontsheet ${QUILL_FONT_SOURCE} 11 ${QUILL_FONT_SHEETS}/UIFontVSmall.png ${QUILL_GENERATED_DATA}/Graphics/UIFontVSmall.lua
+  COMMAND lumpbuild ${QUILL_GENERATED_DATA}/UIFonts.alf
+          image UIFontSmall ${QUILL_FONT_SHEETS}/UIFontSmall.png raw
+          image UIFontVSmall ${QUILL_FONT_SHEETS}/UIFontVSmall.png raw
+  DEPENDS fontsheet lumpbuild
+  COMMENT "Making the sample game's bitmap font sheets")
+add_custom_target(sample_fonts DEPENDS ${QUILL_GENERATED_DATA}/UIFonts.alf
+  ${QUILL_GENERATED_DATA}/Graphics/UIFontSmall.lua ${QUILL_GENERATED_DATA}/Graphics/UIFontVSmall.lua)
+
+# The sample game's data archive, built from sources with our lump tool.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/SampleData.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND lumpbuild ${QUILL_GENERATED_DATA}/SampleData.alf lua Greeting ${CMAKE_SOURCE_DIR}/assets/SampleData/Greeting.lua
+  DEPENDS lumpbuild ${CMAKE_SOURCE_DIR}/assets/SampleData/Greeting.lua
+  COMMENT "Building the sample game's data archive")
+add_custom_target(sample_data DEPENDS ${QUILL_GENERATED_DATA}/SampleData.alf)
+
+# The sample game's interface archives: the loading screen's images and the
+# UI system archive (window icon, card border, arrows, menu background) and the
+# gallery's pictures, drawn and packed.
+set(QUILL_IMAGEGEN_DIR ${CMAKE_BINARY_DIR}/imagegen)
+set(QUILL_GALLERY_IMAGES GalleryMeadow GalleryNight GalleryLanterns GalleryHarbour GalleryOrchard GalleryDunes
+    GalleryPanorama)
+set(QUILL_MAP_IMAGES SampleMeadowTiles SampleWalkerN SampleWalkerE SampleWalkerS SampleWalkerW SampleWhitePixel)
+set(QUILL_UI_IMAGES Icon RezaravadRun ZarivRun LoadingOver LoadingUnder AnyKeyOver AnyKeyUnder CardBorder UpArrow DnArrow
+    MenuBG ${QUILL_GALLERY_IMAGES} ${QUILL_MAP_IMAGES})
+set(QUILL_UI_PNGS "")
+foreach(img ${QUILL_UI_IMAGES})
+  list(APPEND QUILL_UI_PNGS ${QUILL_IMAGEGEN_DIR}/${img}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${QUILL_UI_PNGS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_IMAGEGEN_DIR}
+  COMMAND imagegen ${QUILL_IMAGEGEN_DIR}
+  DEPENDS imagegen
+  COMMENT "Drawing the sample game's interface images")
+
+# The text-entry widget's keyboard and its lit keys, drawn from the widget's
+# own key rectangles with the sample's interface font.
+set(QUILL_KEYBOARD_PNGS ${QUILL_IMAGEGEN_DIR}/StringBase.png ${QUILL_IMAGEGEN_DIR}/StringPressed.png)
+add_custom_command(
+  OUTPUT ${QUILL_KEYBOARD_PNGS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_IMAGEGEN_DIR}
+  COMMAND keyboardgen ${QUILL_FONT_SOURCE} ${QUILL_KEYBOARD_PNGS}
+  DEPENDS keyboardgen
+  COMMENT "Drawing the text entry's keyboard images")
+set(QUILL_LOADING_ITEMS "")
+foreach(img RezaravadRun ZarivRun AnyKeyOver AnyKeyUnder LoadingOver LoadingUnder)
+  list(APPEND QUILL_LOADING_ITEMS image ${img} ${QUILL_IMAGEGEN_DIR}/${img}.png raw)
+endforeach()
+set(QUILL_GALLERY_ITEMS "")
+foreach(img ${QUILL_GALLERY_IMAGES})
+  list(APPEND QUILL_GALLERY_ITEMS image ${img} ${QUILL_IMAGEGEN_DIR}/${img}.png dxt1)
+endforeach()
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/Loading.alf ${QUILL_GENERATED_DATA}/UISystem.alf ${QUILL_GENERATED_DATA}/Gallery.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND lumpbuild ${QUILL_GENERATED_DATA}/Loading.alf ${QUILL_LOADING_ITEMS}
+  COMMAND lumpbuild ${QUILL_GENERATED_DATA}/UISystem.alf image Icon ${QUILL_IMAGEGEN_DIR}/Icon.png raw
+          image CardBorder ${QUILL_IMAGEGEN_DIR}/CardBorder.png raw
+          image UpArrow ${QUILL_IMAGEGEN_DIR}/UpArrow.png raw
+          image DnArrow ${QUILL_IMAGEGEN_DIR}/DnArrow.png raw
+          image MenuBG ${QUILL_IMAGEGEN_DIR}/MenuBG.png dxt1
+          image StringBase ${QUILL_IMAGEGEN_DIR}/StringBase.png raw
+          image StringPressed ${QUILL_IMAGEGEN_DIR}/StringPressed.png raw
+  COMMAND lumpbuild ${QUILL_GENERATED_DATA}/Gallery.alf ${QUILL_GALLERY_ITEMS}
+  DEPENDS lumpbuild ${QUILL_UI_PNGS} ${QUILL_KEYBOARD_PNGS}
+  COMMENT "Packing the sample game's interface archives")
+
+# The sample adventure's map folder archive, written by mapgen from the map's
+# text description, and the walker's frames and the level's white pixel, which
+# the launch script loads.
+set(QUILL_GENERATED_ADVENTURE ${QUILL_GENERATED_DATA}/Adventure)
+set(QUILL_SAMPLE_MAP ${QUILL_GENERATED_ADVENTURE}/Maps/SampleMeadow/MapData.alf)
+add_custom_command(
+  OUTPUT ${QUILL_SAMPLE_MAP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_ADVENTURE}/Maps/SampleMeadow
+  COMMAND mapgen ${CMAKE_SOURCE_DIR}/assets/Maps/SampleMeadow/map.txt ${QUILL_IMAGEGEN_DIR} ${QUILL_SAMPLE_MAP}
+  DEPENDS mapgen ${CMAKE_SOURCE_DIR}/assets/Maps/SampleMeadow/map.txt ${QUILL_IMAGEGEN_DIR}/SampleMeadowTiles.png
+  COMMENT "Building the sample adventure's map")
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_ADVENTURE}/Sprites.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_ADVENTURE}
+  COMMAND lumpbuild ${QUILL_GENERATED_ADVENTURE}/Sprites.alf
+          image WalkerN ${QUILL_IMAGEGEN_DIR}/SampleWalkerN.png raw
+          image WalkerE ${QUILL_IMAGEGEN_DIR}/SampleWalkerE.png raw
+          image WalkerS ${QUILL_IMAGEGEN_DIR}/SampleWalkerS.png raw
+          image WalkerW ${QUILL_IMAGEGEN_DIR}/SampleWalkerW.png raw
+          image WhitePixel ${QUILL_IMAGEGEN_DIR}/SampleWhitePixel.png raw
+  DEPENDS lumpbuild ${QUILL_UI_PNGS}
+  COMMENT "Packing the sample adventure's sprites")
+add_custom_target(sample_ui DEPENDS ${QUILL_GENERATED_DATA}/Loading.alf ${QUILL_GENERATED_DATA}/UISystem.alf
+  ${QUILL_GENERATED_DATA}/Gallery.alf ${QUILL_SAMPLE_MAP} ${QUILL_GENERATED_ADVENTURE}/Sprites.alf)
+
+# Staging waits for the generated sample files through these targets.
+set(QUILL_SAMPLE_ASSET_TARGETS sample_audio sample_data sample_ui sample_fonts)
+
+# The minimal example game's archive: the title menu's frame and arrows and
+# the picture behind it, drawn by imagegen and packed here; its bitmap font
+# sheets and their width scripts are the sample's.
+set(QUILL_GENERATED_MINIMAL ${CMAKE_BINARY_DIR}/generated-minimal/Data)
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_MINIMAL}/Minimal.alf ${QUILL_GENERATED_MINIMAL}/UIFonts.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_MINIMAL}/Graphics
+  COMMAND lumpbuild ${QUILL_GENERATED_MINIMAL}/Minimal.alf
+          image CardBorder ${QUILL_IMAGEGEN_DIR}/CardBorder.png raw
+          image UpArrow ${QUILL_IMAGEGEN_DIR}/UpArrow.png raw
+          image DnArrow ${QUILL_IMAGEGEN_DIR}/DnArrow.png raw
+          image Backdrop ${QUILL_IMAGEGEN_DIR}/MenuBG.png dxt1
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_GENERATED_DATA}/UIFonts.alf ${QUILL_GENERATED_MINIMAL}/UIFonts.alf
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_GENERATED_DATA}/Graphics/UIFontSmall.lua
+          ${QUILL_GENERATED_DATA}/Graphics/UIFontVSmall.lua ${QUILL_GENERATED_MINIMAL}/Graphics/
+  DEPENDS lumpbuild ${QUILL_UI_PNGS} ${QUILL_GENERATED_DATA}/UIFonts.alf
+  COMMENT "Packing the minimal example game's archive")
+add_custom_target(minimal_data DEPENDS ${QUILL_GENERATED_MINIMAL}/Minimal.alf ${QUILL_GENERATED_MINIMAL}/UIFonts.alf)
+add_dependencies(minimal_data sample_fonts)

@@ -1,0 +1,93 @@
+// A uniform grid over the bounding boxes of floor polygons, so that a point
+// is tested only against the polygons whose box holds it. The polygons keep
+// the order they were given in, and candidates come in that order, so a
+// search through the grid finds what a walk of the whole set finds.
+#pragma once
+
+#include "Classes/World/WADFile/WadStructures.h"
+
+#include <cstdint>
+#include <vector>
+
+class FloorGrid
+{
+public:
+    // Indexes the polygons in the given order. Polygons with corners that
+    // are not finite numbers are candidates everywhere.
+    void Build(std::vector<WAD_FloorPoly*> polygons);
+    void Clear() { *this = FloorGrid{}; }
+    bool IsBuilt() const { return mBuilt; }
+    const std::vector<WAD_FloorPoly*>& Polygons() const { return mPolygons; }
+
+    // Calls visit(index) for every polygon whose box holds (x, y), in
+    // ascending index order, until visit returns true; answers that index
+    // or -1.
+    template <typename Fn>
+    int FirstWhere(float x, float y, Fn visit) const;
+
+    // True when the point lies inside the polygon by the crossing rule (the
+    // rule every floor search uses).
+    static bool Contains(const WAD_FloorPoly* polygon, float x, float y);
+    // The same for polygon i, testing only the edges that reach the point's
+    // height when the polygon has many.
+    bool Holds(int i, float x, float y) const;
+
+private:
+    struct Box
+    {
+        float x0, y0, x1, y1;
+    };
+    int Column(double x) const;
+    int Row(double y) const;
+
+    // Edges of a polygon with many corners filed by height bands; the
+    // crossing rule's parity does not depend on the order edges are tested in.
+    struct Bands
+    {
+        float y0 = 0.0f;
+        double height = 1.0;
+        int count = 0;
+        std::vector<int> starts; // band k's edges are edges[starts[k]] to edges[starts[k + 1]]
+        std::vector<int> edges;
+        int Band(double y) const;
+    };
+    static Bands BandsOf(const WAD_FloorPoly* polygon);
+
+    bool mBuilt = false;
+    std::vector<Bands> mBands; // empty for polygons with few corners
+    std::vector<WAD_FloorPoly*> mPolygons;
+    std::vector<Box> mBoxes;
+    std::vector<int> mEverywhere;
+    double mX0 = 0.0, mY0 = 0.0, mCellW = 1.0, mCellH = 1.0;
+    int mColumns = 0, mRows = 0;
+    // Cell c's polygons are mItems[mStarts[c]] to mItems[mStarts[c + 1]].
+    std::vector<int> mStarts;
+    std::vector<int> mItems;
+};
+
+template <typename Fn>
+int FloorGrid::FirstWhere(float x, float y, Fn visit) const
+{
+    if(!mBuilt) return -1;
+    const int* cell = nullptr;
+    const int* cellEnd = nullptr;
+    if(mColumns > 0 && x == x && y == y)
+    {
+        int c = Column(x) * mRows + Row(y);
+        cell = mItems.data() + mStarts[c];
+        cellEnd = mItems.data() + mStarts[c + 1];
+    }
+    const int* other = mEverywhere.data();
+    const int* otherEnd = other + mEverywhere.size();
+    while(cell != cellEnd || other != otherEnd)
+    {
+        int i;
+        if(other == otherEnd || (cell != cellEnd && *cell < *other)) i = *cell++;
+        else i = *other++;
+        const Box& b = mBoxes[i];
+        bool everywhere = !(b.x0 <= b.x1);
+        if(!everywhere && !(x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1)) continue;
+        if(visit(i)) return i;
+    }
+    return -1;
+}

@@ -1,0 +1,49 @@
+// The lump directory with its level slots, and the map records of the active
+// level (run by WADFile.cpp).
+#pragma once
+
+#include "Classes/World/WADFile/WadStructures.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct WadDirectory
+{
+    static constexpr int cxLevelSlotsTotal = 32;
+
+    uint8_t mIsReady = 0;
+    int32_t mLumpsTotal = 0;
+    WAD_Directory_Entry* mLumps = nullptr;
+    int32_t mLevelSlotsTotal = cxLevelSlotsTotal;
+    WAD_LevelSlot mLevelSlots[cxLevelSlotsTotal];
+    uint8_t mIsLevelActive = 0;
+    // The first lump outside the flats of each lower-cased name, made when
+    // first asked for and forgotten whenever the directory changes.
+    std::unordered_map<std::string, int> mNonFlatNames;
+    bool mNonFlatNamesMade = false;
+
+    void ForgetNames()
+    {
+        mNonFlatNames.clear();
+        mNonFlatNamesMade = false;
+    }
+    // Frees every lump's data and the directory.
+    void Release();
+    void ClearLevelSlots();
+};
+
+// The UDMF-shaped records of the active level, from a classic map or a text map.
+struct WadMap
+{
+    int32_t mLinedefsTotal = 0;
+    UDMFLinedef* mLinedefs = nullptr;
+    int32_t mSidedefsTotal = 0;
+    UDMFSidedef* mSidedefs = nullptr;
+    int32_t mVerticesTotal = 0;
+    UDMFVertex* mVertices = nullptr;
+    int32_t mSectorsTotal = 0;
+    UDMFSector* mSectors = nullptr;
+
+    void Release();
+};

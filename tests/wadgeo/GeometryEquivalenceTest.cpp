@@ -1,0 +1,222 @@
+// The world geometry of fixed maps stays what it was when these digests were
+// taken: floor pieces, reference floors, walls, 3D floors, things, heights,
+// lit world polygons and the cache bytes. A faster build must give the same.
+#include "GeometryDigest.h"
+#include "GeometryFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+
+using namespace geotest;
+using namespace wadtest;
+
+namespace
+{
+std::vector<Point> Reversed(std::vector<Point> points)
+{
+    std::reverse(points.begin(), points.end());
+    return points;
+}
+
+// Room A (floor 0, ceiling 128, tag 5) west of room B (floor 32, ceiling 96),
+// with steps on both sides of the shared line.
+MapBuilder Steps()
+{
+    MapBuilder b;
+    int a = b.AddSector(0, 128, 5);
+    int c = b.AddSector(32, 96, 0, "FLOOR2");
+    b.Loop({{0, 0}, {128, 0}, {128, 128}, {0, 128}}, a, "WALL1", "WALL1", "TALL");
+    b.Loop({{128, 0}, {256, 0}, {256, 128}, {128, 128}}, c, "TALL", "WALL1", "WALL1");
+    b.map.things = {{64, 64, 90, 1, 7}, {32, 32, 0, 24, 7}, {200, 100, 0, 2014, 7}, {600, 600, 0, 48, 7}};
+    return b;
+}
+
+MapBuilder Pillar()
+{
+    MapBuilder b;
+    int room = b.AddSector(0, 128);
+    int pillar = b.AddSector(48, 128, 0, "FLOOR2");
+    std::vector<Point> inner = {{192, 128}, {320, 128}, {320, 256}, {192, 256}};
+    b.Loop({{0, 0}, {512, 0}, {512, 384}, {0, 384}}, room);
+    b.Loop(Reversed(inner), room);
+    b.Loop(inner, pillar, "TALL", "WALL1", "WALL1");
+    b.map.things = {{100, 100, 0, 24, 7}, {256, 192, 0, 79, 7}};
+    return b;
+}
+
+MapBuilder Star()
+{
+    MapBuilder b;
+    b.Loop({{128, 0}, {203, 231}, {6, 88}, {250, 88}, {53, 231}}, b.AddSector(0, 128));
+    return b;
+}
+
+MapBuilder Comb()
+{
+    MapBuilder b;
+    b.Loop({{0, 0}, {64, 0}, {128, 0}, {192, 0}, {192, 128}, {160, 128}, {160, 32}, {128, 32}, {128, 128}, {64, 128},
+            {64, 32}, {32, 32}, {32, 128}, {0, 128}, {0, 64}},
+           b.AddSector(0, 128));
+    b.Loop({{0, 0}, {96, 64}, {192, 0}, {160, 96}, {256, 160}, {144, 160}, {96, 256}, {64, 160}, {-32, 128}, {48, 80}},
+           b.AddSector(16, 140, 0, "FLOOR2"));
+    return b;
+}
+
+// An island of another sector inside a room, a hole of the room inside the
+// island, and a third sector beside them sharing a wall with steps.
+MapBuilder Nested()
+{
+    MapBuilder b;
+    int room = b.AddSector(0, 192);
+    int island = b.AddSector(24, 160, 0, "FLOOR2");
+    int side = b.AddSector(-16, 256);
+    std::vector<Point> island1 = {{128, 128}, {640, 128}, {640, 512}, {128, 512}};
+    std::vector<Point> hole = {{256, 256}, {384, 256}, {448, 384}, {256, 384}};
+    b.Loop({{0, 0}, {768, 0}, {768, 640}, {0, 640}}, room, "WALL1", "WALL1", "WALL1");
+    b.Loop(Reversed(island1), room);
+    b.Loop(island1, island, "TALL", "WALL1", "WALL1");
+    b.Loop(Reversed(hole), island);
+    b.Loop(hole, room);
+    b.Loop({{768, 0}, {1024, 0}, {1024, 640}, {768, 640}}, side, "WALL1", "TALL", "TALL");
+    return b;
+}
+
+// The fixture's resources around a UDMF map.
+std::string UdmfWad(const std::string& textmap)
+{
+    WadWriter wad("IWAD");
+    wad.Add("PLAYPAL", Palette())
+        .Add("PNAMES", PatchNames({"PATCHA"}))
+        .Add("TEXTURE1", TextureLump({{"WALL1", 8, 4, {{0, 0, 0}}}, {"TALL", 8, 64, {{0, 0, 0}}}}))
+        .Add("PATCHA", Picture(3, 3, {{{0, {10, 11}}}, {}, {{1, {20, 21, 22}}}}))
+        .Add("MAP01")
+        .Add("TEXTMAP", textmap)
+        .Add("ENDMAP");
+    wad.Add("F_START").Add("FLOOR1", Flat(5)).Add("FLOOR2", Flat(6)).Add("CEIL1", Flat(7)).Add("F_END");
+    return wad.Build();
+}
+
+// The builder's map as UDMF text, with specials on chosen lines and extra things.
+struct Special
+{
+    int line, special, arg0, arg1;
+};
+std::string Textmap(const RoomMap& map, const std::vector<Special>& specials, const std::string& things)
+{
+    std::string t = "namespace = \"zdoom\";\n" + things;
+    char text[320];
+    for(const Vertex& v : map.vertices)
+    {
+        snprintf(text, sizeof(text), "vertex\n{\nx = %i.0;\ny = %i.0;\n}\n", v.x, v.y);
+        t += text;
+    }
+    for(size_t i = 0; i < map.linedefs.size(); i++)
+    {
+        const Linedef& l = map.linedefs[i];
+        snprintf(text, sizeof(text), "linedef\n{\nid = %i;\nv1 = %i;\nv2 = %i;\nsidefront = %i;\nsideback = %i;\n", l.tag, l.v1,
+                 l.v2, l.front, l.back);
+        t += text;
+        for(const Special& s : specials)
+            if(s.line == static_cast<int>(i))
+            {
+                snprintf(text, sizeof(text), "special = %i;\narg0 = %i;\narg1 = %i;\n", s.special, s.arg0, s.arg1);
+                t += text;
+            }
+        t += "}\n";
+    }
+    for(const Sidedef& s : map.sidedefs)
+    {
+        snprintf(text, sizeof(text),
+                 "sidedef\n{\noffsetx = %i;\noffsety = %i;\ntexturetop = \"%s\";\ntexturebottom = \"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
+                 s.xoff, s.yoff, s.upper.c_str(), s.lower.c_str(), s.middle.c_str(), s.sector);
+        t += text;
+    }
+    for(const Sector& s : map.sectors)
+    {
+        snprintf(text, sizeof(text),
+                 "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = \"%s\";\nlightlevel = %i;\nid = %i;\n}\n",
+                 s.floor, s.ceiling, s.floorFlat.c_str(), s.ceilingFlat.c_str(), s.light, s.tag);
+        t += text;
+    }
+    return t;
+}
+
+// Steps with a 3D floor over room A, a sloped floor line, two point lights
+// and a candle light, as UDMF.
+std::string LitUdmf()
+{
+    MapBuilder b = Steps();
+    int control = b.AddSector(40, 64);
+    b.Loop({{512, 0}, {576, 0}, {576, 64}, {512, 64}}, control, "TALL");
+    int controlLine = static_cast<int>(b.map.linedefs.size()) - 1;
+    int shared = 1; // room A's east line, shared with room B
+    std::string things = "thing\n{\nx = 64.0;\ny = 64.0;\nheight = 96.0;\ntype = 9825;\narg0 = 300;\n}\n"
+                         "thing\n{\nx = 200.0;\ny = 40.0;\nheight = 80.0;\ntype = 9825;\narg0 = 180;\n}\n"
+                         "thing\n{\nx = 20.0;\ny = 100.0;\nheight = 8.0;\ntype = 34;\narg0 = 90;\n}\n"
+                         "thing\n{\nx = 96.0;\ny = 32.0;\ntype = 24;\n}\n";
+    return UdmfWad(Textmap(b.map, {{controlLine, 160, 5, 1}, {shared, 181, 1, 0}}, things));
+}
+
+struct Case
+{
+    const char* name;
+    std::function<std::string()> wad;
+    uint64_t digest;
+};
+
+std::string Classic(const MapBuilder& b) { return b.Wad().Build(); }
+}
+
+class GeometryEquivalenceTest : public WadTest
+{
+protected:
+    uint64_t DigestOf(const std::string& path)
+    {
+        std::unique_ptr<WADFile> level(new WADFile());
+        level->Clear(false);
+        quilltest::StderrCapture quiet;
+        level->ParseFile(path.c_str());
+        level->BeginLevel(0);
+        uint64_t digest = DigestLevel(*level, mScratch.File("geometry.cache"));
+        quiet.Take();
+        return digest;
+    }
+};
+
+TEST_F(GeometryEquivalenceTest, OurMapsBuildTheSameGeometryAsBefore)
+{
+    const std::vector<Case> cases = {
+        {"steps", [] { return Classic(Steps()); }, 0xe8bf13b4a4b49d23ULL},
+        {"pillar", [] { return Classic(Pillar()); }, 0xa69387a79f452515ULL},
+        {"star", [] { return Classic(Star()); }, 0xaec80e23b1793a54ULL},
+        {"comb", [] { return Classic(Comb()); }, 0x33c7b0beb5cdb668ULL},
+        {"nested", [] { return Classic(Nested()); }, 0xcc54ff0dc6cd60bbULL},
+        {"lit udmf", LitUdmf, 0x627022c3196bf028ULL},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        uint64_t digest = DigestOf(Write(std::string(c.name) + ".wad", c.wad()));
+        char text[32];
+        snprintf(text, sizeof(text), "0x%016llxULL", static_cast<unsigned long long>(digest));
+        EXPECT_EQ(digest, c.digest) << "digest " << text;
+    }
+}
+// One map of a real WAD when the freedoom package's files are at hand
+// (QUILL_FREEDOOM_WAD, or Debian's package unpacked into the build folder as
+// bench.sh does); skipped otherwise.
+TEST_F(GeometryEquivalenceTest, FreedoomMapBuildsTheSameGeometryAsBefore)
+{
+    std::string path;
+    std::vector<std::string> candidates;
+    if(const char* env = getenv("QUILL_FREEDOOM_WAD")) candidates.push_back(env);
+    candidates.push_back(QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad");
+    candidates.push_back("/usr/share/games/doom/freedoom2.wad");
+    struct stat info;
+    for(const std::string& c : candidates)
+        if(path.empty() && stat(c.c_str(), &info) == 0) path = c;
+    if(path.empty()) GTEST_SKIP() << "freedoom2.wad is not present";
+    EXPECT_EQ(DigestOf(path), 0xba27e2b4419599bdULL) << path;
+}
