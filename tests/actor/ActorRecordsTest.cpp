@@ -2,11 +2,10 @@
 // values answers every getter as a fresh actor does: nothing the actor keeps
 // per concern starts anywhere but in its record.
 #include "ActorFixture.h"
+#include "GetterTable.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,26 +34,15 @@ public:
 
 namespace
 {
-std::string Num(double value)
-{
-    char text[64];
-    snprintf(text, sizeof(text), "%.6g", value);
-    return text;
-}
-std::string Text(const char* value) { return value ? value : "(null)"; }
+using quilltest::AnswerOf;
+using Row = quilltest::GetterRow<TilemapActor>;
+std::string Num(double value) { return AnswerOf(value); }
+std::string Text(const char* value) { return AnswerOf(value); }
 std::string Ptr(const void* value) { return value ? "set" : "(null)"; }
 
-struct GetterRow
+const std::vector<Row>& Rows()
 {
-    const char* mName;
-    std::function<std::string(TilemapActor&)> mGet;
-    // The use below changes what this getter answers.
-    bool mChangedByUse;
-};
-
-const std::vector<GetterRow>& Rows()
-{
-    static const std::vector<GetterRow> rows = {
+    static const std::vector<Row> rows = {
         {"GetActivationScript", [](TilemapActor& a) { return Text(a.GetActivationScript()); }, true},
         {"IsAutofire", [](TilemapActor& a) { return Num(a.IsAutofire()); }, true},
         {"GetAutofireRange", [](TilemapActor& a) { return Num(a.GetAutofireRange()); }, true},
@@ -141,12 +129,7 @@ TEST_F(ActorWorld, AUsedActorWithFreshRecordsAnswersAsAFreshOne)
     TilemapActor fresh;
     TilemapActor used;
     Use(used);
-    for(const GetterRow& row : Rows())
-    {
-        if(row.mChangedByUse) EXPECT_NE(row.mGet(used), row.mGet(fresh)) << row.mName << " was not changed by the use";
-        else EXPECT_EQ(row.mGet(used), row.mGet(fresh)) << row.mName << " was changed by the use";
-    }
-
+    quilltest::ExpectOnlyUsedRowsDiffer(Rows(), used, fresh);
     TilemapActorTestAccess::ResetRecords(used);
-    for(const GetterRow& row : Rows()) EXPECT_EQ(row.mGet(used), row.mGet(fresh)) << row.mName;
+    quilltest::ExpectSameAnswers(Rows(), used, fresh);
 }

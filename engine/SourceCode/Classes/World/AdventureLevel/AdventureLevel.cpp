@@ -92,7 +92,7 @@ AmberBitmap* LibraryBitmap(const char* path) { return static_cast<AmberBitmap*>(
 AdventureLevel::AdventureLevel() : mDebugMenu(new AdventureDebug()), mAdventureMenu(new AdventureMenu())
 {
     mType = 2005;
-    mCamera.mDimensions.SetWH(0.0f, 0.0f, cxCanvasWidthF / mCameraScale, cxCanvasHeightF / mCameraScale);
+    SetCameraPosition(0.0f, 0.0f);
     xEntitiesDrainStamina = 0;
     ResolveInterfaceImages();
     BuildBlendListing();
@@ -106,24 +106,30 @@ AdventureLevel::~AdventureLevel()
     delete mKPopDanceGame;
     delete mDebugMenu;
     delete mAdventureMenu;
-    AmberLinkedList* lists[] = {mPerMapAnimationList,     mChestList,          mFakeChestList,     mDoorList,
-                                mExitList,               mInflectionList,     mClimbableList,     mLocationList,
-                                mChargerList,            mPositionList,       mInvisZoneList,     mExaminablesList,
-                                mEnemySpawnList,         mSwitchList,         mSavePointList,     mPatrolNodeList,
-                                mObjectivesList,         mDislocatedRenderList, mNotices,         mCamera.mZoneList,
-                                mParty.mFollowEntityIDList, mParty.mControlLockList, mTriggers.mList, mShake.mSoundList,
-                                mRocks.mFallingList,     mRocks.mImageList,   mLights.mList};
+    AmberLinkedList* lists[] = {mPerMapAnimationList, mChestList,     mFakeChestList,  mDoorList,      mExitList,
+                                mInflectionList,      mClimbableList, mLocationList,   mChargerList,   mPositionList,
+                                mInvisZoneList,       mExaminablesList, mEnemySpawnList, mSwitchList,  mSavePointList,
+                                mPatrolNodeList,      mObjectivesList, mDislocatedRenderList, mNotices};
+    for(AmberLinkedList* list : lists) delete list;
+    free(mExaminationScript);
+    for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
+    free(mRayCollisionEngines);
+    FreeRecords();
+}
+
+void AdventureLevel::FreeRecords()
+{
+    AmberLinkedList* lists[] = {mCamera.mZoneList,   mParty.mFollowEntityIDList, mParty.mControlLockList,
+                                mTriggers.mList,     mShake.mSoundList,          mRocks.mFallingList,
+                                mRocks.mImageList,   mLights.mList};
     for(AmberLinkedList* list : lists) delete list;
     free(mTransition.mDestinationMap);
     free(mTransition.mDestinationExit);
     free(mTransition.mPostExec);
-    free(mExaminationScript);
     free(mTriggers.mScript);
     free(mImageLayers.mBackgroundPacks);
     free(mImageLayers.mForegroundPacks);
     RootObject::DeleteThis(reinterpret_cast<RootObject*>(mLights.mPlayerLight));
-    for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
-    free(mRayCollisionEngines);
     // The framebuffer object itself is kept: no delete entry point is fetched.
     if(mUnderwater.mColorTexture) glDeleteTextures(1, &mUnderwater.mColorTexture);
     if(mUnderwater.mDepthTexture) glDeleteTextures(1, &mUnderwater.mDepthTexture);

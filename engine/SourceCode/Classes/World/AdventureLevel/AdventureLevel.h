@@ -426,6 +426,8 @@ public:
 
 protected:
     // Helpers shared by the level's parts.
+    // Frees what the concern records own (lists, texts, layer arrays, the player light, textures).
+    void FreeRecords();
     TilemapActor* ActorFromID(uint32_t id);
     void BuildBlendListing();
     void ResolveInterfaceImages();
@@ -587,4 +589,6 @@ protected:
 
     static AmberLinkedList* xDestroyedEnemiesList;
     static AmberLinkedList* xMuggedEnemiesList;
+
+    friend class AdventureLevelTestAccess;
 };

@@ -1,0 +1,47 @@
+// A table of an object's getters, each answer written as text, for tests that
+// compare what two objects of a class answer: a fresh one and a used one,
+// before and after the used one's state is reset.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quilltest
+{
+template <typename T> struct GetterRow
+{
+    const char* mName;
+    std::function<std::string(T&)> mGet;
+    // The test's use of the object changes what this getter answers.
+    bool mChangedByUse;
+};
+
+inline std::string AnswerOf(double value)
+{
+    char text[64];
+    snprintf(text, sizeof(text), "%.6g", value);
+    return text;
+}
+
+inline std::string AnswerOf(const char* value) { return value ? value : "(null)"; }
+
+// After the use: the rows it should change differ from the fresh object, the
+// others do not.
+template <typename T> void ExpectOnlyUsedRowsDiffer(const std::vector<GetterRow<T>>& rows, T& used, T& fresh)
+{
+    for(const GetterRow<T>& row : rows)
+    {
+        if(row.mChangedByUse) EXPECT_NE(row.mGet(used), row.mGet(fresh)) << row.mName << " was not changed by the use";
+        else EXPECT_EQ(row.mGet(used), row.mGet(fresh)) << row.mName << " was changed by the use";
+    }
+}
+
+template <typename T> void ExpectSameAnswers(const std::vector<GetterRow<T>>& rows, T& a, T& b)
+{
+    for(const GetterRow<T>& row : rows) EXPECT_EQ(row.mGet(a), row.mGet(b)) << row.mName;
+}
+} // namespace quilltest
