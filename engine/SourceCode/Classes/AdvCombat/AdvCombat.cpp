@@ -12,6 +12,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
+#include "Managers/System/AudioPackage.h"
 #include "Managers/System/ControlManager.h"
 
 #include <cstdio>
@@ -156,16 +157,22 @@ void AdvCombat::Reinitialize()
     const char* music = mScripts.mDefaultCombatMusic;
     fprintf(stderr, "Default combat music: %s\n", music ? music : "(null)");
 
-    // Combat music: the layered hand-over is left to the level's music code;
-    // a plain level fades its track out for the combat track.
-    if(mScripts.mDefaultCombatMusic && AdventureLevel::Fetch())
+    // Combat music; the field music's positions are remembered for the hand-back.
+    AudioManager* audio = AudioManager::Fetch();
+    if(!mScripts.mDefaultCombatMusic || !AdventureLevel::Fetch() || !audio) return;
+    if(!AdventureLevel::IsLayeringMusic())
     {
-        AudioManager* audio = AudioManager::Fetch();
-        if(AdventureLevel::IsLayeringMusic() && AdventureLevel::xIsCombatMaxIntensity)
-            AdventureLevel::xCombatMandatedIntensity = 100.0f;
-        else if(audio)
-            audio->PlayMusicStartingAt(mScripts.mDefaultCombatMusic, mScripts.mCombatMusicStart);
+        AudioPackage* playing = audio->GetPlayingMusic();
+        if(playing) mResolution.mRememberedPositions.push_back(playing->GetPosition());
+        audio->PlayMusicStartingAt(mScripts.mDefaultCombatMusic, mScripts.mCombatMusicStart);
     }
+    else if(!AdventureLevel::xIsCombatMaxIntensity)
+    {
+        RememberLayerTracks();
+        audio->PlayMusicStartingAt(mScripts.mDefaultCombatMusic, mScripts.mCombatMusicStart);
+    }
+    else
+        AdventureLevel::xCombatMandatedIntensity = 100.0f;
 }
 
 void AdvCombat::RebuildPrompts()
@@ -193,19 +200,62 @@ void AdvCombat::RebuildPrompts()
     }
 }
 
+// The layer tracks' positions, by the level's layer names, each track fading
+// out; a name the audio manager lacks is remembered at 0.
+void AdvCombat::RememberLayerTracks()
+{
+    AudioManager* audio = AudioManager::Fetch();
+    mResolution.mRememberedPositions.clear();
+    for(int i = 0; i < AdventureLevel::GetRunningLayerTracks(); i++)
+    {
+        AudioPackage* track = audio ? audio->GetMusicPack(AdventureLevel::GetLayerName(i)) : nullptr;
+        mResolution.mRememberedPositions.push_back(track ? track->GetPosition() : 0.0f);
+        if(track) track->FadeOut(15);
+    }
+}
+
+void AdvCombat::RestartLayerTracks()
+{
+    AudioManager* audio = AudioManager::Fetch();
+    if(!audio) return;
+    for(size_t i = 0; i < mResolution.mRememberedPositions.size(); i++)
+    {
+        AudioPackage* track = audio->GetMusicPack(AdventureLevel::GetLayerName(static_cast<int>(i)));
+        if(!track) continue;
+        track->Stop();
+        track->Play();
+        track->SeekTo(mResolution.mRememberedPositions[i]);
+    }
+}
+
+// The battle's track (combat or victory music) always stops here, whether or
+// not field music was playing when the battle began, so it never loops on in
+// the field.
 void AdvCombat::ResumeMusic()
 {
     if(!AdventureLevel::Fetch()) return;
     AudioManager* audio = AudioManager::Fetch();
-    if(AdventureLevel::IsLayeringMusic() && AdventureLevel::xIsCombatMaxIntensity)
+    if(!audio) return;
+    const std::vector<float>& positions = mResolution.mRememberedPositions;
+    if(!AdventureLevel::IsLayeringMusic())
     {
-        AdventureLevel::xCombatMandatedIntensity = -1.0f;
-        AdventureLevel::xClosestEnemy = 10000.0f;
-        AdventureLevel::xZeroOffIntensityTicks = 1;
+        if(!positions.empty() && AdventureLevel::xLevelMusic)
+            audio->PlayMusicStartingAt(AdventureLevel::xLevelMusic, positions[0]);
+        else
+            audio->FadeMusic(-15);
         return;
     }
-    if(!AdventureLevel::IsLayeringMusic() && audio && AdventureLevel::xLevelMusic)
-        audio->PlayMusic(AdventureLevel::xLevelMusic);
+    audio->FadeMusic(-15);
+    if(!AdventureLevel::xIsCombatMaxIntensity)
+    {
+        RestartLayerTracks();
+        return;
+    }
+    AdventureLevel::xCombatMandatedIntensity = -1.0f;
+    RestartLayerTracks();
+    AdventureLevel::xClosestEnemy = 10000.0f;
+    AdventureLevel::xZeroOffIntensityTicks = 1;
+    AdventureLevel::UpdateMusicLayering();
 }
 
 void AdvCombat::CleanDataLibrary()

@@ -266,7 +266,9 @@ public:
     // ---- Operations with no effect ----
     bool DoesPlayerHaveInitiative() const { return false; }
     void GivePlayerInitiative() {}
-    void HealFromDoctorBag(int) {}
+    // The doctor bag heals nobody yet: answers false, so a caller never
+    // reports a heal that did not happen.
+    bool HealFromDoctorBag(int) { return false; }
     void Debug_RestoreParty() {}
     void Debug_AwardXP(int) {}
 
@@ -359,6 +361,17 @@ public:
     void UpdateResolution();
     bool IsPlayerDefeated();
     bool IsEnemyDefeated();
+    int GetResolutionTimer() const { return mResolution.mResolutionTimer; }
+    int GetResolutionStage() const { return mResolution.mResolutionStage; }
+    // A reward still to pay out (slot 0-3) or a total (slot 4-7); 0 outside.
+    int GetReward(int slot) const { return slot >= 0 && slot < 8 ? mResolution.mRewards[slot] : 0; }
+    AmberLinkedList* GetVictoryDrops() { return &mResolution.mVictoryDrops; }
+    AmberLinkedList* GetVictoryItemDisplays() { return &mResolution.mVictoryItemDisplays; }
+    void AwardXP(int amount);
+    void AwardJP(int amount);
+    void AwardPlatina(int amount);
+    void AwardDoctorBag(int amount);
+    bool AwardItems(int shown, int due);
 
     // ---- Prediction boxes ----
     void UpdatePredictionBoxes();
@@ -410,6 +423,17 @@ private:
     void FireEvent(CombatEventPack* event);
     bool RunTurnLoop();
     void RunActingCombatant();
+
+    // The resolution sequences' steps.
+    void UpdateVictory();
+    void StartVictory();
+    void UpdateTally();
+    void EndVictory();
+    void UpdateLoss(int ticks, const char* script, const char* standardScript);
+    void EndBattle(const char* script, const char* standardScript);
+    void RememberLayerTracks();
+    void ReportJammedBattle();
+    void RestartLayerTracks();
 
     // The flags that outlive a battle's reset.
     bool mIsCombatStartPending = false;

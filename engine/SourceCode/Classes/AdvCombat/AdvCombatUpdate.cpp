@@ -316,6 +316,9 @@ bool AdvCombat::RunTurnLoop()
             {
                 DebugManager::ForcePrint(
                     "AdvCombat:Update - Warning, combat loop jammed for 10 turns without concluding.\n");
+                // The battle still ends, but as the fault it is: an error
+                // line (and the error log) says no side won.
+                ReportJammedBattle();
                 BeginResolutionSequence(ADVCOMBAT_RESOLUTION_VICTORY);
                 return false;
             }

@@ -3,6 +3,8 @@
 #include "Classes/Inventory/AdventureItem.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/Game/MapManager.h"
+#include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
 
 AdventureItem* AdventureInventory::xrDummyUnequipItem = nullptr;
 
@@ -39,4 +41,37 @@ AdventureInventory* AdventureInventory::Fetch()
 {
     MapManager* maps = MapManager::Fetch();
     return maps ? maps->GetAdventureInventory() : nullptr;
+}
+
+namespace
+{
+// The doctor bag lives on in the script variables (the save keeps those), so
+// each setter writes the value it stored: a reload then reads a value the
+// setter would accept.
+void WriteDoctorBagVariable(const char* path, float value)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    SysVar* variable = library ? library->GetSysVar(path) : nullptr;
+    if(variable) variable->mValue = value;
+}
+}
+
+void AdventureInventory::SetDoctorBagCharges(int charges)
+{
+    mDoctorBagCharges = charges < 0 ? 0 : (charges > mDoctorBagChargesMax ? mDoctorBagChargesMax : charges);
+    WriteDoctorBagVariable("Root/Variables/System/Special/iDoctorBagCharges", static_cast<float>(mDoctorBagCharges));
+}
+
+void AdventureInventory::SetDoctorBagMaxCharges(int charges)
+{
+    mDoctorBagChargesMax = charges < 0 ? 0 : charges;
+    if(mDoctorBagCharges > mDoctorBagChargesMax) mDoctorBagCharges = mDoctorBagChargesMax;
+    WriteDoctorBagVariable("Root/Variables/System/Special/iDoctorBagChargesMax",
+                           static_cast<float>(mDoctorBagChargesMax));
+}
+
+void AdventureInventory::SetDoctorBagPotency(float potency)
+{
+    mDoctorBagPotency = potency < 1.0f ? 1.0f : potency;
+    WriteDoctorBagVariable("Root/Variables/System/Special/fDoctorBagPotency", mDoctorBagPotency);
 }

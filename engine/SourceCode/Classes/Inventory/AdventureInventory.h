@@ -36,6 +36,16 @@ public:
 
     int GetPlatina() const { return mPlatina; }
     void SetPlatina(int amount) { mPlatina = amount < 0 ? 0 : amount; }
+    // The doctor bag: charges between 0 and the maximum, a potency of at
+    // least 1.0. Each setter also writes what it stored into the game's
+    // script variable of that name, when the variable exists.
+    int GetDoctorBagCharges() const { return mDoctorBagCharges; }
+    int GetDoctorBagChargesMax() const { return mDoctorBagChargesMax; }
+    float GetDoctorBagPotency() const { return mDoctorBagPotency; }
+    void SetDoctorBagCharges(int charges);
+    void SetDoctorBagMaxCharges(int charges);
+    void SetDoctorBagPotency(float potency);
+
     uint32_t GetItemIDCounter() const { return mItemIDCounter; }
     void SetItemIDCounter(uint32_t counter) { mItemIDCounter = counter; }
     int GetAdamantite(int slot) const { return slot >= 0 && slot < cxAdamantiteKinds ? mAdamantite[slot] : 0; }
@@ -63,4 +73,7 @@ private:
     uint32_t mItemIDCounter = 0;
     int32_t mPlatina = 0;
     int16_t mAdamantite[cxAdamantiteKinds] = {0, 0, 0, 0, 0, 0};
+    int32_t mDoctorBagCharges = 150;
+    int32_t mDoctorBagChargesMax = 150;
+    float mDoctorBagPotency = 1.0f;
 };

@@ -7,6 +7,7 @@
 #include "Classes/Root/RootObject.h"
 
 struct lua_State;
+class AmberBitmap;
 class AmberLinkedList;
 
 class AdventureItem : public RootObject
@@ -38,6 +39,9 @@ public:
     void SetEquipmentAttackSound(const char* text);
     void SetEquipmentCriticalSound(const char* text);
 
+    // The icon shown for the item; none until one is set.
+    AmberBitmap* GetIconImage() const { return rIconImage; }
+
     static void HookToLuaState(lua_State* L);
 
 private:
@@ -47,4 +51,5 @@ private:
     char* mAttackAnimation = nullptr;
     char* mAttackSound = nullptr;
     char* mCriticalSound = nullptr;
+    AmberBitmap* rIconImage = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "Managers/System/AudioBackend.h"
 #include "Managers/System/AudioPackage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,7 +166,8 @@ void AudioManager::PlayMusicNoFade(const char* name)
     AudioPackage* next = SwitchMusicTo(name);
     if(!next) return;
     next->Play();
-    next->SetVolume(xMusicVolume + 0.4f);
+    // Louder than the faded-in tracks, but never past full volume.
+    next->SetVolume(std::min(1.0f, xMusicVolume + 0.4f));
     next->SetLoop(true);
 }
 

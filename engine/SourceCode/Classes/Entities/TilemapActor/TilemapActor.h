@@ -241,6 +241,7 @@ public:
     bool HandleEnemyActivation(int x, int y);
     void HandleMugging();
     void BeginDying();
+    bool IsDying() const { return mEnemy.mIsDying != 0; }
 
     // ---- Frames, drawing and footsteps ----
     void SetMoveImage(int facing, int frame, const char* path);

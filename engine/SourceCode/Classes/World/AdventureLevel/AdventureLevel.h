@@ -265,6 +265,10 @@ public:
     static void SetForceZeroVolumeForLayers(bool flag);
     static void SetLowIntensityTicks(int ticks);
     static void UpdateMusicLayering();
+    // The layer tracks the routing script set running (at most five), and
+    // the name of one of them ("" outside).
+    static int GetRunningLayerTracks();
+    static const char* GetLayerName(int slot);
 
     // ---- World object renderers -----------------------------------------------------------------
     void RenderEntities(bool afterTiles);

@@ -133,3 +133,11 @@ void AdventureLevel::UpdateMusicLayering()
     }
     if(!anyTrack) DeactivateMusicLayering();
 }
+
+int AdventureLevel::GetRunningLayerTracks() { return RunningTracks(xCurrentlyRunningTracks); }
+
+const char* AdventureLevel::GetLayerName(int slot)
+{
+    if(slot < 0 || slot >= cxMaxLayerTracks) return "";
+    return xLayerNames[slot];
+}
