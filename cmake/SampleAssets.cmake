@@ -48,7 +48,16 @@ add_custom_target(sample_data DEPENDS ${QUILL_GENERATED_DATA}/SampleData.alf)
 set(QUILL_IMAGEGEN_DIR ${CMAKE_BINARY_DIR}/imagegen)
 set(QUILL_GALLERY_IMAGES GalleryMeadow GalleryNight GalleryLanterns GalleryHarbour GalleryOrchard GalleryDunes
     GalleryPanorama)
-set(QUILL_MAP_IMAGES SampleMeadowTiles SampleWalkerN SampleWalkerE SampleWalkerS SampleWalkerW SampleWhitePixel)
+# The walker's walk cycle: four frames for each of its four facings.
+set(QUILL_WALKER_ITEMS "")
+set(QUILL_WALKER_IMAGES "")
+foreach(facing N E S W)
+  foreach(frame 0 1 2 3)
+    list(APPEND QUILL_WALKER_IMAGES SampleWalker${facing}${frame})
+    list(APPEND QUILL_WALKER_ITEMS image Walker${facing}${frame} ${QUILL_IMAGEGEN_DIR}/SampleWalker${facing}${frame}.png raw)
+  endforeach()
+endforeach()
+set(QUILL_MAP_IMAGES SampleMeadowTiles ${QUILL_WALKER_IMAGES} SampleWhitePixel)
 set(QUILL_UI_IMAGES Icon RezaravadRun ZarivRun LoadingOver LoadingUnder AnyKeyOver AnyKeyUnder CardBorder UpArrow DnArrow
     MenuBG ${QUILL_GALLERY_IMAGES} ${QUILL_MAP_IMAGES})
 set(QUILL_UI_PNGS "")
@@ -95,7 +104,7 @@ add_custom_command(
   COMMENT "Packing the sample game's interface archives")
 
 # The sample adventure's map folder archive, written by mapgen from the map's
-# text description, and the walker's frames and the level's white pixel, which
+# text description, and the walker's walk cycle and the level's white pixel, which
 # the launch script loads.
 set(QUILL_GENERATED_ADVENTURE ${QUILL_GENERATED_DATA}/Adventure)
 set(QUILL_SAMPLE_MAP ${QUILL_GENERATED_ADVENTURE}/Maps/SampleMeadow/MapData.alf)
@@ -109,10 +118,7 @@ add_custom_command(
   OUTPUT ${QUILL_GENERATED_ADVENTURE}/Sprites.alf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_ADVENTURE}
   COMMAND lumpbuild ${QUILL_GENERATED_ADVENTURE}/Sprites.alf
-          image WalkerN ${QUILL_IMAGEGEN_DIR}/SampleWalkerN.png raw
-          image WalkerE ${QUILL_IMAGEGEN_DIR}/SampleWalkerE.png raw
-          image WalkerS ${QUILL_IMAGEGEN_DIR}/SampleWalkerS.png raw
-          image WalkerW ${QUILL_IMAGEGEN_DIR}/SampleWalkerW.png raw
+          ${QUILL_WALKER_ITEMS}
           image WhitePixel ${QUILL_IMAGEGEN_DIR}/SampleWhitePixel.png raw
   DEPENDS lumpbuild ${QUILL_UI_PNGS}
   COMMENT "Packing the sample adventure's sprites")

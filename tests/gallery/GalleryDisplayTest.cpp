@@ -8,6 +8,8 @@
 #include "Classes/World/FlexMenu/FlexButton.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/GalleryMenu/GalleryMenu.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Global/Global.h"
 #include "Managers/Game/MapManager.h"
@@ -197,4 +199,24 @@ TEST_F(SampleGallery, TheTitlesGalleryEntryOpensTheGalleryAndCloseReturns)
     EXPECT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Gallery", "Quit"}));
     ClickTitleButton("Quit");
     EXPECT_EQ(Global::Shared()->mQuit, 1);
+}
+
+TEST_F(SampleGallery, EachNameFitsInsideItsBox)
+{
+    // A name is drawn 4.5 below its box's top and the next box, 27 lower, is
+    // drawn over the foot of a taller line: the sample's gallery font keeps
+    // its descenders above the next box's frame.
+    AmberFont* font = DataLibrary::Fetch()->GetFont("Gallery Menu Main");
+    ASSERT_NE(font, nullptr);
+
+    ClickTitleButton("Gallery");
+    DrawFrame();
+    // Row 1, "Night Sky": its text's lowest ink (the descender of its y) is
+    // drawn, above the next box's top.
+    const float rowTop = 23.5f + 27.0f;
+    const Box ink = Extent(26.0f, rowTop + 3.0f, 140.0f, rowTop + 27.0f,
+                           [](const Rgb& c) { return std::min({c.r, c.g, c.b}) > 190; });
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_LT(ink.bottom, rowTop + 27.0f);
+    EXPECT_GT(ink.bottom, rowTop + 4.5f + static_cast<float>(font->GetTextHeight()) * 0.75f);
 }

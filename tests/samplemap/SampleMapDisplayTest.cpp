@@ -9,7 +9,9 @@
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
 #include "Macros/Geometry.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
@@ -141,4 +143,45 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     for(size_t i = 0; i < mFrame.px.size() && i < without.px.size(); i++)
         if(mFrame.px[i] != without.px[i]) differing++;
     EXPECT_GT(differing, 40) << "the walker drew nothing";
+}
+
+TEST_F(SampleMap, TheWalkerHasAWalkCycleForEveryFacing)
+{
+    StartNewGame();
+    if(HasFatalFailure()) return;
+    const std::string missing = MissingFunction(mEngine.Diagnostics());
+    if(!missing.empty()) GTEST_SKIP() << "the engine has no " << missing << " yet; the launch script needs it";
+    mEngine.Tick(2);
+    AdventureLevel* level = AdventureLevel::Fetch();
+    ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
+    TilemapActor* player = level->LocatePlayerActor();
+    if(!player) GTEST_SKIP() << "no controlled actor yet";
+
+    // Each facing walks through four frames; the diagonals share the walk
+    // cycle of the side they lean to, and walking and running share it.
+    const char* sides = "NEEESWWW";
+    for(int facing = 0; facing < 8; facing++)
+        for(int frame = 0; frame < 4; frame++)
+        {
+            const std::string path = std::string("Root/Images/Sprites/SampleWalker/") + sides[facing] + std::to_string(frame);
+            AmberBitmap* image = player->GetMoveImage(facing, frame);
+            ASSERT_NE(image, nullptr) << path;
+            EXPECT_EQ(image, DataLibrary::Fetch()->GetBitmap(path.c_str())) << path;
+        }
+
+    // The frames differ on screen: both stepping frames from the standing
+    // one and from each other, for a side view and a front view.
+    auto drawn = [](AmberBitmap* image) {
+        return quilltest::DrawOnCanvas([image] { image->Draw(100.0f, 100.0f); }).px;
+    };
+    for(int facing : {2, 4})
+    {
+        const std::vector<uint8_t> standing = drawn(player->GetMoveImage(facing, 0));
+        const std::vector<uint8_t> stepOne = drawn(player->GetMoveImage(facing, 1));
+        const std::vector<uint8_t> stepTwo = drawn(player->GetMoveImage(facing, 3));
+        EXPECT_NE(standing, stepOne) << facing;
+        EXPECT_NE(standing, stepTwo) << facing;
+        EXPECT_NE(stepOne, stepTwo) << facing;
+        EXPECT_EQ(standing, drawn(player->GetMoveImage(facing, 2))) << facing;
+    }
 }

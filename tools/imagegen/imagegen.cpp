@@ -7,8 +7,8 @@
 // DnArrow.png, the menu background MenuBG.png and the gallery's pictures
 // GalleryMeadow.png, GalleryNight.png, GalleryLanterns.png, GalleryHarbour.png,
 // GalleryOrchard.png, GalleryDunes.png and GalleryPanorama.png, the sample
-// map's tileset SampleMeadowTiles.png and its walker's frames SampleWalkerN.png,
-// SampleWalkerE.png, SampleWalkerS.png, SampleWalkerW.png and the white pixel
+// map's tileset SampleMeadowTiles.png, its walker's walk cycle SampleWalkerN0.png
+// to SampleWalkerN3.png and likewise for E, S and W, and the white pixel
 // SampleWhitePixel.png.
 // Everything is procedural, so the same build always makes the same bytes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -259,28 +259,58 @@ bool MeadowTiles(const std::string& path)
     return c.Save(path);
 }
 
-// The sample map's walker, one 16x24 frame per facing: a cloaked figure whose
-// face shows which way it looks.
-bool Walker(const std::string& path, int dx, int dy)
+// The sample map's walker, a cloaked figure whose face shows which way it
+// looks, in a four-frame walk cycle per facing (16x24 each): frames 0 and 2
+// stand with both feet down, in frame 1 one foot steps out and in frame 3 the
+// other, and the body rises a pixel while a foot is off the ground.
+bool Walker(const std::string& path, int dx, int dy, int frame)
 {
     Canvas c(16, 24);
-    c.Fill(3, 10, 13, 22, Rgba{200, 60, 50, 255});
-    c.Fill(4, 22, 7, 24, Rgba{60, 40, 30, 255});
-    c.Fill(9, 22, 12, 24, Rgba{60, 40, 30, 255});
-    c.Disc(8.0f, 6.5f, 5.0f, Rgba{240, 200, 160, 255});
-    const Rgba eye{20, 20, 20, 255};
-    if(dy > 0)
+    const int step = frame == 1 ? 1 : frame == 3 ? -1 : 0;
+    const int lift = step != 0 ? 1 : 0;
+    const Rgba cloak{200, 60, 50, 255};
+    const Rgba boot{60, 40, 30, 255};
+    c.Fill(3, 10 - lift, 13, 22 - lift, cloak);
+    if(dx != 0)
     {
-        c.Set(6, 6, eye);
-        c.Set(10, 6, eye);
-    }
-    else if(dx != 0)
-    {
-        c.Set(dx > 0 ? 11 : 4, 6, eye);
+        // Seen from the side the feet stand together, then stride apart with
+        // the near foot (the lighter one) in front in frame 1 and behind in 3.
+        const Rgba farBoot{35, 22, 16, 255};
+        if(step == 0)
+        {
+            c.Fill(5, 22, 11, 24, boot);
+        }
+        else
+        {
+            const bool nearAhead = step > 0;
+            const int ahead = dx > 0 ? 11 : 2;
+            const int behind = dx > 0 ? 2 : 11;
+            c.Fill(ahead, 22 - lift, ahead + 3, 24 - lift, nearAhead ? boot : farBoot);
+            c.Fill(behind, 22 - lift, behind + 3, 24 - lift, nearAhead ? farBoot : boot);
+        }
     }
     else
     {
-        c.Fill(3, 1, 13, 8, Rgba{90, 60, 30, 255});
+        // Seen from the front or back one foot is raised at a time.
+        const int left = step > 0 ? 1 : 0;
+        const int right = step < 0 ? 1 : 0;
+        c.Fill(4, 22 - lift - left, 7, 24 - lift - left, boot);
+        c.Fill(9, 22 - lift - right, 12, 24 - lift - right, boot);
+    }
+    c.Disc(8.0f, 6.5f - static_cast<float>(lift), 5.0f, Rgba{240, 200, 160, 255});
+    const Rgba eye{20, 20, 20, 255};
+    if(dy > 0)
+    {
+        c.Set(6, 6 - lift, eye);
+        c.Set(10, 6 - lift, eye);
+    }
+    else if(dx != 0)
+    {
+        c.Set(dx > 0 ? 11 : 4, 6 - lift, eye);
+    }
+    else
+    {
+        c.Fill(3, 1 - lift, 13, 8 - lift, Rgba{90, 60, 30, 255});
     }
     return c.Save(path);
 }
@@ -288,10 +318,16 @@ bool Walker(const std::string& path, int dx, int dy)
 bool MapImages(const std::string& dir)
 {
     bool ok = MeadowTiles(dir + "/SampleMeadowTiles.png");
-    ok = Walker(dir + "/SampleWalkerN.png", 0, -1) && ok;
-    ok = Walker(dir + "/SampleWalkerE.png", 1, 0) && ok;
-    ok = Walker(dir + "/SampleWalkerS.png", 0, 1) && ok;
-    ok = Walker(dir + "/SampleWalkerW.png", -1, 0) && ok;
+    const struct
+    {
+        const char* name;
+        int dx, dy;
+    } facings[] = {{"N", 0, -1}, {"E", 1, 0}, {"S", 0, 1}, {"W", -1, 0}};
+    for(const auto& facing : facings)
+        for(int frame = 0; frame < 4; frame++)
+            ok = Walker(dir + "/SampleWalker" + facing.name + std::to_string(frame) + ".png", facing.dx, facing.dy,
+                        frame) &&
+                 ok;
     // The white pixel the adventure level stretches for its bars and fades.
     Canvas white(1, 1);
     white.Set(0, 0, Rgba{255, 255, 255, 255});

@@ -28,13 +28,15 @@ end
 AL_SetProperty("Root Path", sAdventure)
 
 -- What every adventure level and the walker draw with, loaded once: the
--- walker's frames, the level's white pixel (unless the engine made one) and
+-- walker's walk cycle, the level's white pixel (unless the engine made one) and
 -- its interface font.
-if(DL_Exists("Root/Images/Sprites/SampleWalker/S") == false) then
+if(DL_Exists("Root/Images/Sprites/SampleWalker/S0") == false) then
     ALF_Open(sAdventure .. "/Sprites.alf")
     DL_AddPath("Root/Images/Sprites/SampleWalker/")
     for i, sFacing in ipairs({"N", "E", "S", "W"}) do
-        DL_ExtractBitmap("Walker" .. sFacing, "Root/Images/Sprites/SampleWalker/" .. sFacing)
+        for iFrame = 0, 3 do
+            DL_ExtractBitmap("Walker" .. sFacing .. iFrame, "Root/Images/Sprites/SampleWalker/" .. sFacing .. iFrame)
+        end
     end
     if(DL_Exists("Root/Images/System/System/WhitePixel") == false) then
         DL_AddPath("Root/Images/System/System/")

@@ -3,15 +3,16 @@
 -- has loaded the walker's frames.
 local sFrames = "Root/Images/Sprites/SampleWalker/"
 
--- Facings 0 to 7 run clockwise from north; the diagonals use the frame of
--- the side they lean to.
+-- Facings 0 to 7 run clockwise from north; the diagonals use the walk cycle
+-- of the side they lean to. Each facing has four frames, walking and running.
 local saFacingFrames = {"N", "E", "E", "E", "S", "W", "W", "W"}
 
 TA_Create("Player")
     for iFacing = 0, 7 do
         for iFrame = 0, 3 do
-            TA_SetProperty("Move Frame", iFacing, iFrame, sFrames .. saFacingFrames[iFacing + 1])
-            TA_SetProperty("Run Frame", iFacing, iFrame, sFrames .. saFacingFrames[iFacing + 1])
+            local sFrame = sFrames .. saFacingFrames[iFacing + 1] .. iFrame
+            TA_SetProperty("Move Frame", iFacing, iFrame, sFrame)
+            TA_SetProperty("Run Frame", iFacing, iFrame, sFrame)
         end
     end
     -- The 16x24 frame stands on the actor's 8x8 footprint.

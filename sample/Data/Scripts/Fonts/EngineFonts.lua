@@ -5,8 +5,15 @@ Font_SetProperty("Add Alias", "Sample Menu", "Flex Menu Main")
 Font_SetProperty("Add Alias", "Sample Menu", "String Entry Header")
 Font_Register("Sample Button", "Data/UIFont.ttf", "Null", 20, iNearest)
 Font_SetProperty("Add Alias", "Sample Button", "Flex Button Main")
-Font_SetProperty("Add Alias", "Sample Button", "Gallery Menu Main")
 Font_SetProperty("Add Alias", "Sample Button", "String Entry Main")
+-- The classic menu look draws its entries at one and a half times this size
+-- in rows 24 units apart, so its font is small enough for a line to fit one.
+Font_Register("Sample Classic", "Data/UIFont.ttf", "Null", 13, 0)
+Font_SetProperty("Add Alias", "Sample Classic", "Flex Button Classic")
+-- The gallery's name boxes are 27 units high with the name 4.5 below their
+-- top, and the next box is drawn over the foot of a taller line.
+Font_Register("Sample Gallery", "Data/UIFont.ttf", "Null", 16, iNearest)
+Font_SetProperty("Add Alias", "Sample Gallery", "Gallery Menu Main")
 Font_SetProperty("Add Alias", "System Font", "System")
 Font_SetProperty("Add Alias", "Bitmap Font", "Bitmap Small")
 Font_SetProperty("Add Alias", "Bitmap Font Small", "Bitmap Very Small")

@@ -24,12 +24,19 @@ elseif(iAction == gciMenuAction_Options) then
     fnRebuild("110 Options Buttons.lua")
 
 elseif(iAction == gciMenuAction_OptionsApply) then
+    -- The volumes take effect at once and are kept, in percent, in the
+    -- engine's options, which its configuration script keeps for the next
+    -- start; so is the menu look.
     MapM_PushMenuStackHead()
         FlexMenu_PushButton("Music Volume")
-            AudioManager_SetProperty("Music Volume", FlexButton_GetProperty("Current Slider") / 100.0)
+            local iMusic = FlexButton_GetProperty("Current Slider")
+            AudioManager_SetProperty("Music Volume", iMusic / 100.0)
+            OM_SetOption("MusicVolume", iMusic)
         DL_PopActiveObject()
         FlexMenu_PushButton("Sound Volume")
-            AudioManager_SetProperty("Sound Volume", FlexButton_GetProperty("Current Slider") / 100.0)
+            local iSound = FlexButton_GetProperty("Current Slider")
+            AudioManager_SetProperty("Sound Volume", iSound / 100.0)
+            OM_SetOption("SoundVolume", iSound)
         DL_PopActiveObject()
         FlexMenu_PushButton("Menu Look")
             OM_SetOption("UseClassic2DUI", FlexButton_GetProperty("Current Option") == 1)

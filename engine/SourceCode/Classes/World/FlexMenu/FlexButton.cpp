@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace
 {
@@ -137,12 +138,16 @@ void FlexButton::SetImageS(const char* path)
 }
 
 // ---- Measuring ------------------------------------------------------------------------------
+// The classic look's font: one set on the button, else the game's "Flex Button Classic" (sized so that a
+// line at the menu's font size fits its row), else the menu's own "Flex Menu Main".
 AmberFont* FlexButton::ResolveFont()
 {
     if(rClassicFont) return rClassicFont;
     DataLibrary* library = DataLibrary::Fetch();
-    if(!library || !library->FontAliasExists("Flex Menu Main")) return nullptr;
-    return library->GetFont("Flex Menu Main");
+    if(!library) return nullptr;
+    for(const char* alias : {"Flex Button Classic", "Flex Menu Main"})
+        if(library->FontAliasExists(alias)) return library->GetFont(alias);
+    return nullptr;
 }
 
 float FlexButton::MeasureText(const char* text)
@@ -255,7 +260,13 @@ void FlexButton::Render()
         QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
         classicFont->DrawText(0.0f, y, 0, mFontSize, mLocalName);
         if(option) classicFont->DrawText(nameWidth + 25.0f, y, 0, mFontSize, option);
-        if(mIsHighlighted && !mIsSliderMode) UntexturedQuad(0.0f, y + 2.0f, nameWidth, y + 4.0f);
+        // Text is placed by the top of its line, so the highlight bar goes under the line's foot; at the
+        // line's top it would sit on the entry above.
+        if(mIsHighlighted && !mIsSliderMode)
+        {
+            const float foot = y + static_cast<float>(classicFont->GetTextHeight()) * mFontSize;
+            UntexturedQuad(0.0f, foot, nameWidth, foot + 2.0f);
+        }
     }
 
     if(mIsSliderMode) RenderSlider(classic, classic ? classicFont : rMainFont);

@@ -54,7 +54,7 @@ public:
     void SetImageS(const char* path);
 
     // The font of the classic look: the one set on the button, else the
-    // menu's "Flex Menu Main".
+    // game's "Flex Button Classic", else the menu's "Flex Menu Main".
     AmberFont* ResolveFont();
     void SetClassicFont(AmberFont* font) { rClassicFont = font; }
     // Left edge of the slider track (and of the option text beside a lying

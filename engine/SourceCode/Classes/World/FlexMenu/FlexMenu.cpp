@@ -619,7 +619,9 @@ void FlexMenu::Render()
         if(FlexButton* button = AsFlexButton(entry)) button->Render();
     }
 
-    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
+    // The classic panel is white: its description is black like the rest of its text.
+    if(xUseClassicUI) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
+    else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
     RenderDescription();
 
     QuillmossColor::ClearMixer();
@@ -631,27 +633,19 @@ void FlexMenu::RenderHeaderLines(float alpha)
 {
     if(!rMainFont || !mHeaderLines) return;
     const float lineHeight = static_cast<float>(rMainFont->GetTextHeight());
+    // Both looks place each line by its top in the band the layout reserved for it (the header height
+    // counts the lines from the top margin down), the classic look in black on its white panel. Moving
+    // down before drawing would put the last line over the first button.
     float y = mTopMargin;
-    if(xUseClassicUI)
-    {
-        // Classic: each line sits below the running height of the lines so far.
-        QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
-        for(int i = 0; i < mHeaderCount; i++)
-        {
-            if(!mHeaderLines[i].mText) continue;
-            y += lineHeight * mHeaderLines[i].mScale;
-            rMainFont->DrawText(mLeftMargin, y, 0, mHeaderLines[i].mScale, mHeaderLines[i].mText);
-        }
-        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
-        return;
-    }
-    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
+    if(xUseClassicUI) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
+    else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
     for(int i = 0; i < mHeaderCount; i++)
     {
         if(!mHeaderLines[i].mText) continue;
         rMainFont->DrawText(mLeftMargin, y, 0, mHeaderLines[i].mScale, mHeaderLines[i].mText);
         y += lineHeight * mHeaderLines[i].mScale;
     }
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
 }
 
 void FlexMenu::RenderDescription()
