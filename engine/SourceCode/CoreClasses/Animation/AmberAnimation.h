@@ -15,7 +15,6 @@ public:
     AmberAnimation();
     ~AmberAnimation() override;
 
-    static constexpr int cxTypeCode = 11;
 
     void Setup(int count);
     void SetManualTiming(bool flag);
