@@ -14,7 +14,6 @@ class AmberLinkedList;
 class AdvCombatJob : public RootObject
 {
 public:
-
     AdvCombatJob();
     ~AdvCombatJob() override;
 

@@ -15,7 +15,6 @@ public:
     AmberAnimation();
     ~AmberAnimation() override;
 
-
     void Setup(int count);
     void SetManualTiming(bool flag);
     void SetFrame(int slot, AmberBitmap* bitmap);

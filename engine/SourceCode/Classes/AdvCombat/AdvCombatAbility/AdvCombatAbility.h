@@ -17,7 +17,6 @@ class QuillmossString;
 class AdvCombatAbility : public RootObject
 {
 public:
-
     AdvCombatAbility();
     ~AdvCombatAbility() override;
 

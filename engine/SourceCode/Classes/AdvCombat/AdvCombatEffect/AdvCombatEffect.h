@@ -40,7 +40,6 @@ struct AdvCombatEffectTargetPack
 class AdvCombatEffect : public RootObject
 {
 public:
-
     AdvCombatEffect();
     ~AdvCombatEffect() override;
 

@@ -11,7 +11,6 @@ class AmberFont;
 class ActorNotice : public RootObject
 {
 public:
-
     ActorNotice();
     ~ActorNotice() override;
 

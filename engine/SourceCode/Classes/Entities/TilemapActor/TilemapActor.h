@@ -51,7 +51,6 @@ struct TilemapActorActivation
 class TilemapActor : public RootEntity
 {
 public:
-
     // AI states of a field enemy.
     enum
     {

@@ -10,7 +10,6 @@
 class AmberBitmap;
 class AmberLinkedList;
 
-
 // One move: a list of frames, each shown for a number of ticks.
 class KPopDanceMove
 {
