@@ -34,7 +34,7 @@ TEST(FontRegistry, RegisterRunsTheKerningScriptWithTheFontActive)
     // Once for the first registration; the second name is refused before any
     // font is made, and "null" runs nothing.
     EXPECT_EQ(lua.Number("giKernRuns"), 1);
-    EXPECT_EQ(lua.Number("giKernType"), AmberFont::cxTypeCode);
+    EXPECT_EQ(lua.Number("giKernType"), kTypeAmberFont);
 
     // Rebuilding the kerning runs the script of every font that has one.
     DataLibrary::Fetch()->RebuildAllKerning();

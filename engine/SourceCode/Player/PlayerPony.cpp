@@ -4,7 +4,7 @@
 #include "Managers/Game/EntityManager.h"
 
 PlayerPony::PlayerPony()
-{ mType = 1001; }
+{ mType = kTypePlayerPony; }
 
 PlayerPony* PlayerPony::Fetch()
 {

@@ -76,7 +76,7 @@ AdvCombat::AdvCombat() { Initialize(); }
 AdvCombat::~AdvCombat() { Disassemble(); }
 
 // Every field starts where it is declared; this stores the type code.
-void AdvCombat::Initialize() { mType = cxTypeCode; }
+void AdvCombat::Initialize() { mType = kTypeAdvCombat; }
 
 CombatBuiltIns AdvCombat::MakeBuiltIns()
 {

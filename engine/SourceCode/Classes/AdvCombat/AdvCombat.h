@@ -134,7 +134,6 @@ int CompareCombatEventPacks(const void* a, const void* b);
 class AdvCombat : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 51;
     static constexpr int cxTitleDefaultTicks = 120;
 
     AdvCombat();

@@ -20,7 +20,7 @@ AdvCombatJob::AdvCombatJob()
 {},
       mCurrentJP(0), mTotalJP(0), mAbilityList(new AmberLinkedList(false)), mTags(advcombat::CreateTagList())
 {
-    mType = cxTypeCode;
+    mType = kTypeAdvCombatJob;
     ResetString(mInternalName, "Job");
     ResetString(mDisplayName, "Job");
 }

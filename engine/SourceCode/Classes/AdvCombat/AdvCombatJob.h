@@ -14,8 +14,6 @@ class AmberLinkedList;
 class AdvCombatJob : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 56;
-
     AdvCombatJob();
     ~AdvCombatJob() override;
 

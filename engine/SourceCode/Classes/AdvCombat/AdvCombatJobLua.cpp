@@ -60,7 +60,7 @@ const Row<AdvCombatJob> cxSetRows[] = {
     {"Remove Tag", 3, &Set_RemoveTag},
 };
 
-const auto kActive = Active<AdvCombatJob>(AdvCombatJob::cxTypeCode);
+const auto kActive = Active<AdvCombatJob>(kTypeAdvCombatJob);
 const Family<AdvCombatJob> kGetFamily("AdvCombatJob_GetProperty", cxGetRows, kActive, kStringNameOnly);
 const Family<AdvCombatJob> kSetFamily("AdvCombatJob_SetProperty", cxSetRows, kActive, kStringNameOnly);
 

@@ -22,7 +22,7 @@ void AdvCombat::PulseWorld(bool pulseOnly)
     for(int i = 0; i < list->GetListSize(); i++)
     {
         RootObject* object = static_cast<RootObject*>(list->GetElementBySlot(i));
-        if(object && object->IsOfType(1003)) actors.push_back(static_cast<TilemapActor*>(object));
+        if(object && object->IsOfType(kTypeTilemapActor)) actors.push_back(static_cast<TilemapActor*>(object));
     }
     for(TilemapActor* actor : actors) actor->ComputeReinforcement();
 }

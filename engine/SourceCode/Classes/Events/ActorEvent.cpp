@@ -12,7 +12,7 @@ ActorEvent::ActorEvent()
     memset(&mParameters, 0, sizeof(mParameters));
 }
 
-bool ActorEvent::IsOfType(int type) { return type == POINTER_TYPE_EVENT || type == POINTER_TYPE_ACTOREVENT; }
+bool ActorEvent::IsOfType(int type) { return type == kTypeRootEvent || type == kTypeActorEvent; }
 
 bool ActorEvent::IsComplete()
 {
@@ -27,7 +27,7 @@ void ActorEvent::Update()
     if(mSubjectID == 0) return;
     EntityManager* entities = EntityManager::Fetch();
     RootEntity* entity = entities ? entities->GetEntityI(mSubjectID) : nullptr;
-    if(!entity || !entity->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR))
+    if(!entity || !entity->IsOfType(kTypeTilemapActor))
     {
         mIsComplete = true;
         return;
@@ -43,7 +43,7 @@ void ActorEvent::Update()
         if(p.mName[0])
         {
             RootEntity* other = entities->GetEntity(p.mName);
-            if(other && other->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR))
+            if(other && other->IsOfType(kTypeTilemapActor))
             {
                 auto* target = static_cast<TilemapActor*>(other);
                 actor->SetFacing(TilemapActor::GetBestFacing(actor->GetWorldX(), actor->GetWorldY(),
@@ -126,7 +126,7 @@ void ActorEvent::SetSubjectByName(const char* name)
 {
     EntityManager* entities = EntityManager::Fetch();
     RootEntity* entity = entities && name ? entities->GetEntity(name) : nullptr;
-    if(entity && entity->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR))
+    if(entity && entity->IsOfType(kTypeTilemapActor))
     {
         mSubjectID = entity->GetID();
         return;

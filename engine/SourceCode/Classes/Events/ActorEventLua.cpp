@@ -162,9 +162,9 @@ const luabind::Row<ActorEvent> cxGetRows[] = {
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<ActorEvent> kSetFamily("ActorEvent_SetProperty", cxSetRows,
-                                             luabind::Active<ActorEvent>(POINTER_TYPE_ACTOREVENT), kEventFlags);
+                                             luabind::Active<ActorEvent>(kTypeActorEvent), kEventFlags);
 const luabind::Family<ActorEvent> kGetFamily("ActorEvent_GetProperty", cxGetRows,
-                                             luabind::Active<ActorEvent>(POINTER_TYPE_ACTOREVENT), kEventFlags);
+                                             luabind::Active<ActorEvent>(kTypeActorEvent), kEventFlags);
 
 int Hook_ActorEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 

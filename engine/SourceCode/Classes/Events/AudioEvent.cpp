@@ -10,7 +10,7 @@ AudioEvent::AudioEvent()
 
 AudioEvent::~AudioEvent() { free(mAudioName); }
 
-bool AudioEvent::IsOfType(int type) { return type == POINTER_TYPE_EVENT || type == POINTER_TYPE_AUDIOEVENT; }
+bool AudioEvent::IsOfType(int type) { return type == kTypeRootEvent || type == kTypeAudioEvent; }
 
 bool AudioEvent::IsComplete() { return mDelay < 1; }
 

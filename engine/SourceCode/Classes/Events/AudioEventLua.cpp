@@ -33,7 +33,7 @@ const luabind::Row<AudioEvent> cxSetRows[] = {
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<AudioEvent> kSetFamily("AudioEvent_SetProperty", cxSetRows,
-                                             luabind::Active<AudioEvent>(POINTER_TYPE_AUDIOEVENT), kEventFlags);
+                                             luabind::Active<AudioEvent>(kTypeAudioEvent), kEventFlags);
 
 int Hook_AudioEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 

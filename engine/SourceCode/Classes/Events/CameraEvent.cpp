@@ -5,10 +5,10 @@
 
 CameraEvent::CameraEvent()
 {
-    mType = POINTER_TYPE_CAMERAEVENT;
+    mType = kTypeCameraEvent;
 }
 
-bool CameraEvent::IsOfType(int type) { return type == POINTER_TYPE_EVENT || type == POINTER_TYPE_CAMERAEVENT; }
+bool CameraEvent::IsOfType(int type) { return type == kTypeRootEvent || type == kTypeCameraEvent; }
 
 bool CameraEvent::IsComplete()
 {

@@ -44,9 +44,9 @@ const luabind::Row<CameraEvent> cxGetRows[] = {
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<CameraEvent> kSetFamily("CameraEvent_SetProperty", cxSetRows,
-                                              luabind::Active<CameraEvent>(POINTER_TYPE_CAMERAEVENT), kEventFlags);
+                                              luabind::Active<CameraEvent>(kTypeCameraEvent), kEventFlags);
 const luabind::Family<CameraEvent> kGetFamily("CameraEvent_GetProperty", cxGetRows,
-                                              luabind::Active<CameraEvent>(POINTER_TYPE_CAMERAEVENT), kEventFlags);
+                                              luabind::Active<CameraEvent>(kTypeCameraEvent), kEventFlags);
 
 int Hook_CameraEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 

@@ -14,7 +14,7 @@ bool RootEvent::xCurrentCheckpointState = false;
 RootEvent::RootEvent()
     : mCheckpointFlag(VelvetchimeLevel::xIsRunningToCheckpoint), mDataList(new DataList())
 {
-    mType = POINTER_TYPE_EVENT;
+    mType = kTypeRootEvent;
     ResetString(mName, "Event");
     mDataList->SetStrictFlag(true);
 }
@@ -26,7 +26,7 @@ RootEvent::~RootEvent()
     delete mDataList;
 }
 
-bool RootEvent::IsOfType(int type) { return type == POINTER_TYPE_EVENT; }
+bool RootEvent::IsOfType(int type) { return type == kTypeRootEvent; }
 
 bool RootEvent::IsComplete()
 {

@@ -10,16 +10,6 @@
 struct lua_State;
 class DataList;
 
-// Type codes of the scripted events.
-enum : int
-{
-    POINTER_TYPE_EVENT = 5000,
-    POINTER_TYPE_TIMEREVENT = 5001,
-    POINTER_TYPE_ACTOREVENT = 5002,
-    POINTER_TYPE_CAMERAEVENT = 5003,
-    POINTER_TYPE_AUDIOEVENT = 5004,
-};
-
 class RootEvent : public RootObject
 {
 public:

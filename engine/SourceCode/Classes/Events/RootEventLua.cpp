@@ -41,9 +41,9 @@ const luabind::Row<RootEvent> cxGetRows[] = {
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<RootEvent> kSetFamily("REvent_SetProperty", cxSetRows,
-                                            luabind::Active<RootEvent>(POINTER_TYPE_EVENT), kEventFlags);
+                                            luabind::Active<RootEvent>(kTypeRootEvent), kEventFlags);
 const luabind::Family<RootEvent> kGetFamily("REvent_GetProperty", cxGetRows,
-                                            luabind::Active<RootEvent>(POINTER_TYPE_EVENT), kEventFlags);
+                                            luabind::Active<RootEvent>(kTypeRootEvent), kEventFlags);
 
 int Hook_REvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 

@@ -3,7 +3,7 @@
 TimerEvent::TimerEvent()
 {}
 
-bool TimerEvent::IsOfType(int type) { return type == POINTER_TYPE_EVENT || type == POINTER_TYPE_TIMEREVENT; }
+bool TimerEvent::IsOfType(int type) { return type == kTypeRootEvent || type == kTypeTimerEvent; }
 
 bool TimerEvent::IsComplete() { return mTicks < 1; }
 

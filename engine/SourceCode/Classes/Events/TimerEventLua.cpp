@@ -44,9 +44,9 @@ const luabind::Row<TimerEvent> cxGetRows[] = {
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<TimerEvent> kSetFamily("TimeEvent_SetProperty", cxSetRows,
-                                             luabind::Active<TimerEvent>(POINTER_TYPE_TIMEREVENT), kEventFlags);
+                                             luabind::Active<TimerEvent>(kTypeTimerEvent), kEventFlags);
 const luabind::Family<TimerEvent> kGetFamily("TimeEvent_GetProperty", cxGetRows,
-                                             luabind::Active<TimerEvent>(POINTER_TYPE_TIMEREVENT), kEventFlags);
+                                             luabind::Active<TimerEvent>(kTypeTimerEvent), kEventFlags);
 
 int Hook_TimeEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 

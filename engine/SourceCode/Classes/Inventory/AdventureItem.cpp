@@ -9,7 +9,7 @@
 AdventureItem::AdventureItem()
     : mTagList(new AmberLinkedList(true))
 {
-    mType = 35;
+    mType = kTypeAdventureItem;
     ResetString(mLocalName, "AdventureItem");
     mStatistics.Initialize();
 }

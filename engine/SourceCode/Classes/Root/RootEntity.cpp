@@ -8,7 +8,7 @@
 RootEntity::RootEntity()
     : mDataList(new DataList())
 {
-    mType = 1000;
+    mType = kTypeRootEntity;
     ResetString(mLocalName, "Unnamed Entity");
     mDataList->SetStrictFlag(true);
 }

@@ -6,6 +6,6 @@
 class RootExecutor : public RootObject
 {
 public:
-    RootExecutor() { mType = 20000; }
+    RootExecutor() { mType = kTypeExecutorFirst; }
     virtual void Execute() {}
 };

@@ -6,7 +6,7 @@
 
 RootLevel::RootLevel()
 {
-    mType = 2000;
+    mType = kTypeRootLevel;
     ResetString(mName, "Unnamed Level");
 }
 

@@ -1,6 +1,8 @@
 // Base of every object a script can address: a type code and a unique id.
 #pragma once
 
+#include "Classes/Root/TypeCodes.h"
+
 #include <cstdint>
 
 struct lua_State;
@@ -23,6 +25,6 @@ public:
     static void HookToLuaState(lua_State* L);
 
 protected:
-    int mType = 0;
+    int mType = kTypeNone;
     uint32_t mUniqueID;
 };

@@ -73,6 +73,9 @@ enum TypeCode : int
 
     kTypeAmberMenu = 4000,
     kTypeFlexMenu = 4001,
+    // Every menu's code lies in this range; a menu check takes any of them.
+    kTypeMenuFirst = kTypeAmberMenu,
+    kTypeMenuLast = 4999,
 
     // Scripted events: every event stores 5000 but the camera event; each
     // answers its kind's code from IsOfType.

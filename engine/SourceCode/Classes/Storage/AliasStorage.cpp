@@ -15,7 +15,7 @@ void AliasStoragePack::Initialize() { *this = {}; }
 AliasStorage::AliasStorage()
     : mAliases(new AmberLinkedList(true)), mStrings(new AmberLinkedList(true))
 {
-    mType = 57;
+    mType = kTypeAliasStorage;
 }
 
 AliasStorage::~AliasStorage()

@@ -4,7 +4,7 @@
 
 AmberAnimation::AmberAnimation()
 {
-    mType = cxTypeCode;
+    mType = kTypeAmberAnimation;
 }
 
 AmberAnimation::~AmberAnimation()

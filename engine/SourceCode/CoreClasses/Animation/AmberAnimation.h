@@ -15,8 +15,6 @@ public:
     AmberAnimation();
     ~AmberAnimation() override;
 
-    static constexpr int cxTypeCode = 11;
-
     void Setup(int count);
     void SetManualTiming(bool flag);
     void SetFrame(int slot, AmberBitmap* bitmap);

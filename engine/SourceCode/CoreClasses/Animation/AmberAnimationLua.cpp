@@ -85,7 +85,7 @@ int Unknown(lua_State*, const char* function, const char* property, int)
 const luabind::Errors kErrors = {&NoArgs, nullptr, &NoObject, &Unknown};
 
 const luabind::Family<AmberAnimation> kFamily("Anim_SetProperty", kAnimProperties,
-                                              luabind::Active<AmberAnimation>(AmberAnimation::cxTypeCode),
+                                              luabind::Active<AmberAnimation>(kTypeAmberAnimation),
                                               luabind::kCaseSensitive | luabind::kNameAfterObject, &kErrors);
 
 int Hook_Anim_SetProperty(lua_State* L) { return kFamily.Dispatch(L); }

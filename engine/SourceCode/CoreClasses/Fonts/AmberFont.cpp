@@ -55,7 +55,7 @@ void Quad(float l, float t, float r, float b, float tl, float tt, float tr, floa
 
 AmberFont::AmberFont()
 {
-    mType = cxTypeCode;
+    mType = kTypeAmberFont;
 }
 
 AmberFont::~AmberFont()

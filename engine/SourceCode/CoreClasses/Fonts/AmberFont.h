@@ -69,7 +69,6 @@ enum
 class AmberFont : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 12;
     static constexpr int cxGlyphCount = 128;
     static constexpr int cxCellCount = 256;
     static constexpr int cxPrecacheWidth = 1024;

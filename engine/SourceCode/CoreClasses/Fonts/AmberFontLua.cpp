@@ -11,7 +11,7 @@ using luabind::ToFloat;
 using luabind::ToInt;
 
 // The active object when it is a font, else null.
-AmberFont* ActiveFont() { return dynamic_cast<AmberFont*>(luabind::ActiveObject(AmberFont::cxTypeCode)); }
+AmberFont* ActiveFont() { return dynamic_cast<AmberFont*>(luabind::ActiveObject(kTypeAmberFont)); }
 
 // A character code as the script gave it, kept out of int overflow: values
 // far outside the tables stay far outside (and are refused there) instead of

@@ -45,7 +45,7 @@ void QuillmossStringBreakpoint::DeleteThis(void* breakpoint)
 QuillmossString::QuillmossString()
     : mSegments(new AmberLinkedList(true))
 {
-    mType = cxTypeCode;
+    mType = kTypeQuillmossString;
 }
 
 QuillmossString::~QuillmossString()

@@ -23,7 +23,6 @@ struct QuillmossStringBreakpoint
 class QuillmossString : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 13;
     static constexpr int cxBufferSize = 1024;
 
     QuillmossString();

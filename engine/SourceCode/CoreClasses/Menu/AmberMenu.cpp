@@ -5,7 +5,7 @@
 
 AmberMenu::AmberMenu()
     : mButtonList(new AmberLinkedList(true))
-{ mType = 4000; }
+{ mType = kTypeAmberMenu; }
 
 AmberMenu::~AmberMenu() { delete mButtonList; }
 

@@ -227,7 +227,7 @@ Actor* EntityManager::GetLastPlayerEntity()
     for(void* e = mEntityList->PushIterator(); e; e = mEntityList->AutoIterate())
     {
         auto* entity = static_cast<RootEntity*>(e);
-        if(!entity->IsOfType(1002)) continue;
+        if(!entity->IsOfType(kTypeActor)) continue;
         auto* actor = dynamic_cast<Actor*>(entity);
         if(actor && actor->IsPlayerControlled())
         {
@@ -260,7 +260,7 @@ void EntityManager::UpdateTurns()
     for(void* e = mEntityList->PushIterator(); e; e = mEntityList->AutoIterate())
     {
         auto* entity = static_cast<RootEntity*>(e);
-        if(entity->GetType() != 1002 || entity->GetSelfDestruct()) continue;
+        if(entity->GetType() != kTypeActor || entity->GetSelfDestruct()) continue;
         rActingEntity = entity;
         entity->HandleTurnUpdate();
         if(!entity->HasHandledTurn())

@@ -33,7 +33,7 @@ MapManager::MapManager()
       mWorldDialogue(new WorldDialogue()), mIsShaking(0), mShakePower(0.0f), mShakeTicksLeft(0), mShakeTicksTotal(1),
       mPendingScript(nullptr)
 {
-    mType = 0;
+    mType = kTypeNone;
 }
 
 MapManager::~MapManager()

@@ -56,7 +56,7 @@ int Hook_TM_ExecTransition(lua_State* L)
 {
     DataLibrary* library = DataLibrary::Fetch();
     TransitionManager* transitions = TransitionManager::Fetch();
-    if(!library || !transitions || !library->IsActiveValid(20000, 20001)) return 0;
+    if(!library || !transitions || !library->IsActiveValid(kTypeExecutorFirst, kTypeExecutorLast)) return 0;
     auto* executor = dynamic_cast<RootExecutor*>(library->GetActiveRootObject());
     if(!executor) return 0;
     library->PopActiveEntity();

@@ -35,7 +35,7 @@ AdvCombatAbility::AdvCombatAbility()
       mDescriptionLinesTotal(0), mDescriptionLines(nullptr), rIconBack(nullptr), rIconFrame(nullptr), rIcon(nullptr),
       mIsUnlocked(false), mJPCost(0), rOwner(nullptr), mTags(advcombat::CreateTagList())
 {
-    mType = cxTypeCode;
+    mType = kTypeAdvCombatAbility;
     ResetString(mInternalName, "Null");
     ResetString(mDisplayName, "Null");
 }

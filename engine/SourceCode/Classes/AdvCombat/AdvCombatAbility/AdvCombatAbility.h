@@ -17,8 +17,6 @@ class QuillmossString;
 class AdvCombatAbility : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 52;
-
     AdvCombatAbility();
     ~AdvCombatAbility() override;
 

@@ -161,7 +161,7 @@ const Row<AdvCombatAbility> cxSetRows[] = {
     {"Enqueue This Ability As Event", 2, &Set_Enqueue},
 };
 
-const auto kActive = Active<AdvCombatAbility>(AdvCombatAbility::cxTypeCode);
+const auto kActive = Active<AdvCombatAbility>(kTypeAdvCombatAbility);
 const Family<AdvCombatAbility> kGetFamily("AdvCombatAbility_GetProperty", cxGetRows, kActive, kStringNameOnly);
 const Family<AdvCombatAbility> kSetFamily("AdvCombatAbility_SetProperty", cxSetRows, kActive, kStringNameOnly);
 

@@ -10,7 +10,7 @@
 AdvCombatAnimation::AdvCombatAnimation()
     : mInstanceList(new AmberLinkedList(true))
 {
-    mType = cxTypeCode;
+    mType = kTypeAdvCombatAnimation;
 }
 
 AdvCombatAnimation::~AdvCombatAnimation()

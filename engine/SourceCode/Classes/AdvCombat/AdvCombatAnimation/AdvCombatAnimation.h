@@ -30,7 +30,6 @@ struct AnimationInstance
 class AdvCombatAnimation : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 53;
     static constexpr float cxMinTicksPerFrame = 0.01f;
 
     AdvCombatAnimation();

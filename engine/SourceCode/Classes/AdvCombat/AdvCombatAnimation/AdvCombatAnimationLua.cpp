@@ -45,7 +45,7 @@ const Row<AdvCombatAnimation> cxSetRows[] = {
     {"Set Frame", 3, &Set_Frame},
 };
 
-const auto kActive = Active<AdvCombatAnimation>(AdvCombatAnimation::cxTypeCode);
+const auto kActive = Active<AdvCombatAnimation>(kTypeAdvCombatAnimation);
 const Family<AdvCombatAnimation> kGetFamily("AdvCombatAnimation_GetProperty", cxGetRows, kActive, kStringNameOnly);
 const Family<AdvCombatAnimation> kSetFamily("AdvCombatAnimation_SetProperty", cxSetRows, kActive, kStringNameOnly);
 

@@ -93,7 +93,7 @@ AdvCombatEntity* AdvCombatEffect::LookUpInCombat(uint32_t id)
 AdvCombatEffect::AdvCombatEffect()
     : mTargetList(new AmberLinkedList(true)), mTags(advcombat::CreateTagList())
 {
-    mType = cxTypeCode;
+    mType = kTypeAdvCombatEffect;
     ResetString(mInternalName, "Effect");
     ResetString(mDisplayName, "Effect");
 }

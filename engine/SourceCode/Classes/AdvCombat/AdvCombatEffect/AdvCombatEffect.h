@@ -40,8 +40,6 @@ struct AdvCombatEffectTargetPack
 class AdvCombatEffect : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 54;
-
     AdvCombatEffect();
     ~AdvCombatEffect() override;
 

@@ -152,7 +152,7 @@ const Row<AdvCombatEffect> cxSetRows[] = {
     {"Crossload Description Images", 3, &Set_CrossloadDescriptionImages},
 };
 
-const auto kActive = Active<AdvCombatEffect>(AdvCombatEffect::cxTypeCode);
+const auto kActive = Active<AdvCombatEffect>(kTypeAdvCombatEffect);
 const Family<AdvCombatEffect> kGetFamily("AdvCombatEffect_GetProperty", cxGetRows, kActive, kStringNameOnly);
 const Family<AdvCombatEffect> kSetFamily("AdvCombatEffect_SetProperty", cxSetRows, kActive, kStringNameOnly);
 

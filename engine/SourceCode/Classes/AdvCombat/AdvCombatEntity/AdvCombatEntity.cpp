@@ -53,7 +53,7 @@ AdvCombatEntity::AdvCombatEntity()
       mAbilityList(new AmberLinkedList(true)), mPassiveList(new AmberLinkedList(false)),
       mEquipmentSlots(new AmberLinkedList(true))
 {
-    mType = cxTypeCode;
+    mType = kTypeAdvCombatEntity;
     ResetString(mLocalName, "Character");
     ResetString(mDisplayName, "Character");
     for(bool& flag : mResponseFlags) flag = false;

@@ -39,7 +39,6 @@ enum CombatStatisticsGroup
 class AdvCombatEntity : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 55;
     static constexpr int cxResponseCodes = 9;
     static constexpr int cxUIPositions = 11;
     static constexpr int cxVendorImages = 4;

@@ -488,7 +488,7 @@ const Row<AdvCombatEntity> cxSetRows[] = {
     {"Push Item In Slot", 2, &Set_PushItemInSlot},
 };
 
-const auto kActive = Active<AdvCombatEntity>(AdvCombatEntity::cxTypeCode);
+const auto kActive = Active<AdvCombatEntity>(kTypeAdvCombatEntity);
 const Family<AdvCombatEntity> kGetFamily("AdvCombatEntity_GetProperty", cxGetRows, kActive);
 const Family<AdvCombatEntity> kSetFamily("AdvCombatEntity_SetProperty", cxSetRows, kActive);
 

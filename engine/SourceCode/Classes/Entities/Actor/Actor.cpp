@@ -3,4 +3,4 @@
 int Actor::xInstruction = -1;
 
 Actor::Actor()
-{ mType = 1002; }
+{ mType = kTypeActor; }

@@ -11,8 +11,6 @@ class AmberFont;
 class ActorNotice : public RootObject
 {
 public:
-    static const int POINTER_TYPE_ACTORNOTICE = 47;
-
     ActorNotice();
     ~ActorNotice() override;
 

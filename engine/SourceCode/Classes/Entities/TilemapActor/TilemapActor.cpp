@@ -55,7 +55,7 @@ void TA_Image_Resolve_Pack::Delete()
 // ---- Construction --------------------------------------------------------------------------
 TilemapActor::TilemapActor()
 {
-    mType = POINTER_TYPE_TILEMAPACTOR;
+    mType = kTypeTilemapActor;
 
     if(!xHasBuiltToughnessLookups)
     {

@@ -51,8 +51,6 @@ struct TilemapActorActivation
 class TilemapActor : public RootEntity
 {
 public:
-    static const int POINTER_TYPE_TILEMAPACTOR = 1003;
-
     // AI states of a field enemy.
     enum
     {

@@ -516,7 +516,7 @@ void TilemapActor::HandleMugging()
     {
         EntityManager* entities = EntityManager::Fetch();
         RootEntity* leader = entities ? entities->GetEntity(mFollow.mFollowTarget) : nullptr;
-        if(leader && leader->IsOfType(POINTER_TYPE_TILEMAPACTOR))
+        if(leader && leader->IsOfType(kTypeTilemapActor))
             static_cast<TilemapActor*>(leader)->RemoveFollower(GetName());
         ResetString(mFollow.mFollowTarget, nullptr);
     }

@@ -26,7 +26,7 @@ TilemapActor* ActorByName(const char* name)
 {
     EntityManager* entities = EntityManager::Fetch();
     RootEntity* entity = (entities && name) ? entities->GetEntity(name) : nullptr;
-    if(!entity || !entity->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR)) return nullptr;
+    if(!entity || !entity->IsOfType(kTypeTilemapActor)) return nullptr;
     return static_cast<TilemapActor*>(entity);
 }
 }

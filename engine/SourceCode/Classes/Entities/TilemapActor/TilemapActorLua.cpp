@@ -201,7 +201,7 @@ int SetterWithoutActor(lua_State* L, const char* function, int args)
 const luabind::Errors kSetErrors = {nullptr, nullptr, &SetterWithoutActor, nullptr};
 
 const luabind::Source<TilemapActor> kActiveActor =
-    luabind::Active<TilemapActor>(TilemapActor::POINTER_TYPE_TILEMAPACTOR);
+    luabind::Active<TilemapActor>(kTypeTilemapActor);
 const luabind::Family<TilemapActor> kGetFamily("TA_GetProperty", kGetRows, kActiveActor, luabind::kNullName);
 const luabind::Family<TilemapActor> kSetFamily("TA_SetProperty", kSetRows, kActiveActor, luabind::kNullName,
                                                &kSetErrors);
@@ -259,7 +259,7 @@ int Hook_TA_ChangeCollisionFlag(lua_State* L)
     EntityManager* entities = EntityManager::Fetch();
     const char* name = ToText(L, 1);
     RootEntity* entity = entities && name ? entities->GetEntity(name) : nullptr;
-    if(!entity || !entity->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR)) return LuaTypeError("TA_ChangeCollisionFlag");
+    if(!entity || !entity->IsOfType(kTypeTilemapActor)) return LuaTypeError("TA_ChangeCollisionFlag");
     static_cast<TilemapActor*>(entity)->SetCollisionFlag(ToBool(L, 2));
     return 0;
 }

@@ -483,7 +483,7 @@ void TilemapActor::SetFacingToNPC(const char* name)
     EntityManager* entities = EntityManager::Fetch();
     if(!entities || !name) return;
     RootEntity* entity = entities->GetEntity(name);
-    if(!entity || !entity->IsOfType(POINTER_TYPE_TILEMAPACTOR)) return;
+    if(!entity || !entity->IsOfType(kTypeTilemapActor)) return;
     auto* other = static_cast<TilemapActor*>(entity);
     SetFacingToPoint(static_cast<int>(other->GetWorldX()), static_cast<int>(other->GetWorldY()));
 }

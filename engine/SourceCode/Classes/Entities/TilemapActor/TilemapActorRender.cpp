@@ -210,7 +210,7 @@ void TilemapActor::ReresolveAllImages()
     for(int i = 0; i < list->GetListSize(); i++)
     {
         auto* entity = static_cast<RootEntity*>(list->GetElementBySlot(i));
-        if(entity && entity->IsOfType(POINTER_TYPE_TILEMAPACTOR))
+        if(entity && entity->IsOfType(kTypeTilemapActor))
             static_cast<TilemapActor*>(entity)->ReresolveLocalImages();
     }
 }

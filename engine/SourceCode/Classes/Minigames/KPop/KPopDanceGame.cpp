@@ -93,7 +93,7 @@ KPopDanceGame::KPopDanceGame()
     : mActionList(new AmberLinkedList(true)), mResultList(new AmberLinkedList(true)),
       mDancerList(new AmberLinkedList(true))
 {
-    mType = cxKPopDanceGameType;
+    mType = kTypeKPopDanceGame;
     for(int i = 0; i < cxKPopScoreSpots; i++) mSpotBusy[i] = false;
 
     // Asset references.

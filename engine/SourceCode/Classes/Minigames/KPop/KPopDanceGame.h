@@ -18,7 +18,6 @@ class AmberLinkedList;
 class KPopDancer;
 class SafeFileWrite;
 
-constexpr int cxKPopDanceGameType = 48;
 constexpr int cxKPopKindsTotal = 7;
 constexpr int cxKPopScoreSpots = 8;
 constexpr int cxKPopFadeTicks = 30;

@@ -85,7 +85,7 @@ KPopDancer::KPopDancer()
     : mX(0.0f), mY(0.0f), mGlideTick(0), mGlideDuration(0), mGlideOriginX(0.0f), mGlideOriginY(0.0f),
       mGlideTargetX(0.0f), mGlideTargetY(0.0f), mMoveList(new AmberLinkedList(true))
 {
-    mType = cxKPopDancerType;
+    mType = kTypeKPopDancer;
 }
 
 KPopDancer::~KPopDancer() { delete mMoveList; }

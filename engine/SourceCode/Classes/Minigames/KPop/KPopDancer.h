@@ -10,8 +10,6 @@
 class AmberBitmap;
 class AmberLinkedList;
 
-constexpr int cxKPopDancerType = 49;
-
 // One move: a list of frames, each shown for a number of ticks.
 class KPopDanceMove
 {

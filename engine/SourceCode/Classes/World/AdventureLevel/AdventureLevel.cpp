@@ -91,7 +91,7 @@ AmberBitmap* LibraryBitmap(const char* path) { return static_cast<AmberBitmap*>(
 // ---- Construction --------------------------------------------------------------------------------
 AdventureLevel::AdventureLevel() : mDebugMenu(new AdventureDebug()), mAdventureMenu(new AdventureMenu())
 {
-    mType = 2005;
+    mType = kTypeAdventureLevel;
     SetCameraPosition(0.0f, 0.0f);
     xEntitiesDrainStamina = 0;
     ResolveInterfaceImages();
@@ -234,11 +234,11 @@ AdventureLevel* AdventureLevel::Fetch()
 {
     MapManager* maps = MapManager::Fetch();
     RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
-    if(!level || !level->IsOfType(2005)) return nullptr;
+    if(!level || !level->IsOfType(kTypeAdventureLevel)) return nullptr;
     return static_cast<AdventureLevel*>(level);
 }
 
-bool AdventureLevel::IsOfType(int type) { return type == 2005 || type == 2004 || type == 2000; }
+bool AdventureLevel::IsOfType(int type) { return type == kTypeAdventureLevel || type == kTypeTiledLevel || type == kTypeRootLevel; }
 
 void AdventureLevel::AddToRenderList(AmberLinkedList* list)
 {
@@ -301,7 +301,7 @@ TilemapActor* AdventureLevel::ActorFromID(uint32_t id)
     if(!id) return nullptr;
     EntityManager* entities = EntityManager::Fetch();
     RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
-    if(!entity || !entity->IsOfType(1003)) return nullptr;
+    if(!entity || !entity->IsOfType(kTypeTilemapActor)) return nullptr;
     return static_cast<TilemapActor*>(entity);
 }
 
@@ -833,7 +833,7 @@ void AdventureLevel::PulseIgnore(const char* name)
     for(RootEntity* entity = static_cast<RootEntity*>(list->PushIterator()); entity;
         entity = static_cast<RootEntity*>(list->AutoIterate()))
     {
-        if(entity->IsOfType(1003)) static_cast<TilemapActor*>(entity)->PulseIgnore(name);
+        if(entity->IsOfType(kTypeTilemapActor)) static_cast<TilemapActor*>(entity)->PulseIgnore(name);
     }
 }
 

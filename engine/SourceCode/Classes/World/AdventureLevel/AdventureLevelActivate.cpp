@@ -156,7 +156,7 @@ bool AdventureLevel::ActivateAt(float x, float y)
     for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
         entity = static_cast<RootEntity*>(list->AutoIterate()))
     {
-        if(entity->IsOfType(1003) && static_cast<TilemapActor*>(entity)->HandleActivation(x, y))
+        if(entity->IsOfType(kTypeTilemapActor) && static_cast<TilemapActor*>(entity)->HandleActivation(x, y))
         {
             list->PopIterator();
             return true;

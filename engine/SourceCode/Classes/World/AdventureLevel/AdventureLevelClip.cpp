@@ -102,7 +102,7 @@ bool AdventureLevel::GetEntityClipAt(float x, float y, float z)
     for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
         entity = static_cast<RootEntity*>(list->AutoIterate()))
     {
-        if(entity->IsOfType(1003) && static_cast<TilemapActor*>(entity)->IsPositionClipped(x, y))
+        if(entity->IsOfType(kTypeTilemapActor) && static_cast<TilemapActor*>(entity)->IsPositionClipped(x, y))
         {
             list->PopIterator();
             return true;

@@ -34,7 +34,7 @@ TilemapActor* FindEnemyActor(const char* name)
     for(int i = 0; i < list->GetListSize(); i++)
     {
         RootEntity* entity = static_cast<RootEntity*>(list->GetElementBySlot(i));
-        if(!entity || !entity->IsOfType(TilemapActor::POINTER_TYPE_TILEMAPACTOR)) continue;
+        if(!entity || !entity->IsOfType(kTypeTilemapActor)) continue;
         TilemapActor* actor = static_cast<TilemapActor*>(entity);
         if(actor->IsEnemy(name)) return actor;
     }

@@ -83,7 +83,7 @@ template <typename F> void ForEachActor(F&& call)
     for(RootEntity* entity = static_cast<RootEntity*>(list->PushIterator()); entity;
         entity = static_cast<RootEntity*>(list->AutoIterate()))
     {
-        if(entity->IsOfType(1003)) call(static_cast<TilemapActor*>(entity));
+        if(entity->IsOfType(kTypeTilemapActor)) call(static_cast<TilemapActor*>(entity));
     }
 }
 } // namespace

@@ -586,7 +586,7 @@ void AdventureLevel::ResetActorGraphics()
         PositionPackage* pos = static_cast<PositionPackage*>(mPositionList->GetElementBySlot(i));
         if(!pos || !pos->mBoundActorName[0]) continue;
         RootEntity* entity = entities->GetEntity(pos->mBoundActorName);
-        if(!entity || !entity->IsOfType(1003)) continue;
+        if(!entity || !entity->IsOfType(kTypeTilemapActor)) continue;
         SetActorToPositionPack(static_cast<TilemapActor*>(entity), mPositionList->GetNameOfElementBySlot(i));
     }
 }

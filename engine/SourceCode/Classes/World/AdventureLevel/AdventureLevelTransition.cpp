@@ -443,7 +443,7 @@ void AdventureLevel::HandleTransitionToRandom()
 
     RootLevel* active = maps ? maps->GetActiveLevel() : nullptr;
     AdventureLevel* next = nullptr;
-    if(active && active->IsOfType(cxALGTypeCode))
+    if(active && active->IsOfType(kTypeAdventureLevelGenerator))
     {
         AdventureLevelGenerator* generator = static_cast<AdventureLevelGenerator*>(active);
         generator->GenerateSizes();

@@ -336,7 +336,7 @@ void AdventureLevel::OfferAutoActivation()
     for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
         entity = static_cast<RootEntity*>(list->AutoIterate()))
     {
-        if(!entity->IsOfType(1003)) continue;
+        if(!entity->IsOfType(kTypeTilemapActor)) continue;
         const FollowerTrail& trail = mParty.mFollowerTrail;
         if(static_cast<TilemapActor*>(entity)->HandleAutoActivation(trail.mX[0], trail.mY[0]))
         {

@@ -11,7 +11,7 @@ AdventureLight::AdventureLight()
       mY(0.0f), mIntensity(16.0f), mColor(1.0f, 1.0f, 1.0f, 1.0f), mSquareW(1.0f), mSquareH(1.0f),
       mAttachedEntityID(0)
 {
-    mType = POINTER_TYPE_ADVENTURELIGHT;
+    mType = kTypeAdventureLight;
     ResetString(mName, "Light");
 }
 

@@ -12,7 +12,6 @@
 class AdventureLight : public RootObject
 {
 public:
-    static constexpr int POINTER_TYPE_ADVENTURELIGHT = 41;
     static constexpr int cxModeRadial = 0;
     static constexpr int cxModeSquare = 1;
     // Skip states of the light's shader slot. A new light is neither, so its

@@ -65,7 +65,7 @@ AdventureLevelGenerator::AdventureLevelGenerator()
       mMapWidth(0), mMapHeight(0), mTiles(nullptr), mLastMouseWheel(-700), mZoom(1.0f), mViewOffsetX(0.0f),
       mViewOffsetY(0.0f), rAtlas(nullptr)
 {
-    mType = cxALGTypeCode;
+    mType = kTypeAdventureLevelGenerator;
     TakeNoise();
     mTextureData.Initialize();
     InitializeWallGrids();

@@ -23,7 +23,6 @@ class AmberBitmap;
 class AmberLinkedList;
 class QuillmossPerlin;
 
-constexpr int cxALGTypeCode = 2010;
 constexpr int cxALGTextureLayers = 12;
 constexpr int cxALGEnemySlots = 26;
 constexpr int cxALGMaxEnemies = 25;
@@ -189,7 +188,7 @@ class AdventureLevelGenerator : public RootLevel
 public:
     AdventureLevelGenerator();
     ~AdventureLevelGenerator() override;
-    bool IsOfType(int type) override { return type == cxALGTypeCode; }
+    bool IsOfType(int type) override { return type == kTypeAdventureLevelGenerator; }
 
     // ---- Model, layout and tunnels ---------------------------------------
     void Reset();

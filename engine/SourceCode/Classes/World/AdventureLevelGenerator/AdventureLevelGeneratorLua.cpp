@@ -21,7 +21,7 @@ AdventureLevelGenerator* ActiveGenerator()
 {
     MapManager* maps = MapManager::Fetch();
     RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
-    if(!level || !level->IsOfType(cxALGTypeCode)) return nullptr;
+    if(!level || !level->IsOfType(kTypeAdventureLevelGenerator)) return nullptr;
     return static_cast<AdventureLevelGenerator*>(level);
 }
 

@@ -76,7 +76,7 @@ BlueSphereLevel::BlueSphereLevel()
     : rImages
 {}
 {
-    mType = cxType;
+    mType = kTypeBlueSphereLevel;
     ResetPlayFields();
     ReplaceCamera();
     ResolveImages();
@@ -94,7 +94,7 @@ BlueSphereLevel* BlueSphereLevel::Fetch()
 {
     MapManager* maps = MapManager::Fetch();
     RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
-    if(!level || !level->IsOfType(cxType)) return nullptr;
+    if(!level || !level->IsOfType(kTypeBlueSphereLevel)) return nullptr;
     return static_cast<BlueSphereLevel*>(level);
 }
 

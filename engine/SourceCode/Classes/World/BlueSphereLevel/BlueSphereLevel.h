@@ -58,7 +58,6 @@ public:
     BlueSphereLevel();
     ~BlueSphereLevel() override;
 
-    static constexpr int cxType = 2007;
     static BlueSphereLevel* Fetch();
 
     // Grid.

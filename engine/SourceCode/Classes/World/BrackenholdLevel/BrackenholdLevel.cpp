@@ -15,6 +15,6 @@ BrackenholdLevel* BrackenholdLevel::Fetch()
 {
     MapManager* maps = MapManager::Fetch();
     RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
-    if(!level || !level->IsOfType(2001)) return nullptr;
+    if(!level || !level->IsOfType(kTypeBrackenholdLevel)) return nullptr;
     return dynamic_cast<BrackenholdLevel*>(level);
 }

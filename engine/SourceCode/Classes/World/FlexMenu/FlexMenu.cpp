@@ -66,7 +66,7 @@ FlexMenu::FlexMenu()
       mRowHeight(24.0f), mCharacterNames{}, mFormNames{}, mPanel{}, mPendingList(nullptr), mImagesResolved(false),
       rCardBorder(nullptr), rUpArrow(nullptr), rDownArrow(nullptr), rMainFont(nullptr), rPreviewImages{}
 {
-    mType = cxTypeCode;
+    mType = kTypeFlexMenu;
     SetBox(mBackBox, -100.0f, -100.0f, 1.0f, 1.0f);
     SetBox(mControlsBox, -100.0f, -100.0f, 1.0f, 1.0f);
     SetBox(mScrollUpBox, -100.0f, -100.0f, 1.0f, 1.0f);

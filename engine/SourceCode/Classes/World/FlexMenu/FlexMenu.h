@@ -27,7 +27,6 @@ struct FlexHeaderLine
 class FlexMenu : public AmberMenu
 {
 public:
-    static constexpr int cxTypeCode = 4001;
     static constexpr int cxDescriptionLines = 8;
     static constexpr int cxDescriptionLineLength = 80;
     static constexpr int cxCharacterNames = 6;

@@ -16,7 +16,7 @@ AmberMenu* ActiveMenu()
 {
     DataLibrary* library = DataLibrary::Fetch();
     RootObject* object = library ? library->GetActiveRootObject() : nullptr;
-    if(!object || object->GetType() < 4000 || object->GetType() > 4999) return nullptr;
+    if(!object || object->GetType() < kTypeMenuFirst || object->GetType() > kTypeMenuLast) return nullptr;
     return dynamic_cast<AmberMenu*>(object);
 }
 
@@ -25,7 +25,7 @@ FlexMenu* ActiveFlexMenu()
 {
     DataLibrary* library = DataLibrary::Fetch();
     RootObject* object = library ? library->GetActiveRootObject() : nullptr;
-    if(!object || object->GetType() != FlexMenu::cxTypeCode) return nullptr;
+    if(!object || object->GetType() != kTypeFlexMenu) return nullptr;
     return dynamic_cast<FlexMenu*>(object);
 }
 

@@ -54,7 +54,7 @@ GalleryMenu::GalleryMenu()
     : mRowHeight(22.0f + 3.0f + 2.0f), mEntries(new AmberLinkedList(true)), mTextLines
 {}, mIsResolved(false), rCardBorder(nullptr), rFont(nullptr)
 {
-    mType = cxTypeCode;
+    mType = kTypeGalleryMenu;
 }
 
 GalleryMenu::~GalleryMenu() { delete mEntries; }

@@ -27,7 +27,6 @@ struct GalleryEntry
 class GalleryMenu : public RootObject
 {
 public:
-    static constexpr int cxTypeCode = 23;
     static constexpr int cxTextLines = 10;
     static constexpr int cxTextLineSize = 256;
 

@@ -55,7 +55,7 @@ void ObjectInfoPack::DeleteThis(void* block)
 TiledLevel::TiledLevel()
     : mTileLayers(new AmberLinkedList(true)), mObjectData(new AmberLinkedList(true))
 {
-    mType = 2004;
+    mType = kTypeTiledLevel;
 }
 
 TiledLevel::~TiledLevel()
@@ -74,7 +74,7 @@ TiledLevel* TiledLevel::Fetch()
 {
     MapManager* maps = MapManager::Fetch();
     RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
-    if(!level || !level->IsOfType(2004)) return nullptr;
+    if(!level || !level->IsOfType(kTypeTiledLevel)) return nullptr;
     return static_cast<TiledLevel*>(level);
 }
 

@@ -27,7 +27,7 @@ constexpr int cxPathBuffer = 256;
 
 Skybox::Skybox()
 {
-    mType = 24;
+    mType = kTypeSkybox;
     memset(mOwnsImage, 0, sizeof(mOwnsImage));
     for(AmberBitmap*& image : mImages) image = nullptr;
 }

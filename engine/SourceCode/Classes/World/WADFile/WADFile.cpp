@@ -91,7 +91,7 @@ bool UDMFSector::IsCeilingSky() const { return wadbytes::NameIs(textureceiling, 
 
 // ---- Construction ----------------------------------------------------------------------------
 // Every member starts at the value it is declared with.
-WADFile::WADFile() { mType = 2003; }
+WADFile::WADFile() { mType = kTypeWADFile; }
 
 WADFile::~WADFile() { Clear(true); }
 

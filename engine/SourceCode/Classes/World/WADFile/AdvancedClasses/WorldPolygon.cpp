@@ -519,7 +519,7 @@ bool WorldPolygon::ReadLightmapFromFile(const uint8_t* data, int64_t size, int64
 // ---- WorldLight --------------------------------------------------------------------------------
 WorldLight::WorldLight() : mIntensity(0.0f), mShadowCasterList(new AmberLinkedList(false))
 {
-    mType = 26;
+    mType = kTypeWorldLight;
     mPosition.Set(0.0f, 0.0f, 0.0f);
 }
 
