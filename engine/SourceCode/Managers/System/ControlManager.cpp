@@ -211,11 +211,9 @@ ControlState* ControlManager::CreateControlWatchingJoystick(int primary, int sec
 
 // ---- Construction -------------------------------------------------------------------------
 ControlManager::ControlManager()
-    : mProfileList(new AmberLinkedList(true)), mLastPressKey(0), mLastPressMouse(0), mLastPressJoystick(0),
-      mControlList(new AmberLinkedList(true)), mEventList(new AmberLinkedList(true)), mMouseX(-100), mMouseY(-100),
-      mMouseZ(-100), mKeyboardInputBuffer(new AmberLinkedList(true))
+    : mProfileList(new AmberLinkedList(true)), mControlList(new AmberLinkedList(true)),
+      mEventList(new AmberLinkedList(true)), mKeyboardInputBuffer(new AmberLinkedList(true))
 {
-    memset(mKeyState, 0, sizeof(mKeyState));
     mControlList->SetCaseSensitivity(true);
 
     mScratchState = BootControl();

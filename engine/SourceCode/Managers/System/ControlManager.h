@@ -164,14 +164,18 @@ private:
     bool mAnyKeyPressed = false;
     bool mAnyControlDown = false;
     bool mThirdTickFlag = false;
-    int32_t mLastPressKey, mLastPressMouse, mLastPressJoystick;
+    int32_t mLastPressKey = 0;
+    int32_t mLastPressMouse = 0;
+    int32_t mLastPressJoystick = 0;
 
-    uint8_t mKeyState[cxKeyCodeCount];
+    uint8_t mKeyState[cxKeyCodeCount] = {};
     AmberLinkedList* mControlList;
     ControlState* mScratchState = nullptr;
     AmberLinkedList* mEventList;
 
-    int32_t mMouseX, mMouseY, mMouseZ;
+    int32_t mMouseX = -100;
+    int32_t mMouseY = -100;
+    int32_t mMouseZ = -100;
 
     int32_t mJoysticksOpened = 0;
 
