@@ -155,32 +155,32 @@ SysVar* DataLibrary::GetSysVar(const char* path)
 // ---- Registration ---------------------------------------------------------------
 void DataLibrary::AddSection(const char* name)
 {
-    rWorkingSection = nullptr;
+    mWorking.rSection = nullptr;
     if(!name) return;
-    rWorkingSection = static_cast<AmberLinkedList*>(mSections->GetElementByName(name));
-    if(rWorkingSection) return;
-    rWorkingSection = NewLevel();
-    mSections->AddElementAsTail(name, rWorkingSection, &AmberLinkedList::DeleteThis);
+    mWorking.rSection = static_cast<AmberLinkedList*>(mSections->GetElementByName(name));
+    if(mWorking.rSection) return;
+    mWorking.rSection = NewLevel();
+    mSections->AddElementAsTail(name, mWorking.rSection, &AmberLinkedList::DeleteThis);
 }
 
 void DataLibrary::AddCatalogue(const char* name)
 {
-    rWorkingCatalogue = nullptr;
-    if(!name || !rWorkingSection) return;
-    rWorkingCatalogue = static_cast<AmberLinkedList*>(rWorkingSection->GetElementByName(name));
-    if(rWorkingCatalogue) return;
-    rWorkingCatalogue = NewLevel();
-    rWorkingSection->AddElementAsTail(name, rWorkingCatalogue, &AmberLinkedList::DeleteThis);
+    mWorking.rCatalogue = nullptr;
+    if(!name || !mWorking.rSection) return;
+    mWorking.rCatalogue = static_cast<AmberLinkedList*>(mWorking.rSection->GetElementByName(name));
+    if(mWorking.rCatalogue) return;
+    mWorking.rCatalogue = NewLevel();
+    mWorking.rSection->AddElementAsTail(name, mWorking.rCatalogue, &AmberLinkedList::DeleteThis);
 }
 
 void DataLibrary::AddHeading(const char* name)
 {
-    rWorkingHeading = nullptr;
-    if(!name || !rWorkingCatalogue) return;
-    rWorkingHeading = static_cast<AmberLinkedList*>(rWorkingCatalogue->GetElementByName(name));
-    if(rWorkingHeading) return;
-    rWorkingHeading = NewLevel();
-    rWorkingCatalogue->AddElementAsTail(name, rWorkingHeading, &AmberLinkedList::DeleteThis);
+    mWorking.rHeading = nullptr;
+    if(!name || !mWorking.rCatalogue) return;
+    mWorking.rHeading = static_cast<AmberLinkedList*>(mWorking.rCatalogue->GetElementByName(name));
+    if(mWorking.rHeading) return;
+    mWorking.rHeading = NewLevel();
+    mWorking.rCatalogue->AddElementAsTail(name, mWorking.rHeading, &AmberLinkedList::DeleteThis);
 }
 
 void DataLibrary::AddPath(const char* path)
@@ -233,12 +233,7 @@ void DataLibrary::DropLevel(AmberLinkedList* list, int depth)
     delete list;
 }
 
-void DataLibrary::ResetTree()
-{
-    rWorkingSection = nullptr;
-    rWorkingCatalogue = nullptr;
-    rWorkingHeading = nullptr;
-}
+void DataLibrary::ResetTree() { mWorking = {}; }
 
 void DataLibrary::Purge(const char* path) { Purge(path, false); }
 
