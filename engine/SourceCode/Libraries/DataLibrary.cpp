@@ -19,9 +19,18 @@ namespace
 {
 const char* const kStackName = "X|DL_ActiveEntity";
 
-AmberLinkedList* NewLevel()
+AmberLinkedList* NewLevel() { return new AmberLinkedList(true); }
+
+// The level of that name in the parent, added when it is not there yet; null
+// without a parent or a name.
+AmberLinkedList* LevelIn(AmberLinkedList* parent, const char* name)
 {
-    return new AmberLinkedList(true);
+    if(!parent || !name) return nullptr;
+    auto* level = static_cast<AmberLinkedList*>(parent->GetElementByName(name));
+    if(level) return level;
+    level = NewLevel();
+    parent->AddElementAsTail(name, level, &AmberLinkedList::DeleteThis);
+    return level;
 }
 }
 
@@ -153,35 +162,11 @@ SysVar* DataLibrary::GetSysVar(const char* path)
 }
 
 // ---- Registration ---------------------------------------------------------------
-void DataLibrary::AddSection(const char* name)
-{
-    mWorking.rSection = nullptr;
-    if(!name) return;
-    mWorking.rSection = static_cast<AmberLinkedList*>(mSections->GetElementByName(name));
-    if(mWorking.rSection) return;
-    mWorking.rSection = NewLevel();
-    mSections->AddElementAsTail(name, mWorking.rSection, &AmberLinkedList::DeleteThis);
-}
+void DataLibrary::AddSection(const char* name) { mWorking.rSection = LevelIn(mSections, name); }
 
-void DataLibrary::AddCatalogue(const char* name)
-{
-    mWorking.rCatalogue = nullptr;
-    if(!name || !mWorking.rSection) return;
-    mWorking.rCatalogue = static_cast<AmberLinkedList*>(mWorking.rSection->GetElementByName(name));
-    if(mWorking.rCatalogue) return;
-    mWorking.rCatalogue = NewLevel();
-    mWorking.rSection->AddElementAsTail(name, mWorking.rCatalogue, &AmberLinkedList::DeleteThis);
-}
+void DataLibrary::AddCatalogue(const char* name) { mWorking.rCatalogue = LevelIn(mWorking.rSection, name); }
 
-void DataLibrary::AddHeading(const char* name)
-{
-    mWorking.rHeading = nullptr;
-    if(!name || !mWorking.rCatalogue) return;
-    mWorking.rHeading = static_cast<AmberLinkedList*>(mWorking.rCatalogue->GetElementByName(name));
-    if(mWorking.rHeading) return;
-    mWorking.rHeading = NewLevel();
-    mWorking.rCatalogue->AddElementAsTail(name, mWorking.rHeading, &AmberLinkedList::DeleteThis);
-}
+void DataLibrary::AddHeading(const char* name) { mWorking.rHeading = LevelIn(mWorking.rCatalogue, name); }
 
 void DataLibrary::AddPath(const char* path)
 {
