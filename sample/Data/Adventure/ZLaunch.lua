@@ -46,6 +46,9 @@ if(DL_Exists("Root/Images/Sprites/SampleWalker/S0") == false) then
     Font_SetProperty("Add Alias", "Sample Button", "Adventure Level UI")
 end
 
+-- The battle screen finds its fonts and images (both loaded at boot).
+AdvCombat_SetProperty("Construct")
+
 -- Leaves the title menus at the end of this tick.
 local function fnLeaveTitle()
     MapM_PushMenuStackHead()
