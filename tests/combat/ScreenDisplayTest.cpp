@@ -10,6 +10,8 @@
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/AdvCombat/AdvCombatScreenLayout.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "CoreClasses/Fonts/QuillmossString.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DisplayManager.h"
@@ -159,6 +161,14 @@ protected:
         return found;
     }
 
+    // The leftmost x of a row whose pixel is that colour; -1 for none.
+    int LeftmostOf(const Rgb& colour, float y, int from, int to, int tolerance = 14) const
+    {
+        for(int x = from; x <= to; x++)
+            if(Close(At(static_cast<float>(x), y), colour, tolerance)) return x;
+        return -1;
+    }
+
     EngineHarness* mEngine = nullptr;
     quilltest::Frame mFrame;
 };
@@ -259,4 +269,43 @@ TEST_F(ScreenDisplay, TheVictoryTallyShowsTheBannerAndItsThreePanels)
     // Nothing of the battle behind shows through.
     AdvCombatEntity* foe = static_cast<AdvCombatEntity*>(Combat()->GetFightingEnemies()->GetElementBySlot(0));
     EXPECT_FALSE(Near(foe->GetCombatX(), foe->GetCombatY(), kFoeGreen));
+}
+
+TEST_F(ScreenDisplay, ALongTitleWidensItsBoxAboutTheCentreAndScriptTextsStayText)
+{
+    Ticks(20);
+    // Percent signs in a script's text are drawn, never read as a format.
+    const char* title = "Sweeping Strike of the Long Name 100%s%n%d";
+    Combat()->SpawnTitle(120, title);
+    Ticks(15);
+    Draw([] { Combat()->RenderTitle(); });
+    AmberFont* font = Combat()->GetCombatFont(ACF_ABILITY_TITLE);
+    AmberBitmap* box = Combat()->GetCombatImage(ACI_TITLE_BOX);
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(box, nullptr);
+    const float width = font->GetTextWidth(title) + 12.0f;
+    ASSERT_GT(width, box->GetTrueWidth()) << "the title must be wider than the box for this check";
+    EXPECT_NEAR(LeftmostOf(kBorder, 76.0f, 0, 1365), 683.0f - width / 2.0f, 1.5f);
+    EXPECT_NEAR(RightmostOf(kBorder, 76.0f, 0, 1365), 683.0f + width / 2.0f - 1.0f, 1.5f);
+
+    // The confirmation window fades in over 15 ticks with its question
+    // centred on the canvas.
+    Combat()->SetConfirmationText("Really flee at 100%s%n?");
+    Combat()->ActivateConfirmationWindow();
+    Ticks(15);
+    Draw([] { Combat()->RenderConfirmation(); });
+    const Rgb white{255, 255, 255};
+    int left = -1, right = -1;
+    for(int y = 295; y <= 320; y++)
+    {
+        const int l = LeftmostOf(white, static_cast<float>(y), 300, 1066, 60);
+        const int r = RightmostOf(white, static_cast<float>(y), 300, 1066, 60);
+        if(l >= 0 && (left < 0 || l < left)) left = l;
+        if(r > right) right = r;
+    }
+    ASSERT_GE(left, 0) << "the question is drawn";
+    EXPECT_NEAR((left + right) / 2.0f, 683.0f, 4.0f);
+    QuillmossString* question = Combat()->GetConfirmationString();
+    AmberFont* big = Combat()->GetCombatFont(ACF_CONFIRMATION_BIG);
+    EXPECT_NEAR(right - left + 1, question->GetLength(big), 6.0f) << "the whole text, percent signs included";
 }
