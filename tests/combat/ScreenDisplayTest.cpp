@@ -22,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -308,4 +309,32 @@ TEST_F(ScreenDisplay, ALongTitleWidensItsBoxAboutTheCentreAndScriptTextsStayText
     QuillmossString* question = Combat()->GetConfirmationString();
     AmberFont* big = Combat()->GetCombatFont(ACF_CONFIRMATION_BIG);
     EXPECT_NEAR(right - left + 1, question->GetLength(big), 6.0f) << "the whole text, percent signs included";
+}
+
+TEST_F(ScreenDisplay, ADefeatShowsOnePieceEveryFifteenTicksThenFadesToBlack)
+{
+    const Rgb kShard{150, 24, 30};
+    auto shardCentre = [](int i) { return std::pair<float, float>(263.0f + 140.0f * i + 60.0f, 390.0f + (i % 2) * 20.0f); };
+    Ticks(20);
+    Combat()->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_DEFEAT);
+    Ticks(45);
+    ASSERT_EQ(Combat()->GetResolutionTimer(), 45);
+    Draw([] { Combat()->Render(); });
+    for(int i = 0; i < 6; i++)
+    {
+        const auto [x, y] = shardCentre(i);
+        EXPECT_EQ(Near(x, y, kShard, 16), i < 3) << "piece " << i << " at tick 45";
+    }
+    Ticks(55);
+    Draw([] { Combat()->Render(); });
+    for(int i = 0; i < 6; i++)
+    {
+        const auto [x, y] = shardCentre(i);
+        EXPECT_TRUE(Near(x, y, kShard, 16)) << "piece " << i << " at tick 100";
+    }
+    // The last tick before the battle ends: black over everything.
+    Ticks(79);
+    ASSERT_TRUE(Combat()->IsActive());
+    Draw([] { Combat()->Render(); });
+    EXPECT_TRUE(Near(shardCentre(0).first, shardCentre(0).second, Rgb{0, 0, 0}, 3));
 }

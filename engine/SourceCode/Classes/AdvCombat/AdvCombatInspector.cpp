@@ -102,18 +102,19 @@ void AdvCombat::UpdateInspector()
         moved(2, 0);
     };
 
+    // "Up" and "Down" step a cursor through count places, wrapping both ways.
+    auto upDown = [&](int& cursor, int count, int mode, bool followIndex) {
+        for(int delta : {-1, +1})
+        {
+            if(!controls->IsFirstPress(delta < 0 ? "Up" : "Down")) continue;
+            cursor = Wrap(cursor + delta, count);
+            moved(mode, followIndex ? cursor : 0);
+        }
+    };
+
     if(s.mInspectorMode == 0)
     {
-        if(controls->IsFirstPress("Up"))
-        {
-            s.mInspectorEntityCursor = Wrap(s.mInspectorEntityCursor - 1, total);
-            moved(0, s.mInspectorEntityCursor);
-        }
-        if(controls->IsFirstPress("Down"))
-        {
-            s.mInspectorEntityCursor = Wrap(s.mInspectorEntityCursor + 1, total);
-            moved(0, s.mInspectorEntityCursor);
-        }
+        upDown(s.mInspectorEntityCursor, total, 0, true);
         if(controls->IsFirstPress("Activate"))
         {
             s.mInspectorMode = 1;
@@ -131,40 +132,17 @@ void AdvCombat::UpdateInspector()
     {
         auto* entity = static_cast<AdvCombatEntity*>(list->GetElementBySlot(s.mInspectorEntityCursor));
         std::unique_ptr<AmberLinkedList> effects(entity ? GetEffectsReferencing(entity) : nullptr);
-        const int count = CountOf(effects.get());
-        if(controls->IsFirstPress("Up"))
-        {
-            s.mInspectorEffectCursor = Wrap(s.mInspectorEffectCursor - 1, count);
-            moved(1, s.mInspectorEffectCursor);
-        }
-        if(controls->IsFirstPress("Down"))
-        {
-            s.mInspectorEffectCursor = Wrap(s.mInspectorEffectCursor + 1, count);
-            moved(1, s.mInspectorEffectCursor);
-        }
+        upDown(s.mInspectorEffectCursor, CountOf(effects.get()), 1, true);
         if(controls->IsFirstPress("Cancel") || controls->IsFirstPress("Activate")) toList();
         if(s.mInspectorMode == 1 && controls->IsFirstPress("Jump")) toGrid();
     }
     else if(s.mInspectorMode == 2)
     {
-        if(controls->IsFirstPress("Up"))
+        upDown(s.mInspectorGridY, 3, 2, false);
+        for(int delta : {-1, +1})
         {
-            s.mInspectorGridY = s.mInspectorGridY - 1 < 0 ? 2 : s.mInspectorGridY - 1;
-            moved(2, 0);
-        }
-        if(controls->IsFirstPress("Down"))
-        {
-            s.mInspectorGridY = s.mInspectorGridY + 1 > 2 ? 0 : s.mInspectorGridY + 1;
-            moved(2, 0);
-        }
-        if(controls->IsFirstPress("Left"))
-        {
-            s.mInspectorGridX = s.mInspectorGridX - 1 < 0 ? 9 : s.mInspectorGridX - 1;
-            moved(2, 0);
-        }
-        if(controls->IsFirstPress("Right"))
-        {
-            s.mInspectorGridX = s.mInspectorGridX + 1 > 9 ? 0 : s.mInspectorGridX + 1;
+            if(!controls->IsFirstPress(delta < 0 ? "Left" : "Right")) continue;
+            s.mInspectorGridX = Wrap(s.mInspectorGridX + delta, 10);
             moved(2, 0);
         }
         if(controls->IsFirstPress("Cancel") || controls->IsFirstPress("Jump")) toList();
