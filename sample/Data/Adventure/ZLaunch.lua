@@ -27,6 +27,9 @@ end
 -- The adventure's folders: the map folders live under the root.
 AL_SetProperty("Root Path", sAdventure)
 
+-- The battle screen finds its fonts and images (both loaded at boot).
+AdvCombat_SetProperty("Construct")
+
 -- What every adventure level and the walker draw with, loaded once: the
 -- walker's walk cycle, the level's white pixel (unless the engine made one) and
 -- its interface font.
@@ -45,9 +48,6 @@ if(DL_Exists("Root/Images/Sprites/SampleWalker/S0") == false) then
     ALF_Close()
     Font_SetProperty("Add Alias", "Sample Button", "Adventure Level UI")
 end
-
--- The battle screen finds its fonts and images (both loaded at boot).
-AdvCombat_SetProperty("Construct")
 
 -- Leaves the title menus at the end of this tick.
 local function fnLeaveTitle()
