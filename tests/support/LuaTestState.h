@@ -3,6 +3,7 @@
 // the listing stack): for script tests of what scripts see.
 #pragma once
 
+#include "Managers.h"
 #include "TestSupport.h"
 
 #include <string>
@@ -43,9 +44,12 @@ public:
 
     lua_State* L();
     ScratchDir& Dir() { return mScratch; }
+    // What it installed; a test adds its own managers and flags here.
+    Managers& Installed() { return mManagers; }
 
 private:
     ScratchDir mScratch;
+    Managers mManagers;
     std::string mLastError;
 };
 }
