@@ -1,6 +1,5 @@
 #include "ControlFixture.h"
 
-#include "Managers/System/DebugManager.h"
 #include "ZBoot/Platform.h"
 
 #include <cstring>
@@ -64,24 +63,26 @@ void InstallFakeInputPlatform()
     Platform().CloseJoysticks = &FakeCloseJoysticks;
 }
 
+ControlManager* InstallControls(Managers& managers)
+{
+    auto* controls = new ControlManager();
+    controls->SetupControls();
+    return managers.Own(&Global::mControlManager, controls);
+}
+
 void ControlFixture::SetUp()
 {
-    Global::ZeroForTests();
-    DebugManager::ResetForTests();
+    mManagers.emplace(Managers::Record::Fresh);
     memset(gxFakeKeyboard, 0, sizeof(gxFakeKeyboard));
     InstallFakeInputPlatform();
-    mControls = new ControlManager();
-    mControls->SetupControls();
-    Global::Shared()->mControlManager = mControls;
+    mManagers->AtEnd(&ResetPlatformHooks);
+    mControls = InstallControls(*mManagers);
 }
 
 void ControlFixture::TearDown()
 {
-    Global::Shared()->mControlManager = nullptr;
-    delete mControls;
+    mManagers.reset();
     mControls = nullptr;
-    ResetPlatformHooks();
-    Global::ZeroForTests();
 }
 
 void ControlFixture::Tick()
