@@ -40,18 +40,15 @@ class FlexMenuUnit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        quilltest::InstallFakeInputPlatform();
-        Global* global = Global::Shared();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        global->mControlManager = mControls;
-        global->mMapManager = new MapManager();
-        global->mSaveManager = new SaveManager();
-        FlexMenu::xUseClassicUI = false;
-        FlexMenu::xUseDummySprites = false;
-        FlexMenu::xNoHighlightTimer = 0;
-        FlexMenu::xNeedsToLoadControls = true;
-        MapManager::xCandidateAlpha = 1.0f;
+        quilltest::Managers& managers = mLua.Installed();
+        mControls = quilltest::InstallFakeControls(managers);
+        managers.Make(&Global::mMapManager);
+        managers.Make(&Global::mSaveManager);
+        managers.Keep(FlexMenu::xUseClassicUI, false);
+        managers.Keep(FlexMenu::xUseDummySprites, false);
+        managers.Keep(FlexMenu::xNoHighlightTimer, 0);
+        managers.Keep(FlexMenu::xNeedsToLoadControls, true);
+        managers.Keep(MapManager::xCandidateAlpha, 1.0f);
 
         Library()->AddPath("Root/Images/GUI/System/");
         mSheet = AddImage("Root/Images/GUI/System/Sheet", 256, 64);
@@ -61,20 +58,6 @@ protected:
         ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), mSheet, "Test Font", 10,
                                                     {"Flex Menu Main", "Flex Button Main"}),
                   nullptr);
-    }
-
-    void TearDown() override
-    {
-        Global* global = Global::Shared();
-        delete global->mMapManager;
-        global->mMapManager = nullptr;
-        delete global->mSaveManager;
-        global->mSaveManager = nullptr;
-        global->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
-        FlexMenu::xUseDummySprites = false;
-        FlexMenu::xNeedsToLoadControls = true;
     }
 
     DataLibrary* Library() { return DataLibrary::Fetch(); }

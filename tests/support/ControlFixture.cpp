@@ -70,13 +70,18 @@ ControlManager* InstallControls(Managers& managers)
     return managers.Own(&Global::mControlManager, controls);
 }
 
+ControlManager* InstallFakeControls(Managers& managers)
+{
+    InstallFakeInputPlatform();
+    managers.AtEnd(&ResetPlatformHooks);
+    return InstallControls(managers);
+}
+
 void ControlFixture::SetUp()
 {
     mManagers.emplace(Managers::Record::Fresh);
     memset(gxFakeKeyboard, 0, sizeof(gxFakeKeyboard));
-    InstallFakeInputPlatform();
-    mManagers->AtEnd(&ResetPlatformHooks);
-    mControls = InstallControls(*mManagers);
+    mControls = InstallFakeControls(*mManagers);
 }
 
 void ControlFixture::TearDown()

@@ -36,6 +36,8 @@ void InstallFakeInputPlatform();
 // A control manager with the default bindings, owned by managers and put in
 // the global record.
 ControlManager* InstallControls(Managers& managers);
+// The same over the fake input platform, whose hooks are reset at the end.
+ControlManager* InstallFakeControls(Managers& managers);
 
 class ControlFixture : public ::testing::Test
 {

@@ -18,7 +18,7 @@
 
 namespace quilltest
 {
-SaveFixture::SaveFixture()
+SaveFixture::SaveFixture(Input input)
 {
     ResetPlatformHooks();
     for(const char* folder : {"/Games", "/Games/Adventure", "/Games/Adventure/Maps", "/Games/Novel", "/Saves",
@@ -33,7 +33,7 @@ SaveFixture::SaveFixture()
         AdventureLevel::ClearDestroyedEnemies();
     });
     maps = managers.Make(&Global::mMapManager);
-    controls = InstallControls(managers);
+    controls = input == Input::Fake ? InstallFakeControls(managers) : InstallControls(managers);
     saves = managers.Make(&Global::mSaveManager);
     SetVar("Root/Paths/System/Startup/sAdventurePath", Adventure().c_str());
     SetVar("Root/Paths/System/Startup/sVelvetchimePath", Novel().c_str());
