@@ -84,6 +84,9 @@ public:
         mUndo.push_back([&variable, previous]() { variable = previous; });
     }
 
+    // A static the test may change: it gets its present value back at the end.
+    template <class T> void Preserve(T& variable) { Keep(variable, T(variable)); }
+
     // Anything else to run at the end, in the same last-first order.
     void AtEnd(std::function<void()> undo) { mUndo.push_back(std::move(undo)); }
 
