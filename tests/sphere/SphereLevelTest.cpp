@@ -37,27 +37,14 @@ class SphereLevel : public ::testing::Test
 protected:
     void SetUp() override
     {
-        quilltest::InstallFakeInputPlatform();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        Global::Shared()->mControlManager = mControls;
-        Global::Shared()->mMapManager = new MapManager();
+        mControls = quilltest::InstallFakeControls(mLua.Installed());
+        mLua.Installed().Make(&Global::mMapManager);
         // Level 0 of the select: one blue sphere.
         mFolder = mLua.Dir().File("Spheres");
         ASSERT_EQ(system(("mkdir -p '" + mFolder + "'").c_str()), 0);
         SetSpherePath(mFolder);
         ASSERT_TRUE(quilltest::WriteArchiveWithEngine(mFolder + "/Level0000.alf", {MapInfoLump(), TileLayerLump(0, 1, 1, {0})}));
     }
-    void TearDown() override
-    {
-        Global* global = Global::Shared();
-        delete global->mMapManager;
-        global->mMapManager = nullptr;
-        global->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
-    }
-
     // A new level made active in the map manager.
     BlueSphereLevel* Make()
     {
