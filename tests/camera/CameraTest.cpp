@@ -1,3 +1,4 @@
+#include "ControlFixture.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -20,12 +21,7 @@ namespace
 class CameraTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Global::Shared()->mCameraManager = new CameraManager(); }
-    void TearDown() override
-    {
-        delete Global::Shared()->mCameraManager;
-        Global::Shared()->mCameraManager = nullptr;
-    }
+    void SetUp() override { mLua.Installed().Make(&Global::mCameraManager); }
     AmberCamera2D* Active() { return CameraManager::FetchActiveCamera2D(); }
     LuaTestState mLua;
 };
@@ -220,9 +216,7 @@ TEST(Camera3D, RotationWrapsTheHeading)
 TEST(Camera3D, FreeFlyOnlyWhileUnlocked)
 {
     LuaTestState lua;
-    Global::Shared()->mControlManager = new ControlManager();
-    ControlManager* controls = ControlManager::Fetch();
-    controls->SetupControls();
+    ControlManager* controls = quilltest::InstallControls(lua.Installed());
     AmberCamera3D camera;
     camera.SetRotation(90, 0, 90);
     float x0, y0, z0, x, y, z;
@@ -242,6 +236,4 @@ TEST(Camera3D, FreeFlyOnlyWhileUnlocked)
     camera.Get3DPosition(x, y, z);
     EXPECT_NEAR(x - x0, 5.0f, 1e-3); // sin(90) * sin(90) * 5
     EXPECT_NEAR(y - y0, 0.0f, 1e-3);
-    delete Global::Shared()->mControlManager;
-    Global::Shared()->mControlManager = nullptr;
 }

@@ -21,19 +21,7 @@ namespace
 class ControlScripts : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        quilltest::InstallFakeInputPlatform();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        Global::Shared()->mControlManager = mControls;
-    }
-    void TearDown() override
-    {
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
-    }
+    void SetUp() override { mControls = quilltest::InstallFakeControls(mLua.Installed()); }
     // Runs a script, expecting it to succeed; returns what it printed.
     std::string RunOk(const std::string& source)
     {
