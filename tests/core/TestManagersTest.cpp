@@ -17,6 +17,7 @@ namespace
 {
 int gxFlag = 7;
 const char* gxName = "before";
+DataLibrary* gxOwnedLibrary = nullptr;
 }
 
 TEST(TestManagers, PutsFieldsAndFlagsBackLastFirst)
@@ -81,6 +82,14 @@ TEST(TestManagers, DeletesOnlyWhatItOwnsAndWhatTheFieldHoldsAtTheEnd)
         g->mDataLibrary = &lent;
     }
     EXPECT_EQ(g->mDataLibrary, &lent);
+    {
+        // A static owning pointer: swapped by the test, the swapped-in one goes.
+        Managers managers;
+        managers.Own(gxOwnedLibrary, new DataLibrary());
+        delete gxOwnedLibrary;
+        gxOwnedLibrary = new DataLibrary();
+    }
+    EXPECT_EQ(gxOwnedLibrary, nullptr);
     Global::ZeroForTests();
 }
 

@@ -52,13 +52,16 @@ public:
     // Puts object in that field. At the end whatever the field then holds
     // is deleted (a test may have swapped or deleted and cleared it), and
     // the field gets its old value back.
-    template <class T> T* Own(T* Global::*field, T* object)
+    template <class T> T* Own(T* Global::*field, T* object) { return Own(Global::Shared()->*field, object); }
+
+    // The same for a static pointer that owns what it points at.
+    template <class T> T* Own(T*& slot, T* object)
     {
-        T* previous = Global::Shared()->*field;
-        Global::Shared()->*field = object;
-        mUndo.push_back([field, previous]() {
-            delete (Global::Shared()->*field);
-            Global::Shared()->*field = previous;
+        T* previous = slot;
+        slot = object;
+        mUndo.push_back([&slot, previous]() {
+            delete slot;
+            slot = previous;
         });
         return object;
     }
