@@ -1,4 +1,4 @@
-#include "ControlFixture.h"
+#include "Managers.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"

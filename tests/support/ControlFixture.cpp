@@ -63,13 +63,6 @@ void InstallFakeInputPlatform()
     Platform().CloseJoysticks = &FakeCloseJoysticks;
 }
 
-ControlManager* InstallControls(Managers& managers)
-{
-    auto* controls = new ControlManager();
-    controls->SetupControls();
-    return managers.Own(&Global::mControlManager, controls);
-}
-
 ControlManager* InstallFakeControls(Managers& managers)
 {
     InstallFakeInputPlatform();

@@ -33,10 +33,8 @@ extern int gxFakeJoystickOpens, gxFakeJoystickCloses;
 
 void InstallFakeInputPlatform();
 
-// A control manager with the default bindings, owned by managers and put in
-// the global record.
-ControlManager* InstallControls(Managers& managers);
-// The same over the fake input platform, whose hooks are reset at the end.
+// A control manager with the default bindings over the fake input platform,
+// whose hooks are reset at the end (see InstallControls).
 ControlManager* InstallFakeControls(Managers& managers);
 
 class ControlFixture : public ::testing::Test

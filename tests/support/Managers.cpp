@@ -1,5 +1,6 @@
 #include "Managers.h"
 
+#include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 
 namespace quilltest
@@ -21,5 +22,12 @@ void Managers::Release()
     }
     if(mStart == Record::Fresh) Global::ZeroForTests();
     mStart = Record::Keep;
+}
+
+ControlManager* InstallControls(Managers& managers)
+{
+    auto* controls = new ControlManager();
+    controls->SetupControls();
+    return managers.Own(&Global::mControlManager, controls);
 }
 }

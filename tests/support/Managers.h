@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class ControlManager;
+
 namespace quilltest
 {
 // Sets a static variable for the life of the object and then puts the old
@@ -100,4 +102,8 @@ private:
     std::vector<std::function<void()>> mUndo;
     Record mStart;
 };
+
+// A control manager with the default bindings, owned by managers and put in
+// the global record.
+ControlManager* InstallControls(Managers& managers);
 }
