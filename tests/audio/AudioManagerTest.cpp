@@ -289,7 +289,8 @@ TEST_F(ManagerTest, PropertyMisuseIsReported)
     quilltest::ExpectLuaCalls(mLua->L(), withManager);
     EXPECT_FLOAT_EQ(AudioManager::xSoundVolume, 0.0f);
 
-    Global::Shared()->mAudioManager = nullptr;
+    quilltest::Managers without;
+    without.Set(&Global::mAudioManager, nullptr);
     const std::vector<quilltest::LuaCall> withoutManager = {
         {"AudioManager_GetProperty('Music Volume')", "", 1},
         {"AudioManager_SetProperty('Music Volume', 0.25)", "", 0},
@@ -297,7 +298,7 @@ TEST_F(ManagerTest, PropertyMisuseIsReported)
     };
     quilltest::ExpectLuaCalls(mLua->L(), withoutManager);
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.5f);
-    Global::Shared()->mAudioManager = mManager;
+    without.Release();
 }
 
 TEST_F(ManagerTest, LoopTuningAndSpeech)

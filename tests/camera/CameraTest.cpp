@@ -135,8 +135,8 @@ TEST_F(CameraTest, MisuseTable)
     };
     quilltest::ExpectLuaCalls(mLua.L(), withCamera);
 
-    CameraManager* cameras = Global::Shared()->mCameraManager;
-    Global::Shared()->mCameraManager = nullptr;
+    quilltest::Managers without;
+    without.Set(&Global::mCameraManager, nullptr);
     const std::vector<quilltest::LuaCall> withoutCamera = {
         {"Camera_GetProperty('Dimensions')", get + "Dimensions\n", 0},
         {"Camera_SetProperty()", "Camera_SetProperty:  Failed, invalid argument list\n", 0},
@@ -146,7 +146,7 @@ TEST_F(CameraTest, MisuseTable)
         {"Camera_CallFunc('CenterOnBox', 0, 0, 10, 10)", call + "CenterOnBox with 5 args\n", 0},
     };
     quilltest::ExpectLuaCalls(mLua.L(), withoutCamera);
-    Global::Shared()->mCameraManager = cameras;
+    without.Release();
 }
 
 // A point count too large for the arguments is refused, however large.

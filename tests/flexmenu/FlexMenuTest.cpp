@@ -365,7 +365,7 @@ TEST_F(FlexMenuUnit, EnterAndClicksRunTheButtonScripts)
     EXPECT_EQ(mLua.Number("giRuns"), 1);
 
     // A click runs the button under the pointer and opens a quiet window.
-    Global::Shared()->mTickCounter = 100;
+    mLua.Installed().Set(&Global::mTickCounter, 100u);
     PointAtButton(menu, first);
     Tick(menu, {}, true);
     EXPECT_EQ(mLua.Number("giRuns"), 2);
@@ -464,7 +464,7 @@ TEST_F(FlexMenuUnit, TheIntroFadesInAndAnyKeyEndsIt)
     EXPECT_FLOAT_EQ(MapManager::xCandidateAlpha, 1.0f);
 
     // With the fast title the intro never starts and the overlay is left alone.
-    Global::Shared()->mFastTitle = 1;
+    mLua.Installed().Set(&Global::mFastTitle, 1);
     MapManager::xCandidateAlpha = 0.25f;
     menu.ActivateIntroMode();
     EXPECT_FALSE(menu.IsIntroActive());
