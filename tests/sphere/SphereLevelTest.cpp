@@ -748,7 +748,7 @@ TEST_F(SphereLevel, ABadOrTruncatedLevelFileIsRefusedWithAnErrorLine)
     hugeProps.Str("Tile").Str("Big").I16(30000);
     const LumpSpec badProps = {"Layer 00", quilltest::TypeField("LAYERDATA0") + hugeProps.s};
     Bytes negative;
-    negative.Str("Tile").Str("Neg").Props({}).I16(0).I16(0).I16(-3).I16(2);
+    negative.Str("Tile").Str("Neg").Pairs16({}).I16(0).I16(0).I16(-3).I16(2);
     const LumpSpec negativeSize = {"Layer 00", quilltest::TypeField("LAYERDATA0") + negative.s};
     const LumpSpec emptyInfo = {"AMapInfo", quilltest::TypeField("MAPINFO")};
 
