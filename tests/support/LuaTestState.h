@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LuaCallTable.h"
+#include "Managers.h"
 #include "TestSupport.h"
 
 #include <string>
@@ -35,9 +36,12 @@ public:
 
     lua_State* L();
     ScratchDir& Dir() { return mScratch; }
+    // What it installed; a test adds its own managers and flags here.
+    Managers& Installed() { return mManagers; }
 
 private:
     ScratchDir mScratch;
+    Managers mManagers;
     std::string mLastError;
 };
 }
