@@ -28,11 +28,11 @@ public:
     bool Open(const char* path, const char* magic);
     void Close();
     void Clear();
-    bool IsOpen() const { return mIsOpen; }
-    bool IsFileOpen() const { return mIsOpen; }
-    const char* GetOpenPath() const { return mOpenPath; }
-    uint32_t GetTotalLumps() const { return mLumpsTotal; }
-    VirtualFile* GetVirtualFile() { return mVirtualFile; }
+    bool IsOpen() const { return mArchive.mIsOpen; }
+    bool IsFileOpen() const { return mArchive.mIsOpen; }
+    const char* GetOpenPath() const { return mArchive.mPath; }
+    uint32_t GetTotalLumps() const { return mArchive.mLumpsTotal; }
+    VirtualFile* GetVirtualFile() { return mArchive.mFile; }
     // Directory access for readers and tools (null outside 0..count-1).
     const RootLump* GetLump(int slot) const;
 
@@ -85,11 +85,16 @@ private:
     // The payload of a lump of the given type, or null (message printed).
     uint8_t* ReadPayload(const char* name, const char* type, uint32_t& length);
 
-    bool mIsOpen = false;
-    char* mOpenPath = nullptr;
-    char mMagicBuffer[80];
-    VirtualFile* mVirtualFile = nullptr;
-    uint32_t mLumpsTotal = 0;
-    RootLump* mLumps = nullptr;
+    // The archive that is open: its path, its file and its directory.
+    struct OpenArchive
+    {
+        bool mIsOpen = false;
+        char* mPath = nullptr;
+        VirtualFile* mFile = nullptr;
+        uint32_t mLumpsTotal = 0;
+        RootLump* mLumps = nullptr;
+    };
+    OpenArchive mArchive;
+    char mMagicBuffer[80] = {};
     AmberLinkedList* mPendingLumps;
 };

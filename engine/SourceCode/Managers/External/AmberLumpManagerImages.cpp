@@ -55,14 +55,14 @@ uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint3
 {
     length = 0;
     if(!StandardSeek(name, type)) return nullptr;
-    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
-    if(slot < 0 || mLumps[slot].mSize < kTypeFieldSize) return nullptr;
-    length = mLumps[slot].mSize - kTypeFieldSize;
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1);
+    if(slot < 0 || mArchive.mLumps[slot].mSize < kTypeFieldSize) return nullptr;
+    length = mArchive.mLumps[slot].mSize - kTypeFieldSize;
     auto* payload = static_cast<uint8_t*>(malloc(length ? length : 1));
     if(!payload) return nullptr;
-    mVirtualFile->ClearPastEnd();
-    mVirtualFile->Read(payload, 1, static_cast<int>(length));
-    if(mVirtualFile->IsPastEnd())
+    mArchive.mFile->ClearPastEnd();
+    mArchive.mFile->Read(payload, 1, static_cast<int>(length));
+    if(mArchive.mFile->IsPastEnd())
     {
         free(payload);
         return nullptr;
@@ -150,7 +150,7 @@ AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, ui
 
 AmberBitmapPrecache* AmberLumpManager::GetImageData(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     uint32_t length = 0;
     uint8_t* payload = ReadPayload(name, "IMAGE", length);
     if(!payload)
@@ -202,7 +202,7 @@ AmberBitmap* AmberLumpManager::BitmapFromPrecache(AmberBitmapPrecache* precache,
 
 AmberBitmap* AmberLumpManager::GetImage(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
     AmberBitmapPrecache* precache = GetImageData(name);
     if(!precache)
@@ -218,7 +218,7 @@ AmberBitmap* AmberLumpManager::GetImage(const char* name)
 
 AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
     AmberBitmapPrecache* precache = GetImageData(name);
     if(!precache)
@@ -308,7 +308,7 @@ AmberPalette* AmberLumpManager::ParsePaletteLump(const uint8_t* payload, uint32_
 
 AmberPalette* AmberLumpManager::GetPalette(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Palette Data %s\n", name);
     uint32_t length = 0;
     uint8_t* payload = ReadPayload(name, "PALETTE", length);
