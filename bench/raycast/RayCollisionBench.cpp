@@ -62,8 +62,8 @@ double BuildMicrosecondsPerCell(int side, int rounds)
 
 void PrintBuildScaling()
 {
-    const double small = BuildMicrosecondsPerCell(50, 41);
-    const double large = BuildMicrosecondsPerCell(800, 5);
+    const double small = BuildMicrosecondsPerCell(50, 201);
+    const double large = BuildMicrosecondsPerCell(800, 7);
     printf("build per cell at 50x50: %.3f us\n", small);
     printf("build per cell at 800x800: %.3f us\n", large);
     printf("ratio 800x800 vs 50x50 per cell: %.2f\n", large / small);

@@ -148,24 +148,28 @@ uint32_t Bits(float v)
 EndKey KeyOf(float angle, float x, float y) { return EndKey{Bits(angle), Bits(x), Bits(y)}; }
 
 // Gives every distinct line end (of one angle) a small number, in one flat
-// open-addressed table.
+// open-addressed table. Ends are placed by the grid cell they lie in (a
+// little mixed within the cell), so lines made cell after cell look up
+// neighbouring slots; any float still works, only the placement differs.
 class EndNumbers
 {
 public:
-    explicit EndNumbers(size_t expected)
+    EndNumbers(size_t expected, float maxY)
     {
         size_t capacity = 16;
         while(capacity < expected * 2) capacity *= 2;
         mSlots.assign(capacity, -1);
         mMask = capacity - 1;
         mKeys.reserve(expected);
+        mRows = CellOf(maxY) + 2;
     }
-    int NumberOf(const EndKey& key)
+    int NumberOf(const EndKey& key, float x, float y)
     {
-        uint64_t h = (static_cast<uint64_t>(key.mAngle) << 32 | key.mX) * 0x9E3779B97F4A7C15ull;
-        h ^= (static_cast<uint64_t>(key.mY) + (h >> 29)) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-        for(size_t slot = h & mMask;; slot = (slot + 1) & mMask)
+        uint64_t mix = (static_cast<uint64_t>(key.mAngle) * 0x9E3779B97F4A7C15ull) ^ (key.mX * 0xBF58476D1CE4E5B9ull) ^
+                       (key.mY * 0x94D049BB133111EBull);
+        mix ^= mix >> 29;
+        const uint64_t cell = CellOf(x) * mRows + CellOf(y);
+        for(size_t slot = (cell * 8 + (mix & 7)) & mMask;; slot = (slot + 1) & mMask)
         {
             int id = mSlots[slot];
             if(id < 0)
@@ -180,9 +184,18 @@ public:
     int Count() const { return static_cast<int>(mKeys.size()); }
 
 private:
+    // The cell column or row of a coordinate; 0 for what is not a number
+    // or lies before the map, bounded above.
+    static uint64_t CellOf(float v)
+    {
+        if(!(v > 0.0f)) return 0;
+        float cell = v / RayCollisionEngine::cxCellSize;
+        return cell < 1.0e6f ? static_cast<uint64_t>(cell) : 1000000u;
+    }
     std::vector<int> mSlots;
     std::vector<EndKey> mKeys;
     size_t mMask;
+    uint64_t mRows;
 };
 
 // The lines filed under each end number, one chain per number, linked
@@ -411,6 +424,11 @@ void RayCollisionEngine::CreateBotLine(int x, int y, const CollisionPack& pack, 
 void RayCollisionEngine::CollectGridLines(const CollisionPack& pack, std::vector<RCELine>& lines)
 {
     if(!pack.mCollisionData) return;
+    // Room for the usual four sides of every wall cell, made once.
+    size_t walls = 0;
+    for(int x = 0; x < pack.mWidth; x++)
+        for(int y = 0; y < pack.mHeight; y++) walls += CodeAt(pack, x, y) != 0;
+    lines.reserve(lines.size() + walls * 4);
     for(int x = 0; x < pack.mWidth; x++)
     {
         for(int y = 0; y < pack.mHeight; y++)
@@ -436,12 +454,15 @@ void RayCollisionEngine::MergeLines(std::vector<RCELine>& lines)
     if(n < 2) return;
     // Every end a line has now or will have is one of the ends the lines
     // start with (a join only hands ends over), so they are numbered once.
-    EndNumbers numbers(static_cast<size_t>(n) * 2);
+    float maxY = 0.0f;
+    for(const RCELine& l : lines) maxY = std::fmax(maxY, std::fmax(l.mY1, l.mY2));
+    EndNumbers numbers(static_cast<size_t>(n) * 2, maxY);
     std::vector<int> beginOf(static_cast<size_t>(n)), endOf(static_cast<size_t>(n));
     for(int i = 0; i < n; i++)
     {
-        beginOf[i] = numbers.NumberOf(KeyOf(lines[i].mAngle, lines[i].mX1, lines[i].mY1));
-        endOf[i] = numbers.NumberOf(KeyOf(lines[i].mAngle, lines[i].mX2, lines[i].mY2));
+        const RCELine& l = lines[i];
+        beginOf[i] = numbers.NumberOf(KeyOf(l.mAngle, l.mX1, l.mY1), l.mX1, l.mY1);
+        endOf[i] = numbers.NumberOf(KeyOf(l.mAngle, l.mX2, l.mY2), l.mX2, l.mY2);
     }
     EndChains begins(numbers.Count(), n);
     EndChains ends(numbers.Count(), n);
