@@ -87,7 +87,8 @@ int64_t VirtualFile::PreadFully(uint8_t* out, int64_t wanted, int64_t offset)
 
 bool VirtualFile::FillWindow(int64_t offset)
 {
-    if(!mWindow) mWindow = static_cast<uint8_t*>(malloc(cxWindowSize));
+    // A small file needs no more window than its own length.
+    if(!mWindow) mWindow = static_cast<uint8_t*>(malloc(mLength < cxWindowSize ? (mLength > 0 ? mLength : 1) : cxWindowSize));
     if(!mWindow) return false;
     int64_t ahead = static_cast<int64_t>(mLength) - offset;
     if(ahead > cxWindowSize) ahead = cxWindowSize;
