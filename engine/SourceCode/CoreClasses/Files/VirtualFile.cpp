@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool VirtualFile::xUseRAMLoading = false;
@@ -18,9 +19,15 @@ VirtualFile::VirtualFile(const char* path, bool forceMemory)
     mFile = fopen(path, "rb");
     if(!mFile) return;
 
-    long length = -1;
-    if(fseek(mFile, 0, SEEK_END) == 0) length = ftell(mFile);
-    if(length < 0 || length > INT32_MAX || fseek(mFile, 0, SEEK_SET) != 0)
+    // A regular file's length comes from its status; anything else is
+    // measured by seeking to its end.
+    long long length = -1;
+    struct stat status;
+    if(fstat(fileno(mFile), &status) == 0 && S_ISREG(status.st_mode))
+        length = static_cast<long long>(status.st_size);
+    else if(fseek(mFile, 0, SEEK_END) == 0 && (length = ftell(mFile)) >= 0 && fseek(mFile, 0, SEEK_SET) != 0)
+        length = -1;
+    if(length < 0 || length > INT32_MAX)
     {
         // Unmeasurable or larger than the reader can address.
         fclose(mFile);
