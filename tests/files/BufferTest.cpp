@@ -246,9 +246,15 @@ TEST_P(VirtualFileModes, ReadsAnywhereGiveTheFilesBytes)
         EXPECT_EQ(file.GetCurPosition(), position);
     }
 
-    // Positioned reads and views leave the position alone.
-    file.Seek(7);
+    // Positioned reads and views leave the position alone; a long view that
+    // begins inside what was read ahead takes that part from it.
     ReadBuffer buffer;
+    file.Seek(100);
+    file.ReadUInt8();
+    const uint8_t* across = file.View(200, window + 50, buffer);
+    ASSERT_NE(across, nullptr);
+    EXPECT_TRUE(std::equal(across, across + window + 50, bytes.begin() + 200));
+    file.Seek(7);
     for(int offset : {0, window - 3, window * 2 + 1, length - 9})
     {
         for(int count : {9, window + 2})

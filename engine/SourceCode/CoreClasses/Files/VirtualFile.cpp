@@ -163,7 +163,16 @@ const uint8_t* VirtualFile::ViewFromDrive(int64_t offset, int64_t length, ReadBu
     if(length == 0) return &kNothing;
     if(length <= cxWindowSize && FillWindow(offset) && length <= mWindowLength) return mWindow;
     uint8_t* out = buffer.Reserve(static_cast<size_t>(length));
-    if(!out || PreadFully(out, length, offset) != length) return nullptr;
+    if(!out) return nullptr;
+    // What the window already holds of the start is not read again.
+    int64_t done = 0;
+    if(mWindow && offset >= mWindowStart && offset < mWindowStart + mWindowLength)
+    {
+        done = mWindowStart + mWindowLength - offset;
+        if(done > length) done = length;
+        memcpy(out, mWindow + (offset - mWindowStart), static_cast<size_t>(done));
+    }
+    if(PreadFully(out + done, length - done, offset + done) != length - done) return nullptr;
     return out;
 }
 
