@@ -168,7 +168,7 @@ TEST(SphereLoopCapture, ClearsWhatTheExhaustiveWalkerClearsOnATableOfGrids)
          {"........", ".RRRRR..", ".RBBBR..", ".RBRRR..", ".RBR....", ".RRR....", "........"}, 2, 1, false},
         {"an open ring", {".......", ".RRB...", ".RB....", ".RRR...", "......."}, 3, 1, false},
         {"a ring with a missing corner", {".......", "..RB...", ".RBR...", ".RRR...", "......."}, 3, 1, false},
-        {"two boxes share the collected cell",
+        {"blue regions joined under a red divider make no box",
          {".........", ".RRRRRRR.", ".RBBRBBR.", ".RBBBBBR.", ".RRRRRRR.", "........."}, 4, 1, false},
         {"two boxes meet at the collected corner",
          {"........", ".RRR....", ".RBR....", ".RRBRR..", "...RBR..", "...RRR..", "........"}, 3, 3, true},
