@@ -9,6 +9,8 @@
 #include "Managers/External/RootLump.h"
 #include "TestSupport.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -192,12 +194,4 @@ BENCHMARK(BM_PropertyCallBare);
 BENCHMARK(BM_PropertyCallDispatch);
 }
 
-int main(int argc, char** argv)
-{
-    PrintArchiveRatios();
-    benchmark::Initialize(&argc, argv);
-    if(benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksAfter(&PrintArchiveRatios, argc, argv); }

@@ -9,6 +9,8 @@
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 #include "CoreClasses/Files/VirtualFile.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -147,12 +149,4 @@ void BM_TenThousandQueries(benchmark::State& state)
 BENCHMARK(BM_TenThousandQueries)->Unit(benchmark::kMillisecond);
 }
 
-int main(int argc, char** argv)
-{
-    PrintBuildScaling();
-    benchmark::Initialize(&argc, argv);
-    if(benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksAfter(&PrintBuildScaling, argc, argv); }
