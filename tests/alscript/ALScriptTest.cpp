@@ -248,10 +248,10 @@ TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
     };
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
+        SCOPED_TRACE(c.mCall);
         if(c.mActive == kLevel) NewLevel();
         else mMaps->ReceiveLevel(c.mActive == kOtherLevel ? new RootLevel() : nullptr);
-        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(c.mCall), c.mPrinted);
     }
 }
 

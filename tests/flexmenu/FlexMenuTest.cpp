@@ -734,9 +734,9 @@ TEST_F(FlexMenuUnit, PropertyFunctionsReportEachMisuseExactly)
     };
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
+        SCOPED_TRACE(c.mCall);
         Library()->PushActiveEntity(objects[c.mActive]);
-        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(c.mCall), c.mPrinted);
         Library()->PopActiveEntity();
     }
     EXPECT_EQ(flexible.GetPriority(), 3);

@@ -148,12 +148,12 @@ TEST_F(GeneratorLuaTest, PropertyFunctionsReportEachMisuseExactly)
     };
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
+        SCOPED_TRACE(c.mCall);
         RootLevel* level = nullptr;
         if(c.mActive == kGenerator) level = new AdventureLevelGenerator();
         if(c.mActive == kOtherLevel) level = new RootLevel();
         MapManager::Fetch()->ReceiveLevel(level);
-        EXPECT_EQ(mLua->RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua->RunPrinting(c.mCall), c.mPrinted);
     }
 }
 

@@ -3,6 +3,7 @@
 // the listing stack): for script tests of what scripts see.
 #pragma once
 
+#include "LuaCallTable.h"
 #include "Managers.h"
 #include "TestSupport.h"
 
@@ -12,15 +13,6 @@ struct lua_State;
 
 namespace quilltest
 {
-// A script call and exactly what it prints on the error stream, with what is
-// active while it runs (each test names its own kinds of active object).
-struct ScriptCase
-{
-    int mActive;
-    const char* mSource;
-    const char* mPrinted;
-};
-
 class LuaTestState
 {
 public:
