@@ -46,12 +46,6 @@ constexpr int cxBSLMaxLevels = 10000;
 // The largest grid a script or file may ask for (a 4096 x 4096 grid).
 constexpr size_t cxBSLMaxCells = static_cast<size_t>(1) << 24;
 
-// A box of grid coordinates (unwrapped) found around a loop of red spheres.
-struct BSLBox
-{
-    int32_t mLftX, mTopY, mRgtX, mBotY;
-};
-
 class BlueSphereLevel : public RootLevel
 {
 public:
@@ -76,9 +70,7 @@ public:
     void ClampPositionF(float& x, float& y) const;
     bool HasGrid() const { return mGrid.mCells && mGrid.mXSize > 0 && mGrid.mYSize > 0; }
 
-    // Loop capture.
-    void RunRedChecker(int originX, int originY, int x, int y, int direction, int turnKind, int turnsLeft,
-                       AmberLinkedList* list, BSLBox box);
+    // Loop capture around the cell just collected (SphereLoopCapture.h).
     void RemoveLoopedSpheres(int x, int y);
 
     // Level select and level files.
