@@ -7,6 +7,7 @@
 #include "Classes/Root/RootObject.h"
 
 #include <cstdint>
+#include <memory>
 
 struct lua_State;
 class AmberBitmap;
@@ -150,7 +151,16 @@ public:
 
     static void HookToLuaState(lua_State* L);
 
+    // Layouts kept for texts drawn before (for tests and benchmarks).
+    int GetCachedLayoutCount() const;
+
 private:
+    struct LayoutCache;
+    // Draws a text through the quad batch; false when it must be drawn with
+    // the glyph lists (mirroring flags, batching off).
+    bool DrawTextBatched(float x, float y, int flags, float scale, const char* text);
+    // Forgets the kept layouts; every change of advances or boxes calls it.
+    void ForgetLayouts();
     void PushTextPlacement(float x, float y, int flags, float scale, const char* text);
     void CallGlyphList(const GlyphRecord& glyph, int flags);
     void BuildGlyphLists(int code, GlyphRecord& glyph, int outline, uint8_t flags, float lastRowTallest,
@@ -171,4 +181,15 @@ private:
     bool mFlipCells = false;
     AmberBitmap* rSheet = nullptr;
     BitmapCharacterCell* mCells = nullptr;
+
+    // Each glyph's quad as its lists draw it: box, texture corners and the
+    // slant of the slanted list (one per character code, with the records).
+    struct GlyphBox
+    {
+        float mLft, mTop, mRgt, mBot;
+        float mTexLft, mTexTop, mTexRgt, mTexBot;
+        float mSlantLft, mSlantRgt;
+    };
+    GlyphBox* mBoxes = nullptr;
+    std::unique_ptr<LayoutCache> mLayouts;
 };
