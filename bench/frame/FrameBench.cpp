@@ -68,20 +68,22 @@ struct Scene
     char mLines[cxLines][64];
 };
 
+// Set up, cleared and swapped as the engine's render pass does it.
 void DrawFrame(Scene& scene)
 {
     DisplayManager::LetterboxOffsets();
     DisplayManager::StdOrtho();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawBuffer(GL_BACK);
+    glClearDepth(1.0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     QuillmossColor::ClearMixer();
     for(int i = 0; i < cxSprites; i++) scene.mSprite->Draw(scene.mX[i], scene.mY[i]);
     for(int i = 0; i < cxLines; i++) scene.mFont->DrawText((i / 50) * 340.0f, (i % 50) * 15.0f, scene.mLines[i]);
-    DisplayManager::CleanOrtho();
     Global::Shared()->mDisplayManager->SwapBuffers();
+    DisplayManager::CleanOrtho();
 }
 
 struct Figures
@@ -112,7 +114,7 @@ int main()
     quilltest::EngineHarness engine("sample");
     if(!engine.Boot() || !Global::Shared()->mDisplayManager)
     {
-        fprintf(stderr, "bench_frame: the sample game did not boot\n");
+        printf("bench_frame: the sample game did not boot:\n%s\n", engine.Diagnostics().c_str());
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
