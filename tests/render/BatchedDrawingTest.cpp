@@ -8,6 +8,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "Managers/System/DisplayManager.h"
 #include "Managers/System/QuadBatch.h"
 
 #include <gtest/gtest.h>
@@ -230,7 +231,8 @@ TEST_F(BatchedDrawing, FrameOfBitmapsAndTextTakesTwoDraws)
 }
 
 // A pixel read straight after a batched draw sees the quad; a bitmap drawn
-// while a display list is compiled goes into the list.
+// while a display list is compiled goes into the list; one drawn through a
+// shader program is drawn at once, under the matrices the program reads.
 TEST_F(BatchedDrawing, CallsOutsideTheBatchSeeItsQuads)
 {
     std::vector<uint8_t> white(32 * 32 * 4, 255);
@@ -256,6 +258,17 @@ TEST_F(BatchedDrawing, CallsOutsideTheBatchSeeItsQuads)
     ASSERT_TRUE(covered.any);
     EXPECT_NEAR(covered.left, 300.0f, 1.0f);
     EXPECT_NEAR(covered.right, 332.0f, 1.0f);
+
+    DisplayManager* display = DisplayManager::Fetch();
+    ASSERT_NE(display, nullptr);
+    quilltest::DrawOnCanvas([&] {
+        display->ActivateProgram("Underwater");
+        sprite.Draw(500.0f, 500.0f);
+        EXPECT_EQ(quadbatch::xPendingQuads, 0) << "a quad drawn through a shader program was held back";
+        display->ActivateProgram(nullptr);
+        sprite.Draw(500.0f, 500.0f);
+        EXPECT_EQ(quadbatch::xPendingQuads, 1) << "batching did not resume after the program was put away";
+    });
 }
 
 // A kept layout is dropped when the kerning changes: the batched text moves

@@ -6,8 +6,8 @@
 #include <vector>
 
 // The corner arithmetic must round as the context's does: one rounding per
-// product and per sum, never a fused multiply-add.
-#pragma GCC optimize("fp-contract=off")
+// product and per sum, never a fused multiply-add (the build compiles this
+// file with -ffp-contract=off).
 
 namespace quadbatch
 {
