@@ -71,13 +71,7 @@ struct Scene
 // Set up, cleared and swapped as the engine's render pass does it.
 void DrawFrame(Scene& scene)
 {
-    DisplayManager::LetterboxOffsets();
-    DisplayManager::StdOrtho();
-    glDrawBuffer(GL_BACK);
-    glClearDepth(1.0);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    DisplayManager::StartCanvasFrame();
     glEnable(GL_TEXTURE_2D);
     QuillmossColor::ClearMixer();
     for(int i = 0; i < cxSprites; i++) scene.mSprite->Draw(scene.mX[i], scene.mY[i]);
