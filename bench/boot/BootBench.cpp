@@ -144,21 +144,36 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// Milliseconds of each timed run (after an untimed one), or none when a run
-// failed; measure turns a run into its figure.
-template <typename Measure>
-std::vector<double> Times(int runs, const std::vector<std::string>& args, const std::string& dir,
-                          const char* t0Variable, Measure measure)
+// Milliseconds of each timed run that worked (after an untimed one), and
+// how many failed; measure turns a run into its figure, negative for none.
+struct Timed
 {
-    std::vector<double> times;
+    std::vector<double> mMs;
+    int mFailed = 0;
+};
+
+template <typename Measure>
+Timed Times(int runs, const std::vector<std::string>& args, const std::string& dir, const char* t0Variable,
+            Measure measure)
+{
+    Timed timed;
     for(int i = 0; i <= runs; i++)
     {
         const Run run = Spawn(args, dir, t0Variable);
         const double ms = run.mOk ? measure(run) : -1.0;
-        if(ms < 0.0) return {};
-        if(i > 0) times.push_back(ms);
+        if(i == 0) continue;
+        if(ms < 0.0) timed.mFailed++;
+        else timed.mMs.push_back(ms);
     }
-    return times;
+    return timed;
+}
+
+// " (k of n runs failed)" when some did.
+std::string Failures(const Timed& timed)
+{
+    if(!timed.mFailed) return "";
+    return " (" + std::to_string(timed.mFailed) + " of " + std::to_string(timed.mFailed + timed.mMs.size()) +
+           " runs failed)";
 }
 
 void PrintBootRatios()
@@ -167,32 +182,31 @@ void PrintBootRatios()
     const int runs = runsText && atoi(runsText) > 0 ? atoi(runsText) : 10;
     // A staged copy of the sample game to run in (the engine writes there).
     quilltest::EngineHarness scratch("sample");
-    const std::vector<double> ours =
-        Times(runs, {QUILL_BOOT_FIRST_FRAME}, scratch.Dir(), nullptr, [](const Run& run) {
-            const double at = Field(run.mOut, "first-frame ns=");
-            return at > 0.0 ? (at - static_cast<double>(run.mStartNs)) / 1e6 : -1.0;
-        });
-    const std::vector<double> bare = Times(runs, {QUILL_BOOT_BARE_WINDOW}, scratch.Dir(), nullptr, [](const Run& run) {
+    const Timed ours = Times(runs, {QUILL_BOOT_FIRST_FRAME}, scratch.Dir(), nullptr, [](const Run& run) {
+        const double at = Field(run.mOut, "first-frame ns=");
+        return at > 0.0 ? (at - static_cast<double>(run.mStartNs)) / 1e6 : -1.0;
+    });
+    const Timed bare = Times(runs, {QUILL_BOOT_BARE_WINDOW}, scratch.Dir(), nullptr, [](const Run& run) {
         return static_cast<double>(run.mEndNs - run.mStartNs) / 1e6;
     });
-    if(ours.empty())
+    if(ours.mMs.empty())
     {
-        printf("boot-first-frame: the engine did not reach its first frame\n");
+        printf("boot-first-frame: the engine did not reach its first frame%s\n", Failures(ours).c_str());
         return;
     }
-    const double oursMs = Median(ours);
-    printf("boot-first-frame-ms median=%.1f min=%.1f (exec to the main loop's first frame swapped, %zu runs)\n",
-           oursMs, *std::min_element(ours.begin(), ours.end()), ours.size());
-    if(bare.empty())
+    const double oursMs = Median(ours.mMs);
+    printf("boot-first-frame-ms median=%.1f min=%.1f (exec to the main loop's first frame swapped, %zu runs)%s\n",
+           oursMs, *std::min_element(ours.mMs.begin(), ours.mMs.end()), ours.mMs.size(), Failures(ours).c_str());
+    if(bare.mMs.empty())
     {
-        printf("boot ratio to a bare window: the bare window program failed\n");
+        printf("boot ratio to a bare window: the bare window program failed%s\n", Failures(bare).c_str());
     }
     else
     {
-        const double bareMs = Median(bare);
+        const double bareMs = Median(bare.mMs);
         printf("boot ratio to a bare window: %.2f (bare SDL window, context and one swap, exec to exit: %.1f ms; "
-               "target 1.20)\n",
-               oursMs / bareMs, bareMs);
+               "target 1.20)%s\n",
+               oursMs / bareMs, bareMs, Failures(bare).c_str());
     }
 
     const char* games = getenv("QUILL_PEER_GAMES");
@@ -203,17 +217,16 @@ void PrintBootRatios()
         printf("boot ratio to the peer: no peer games given (QUILL_PEER_GAMES)\n");
         return;
     }
-    const std::vector<double> theirs =
-        Times(runs, {peer, std::string(games) + "/boot"}, scratch.Dir(), "PEER_T0_NS",
-              [](const Run& run) { return Field(run.mOut, "exec_ms="); });
-    if(theirs.empty())
+    const Timed theirs = Times(runs, {peer, std::string(games) + "/boot"}, scratch.Dir(), "PEER_T0_NS",
+                               [](const Run& run) { return Field(run.mOut, "exec_ms="); });
+    if(theirs.mMs.empty())
     {
         printf("boot ratio to the peer: the peer's boot game did not run (%s %s/boot)\n", peer.c_str(), games);
         return;
     }
-    const double theirMs = Median(theirs);
-    printf("boot ratio to the peer: %.2f (the peer's exec to its first draw: %.1f ms; target 1.00)\n",
-           oursMs / theirMs, theirMs);
+    const double theirMs = Median(theirs.mMs);
+    printf("boot ratio to the peer: %.2f (the peer's exec to its first draw: %.1f ms; target 1.00)%s\n",
+           oursMs / theirMs, theirMs, Failures(theirs).c_str());
 }
 }
 
