@@ -284,3 +284,29 @@ TEST_F(BatchedDrawing, KerningChangeReachesKeptLayouts)
     EXPECT_GT(Compare(before, after.mBatched).mPixels, 0) << "the kerning change did not move the text";
 }
 }
+
+// Batched text leaves the glyph lists uncompiled; a display list that draws
+// text compiles them first and draws the text as the lists always did.
+TEST_F(BatchedDrawing, GlyphListsWaitForTheirFirstUse)
+{
+    AmberFont* font = mFonts[1].get();
+    const char* text = "Lists on first use";
+    const Frame batched = quilltest::DrawOnCanvas([&] { font->DrawText(200.0f, 300.0f, text); });
+    EXPECT_FALSE(font->AreGlyphListsCompiled());
+
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    font->DrawText(200.0f, 300.0f, text);
+    glEndList();
+    EXPECT_TRUE(font->AreGlyphListsCompiled());
+    for(auto& other : mFonts) EXPECT_TRUE(other->AreGlyphListsCompiled()) << "a pending font missed the list compile";
+    const Frame fromList = quilltest::DrawOnCanvas([&] { glCallList(list); });
+    glDeleteLists(list, 1);
+    quadbatch::SetEnabled(false);
+    const Frame direct = quilltest::DrawOnCanvas([&] { font->DrawText(200.0f, 300.0f, text); });
+    quadbatch::SetEnabled(true);
+    mLast = fromList;
+    EXPECT_EQ(Compare(fromList, direct).mPixels, 0);
+    EXPECT_EQ(Compare(batched, direct).mPixels, 0);
+    EXPECT_GT(Compare(direct, Frame(direct)).mLit, 200);
+}

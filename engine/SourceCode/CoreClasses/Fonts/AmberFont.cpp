@@ -78,6 +78,35 @@ struct AmberFont::LayoutCache
     std::unordered_map<std::string_view, std::unique_ptr<Layout>> mByText;
 };
 
+namespace
+{
+// Fonts whose glyph lists are reserved but not compiled yet. Before any
+// display list starts compiling they compile theirs, so a list that draws
+// text (compiled with the batch closed) finds the glyph lists ready.
+std::vector<AmberFont*>& PendingListFonts()
+{
+    static std::vector<AmberFont*> xFonts;
+    return xFonts;
+}
+
+void ForgetPendingLists(AmberFont* font)
+{
+    std::vector<AmberFont*>& fonts = PendingListFonts();
+    for(size_t i = 0; i < fonts.size(); i++)
+        if(fonts[i] == font)
+        {
+            fonts.erase(fonts.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+void CompilePendingLists()
+{
+    std::vector<AmberFont*>& fonts = PendingListFonts();
+    while(!fonts.empty()) fonts.back()->CompileGlyphLists();
+}
+}
+
 AmberFont::AmberFont()
 {
     mType = kTypeAmberFont;
@@ -294,6 +323,12 @@ void AmberFont::PrecacheData(uint8_t flags)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
     for(const Coverage& c : coverage) BuildGlyphLists(c.mCode, mGlyphs[c.mCode], d, flags, rowTallest, widest);
+    if(mBoxes && !mListsPending)
+    {
+        mListsPending = true;
+        PendingListFonts().push_back(this);
+        quadbatch::SetBeforeListCompile(&CompilePendingLists);
+    }
     AmberBitmap::RestoreDefaultTextureFlags();
 }
 
@@ -317,14 +352,23 @@ void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t fla
 
     float slant = 0.0f;
     if(code != 42 && lastRowTallest > 0.0f) slant = glyph.mRows / lastRowTallest * widest * 0.35f;
-    if(mBoxes) mBoxes[code] = GlyphBox{l, top, r, bottom, tl, tt, tr, tb, l + slant, r + slant};
+    const GlyphBox box{l, top, r, bottom, tl, tt, tr, tb, l + slant, r + slant};
 
+    // The names are reserved now; the lists are compiled when something first
+    // draws through them (the batch draws without them).
     glyph.mListPlain = glGenLists(4);
     if(!glyph.mListPlain) return;
     glyph.mListSlanted = glyph.mListPlain + 1;
     glyph.mListLeftMirror = glyph.mListPlain + 2;
     glyph.mListTopMirror = glyph.mListPlain + 3;
+    if(mBoxes) mBoxes[code] = box;
+    else CompileGlyphList(glyph, box);
+}
 
+void AmberFont::CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box)
+{
+    const float l = box.mLft, r = box.mRgt, top = box.mTop, bottom = box.mBot;
+    const float tl = box.mTexLft, tr = box.mTexRgt, tt = box.mTexTop, tb = box.mTexBot;
     glNewList(glyph.mListPlain, GL_COMPILE);
     glBegin(GL_QUADS);
     Quad(l, top, r, bottom, tl, tt, tr, tb);
@@ -334,9 +378,9 @@ void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t fla
     glNewList(glyph.mListSlanted, GL_COMPILE);
     glBegin(GL_QUADS);
     glTexCoord2f(tl, tt);
-    glVertex2f(l + slant, top);
+    glVertex2f(box.mSlantLft, top);
     glTexCoord2f(tr, tt);
-    glVertex2f(r + slant, top);
+    glVertex2f(box.mSlantRgt, top);
     glTexCoord2f(tr, tb);
     glVertex2f(r, bottom);
     glTexCoord2f(tl, tb);
@@ -363,8 +407,23 @@ void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t fla
     glEndList();
 }
 
+void AmberFont::CompileGlyphLists()
+{
+    if(!mListsPending) return;
+    mListsPending = false;
+    ForgetPendingLists(this);
+    if(!mGlyphs || !mBoxes) return;
+    for(int code = 0; code < cxGlyphCount; code++)
+        if(mGlyphs[code].mListPlain) CompileGlyphList(mGlyphs[code], mBoxes[code]);
+}
+
 void AmberFont::ClearPrecache()
 {
+    if(mListsPending)
+    {
+        mListsPending = false;
+        ForgetPendingLists(this);
+    }
     if(mPrecacheTexture) glDeleteTextures(1, &mPrecacheTexture);
     mPrecacheTexture = 0;
     if(mGlyphs)
@@ -556,6 +615,7 @@ void AmberFont::DrawText(float x, float y, int flags, float scale, const char* t
     }
     if(!mIsReady || !text || !mPrecacheTexture || !mGlyphs || !text[0]) return;
     if(DrawTextBatched(x, y, flags, scale, text)) return;
+    CompileGlyphLists();
     PushTextPlacement(x, y, flags, scale, text);
     Bind();
     int previous = -1;
@@ -693,6 +753,7 @@ float AmberFont::DrawLetter(float x, float y, int flags, float scale, int charac
     if(!mIsReady || !mGlyphs || !IsGlyphCode(character)) return 0.0f;
     if(character != 0 && mPrecacheTexture && mGlyphs[character].mListPlain)
     {
+        CompileGlyphLists();
         if(scale == 0.0f) scale = 1.0f;
         char one[2] = {static_cast<char>(character), '\0'};
         const float width = static_cast<float>(GetTextWidth(one));
@@ -720,6 +781,7 @@ void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char
                             const char** names, const char** paths)
 {
     if(!text || !names || !paths || !mIsReady || !mPrecacheTexture || !mGlyphs || !text[0]) return;
+    CompileGlyphLists();
     PushTextPlacement(x, y, flags, scale, text);
     Bind();
     DataLibrary* library = DataLibrary::Fetch();

@@ -153,6 +153,10 @@ public:
 
     // Layouts kept for texts drawn before (for tests and benchmarks).
     int GetCachedLayoutCount() const;
+    // Compiles the glyph lists now if they were only reserved; drawing
+    // through the lists does it on the way.
+    void CompileGlyphLists();
+    bool AreGlyphListsCompiled() const { return !mListsPending; }
 
 private:
     struct LayoutCache;
@@ -163,8 +167,10 @@ private:
     void ForgetLayouts();
     void PushTextPlacement(float x, float y, int flags, float scale, const char* text);
     void CallGlyphList(const GlyphRecord& glyph, int flags);
+    struct GlyphBox;
     void BuildGlyphLists(int code, GlyphRecord& glyph, int outline, uint8_t flags, float lastRowTallest,
                          float widestGlyph);
+    void CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box);
 
     bool mIsReady = false;
     FT_Face mFace = nullptr;
@@ -191,5 +197,6 @@ private:
         float mSlantLft, mSlantRgt;
     };
     GlyphBox* mBoxes = nullptr;
+    bool mListsPending = false;
     std::unique_ptr<LayoutCache> mLayouts;
 };

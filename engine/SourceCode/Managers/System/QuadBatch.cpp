@@ -36,6 +36,8 @@ GLuint xArrayBuffer = 0;
 GLuint xVertexArray = 0;
 GLuint xProgram = 0;
 GLenum xClientTexture = GL_TEXTURE0;
+void (*xBeforeListCompile)() = nullptr;
+bool xInBeforeListCompile = false;
 
 // The matrices the pending quads were placed under (column-major), and the
 // first three columns of their product, projection times model-view.
@@ -201,8 +203,16 @@ void Discard()
 void NoteListBegin()
 {
     Guard();
+    if(xBeforeListCompile && !xInBeforeListCompile)
+    {
+        xInBeforeListCompile = true;
+        xBeforeListCompile();
+        xInBeforeListCompile = false;
+    }
     xListDepth++;
 }
+
+void SetBeforeListCompile(void (*hook)()) { xBeforeListCompile = hook; }
 
 void NoteListEnd()
 {

@@ -48,6 +48,10 @@ void Quad(uint32_t texture, const Spot& spot, float left, float top, float right
 void SlantedQuad(uint32_t texture, const Spot& spot, float topLeft, float topRight, float top, float bottomLeft,
                  float bottomRight, float bottom, float sl, float st, float sr, float sb);
 
+// Called before each display list starts compiling (never from inside
+// itself), for work that a list being compiled must find already done.
+void SetBeforeListCompile(void (*hook)());
+
 // The context is going away: pending quads are dropped and the bindings the
 // batch remembers go back to a new context's defaults.
 void Discard();
