@@ -27,6 +27,7 @@ if ! command -v love >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
     echo "(the peer could not be installed: no frame or boot ratios to it)"
 fi
 export QUILL_PEER_GAMES="${QUILL_PEER_GAMES:-$(cd "$(dirname "$0")/.." && pwd)/shared/perf/love}"
+export QUILL_PEER_COMMAND="${QUILL_PEER_COMMAND:-love}"
 [ -d "$QUILL_PEER_GAMES/sprites" ] || echo "(no peer games at $QUILL_PEER_GAMES: no ratios to the peer)"
 
 for b in build/bench/*/bench_*; do

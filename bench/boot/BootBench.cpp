@@ -4,7 +4,7 @@
 // its first draw, measured in the same run. Reported, never failing.
 //   QUILL_BOOT_RUNS (10)   runs of each program, after one untimed run
 //   QUILL_PEER_GAMES       folder of the peer's games (its "boot" game is used)
-//   QUILL_PEER_COMMAND     the peer's program (default "love")
+//   QUILL_PEER_COMMAND     the peer's program (bench.sh sets both)
 #include "EngineHarness.h"
 #include "LuaTestState.h"
 
@@ -211,12 +211,12 @@ void PrintBootRatios()
 
     const char* games = getenv("QUILL_PEER_GAMES");
     const char* command = getenv("QUILL_PEER_COMMAND");
-    const std::string peer = command && *command ? command : "love";
-    if(!games || !*games)
+    if(!games || !*games || !command || !*command)
     {
-        printf("boot ratio to the peer: no peer games given (QUILL_PEER_GAMES)\n");
+        printf("boot ratio to the peer: no peer given (QUILL_PEER_GAMES, QUILL_PEER_COMMAND)\n");
         return;
     }
+    const std::string peer = command;
     const Timed theirs = Times(runs, {peer, std::string(games) + "/boot"}, scratch.Dir(), "PEER_T0_NS",
                                [](const Run& run) { return Field(run.mOut, "exec_ms="); });
     if(theirs.mMs.empty())
