@@ -12,7 +12,8 @@ printf 'local x = \nif then\n' > "$GAME/Data/Scripts/Startup.lua"
 printf 'Debug_ForcePrint("menu ran\\n")\nlocal t = nil\nprint(t.field)\n' > "$GAME/Data/Scripts/MainMenu/000 PopulateMainMenu.lua"
 (cd "$GAME" && exec "$ENGINE" -unknownswitch 2> "$GAME/stderr.txt") &
 PID=$!
-sleep 3
+wait_for_line "$GAME" "menu ran" 30
+sleep 1
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }

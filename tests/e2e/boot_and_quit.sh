@@ -28,7 +28,8 @@ GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
 "$XWIN" wait "Quillmoss Engine" 30 "$PID" || fail "no window"
-sleep 1 # let the loop run a while
+wait_for_line "$GAME" "$TITLE_LINE" 30
+sleep 0.5 # let the loop run a while
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "SIGINT run ended with status $STATUS"; }
@@ -42,7 +43,7 @@ GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && exec "$ENGINE" -redirect diagnostics.txt) &
 PID=$!
 "$XWIN" wait "Quillmoss Engine" 30 "$PID" || fail "no window"
-sleep 1
+sleep 2 # the redirected diagnostics are buffered: no line to wait for
 "$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || fail "close-request run ended with status $STATUS"

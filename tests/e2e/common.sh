@@ -57,14 +57,21 @@ start_game() {
   xdotool mousemove --window "$WIN" 4 4
 }
 
-# Waits up to $2 seconds for a fixed line in the game's stderr.txt.
-wait_for_line() {
-  local game=$1 line=$2 limit=${3:-20} i=0
-  until grep -q -F -x -- "$line" "$game/stderr.txt" 2>/dev/null; do
+# Waits up to $3 seconds for a fixed line in a file.
+wait_for_file_line() {
+  local file=$1 line=$2 limit=${3:-20} i=0
+  until grep -q -F -x -- "$line" "$file" 2>/dev/null; do
     sleep 0.1; i=$((i + 1))
-    [ $i -lt $((limit * 10)) ] || { cat "$game/stderr.txt" >&2; fail "never printed: '$line'"; }
+    [ $i -lt $((limit * 10)) ] || { cat "$file" >&2; fail "never printed: '$line'"; }
   done
 }
+
+# Waits up to $3 seconds for a fixed line in the game's stderr.txt.
+wait_for_line() { wait_for_file_line "$1/stderr.txt" "$2" "${3:-20}"; }
+
+# The last line the sample prints on its way to the title menu: past it the
+# main loop runs.
+TITLE_LINE="Sample game: title menu populated."
 
 # Sends one key to the game's window, with a pause for the loop to see it.
 press() {

@@ -11,7 +11,8 @@ GAME=$(fresh_game "$SAMPLE")
 run_once() {
   (cd "$GAME" && exec "$ENGINE" 2> "$GAME/stderr.txt") &
   PID=$!
-  sleep 2
+  wait_for_line "$GAME" "$TITLE_LINE" 30
+  sleep 0.5
   kill -INT "$PID"
   wait_exit "$PID" 30
   [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }

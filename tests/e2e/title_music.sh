@@ -9,7 +9,8 @@ ENGINE=$1 SAMPLE=$2
 GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$GAME/out.raw" exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
-sleep 3
+wait_for_line "$GAME" "$TITLE_LINE" 30
+sleep 2 # the music plays a while
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
