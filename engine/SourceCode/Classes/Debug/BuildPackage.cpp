@@ -9,7 +9,6 @@
 #include "Managers/External/LuaManager.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -125,19 +124,12 @@ void BuildPackage::RegisterChangeIconCommand(const char* program, const char* ic
 // ---- Log lines -------------------------------------------------------------------------
 namespace
 {
-std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printed(const char* format, ...)
+// The engine's formatted text as a std::string.
+std::string Taken(char* text)
 {
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if(length > 0) vsnprintf(text.data(), text.size() + 1, format, args);
-    va_end(args);
-    return text;
+    std::string copy = text ? text : "";
+    free(text);
+    return copy;
 }
 
 std::string WithoutTrailingSlash(const char* path)
@@ -170,17 +162,17 @@ std::string BuildPackage::DescribeCommand(const BuildPackageInstruction* step, l
         switch(step->mKind)
         {
         case BUILD_COMMAND_SETUP_BUILD_DIRECTORY:
-            lines = Printed("if exist \"%s\" move \"%s\" \"%s Backup %li\"\n", t, t, t, stamp);
-            lines += Printed("mkdir \"%s\"\n", t);
+            lines = Taken(InitializeString("if exist \"%s\" move \"%s\" \"%s Backup %li\"\n", t, t, t, stamp));
+            lines += Taken(InitializeString("mkdir \"%s\"\n", t));
             break;
-        case BUILD_COMMAND_CREATE_DIRECTORY: lines = Printed("mkdir \"%s%s\"\n", b, p1); break;
-        case BUILD_COMMAND_COPY_FILE: lines = Printed("copy \"%s%s\" \"%s%s\"\n", c, p1, b, p2); break;
-        case BUILD_COMMAND_COPY_FOLDER: lines = Printed("robocopy \"%s%s\" \"%s%s\" /E /NJH /NJS\n", c, p1, b, p2); break;
-        case BUILD_COMMAND_DELETE_FILE: lines = Printed("del \"%s%s\" /Q\n", b, p1); break;
-        case BUILD_COMMAND_DELETE_FOLDER: lines = Printed("rmdir \"%s%s\" /Q /S\n", b, p1); break;
+        case BUILD_COMMAND_CREATE_DIRECTORY: lines = Taken(InitializeString("mkdir \"%s%s\"\n", b, p1)); break;
+        case BUILD_COMMAND_COPY_FILE: lines = Taken(InitializeString("copy \"%s%s\" \"%s%s\"\n", c, p1, b, p2)); break;
+        case BUILD_COMMAND_COPY_FOLDER: lines = Taken(InitializeString("robocopy \"%s%s\" \"%s%s\" /E /NJH /NJS\n", c, p1, b, p2)); break;
+        case BUILD_COMMAND_DELETE_FILE: lines = Taken(InitializeString("del \"%s%s\" /Q\n", b, p1)); break;
+        case BUILD_COMMAND_DELETE_FOLDER: lines = Taken(InitializeString("rmdir \"%s%s\" /Q /S\n", b, p1)); break;
         case BUILD_COMMAND_CHANGE_ICON:
-            lines = Printed("%s -open \"%s%s\" -save \"%s%s\" -action addoverwrite -res %s%s -mask ICONGROUP,A,\n",
-                            xResourceEditorPath.c_str(), b, p1, b, p1, c, p2);
+            lines = Taken(InitializeString("%s -open \"%s%s\" -save \"%s%s\" -action addoverwrite -res %s%s -mask ICONGROUP,A,\n",
+                            xResourceEditorPath.c_str(), b, p1, b, p1, c, p2));
             break;
         default: break;
         }
@@ -189,14 +181,14 @@ std::string BuildPackage::DescribeCommand(const BuildPackageInstruction* step, l
     switch(step->mKind)
     {
     case BUILD_COMMAND_SETUP_BUILD_DIRECTORY:
-        lines = Printed("if test -e \"%s\"; then mv \"%s\" \"%s Backup %li\"; fi\n", b, b, b, stamp);
-        lines += Printed("mkdir \"%s\"\n", b);
+        lines = Taken(InitializeString("if test -e \"%s\"; then mv \"%s\" \"%s Backup %li\"; fi\n", b, b, b, stamp));
+        lines += Taken(InitializeString("mkdir \"%s\"\n", b));
         break;
-    case BUILD_COMMAND_CREATE_DIRECTORY: lines = Printed("mkdir \"%s%s\"\n", b, p1); break;
-    case BUILD_COMMAND_COPY_FILE: lines = Printed("cp \"%s%s\" \"%s%s\"\n", c, p1, b, p2); break;
-    case BUILD_COMMAND_COPY_FOLDER: lines = Printed("cp -a \"%s%s\" \"%s%s\"\n", c, p1, b, p2); break;
-    case BUILD_COMMAND_DELETE_FILE: lines = Printed("rm -f \"%s%s\"\n", b, p1); break;
-    case BUILD_COMMAND_DELETE_FOLDER: lines = Printed("rm -rf \"%s%s\"\n", b, p1); break;
+    case BUILD_COMMAND_CREATE_DIRECTORY: lines = Taken(InitializeString("mkdir \"%s%s\"\n", b, p1)); break;
+    case BUILD_COMMAND_COPY_FILE: lines = Taken(InitializeString("cp \"%s%s\" \"%s%s\"\n", c, p1, b, p2)); break;
+    case BUILD_COMMAND_COPY_FOLDER: lines = Taken(InitializeString("cp -a \"%s%s\" \"%s%s\"\n", c, p1, b, p2)); break;
+    case BUILD_COMMAND_DELETE_FILE: lines = Taken(InitializeString("rm -f \"%s%s\"\n", b, p1)); break;
+    case BUILD_COMMAND_DELETE_FOLDER: lines = Taken(InitializeString("rm -rf \"%s%s\"\n", b, p1)); break;
     default: break;
     }
     return UnixSlashes(lines);
