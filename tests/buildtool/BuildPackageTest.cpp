@@ -57,6 +57,16 @@ protected:
         fclose(log);
         return text;
     }
+    // A real run with its error lines held back: whether it succeeded.
+    bool RunQuietly(std::string* log = nullptr)
+    {
+        StderrCapture quiet;
+        bool done = true;
+        std::string text = Run(false, &done);
+        quiet.Take();
+        if(log) *log = text;
+        return done;
+    }
     bool Exists(const std::string& relative) { return fs::exists(mScratch.File(relative)); }
 
     ScratchDir mScratch;
@@ -90,6 +100,10 @@ TEST_F(BuildTool, SetupLineMovesTheOldBuildAsideWithoutItsTrailingSlash)
     std::string log = Run(true);
     ASSERT_EQ(log.rfind("if exist \"Dist\" move \"Dist\" \"Dist Backup ", 0), 0u) << log;
     EXPECT_NE(log.find("\"\nmkdir \"Dist\"\n"), std::string::npos) << log;
+    mPackage->SetCommandForm(cxBuildFormUnix);
+    log = Run(true);
+    ASSERT_EQ(log.rfind("if test -e \"Dist\"; then mv \"Dist\" \"Dist Backup ", 0), 0u) << log;
+    EXPECT_NE(log.find("\"; fi\nmkdir \"Dist\"\n"), std::string::npos) << log;
 }
 
 TEST_F(BuildTool, PackageWithoutStepsWritesNothing)
@@ -201,10 +215,8 @@ TEST_F(BuildTool, HostilePathsStayInsideTheBuildFolderAndRunNothing)
             if(kind == BUILD_COMMAND_DELETE_FOLDER) mPackage->RegisterDeleteFolderCommand(c.mPath.c_str());
             if(kind == BUILD_COMMAND_DELETE_FILE) mPackage->RegisterDeleteFileCommand(c.mPath.c_str());
             if(kind == BUILD_COMMAND_COPY_FILE) mPackage->RegisterCopyFileCommand("readme.txt", c.mPath.c_str());
-            StderrCapture quiet;
-            bool done = true;
-            std::string log = Run(false, &done);
-            quiet.Take();
+            std::string log;
+            bool done = RunQuietly(&log);
             if(c.mRefused)
             {
                 EXPECT_FALSE(done);
@@ -233,11 +245,7 @@ TEST_F(BuildTool, CopySourcesMustLieInsideTheCoreFolder)
         mPackage->RegisterCreateFolderCommand("Data");
         mPackage->RegisterCopyFileCommand(source, "Data/copy.txt");
         mPackage->RegisterCopyFolderCommand(source, "Data/copy");
-        StderrCapture quiet;
-        bool done = true;
-        Run(false, &done);
-        quiet.Take();
-        EXPECT_FALSE(done);
+        EXPECT_FALSE(RunQuietly());
         EXPECT_FALSE(Exists("Dist/Data/copy.txt"));
         EXPECT_FALSE(Exists("Dist/Data/copy"));
     }
@@ -257,11 +265,8 @@ TEST_F(BuildTool, BuildFolderThatHoldsTheWorkingFolderIsRefused)
         mPackage->SetBuildDirectory(folder.c_str());
         mPackage->RegisterSetupBuildDirectory();
         mPackage->RegisterDeleteFolderCommand("Game");
-        StderrCapture quiet;
-        bool done = true;
-        std::string log = Run(false, &done);
-        quiet.Take();
-        EXPECT_FALSE(done);
+        std::string log;
+        EXPECT_FALSE(RunQuietly(&log));
         EXPECT_EQ(log.find("mkdir"), std::string::npos) << log;
         EXPECT_EQ(fs::current_path().string(), here);
         EXPECT_TRUE(Exists("Game/readme.txt"));
@@ -269,11 +274,7 @@ TEST_F(BuildTool, BuildFolderThatHoldsTheWorkingFolderIsRefused)
     // The package's own default build folder is the working folder.
     mPackage = std::make_unique<BuildPackage>();
     mPackage->RegisterSetupBuildDirectory();
-    StderrCapture quiet;
-    bool done = true;
-    Run(false, &done);
-    quiet.Take();
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(RunQuietly());
 }
 
 TEST_F(BuildTool, LinkOutOfTheBuildFolderIsRefused)
@@ -281,11 +282,7 @@ TEST_F(BuildTool, LinkOutOfTheBuildFolderIsRefused)
     fs::create_directories(mScratch.File("Dist"));
     fs::create_directory_symlink(mScratch.Path(), mScratch.File("Dist/out"));
     mPackage->RegisterDeleteFileCommand("out/canary.txt");
-    StderrCapture quiet;
-    bool done = true;
-    Run(false, &done);
-    quiet.Take();
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(RunQuietly());
 }
 
 TEST_F(BuildTool, IconEditorGetsItsArgumentsWithoutAShell)
@@ -307,11 +304,7 @@ TEST_F(BuildTool, IconEditorGetsItsArgumentsWithoutAShell)
         mPackage->SetCoreDirectory("Game/");
         mPackage->SetBuildDirectory("Dist/");
         mPackage->RegisterChangeIconCommand("Game.exe", "icon.ico");
-        StderrCapture quiet;
-        bool done = !c.mDone;
-        Run(false, &done);
-        quiet.Take();
-        EXPECT_EQ(done, c.mDone);
+        EXPECT_EQ(RunQuietly(), c.mDone);
         EXPECT_FALSE(Exists("pwned"));
     }
     BuildPackage::xResourceEditorPath.clear();

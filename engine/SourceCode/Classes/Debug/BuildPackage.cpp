@@ -154,44 +154,50 @@ std::string BuildPackage::DescribeCommand(const BuildPackageInstruction* step, l
     const char* b = mBuildDirectory;
     const char* p1 = step->mPathA ? step->mPathA : "";
     const char* p2 = step->mPathB ? step->mPathB : "";
-    std::string lines;
-    if(mCommandForm == cxBuildFormWindows)
-    {
-        std::string trimmed = WithoutTrailingSlash(b);
-        const char* t = trimmed.c_str();
-        switch(step->mKind)
-        {
-        case BUILD_COMMAND_SETUP_BUILD_DIRECTORY:
-            lines = Taken(InitializeString("if exist \"%s\" move \"%s\" \"%s Backup %li\"\n", t, t, t, stamp));
-            lines += Taken(InitializeString("mkdir \"%s\"\n", t));
-            break;
-        case BUILD_COMMAND_CREATE_DIRECTORY: lines = Taken(InitializeString("mkdir \"%s%s\"\n", b, p1)); break;
-        case BUILD_COMMAND_COPY_FILE: lines = Taken(InitializeString("copy \"%s%s\" \"%s%s\"\n", c, p1, b, p2)); break;
-        case BUILD_COMMAND_COPY_FOLDER: lines = Taken(InitializeString("robocopy \"%s%s\" \"%s%s\" /E /NJH /NJS\n", c, p1, b, p2)); break;
-        case BUILD_COMMAND_DELETE_FILE: lines = Taken(InitializeString("del \"%s%s\" /Q\n", b, p1)); break;
-        case BUILD_COMMAND_DELETE_FOLDER: lines = Taken(InitializeString("rmdir \"%s%s\" /Q /S\n", b, p1)); break;
-        case BUILD_COMMAND_CHANGE_ICON:
-            lines = Taken(InitializeString("%s -open \"%s%s\" -save \"%s%s\" -action addoverwrite -res %s%s -mask ICONGROUP,A,\n",
-                            xResourceEditorPath.c_str(), b, p1, b, p1, c, p2));
-            break;
-        default: break;
-        }
-        return lines;
-    }
+    bool windows = mCommandForm == cxBuildFormWindows;
     switch(step->mKind)
     {
     case BUILD_COMMAND_SETUP_BUILD_DIRECTORY:
-        lines = Taken(InitializeString("if test -e \"%s\"; then mv \"%s\" \"%s Backup %li\"; fi\n", b, b, b, stamp));
-        lines += Taken(InitializeString("mkdir \"%s\"\n", b));
-        break;
-    case BUILD_COMMAND_CREATE_DIRECTORY: lines = Taken(InitializeString("mkdir \"%s%s\"\n", b, p1)); break;
-    case BUILD_COMMAND_COPY_FILE: lines = Taken(InitializeString("cp \"%s%s\" \"%s%s\"\n", c, p1, b, p2)); break;
-    case BUILD_COMMAND_COPY_FOLDER: lines = Taken(InitializeString("cp -a \"%s%s\" \"%s%s\"\n", c, p1, b, p2)); break;
-    case BUILD_COMMAND_DELETE_FILE: lines = Taken(InitializeString("rm -f \"%s%s\"\n", b, p1)); break;
-    case BUILD_COMMAND_DELETE_FOLDER: lines = Taken(InitializeString("rm -rf \"%s%s\"\n", b, p1)); break;
+    {
+        // The folder is named without its trailing separator, as it is moved.
+        std::string trimmed = WithoutTrailingSlash(b);
+        const char* t = trimmed.c_str();
+        std::string lines =
+            windows ? Taken(InitializeString("if exist \"%s\" move \"%s\" \"%s Backup %li\"\n", t, t, t, stamp))
+                    : Taken(InitializeString("if test -e \"%s\"; then mv \"%s\" \"%s Backup %li\"; fi\n", t, t, t, stamp));
+        lines += Taken(InitializeString("mkdir \"%s\"\n", t));
+        return windows ? lines : UnixSlashes(lines);
+    }
+    case BUILD_COMMAND_CHANGE_ICON:
+        if(!windows) return std::string();
+        return Taken(InitializeString("%s -open \"%s%s\" -save \"%s%s\" -action addoverwrite -res %s%s -mask ICONGROUP,A,\n",
+                                      xResourceEditorPath.c_str(), b, p1, b, p1, c, p2));
     default: break;
     }
-    return UnixSlashes(lines);
+
+    // The other steps: one line over the build folder, or from the core folder into it.
+    struct Form
+    {
+        int mKind;
+        const char* mWindows;
+        const char* mUnix;
+    };
+    static const Form kForms[] = {
+        {BUILD_COMMAND_CREATE_DIRECTORY, "mkdir \"%s%s\"\n", "mkdir \"%s%s\"\n"},
+        {BUILD_COMMAND_COPY_FILE, "copy \"%s%s\" \"%s%s\"\n", "cp \"%s%s\" \"%s%s\"\n"},
+        {BUILD_COMMAND_COPY_FOLDER, "robocopy \"%s%s\" \"%s%s\" /E /NJH /NJS\n", "cp -a \"%s%s\" \"%s%s\"\n"},
+        {BUILD_COMMAND_DELETE_FILE, "del \"%s%s\" /Q\n", "rm -f \"%s%s\"\n"},
+        {BUILD_COMMAND_DELETE_FOLDER, "rmdir \"%s%s\" /Q /S\n", "rm -rf \"%s%s\"\n"},
+    };
+    for(const Form& form : kForms)
+    {
+        if(form.mKind != step->mKind) continue;
+        const char* format = windows ? form.mWindows : form.mUnix;
+        bool copies = step->mKind == BUILD_COMMAND_COPY_FILE || step->mKind == BUILD_COMMAND_COPY_FOLDER;
+        std::string line = copies ? Taken(InitializeString(format, c, p1, b, p2)) : Taken(InitializeString(format, b, p1));
+        return windows ? line : UnixSlashes(line);
+    }
+    return std::string();
 }
 
 // ---- Resolving paths -------------------------------------------------------------------
