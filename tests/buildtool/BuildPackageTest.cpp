@@ -310,6 +310,30 @@ TEST_F(BuildTool, IconEditorGetsItsArgumentsWithoutAShell)
     BuildPackage::xResourceEditorPath.clear();
 }
 
+// The editor sees each path as one argument, shell characters and all.
+TEST_F(BuildTool, IconEditorArgumentsArriveWhole)
+{
+    const std::string program = "Game $(touch pwned).exe";
+    const std::string icon = "icon `touch pwned`.ico";
+    mScratch.Write("Game/" + icon, "icon");
+    fs::create_directories(mScratch.File("Dist"));
+    mScratch.Write("Dist/" + program, "exe");
+    mScratch.Write("editor.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\n");
+    fs::permissions(mScratch.File("editor.sh"), fs::perms::owner_all);
+    BuildPackage::xResourceEditorPath = mScratch.File("editor.sh");
+    mPackage->RegisterChangeIconCommand(program.c_str(), icon.c_str());
+    bool done = RunQuietly();
+    BuildPackage::xResourceEditorPath.clear();
+    ASSERT_TRUE(done);
+    std::string dist = fs::canonical(mScratch.File("Dist")).string() + "/";
+    std::string game = fs::canonical(mScratch.File("Game")).string() + "/";
+    EXPECT_EQ(mScratch.Read("args.txt"), "-open\n" + dist + program + "\n-save\n" + dist + program +
+                                             "\n-action\naddoverwrite\n-res\n" + game + icon +
+                                             "\n-mask\nICONGROUP,A,\n");
+    EXPECT_FALSE(Exists("pwned"));
+    EXPECT_FALSE(Exists("Dist/pwned"));
+}
+
 TEST_F(BuildTool, NothingRunsWhileTheDeveloperSwitchIsOff)
 {
     DeveloperTools::xEnabled = 0;
