@@ -212,7 +212,6 @@ bool IsWithin(const fs::path& a, const fs::path& b)
     auto ai = a.begin();
     for(auto bi = b.begin(); bi != b.end(); ++bi, ++ai)
     {
-        if(bi->empty() && std::next(bi) == b.end()) break; // a trailing separator
         if(ai == a.end() || *ai != *bi) return false;
     }
     return true;
