@@ -287,6 +287,7 @@ TEST(OptionsConfig, UnchangedRunLeavesScriptsAloneAndAChangeRewritesTheOwnerOnly
                                  "OM_SetOption(\"NoAudioSuppression\", false)\n"
                                  "OM_SetOption(\"ForceDirectAspectRatios\", false)\n"
                                  "OM_SetOption(\"UseRAMLoading\", false)\n"
+                                 "OM_SetOption(\"DebugTools\", false)\n"
                                  "OM_DefineOption(\"Player Name\", \"S\", \"Ann\", \"Config_Engine.lua\")\n";
     EXPECT_EQ(lua.Dir().Read("Config_Engine.lua"), expected);
     EXPECT_EQ(lua.Dir().Read("Config_Classic.lua"), classicScript);

@@ -1,5 +1,6 @@
 #include "Managers/System/OptionsManager.h"
 
+#include "Classes/Debug/DeveloperTools.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
@@ -158,6 +159,7 @@ void OptionsManager::SetupOptionList()
         {"ForceDirectAspectRatios", OPTION_TYPE_BOOL, &DisplayManager::xForceDirectAspectRatios, engine},
         {"UseRAMLoading", OPTION_TYPE_BOOL, &mUseRAMLoading, engine},
         {"AutoRun3DMode", OPTION_TYPE_BOOL, &xAutoLaunch3DMode, engine},
+        {"DebugTools", OPTION_TYPE_BOOL, &DeveloperTools::xEnabled, engine},
         {"UseAlternate3DUI", OPTION_TYPE_BOOL, &VisualLevel::xUseAlternateUI, classic},
         {"UseClassic2DUI", OPTION_TYPE_BOOL, &FlexMenu::xUseClassicUI, classic},
         {"ActorsAnimateMove", OPTION_TYPE_BOOL, &BrackenholdLevel::xActorIconsMove, classic},
