@@ -101,7 +101,7 @@ void AmberFileSystem::ScanDirectory(const char* path)
     }
 
     SetMemoryData(__FILE__, __LINE__);
-    mEntries = reinterpret_cast<FileInfo**>(quilmemoryalloc(static_cast<unsigned>(sizeof(FileInfo*) * (found.size() + 1))));
+    mEntries = reinterpret_cast<FileInfo**>(quilmemoryallocarray(found.size() + 1, sizeof(FileInfo*)));
     if(!mEntries)
     {
         for(FileInfo* info : found) DeleteFileInfo(info);

@@ -120,7 +120,8 @@ int Set_Description(lua_State* L, AdvCombatAbility* a)
 }
 int Set_AllocateDescriptionImages(lua_State* L, AdvCombatAbility* a)
 {
-    a->AllocateDescriptionImages(ToInt(L, 2));
+    int count = 0;
+    if(ToCount(L, 2, "AdvCombatAbility_SetProperty", limits::kImagesPerLine, count)) a->AllocateDescriptionImages(count);
     return 0;
 }
 int Set_DescriptionImage(lua_State* L, AdvCombatAbility* a)

@@ -123,7 +123,8 @@ const Row<AdvCombatEntity> cxGetRows[] = {
 // ---- Table-wide setters: no active object needed ----------------------------------------------
 int Set_MaxLevels(lua_State* L, AdvCombatEntity*)
 {
-    AdvCombatEntity::SetMaxLevels(ToInt(L, 2));
+    int count = 0;
+    if(ToCount(L, 2, "AdvCombatEntity_SetProperty", limits::kLevels, count)) AdvCombatEntity::SetMaxLevels(count);
     return 0;
 }
 

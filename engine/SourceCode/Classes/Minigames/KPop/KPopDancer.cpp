@@ -32,9 +32,9 @@ void KPopDanceMove::AllocateFrames(int count)
     mTotalTicks = 0;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mFrameTicks = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t) * static_cast<unsigned>(count)));
+    mFrameTicks = reinterpret_cast<int32_t*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(int32_t)));
     SetMemoryData(__FILE__, __LINE__);
-    mrFrameImages = reinterpret_cast<AmberBitmap**>(quilmemoryalloc(sizeof(AmberBitmap*) * static_cast<unsigned>(count)));
+    mrFrameImages = reinterpret_cast<AmberBitmap**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(AmberBitmap*)));
     if(!mFrameTicks || !mrFrameImages)
     {
         free(mFrameTicks);
@@ -56,7 +56,7 @@ void KPopDanceMove::SetFrame(int index, const char* path, int ticks)
     if(index < 0 || index >= mFramesTotal || !path || ticks < 1) return;
     mFrameTicks[index] = ticks;
     DataLibrary* library = DataLibrary::Fetch();
-    mrFrameImages[index] = library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    mrFrameImages[index] = library ? library->GetBitmap(path) : nullptr;
 }
 
 int KPopDanceMove::GetFrameTicks(int index) const

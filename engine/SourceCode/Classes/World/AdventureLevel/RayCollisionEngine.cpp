@@ -239,7 +239,7 @@ void RayCollisionEngine::Clear()
 bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
 {
     SetMemoryData(__FILE__, __LINE__);
-    mBuckets = reinterpret_cast<AmberLinkedList***>(quilmemoryalloc(sizeof(AmberLinkedList**) * columns));
+    mBuckets = reinterpret_cast<AmberLinkedList***>(quilmemoryallocarray(static_cast<size_t>(columns), sizeof(AmberLinkedList**)));
     if(!mBuckets) return false;
     for(int c = 0; c < columns; c++) mBuckets[c] = nullptr;
     mBucketColumns = columns;
@@ -247,7 +247,7 @@ bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
     for(int c = 0; c < columns; c++)
     {
         SetMemoryData(__FILE__, __LINE__);
-        mBuckets[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryalloc(sizeof(AmberLinkedList*) * rows));
+        mBuckets[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryallocarray(static_cast<size_t>(rows), sizeof(AmberLinkedList*)));
         if(!mBuckets[c]) return false;
         for(int r = 0; r < rows; r++) mBuckets[c][r] = new AmberLinkedList(false);
     }

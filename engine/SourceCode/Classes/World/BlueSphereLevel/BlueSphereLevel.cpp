@@ -107,7 +107,7 @@ void BlueSphereLevel::ResolveImages()
     bool all = rFont != nullptr;
     for(int i = 0; i < BSL_IMG_TOTAL; i++)
     {
-        rImages[i] = static_cast<AmberBitmap*>(library->GetEntry(xImagePaths[i]));
+        rImages[i] = library->GetBitmap(xImagePaths[i]);
         if(!rImages[i]) all = false;
     }
     mIsReady = all;
@@ -178,7 +178,7 @@ void BlueSphereLevel::SizeMap(int xSize, int ySize)
         return;
     }
     SetMemoryData(__FILE__, __LINE__);
-    mGrid = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
+    mGrid = reinterpret_cast<int32_t*>(quilmemoryallocarray(cells, sizeof(int32_t)));
     if(!mGrid) return;
     memset(mGrid, 0, cells * sizeof(int32_t));
     mXSize = xSize;
@@ -386,7 +386,7 @@ void BlueSphereLevel::RemoveLoopedSpheres(int x, int y)
 
     size_t cells = static_cast<size_t>(mXSize) * mYSize;
     SetMemoryData(__FILE__, __LINE__);
-    auto* copy = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
+    auto* copy = reinterpret_cast<int32_t*>(quilmemoryallocarray(cells, sizeof(int32_t)));
     if(!copy) return;
     memcpy(copy, mGrid, cells * sizeof(int32_t));
 

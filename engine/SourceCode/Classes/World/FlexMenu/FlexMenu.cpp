@@ -210,7 +210,7 @@ void FlexMenu::ResetHeader(int count)
     mHasHeader = count > 0;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mHeaderLines = reinterpret_cast<FlexHeaderLine*>(quilmemoryalloc(sizeof(FlexHeaderLine) * static_cast<size_t>(count)));
+    mHeaderLines = reinterpret_cast<FlexHeaderLine*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(FlexHeaderLine)));
     if(!mHeaderLines)
     {
         mHasHeader = false;
