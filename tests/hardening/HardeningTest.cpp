@@ -86,6 +86,9 @@ TEST_F(Hardening, CountsAboveTheirLimitsAreRefusedAndChangeNothing)
          [](AdventureLevel*) { return static_cast<int>(AdvCombatEntity::xMaxLevel); }, 5},
         {"", "Steam_AllocateAchievements(1e12)",
          "Steam_AllocateAchievements: Error, \"count\" asks for 2147483647, the limit is 4096.\n", nullptr, 0},
+        {"", "Font_Register('Huge', 'Data/UIFont.ttf', 'Null', 2^31, 0)",
+         "Font_Register: Error, \"size\" asks for 2147483647, the limit is 1024.\n",
+         [](AdventureLevel*) { return DataLibrary::Fetch()->FontExists("Huge") ? 1 : 0; }, 0},
     };
     for(const HostileCount& c : cases)
     {

@@ -1,6 +1,7 @@
-// The largest counts the engine accepts where a script or a file sizes a
-// table it allocates (and one range of ticks). A count above its limit is refused with an error line
-// naming the property (or reader) and the limit, and changes nothing.
+// The largest counts the engine accepts where a script sizes a table it
+// allocates or a loop it runs (and one range of ticks). A count above its
+// limit is refused with an error line naming the function, the property and
+// the limit, and changes nothing.
 // docs/game-makers-guide.md lists them for game makers; keep the two in step.
 #pragma once
 
@@ -17,12 +18,14 @@ constexpr int kImagesPerLine = 64;      // "Allocate Short Text Images", "Alloca
 constexpr int kAnimationFrames = 4096;  // "Allocate Frames", "TotalFrames", "Set Dancer Move Frames",
                                         // "Set Animation From Pattern"
 constexpr int kLevels = 10000;          // "Max Levels" (the experience table)
+constexpr int kTagsAtOnce = 10000;      // "Add Tag", "Remove Tag": how many in one call
 // Menus, controls, cameras and the rest.
 constexpr int kMenuOptions = 1024;      // "Option Count", FlexMenu_SetHeaderSize
 constexpr int kControlImages = 1024;    // "Allocate Control Image Packs"
 constexpr int kCameraZones = 4096;      // "ZonesTotal"
 constexpr int kGeneratorFloors = 1024;  // "Floors Total"
 constexpr int kAchievements = 4096;     // Steam_AllocateAchievements
+constexpr int kFontSize = 1024;         // Font_Register's size, in pixels
 }
 
 // True when count is at most limit. Otherwise prints

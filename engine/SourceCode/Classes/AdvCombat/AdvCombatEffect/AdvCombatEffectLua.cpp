@@ -64,13 +64,17 @@ int Set_FrontImage(lua_State* L, AdvCombatEffect* e)
 int Set_AddTag(lua_State* L, AdvCombatEffect* e)
 {
     const char* name = ToText(L, 2);
-    for(int i = ToInt(L, 3); i > 0; i--) e->AddTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatEffect_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int i = times; i > 0; i--) e->AddTag(name);
     return 0;
 }
 int Set_RemoveTag(lua_State* L, AdvCombatEffect* e)
 {
     const char* name = ToText(L, 2);
-    for(int i = ToInt(L, 3); i > 0 && e->GetTagCount(name) > 0; i--) e->RemoveTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatEffect_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int i = times; i > 0 && e->GetTagCount(name) > 0; i--) e->RemoveTag(name);
     return 0;
 }
 int Set_ShortText(lua_State* L, AdvCombatEffect* e)

@@ -10,8 +10,8 @@
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
-#include "Global/Limits.h"
 #include "Global/Canvas.h"
+#include "Global/Limits.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -24,6 +24,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -800,9 +801,7 @@ void AdventureLevel::SetScreenShakePeriodicity(int on, int off, int variance)
 {
     // Kept within the limit so that the pause (-off, less the variance) is
     // always a number the timer can hold.
-    auto clamp = [](int ticks) {
-        return ticks > limits::kShakeTicks ? limits::kShakeTicks : (ticks < -limits::kShakeTicks ? -limits::kShakeTicks : ticks);
-    };
+    auto clamp = [](int ticks) { return std::clamp(ticks, -limits::kShakeTicks, limits::kShakeTicks); };
     mShake.mOnTicks = clamp(on);
     mShake.mOffTicks = clamp(off);
     mShake.mVarianceTicks = clamp(variance);
