@@ -3,6 +3,7 @@
 // counts, images a refused path cannot hold are freed, and a script stuck in
 // a loop ends once the program is asked to quit.
 #include "LuaTestState.h"
+#include "Managers.h"
 #include "TestSupport.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
@@ -30,31 +31,23 @@ class Hardening : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Global* global = Global::Shared();
-        mMaps = new MapManager();
-        mEntities = new EntityManager();
-        global->mMapManager = mMaps;
-        global->mEntityManager = mEntities;
+        mMaps = mManagers.Make(&Global::mMapManager);
+        mManagers.Make(&Global::mEntityManager);
         mLevel = new AdventureLevel();
         mMaps->ReceiveLevel(mLevel);
     }
     void TearDown() override
     {
-        Global* global = Global::Shared();
         mMaps->ReceiveLevel(nullptr);
-        delete mEntities;
-        delete mMaps;
-        global->mMapManager = nullptr;
-        global->mEntityManager = nullptr;
-        lua_settop(mLua.L(), 0);
+        mManagers.Release();
         mLua.Run("AL_SetProperty('Remappings Total', 0) AdvCombatEntity_SetProperty('Max Levels', 0)");
         LuaManager::ClearQuitRequest();
         Global::Shared()->mQuit = 0;
     }
 
     quilltest::LuaTestState mLua;
+    quilltest::Managers mManagers;
     MapManager* mMaps = nullptr;
-    EntityManager* mEntities = nullptr;
     AdventureLevel* mLevel = nullptr;
 };
 
