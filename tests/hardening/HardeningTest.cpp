@@ -8,6 +8,7 @@
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "CoreClasses/Animation/AmberAnimation.h"
 #include "Global/Global.h"
 #include "Global/Limits.h"
 #include "Global/Utilities.h"
@@ -79,6 +80,14 @@ TEST_F(Hardening, CountsAboveTheirLimitsAreRefusedAndChangeNothing)
          [](AdventureLevel*) { return static_cast<int>(AdvCombatEntity::xMaxLevel); }, 5},
         {"", "Steam_AllocateAchievements(1e12)",
          "Steam_AllocateAchievements: Error, \"count\" asks for 2147483647, the limit is 4096.\n", nullptr, 0},
+        {"DL_AddPath('Root/Anims/Test/Hero/') Anim_Create('Root/Anims/Test/Hero/Walk') Anim_SetProperty('TotalFrames', 3)",
+         "Anim_SetProperty('TotalFrames', 2^31)",
+         "Anim_SetProperty: Error, \"TotalFrames\" asks for 2147483647, the limit is 4096.\n",
+         [](AdventureLevel*) {
+             auto* animation = static_cast<AmberAnimation*>(DataLibrary::Fetch()->GetEntry("Root/Anims/Test/Hero/Walk"));
+             return animation ? animation->GetTotalFrames() : -1;
+         },
+         3},
         {"", "Font_Register('Huge', 'Data/UIFont.ttf', 'Null', 2^31, 0)",
          "Font_Register: Error, \"size\" asks for 2147483647, the limit is 1024.\n",
          [](AdventureLevel*) { return DataLibrary::Fetch()->FontExists("Huge") ? 1 : 0; }, 0},
