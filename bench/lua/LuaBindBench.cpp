@@ -1,6 +1,7 @@
 // One row of the combat's setter (a table of about sixty rows) called from
-// Lua against a bare Lua C function given the same argument, in one run; the
-// last line printed is their ratio. Reported, never failing.
+// Lua against a bare Lua C function given the same argument, in one run; and
+// a plain script loop with and without the quit-request hook the Lua manager
+// installs. The last lines printed are their ratios. Reported, never failing.
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Global/Global.h"
 #include "LuaTestState.h"
@@ -41,6 +42,18 @@ void BM_CombatPropertyCall(benchmark::State& state) { RunCalls(state, "AdvCombat
 BENCHMARK(BM_BareCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CombatPropertyCall)->Unit(benchmark::kMicrosecond);
 
+// Ten million instructions or so of arithmetic, hooked as the engine runs
+// scripts (argument 1) or with the hook taken off (argument 0).
+void BM_ScriptLoop(benchmark::State& state)
+{
+    quilltest::LuaTestState lua;
+    if(state.range(0) == 0) lua_sethook(lua.L(), nullptr, 0, 0);
+    const std::string source = "local n = 0 for i = 1, 2000000 do n = n + i % 7 end";
+    for(auto _ : state)
+        if(!lua.Run(source)) state.SkipWithError(lua.LastError().c_str());
+}
+BENCHMARK(BM_ScriptLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The console report, keeping each benchmark's time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -66,5 +79,9 @@ int main(int argc, char** argv)
     auto property = reporter.mTimes.find("BM_CombatPropertyCall");
     if(bare != reporter.mTimes.end() && property != reporter.mTimes.end() && bare->second > 0.0)
         printf("property call / bare call: %.2f\n", property->second / bare->second);
+    auto plain = reporter.mTimes.find("BM_ScriptLoop/0");
+    auto hooked = reporter.mTimes.find("BM_ScriptLoop/1");
+    if(plain != reporter.mTimes.end() && hooked != reporter.mTimes.end() && plain->second > 0.0)
+        printf("hooked loop / plain loop: %.3f\n", hooked->second / plain->second);
     return 0;
 }

@@ -499,3 +499,14 @@ TEST_F(DanceFixture, TheDebugFlagReportsTheAssetCheck)
     EXPECT_EQ(quiet.Take().find("Asset References"), std::string::npos);
     EXPECT_FALSE(mGame->AreAssetsReady());
 }
+
+TEST_F(DanceFixture, AnAssetPathHoldingSomethingElseLeavesTheAssetsUnready)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    library->RemovePointer("Root/Images/KPopSprites/UI/ArrowBox");
+    library->FindOrMakeSysVar("Root/Images/KPopSprites/UI/ArrowBox");
+    NewGame(false);
+    EXPECT_FALSE(mGame->AreAssetsReady());
+    // The game still runs its ticks with the asset missing.
+    for(int i = 0; i < 3; i++) mGame->Update();
+}

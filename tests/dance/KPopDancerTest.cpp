@@ -158,3 +158,14 @@ TEST_F(Dancer, ThePulseTimerCountsToTwelveAfterABoost)
     Run(5);
     EXPECT_EQ(mDancer->GetPulseTimer(), 12);
 }
+
+TEST_F(Dancer, AFrameNamingSomethingThatIsNotAnImageHasNoImage)
+{
+    // A script can name any path: here a script variable sits where a frame was expected.
+    DataLibrary::Fetch()->FindOrMakeSysVar("Root/Images/KPopSprites/Dancer/NotAnImage");
+    KPopDanceMove move;
+    move.AllocateFrames(1);
+    move.SetFrame(0, "Root/Images/KPopSprites/Dancer/NotAnImage", 4);
+    EXPECT_EQ(move.GetFrameTicks(0), 4);
+    EXPECT_EQ(move.GetImage(0), nullptr);
+}

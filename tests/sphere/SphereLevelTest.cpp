@@ -4,6 +4,7 @@
 #include "ControlFixture.h"
 #include "LuaTestState.h"
 #include "SphereFiles.h"
+#include "TestWidgets.h"
 #include "TestSupport.h"
 
 #include "Classes/Root/RootLevel.h"
@@ -901,4 +902,30 @@ TEST_F(SphereLevel, SetPropertyReportsBadCallsWithoutRaising)
         EXPECT_NE(out.find(c.wantLine), std::string::npos) << c.name << ": " << out;
         if(c.withLevel) EXPECT_FALSE(BlueSphereLevel::Fetch()->HasGrid()) << c.name;
     }
+}
+
+TEST_F(SphereLevel, AnImagePathHoldingSomethingElseLeavesTheLevelUnready)
+{
+    const char* const paths[] = {
+        "Root/Images/Sprites/Rezaravad_Golem/South|0", "Root/Images/Sprites/Rezaravad_Golem/North|0",
+        "Root/Images/Sprites/Rezaravad_Golem/North|1", "Root/Images/Sprites/Rezaravad_Golem/North|2",
+        "Root/Images/Sprites/Rezaravad_Golem/North|3", "Root/Images/Sprites/Sphere/Shadow",
+        "Root/Images/Sprites/Sphere/Blue",             "Root/Images/Sprites/Sphere/Red",
+        "Root/Images/Sprites/Sphere/Yellow",           "Root/Images/Sprites/Sphere/Bumper",
+    };
+    DataLibrary* library = DataLibrary::Fetch();
+    library->AddPath("Root/Images/Sprites/Rezaravad_Golem/");
+    library->AddPath("Root/Images/Sprites/Sphere/");
+    library->AddPath("Root/Images/GUI/SphereTest/");
+    for(const char* path : paths) quilltest::RegisterBlankImage(path, 8, 8);
+    AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/SphereTest/Sheet", 256, 64);
+    ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Sphere Test Font", 10, {"Blue Sphere Main"}), nullptr);
+    EXPECT_TRUE(Make()->IsReady());
+
+    // A script variable where the blue sphere's image was.
+    library->RemovePointer("Root/Images/Sprites/Sphere/Blue");
+    library->FindOrMakeSysVar("Root/Images/Sprites/Sphere/Blue");
+    BlueSphereLevel* level = Make();
+    EXPECT_FALSE(level->IsReady());
+    level->Update();
 }

@@ -12,6 +12,7 @@
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
+#include "Classes/Root/ObjectKind.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -56,8 +57,6 @@ protected:
     void TearDown() override
     {
         quilltest::WriteFrameIfFailed(mFrame, QUILL_TILEDLEVEL_OUTPUT_DIR, "tiledlevel");
-        // The level leaves its tileset images loaded; this test frees them.
-        for(int i = 0; i < mLevel.GetTilesetsTotal(); i++) delete mLevel.GetTileset(i)->mImage;
         mLumps.Close();
     }
     TileLayer* LayerAt(int slot) { return static_cast<TileLayer*>(mLevel.GetLayerList()->GetElementBySlot(slot)); }
@@ -150,4 +149,28 @@ TEST_F(TiledLevelDisplay, ALayerDrawsItsCellsFlippedAsTheFlipBitsSay)
     ExpectPixel(mFrame, 212, 452, kRed, "range, flipped cell 1");
     ExpectPixel(mFrame, 260, 452, kBlue, "range, cell 2");
     ExpectPixel(mFrame, 99, 452, {0, 0, 0}, "range, before the layer");
+}
+
+TEST_F(TiledLevelDisplay, AMapsOwnTilesetImagesGoWithTheMap)
+{
+    // The fixture's level read its map once; a second read replaces the
+    // images of the first, and destroying the level destroys the second's.
+    AmberBitmap* first = mLevel.GetTileset(0)->mImage;
+    ASSERT_EQ(KindOfObject(first), ObjectKind::Bitmap);
+    mLevel.ParseFile(&mLumps);
+    AmberBitmap* second = mLevel.GetTileset(0)->mImage;
+    ASSERT_NE(second, nullptr);
+    // The second read may reuse the first image's memory.
+    EXPECT_TRUE(KindOfObject(first) != ObjectKind::Bitmap || first == second || first == mLevel.GetTileset(1)->mImage);
+    AmberBitmap* kept[2] = {};
+    {
+        TiledLevel other;
+        other.ParseFile(&mLumps);
+        kept[0] = other.GetTileset(0)->mImage;
+        kept[1] = other.GetTileset(1)->mImage;
+        ASSERT_EQ(KindOfObject(kept[0]), ObjectKind::Bitmap);
+        ASSERT_EQ(KindOfObject(kept[1]), ObjectKind::Bitmap);
+    }
+    EXPECT_NE(KindOfObject(kept[0]), ObjectKind::Bitmap);
+    EXPECT_NE(KindOfObject(kept[1]), ObjectKind::Bitmap);
 }

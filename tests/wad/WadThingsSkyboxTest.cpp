@@ -1,4 +1,5 @@
 // Things turned into the camera start, world sprites and lights; the skybox.
+#include "TestWidgets.h"
 #include "WadFixture.h"
 
 #include "Classes/Root/ObjectKind.h"
@@ -6,6 +7,7 @@
 #include "Classes/World/WADFile/Skybox.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
 #include <string>
 #include <vector>
@@ -244,4 +246,41 @@ TEST_F(WadTest, ThingsStandOnTheFloorUnderThemAndTakeItsLight)
     EXPECT_EQ(level->GetHeightAtPoint(10.0f, -10.0f, 100.0f), 24.0f);
     EXPECT_EQ(level->GetHeightAtPoint(10.0f, -10.0f), 24.0f);
     EXPECT_EQ(level->GetHeightAtPoint(500.0f, 500.0f, 100.0f), 0.0f);
+}
+
+TEST_F(WadTest, EnvironmentPiecesNeedImagesWhereTheirPathsPoint)
+{
+    RoomMap map = RoomMap::Square();
+    map.things.push_back({16, -16, 0, 43, 0});   // a tree
+    map.things.push_back({48, -16, 0, 47, 0});   // a bush
+    map.things.push_back({16, -48, 0, 2014, 0}); // a bottle
+    WadWriter wad;
+    wad.Add("PLAYPAL", Palette());
+    map.AddClassic(wad, "MAP01");
+    auto level = Load(wad);
+    StderrCapture capture;
+    level->BeginLevel(0);
+    capture.Take();
+    // Classic things keep type 0; give the three theirs as text maps would.
+    for(int i = 0; i < level->GetWorldSpritesTotal(); i++)
+    {
+        WAD_WorldSprite& sprite = level->GetWorldSprites()[i];
+        const std::string name = sprite.spriteName;
+        sprite.type = name == "TRE1" ? 43 : name == "SMIT" ? 47 : name == "BON1" ? 2014 : 0;
+    }
+    // The world's polygons, which the light builder would have made.
+    auto* polygons = new AmberLinkedList(true);
+    level->ReceiveWorldPolygons(polygons);
+
+    // A script variable where the bottle's image was expected.
+    DataLibrary* library = DataLibrary::Fetch();
+    for(const char* folder : {"Root/Images/3DSprites/Trees/X", "Root/Images/3DSprites/Bushes/X",
+                              "Root/Images/3DSprites/Brewery/X"})
+        library->AddPath(folder);
+    quilltest::RegisterBlankImage("Root/Images/3DSprites/Trees/Tree00", 16, 32);
+    quilltest::RegisterBlankImage("Root/Images/3DSprites/Bushes/Bush00", 16, 8);
+    library->FindOrMakeSysVar("Root/Images/3DSprites/Brewery/WineBottle");
+    level->BuildEnvironmentGeometry();
+    // Four faces each for the tree and the bush; none for the bottle.
+    EXPECT_EQ(polygons->GetListSize(), 8);
 }

@@ -54,6 +54,14 @@ bool WaitEvent() { return SDL_WaitEvent(&xCurrentEvent) == 1; }
 
 bool HasPendingEvents() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
 
+// SDL turns a closed last window and SIGINT/SIGTERM into SDL_QUIT as it pumps.
+bool IsQuitPending()
+{
+    if(!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 void FlushTickEvents() { SDL_FlushEvent(SDL_USEREVENT); }
 
 uint32_t GetTicksMs() { return SDL_GetTicks(); }
@@ -265,6 +273,7 @@ void InstallSDLPlatform()
     hooks.StartLibrary = &StartLibrary;
     hooks.WaitEvent = &WaitEvent;
     hooks.HasPendingEvents = &HasPendingEvents;
+    hooks.IsQuitPending = &IsQuitPending;
     hooks.FlushTickEvents = &FlushTickEvents;
     hooks.GetTicksMs = &GetTicksMs;
     hooks.CreateWindow = &CreateWindow;

@@ -1,5 +1,7 @@
 #include "Global/Utilities.h"
 
+#include "Global/Limits.h"
+
 #include "Managers/System/DebugManager.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/OptionsManager.h"
@@ -36,17 +38,34 @@ void SetMemoryData(const char* file, int line)
     gxMemoryLine = line;
 }
 
-char* quilmemoryalloc(unsigned size)
+namespace
+{
+void ReportFailedAllocation()
+{
+    fprintf(stderr, "Error, unable to allocate memory. Report: %s line %i\n", gxMemoryFile, gxMemoryLine);
+    snprintf(gxLastIssue, sizeof(gxLastIssue), "Error, unable to allocate memory. Report: %s line %i\n",
+             gxMemoryFile, gxMemoryLine);
+    LogError();
+}
+}
+
+char* quilmemoryalloc(size_t size)
 {
     char* block = static_cast<char*>(malloc(size));
-    if(!block)
-    {
-        fprintf(stderr, "Error, unable to allocate memory. Report: %s line %i\n", gxMemoryFile, gxMemoryLine);
-        snprintf(gxLastIssue, sizeof(gxLastIssue), "Error, unable to allocate memory. Report: %s line %i\n",
-                 gxMemoryFile, gxMemoryLine);
-        LogError();
-    }
+    if(!block) ReportFailedAllocation();
     return block;
+}
+
+char* quilmemoryallocarray(size_t count, size_t size)
+{
+    size_t bytes = 0;
+    if(__builtin_mul_overflow(count, size, &bytes))
+    {
+        fprintf(stderr, "Error, allocation of %zu elements of %zu bytes does not fit in memory. Report: %s line %i\n",
+                count, size, gxMemoryFile, gxMemoryLine);
+        return nullptr;
+    }
+    return quilmemoryalloc(bytes);
 }
 
 // ---- Error log --------------------------------------------------------------------
@@ -93,7 +112,7 @@ void ResetString(char*& target, const char* text)
     if(!text) return;
     size_t len = strlen(text);
     SetMemoryData(__FILE__, __LINE__);
-    target = quilmemoryalloc(static_cast<unsigned>(len + 1));
+    target = quilmemoryalloc(len + 1);
     if(target) memcpy(target, text, len + 1);
 }
 
@@ -113,7 +132,7 @@ char* InitializeString(const char* format, ...)
     }
     size_t len = strlen(xBuffer);
     SetMemoryData(__FILE__, __LINE__);
-    char* copy = quilmemoryalloc(static_cast<unsigned>(len + 1));
+    char* copy = quilmemoryalloc(len + 1);
     if(copy) memcpy(copy, xBuffer, len + 1);
     return copy;
 }
@@ -187,7 +206,7 @@ char* GetArgumentS(const char* line, int index)
         return nullptr;
     }
     SetMemoryData(__FILE__, __LINE__);
-    char* result = quilmemoryalloc(static_cast<unsigned>(end - start + 1));
+    char* result = quilmemoryalloc(static_cast<size_t>(end - start + 1));
     if(!result)
     {
         DebugManager::PopPrint("[GetArgumentS] No memory\n");
@@ -289,4 +308,13 @@ bool VerifyStructure(void* block, unsigned size, unsigned stride, bool report)
         }
     }
     return allSet;
+}
+
+// ---- Limits ---------------------------------------------------------------------------
+bool CountWithinLimit(const char* where, const char* what, long long count, long long limit)
+{
+    if(count <= limit) return true;
+    fprintf(stderr, "%s: Error, \"%s\" asks for %lld, the limit is %lld.\n", where ? where : "NULL",
+            what ? what : "NULL", count, limit);
+    return false;
 }

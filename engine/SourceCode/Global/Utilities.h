@@ -2,6 +2,7 @@
 // text copying, the console command-line parser and the standard deleters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 extern char gxMemoryFile[256];
@@ -10,7 +11,10 @@ extern char gxLastIssue[256];
 
 // Allocation ------------------------------------------------------------------
 void SetMemoryData(const char* file, int line);
-char* quilmemoryalloc(unsigned size);
+char* quilmemoryalloc(size_t size);
+// A block of count elements of size bytes each. A product that does not fit
+// in size_t allocates nothing and prints an error line; so does a failed malloc.
+char* quilmemoryallocarray(size_t count, size_t size);
 
 // Error log: appends "<asctime> - <gxLastIssue>\n" to ErrorLog.txt.
 void LogError();

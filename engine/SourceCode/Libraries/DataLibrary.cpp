@@ -178,22 +178,26 @@ void DataLibrary::AddPath(const char* path)
     AddHeading(pack.mHeading);
 }
 
-void DataLibrary::RegisterPointer(const char* path, void* object) { RegisterPointer(path, object, &DontDeleteThis); }
-
-void DataLibrary::RegisterPointer(const char* path, void* object, DeletionFunctionPtr deleter)
+bool DataLibrary::RegisterPointer(const char* path, void* object)
 {
-    if(!path || !object) return;
+    return RegisterPointer(path, object, &DontDeleteThis);
+}
+
+bool DataLibrary::RegisterPointer(const char* path, void* object, DeletionFunctionPtr deleter)
+{
+    if(!path || !object) return false;
     ResolvePack pack;
     ResolvePath(path, pack, false);
-    if(!pack.rHeading || !pack.mEntry[0]) return;
+    if(!pack.rHeading || !pack.mEntry[0]) return false;
     if(pack.rEntry)
     {
         // The name is taken: the newcomer is destroyed, the resident stays.
         if(deleter) deleter(object);
         else free(object);
-        return;
+        return true;
     }
     pack.rHeading->AddElementAsTail(pack.mEntry, object, deleter);
+    return true;
 }
 
 void* DataLibrary::RemovePointer(const char* path)

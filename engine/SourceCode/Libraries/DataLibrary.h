@@ -72,8 +72,11 @@ public:
     void AddSection(const char* name);
     void AddCatalogue(const char* name);
     void AddHeading(const char* name);
-    void RegisterPointer(const char* path, void* object, DeletionFunctionPtr deleter);
-    void RegisterPointer(const char* path, void* object);
+    // False when the library did not take the object (a null path or object,
+    // no such Heading, an empty Entry name): the caller still owns it. A taken
+    // Entry name destroys the newcomer, which counts as taken.
+    bool RegisterPointer(const char* path, void* object, DeletionFunctionPtr deleter);
+    bool RegisterPointer(const char* path, void* object);
     void* RemovePointer(const char* path);
     void Purge(const char* path);
     void Purge(const char* path, bool keepObjects);

@@ -23,7 +23,9 @@ int Hook_DL_LoadBitmap(lua_State* L)
     DataLibrary* library = DataLibrary::Fetch();
     const char* path = ToText(L, 2);
     if(!library || !path) return 0;
-    library->RegisterPointer(path, new AmberBitmap(ToText(L, 1)), &AmberBitmap::DeleteThis);
+    // A path the library refuses leaves the image with us.
+    auto* bitmap = new AmberBitmap(ToText(L, 1));
+    if(!library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis)) delete bitmap;
     return 0;
 }
 
@@ -48,7 +50,7 @@ int Hook_DL_ExtractBitmap(lua_State* L)
         return 0;
     }
     if(holdsDummy) library->RemovePointer(path);
-    library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis);
+    if(!library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis)) delete bitmap;
     return 0;
 }
 
@@ -96,7 +98,7 @@ int Hook_DL_ExtractPalette(lua_State* L)
         DebugManager::ForcePrint("DL_ExtractPalette:  Failed, no Palette named %s found.\n", name);
         return 0;
     }
-    library->RegisterPointer(path, palette, &AmberPalette::DeleteThis);
+    if(!library->RegisterPointer(path, palette, &AmberPalette::DeleteThis)) AmberPalette::DeleteThis(palette);
     return 0;
 }
 

@@ -206,8 +206,10 @@ int Hook_Font_Register(lua_State* L)
     const char* name = ToText(L, 1);
     const char* file = ToText(L, 2);
     const char* kerning = ToText(L, 3);
-    int size = static_cast<int>(lua_tointegerx(L, 4, nullptr));
+    int size = ToInt(L, 4);
     uint8_t flags = static_cast<uint8_t>(lua_tointegerx(L, 5, nullptr));
+    // Every glyph image is sized by it.
+    if(!CountWithinLimit("Font_Register", "size", size, limits::kFontSize)) return 0;
     if(size < 1)
     {
         LuaManager* lua = LuaManager::Fetch();

@@ -9,6 +9,7 @@ namespace
 bool NoStart() { return true; }
 bool NoWait() { return false; }
 bool NoEvents() { return false; }
+bool NoQuit() { return false; }
 void NoFlush() {}
 uint32_t NoTicks() { return 0; }
 bool NoWindow(const WindowRequest&) { return false; }
@@ -44,6 +45,7 @@ PlatformHooks MakeEmpty()
     hooks.StartLibrary = &NoStart;
     hooks.WaitEvent = &NoWait;
     hooks.HasPendingEvents = &NoEvents;
+    hooks.IsQuitPending = &NoQuit;
     hooks.FlushTickEvents = &NoFlush;
     hooks.GetTicksMs = &NoTicks;
     hooks.CreateWindow = &NoWindow;

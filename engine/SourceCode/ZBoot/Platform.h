@@ -27,6 +27,10 @@ struct PlatformHooks
     bool (*WaitEvent)();
     // Whether any event waits in the queue.
     bool (*HasPendingEvents)();
+    // Whether a request to close the program (the window closed, an
+    // interrupt or termination signal) waits in the queue; collects what the
+    // system has delivered first and takes nothing out of the queue.
+    bool (*IsQuitPending)();
     // Removes every pending tick event.
     void (*FlushTickEvents)();
     // Milliseconds since the platform library started.

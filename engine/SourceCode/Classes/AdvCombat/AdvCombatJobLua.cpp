@@ -40,13 +40,17 @@ int Set_PushOwner(lua_State*, AdvCombatJob* j)
 int Set_AddTag(lua_State* L, AdvCombatJob* j)
 {
     const char* name = ToText(L, 2);
-    for(int i = ToInt(L, 3); i > 0; i--) j->AddTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatJob_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int i = times; i > 0; i--) j->AddTag(name);
     return 0;
 }
 int Set_RemoveTag(lua_State* L, AdvCombatJob* j)
 {
     const char* name = ToText(L, 2);
-    for(int i = ToInt(L, 3); i > 0 && j->GetTagCount(name) > 0; i--) j->RemoveTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatJob_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int i = times; i > 0 && j->GetTagCount(name) > 0; i--) j->RemoveTag(name);
     return 0;
 }
 

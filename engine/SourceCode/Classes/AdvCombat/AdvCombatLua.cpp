@@ -300,7 +300,9 @@ const Row<AdvCombat> cxSetRows[] = {
      }},
     {"Prediction Allocate Strings", 3,
      [](lua_State* L, AdvCombat* c) {
-         c->PredictionAllocateStrings(ToText(L, 2), ToInt(L, 3));
+         int count = 0;
+         if(ToCount(L, 3, "AdvCombat_SetProperty", limits::kDescriptionLines, count))
+             c->PredictionAllocateStrings(ToText(L, 2), count);
          return 0;
      }},
     {"Prediction Set String Text", 4,
@@ -310,7 +312,9 @@ const Row<AdvCombat> cxSetRows[] = {
      }},
     {"Prediction Set String Images Total", 4,
      [](lua_State* L, AdvCombat* c) {
-         c->PredictionSetStringImagesTotal(ToText(L, 2), ToInt(L, 3), ToInt(L, 4));
+         int count = 0;
+         if(ToCount(L, 4, "AdvCombat_SetProperty", limits::kImagesPerLine, count))
+             c->PredictionSetStringImagesTotal(ToText(L, 2), ToInt(L, 3), count);
          return 0;
      }},
     {"Prediction Set String Image", 6,

@@ -3,6 +3,8 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 
+#include <climits>
+
 namespace advcombat
 {
 AmberLinkedList* CreateTagList() { return new AmberLinkedList(true); }
@@ -13,7 +15,7 @@ void AddTag(AmberLinkedList* tags, const char* name)
     int* count = static_cast<int*>(tags->GetElementByName(name));
     if(count)
     {
-        (*count)++;
+        if(*count < INT_MAX) (*count)++;
         return;
     }
     SetMemoryData(__FILE__, __LINE__);

@@ -51,7 +51,12 @@ int Hook_Anim_Create(lua_State* L)
 using Row = luabind::Row<AmberAnimation>;
 
 const Row kAnimProperties[] = {
-    {"TotalFrames", 2, [](lua_State* L, AmberAnimation* a) { a->Setup(ToInt(L, 2)); return 0; }},
+    {"TotalFrames", 2,
+     [](lua_State* L, AmberAnimation* a) {
+         int count = 0;
+         if(luabind::ToCount(L, 2, "Anim_SetProperty", limits::kAnimationFrames, count)) a->Setup(count);
+         return 0;
+     }},
     {"ManualTiming", 2, [](lua_State* L, AmberAnimation* a) { a->SetManualTiming(ToBool(L, 2)); return 0; }},
     {"Frame", 3,
      [](lua_State* L, AmberAnimation* a) {

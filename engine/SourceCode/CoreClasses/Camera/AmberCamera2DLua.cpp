@@ -96,7 +96,9 @@ const Row xSetRows[] = {
     {"PositiveActivity", 2, [](lua_State* L, AmberCamera2D* c) { c->SetZoneMode(ToBool(L, 2)); return 0; }},
     {"ZonesTotal", 2,
      [](lua_State* L, AmberCamera2D* c) {
-         c->AllocZones(static_cast<unsigned>(ToInt(L, 2) < 0 ? 0 : ToInt(L, 2)));
+         int count = 0;
+         if(luabind::ToCount(L, 2, "Camera_SetProperty", limits::kCameraZones, count))
+             c->AllocZones(static_cast<unsigned>(count < 0 ? 0 : count));
          return 0;
      }},
     {"ZoneData", 6,

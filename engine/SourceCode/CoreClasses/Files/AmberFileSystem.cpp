@@ -96,7 +96,7 @@ void AmberFileSystem::ScanDirectory(const char* path)
     }
 
     SetMemoryData(__FILE__, __LINE__);
-    mListing.mEntries = reinterpret_cast<FileInfo**>(quilmemoryalloc(static_cast<unsigned>(sizeof(FileInfo*) * (found.size() + 1))));
+    mListing.mEntries = reinterpret_cast<FileInfo**>(quilmemoryallocarray(found.size() + 1, sizeof(FileInfo*)));
     if(!mListing.mEntries)
     {
         for(FileInfo* info : found) DeleteFileInfo(info);

@@ -39,7 +39,7 @@ VirtualFile::VirtualFile(const char* path, bool forceMemory)
     if(mIsMemoryMode)
     {
         SetMemoryData(__FILE__, __LINE__);
-        mData = reinterpret_cast<uint8_t*>(quilmemoryalloc(static_cast<unsigned>(mLength > 0 ? mLength : 1)));
+        mData = reinterpret_cast<uint8_t*>(quilmemoryalloc(static_cast<size_t>(mLength > 0 ? mLength : 1)));
         if(!mData)
         {
             if(forceMemory)

@@ -40,7 +40,7 @@ AmberLinkedListEntry* AmberLinkedList::NewEntry(const char* name, void* data, De
     if(!entry) return nullptr;
     size_t len = strlen(name);
     SetMemoryData(__FILE__, __LINE__);
-    entry->mName = quilmemoryalloc(static_cast<unsigned>(len + 1));
+    entry->mName = quilmemoryalloc(static_cast<size_t>(len + 1));
     if(!entry->mName)
     {
         free(entry);
@@ -264,7 +264,7 @@ int AmberLinkedList::SortListUsing(SortFnPtr compare)
     if(mListSize < 2 || !compare) return mListSize;
     SetMemoryData(__FILE__, __LINE__);
     auto** array = reinterpret_cast<AmberLinkedListEntry**>(
-        quilmemoryalloc(static_cast<unsigned>(sizeof(AmberLinkedListEntry*) * mListSize)));
+        quilmemoryallocarray(static_cast<size_t>(mListSize), sizeof(AmberLinkedListEntry*)));
     if(!array) return mListSize;
     int i = 0;
     for(AmberLinkedListEntry* e = mHead; e; e = e->rNext) array[i++] = e;

@@ -28,6 +28,7 @@
 // family gives its own (a few families word their errors their own way).
 #pragma once
 
+#include "Global/Limits.h"
 #include "Managers/External/LuaArgs.h"
 
 #include <lua.hpp>
@@ -248,6 +249,15 @@ class Family : public FamilyBase
     const Row<T>* mTable;
     Source<T> mSource;
 };
+
+// A count argument that sizes a table the handler allocates: true with the
+// count in out when it is at most limit; otherwise an error line names the
+// function, the property (argument 1) and the limit, and the caller changes nothing.
+inline bool ToCount(lua_State* L, int index, const char* function, int limit, int& out)
+{
+    out = ToInt(L, index);
+    return CountWithinLimit(function, ToText(L, 1), out, limit);
+}
 
 // Handlers for the rows every family has.
 template <class T>

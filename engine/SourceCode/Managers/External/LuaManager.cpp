@@ -7,6 +7,7 @@
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/TarballEntry.h"
 #include "Managers/System/DebugManager.h"
+#include "ZBoot/Platform.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -22,6 +23,7 @@ bool LuaManager::xIsFirstReaderCall = false;
 uint32_t LuaManager::xLastDumpedSize = 0;
 bool LuaManager::xIsFirstWriterCall = false;
 char* LuaManager::xDumpBuffer = nullptr;
+volatile sig_atomic_t LuaManager::xQuitRequested = 0;
 
 void RegisterLuaManagerFunctions(lua_State* L);
 
@@ -35,6 +37,31 @@ void TarballEntry::DeleteThis(void* pointer)
     free(entry);
 }
 
+namespace
+{
+// The count hook: ends the running script once a quit is pending. The error
+// unwinds only Lua frames, to the protected call that ran the script.
+void QuitCheckHook(lua_State* L, lua_Debug*)
+{
+    bool pending = LuaManager::IsQuitRequested() || (Platform().IsQuitPending && Platform().IsQuitPending());
+    if(!pending) return;
+    LuaManager::RequestQuit();
+    Global::Shared()->mQuit = 1;
+    // Level 0 inside a hook is the Lua function the hook interrupted.
+    lua_Debug where;
+    if(!lua_getstack(L, 0, &where) || !lua_getinfo(L, "Sl", &where))
+    {
+        where.short_src[0] = '?';
+        where.short_src[1] = '\0';
+        where.currentline = -1;
+    }
+    fprintf(stderr, "Error: the program was asked to quit; ending the running script at %s:%d.\n", where.short_src,
+            where.currentline);
+    lua_pushfstring(L, "%s:%d: the program was asked to quit", where.short_src, where.currentline);
+    lua_error(L);
+}
+}
+
 LuaManager::LuaManager()
     : mCallStack(new AmberLinkedList(true)), mMacroArguments(new AmberLinkedList(true)),
       mMacros(new AmberLinkedList(true)), mTimers(new AmberLinkedList(true))
@@ -43,6 +70,7 @@ LuaManager::LuaManager()
     mLuaState = luaL_newstate();
     luaL_openlibs(mLuaState);
     RegisterLuaManagerFunctions(mLuaState);
+    lua_sethook(mLuaState, &QuitCheckHook, LUA_MASKCOUNT, kQuitCheckInstructions);
 }
 
 LuaManager::~LuaManager()
@@ -66,7 +94,7 @@ void LuaManager::SetArgumentListSize(int n)
     ClearArgumentList();
     if(n < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mArgs.mTexts = reinterpret_cast<char**>(quilmemoryalloc(static_cast<unsigned>(sizeof(char*) * n)));
+    mArgs.mTexts = reinterpret_cast<char**>(quilmemoryallocarray(static_cast<size_t>(n), sizeof(char*)));
     if(!mArgs.mTexts) return;
     for(int i = 0; i < n; i++) mArgs.mTexts[i] = nullptr;
     mArgs.mTotal = n;
@@ -80,7 +108,7 @@ void LuaManager::AddArgument(float value)
     int len = snprintf(nullptr, 0, "%f", value);
     if(len < 0) return;
     SetMemoryData(__FILE__, __LINE__);
-    char* text = quilmemoryalloc(static_cast<unsigned>(len + 1 < 32 ? 32 : len + 1));
+    char* text = quilmemoryalloc(static_cast<size_t>(len + 1 < 32 ? 32 : len + 1));
     if(!text) return;
     snprintf(text, static_cast<size_t>(len + 1), "%f", value);
     mArgs.mTexts[mArgs.mNextSlot++] = text;
@@ -521,7 +549,7 @@ int LuaManager::WriterFunction(lua_State*, const void* p, size_t size, void*)
         xIsFirstWriterCall = false;
         free(xDumpBuffer);
         SetMemoryData(__FILE__, __LINE__);
-        xDumpBuffer = quilmemoryalloc(static_cast<unsigned>(size ? size : 1));
+        xDumpBuffer = quilmemoryalloc(static_cast<size_t>(size ? size : 1));
         xLastDumpedSize = 0;
         if(!xDumpBuffer) return 0;
         memcpy(xDumpBuffer, p, size);

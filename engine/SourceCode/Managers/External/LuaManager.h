@@ -3,6 +3,7 @@
 // alternate-directory retry.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 
@@ -73,6 +74,17 @@ public:
 
     static void RegisterCommands();
 
+    // A request to quit ends whatever script runs, so that a script stuck in
+    // a loop cannot keep the program open. Every kQuitCheckInstructions
+    // instructions the state's hook looks for one (this flag, or the
+    // platform's queue) and, when one is pending, ends the script with an
+    // error line and sets the global quit flag. RequestQuit is safe to call
+    // from a signal handler.
+    static constexpr int kQuitCheckInstructions = 1000000;
+    static void RequestQuit() { xQuitRequested = 1; }
+    static bool IsQuitRequested() { return xQuitRequested != 0; }
+    static void ClearQuitRequest() { xQuitRequested = 0; }
+
     // One-shot chunk reader and accumulating writer for lua_load / lua_dump.
     static const char* ReaderFunction(lua_State* L, void* data, size_t* size);
     static int WriterFunction(lua_State* L, const void* p, size_t size, void* data);
@@ -82,6 +94,7 @@ public:
     static uint32_t xLastDumpedSize;
     static bool xIsFirstWriterCall;
     static char* xDumpBuffer;
+    static volatile sig_atomic_t xQuitRequested;
 
 private:
     bool LoadFromDrive(const char* path, bool isReplacement);

@@ -1,6 +1,9 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/External/SteamManager.h"
 
+#include "Global/Limits.h"
+#include "Managers/External/LuaArgs.h"
+
 #include <lua.hpp>
 
 namespace
@@ -15,7 +18,9 @@ int Hook_Steam_Activate(lua_State* L)
 int Hook_Steam_AllocateAchievements(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("Steam_AllocateAchievements");
-    if(SteamManager::Fetch()) SteamManager::Fetch()->AllocateAchievements(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
+    int count = luaargs::ToInt(L, 1);
+    if(!CountWithinLimit("Steam_AllocateAchievements", "count", count, limits::kAchievements)) return 0;
+    if(SteamManager::Fetch()) SteamManager::Fetch()->AllocateAchievements(count);
     return 0;
 }
 

@@ -208,7 +208,7 @@ ControlManager::ControlManager()
     // Key names, from the platform, with the engine's own for punctuation
     // and modifiers.
     SetMemoryData(__FILE__, __LINE__);
-    mKeyNames = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*) * cxKeyCodeCount));
+    mKeyNames = reinterpret_cast<char**>(quilmemoryallocarray(cxKeyCodeCount, sizeof(char*)));
     if(mKeyNames)
     {
         mKeyNamesTotal = cxKeyCodeCount;
@@ -221,7 +221,7 @@ ControlManager::ControlManager()
     }
 
     SetMemoryData(__FILE__, __LINE__);
-    mMouseNames = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*) * cxMouseNameCount));
+    mMouseNames = reinterpret_cast<char**>(quilmemoryallocarray(cxMouseNameCount, sizeof(char*)));
     if(mMouseNames)
     {
         mMouseNamesTotal = cxMouseNameCount;
@@ -821,7 +821,7 @@ void ControlManager::AllocateImages(int count)
     mControlImagesTotal = 0;
     if(count < 1 || static_cast<unsigned long long>(count) * sizeof(ControlImagePack) > UINT_MAX) return;
     SetMemoryData(__FILE__, __LINE__);
-    mControlImages = reinterpret_cast<ControlImagePack*>(quilmemoryalloc(sizeof(ControlImagePack) * count));
+    mControlImages = reinterpret_cast<ControlImagePack*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(ControlImagePack)));
     if(!mControlImages) return;
     mControlImagesTotal = count;
     for(int i = 0; i < count; i++) mControlImages[i].Initialize();

@@ -70,7 +70,9 @@ int Get_InputCodesByString(lua_State* L, ControlManager* manager)
 
 int Set_AllocateImagePacks(lua_State* L, ControlManager* manager)
 {
-    if(manager) manager->AllocateImages(ToInt(L, 2));
+    int count = 0;
+    if(manager && luabind::ToCount(L, 2, "ControlManager_SetProperty", limits::kControlImages, count))
+        manager->AllocateImages(count);
     return 0;
 }
 

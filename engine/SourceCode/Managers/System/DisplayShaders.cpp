@@ -63,7 +63,7 @@ char* DisplayManager::TextFileRead(const char* path)
         return nullptr;
     }
     SetMemoryData(__FILE__, __LINE__);
-    char* text = quilmemoryalloc(static_cast<unsigned>(size + 1));
+    char* text = quilmemoryalloc(static_cast<size_t>(size + 1));
     if(!text)
     {
         fclose(file);

@@ -104,7 +104,7 @@ void AdvCombatAbility::SetDescription(const char* text)
     for(const char* c = text; *c; c++)
         if(*c == '\n' || *c == '\r') total++;
     SetMemoryData(__FILE__, __LINE__);
-    mDescriptionLines = reinterpret_cast<QuillmossString**>(quilmemoryalloc(sizeof(QuillmossString*) * total));
+    mDescriptionLines = reinterpret_cast<QuillmossString**>(quilmemoryallocarray(static_cast<size_t>(total), sizeof(QuillmossString*)));
     if(!mDescriptionLines) return;
     for(int i = 0; i < total; i++) mDescriptionLines[i] = nullptr;
     mDescriptionLinesTotal = total;

@@ -84,13 +84,17 @@ int Set_OpensConfirmation(lua_State* L, AdvCombatAbility* a)
 int Set_AddTag(lua_State* L, AdvCombatAbility* a)
 {
     const char* name = ToText(L, 2);
-    for(int i = ToInt(L, 3); i > 0; i--) a->AddTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatAbility_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int i = times; i > 0; i--) a->AddTag(name);
     return 0;
 }
 int Set_RemoveTag(lua_State* L, AdvCombatAbility* a)
 {
     const char* name = ToText(L, 2);
-    for(int i = ToInt(L, 3); i > 0 && a->GetTagCount(name) > 0; i--) a->RemoveTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatAbility_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int i = times; i > 0 && a->GetTagCount(name) > 0; i--) a->RemoveTag(name);
     return 0;
 }
 int Set_DisplayName(lua_State* L, AdvCombatAbility* a)
@@ -120,7 +124,8 @@ int Set_Description(lua_State* L, AdvCombatAbility* a)
 }
 int Set_AllocateDescriptionImages(lua_State* L, AdvCombatAbility* a)
 {
-    a->AllocateDescriptionImages(ToInt(L, 2));
+    int count = 0;
+    if(ToCount(L, 2, "AdvCombatAbility_SetProperty", limits::kImagesPerLine, count)) a->AllocateDescriptionImages(count);
     return 0;
 }
 int Set_DescriptionImage(lua_State* L, AdvCombatAbility* a)

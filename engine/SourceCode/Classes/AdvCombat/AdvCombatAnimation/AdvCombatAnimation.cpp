@@ -41,7 +41,7 @@ void AdvCombatAnimation::AllocateFrames(int count)
     mTotalTicks = 0.0f;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mFrames = reinterpret_cast<AmberBitmap**>(quilmemoryalloc(sizeof(AmberBitmap*) * static_cast<unsigned>(count)));
+    mFrames = reinterpret_cast<AmberBitmap**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(AmberBitmap*)));
     if(!mFrames) return;
     for(int i = 0; i < count; i++) mFrames[i] = nullptr;
     mFrameCount = count;

@@ -28,7 +28,8 @@ int Set_TicksPerFrame(lua_State* L, AdvCombatAnimation* a)
 }
 int Set_AllocateFrames(lua_State* L, AdvCombatAnimation* a)
 {
-    a->AllocateFrames(ToInt(L, 2));
+    int count = 0;
+    if(ToCount(L, 2, "AdvCombatAnimation_SetProperty", limits::kAnimationFrames, count)) a->AllocateFrames(count);
     return 0;
 }
 int Set_Frame(lua_State* L, AdvCombatAnimation* a)

@@ -45,7 +45,7 @@ void AdvCombatEffectTargetPack::AllocateDescriptionLines(int count)
     mDescriptionLinesTotal = 0;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mDescriptionLines = reinterpret_cast<QuillmossString**>(quilmemoryalloc(sizeof(QuillmossString*) * count));
+    mDescriptionLines = reinterpret_cast<QuillmossString**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(QuillmossString*)));
     if(!mDescriptionLines) return;
     for(int i = 0; i < count; i++) mDescriptionLines[i] = new QuillmossString();
     mDescriptionLinesTotal = count;

@@ -64,13 +64,17 @@ int Set_FrontImage(lua_State* L, AdvCombatEffect* e)
 int Set_AddTag(lua_State* L, AdvCombatEffect* e)
 {
     const char* name = ToText(L, 2);
-    for(int i = ToInt(L, 3); i > 0; i--) e->AddTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatEffect_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int i = times; i > 0; i--) e->AddTag(name);
     return 0;
 }
 int Set_RemoveTag(lua_State* L, AdvCombatEffect* e)
 {
     const char* name = ToText(L, 2);
-    for(int i = ToInt(L, 3); i > 0 && e->GetTagCount(name) > 0; i--) e->RemoveTag(name);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatEffect_SetProperty", limits::kTagsAtOnce, times)) return 0;
+    for(int i = times; i > 0 && e->GetTagCount(name) > 0; i--) e->RemoveTag(name);
     return 0;
 }
 int Set_ShortText(lua_State* L, AdvCombatEffect* e)
@@ -84,7 +88,9 @@ int Set_ShortText(lua_State* L, AdvCombatEffect* e)
 int Set_AllocateShortTextImages(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->mShortText->AllocateImages(ToInt(L, 3));
+    int count = 0;
+    if(record && ToCount(L, 3, "AdvCombatEffect_SetProperty", limits::kImagesPerLine, count))
+        record->mShortText->AllocateImages(count);
     return 0;
 }
 int Set_ShortTextImage(lua_State* L, AdvCombatEffect* e)
@@ -102,7 +108,9 @@ int Set_CrossloadShortTextImages(lua_State* L, AdvCombatEffect* e)
 int Set_AllocateDescriptionStrings(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->AllocateDescriptionLines(ToInt(L, 3));
+    int count = 0;
+    if(record && ToCount(L, 3, "AdvCombatEffect_SetProperty", limits::kDescriptionLines, count))
+        record->AllocateDescriptionLines(count);
     return 0;
 }
 int Set_DescriptionText(lua_State* L, AdvCombatEffect* e)
@@ -114,7 +122,9 @@ int Set_DescriptionText(lua_State* L, AdvCombatEffect* e)
 int Set_AllocateDescriptionImages(lua_State* L, AdvCombatEffect* e)
 {
     AdvCombatEffectTargetPack* record = Record(L, e);
-    if(record) record->AllocateDescriptionImages(ToInt(L, 3), ToInt(L, 4));
+    int count = 0;
+    if(record && ToCount(L, 4, "AdvCombatEffect_SetProperty", limits::kImagesPerLine, count))
+        record->AllocateDescriptionImages(ToInt(L, 3), count);
     return 0;
 }
 int Set_DescriptionImage(lua_State* L, AdvCombatEffect* e)

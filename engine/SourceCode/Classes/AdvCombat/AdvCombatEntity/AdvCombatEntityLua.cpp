@@ -123,7 +123,8 @@ const Row<AdvCombatEntity> cxGetRows[] = {
 // ---- Table-wide setters: no active object needed ----------------------------------------------
 int Set_MaxLevels(lua_State* L, AdvCombatEntity*)
 {
-    AdvCombatEntity::SetMaxLevels(ToInt(L, 2));
+    int count = 0;
+    if(ToCount(L, 2, "AdvCombatEntity_SetProperty", limits::kLevels, count)) AdvCombatEntity::SetMaxLevels(count);
     return 0;
 }
 
@@ -167,7 +168,8 @@ int Set_AIScript(lua_State* L, AdvCombatEntity* e)
 int Set_AddTag(lua_State* L, AdvCombatEntity* e)
 {
     const char* name = ToText(L, 2);
-    int times = ToInt(L, 3);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatEntity_SetProperty", limits::kTagsAtOnce, times)) return 0;
     for(int i = 0; name && i < times; i++) e->AddTag(name);
     return 0;
 }
@@ -175,7 +177,8 @@ int Set_AddTag(lua_State* L, AdvCombatEntity* e)
 int Set_RemoveTag(lua_State* L, AdvCombatEntity* e)
 {
     const char* name = ToText(L, 2);
-    int times = ToInt(L, 3);
+    int times = 0;
+    if(!ToCount(L, 3, "AdvCombatEntity_SetProperty", limits::kTagsAtOnce, times)) return 0;
     for(int i = 0; name && i < times; i++) e->RemoveTag(name);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Inventory/AdventureItem.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Limits.h"
 #include "Global/Utilities.h"
 
 #include <climits>
@@ -25,11 +26,10 @@ void AdvCombatEntity::SetMaxLevels(int count)
     free(xExpTable);
     xExpTable = nullptr;
     xMaxLevel = 0;
-    if(count < 1) return;
-    // A table too large to allocate stays empty.
-    if(static_cast<unsigned long long>(count) * sizeof(int) > 0xFFFFFFFFull) return;
+    // Scripts are told of the limit where they give the count.
+    if(count < 1 || count > limits::kLevels) return;
     SetMemoryData(__FILE__, __LINE__);
-    int* table = reinterpret_cast<int*>(quilmemoryalloc(static_cast<unsigned>(count * sizeof(int))));
+    int* table = reinterpret_cast<int*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(int)));
     if(!table) return;
     for(int i = 0; i < count; i++) table[i] = 0;
     xExpTable = table;

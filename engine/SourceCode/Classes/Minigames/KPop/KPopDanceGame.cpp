@@ -78,11 +78,7 @@ void PlaySound(const char* name)
 
 bool IsFirstPress(ControlManager* controls, const char* name) { return controls && controls->IsFirstPress(name); }
 
-template <typename T>
-T* Lookup(DataLibrary* library, const char* path)
-{
-    return library ? static_cast<T*>(library->GetEntry(path)) : nullptr;
-}
+AmberBitmap* LookupImage(DataLibrary* library, const char* path) { return library ? library->GetBitmap(path) : nullptr; }
 }
 
 void KPopInstruction::Initialize() { *this = {}; }
@@ -100,14 +96,14 @@ KPopDanceGame::KPopDanceGame()
     DebugManager::PushPrint(debug, "== KPopDanceGame - Getting Asset References ==\n");
     DataLibrary* library = DataLibrary::Fetch();
     mAssets.rScoreFont = library ? library->GetFont("Dance Score") : nullptr;
-    for(int i = 0; i < cxKPopKindsTotal; i++) mAssets.rArrows[i] = Lookup<AmberBitmap>(library, cxKinds[i].mArrowPath);
-    mAssets.rArrowBox = Lookup<AmberBitmap>(library, "Root/Images/KPopSprites/UI/ArrowBox");
-    mAssets.rGrades[0] = Lookup<AmberBitmap>(library, "Root/Images/KPopSprites/UI/Encourage0");
-    mAssets.rGrades[1] = Lookup<AmberBitmap>(library, "Root/Images/KPopSprites/UI/Encourage1");
-    mAssets.rGrades[2] = Lookup<AmberBitmap>(library, "Root/Images/KPopSprites/UI/Encourage2");
-    mAssets.rDiscLate = Lookup<AmberBitmap>(library, "Root/Images/KPopSprites/UI/DiscLate");
-    mAssets.rDiscEarly = Lookup<AmberBitmap>(library, "Root/Images/KPopSprites/UI/DiscEarly");
-    mAssets.rDiscWrong = Lookup<AmberBitmap>(library, "Root/Images/KPopSprites/UI/DiscWrong");
+    for(int i = 0; i < cxKPopKindsTotal; i++) mAssets.rArrows[i] = LookupImage(library, cxKinds[i].mArrowPath);
+    mAssets.rArrowBox = LookupImage(library, "Root/Images/KPopSprites/UI/ArrowBox");
+    mAssets.rGrades[0] = LookupImage(library, "Root/Images/KPopSprites/UI/Encourage0");
+    mAssets.rGrades[1] = LookupImage(library, "Root/Images/KPopSprites/UI/Encourage1");
+    mAssets.rGrades[2] = LookupImage(library, "Root/Images/KPopSprites/UI/Encourage2");
+    mAssets.rDiscLate = LookupImage(library, "Root/Images/KPopSprites/UI/DiscLate");
+    mAssets.rDiscEarly = LookupImage(library, "Root/Images/KPopSprites/UI/DiscEarly");
+    mAssets.rDiscWrong = LookupImage(library, "Root/Images/KPopSprites/UI/DiscWrong");
     mAssetsReady = VerifyStructure(&mAssets, sizeof(mAssets), sizeof(void*), debug);
     DebugManager::PopPrint("== KPopDanceGame - Finished Asset References ==\n");
 

@@ -20,7 +20,9 @@ const Row cxSetRows[] = {
      [](lua_State* L, KPopDanceGame* g) { g->CreateDanceMove(ToText(L, 2), ToText(L, 3)); return 0; }},
     {"Set Dancer Move Frames", 4,
      [](lua_State* L, KPopDanceGame* g) {
-         g->AllocateDanceMoveFrames(ToText(L, 2), ToText(L, 3), ToInt(L, 4));
+         int count = 0;
+         if(luabind::ToCount(L, 4, "KPop_SetProperty", limits::kAnimationFrames, count))
+             g->AllocateDanceMoveFrames(ToText(L, 2), ToText(L, 3), count);
          return 0;
      }},
     {"Set Dancer Move Frame", 6,

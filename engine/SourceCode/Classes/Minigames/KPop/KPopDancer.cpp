@@ -27,9 +27,9 @@ void KPopDanceMove::AllocateFrames(int count)
     FreeFrames();
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mFrames.mTicks = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t) * static_cast<unsigned>(count)));
+    mFrames.mTicks = reinterpret_cast<int32_t*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(int32_t)));
     SetMemoryData(__FILE__, __LINE__);
-    mFrames.mrImages = reinterpret_cast<AmberBitmap**>(quilmemoryalloc(sizeof(AmberBitmap*) * static_cast<unsigned>(count)));
+    mFrames.mrImages = reinterpret_cast<AmberBitmap**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(AmberBitmap*)));
     if(!mFrames.mTicks || !mFrames.mrImages)
     {
         FreeFrames();
@@ -48,7 +48,7 @@ void KPopDanceMove::SetFrame(int index, const char* path, int ticks)
     if(index < 0 || index >= mFrames.mTotal || !path || ticks < 1) return;
     mFrames.mTicks[index] = ticks;
     DataLibrary* library = DataLibrary::Fetch();
-    mFrames.mrImages[index] = library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    mFrames.mrImages[index] = library ? library->GetBitmap(path) : nullptr;
 }
 
 int KPopDanceMove::GetFrameTicks(int index) const

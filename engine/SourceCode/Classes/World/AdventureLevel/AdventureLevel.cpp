@@ -11,6 +11,7 @@
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Canvas.h"
+#include "Global/Limits.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -23,6 +24,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,13 +67,11 @@ void CopyFixed(char* target, size_t size, const char* text)
     snprintf(target, size, "%s", text ? text : "");
 }
 
-void* LibraryEntry(const char* path)
+AmberBitmap* LibraryBitmap(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetEntry(path) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
-
-AmberBitmap* LibraryBitmap(const char* path) { return static_cast<AmberBitmap*>(LibraryEntry(path)); }
 
 } // namespace
 
@@ -729,7 +729,8 @@ void AdventureLevel::SetAnimationFromPattern(const char* name, const char* headi
     int slot = 0;
     for(void* entry = entries->PushIterator(); entry && slot < animation->mImagesTotal; entry = entries->AutoIterate())
     {
-        animation->mrImages[slot++] = static_cast<AmberBitmap*>(entry);
+        // Whatever else a script put under the heading holds its frame empty.
+        animation->mrImages[slot++] = KindOfObject(entry) == ObjectKind::Bitmap ? static_cast<AmberBitmap*>(entry) : nullptr;
         if(slot >= animation->mImagesTotal)
         {
             entries->PopIterator();
@@ -785,10 +786,13 @@ void AdventureLevel::SetAnimationCurrentFrame(const char* name, float fraction)
 
 void AdventureLevel::SetScreenShakePeriodicity(int on, int off, int variance)
 {
-    mShake.mOnTicks = on;
-    mShake.mOffTicks = off;
-    mShake.mVarianceTicks = variance;
-    mShake.mTimer = -off;
+    // Kept within the limit so that the pause (-off, less the variance) is
+    // always a number the timer can hold.
+    auto clamp = [](int ticks) { return std::clamp(ticks, -limits::kShakeTicks, limits::kShakeTicks); };
+    mShake.mOnTicks = clamp(on);
+    mShake.mOffTicks = clamp(off);
+    mShake.mVarianceTicks = clamp(variance);
+    mShake.mTimer = -mShake.mOffTicks;
 }
 
 void AdventureLevel::AddShakeSoundEffect(const char* name)

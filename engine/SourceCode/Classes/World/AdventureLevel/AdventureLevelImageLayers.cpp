@@ -23,7 +23,7 @@ void AllocatePacks(OverlayPackage*& packs, int32_t& total, int count)
     packs = nullptr;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    packs = reinterpret_cast<OverlayPackage*>(quilmemoryalloc(sizeof(OverlayPackage) * static_cast<unsigned>(count)));
+    packs = reinterpret_cast<OverlayPackage*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(OverlayPackage)));
     if(!packs) return;
     for(int i = 0; i < count; i++) packs[i].Initialize();
     total = count;
@@ -39,7 +39,7 @@ void SetImage(OverlayPackage* pack, const char* path)
 {
     if(!pack) return;
     DataLibrary* library = DataLibrary::Fetch();
-    pack->rImage = library && path ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    pack->rImage = library && path ? library->GetBitmap(path) : nullptr;
 }
 
 void SetOffsets(OverlayPackage* pack, float x, float y, float px, float py)

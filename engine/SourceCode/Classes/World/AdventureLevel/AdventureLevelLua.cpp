@@ -213,7 +213,12 @@ const LevelRow kSetRows[] = {
      },
      luabind::kStatic},
     {"Remappings Total", 2,
-     [](lua_State* L, AdventureLevel*) { SetRemappingsTotal(ToInt(L, 2)); return 0; }, luabind::kStatic},
+     [](lua_State* L, AdventureLevel*) {
+         int total = 0;
+         if(luabind::ToCount(L, 2, "AL_SetProperty", limits::kRemappings, total)) SetRemappingsTotal(total);
+         return 0;
+     },
+     luabind::kStatic},
     {"Remapping", 4,
      [](lua_State* L, AdventureLevel*) {
          SetRemapping(ToInt(L, 2), ToText(L, 3), ToText(L, 4));
@@ -384,7 +389,11 @@ const LevelRow kSetRows[] = {
          return 0;
      }},
     {"Allocate Foregrounds", 2,
-     [](lua_State* L, AdventureLevel* a) { a->AllocateForegroundPacks(ToInt(L, 2)); return 0; }},
+     [](lua_State* L, AdventureLevel* a) {
+         int count = 0;
+         if(luabind::ToCount(L, 2, "AL_SetProperty", limits::kImageLayers, count)) a->AllocateForegroundPacks(count);
+         return 0;
+     }},
     {"Foreground Image", 3,
      [](lua_State* L, AdventureLevel* a) { a->SetForegroundImage(ToInt(L, 2), ToText(L, 3)); return 0; }},
     {"Foreground Render Offsets", 6,
@@ -405,7 +414,11 @@ const LevelRow kSetRows[] = {
     {"Foreground Scale", 3,
      [](lua_State* L, AdventureLevel* a) { a->SetForegroundScaler(ToInt(L, 2), ToFloat(L, 3)); return 0; }},
     {"Allocate Backgrounds", 2,
-     [](lua_State* L, AdventureLevel* a) { a->AllocateBackgroundPacks(ToInt(L, 2)); return 0; }},
+     [](lua_State* L, AdventureLevel* a) {
+         int count = 0;
+         if(luabind::ToCount(L, 2, "AL_SetProperty", limits::kImageLayers, count)) a->AllocateBackgroundPacks(count);
+         return 0;
+     }},
     {"Background Image", 3,
      [](lua_State* L, AdventureLevel* a) { a->SetBackgroundImage(ToInt(L, 2), ToText(L, 3)); return 0; }},
     {"Background Render Offsets", 6,
@@ -457,7 +470,9 @@ const LevelRow kSetRows[] = {
      }},
     {"Set Animation From Pattern", 4,
      [](lua_State* L, AdventureLevel* a) {
-         a->SetAnimationFromPattern(ToText(L, 2), ToText(L, 3), ToInt(L, 4));
+         int count = 0;
+         if(luabind::ToCount(L, 4, "AL_SetProperty", limits::kAnimationFrames, count))
+             a->SetAnimationFromPattern(ToText(L, 2), ToText(L, 3), count);
          return 0;
      }},
     {"Set Animation Rendering", 3,

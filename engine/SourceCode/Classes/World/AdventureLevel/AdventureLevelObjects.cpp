@@ -42,7 +42,7 @@ void CopyInto(char* target, size_t size, const char* text)
 AmberBitmap* ObjectBitmap(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
 
 bool Is(const char* a, const char* b) { return a && b && !strcasecmp(a, b); }

@@ -1,5 +1,6 @@
 #include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
 
+#include "Global/Limits.h"
 #include "Global/Utilities.h"
 
 #include <cmath>
@@ -22,10 +23,10 @@ void PerMapAnimation::Allocate(int count)
     free(mrImages);
     mrImages = nullptr;
     mImagesTotal = 0;
-    // A count whose array size does not fit the allocator's size is refused.
-    if(count < 1 || static_cast<size_t>(count) > 0xFFFFFFFFu / sizeof(AmberBitmap*)) return;
+    // Scripts are told of the limit where they give the count.
+    if(count < 1 || count > limits::kAnimationFrames) return;
     SetMemoryData(__FILE__, __LINE__);
-    mrImages = reinterpret_cast<AmberBitmap**>(quilmemoryalloc(sizeof(AmberBitmap*) * static_cast<unsigned>(count)));
+    mrImages = reinterpret_cast<AmberBitmap**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(AmberBitmap*)));
     if(!mrImages) return;
     for(int i = 0; i < count; i++) mrImages[i] = nullptr;
     mImagesTotal = count;

@@ -541,7 +541,7 @@ void AdventureLevel::CompileAfterParse()
     if(mCollisionLayersTotal < 1) return;
     SetMemoryData(__FILE__, __LINE__);
     mRayCollisionEngines = reinterpret_cast<RayCollisionEngine**>(
-        quilmemoryalloc(sizeof(RayCollisionEngine*) * static_cast<unsigned>(mCollisionLayersTotal)));
+        quilmemoryallocarray(static_cast<size_t>(mCollisionLayersTotal), sizeof(RayCollisionEngine*)));
     if(!mRayCollisionEngines) return;
     mRayCollisionEnginesTotal = mCollisionLayersTotal;
 

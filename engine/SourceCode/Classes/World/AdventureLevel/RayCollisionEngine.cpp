@@ -337,7 +337,7 @@ void RayCollisionEngine::Clear()
 bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
 {
     SetMemoryData(__FILE__, __LINE__);
-    mBuckets.mCells = reinterpret_cast<AmberLinkedList***>(quilmemoryalloc(sizeof(AmberLinkedList**) * columns));
+    mBuckets.mCells = reinterpret_cast<AmberLinkedList***>(quilmemoryallocarray(static_cast<size_t>(columns), sizeof(AmberLinkedList**)));
     if(!mBuckets.mCells) return false;
     for(int c = 0; c < columns; c++) mBuckets.mCells[c] = nullptr;
     mBuckets.mColumns = columns;
@@ -345,7 +345,7 @@ bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
     for(int c = 0; c < columns; c++)
     {
         SetMemoryData(__FILE__, __LINE__);
-        mBuckets.mCells[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryalloc(sizeof(AmberLinkedList*) * rows));
+        mBuckets.mCells[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryallocarray(static_cast<size_t>(rows), sizeof(AmberLinkedList*)));
         if(!mBuckets.mCells[c]) return false;
         for(int r = 0; r < rows; r++) mBuckets.mCells[c][r] = new AmberLinkedList(false);
     }

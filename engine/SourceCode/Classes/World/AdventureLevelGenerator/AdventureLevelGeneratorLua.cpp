@@ -140,7 +140,12 @@ const Row cxSetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<Generator>, kStaticAnyCount},
     {"Texture Path", 2, [](lua_State* L, Generator* g) { g->SetTextureMap(ToText(L, 2)); return 0; }},
     {"Pattern TL", 3, [](lua_State* L, Generator* g) { g->SetPatternPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
-    {"Floors Total", 2, [](lua_State* L, Generator* g) { g->AllocateFloors(ToInt(L, 2)); return 0; }},
+    {"Floors Total", 2,
+     [](lua_State* L, Generator* g) {
+         int count = 0;
+         if(luabind::ToCount(L, 2, "AdlevGenerator_SetProperty", limits::kGeneratorFloors, count)) g->AllocateFloors(count);
+         return 0;
+     }},
     {"Floor Position", 4,
      [](lua_State* L, Generator* g) { g->SetFloorUV(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }},
     {"Wall Grid", 13, &Set_WallGrid},

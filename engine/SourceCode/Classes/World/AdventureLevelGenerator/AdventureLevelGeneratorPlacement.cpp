@@ -18,13 +18,13 @@ int32_t* AllocateInts(int count)
 {
     if(count < 1) return nullptr;
     SetMemoryData(__FILE__, __LINE__);
-    return reinterpret_cast<int32_t*>(quilmemoryalloc(static_cast<unsigned>(sizeof(int32_t) * count)));
+    return reinterpret_cast<int32_t*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(int32_t)));
 }
 
 void AppendPair(AmberLinkedList* list, int x, int y)
 {
     SetMemoryData(__FILE__, __LINE__);
-    int32_t* pair = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t) * 2));
+    int32_t* pair = reinterpret_cast<int32_t*>(quilmemoryallocarray(2, sizeof(int32_t)));
     if(!pair) return;
     pair[0] = x;
     pair[1] = y;
@@ -421,7 +421,7 @@ void AdventureLevelGenerator::PlaceEnemies()
     if(placed > 0)
     {
         SetMemoryData(__FILE__, __LINE__);
-        xShared.mScriptData.mPaths = reinterpret_cast<ALGEnemyPath*>(quilmemoryalloc(sizeof(ALGEnemyPath) * placed));
+        xShared.mScriptData.mPaths = reinterpret_cast<ALGEnemyPath*>(quilmemoryallocarray(static_cast<size_t>(placed), sizeof(ALGEnemyPath)));
     }
     bool stored = placed == 0 || (xShared.mScriptData.mSpawnX && xShared.mScriptData.mSpawnY && xShared.mScriptData.mPaths);
     for(int i = 0; i < placed; i++)

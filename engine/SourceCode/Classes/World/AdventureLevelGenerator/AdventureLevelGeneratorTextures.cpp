@@ -148,7 +148,7 @@ void AdventureLevelGenerator::AllocateFloors(int count)
     if(count <= 0) return;
     SetMemoryData(__FILE__, __LINE__);
     mTextureData.mFloors =
-        reinterpret_cast<TwoDimensionReal*>(quilmemoryalloc(static_cast<unsigned>(sizeof(TwoDimensionReal) * count)));
+        reinterpret_cast<TwoDimensionReal*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(TwoDimensionReal)));
     if(!mTextureData.mFloors) return;
     // Rectangles no script sets stay empty rather than holding stale memory.
     std::memset(static_cast<void*>(mTextureData.mFloors), 0, sizeof(TwoDimensionReal) * count);

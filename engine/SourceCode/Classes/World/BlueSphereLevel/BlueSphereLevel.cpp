@@ -106,7 +106,7 @@ void BlueSphereLevel::ResolveImages()
     bool all = rFont != nullptr;
     for(int i = 0; i < BSL_IMG_TOTAL; i++)
     {
-        rImages[i] = static_cast<AmberBitmap*>(library->GetEntry(xImagePaths[i]));
+        rImages[i] = library->GetBitmap(xImagePaths[i]);
         if(!rImages[i]) all = false;
     }
     mIsReady = all;
@@ -145,7 +145,7 @@ void BlueSphereLevel::SizeMap(int xSize, int ySize)
         return;
     }
     SetMemoryData(__FILE__, __LINE__);
-    mGrid.mCells = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
+    mGrid.mCells = reinterpret_cast<int32_t*>(quilmemoryallocarray(cells, sizeof(int32_t)));
     if(!mGrid.mCells) return;
     memset(mGrid.mCells, 0, cells * sizeof(int32_t));
     mGrid.mXSize = xSize;

@@ -30,7 +30,7 @@ void BlueSphereLevel::ActivateLevelSelect(int total)
             total = cxBSLMaxLevels;
         }
         SetMemoryData(__FILE__, __LINE__);
-        auto* states = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t) * static_cast<size_t>(total)));
+        auto* states = reinterpret_cast<int32_t*>(quilmemoryallocarray(static_cast<size_t>(total), sizeof(int32_t)));
         if(states)
         {
             memset(states, 0, sizeof(int32_t) * static_cast<size_t>(total));

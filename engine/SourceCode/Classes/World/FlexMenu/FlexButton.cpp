@@ -88,7 +88,7 @@ void FlexButton::ActivateOptionMode(int count)
     FreeOptions();
     if(count <= 0) return;
     SetMemoryData(__FILE__, __LINE__);
-    mOptions = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*) * static_cast<size_t>(count)));
+    mOptions = reinterpret_cast<char**>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(char*)));
     if(!mOptions) return;
     for(int i = 0; i < count; i++) mOptions[i] = nullptr;
     mOptionCount = count;

@@ -24,7 +24,12 @@ FlexButton* ActiveFlexButton()
 }
 
 const Row xSetRows[] = {
-    {"Option Count", 2, [](lua_State* L, FlexButton* b) { b->ActivateOptionMode(ToInt(L, 2)); return 0; }},
+    {"Option Count", 2,
+     [](lua_State* L, FlexButton* b) {
+         int count = 0;
+         if(luabind::ToCount(L, 2, "FlexButton_SetProperty", limits::kMenuOptions, count)) b->ActivateOptionMode(count);
+         return 0;
+     }},
     {"Option Text", 3, [](lua_State* L, FlexButton* b) { b->SetOption(ToInt(L, 2), ToText(L, 3)); return 0; }},
     {"Current Option", 2, [](lua_State* L, FlexButton* b) { b->SetOptionCursor(ToInt(L, 2)); return 0; }},
     {"Slider Mode", 3, [](lua_State* L, FlexButton* b) { b->SetSliderMode(ToInt(L, 2), ToInt(L, 3)); return 0; }},

@@ -180,7 +180,7 @@ void FlexMenu::ResetHeader(int count)
     mHeader.mIsShown = count > 0;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mHeader.mLines = reinterpret_cast<FlexHeaderLine*>(quilmemoryalloc(sizeof(FlexHeaderLine) * static_cast<size_t>(count)));
+    mHeader.mLines = reinterpret_cast<FlexHeaderLine*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(FlexHeaderLine)));
     if(!mHeader.mLines)
     {
         mHeader.mIsShown = false;

@@ -7,6 +7,9 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
 
+#include "Global/Limits.h"
+#include "Managers/External/LuaArgs.h"
+
 #include <lua.hpp>
 
 namespace
@@ -118,7 +121,8 @@ int Hook_FlexMenu_SetHeaderSize(lua_State* L)
     if(lua_gettop(L) < 1) return LuaArgError("FlexMenu_SetHeaderSize");
     FlexMenu* menu = ActiveFlexMenu();
     if(!menu) return LuaTypeError("FlexMenu_SetHeaderSize");
-    menu->ResetHeader(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
+    int count = luaargs::ToInt(L, 1);
+    if(CountWithinLimit("FlexMenu_SetHeaderSize", "size", count, limits::kMenuOptions)) menu->ResetHeader(count);
     return 0;
 }
 

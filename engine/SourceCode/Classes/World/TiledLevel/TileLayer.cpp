@@ -32,12 +32,12 @@ template <typename T> T** AllocateGrid(int width, int height)
 {
     if(width < 1 || height < 1) return nullptr;
     SetMemoryData(__FILE__, __LINE__);
-    T** grid = reinterpret_cast<T**>(quilmemoryalloc(sizeof(T*) * static_cast<size_t>(width)));
+    T** grid = reinterpret_cast<T**>(quilmemoryallocarray(static_cast<size_t>(width), sizeof(T*)));
     if(!grid) return nullptr;
     for(int x = 0; x < width; x++)
     {
         SetMemoryData(__FILE__, __LINE__);
-        grid[x] = reinterpret_cast<T*>(quilmemoryalloc(sizeof(T) * static_cast<size_t>(height)));
+        grid[x] = reinterpret_cast<T*>(quilmemoryallocarray(static_cast<size_t>(height), sizeof(T)));
         if(!grid[x])
         {
             for(int i = 0; i < x; i++) free(grid[i]);

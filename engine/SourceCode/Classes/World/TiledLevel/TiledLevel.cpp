@@ -2,6 +2,7 @@
 
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -64,10 +65,20 @@ TiledLevel::~TiledLevel()
     delete mObjectData;
     for(int i = 0; i < mCollisionLayersTotal; i++) CollisionPack::FreeThis(&mCollisionLayers[i]);
     free(mCollisionLayers);
-    // The tileset images stay loaded: a generated level's images belong to
-    // the data library.
-    for(int i = 0; i < mTilesetsTotal; i++) free(mTilesetPacks[i].mName);
+    FreeTilesets();
+}
+
+void TiledLevel::FreeTilesets()
+{
+    for(int i = 0; i < mTilesetsTotal; i++)
+    {
+        free(mTilesetPacks[i].mName);
+        if(mOwnsTilesetImages) delete mTilesetPacks[i].mImage;
+    }
     free(mTilesetPacks);
+    mTilesetPacks = nullptr;
+    mTilesetsTotal = 0;
+    mOwnsTilesetImages = false;
 }
 
 TiledLevel* TiledLevel::Fetch()
@@ -158,7 +169,7 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
     AmberLinkedList* tilesets = reader.LiberateTilesetData();
     int count = tilesets->GetListSize();
     SetMemoryData(__FILE__, __LINE__);
-    auto* table = reinterpret_cast<TilesetInfoPack*>(quilmemoryalloc(sizeof(TilesetInfoPack) * (count ? count : 1)));
+    auto* table = reinterpret_cast<TilesetInfoPack*>(quilmemoryallocarray(static_cast<size_t>(count ? count : 1), sizeof(TilesetInfoPack)));
     if(!table)
     {
         delete tilesets;
@@ -176,10 +187,10 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
     // A level parsed a second time replaces its map: the old layers borrow
     // the old table.
     if(mTilesetPacks) DropMapContents();
-    for(int i = 0; i < mTilesetsTotal; i++) free(mTilesetPacks[i].mName);
-    free(mTilesetPacks);
+    FreeTilesets();
     mTilesetPacks = table;
     mTilesetsTotal = count;
+    mOwnsTilesetImages = true;
 
     // Layers, until the first number with no layer lump.
     for(int n = 0;; n++)
@@ -325,7 +336,7 @@ void TiledLevel::AddTileLayer(const char* name, PropertiesPack* properties, int 
             {
                 int total = collisionDepth + 1;
                 SetMemoryData(__FILE__, __LINE__);
-                auto* grown = reinterpret_cast<CollisionPack*>(quilmemoryalloc(sizeof(CollisionPack) * total));
+                auto* grown = reinterpret_cast<CollisionPack*>(quilmemoryallocarray(static_cast<size_t>(total), sizeof(CollisionPack)));
                 if(grown)
                 {
                     for(int i = 0; i < mCollisionLayersTotal; i++) grown[i] = mCollisionLayers[i];

@@ -88,6 +88,9 @@ protected:
     void AddTileLayer(const char* name, PropertiesPack* properties, int width, int height, const int16_t* tiles,
                       const int16_t* flips);
     void DropMapContents();
+    // Frees the tileset table: the names, and the images when the level read
+    // them with its map (a generated map borrows the data library's atlas).
+    void FreeTilesets();
     // Moves the objects of a read object layer into the object list.
     void AdoptObjects(AmberLinkedList* objects);
 
@@ -96,6 +99,7 @@ protected:
     int32_t mYSize = 0;
     int32_t mTilesetsTotal = 0;
     TilesetInfoPack* mTilesetPacks = nullptr;
+    bool mOwnsTilesetImages = false;
     AmberLinkedList* mTileLayers;
     AmberLinkedList* mObjectData;
     int32_t mCollisionLayersTotal = 0;

@@ -87,9 +87,9 @@ PropertiesPack* TiledRawData::ReadPropertyPairs(VirtualFile* file, int end, int 
     if(!pack) return nullptr;
     pack->mPropertiesTotal = 0;
     SetMemoryData(__FILE__, __LINE__);
-    pack->mKeys = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*) * (count ? count : 1)));
+    pack->mKeys = reinterpret_cast<char**>(quilmemoryallocarray(static_cast<size_t>(count ? count : 1), sizeof(char*)));
     SetMemoryData(__FILE__, __LINE__);
-    pack->mValues = reinterpret_cast<char**>(quilmemoryalloc(sizeof(char*) * (count ? count : 1)));
+    pack->mValues = reinterpret_cast<char**>(quilmemoryallocarray(static_cast<size_t>(count ? count : 1), sizeof(char*)));
     if(!pack->mKeys || !pack->mValues)
     {
         DeletePropertiesPack(pack);
@@ -396,7 +396,7 @@ bool TiledRawData::ReadTileData(VirtualFile* file, TiledLayerPack* layer)
     }
     free(layer->mTileData);
     SetMemoryData(__FILE__, __LINE__);
-    layer->mTileData = reinterpret_cast<uint16_t*>(quilmemoryalloc(static_cast<unsigned>(tiles ? tiles * 2 : 2)));
+    layer->mTileData = reinterpret_cast<uint16_t*>(quilmemoryallocarray(static_cast<size_t>(tiles ? tiles : 1), 2));
     if(!layer->mTileData) return false;
     for(int64_t i = 0; i < tiles; i++) layer->mTileData[i] = file->ReadUInt16();
     if(!Within(file, end)) return false;
@@ -615,7 +615,7 @@ bool TiledRawData::ReadFlipData(VirtualFile* file, TiledLayerPack* layer)
     }
     free(layer->mFlipData);
     SetMemoryData(__FILE__, __LINE__);
-    layer->mFlipData = reinterpret_cast<int16_t*>(quilmemoryalloc(static_cast<unsigned>(tiles ? tiles * 2 : 2)));
+    layer->mFlipData = reinterpret_cast<int16_t*>(quilmemoryallocarray(static_cast<size_t>(tiles ? tiles : 1), 2));
     if(!layer->mFlipData) return false;
     for(int64_t i = 0; i < tiles; i++) layer->mFlipData[i] = file->ReadInt16();
     return Within(file, end);

@@ -80,7 +80,7 @@ T* AllocArray(int count)
 {
     if(count <= 0) return nullptr;
     SetMemoryData(__FILE__, __LINE__);
-    return reinterpret_cast<T*>(quilmemoryalloc(static_cast<unsigned>(sizeof(T) * count)));
+    return reinterpret_cast<T*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(T)));
 }
 }
 

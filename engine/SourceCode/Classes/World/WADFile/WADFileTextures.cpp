@@ -380,7 +380,7 @@ uint8_t* WADFile::ComposeWallTexture(const WAD_Texture_Definition* definition, i
         return nullptr;
     }
     SetMemoryData(__FILE__, __LINE__);
-    uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryalloc(static_cast<unsigned>(width * height * 4)));
+    uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryallocarray(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
     if(!pixels) return nullptr;
     FillTransparentWhite(pixels, static_cast<int64_t>(width) * height);
 

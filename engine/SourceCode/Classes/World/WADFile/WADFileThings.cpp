@@ -191,7 +191,7 @@ uint8_t* WADFile::DecodePicture(const uint8_t* data, int size, int& width, int& 
     // Sizes first, so the buffer exists before the posts are walked.
     if(!WalkPicture(data, size, w, h, [](int, int, uint8_t) {}) && (w <= 0 || h <= 0)) return nullptr;
     SetMemoryData(__FILE__, __LINE__);
-    uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryalloc(static_cast<unsigned>(w * h * 4)));
+    uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryallocarray(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
     if(!pixels) return nullptr;
     for(int i = 0; i < w * h; i++)
     {
@@ -269,7 +269,9 @@ void WADFile::LoadThingSprites()
             else
                 fprintf(stderr, "WADFile:LoadThingSprites - Error, could not find lump %s.\n", lump);
         }
-        sprite.image = static_cast<AmberBitmap*>(library->GetEntry(path));
+        sprite.image = library->GetBitmap(path);
+        if(!sprite.image && library->GetEntry(path))
+            fprintf(stderr, "WADFile:LoadThingSprites - Error, %s is not an image.\n", path);
     }
 }
 
@@ -314,9 +316,9 @@ void WADFile::BuildEnvironmentGeometry()
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return;
-    AmberBitmap* tree = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/3DSprites/Trees/Tree00"));
-    AmberBitmap* bush = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/3DSprites/Bushes/Bush00"));
-    AmberBitmap* bottle = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/3DSprites/Brewery/WineBottle"));
+    AmberBitmap* tree = library->GetBitmap("Root/Images/3DSprites/Trees/Tree00");
+    AmberBitmap* bush = library->GetBitmap("Root/Images/3DSprites/Bushes/Bush00");
+    AmberBitmap* bottle = library->GetBitmap("Root/Images/3DSprites/Brewery/WineBottle");
     if(!tree || !bush) return;
     for(int i = 0; i < mThings.mWorldSpritesTotal; i++)
     {

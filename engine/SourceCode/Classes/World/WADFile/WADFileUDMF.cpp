@@ -52,7 +52,7 @@ T* ListToArray(AmberLinkedList* list, int32_t& total)
     int count = list->GetListSize();
     if(count < 1) return nullptr;
     SetMemoryData(__FILE__, __LINE__);
-    T* array = reinterpret_cast<T*>(quilmemoryalloc(static_cast<unsigned>(sizeof(T) * count)));
+    T* array = reinterpret_cast<T*>(quilmemoryallocarray(static_cast<size_t>(count), sizeof(T)));
     if(!array) return nullptr;
     int i = 0;
     for(T* record = static_cast<T*>(list->PushIterator()); record; record = static_cast<T*>(list->AutoIterate()))
