@@ -1,4 +1,209 @@
-// The player's controls in battle: not built yet; the player makes no choice.
+// The player's controls in battle: a cursor over the acting party member's
+// main and secondary ability grids, the choice of an ability, then either the
+// confirmation window or the choice of a target cluster with its prediction
+// boxes.
 #include "Classes/AdvCombat/AdvCombat.h"
 
-void AdvCombat::HandlePlayerControls() {}
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatCodes.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/ControlManager.h"
+
+namespace
+{
+bool Pressed(ControlManager* controls, const char* name) { return controls->IsFirstPress(name); }
+
+void Play(const char* sound)
+{
+    AudioManager* audio = AudioManager::Fetch();
+    if(audio) audio->PlaySound(sound);
+}
+
+// One step along a wrapping axis of the given size.
+int Wrap(int value, int step, int size) { return ((value + step) % size + size) % size; }
+}
+
+void AdvCombat::MovePlayerHighlightTo(int column, int row)
+{
+    mInterface.mAbilityHighlight.MoveTo(column * CombatPlayerInterface::cxHighlightPitchX +
+                                            CombatPlayerInterface::cxHighlightLeft,
+                                        row * CombatPlayerInterface::cxHighlightPitchY +
+                                            CombatPlayerInterface::cxHighlightTop,
+                                        CombatPlayerInterface::cxHighlightTicks);
+}
+
+void AdvCombat::HandlePlayerControls()
+{
+    AdvCombatEntity* acting = GetActingEntity();
+    if(!acting) return;
+    ControlManager* controls = ControlManager::Fetch();
+    if(mFlow.mPlayerInterfaceTimer <= 24) mFlow.mPlayerInterfaceTimer++;
+    if(mFlow.mResetPlayerCursor)
+    {
+        mFlow.mResetPlayerCursor = false;
+        mInterface.mAbilityCursorX = 0;
+        mInterface.mAbilityCursorY = 0;
+        mInterface.mAbilityHighlight.MoveTo(CombatPlayerInterface::cxHighlightLeft,
+                                            CombatPlayerInterface::cxHighlightTop, 0);
+    }
+    if(!controls) return;
+
+    if(CombatPlayerInterface::xDeveloperKeys && Pressed(controls, "Key_9"))
+        BeginResolutionSequence(ADVCOMBAT_RESOLUTION_VICTORY);
+    if(Pressed(controls, "F1"))
+    {
+        Play("Menu|Select");
+        OpenInspectorFromControls();
+        return;
+    }
+
+    if(mTargeting.mIsSelectingTargets) HandleTargetControls();
+    else if(mInterface.mShowSecondaryGrid) HandleSecondaryGridControls();
+    else HandleMainGridControls();
+}
+
+void AdvCombat::OpenInspectorFromControls() { mScreens.mIsInspectorOpen = true; }
+
+// Left, Right, Up and Down, tested in this order, each applied; answers
+// whether any was pressed (the highlight follows and the sound plays even
+// when opposite keys cancel out).
+bool AdvCombat::MoveAbilityCursor()
+{
+    ControlManager* controls = ControlManager::Fetch();
+    constexpr int columns = CombatPlayerInterface::cxGridColumns;
+    constexpr int rows = CombatPlayerInterface::cxGridRows;
+    bool moved = false;
+    if(Pressed(controls, "Left"))
+    {
+        mInterface.mAbilityCursorX = Wrap(mInterface.mAbilityCursorX, -1, columns);
+        moved = true;
+    }
+    if(Pressed(controls, "Right"))
+    {
+        mInterface.mAbilityCursorX = Wrap(mInterface.mAbilityCursorX, 1, columns);
+        moved = true;
+    }
+    if(Pressed(controls, "Up"))
+    {
+        mInterface.mAbilityCursorY = Wrap(mInterface.mAbilityCursorY, -1, rows);
+        moved = true;
+    }
+    if(Pressed(controls, "Down"))
+    {
+        mInterface.mAbilityCursorY = Wrap(mInterface.mAbilityCursorY, 1, rows);
+        moved = true;
+    }
+    if(!moved) return false;
+    MovePlayerHighlightTo(mInterface.mAbilityCursorX, mInterface.mAbilityCursorY);
+    Play("Menu|ChangeHighlight");
+    return true;
+}
+
+void AdvCombat::HandleMainGridControls()
+{
+    ControlManager* controls = ControlManager::Fetch();
+    AdvCombatEntity* acting = GetActingEntity();
+    if(Pressed(controls, "Activate"))
+        ChooseAbility(acting->GetAbilityBySlot(mInterface.mAbilityCursorX, mInterface.mAbilityCursorY));
+    if(Pressed(controls, "DnLevel"))
+    {
+        mInterface.mShowSecondaryGrid = true;
+        mInterface.mSavedCursorX = mInterface.mAbilityCursorX;
+        mInterface.mSavedCursorY = mInterface.mAbilityCursorY;
+        mInterface.mAbilityCursorX = 0;
+        mInterface.mAbilityCursorY = 0;
+        Play("Menu|Select");
+        return;
+    }
+    MoveAbilityCursor();
+}
+
+void AdvCombat::HandleSecondaryGridControls()
+{
+    ControlManager* controls = ControlManager::Fetch();
+    AdvCombatEntity* acting = GetActingEntity();
+    if(Pressed(controls, "Activate"))
+        ChooseAbility(acting->GetSecondaryBySlot(mInterface.mAbilityCursorX, mInterface.mAbilityCursorY));
+    if(Pressed(controls, "UpLevel"))
+    {
+        mInterface.mShowSecondaryGrid = false;
+        mInterface.mAbilityCursorX = mInterface.mSavedCursorX;
+        mInterface.mAbilityCursorY = mInterface.mSavedCursorY;
+        Play("Menu|Select");
+        return;
+    }
+    MoveAbilityCursor();
+}
+
+void AdvCombat::ChooseAbility(AdvCombatAbility* ability)
+{
+    if(!ability || !ability->IsUsableNow())
+    {
+        Play("Menu|Failed");
+        return;
+    }
+    if(ability->ActivatesConfirmation())
+    {
+        ActivateConfirmationWindow();
+        SetConfirmationText(ability->GetConfirmationText());
+        SetConfirmationFunc(&AdvCombat::ConfirmExecuteAbility);
+        mTargeting.rActiveAbility = ability;
+        mTargeting.rActiveTargetCluster = nullptr;
+        return;
+    }
+
+    ClearTargetClusters();
+    mTargeting.mHighlightedCluster = 0;
+    mTargeting.mTargetBlinkTimer = 0;
+    ability->CallCode(advcombat::cxAbilityBuildTargets);
+    if(GetTargetClusterTotal() < 1)
+    {
+        Play("Menu|Failed");
+        return;
+    }
+    mTargeting.mIsSelectingTargets = true;
+    mTargeting.rActiveAbility = ability;
+    mTargeting.rActiveTargetCluster = GetTargetClusterI(0);
+    mPrediction.mIsClearingBoxes = false;
+    BuildPredictionBoxes();
+    RunPredictionBoxCalculations();
+    SetClusterAsActive(0);
+    MovePartyByActiveCluster();
+    Play("Menu|Select");
+}
+
+void AdvCombat::HandleTargetControls()
+{
+    ControlManager* controls = ControlManager::Fetch();
+    if(Pressed(controls, "Activate"))
+    {
+        mTargeting.mIsSelectingTargets = false;
+        mTargeting.rActiveTargetCluster = GetTargetClusterI(mTargeting.mHighlightedCluster);
+        MovePartyByActiveCluster();
+        ExecuteActiveAbility();
+        ClearPredictionBoxes();
+        Play("Menu|Select");
+        return;
+    }
+    if(Pressed(controls, "Cancel"))
+    {
+        mTargeting.mIsSelectingTargets = false;
+        mTargeting.rActiveTargetCluster = nullptr;
+        MovePartyByActiveCluster();
+        ClearPredictionBoxes();
+        Play("Menu|Select");
+        return;
+    }
+
+    const int total = GetTargetClusterTotal();
+    if(total < 1) return;
+    const int before = mTargeting.mHighlightedCluster;
+    if(Pressed(controls, "Left")) mTargeting.mHighlightedCluster = Wrap(mTargeting.mHighlightedCluster, -1, total);
+    if(Pressed(controls, "Right")) mTargeting.mHighlightedCluster = Wrap(mTargeting.mHighlightedCluster, 1, total);
+    if(mTargeting.mHighlightedCluster == before) return;
+    Play("Menu|ChangeHighlight");
+    mTargeting.rActiveTargetCluster = GetTargetClusterI(mTargeting.mHighlightedCluster);
+    MovePartyByActiveCluster();
+    SetClusterAsActive(mTargeting.mHighlightedCluster);
+}
