@@ -1,0 +1,44 @@
+-- Sets up the sample's battles once per run: the ending scripts, the field
+-- enemy's party script, the fonts the battle reads, and the party: the
+-- walker and one companion, each with an attack in the first cell of the
+-- ability grid and "give up" in the second. Both are played by the player
+-- (they have no AI script).
+local sCombat = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/Combat/"
+
+AdvCombat_SetProperty("Standard Victory Script", sCombat .. "Victory.lua")
+AdvCombat_SetProperty("Standard Defeat Script", sCombat .. "Defeat.lua")
+AdvCombat_SetProperty("Standard Retreat Script", sCombat .. "Retreat.lua")
+-- Field enemies name their party by an alias of a stored script path.
+AdvCombat_SetProperty("Create Enemy Path", "MeadowSlimes", sCombat .. "MeadowSlimes.lua")
+AdvCombat_SetProperty("Create Enemy Alias", "MeadowSlimes", "MeadowSlimes")
+AdvCombat_SetProperty("Set Surrender Properties", sCombat .. "Surrender.lua")
+Font_SetProperty("Add Alias", "Sample Button", "Adventure Combat Prediction")
+
+-- One party member: health, attack and initiative, the attack ability.
+local function fnPartyMember(sName, sDisplay, iHealth, iInitiative, iSlot)
+    if(AdvCombat_GetProperty("Does Party Member Exist", sName) == false) then
+        AdvCombat_SetProperty("Register Party Member", sName)
+            AdvCombatEntity_SetProperty("Display Name", sDisplay)
+            AdvCombatEntity_SetProperty("Statistic", 0, 0, iHealth)
+            AdvCombatEntity_SetProperty("Statistic", 0, 6, 10)
+            AdvCombatEntity_SetProperty("Statistic", 0, 7, iInitiative)
+            AdvCombatEntity_SetProperty("Recompute Stats")
+            AdvCombatEntity_SetProperty("Health", iHealth)
+            AdvCombatEntity_SetProperty("Create Ability", "Sample|Attack")
+                AdvCombatAbility_SetProperty("Display Name", "Attack")
+                AdvCombatAbility_SetProperty("Script Path", sCombat .. "Attack.lua")
+                for iCode = 0, 16 do
+                    AdvCombatAbility_SetProperty("Script Response", iCode, true)
+                end
+                AdvCombatAbility_SetProperty("Usable", true)
+            DL_PopActiveObject()
+            AdvCombatEntity_SetProperty("Set Ability Slot", 0, 0, "Sample|Attack")
+            AdvCombatEntity_SetProperty("Set Ability Slot", 1, 0, "System|Surrender")
+        DL_PopActiveObject()
+    end
+    AdvCombat_SetProperty("Party Slot", iSlot, sName)
+end
+
+fnPartyMember("Walker", "Walker", 60, 30, 0)
+fnPartyMember("Companion", "Companion", 50, 20, 1)
+Debug_ForcePrint("Sample game: the party is ready.\n")
