@@ -27,4 +27,5 @@ elseif(iCode == 16) then
 elseif(iCode == 9) then
     local iTarget = AdvCombat_GetProperty("ID Of Target", 0)
     AdvCombat_SetProperty("Register Application Pack", iOwner, iTarget, 5, "Damage|" .. fnDamage())
+    AudioManager_PlaySound("Combat|Hit")
 end

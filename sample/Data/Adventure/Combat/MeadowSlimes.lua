@@ -6,6 +6,8 @@ local sCombat = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/
 local function fnSlime(sName, sDisplay, iHealth, iAttack)
     AdvCombat_SetProperty("Register Enemy", sName, 0)
         AdvCombatEntity_SetProperty("Display Name", sDisplay)
+        AdvCombatEntity_SetProperty("Combat Portrait", "Root/Images/Sample/Combat/PortraitSlime")
+        AdvCombatEntity_SetProperty("Turn Icon", "Root/Images/Sample/Combat/TurnSlime")
         AdvCombatEntity_SetProperty("Statistic", 0, 0, iHealth)
         AdvCombatEntity_SetProperty("Statistic", 0, 6, iAttack)
         AdvCombatEntity_SetProperty("Statistic", 0, 7, 0)

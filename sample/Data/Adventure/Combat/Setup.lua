@@ -5,6 +5,26 @@
 -- (they have no AI script).
 local sCombat = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/Combat/"
 
+-- The cast's pictures, taken once from the adventure's Combat.alf.
+local sPictures = "Root/Images/Sample/Combat/"
+if(DL_Exists(sPictures .. "PortraitWalker") == false) then
+    ALF_Open(VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/Combat.alf")
+    DL_AddPath(sPictures)
+    for i, sName in ipairs({"PortraitWalker", "PortraitCompanion", "PortraitSlime", "TurnWalker", "TurnCompanion",
+                            "TurnSlime", "IconAttack", "IconGiveUp"}) do
+        DL_ExtractBitmap(sName, sPictures .. sName)
+    end
+    ALF_Close()
+end
+
+-- The battle's music and sounds.
+AudioManager_Register("SampleBattle", "AsMusic", "AsStream", "Data/Audio/Battle.ogg", 0.0, 8.0)
+AudioManager_Register("CombatVictory", "AsMusic", "AsStream", "Data/Audio/Victory.ogg")
+AudioManager_Register("Combat|Hit", "AsSound", "AsSample", "Data/Audio/Hit.wav")
+AudioManager_Register("Combat|MonsterDie", "AsSound", "AsSample", "Data/Audio/Pop.wav")
+AudioManager_Register("Menu|Failed", "AsSound", "AsSample", "Data/Audio/Buzz.wav")
+AdvCombat_SetProperty("Default Combat Music", "SampleBattle", 0.0)
+
 AdvCombat_SetProperty("Standard Victory Script", sCombat .. "Victory.lua")
 AdvCombat_SetProperty("Standard Defeat Script", sCombat .. "Defeat.lua")
 AdvCombat_SetProperty("Standard Retreat Script", sCombat .. "Retreat.lua")
@@ -12,13 +32,14 @@ AdvCombat_SetProperty("Standard Retreat Script", sCombat .. "Retreat.lua")
 AdvCombat_SetProperty("Create Enemy Path", "MeadowSlimes", sCombat .. "MeadowSlimes.lua")
 AdvCombat_SetProperty("Create Enemy Alias", "MeadowSlimes", "MeadowSlimes")
 AdvCombat_SetProperty("Set Surrender Properties", sCombat .. "Surrender.lua")
-Font_SetProperty("Add Alias", "Sample Button", "Adventure Combat Prediction")
 
 -- One party member: health, attack and initiative, the attack ability.
 local function fnPartyMember(sName, sDisplay, iHealth, iInitiative, iSlot)
     if(AdvCombat_GetProperty("Does Party Member Exist", sName) == false) then
         AdvCombat_SetProperty("Register Party Member", sName)
             AdvCombatEntity_SetProperty("Display Name", sDisplay)
+            AdvCombatEntity_SetProperty("Combat Portrait", sPictures .. "Portrait" .. sName)
+            AdvCombatEntity_SetProperty("Turn Icon", sPictures .. "Turn" .. sName)
             AdvCombatEntity_SetProperty("Statistic", 0, 0, iHealth)
             AdvCombatEntity_SetProperty("Statistic", 0, 6, 10)
             AdvCombatEntity_SetProperty("Statistic", 0, 7, iInitiative)
@@ -26,6 +47,7 @@ local function fnPartyMember(sName, sDisplay, iHealth, iInitiative, iSlot)
             AdvCombatEntity_SetProperty("Health", iHealth)
             AdvCombatEntity_SetProperty("Create Ability", "Sample|Attack")
                 AdvCombatAbility_SetProperty("Display Name", "Attack")
+                AdvCombatAbility_SetProperty("Icon", sPictures .. "IconAttack")
                 AdvCombatAbility_SetProperty("Script Path", sCombat .. "Attack.lua")
                 for iCode = 0, 16 do
                     AdvCombatAbility_SetProperty("Script Response", iCode, true)
