@@ -4,8 +4,8 @@
 # attacks (Z chooses the attack, Z again hits the highlighted enemy) until the
 # battle is won, and the victory script prints the party's experience; the
 # field enemy leaves. With the argument "lose" the walker gives up instead
-# (Right to the second cell, Z, Z to confirm): the battle ends as a defeat
-# and the game returns to the title.
+# on the party's first turn (Right to the second cell, Z, Z to confirm):
+# the battle ends as a defeat and the game returns to the title.
 set -u
 ENGINE=$1
 if [ $# -ge 3 ]; then MODE=$2 SAMPLE=$3; else MODE=win SAMPLE=$2; fi
@@ -44,14 +44,19 @@ done
 xdotool keyup Right
 
 if [ "$MODE" = lose ]; then
-  # Until the defeat: on the player's turn Right, Z, Z gives up (presses
-  # while the enemies act do nothing that lasts: the cursor goes back to the
-  # first cell on every action).
+  # On the first turn the log gives to a party member: Right, Z on Give Up,
+  # Z to confirm.
+  i=0
+  until grep -q -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; do
+    sleep 0.2; i=$((i + 1))
+    [ $i -lt 150 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the party never had a turn"; }
+  done
+  sleep 1
+  press Right; press z; press z
   i=0
   until grep -q -F -x "Sample game: the battle is lost." "$GAME/stderr.txt"; do
-    press Right; press z; press z
-    i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not lost"; }
+    sleep 0.2; i=$((i + 1))
+    [ $i -lt 100 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not lost"; }
   done
   # The defeat returns to the title, which builds its menu again.
   i=0

@@ -425,8 +425,7 @@ private:
     QuillmossString* GetPredictionBoxString(const char* name, int line);
 
     // The player-controls pass: its modes and the choice of an ability.
-    void HandleMainGridControls();
-    void HandleSecondaryGridControls();
+    void HandleGridControls(bool secondary);
     void HandleTargetControls();
     bool MoveAbilityCursor();
     void ChooseAbility(AdvCombatAbility* ability);

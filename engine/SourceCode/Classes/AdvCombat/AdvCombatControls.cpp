@@ -59,8 +59,7 @@ void AdvCombat::HandlePlayerControls()
     }
 
     if(mTargeting.mIsSelectingTargets) HandleTargetControls();
-    else if(mInterface.mShowSecondaryGrid) HandleSecondaryGridControls();
-    else HandleMainGridControls();
+    else HandleGridControls(mInterface.mShowSecondaryGrid);
 }
 
 void AdvCombat::OpenInspectorFromControls() { mScreens.mIsInspectorOpen = true; }
@@ -100,36 +99,32 @@ bool AdvCombat::MoveAbilityCursor()
     return true;
 }
 
-void AdvCombat::HandleMainGridControls()
+// The main grid, or the secondary one: Activate chooses the ability under
+// the cursor; the level key switches grids (the main grid's cursor is kept
+// while the secondary one is shown); otherwise the cursor moves.
+void AdvCombat::HandleGridControls(bool secondary)
 {
     ControlManager* controls = ControlManager::Fetch();
     AdvCombatEntity* acting = GetActingEntity();
+    CombatPlayerInterface& ui = mInterface;
     if(Pressed(controls, "Activate"))
-        ChooseAbility(acting->GetAbilityBySlot(mInterface.mAbilityCursorX, mInterface.mAbilityCursorY));
-    if(Pressed(controls, "DnLevel"))
+        ChooseAbility(secondary ? acting->GetSecondaryBySlot(ui.mAbilityCursorX, ui.mAbilityCursorY)
+                                : acting->GetAbilityBySlot(ui.mAbilityCursorX, ui.mAbilityCursorY));
+    if(Pressed(controls, secondary ? "UpLevel" : "DnLevel"))
     {
-        mInterface.mShowSecondaryGrid = true;
-        mInterface.mSavedCursorX = mInterface.mAbilityCursorX;
-        mInterface.mSavedCursorY = mInterface.mAbilityCursorY;
-        mInterface.mAbilityCursorX = 0;
-        mInterface.mAbilityCursorY = 0;
-        Play("Menu|Select");
-        return;
-    }
-    MoveAbilityCursor();
-}
-
-void AdvCombat::HandleSecondaryGridControls()
-{
-    ControlManager* controls = ControlManager::Fetch();
-    AdvCombatEntity* acting = GetActingEntity();
-    if(Pressed(controls, "Activate"))
-        ChooseAbility(acting->GetSecondaryBySlot(mInterface.mAbilityCursorX, mInterface.mAbilityCursorY));
-    if(Pressed(controls, "UpLevel"))
-    {
-        mInterface.mShowSecondaryGrid = false;
-        mInterface.mAbilityCursorX = mInterface.mSavedCursorX;
-        mInterface.mAbilityCursorY = mInterface.mSavedCursorY;
+        ui.mShowSecondaryGrid = !secondary;
+        if(secondary)
+        {
+            ui.mAbilityCursorX = ui.mSavedCursorX;
+            ui.mAbilityCursorY = ui.mSavedCursorY;
+        }
+        else
+        {
+            ui.mSavedCursorX = ui.mAbilityCursorX;
+            ui.mSavedCursorY = ui.mAbilityCursorY;
+            ui.mAbilityCursorX = 0;
+            ui.mAbilityCursorY = 0;
+        }
         Play("Menu|Select");
         return;
     }

@@ -33,29 +33,16 @@ AdvCombat_SetProperty("Create Enemy Path", "MeadowSlimes", sCombat .. "MeadowSli
 AdvCombat_SetProperty("Create Enemy Alias", "MeadowSlimes", "MeadowSlimes")
 AdvCombat_SetProperty("Set Surrender Properties", sCombat .. "Surrender.lua")
 
--- One party member: health, attack and initiative, the attack ability.
+-- One party member: health and initiative, an attack of 10, its grid.
 local function fnPartyMember(sName, sDisplay, iHealth, iInitiative, iSlot)
     if(AdvCombat_GetProperty("Does Party Member Exist", sName) == false) then
         AdvCombat_SetProperty("Register Party Member", sName)
-            AdvCombatEntity_SetProperty("Display Name", sDisplay)
-            AdvCombatEntity_SetProperty("Combat Portrait", sPictures .. "Portrait" .. sName)
-            AdvCombatEntity_SetProperty("Turn Icon", sPictures .. "Turn" .. sName)
-            AdvCombatEntity_SetProperty("Statistic", 0, 0, iHealth)
-            AdvCombatEntity_SetProperty("Statistic", 0, 6, 10)
-            AdvCombatEntity_SetProperty("Statistic", 0, 7, iInitiative)
-            AdvCombatEntity_SetProperty("Recompute Stats")
-            AdvCombatEntity_SetProperty("Health", iHealth)
-            AdvCombatEntity_SetProperty("Create Ability", "Sample|Attack")
-                AdvCombatAbility_SetProperty("Display Name", "Attack")
-                AdvCombatAbility_SetProperty("Icon", sPictures .. "IconAttack")
-                AdvCombatAbility_SetProperty("Script Path", sCombat .. "Attack.lua")
-                for iCode = 0, 16 do
-                    AdvCombatAbility_SetProperty("Script Response", iCode, true)
-                end
-                AdvCombatAbility_SetProperty("Usable", true)
-            DL_PopActiveObject()
+            LM_ExecuteScript(sCombat .. "Combatant.lua", sDisplay, sName, iHealth, 10, iInitiative, "Attack",
+                             "IconAttack")
             AdvCombatEntity_SetProperty("Set Ability Slot", 0, 0, "Sample|Attack")
             AdvCombatEntity_SetProperty("Set Ability Slot", 1, 0, "System|Surrender")
+            AdvCombatEntity_SetProperty("Response Script", sCombat .. "PartyResponse.lua")
+            AdvCombatEntity_SetProperty("Response Code", 3, true)
         DL_PopActiveObject()
     end
     AdvCombat_SetProperty("Party Slot", iSlot, sName)
