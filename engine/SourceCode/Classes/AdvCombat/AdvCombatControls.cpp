@@ -62,6 +62,7 @@ void AdvCombat::HandlePlayerControls()
     else HandleGridControls(mInterface.mShowSecondaryGrid);
 }
 
+// The inspector opens over the battle; while it is open the tick waits for it.
 void AdvCombat::OpenInspectorFromControls() { mScreens.mIsInspectorOpen = true; }
 
 // Left, Right, Up and Down, tested in this order, each applied; answers
