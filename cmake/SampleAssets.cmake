@@ -125,12 +125,13 @@ add_custom_command(
 add_custom_target(sample_ui DEPENDS ${QUILL_GENERATED_DATA}/Loading.alf ${QUILL_GENERATED_DATA}/UISystem.alf
   ${QUILL_GENERATED_DATA}/Gallery.alf ${QUILL_SAMPLE_MAP} ${QUILL_GENERATED_ADVENTURE}/Sprites.alf)
 
-# The sample battle: its cast (portraits, turn icons, ability icons) drawn by
+# The sample battle: its cast (portraits, turn icons, ability icons, the
+# attack's slash) drawn by
 # battlecast and packed into the adventure's Combat.alf, and its sounds and
 # music made by soundgen.
 set(QUILL_BATTLE_DIR ${CMAKE_BINARY_DIR}/battlecast)
 set(QUILL_BATTLE_IMAGES PortraitWalker PortraitCompanion PortraitSlime TurnWalker TurnCompanion TurnSlime
-    IconAttack IconGiveUp)
+    IconAttack IconGiveUp Slash0 Slash1 Slash2 Slash3)
 set(QUILL_BATTLE_PNGS "")
 set(QUILL_BATTLE_ITEMS "")
 foreach(img ${QUILL_BATTLE_IMAGES})

@@ -1,12 +1,14 @@
 // The sample's battle on the booted game, stepped tick by tick: walking into
 // the meadow's field enemy starts it, the attack shows one prediction box per
-// enemy (drawn where it was placed, fading in), pressing Activate on every
+// enemy (drawn where it was placed, fading in) and plays its slash over the
+// slime it hits, pressing Activate on every
 // turn wins it, the tally pays its rewards and the field enemy leaves; giving
 // up loses it and returns to the title.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatAnimation/AdvCombatAnimation.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/AdvCombat/AdvCombatPrediction.h"
 #include "Classes/AdvCombat/AdvCombatPrediction/AdvCombatPrediction.h"
@@ -146,6 +148,17 @@ TEST_F(SampleBattle, AttacksWinTheBattleWithItsRewardsAndTheFieldEnemyLeaves)
     // battle is decided.
     Press(kKeyZ);
     EXPECT_FALSE(Combat()->IsSelectingTargets());
+    // The blow plays the slash over its target.
+    auto* slash = static_cast<AdvCombatAnimation*>(
+        static_cast<RootObject*>(Combat()->GetAnimationList()->GetElementByName("Sample|Slash")));
+    ASSERT_NE(slash, nullptr);
+    bool slashed = false;
+    for(int i = 0; i < 200 && !slashed; i++)
+    {
+        mEngine.Tick(1);
+        slashed = slash->HasAnyInstances();
+    }
+    EXPECT_TRUE(slashed);
     for(int turn = 0; turn < 40 && WaitForPlayer(); turn++)
     {
         Press(kKeyZ);

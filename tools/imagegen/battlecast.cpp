@@ -4,8 +4,9 @@
 //
 // Writes the combat portraits PortraitWalker.png, PortraitCompanion.png and
 // PortraitSlime.png (figures standing on their lower edge), their turn-order
-// icons TurnWalker.png, TurnCompanion.png and TurnSlime.png, and the ability
-// icons IconAttack.png and IconGiveUp.png. Everything is procedural, so the
+// icons TurnWalker.png, TurnCompanion.png and TurnSlime.png, the ability
+// icons IconAttack.png and IconGiveUp.png, and the four frames of the
+// attack's slash, Slash0.png to Slash3.png. Everything is procedural, so the
 // same build always makes the same bytes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -115,6 +116,19 @@ bool WhiteFlag(const std::string& path)
     return p.Save(path);
 }
 
+// One frame of a slash across a 64x64 square: a bright streak that grows from
+// the top right to the bottom left and fades on the last frame.
+bool SlashFrame(const std::string& path, int frame)
+{
+    Picture p(64, 64);
+    const int length = 20 + frame * 14;
+    const uint8_t alpha = frame == 3 ? 120 : 255;
+    for(int i = 0; i < length && i < 60; i++)
+        for(int w = -3 + (i * 3) / 60; w <= 3 - (i * 3) / 60; w++)
+            p.Plot(60 - i + w, 4 + i, Rgba{255, 250, 220, alpha});
+    return p.Save(path);
+}
+
 bool Cast(const std::string& dir)
 {
     struct Figure
@@ -142,6 +156,7 @@ bool Cast(const std::string& dir)
     ok = slimeTurn.Save(dir + "/TurnSlime.png") && ok;
     ok = Sword(dir + "/IconAttack.png") && ok;
     ok = WhiteFlag(dir + "/IconGiveUp.png") && ok;
+    for(int frame = 0; frame < 4; frame++) ok = SlashFrame(dir + "/Slash" + std::to_string(frame) + ".png", frame) && ok;
     return ok;
 }
 }

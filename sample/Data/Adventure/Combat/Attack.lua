@@ -26,6 +26,10 @@ elseif(iCode == 16) then
     AdvCombat_SetProperty("Set Event Can Run", true)
 elseif(iCode == 9) then
     local iTarget = AdvCombat_GetProperty("ID Of Target", 0)
+    AdvCombat_SetProperty("Push Target", 0)
+        local iX, iY = AdvCombatEntity_GetProperty("Position")
+    DL_PopActiveObject()
+    AdvCombat_SetProperty("Create Animation Instance", "Sample|Slash", "Slash" .. iTarget, 0, iX, iY)
     AdvCombat_SetProperty("Register Application Pack", iOwner, iTarget, 5, "Damage|" .. fnDamage())
     AudioManager_PlaySound("Combat|Hit")
 end

@@ -11,11 +11,23 @@ if(DL_Exists(sPictures .. "PortraitWalker") == false) then
     ALF_Open(VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/Combat.alf")
     DL_AddPath(sPictures)
     for i, sName in ipairs({"PortraitWalker", "PortraitCompanion", "PortraitSlime", "TurnWalker", "TurnCompanion",
-                            "TurnSlime", "IconAttack", "IconGiveUp"}) do
+                            "TurnSlime", "IconAttack", "IconGiveUp", "Slash0", "Slash1", "Slash2", "Slash3"}) do
         DL_ExtractBitmap(sName, sPictures .. sName)
     end
     ALF_Close()
 end
+
+-- The attack's slash: four frames of four ticks, centred on the target. A
+-- launch always follows a fresh combat (a return to the title rebuilds it),
+-- so it is made on every launch.
+AdvCombat_SetProperty("Create Animation", "Sample|Slash")
+    AdvCombatAnimation_SetProperty("Allocate Frames", 4)
+    for iFrame = 0, 3 do
+        AdvCombatAnimation_SetProperty("Set Frame", iFrame, sPictures .. "Slash" .. iFrame)
+    end
+    AdvCombatAnimation_SetProperty("Ticks Per Frame", 4)
+    AdvCombatAnimation_SetProperty("Offsets", -32, -32)
+DL_PopActiveObject()
 
 -- The battle's music and sounds.
 AudioManager_Register("SampleBattle", "AsMusic", "AsStream", "Data/Audio/Battle.ogg", 0.0, 8.0)
