@@ -5,6 +5,7 @@
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/AdvCombat/AdvCombatPrediction.h"
 #include "ControlFixture.h"
+#include "Managers.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/ControlManager.h"
@@ -42,20 +43,11 @@ void PlayerBattleTest::SetUp()
     CombatTest::SetUp();
     quilltest::InstallFakeInputPlatform();
     memset(quilltest::gxFakeKeyboard, 0, sizeof(quilltest::gxFakeKeyboard));
-    mControls = new ControlManager();
-    mControls->SetupControls();
-    Global::Shared()->mControlManager = mControls;
+    quilltest::Managers& managers = mLua->Installed();
+    managers.AtEnd([]() { ResetPlatformHooks(); });
+    mControls = quilltest::InstallControls(managers);
     mPassiveAI = WriteScript("passive.lua", "");
     mEnemies.clear();
-}
-
-void PlayerBattleTest::TearDown()
-{
-    Global::Shared()->mControlManager = nullptr;
-    delete mControls;
-    mControls = nullptr;
-    ResetPlatformHooks();
-    CombatTest::TearDown();
 }
 
 void PlayerBattleTest::RegisterPredictionLook(int frameWidth)

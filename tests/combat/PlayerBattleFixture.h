@@ -32,7 +32,6 @@ class PlayerBattleTest : public CombatTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Registers the box frame (this wide) and a font whose printable letters
     // advance 10 pixels, the space 5, 12 high.

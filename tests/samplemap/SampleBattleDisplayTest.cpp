@@ -38,16 +38,7 @@ constexpr int kKeyRight = 79; // Right
 class SampleBattle : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
-        // The prediction frame is interface art the sample does not ship
-        // yet: a white image stands in, so that the boxes draw.
-        DataLibrary* library = DataLibrary::Fetch();
-        library->AddPath("Root/Images/AdventureUI/Combat/");
-        library->RegisterPointer(CombatPredictionLook::cxFramePath,
-                                 library->GetBitmap("Root/Images/System/System/WhitePixel"), &DontDeleteThis);
-    }
+    void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_SAMPLEMAP_OUTPUT_DIR, "samplebattle"); }
 
     AdvCombat* Combat() { return AdvCombat::Fetch(); }

@@ -7,6 +7,7 @@
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatCodes.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "Classes/AdvCombat/AdvCombatScreenLayout.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
 
@@ -26,10 +27,7 @@ int Wrap(int value, int step, int size) { return ((value + step) % size + size) 
 
 void AdvCombat::MovePlayerHighlightTo(int column, int row)
 {
-    mInterface.mAbilityHighlight.MoveTo(column * CombatPlayerInterface::cxHighlightPitchX +
-                                            CombatPlayerInterface::cxHighlightLeft,
-                                        row * CombatPlayerInterface::cxHighlightPitchY +
-                                            CombatPlayerInterface::cxHighlightTop,
+    mInterface.mAbilityHighlight.MoveTo(advcombat::layout::GridCellX(column), advcombat::layout::GridCellY(row),
                                         CombatPlayerInterface::cxHighlightTicks);
 }
 
@@ -44,8 +42,7 @@ void AdvCombat::HandlePlayerControls()
         mFlow.mResetPlayerCursor = false;
         mInterface.mAbilityCursorX = 0;
         mInterface.mAbilityCursorY = 0;
-        mInterface.mAbilityHighlight.MoveTo(CombatPlayerInterface::cxHighlightLeft,
-                                            CombatPlayerInterface::cxHighlightTop, 0);
+        mInterface.mAbilityHighlight.MoveTo(advcombat::layout::GridCellX(0), advcombat::layout::GridCellY(0), 0);
     }
     if(!controls) return;
 
@@ -54,16 +51,13 @@ void AdvCombat::HandlePlayerControls()
     if(Pressed(controls, "F1"))
     {
         Play("Menu|Select");
-        OpenInspectorFromControls();
+        ActivateInspector();
         return;
     }
 
     if(mTargeting.mIsSelectingTargets) HandleTargetControls();
     else HandleGridControls(mInterface.mShowSecondaryGrid);
 }
-
-// The inspector opens over the battle; while it is open the tick waits for it.
-void AdvCombat::OpenInspectorFromControls() { mScreens.mIsInspectorOpen = true; }
 
 // Left, Right, Up and Down, tested in this order, each applied; answers
 // whether any was pressed (the highlight follows and the sound plays even

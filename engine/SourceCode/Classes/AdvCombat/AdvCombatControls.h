@@ -12,12 +12,7 @@ struct CombatPlayerInterface
 
     static constexpr int cxGridColumns = 10;
     static constexpr int cxGridRows = 3;
-    // The highlight over grid cell (column, row) sits at
-    // (column * pitch x + left, row * pitch y + top).
-    static constexpr float cxHighlightLeft = 269.0f;
-    static constexpr float cxHighlightTop = 526.0f;
-    static constexpr float cxHighlightPitchX = 54.0f;
-    static constexpr float cxHighlightPitchY = 70.0f;
+    // Ticks the highlight takes to reach a new cell.
     static constexpr int cxHighlightTicks = 10;
 
     bool mShowSecondaryGrid = false;

@@ -41,12 +41,9 @@ int AmberLumpManager::xTileSizeY = 16;
 void RootLump::Init(RootLump* lump)
 {
     if(!lump) return;
-    lump->mOwnsData = false;
-    lump->mOffset = 0;
-    lump->mName = nullptr;
+    // The block may be raw memory: what it holds is not freed.
+    *lump = RootLump();
     ResetString(lump->mName, "Unnamed Lump");
-    lump->mSize = 0;
-    lump->mData = nullptr;
 }
 
 AmberLumpManager::AmberLumpManager()

@@ -205,11 +205,7 @@ void RCELine::Set(float x1, float y1, float x2, float y2)
 void RCELine::RecomputeAngle() { mAngle = std::atan2(mY2 - mY1, mX2 - mX1); }
 
 // ---- Construction ------------------------------------------------------------------------------------
-RayCollisionEngine::RayCollisionEngine()
-    : mIsReady(false), mQueryCounter(0), mLineList(new AmberLinkedList(true)), mBucketColumns(0), mBucketRows(0),
-      mBuckets(nullptr), mBucketWidth(256.0f), mBucketHeight(256.0f)
-{
-}
+RayCollisionEngine::RayCollisionEngine() : mLineList(new AmberLinkedList(true)) {}
 
 RayCollisionEngine::~RayCollisionEngine()
 {
@@ -219,19 +215,17 @@ RayCollisionEngine::~RayCollisionEngine()
 
 void RayCollisionEngine::Clear()
 {
-    if(mBuckets)
+    if(mBuckets.mCells)
     {
-        for(int c = 0; c < mBucketColumns; c++)
+        for(int c = 0; c < mBuckets.mColumns; c++)
         {
-            if(!mBuckets[c]) continue;
-            for(int r = 0; r < mBucketRows; r++) delete mBuckets[c][r];
-            free(mBuckets[c]);
+            if(!mBuckets.mCells[c]) continue;
+            for(int r = 0; r < mBuckets.mRows; r++) delete mBuckets.mCells[c][r];
+            free(mBuckets.mCells[c]);
         }
-        free(mBuckets);
+        free(mBuckets.mCells);
     }
-    mBuckets = nullptr;
-    mBucketColumns = 0;
-    mBucketRows = 0;
+    mBuckets = {};
     mLineList->ClearList();
     mIsReady = false;
 }
@@ -239,17 +233,17 @@ void RayCollisionEngine::Clear()
 bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
 {
     SetMemoryData(__FILE__, __LINE__);
-    mBuckets = reinterpret_cast<AmberLinkedList***>(quilmemoryalloc(sizeof(AmberLinkedList**) * columns));
-    if(!mBuckets) return false;
-    for(int c = 0; c < columns; c++) mBuckets[c] = nullptr;
-    mBucketColumns = columns;
-    mBucketRows = rows;
+    mBuckets.mCells = reinterpret_cast<AmberLinkedList***>(quilmemoryalloc(sizeof(AmberLinkedList**) * columns));
+    if(!mBuckets.mCells) return false;
+    for(int c = 0; c < columns; c++) mBuckets.mCells[c] = nullptr;
+    mBuckets.mColumns = columns;
+    mBuckets.mRows = rows;
     for(int c = 0; c < columns; c++)
     {
         SetMemoryData(__FILE__, __LINE__);
-        mBuckets[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryalloc(sizeof(AmberLinkedList*) * rows));
-        if(!mBuckets[c]) return false;
-        for(int r = 0; r < rows; r++) mBuckets[c][r] = new AmberLinkedList(false);
+        mBuckets.mCells[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryalloc(sizeof(AmberLinkedList*) * rows));
+        if(!mBuckets.mCells[c]) return false;
+        for(int r = 0; r < rows; r++) mBuckets.mCells[c][r] = new AmberLinkedList(false);
     }
     return true;
 }
@@ -272,8 +266,8 @@ int RayCollisionEngine::GetLinesTotal() const { return mLineList->GetListSize();
 
 AmberLinkedList* RayCollisionEngine::GetBucket(int column, int row)
 {
-    if(!mBuckets || column < 0 || row < 0 || column >= mBucketColumns || row >= mBucketRows) return nullptr;
-    return mBuckets[column][row];
+    if(!mBuckets.mCells || column < 0 || row < 0 || column >= mBuckets.mColumns || row >= mBuckets.mRows) return nullptr;
+    return mBuckets.mCells[column][row];
 }
 
 // ---- Side tests and builders ---------------------------------------------------------------------
@@ -462,7 +456,7 @@ bool RayCollisionEngine::LineTouchesRect(const RCELine& line, float left, float 
 // tolerance), so only those are tested.
 void RayCollisionEngine::FileIntoBuckets(RCELine* line)
 {
-    if(!mBuckets || !line) return;
+    if(!mBuckets.mCells || !line) return;
     const float length = std::hypot(line->mX2 - line->mX1, line->mY2 - line->mY1);
     const float margin = 1.0f + 0.001f * (length + mBucketWidth + mBucketHeight);
     auto clampIndex = [](float q, int count) {
@@ -474,10 +468,10 @@ void RayCollisionEngine::FileIntoBuckets(RCELine* line)
     const float maxX = std::fmax(line->mX1, line->mX2) + margin;
     const float minY = std::fmin(line->mY1, line->mY2) - margin;
     const float maxY = std::fmax(line->mY1, line->mY2) + margin;
-    const int c0 = clampIndex(std::floor(minX / mBucketWidth), mBucketColumns);
-    const int c1 = clampIndex(std::floor(maxX / mBucketWidth), mBucketColumns);
-    const int r0 = clampIndex(std::floor(minY / mBucketHeight), mBucketRows);
-    const int r1 = clampIndex(std::floor(maxY / mBucketHeight), mBucketRows);
+    const int c0 = clampIndex(std::floor(minX / mBucketWidth), mBuckets.mColumns);
+    const int c1 = clampIndex(std::floor(maxX / mBucketWidth), mBuckets.mColumns);
+    const int r0 = clampIndex(std::floor(minY / mBucketHeight), mBuckets.mRows);
+    const int r1 = clampIndex(std::floor(maxY / mBucketHeight), mBuckets.mRows);
     for(int c = c0; c <= c1; c++)
     {
         for(int r = r0; r <= r1; r++)
@@ -485,7 +479,7 @@ void RayCollisionEngine::FileIntoBuckets(RCELine* line)
             const float left = c * mBucketWidth;
             const float top = r * mBucketHeight;
             if(LineTouchesRect(*line, left, top, (c + 1) * mBucketWidth, (r + 1) * mBucketHeight))
-                mBuckets[c][r]->AddElementAsTail("X", line);
+                mBuckets.mCells[c][r]->AddElementAsTail("X", line);
         }
     }
 }
@@ -549,15 +543,15 @@ uint8_t* RayCollisionEngine::CreateDataBuffer(uint32_t& outSize)
         buffer.AppendFloat(line->mAngle);
     }
 
-    buffer.AppendUInt32(static_cast<uint32_t>(mBuckets ? mBucketColumns : 0));
-    buffer.AppendUInt32(static_cast<uint32_t>(mBuckets ? mBucketRows : 0));
+    buffer.AppendUInt32(static_cast<uint32_t>(mBuckets.mCells ? mBuckets.mColumns : 0));
+    buffer.AppendUInt32(static_cast<uint32_t>(mBuckets.mCells ? mBuckets.mRows : 0));
     buffer.AppendFloat(mBucketWidth);
     buffer.AppendFloat(mBucketHeight);
-    for(int c = 0; mBuckets && c < mBucketColumns; c++)
+    for(int c = 0; mBuckets.mCells && c < mBuckets.mColumns; c++)
     {
-        for(int r = 0; r < mBucketRows; r++)
+        for(int r = 0; r < mBuckets.mRows; r++)
         {
-            AmberLinkedList* bucket = mBuckets[c][r];
+            AmberLinkedList* bucket = mBuckets.mCells[c][r];
             buffer.AppendUInt32(static_cast<uint32_t>(bucket->GetListSize()));
             for(void* e = bucket->SetToHeadAndReturn(); e; e = bucket->IncrementAndGetRandomPointerEntry())
                 buffer.AppendUInt32(positions[static_cast<RCELine*>(e)]);
@@ -656,7 +650,7 @@ bool RayCollisionEngine::ReadBody(VirtualFile* file, int end, const char*& probl
             const uint32_t count = file->ReadUInt32();
             problem = "a bucket count does not fit in the data";
             if(static_cast<uint64_t>(count) * 4 > static_cast<uint64_t>(room())) return false;
-            AmberLinkedList* bucket = mBuckets[c][r];
+            AmberLinkedList* bucket = mBuckets.mCells[c][r];
             for(uint32_t i = 0; i < count; i++)
             {
                 const uint32_t number = file->ReadUInt32();
@@ -673,7 +667,7 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
 {
     outX = x2;
     outY = y2;
-    if(!mIsReady || !mBuckets) return;
+    if(!mIsReady || !mBuckets.mCells) return;
     mQueryCounter++;
 
     auto index = [](float q, int count) {
@@ -681,10 +675,10 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
         if(q >= static_cast<float>(count - 1)) return count - 1;
         return static_cast<int>(q);
     };
-    int c0 = index(x1 / mBucketWidth, mBucketColumns);
-    int c1 = index(x2 / mBucketWidth, mBucketColumns);
-    int r0 = index(y1 / mBucketHeight, mBucketRows);
-    int r1 = index(y2 / mBucketHeight, mBucketRows);
+    int c0 = index(x1 / mBucketWidth, mBuckets.mColumns);
+    int c1 = index(x2 / mBucketWidth, mBuckets.mColumns);
+    int r0 = index(y1 / mBucketHeight, mBuckets.mRows);
+    int r1 = index(y2 / mBucketHeight, mBuckets.mRows);
     if(c1 < c0) std::swap(c0, c1);
     if(r1 < r0) std::swap(r0, r1);
 
@@ -692,7 +686,7 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
     {
         for(int r = r0; r <= r1; r++)
         {
-            AmberLinkedList* bucket = mBuckets[c][r];
+            AmberLinkedList* bucket = mBuckets.mCells[c][r];
             for(auto* line = static_cast<RCELine*>(bucket->SetToHeadAndReturn()); line;
                 line = static_cast<RCELine*>(bucket->IncrementAndGetRandomPointerEntry()))
             {
