@@ -135,6 +135,34 @@ TEST_F(SampleBattle, AttacksWinTheBattleWithItsRewardsAndTheFieldEnemyLeaves)
     EXPECT_NEAR(covered.right, left + shown->GetWidth(), 2.0f);
     EXPECT_NEAR(covered.bottom, top + shown->GetHeight(), 2.0f);
 
+    // On the whole battle screen the box is drawn over the battle: inside its
+    // rectangle the frame differs from one drawn with the boxes faded out.
+    const quilltest::Frame withBox = quilltest::DrawOnCanvas([this] { Combat()->Render(); });
+    for(int c = 0; c < Combat()->GetTargetClusterTotal(); c++)
+        static_cast<AdvCombatPrediction*>(
+            static_cast<RootObject*>(Combat()->GetTargetClusterI(c)->mPredictionBoxes->GetElementBySlot(0)))
+            ->SetShowing(false);
+    for(int i = 0; i < AdvCombatPrediction::cxFadeTicks; i++) shown->Update();
+    const quilltest::Frame withoutBox = quilltest::DrawOnCanvas([this] { Combat()->Render(); });
+    int differing = 0, outsideDiffering = 0;
+    for(float y = top; y < top + shown->GetHeight(); y += 2.0f)
+        for(float x = left; x < left + shown->GetWidth(); x += 2.0f)
+        {
+            const uint8_t* a = withBox.AtCanvas(x + 0.5f, y + 0.5f);
+            const uint8_t* b = withoutBox.AtCanvas(x + 0.5f, y + 0.5f);
+            if(a && b && (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])) differing++;
+        }
+    for(float x = 0.0f; x < 1366.0f; x += 7.0f)
+    {
+        const uint8_t* a = withBox.AtCanvas(x + 0.5f, 20.5f);
+        const uint8_t* b = withoutBox.AtCanvas(x + 0.5f, 20.5f);
+        if(a && b && (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])) outsideDiffering++;
+    }
+    EXPECT_GT(differing, 20) << "the box shows on the battle screen";
+    EXPECT_EQ(outsideDiffering, 0) << "nothing else changed";
+    shown->SetShowing(true);
+    mEngine.Tick(AdvCombatPrediction::cxFadeTicks);
+
     // Z hits the highlighted slime; then Z, Z on every turn until the
     // battle is decided.
     Press(kKeyZ);

@@ -53,6 +53,11 @@ local function fnPartyMember(sName, sDisplay, iHealth, iInitiative, iSlot)
                              "IconAttack")
             AdvCombatEntity_SetProperty("Set Ability Slot", 0, 0, "Sample|Attack")
             AdvCombatEntity_SetProperty("Set Ability Slot", 1, 0, "System|Surrender")
+            -- Where the portrait's face shows through the ally bar's mask (3),
+            -- the player bar's ring (4) and the victory tally's frame (7).
+            AdvCombatEntity_SetProperty("UI Render Position", 3, -62, -50)
+            AdvCombatEntity_SetProperty("UI Render Position", 4, 49, 522)
+            AdvCombatEntity_SetProperty("UI Render Position", 7, 1150, 96)
             AdvCombatEntity_SetProperty("Response Script", sCombat .. "PartyResponse.lua")
             AdvCombatEntity_SetProperty("Response Code", 3, true)
         DL_PopActiveObject()
