@@ -250,7 +250,7 @@ TEST_F(PlayerControlsTest, ConfirmedAbilityThatNeedsATargetIsNotQueued)
     EXPECT_TRUE(Combat()->IsPlayerInControl());
 }
 
-TEST_F(PlayerControlsTest, F1OpensTheInspectorAndStopsThePass)
+TEST_F(PlayerControlsTest, F1OpensTheInspectorWhichCancelCloses)
 {
     PlayerTurnWithAttack();
     Press({kF1, kRight});
@@ -259,6 +259,14 @@ TEST_F(PlayerControlsTest, F1OpensTheInspectorAndStopsThePass)
     // While it is open the battle waits: no key reaches the grid.
     Press({kRight});
     ExpectCursor(0, 0, "inspector open");
+    // Cancel closes it and the grid takes the keys again.
+    Press({kCancel});
+    EXPECT_FALSE(Combat()->IsInspectorOpen());
+    Press({kRight});
+    ExpectCursor(1, 0, "inspector closed");
+    // F1 opens it again from the same turn.
+    Press({kF1});
+    EXPECT_TRUE(Combat()->IsInspectorOpen());
 }
 
 TEST_F(PlayerControlsTest, InstantVictoryKeyAnswersOnlyWithDeveloperKeys)
