@@ -1,5 +1,7 @@
 #include "Classes/World/BlueSphereLevel/BlueSphereLevel.h"
 
+#include "Classes/World/BlueSphereLevel/SphereLoopCapture.h"
+
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -83,7 +85,7 @@ BlueSphereLevel::~BlueSphereLevel()
 {
     delete mSuspendedLevel;
     free(mLevelStates);
-    free(mGrid);
+    free(mGrid.mCells);
     delete mCamera;
 }
 
@@ -126,10 +128,8 @@ void BlueSphereLevel::PlaySfx(const char* name)
 // ---- Grid -----------------------------------------------------------------------------------
 void BlueSphereLevel::FreeGrid()
 {
-    free(mGrid);
-    mGrid = nullptr;
-    mXSize = 0;
-    mYSize = 0;
+    free(mGrid.mCells);
+    mGrid = {};
 }
 
 void BlueSphereLevel::SizeMap(int xSize, int ySize)
@@ -145,11 +145,11 @@ void BlueSphereLevel::SizeMap(int xSize, int ySize)
         return;
     }
     SetMemoryData(__FILE__, __LINE__);
-    mGrid = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
-    if(!mGrid) return;
-    memset(mGrid, 0, cells * sizeof(int32_t));
-    mXSize = xSize;
-    mYSize = ySize;
+    mGrid.mCells = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
+    if(!mGrid.mCells) return;
+    memset(mGrid.mCells, 0, cells * sizeof(int32_t));
+    mGrid.mXSize = xSize;
+    mGrid.mYSize = ySize;
 }
 
 void BlueSphereLevel::SetMapElement(int x, int y, int value)
@@ -157,7 +157,7 @@ void BlueSphereLevel::SetMapElement(int x, int y, int value)
     // Nothing to wrap over without a grid.
     if(!HasGrid()) return;
     ClampPosition(x, y);
-    int32_t& cell = mGrid[static_cast<size_t>(x) * mYSize + y];
+    int32_t& cell = mGrid.mCells[static_cast<size_t>(x) * mGrid.mYSize + y];
     if(cell == BSL_BLUE) mPlay.mBlueCount--;
     if(value == BSL_BLUE) mPlay.mBlueCount++;
     cell = value;
@@ -167,16 +167,16 @@ int BlueSphereLevel::GetMapElement(int x, int y) const
 {
     if(!HasGrid()) return 0;
     ClampPosition(x, y);
-    return mGrid[static_cast<size_t>(x) * mYSize + y];
+    return mGrid.mCells[static_cast<size_t>(x) * mGrid.mYSize + y];
 }
 
 void BlueSphereLevel::RecountBlue()
 {
     mPlay.mBlueCount = 0;
     if(!HasGrid()) return;
-    size_t cells = static_cast<size_t>(mXSize) * mYSize;
+    size_t cells = static_cast<size_t>(mGrid.mXSize) * mGrid.mYSize;
     for(size_t i = 0; i < cells; i++)
-        if(mGrid[i] == BSL_BLUE) mPlay.mBlueCount++;
+        if(mGrid.mCells[i] == BSL_BLUE) mPlay.mBlueCount++;
 }
 
 void BlueSphereLevel::SetPlayerPosition(float x, float y)
@@ -229,14 +229,14 @@ bool BlueSphereLevel::IsValidRemove(int x, int y) const
 
 void BlueSphereLevel::ClampPosition(int& x, int& y) const
 {
-    x = Wrap(x, mXSize);
-    y = Wrap(y, mYSize);
+    x = Wrap(x, mGrid.mXSize);
+    y = Wrap(y, mGrid.mYSize);
 }
 
 void BlueSphereLevel::ClampPositionF(float& x, float& y) const
 {
-    x = WrapF(x, static_cast<float>(mXSize));
-    y = WrapF(y, static_cast<float>(mYSize));
+    x = WrapF(x, static_cast<float>(mGrid.mXSize));
+    y = WrapF(y, static_cast<float>(mGrid.mYSize));
 }
 
 void BlueSphereLevel::FinishLevel(bool failed)
@@ -250,8 +250,8 @@ void BlueSphereLevel::FinishLevel(bool failed)
 
 void BlueSphereLevel::PlayerEnterPosition(int x, int y)
 {
-    if(!HasGrid() || x < 0 || y < 0 || x >= mXSize || y >= mYSize) return;
-    int32_t& cell = mGrid[static_cast<size_t>(x) * mYSize + y];
+    if(!HasGrid() || x < 0 || y < 0 || x >= mGrid.mXSize || y >= mGrid.mYSize) return;
+    int32_t& cell = mGrid.mCells[static_cast<size_t>(x) * mGrid.mYSize + y];
     switch(cell)
     {
         case BSL_RED:
@@ -279,110 +279,10 @@ void BlueSphereLevel::PlayerEnterPosition(int x, int y)
 }
 
 // ---- Loop capture ---------------------------------------------------------------------------
-void BlueSphereLevel::RunRedChecker(int originX, int originY, int x, int y, int direction, int turnKind,
-                                    int turnsLeft, AmberLinkedList* list, BSLBox box)
-{
-    if(!HasGrid() || !list) return;
-    bool alongX = direction == 2 || direction == 6;
-    int budget = alongX ? mXSize : mYSize;
-    int dx, dy;
-    Delta(direction, dx, dy);
-    int wrappedOriginX = originX, wrappedOriginY = originY;
-    ClampPosition(wrappedOriginX, wrappedOriginY);
-
-    while(budget > 0)
-    {
-        budget--;
-        x += dx;
-        y += dy;
-        if(!IsPointRed(x, y)) return;
-
-        if(turnsLeft > 0)
-        {
-            if(direction == 0) box.mTopY = y;
-            else if(direction == 2) box.mRgtX = x;
-            else if(direction == 4) box.mBotY = y;
-            else if(direction == 6) box.mLftX = x;
-        }
-        if(turnsLeft == 1)
-        {
-            if((direction == 0 && y < originY) || (direction == 4 && y > originY) || (direction == 2 && x > originX) ||
-               (direction == 6 && x < originX))
-                return;
-        }
-        if(turnsLeft <= 1)
-        {
-            int wx = x, wy = y;
-            ClampPosition(wx, wy);
-            if(wx == wrappedOriginX && wy == wrappedOriginY)
-            {
-                if(box.mRgtX - box.mLftX >= 2 && box.mBotY - box.mTopY >= 2)
-                {
-                    SetMemoryData(__FILE__, __LINE__);
-                    auto* copy = reinterpret_cast<BSLBox*>(quilmemoryalloc(sizeof(BSLBox)));
-                    if(copy)
-                    {
-                        *copy = box;
-                        list->AddElementAsTail("X", copy, &FreeThis);
-                    }
-                }
-                return;
-            }
-        }
-
-        bool mayTurn = turnsLeft >= 2 || (turnsLeft == 1 && (alongX ? x == originX : y == originY));
-        if(mayTurn)
-        {
-            int turned = turnKind == 1 ? (direction + 6) % 8 : (direction + 2) % 8;
-            RunRedChecker(originX, originY, x, y, turned, turnKind, turnsLeft - 1, list, box);
-        }
-    }
-}
-
 void BlueSphereLevel::RemoveLoopedSpheres(int x, int y)
 {
     if(!HasGrid()) return;
-    AmberLinkedList boxes(true);
-    const BSLBox start = {x, y, x, y};
-    for(int direction = 0; direction < 8; direction += 2)
-    {
-        RunRedChecker(x, y, x, y, direction, 2, 4, &boxes, start);
-        RunRedChecker(x, y, x, y, direction, 1, 4, &boxes, start);
-    }
-    if(boxes.GetListSize() < 1) return;
-
-    size_t cells = static_cast<size_t>(mXSize) * mYSize;
-    SetMemoryData(__FILE__, __LINE__);
-    auto* copy = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
-    if(!copy) return;
-    memcpy(copy, mGrid, cells * sizeof(int32_t));
-
-    bool emptied = false;
-    for(int i = 0; i < boxes.GetListSize(); i++)
-    {
-        const auto* box = static_cast<const BSLBox*>(boxes.GetElementBySlot(i));
-        bool allBlue = true;
-        for(int bx = box->mLftX + 1; bx <= box->mRgtX - 1 && allBlue; bx++)
-            for(int by = box->mTopY + 1; by <= box->mBotY - 1; by++)
-                if(!IsValidCenter(bx, by))
-                {
-                    allBlue = false;
-                    break;
-                }
-        if(!allBlue) continue;
-        for(int bx = box->mLftX; bx <= box->mRgtX; bx++)
-            for(int by = box->mTopY; by <= box->mBotY; by++)
-            {
-                if(!IsValidRemove(bx, by)) continue;
-                int wx = bx, wy = by;
-                ClampPosition(wx, wy);
-                copy[static_cast<size_t>(wx) * mYSize + wy] = BSL_EMPTY;
-                emptied = true;
-            }
-    }
-    if(emptied) PlaySfx("Sphere|Group");
-    free(mGrid);
-    mGrid = copy;
+    if(CaptureSphereLoops(mGrid.mCells, mGrid.mXSize, mGrid.mYSize, x, y)) PlaySfx("Sphere|Group");
     RecountBlue();
 }
 

@@ -46,12 +46,6 @@ constexpr int cxBSLMaxLevels = 10000;
 // The largest grid a script or file may ask for (a 4096 x 4096 grid).
 constexpr size_t cxBSLMaxCells = static_cast<size_t>(1) << 24;
 
-// A box of grid coordinates (unwrapped) found around a loop of red spheres.
-struct BSLBox
-{
-    int32_t mLftX, mTopY, mRgtX, mBotY;
-};
-
 class BlueSphereLevel : public RootLevel
 {
 public:
@@ -74,11 +68,9 @@ public:
     bool IsValidRemove(int x, int y) const;
     void ClampPosition(int& x, int& y) const;
     void ClampPositionF(float& x, float& y) const;
-    bool HasGrid() const { return mGrid && mXSize > 0 && mYSize > 0; }
+    bool HasGrid() const { return mGrid.mCells && mGrid.mXSize > 0 && mGrid.mYSize > 0; }
 
-    // Loop capture.
-    void RunRedChecker(int originX, int originY, int x, int y, int direction, int turnKind, int turnsLeft,
-                       AmberLinkedList* list, BSLBox box);
+    // Loop capture around the cell just collected (SphereLoopCapture.h).
     void RemoveLoopedSpheres(int x, int y);
 
     // Level select and level files.
@@ -98,8 +90,8 @@ public:
     void RefreshViewWindow();
 
     // State, for scripts and tools.
-    int GetXSize() const { return mXSize; }
-    int GetYSize() const { return mYSize; }
+    int GetXSize() const { return mGrid.mXSize; }
+    int GetYSize() const { return mGrid.mYSize; }
     int GetBlueCount() const { return mPlay.mBlueCount; }
     float GetPlayerX() const { return mPlay.mPlayerX; }
     float GetPlayerY() const { return mPlay.mPlayerY; }
@@ -159,9 +151,14 @@ private:
     int32_t mPage = 0;
     int32_t mCursor = 0;
     int32_t* mLevelStates = nullptr;
-    int32_t mXSize = 0;
-    int32_t mYSize = 0;
-    int32_t* mGrid = nullptr;
+    // The stage's cells, row by row.
+    struct Grid
+    {
+        int32_t mXSize = 0;
+        int32_t mYSize = 0;
+        int32_t* mCells = nullptr;
+    };
+    Grid mGrid;
     // One play of a stage: the opening wait, the spheres left, the view
     // around the player, the walk, turns, jumps and the ending.
     struct Play
