@@ -125,8 +125,47 @@ add_custom_command(
 add_custom_target(sample_ui DEPENDS ${QUILL_GENERATED_DATA}/Loading.alf ${QUILL_GENERATED_DATA}/UISystem.alf
   ${QUILL_GENERATED_DATA}/Gallery.alf ${QUILL_SAMPLE_MAP} ${QUILL_GENERATED_ADVENTURE}/Sprites.alf)
 
+# The sample battle: its cast (portraits, turn icons, ability icons, the
+# attack's slash) drawn by
+# battlecast and packed into the adventure's Combat.alf, and its sounds and
+# music made by soundgen.
+set(QUILL_BATTLE_DIR ${CMAKE_BINARY_DIR}/battlecast)
+set(QUILL_BATTLE_IMAGES PortraitWalker PortraitCompanion PortraitSlime TurnWalker TurnCompanion TurnSlime
+    IconAttack IconGiveUp Slash0 Slash1 Slash2 Slash3)
+set(QUILL_BATTLE_PNGS "")
+set(QUILL_BATTLE_ITEMS "")
+foreach(img ${QUILL_BATTLE_IMAGES})
+  list(APPEND QUILL_BATTLE_PNGS ${QUILL_BATTLE_DIR}/${img}.png)
+  list(APPEND QUILL_BATTLE_ITEMS image ${img} ${QUILL_BATTLE_DIR}/${img}.png raw)
+endforeach()
+set(QUILL_BATTLE_SOUNDS ${QUILL_GENERATED_AUDIO}/Battle.ogg ${QUILL_GENERATED_AUDIO}/Victory.ogg
+    ${QUILL_GENERATED_AUDIO}/Hit.wav ${QUILL_GENERATED_AUDIO}/Pop.wav ${QUILL_GENERATED_AUDIO}/Buzz.wav)
+add_custom_command(
+  OUTPUT ${QUILL_BATTLE_PNGS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_BATTLE_DIR}
+  COMMAND battlecast ${QUILL_BATTLE_DIR}
+  DEPENDS battlecast
+  COMMENT "Drawing the sample battle's cast")
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_ADVENTURE}/Combat.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_ADVENTURE}
+  COMMAND lumpbuild ${QUILL_GENERATED_ADVENTURE}/Combat.alf ${QUILL_BATTLE_ITEMS}
+  DEPENDS lumpbuild ${QUILL_BATTLE_PNGS}
+  COMMENT "Packing the sample battle's cast")
+add_custom_command(
+  OUTPUT ${QUILL_BATTLE_SOUNDS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_AUDIO}
+  COMMAND soundgen battle ${QUILL_GENERATED_AUDIO}/Battle.ogg
+  COMMAND soundgen victory ${QUILL_GENERATED_AUDIO}/Victory.ogg
+  COMMAND soundgen hit ${QUILL_GENERATED_AUDIO}/Hit.wav
+  COMMAND soundgen pop ${QUILL_GENERATED_AUDIO}/Pop.wav
+  COMMAND soundgen buzz ${QUILL_GENERATED_AUDIO}/Buzz.wav
+  DEPENDS soundgen
+  COMMENT "Making the sample battle's sounds")
+add_custom_target(sample_battle DEPENDS ${QUILL_GENERATED_ADVENTURE}/Combat.alf ${QUILL_BATTLE_SOUNDS})
+
 # Staging waits for the generated sample files through these targets.
-set(QUILL_SAMPLE_ASSET_TARGETS sample_audio sample_data sample_ui sample_fonts)
+set(QUILL_SAMPLE_ASSET_TARGETS sample_audio sample_data sample_ui sample_fonts sample_battle)
 
 # The minimal example game's archive: the title menu's frame and arrows and
 # the picture behind it, drawn by imagegen and packed here; its bitmap font

@@ -212,9 +212,12 @@ TEST_F(ScreenDisplay, APlayersTurnShowsTheCombatantsAndThePlayerBar)
 
     // The battle: the enemy's portrait centred on its place, its health bar
     // below it, and the hero's ally bar portrait clipped to its mask.
-    Draw([] { Combat()->Render(); });
     AdvCombatEntity* foe = static_cast<AdvCombatEntity*>(Combat()->GetFightingEnemies()->GetElementBySlot(0));
+    // On the player's turn the player bar's description window stands over
+    // the enemy's portrait: the portrait is checked drawn alone.
+    Draw([foe] { Combat()->RenderEntity(foe); });
     EXPECT_TRUE(Near(foe->GetCombatX(), foe->GetCombatY(), kFoeGreen));
+    Draw([] { Combat()->Render(); });
     EXPECT_TRUE(Near(foe->GetCombatX() - 48.0f, 441.0f, kBorder, 30)) << "the enemy's bar frame";
     EXPECT_TRUE(Near(18.0f, 18.0f, kHeroBlue)) << "the ally bar portrait inside its mask";
     EXPECT_FALSE(Near(1.0f, 1.0f, kHeroBlue)) << "the ally bar portrait outside its mask";

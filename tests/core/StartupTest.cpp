@@ -1,3 +1,4 @@
+#include "Classes/AdvCombat/AdvCombatControls.h"
 #include "Classes/World/WADFile/WADFile.h"
 #include "Global/Global.h"
 #include "Managers/System/AudioManager.h"
@@ -28,6 +29,7 @@ void ResetSwitchTargets()
     WADFile::xDisallowTextureAtlas = 0;
     WADFile::xAlwaysRenderWireframes = 0;
     WADFile::xForceNPOTAtlas = 0;
+    CombatPlayerInterface::xDeveloperKeys = false;
 }
 
 void RunWords(std::vector<std::string> words)
@@ -57,6 +59,7 @@ TEST(CommandLine, EachSwitchSetsItsTarget)
         {"-wireframe", [] { return WADFile::xAlwaysRenderWireframes == 1; }},
         {"-atlasNPOT", [] { return WADFile::xForceNPOTAtlas == 1; }},
         {"-fasttitle", [g] { return g->mFastTitle == 1; }},
+        {"-devkeys", [] { return CombatPlayerInterface::xDeveloperKeys; }},
     };
     for(const Case& c : cases)
     {

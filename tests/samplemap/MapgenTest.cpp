@@ -71,7 +71,10 @@ TEST(Mapgen, TheSampleMapReadsBackAsItsDescriptionSaysIt)
     };
     const std::vector<Expected> expected = {{"PlayerStart", "PlayerStart", 64.0f, 128.0f, nullptr},
                                             {"WestGate", "Exit", 0.0f, 128.0f, "SampleMeadow"},
-                                            {"EastGate", "Exit", 432.0f, 128.0f, "SampleMeadow"}};
+                                            {"EastGate", "Exit", 432.0f, 128.0f, "SampleMeadow"},
+                                            {"MeadowSlime", "Enemy", 176.0f, 144.0f, nullptr},
+                                            {"SlimeWest", "PatrolNode", 144.0f, 128.0f, nullptr},
+                                            {"SlimeEast", "PatrolNode", 240.0f, 128.0f, nullptr}};
     AmberLinkedList* objects = level.GetObjectData();
     ASSERT_EQ(objects->GetListSize(), static_cast<int>(expected.size()));
     for(size_t i = 0; i < expected.size(); i++)
@@ -86,6 +89,10 @@ TEST(Mapgen, TheSampleMapReadsBackAsItsDescriptionSaysIt)
         if(expected[i].mapDest) EXPECT_STREQ(dest, expected[i].mapDest);
         else EXPECT_EQ(dest, nullptr);
     }
+    // The field enemy names its party script's alias and its patrol nodes.
+    auto* enemy = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(3));
+    EXPECT_STREQ(Property(enemy->mProperties, "Party"), "MeadowSlimes");
+    EXPECT_STREQ(Property(enemy->mProperties, "PatrolPath"), "SlimeWest|SlimeEast|");
 }
 
 TEST(Mapgen, ABadDescriptionStopsWithAnErrorLine)

@@ -91,10 +91,11 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     for(const Cell& c : std::vector<Cell>{{0, 0, 1}, {5, 15, 1}, {19, 3, 1}, {10, 8, 0}, {0, 8, 0}, {27, 8, 0}, {4, 8, 0}})
         EXPECT_EQ(walls->mCollisionData[c.x][c.y], c.code) << c.x << ", " << c.y;
 
-    // The map archive's objects reached the level, in the description's order.
+    // The map archive's objects reached the level, in the description's
+    // order: the start, two gates, the field enemy and its two patrol nodes.
     AmberLinkedList* objects = level->GetObjectData();
     ASSERT_NE(objects, nullptr);
-    ASSERT_EQ(objects->GetListSize(), 3);
+    ASSERT_EQ(objects->GetListSize(), 6);
     auto* start = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(0));
     EXPECT_STREQ(start->mType, "PlayerStart");
     EXPECT_FLOAT_EQ(start->mX, 64.0f);

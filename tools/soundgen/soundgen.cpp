@@ -3,9 +3,15 @@
 //
 //   soundgen title FILE.ogg   an eight-bar arpeggio, loopable from bar 2 on
 //   soundgen blip FILE.wav    a short rising blip
+//   soundgen buzz FILE.wav    a short falling buzz (a refused choice)
+//   soundgen hit FILE.wav     a thump with a burst of noise (a blow lands)
+//   soundgen pop FILE.wav     a falling pop (an enemy is beaten)
+//   soundgen battle FILE.ogg  four bars of a minor arpeggio, loopable whole
+//   soundgen victory FILE.ogg a rising fanfare and a held chord
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -81,18 +87,68 @@ bool MakeBlip(const char* path)
     }
     return Write(path, mono, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 }
+
+// A tone sliding from one frequency to another, fading out, with an amount of
+// noise mixed in (a fixed generator, so every build makes the same bytes).
+bool MakeSweep(const char* path, double seconds, double from, double to, double noise)
+{
+    std::vector<float> mono(static_cast<size_t>(seconds * cxRate), 0.0f);
+    uint32_t state = 12345u;
+    double phase = 0.0;
+    for(size_t i = 0; i < mono.size(); i++)
+    {
+        double t = static_cast<double>(i) / cxRate;
+        double frequency = from + (to - from) * t / seconds;
+        phase += 2 * cxPi * frequency / cxRate;
+        state = state * 1664525u + 1013904223u;
+        double hiss = (static_cast<double>(state >> 8) / 8388608.0) - 1.0;
+        double fade = 1.0 - t / seconds;
+        mono[i] = static_cast<float>((0.45 * std::sin(phase) + noise * hiss * fade) * fade);
+    }
+    return Write(path, mono, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+bool MakeBattle(const char* path)
+{
+    // Four bars of two seconds in a minor key, a note every eighth of a bar.
+    const int chords[4][3] = {{-12, -9, -5}, {-16, -12, -9}, {-19, -16, -12}, {-14, -10, -7}};
+    std::vector<float> mono(static_cast<size_t>(8.0 * cxRate), 0.0f);
+    for(int bar = 0; bar < 4; bar++)
+    {
+        const int* chord = chords[bar];
+        for(int step = 0; step < 16; step++)
+            AddNote(mono, bar * 2.0 + step * 0.125, 0.4, NoteFrequency(chord[step % 3] + (step % 6 < 3 ? 0 : 12)), 0.14);
+        AddNote(mono, bar * 2.0, 1.0, NoteFrequency(chord[0] - 12), 0.25);
+        AddNote(mono, bar * 2.0 + 1.0, 1.0, NoteFrequency(chord[0] - 12), 0.25);
+    }
+    return Write(path, mono, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+}
+
+bool MakeVictory(const char* path)
+{
+    std::vector<float> mono(static_cast<size_t>(4.0 * cxRate), 0.0f);
+    const int rise[] = {0, 4, 7, 12};
+    for(int i = 0; i < 4; i++) AddNote(mono, i * 0.18, 0.5, NoteFrequency(rise[i]), 0.22);
+    for(int note : {0, 4, 7, 12}) AddNote(mono, 0.8, 3.0, NoteFrequency(note), 0.14);
+    return Write(path, mono, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+}
 }
 
 int main(int argc, char** argv)
 {
     if(argc != 3)
     {
-        fprintf(stderr, "usage: soundgen title FILE.ogg | blip FILE.wav\n");
+        fprintf(stderr, "usage: soundgen title|battle|victory FILE.ogg | blip|buzz|hit|pop FILE.wav\n");
         return 2;
     }
     std::string kind = argv[1];
     if(kind == "title") return MakeTitle(argv[2]) ? 0 : 1;
     if(kind == "blip") return MakeBlip(argv[2]) ? 0 : 1;
+    if(kind == "buzz") return MakeSweep(argv[2], 0.2, 220.0, 110.0, 0.0) ? 0 : 1;
+    if(kind == "hit") return MakeSweep(argv[2], 0.18, 180.0, 60.0, 0.5) ? 0 : 1;
+    if(kind == "pop") return MakeSweep(argv[2], 0.35, 900.0, 150.0, 0.1) ? 0 : 1;
+    if(kind == "battle") return MakeBattle(argv[2]) ? 0 : 1;
+    if(kind == "victory") return MakeVictory(argv[2]) ? 0 : 1;
     fprintf(stderr, "soundgen: unknown sound %s\n", argv[1]);
     return 2;
 }

@@ -1,5 +1,6 @@
 #include "ZBoot/Startup.h"
 
+#include "Classes/AdvCombat/AdvCombatControls.h"
 #include "Classes/Root/IResettable.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/WADFile/WADFile.h"
@@ -160,6 +161,7 @@ const CommandSwitch xSwitches[] = {
     {"-wireframe", false, [](const char*) { WADFile::xAlwaysRenderWireframes = 1; }},
     {"-atlasNPOT", false, [](const char*) { WADFile::xForceNPOTAtlas = 1; }},
     {"-fasttitle", false, [](const char*) { Global::Shared()->mFastTitle = 1; }},
+    {"-devkeys", false, [](const char*) { CombatPlayerInterface::xDeveloperKeys = true; }},
 };
 }
 

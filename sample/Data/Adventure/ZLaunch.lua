@@ -45,9 +45,20 @@ if(DL_Exists("Root/Images/Sprites/SampleWalker/S0") == false) then
         DL_AddPath("Root/Images/System/System/")
         DL_ExtractBitmap("WhitePixel", "Root/Images/System/System/WhitePixel")
     end
+    -- The meadow's field enemy walks with the walker's frames.
+    DL_AddPath("Root/Images/Sprites/MeadowSlime/")
+    local saWords = {N = "North", E = "East", S = "South", W = "West"}
+    for sFacing, sWord in pairs(saWords) do
+        for iFrame = 0, 3 do
+            DL_ExtractBitmap("Walker" .. sFacing .. iFrame, "Root/Images/Sprites/MeadowSlime/" .. sWord .. "|" .. iFrame)
+        end
+    end
     ALF_Close()
     Font_SetProperty("Add Alias", "Sample Button", "Adventure Level UI")
 end
+
+-- The party and the battles' scripts.
+LM_ExecuteScript(sAdventure .. "/Combat/Setup.lua")
 
 -- Leaves the title menus at the end of this tick.
 local function fnLeaveTitle()

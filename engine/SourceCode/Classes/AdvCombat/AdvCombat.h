@@ -28,6 +28,7 @@ class AdvCombatAbility;
 class AdvCombatAnimation;
 class AdvCombatEffect;
 class AdvCombatEntity;
+class AdvCombatPrediction;
 class AliasStorage;
 class AmberAutoBuffer;
 class AmberBitmap;
@@ -385,9 +386,28 @@ public:
     void PredictionSetStringText(const char* name, int line, const char* text);
     void PredictionSetStringImagesTotal(const char* name, int line, int count);
     void PredictionSetStringImage(const char* name, int line, int slot, float offset, const char* path);
+    AdvCombatPrediction* GetPredictionBox(const char* name);
+    AmberLinkedList* GetPredictionBoxes() { return &mPrediction.mPredictionBoxes; }
+    bool IsClearingPredictionBoxes() const { return mPrediction.mIsClearingBoxes; }
+    // Runs the active ability's script once per target cluster to build them.
+    void BuildPredictionBoxes();
+    void RunPredictionBoxCalculations();
+    // Shows the boxes of the cluster at the slot and hides every other one.
+    void SetClusterAsActive(int slot);
+    void RenderPredictionBoxes();
 
     // ---- Player controls ----
     void HandlePlayerControls();
+    // Eases the ability highlight to a cell of the player's ability grid.
+    void MovePlayerHighlightTo(int column, int row);
+    int GetAbilityCursorX() const { return mInterface.mAbilityCursorX; }
+    int GetAbilityCursorY() const { return mInterface.mAbilityCursorY; }
+    bool IsShowingSecondaryGrid() const { return mInterface.mShowSecondaryGrid; }
+    int GetSecondaryGridFade() const { return mInterface.mSecondaryGridFade; }
+    const EasingPack2D& GetAbilityHighlight() const { return mInterface.mAbilityHighlight; }
+    int GetHighlightedCluster() const { return mTargeting.mHighlightedCluster; }
+    int GetTargetBlinkTimer() const { return mTargeting.mTargetBlinkTimer; }
+    int GetPlayerInterfaceTimer() const { return mFlow.mPlayerInterfaceTimer; }
 
     // ---- Screens: introduction, inspector, drawing ----
     void UpdateIntroduction();
@@ -430,6 +450,13 @@ private:
     void RebuildPrompts();
     bool IsEntityInList(AdvCombatEntity* entity, AmberLinkedList* list);
     AdvCombatEntity* FindRegistered(uint32_t id);
+    QuillmossString* GetPredictionBoxString(const char* name, int line);
+
+    // The player-controls pass: its modes and the choice of an ability.
+    void HandleGridControls(bool secondary);
+    void HandleTargetControls();
+    bool MoveAbilityCursor();
+    void ChooseAbility(AdvCombatAbility* ability);
 
     static CombatBuiltIns MakeBuiltIns();
     void ResetBattleRecords();

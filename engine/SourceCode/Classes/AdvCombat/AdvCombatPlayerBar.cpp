@@ -22,12 +22,12 @@ namespace
 const QuillmossColor cxShieldColour(0.1f, 1.0f, 1.0f, 1.0f);
 const QuillmossColor cxAdrenalineColour(0.9f, 0.7f, 0.2f, 1.0f);
 
-// Where the player's cursor highlight stands: the cell under the ability
-// cursor, until the highlight eases of its own.
+// Where the player's cursor highlight stands: eased towards the cell under
+// the ability cursor.
 void PlayerHighlightPosition(const CombatPlayerInterface& ui, float& x, float& y)
 {
-    x = GridCellX(ui.mAbilityCursorX);
-    y = GridCellY(ui.mAbilityCursorY);
+    x = ui.mAbilityHighlight.mXCurrent;
+    y = ui.mAbilityHighlight.mYCurrent;
 }
 }
 

@@ -124,9 +124,6 @@ void DrawEffectIcons(AdvCombatEffect* effect, float x, float y, float scale)
         if(part) part->DrawScaled(x, y, scale, scale);
 }
 
-// The prediction boxes are drawn by their own code; until it is part of the
-// engine this call site draws none.
-void DrawPredictionBoxes(AdvCombat&) {}
 }
 
 // ---- Interface resources ---------------------------------------------------------------------
@@ -260,7 +257,7 @@ void AdvCombat::Render()
         RenderEntityUI(EntityAt(&mEnemies.mrEnemyCombatParty, i));
 
     RenderFloatingTexts();
-    DrawPredictionBoxes(*this);
+    RenderPredictionBoxes();
     RenderTitle();
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     if(dialogue) dialogue->Render();

@@ -72,7 +72,7 @@ void AdvCombat::StartCombatIfPending()
 }
 
 // The text scatter, the new-turn banner, the title, the turn strip, the
-// prediction boxes and the confirmation fade.
+// prediction boxes, the confirmation fade and the ability highlight.
 void AdvCombat::AdvanceInterfaceTimers()
 {
     mApplications.mTextScatterCounter = 0;
@@ -96,6 +96,7 @@ void AdvCombat::AdvanceInterfaceTimers()
     }
     else if(mConfirmation.mConfirmationFade > 0)
         mConfirmation.mConfirmationFade--;
+    mInterface.mAbilityHighlight.Increment(2);
 }
 
 // Answers whether anyone of the combat party moves or is knocking out.

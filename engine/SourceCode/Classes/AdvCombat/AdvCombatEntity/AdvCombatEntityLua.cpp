@@ -57,6 +57,7 @@ int Get_Magic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetMagic(
 int Get_ComboPoints(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetComboPoints()); }
 int Get_Shields(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetShields()); }
 int Get_Adrenaline(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetAdrenaline()); }
+int Get_Experience(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetXP()); }
 int Get_FinalStatistic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStatistic(ToInt(L, 2))); }
 int Get_GroupStatistic(lua_State* L, AdvCombatEntity* e) { return PushInt(L, e->GetStatistic(ToInt(L, 2), ToInt(L, 3))); }
 int Get_IsStunnable(lua_State* L, AdvCombatEntity* e) { return PushBool(L, e->IsStunnable()); }
@@ -107,6 +108,7 @@ const Row<AdvCombatEntity> cxGetRows[] = {
     {"Combo Points", 1, &Get_ComboPoints},
     {"Shields", 1, &Get_Shields},
     {"Adrenaline", 1, &Get_Adrenaline},
+    {"Experience", 1, &Get_Experience},
     {"Statistic", 2, &Get_FinalStatistic},
     {"Statistic", 3, &Get_GroupStatistic},
     {"Is Stunnable", 1, &Get_IsStunnable},

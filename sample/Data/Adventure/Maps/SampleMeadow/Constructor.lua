@@ -20,3 +20,9 @@ if(iStage == 0) then
         LM_ExecuteScript(sAdventure .. "/Party/CreatePlayer.lua")
     end
 end
+
+-- Once the party stands on the map (a loaded game's one run has made it),
+-- the field enemies take their places.
+if(iStage == 1 or iArgs == 0) then
+    AL_SetProperty("Run Enemy Spawner")
+end
