@@ -128,7 +128,10 @@ bool ReadCount(VirtualFile* file, uint32_t minimum, const char* what, uint32_t& 
     if(file->IsPastEnd() || count > static_cast<uint32_t>(Remaining(file)) / minimum)
     {
         char line[160];
-        snprintf(line, sizeof(line), "%s count %u does not fit the file", what, count);
+        if(file->IsPastEnd())
+            snprintf(line, sizeof(line), "the %s count does not fit the file (it is cut short)", what);
+        else
+            snprintf(line, sizeof(line), "%s count %u does not fit the file", what, count);
         Complain(line);
         return false;
     }
@@ -330,8 +333,26 @@ void AdventureInventory::WriteToBuffer(AmberAutoBuffer* buffer)
 // ---- Reading -----------------------------------------------------------------------------------
 namespace
 {
+// Names the item script did not make, reported once after loading.
+struct Skipped
+{
+    uint32_t mCount = 0;
+    std::string mNames;
+
+    void Add(const std::string& name)
+    {
+        if(mCount++ < 3) mNames += (mNames.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    void Report() const
+    {
+        if(mCount == 0) return;
+        fprintf(stderr, "AdventureInventory::ReadFromFile:  Warning, the item script made no item for %u record%s (%s%s); %s skipped.\n",
+                mCount, mCount == 1 ? "" : "s", mNames.c_str(), mCount > 3 ? ", ..." : "", mCount == 1 ? "it is" : "they are");
+    }
+};
+
 // Runs the item script for a record; the item it appended, or none.
-AdventureItem* Remake(AdventureInventory* inventory, const ItemRecord& record, uint32_t& highestID)
+AdventureItem* Remake(AdventureInventory* inventory, const ItemRecord& record, uint32_t& highestID, Skipped& skipped)
 {
     AdventureInventory::RunItemScript(record.mName.c_str());
     AdventureItem* item = inventory->WasLastItemAppended() && inventory->GetItemCount() > 0
@@ -339,8 +360,7 @@ AdventureItem* Remake(AdventureInventory* inventory, const ItemRecord& record, u
                               : nullptr;
     if(!item)
     {
-        fprintf(stderr, "AdventureInventory::ReadFromFile:  Warning, the item script made no item \"%s\"; it is skipped.\n",
-                record.mName.c_str());
+        skipped.Add(record.mName);
         return nullptr;
     }
     item->OverrideID(record.mID);
@@ -349,11 +369,12 @@ AdventureItem* Remake(AdventureInventory* inventory, const ItemRecord& record, u
 }
 
 // Remakes an item outside the held list (worn, or seated in a socket).
-AdventureItem* RemakeLoose(AdventureInventory* inventory, const ItemRecord& record, uint32_t& highestID)
+AdventureItem* RemakeLoose(AdventureInventory* inventory, const ItemRecord& record, uint32_t& highestID,
+                           Skipped& skipped)
 {
     if(record.mName.empty()) return nullptr;
     inventory->ClearAppendedFlag();
-    AdventureItem* item = Remake(inventory, record, highestID);
+    AdventureItem* item = Remake(inventory, record, highestID, skipped);
     inventory->LiberateItemP(item);
     return item;
 }
@@ -383,10 +404,11 @@ bool AdventureInventory::ReadFromFile(VirtualFile* file)
     }
 
     uint32_t highestID = 0;
+    Skipped skipped;
     for(const ItemRecord& record : body.mItems)
     {
         mItemAppended = false;
-        Remake(this, record, highestID);
+        Remake(this, record, highestID, skipped);
     }
 
     for(const GemLink& link : body.mLinks)
@@ -409,10 +431,10 @@ bool AdventureInventory::ReadFromFile(VirtualFile* file)
     {
         AdvCombatEntity* member = combat ? combat->GetRosterMemberS(worn.mMember.c_str()) : nullptr;
         EquipmentSlotPack* pack = member ? member->GetEquipmentSlotPackageS(worn.mSlot.c_str()) : nullptr;
-        AdventureItem* item = RemakeLoose(this, worn.mItem, highestID);
+        AdventureItem* item = RemakeLoose(this, worn.mItem, highestID, skipped);
         for(const WornGem& gem : worn.mGems)
         {
-            AdventureItem* stone = item ? RemakeLoose(this, gem.mItem, highestID) : nullptr;
+            AdventureItem* stone = item ? RemakeLoose(this, gem.mItem, highestID, skipped) : nullptr;
             if(!stone) continue;
             // A socket that is taken or that the item lacks: the gem is kept loose.
             if(item->GetGemInSlot(gem.mSocket))
@@ -438,6 +460,7 @@ bool AdventureInventory::ReadFromFile(VirtualFile* file)
         }
     }
 
+    skipped.Report();
     // Ids restored from the save must never be handed out again.
     AdventureItem::xItemUniqueIDCounter =
         (highestID != UINT32_MAX && highestID + 1 > body.mCounter) ? highestID + 1 : body.mCounter;
