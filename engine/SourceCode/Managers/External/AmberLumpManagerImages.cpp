@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -51,23 +52,21 @@ QuillmossColor ReadColour(Cursor& c)
 }
 }
 
-uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint32_t& length)
+const uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint32_t& length,
+                                             ReadBuffer& scratch)
 {
     length = 0;
     if(!StandardSeek(name, type)) return nullptr;
-    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
-    if(slot < 0 || mLumps[slot].mSize < kTypeFieldSize) return nullptr;
-    length = mLumps[slot].mSize - kTypeFieldSize;
-    auto* payload = static_cast<uint8_t*>(malloc(length ? length : 1));
-    if(!payload) return nullptr;
-    mVirtualFile->ClearPastEnd();
-    mVirtualFile->Read(payload, 1, static_cast<int>(length));
-    if(mVirtualFile->IsPastEnd())
-    {
-        free(payload);
-        return nullptr;
-    }
-    return payload;
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1);
+    if(slot < 0 || mArchive.mLumps[slot].mSize < kTypeFieldSize) return nullptr;
+    const RootLump& lump = mArchive.mLumps[slot];
+    // The reader ends behind the lump, as if its bytes had been read through it.
+    mArchive.mFile->Seek(static_cast<int>(lump.mOffset + lump.mSize));
+    uint32_t size = 0;
+    const uint8_t* bytes = ReadLump(slot, size, scratch);
+    if(!bytes) return nullptr;
+    length = size - kTypeFieldSize;
+    return bytes + kTypeFieldSize;
 }
 
 // ---- Images ----------------------------------------------------------------------------
@@ -150,16 +149,16 @@ AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, ui
 
 AmberBitmapPrecache* AmberLumpManager::GetImageData(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     uint32_t length = 0;
-    uint8_t* payload = ReadPayload(name, "IMAGE", length);
+    ReadBuffer scratch;
+    const uint8_t* payload = ReadPayload(name, "IMAGE", length, scratch);
     if(!payload)
     {
         DebugManager::ForcePrint("Error in ALF file\n");
         return nullptr;
     }
     AmberBitmapPrecache* precache = ParseImageLump(payload, length, name);
-    free(payload);
     return precache;
 }
 
@@ -202,7 +201,7 @@ AmberBitmap* AmberLumpManager::BitmapFromPrecache(AmberBitmapPrecache* precache,
 
 AmberBitmap* AmberLumpManager::GetImage(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
     AmberBitmapPrecache* precache = GetImageData(name);
     if(!precache)
@@ -218,7 +217,7 @@ AmberBitmap* AmberLumpManager::GetImage(const char* name)
 
 AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
     AmberBitmapPrecache* precache = GetImageData(name);
     if(!precache)
@@ -308,10 +307,11 @@ AmberPalette* AmberLumpManager::ParsePaletteLump(const uint8_t* payload, uint32_
 
 AmberPalette* AmberLumpManager::GetPalette(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Palette Data %s\n", name);
     uint32_t length = 0;
-    uint8_t* payload = ReadPayload(name, "PALETTE", length);
+    ReadBuffer scratch;
+    const uint8_t* payload = ReadPayload(name, "PALETTE", length, scratch);
     if(!payload)
     {
         DebugManager::ForcePrint("Error in ALF file\n");
@@ -319,7 +319,6 @@ AmberPalette* AmberLumpManager::GetPalette(const char* name)
         return nullptr;
     }
     AmberPalette* palette = ParsePaletteLump(payload, length, name);
-    free(payload);
     DebugManager::PopPrint("\n");
     return palette;
 }

@@ -35,7 +35,7 @@ void AppendPair(AmberLinkedList* list, int x, int y)
 // ---- Step 4: entrance and exit ---------------------------------------------------------------
 void AdventureLevelGenerator::PlaceExits()
 {
-    if(mGenerationStep != 3 || !mTiles) return;
+    if(mGeneration.mStep != 3 || !mTiles) return;
 
     // The columns that hold floor.
     int minX = -1, maxX = -1;
@@ -149,17 +149,17 @@ void AdventureLevelGenerator::PlaceExits()
         return;
     }
 
-    xScriptData.mEntranceX = mEntranceX;
-    xScriptData.mEntranceY = mEntranceY;
-    xScriptData.mExitX = mExitX;
-    xScriptData.mExitY = mExitY;
-    mGenerationStep = 4;
+    xShared.mScriptData.mEntranceX = mEntranceX;
+    xShared.mScriptData.mEntranceY = mEntranceY;
+    xShared.mScriptData.mExitX = mExitX;
+    xShared.mScriptData.mExitY = mExitY;
+    mGeneration.mStep = 4;
 }
 
 // ---- Step 5: treasure ------------------------------------------------------------------------
 void AdventureLevelGenerator::PlaceTreasure()
 {
-    if(mGenerationStep != 4 || !mTiles) return;
+    if(mGeneration.mStep != 4 || !mTiles) return;
 
     // Walks downhill through the latest flood's distances, appending each
     // position, until the distance runs out, no neighbour is lower, or the
@@ -232,22 +232,22 @@ void AdventureLevelGenerator::PlaceTreasure()
     }
 
     int count = treasures->GetListSize();
-    xScriptData.mTreasureCount = 0;
-    xScriptData.mTreasureX = AllocateInts(count);
-    xScriptData.mTreasureY = AllocateInts(count);
-    if(xScriptData.mTreasureX && xScriptData.mTreasureY)
+    xShared.mScriptData.mTreasureCount = 0;
+    xShared.mScriptData.mTreasureX = AllocateInts(count);
+    xShared.mScriptData.mTreasureY = AllocateInts(count);
+    if(xShared.mScriptData.mTreasureX && xShared.mScriptData.mTreasureY)
     {
         int i = 0;
         for(void* entry = treasures->PushIterator(); entry; entry = treasures->AutoIterate(), i++)
         {
-            xScriptData.mTreasureX[i] = static_cast<int32_t*>(entry)[0];
-            xScriptData.mTreasureY[i] = static_cast<int32_t*>(entry)[1];
+            xShared.mScriptData.mTreasureX[i] = static_cast<int32_t*>(entry)[0];
+            xShared.mScriptData.mTreasureY[i] = static_cast<int32_t*>(entry)[1];
         }
-        xScriptData.mTreasureCount = count;
+        xShared.mScriptData.mTreasureCount = count;
     }
     delete treasures;
     delete route;
-    mGenerationStep = 5;
+    mGeneration.mStep = 5;
 }
 
 // ---- Step 6: enemies -------------------------------------------------------------------------
@@ -279,13 +279,13 @@ void AdventureLevelGenerator::PlaceEnemyNear(int slot, int& x, int& y)
 ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int sy, int ex, int ey)
 {
     if(slot < 0 || slot >= cxALGEnemySlots) return nullptr;
-    mFloodPass++;
+    mGeneration.mFloodPass++;
     mFarthestDistance = 0;
     if(!IsInMap(sx, sy)) return nullptr;
 
     // Breadth-first search through floor from the start to the end.
     std::vector<ALGFloodNode> work;
-    TileAt(sx, sy)->mStamp = mFloodPass;
+    TileAt(sx, sy)->mStamp = mGeneration.mFloodPass;
     TileAt(sx, sy)->mDistance = 0;
     work.push_back({sx, sy, 1});
     bool found = false;
@@ -304,8 +304,8 @@ ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int s
             int nx = node.mX + n[0], ny = node.mY + n[1];
             if(!IsInMap(nx, ny)) continue;
             ALGTile* tile = TileAt(nx, ny);
-            if(tile->mStamp >= mFloodPass) continue;
-            tile->mStamp = mFloodPass;
+            if(tile->mStamp >= mGeneration.mFloodPass) continue;
+            tile->mStamp = mGeneration.mFloodPass;
             tile->mDistance = node.mDistance + 1;
             work.push_back({nx, ny, node.mDistance + 1});
         }
@@ -327,7 +327,7 @@ ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int s
             int nx = x + n[0], ny = y + n[1];
             if(!IsInMap(nx, ny)) continue;
             const ALGTile* next = TileAt(nx, ny);
-            if(!next->IsFloorTile() || next->mDistance > tile->mDistance - 1 || next->mStamp != mFloodPass) continue;
+            if(!next->IsFloorTile() || next->mDistance > tile->mDistance - 1 || next->mStamp != mGeneration.mFloodPass) continue;
             x = nx;
             y = ny;
             moved = true;
@@ -353,7 +353,7 @@ ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int s
 
 void AdventureLevelGenerator::PlaceEnemies()
 {
-    if(mGenerationStep != 5 || !mTiles || mRoomCount < 1) return;
+    if(mGeneration.mStep != 5 || !mTiles || mRoomCount < 1) return;
 
     int rooms = mRoomCount;
     int low = static_cast<int>(rooms * 0.6f);
@@ -414,23 +414,23 @@ void AdventureLevelGenerator::PlaceEnemies()
         if(mRooms[roomB]->mWeight < 0) mRooms[roomB]->mWeight = 0;
     }
 
-    xScriptData.mEnemyCount = 0;
-    xScriptData.mPathCount = 0;
-    xScriptData.mSpawnX = AllocateInts(placed);
-    xScriptData.mSpawnY = AllocateInts(placed);
+    xShared.mScriptData.mEnemyCount = 0;
+    xShared.mScriptData.mPathCount = 0;
+    xShared.mScriptData.mSpawnX = AllocateInts(placed);
+    xShared.mScriptData.mSpawnY = AllocateInts(placed);
     if(placed > 0)
     {
         SetMemoryData(__FILE__, __LINE__);
-        xScriptData.mPaths = reinterpret_cast<ALGEnemyPath*>(quilmemoryalloc(sizeof(ALGEnemyPath) * placed));
+        xShared.mScriptData.mPaths = reinterpret_cast<ALGEnemyPath*>(quilmemoryalloc(sizeof(ALGEnemyPath) * placed));
     }
-    bool stored = placed == 0 || (xScriptData.mSpawnX && xScriptData.mSpawnY && xScriptData.mPaths);
+    bool stored = placed == 0 || (xShared.mScriptData.mSpawnX && xShared.mScriptData.mSpawnY && xShared.mScriptData.mPaths);
     for(int i = 0; i < placed; i++)
     {
         if(stored)
         {
-            xScriptData.mSpawnX[i] = spawnX[i];
-            xScriptData.mSpawnY[i] = spawnY[i];
-            ALGEnemyPath& record = xScriptData.mPaths[i];
+            xShared.mScriptData.mSpawnX[i] = spawnX[i];
+            xShared.mScriptData.mSpawnY[i] = spawnY[i];
+            ALGEnemyPath& record = xShared.mScriptData.mPaths[i];
             record.mLength = paths[i] ? paths[i]->mLength : 0;
             record.mX = paths[i] ? paths[i]->mX : nullptr;
             record.mY = paths[i] ? paths[i]->mY : nullptr;
@@ -443,8 +443,8 @@ void AdventureLevelGenerator::PlaceEnemies()
     }
     if(stored)
     {
-        xScriptData.mEnemyCount = placed;
-        xScriptData.mPathCount = placed;
+        xShared.mScriptData.mEnemyCount = placed;
+        xShared.mScriptData.mPathCount = placed;
     }
-    mGenerationStep = 6;
+    mGeneration.mStep = 6;
 }
