@@ -12,6 +12,7 @@
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "LuaTestState.h"
+#include "Managers.h"
 #include "Managers/Game/MapManager.h"
 
 #include <gtest/gtest.h>
@@ -60,21 +61,16 @@ class InventoryFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mSavedCounter = AdventureItem::xItemUniqueIDCounter;
         mLua.reset(new quilltest::LuaTestState());
-        Global::Shared()->mMapManager = new MapManager();
+        quilltest::Managers& installed = mLua->Installed();
+        installed.Preserve(AdventureItem::xItemUniqueIDCounter);
+        installed.Make(&Global::mMapManager);
         mLua->Dir().Write("Items.lua", cxItemScript);
-        ResetString(AdventureLevel::xItemListPath, (mLua->Dir().Path() + "/Items.lua").c_str());
+        installed.AtEnd([]() { ResetString(AdventureLevel::xItemListPath, nullptr); });
+        ResetString(AdventureLevel::xItemListPath, mLua->Dir().File("Items.lua").c_str());
         EXPECT_TRUE(mLua->Run(cxItemTable)) << mLua->LastError();
     }
-    void TearDown() override
-    {
-        delete Global::Shared()->mMapManager;
-        Global::Shared()->mMapManager = nullptr;
-        ResetString(AdventureLevel::xItemListPath, nullptr);
-        mLua.reset();
-        AdventureItem::xItemUniqueIDCounter = mSavedCounter;
-    }
+    void TearDown() override { mLua.reset(); }
 
     AdventureInventory* Inventory() { return AdventureInventory::Fetch(); }
     AdvCombat* Combat() { return AdvCombat::Fetch(); }
@@ -122,6 +118,5 @@ protected:
     }
 
     std::unique_ptr<quilltest::LuaTestState> mLua;
-    uint32_t mSavedCounter = 1;
 };
 }
