@@ -126,6 +126,27 @@ TEST_F(InventorySaveTest, TheCounterNeverFallsBelowARestoredID)
     EXPECT_EQ(AdventureItem::xItemUniqueIDCounter, 901u);
 }
 
+TEST_F(InventorySaveTest, WhatTheSettersAcceptTheReaderAccepts)
+{
+    // The extremes each setter lets through must load again.
+    Inventory()->SetCraftingMaterial(1, 2000000000);
+    Inventory()->SetCatalystCount(4, 2000000000);
+    Inventory()->SetDoctorBagMaxCharges(2000000000);
+    Inventory()->SetDoctorBagCharges(2000000000);
+    Inventory()->SetDoctorBagPotency(1.0e30f);
+    Inventory()->SetPlatina(2147483647);
+    const std::string big = Write();
+    ASSERT_TRUE(Read(big));
+    EXPECT_EQ(Inventory()->GetDoctorBagCharges(), 2000000000);
+    EXPECT_FLOAT_EQ(Inventory()->GetDoctorBagPotency(), 1.0e30f);
+    EXPECT_EQ(Inventory()->GetCraftingCount(1), AdventureInventory::cxMaxCount);
+
+    Inventory()->SetDoctorBagPotency(1.0f / 0.0f);
+    EXPECT_FLOAT_EQ(Inventory()->GetDoctorBagPotency(), 1.0f);
+    Inventory()->SetAdamantite(2, -8); // refused like any negative count
+    EXPECT_EQ(Inventory()->GetCraftingCount(2), 0);
+}
+
 TEST_F(InventorySaveTest, ASaveWithoutTheDetailBlockStillLoads)
 {
     // Counter 77, platina -20 (kept as written), two Potions, a Bronze Sword

@@ -11,6 +11,7 @@
 #include "Managers/Game/MapManager.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <strings.h>
 
@@ -280,7 +281,8 @@ void AdventureInventory::SetDoctorBagMaxCharges(int charges)
 
 void AdventureInventory::SetDoctorBagPotency(float potency)
 {
-    mDoctorBagPotency = potency < 1.0f ? 1.0f : potency;
+    // Not a number or endless potency counts as none.
+    mDoctorBagPotency = (!std::isfinite(potency) || potency < 1.0f) ? 1.0f : potency;
     WriteDoctorBagVariable("Root/Variables/System/Special/fDoctorBagPotency", mDoctorBagPotency);
 }
 

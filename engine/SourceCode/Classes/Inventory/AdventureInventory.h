@@ -104,10 +104,7 @@ public:
     uint32_t GetItemIDCounter() const;
     void SetItemIDCounter(uint32_t counter);
     int GetAdamantite(int slot) const { return GetCraftingCount(slot); }
-    void SetAdamantite(int slot, int count)
-    {
-        if(slot >= 0 && slot < cxAdamantiteKinds) mAdamantite[slot] = count;
-    }
+    void SetAdamantite(int slot, int count) { SetCraftingMaterial(slot, count); }
     void WriteToBuffer(AmberAutoBuffer* buffer);
     // False with an error line, and the inventory unchanged, when the section
     // is truncated or holds counts that do not fit.

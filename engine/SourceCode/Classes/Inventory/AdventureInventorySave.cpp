@@ -25,6 +25,7 @@
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,8 +165,8 @@ bool ReadDetail(VirtualFile* file, unsigned prefix, SectionBody& body)
         if(!InRange(count)) return Complain("an adamantite count does not fit"), false;
     for(int32_t count : body.mCatalysts)
         if(!InRange(count)) return Complain("a catalyst count does not fit"), false;
-    if(!InRange(body.mDoctorMax) || body.mDoctorCharges < 0 || body.mDoctorCharges > body.mDoctorMax ||
-       !(body.mDoctorPotency >= 1.0f && body.mDoctorPotency <= 1.0e6f))
+    if(body.mDoctorMax < 0 || body.mDoctorCharges < 0 || body.mDoctorCharges > body.mDoctorMax ||
+       !std::isfinite(body.mDoctorPotency) || body.mDoctorPotency < 1.0f)
         return Complain("the doctor bag does not fit"), false;
 
     uint32_t sockets = 0;
