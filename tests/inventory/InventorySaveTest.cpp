@@ -150,14 +150,15 @@ TEST_F(InventorySaveTest, WhatTheSettersAcceptTheReaderAccepts)
 TEST_F(InventorySaveTest, ASaveWithoutTheDetailBlockStillLoads)
 {
     // Counter 77, platina -20 (kept as written), two Potions, a Bronze Sword
-    // with an Opal linked into it, an item the game no longer has, then the
-    // next section's tag.
+    // (two sockets) with three gems linked into it, an item the game no
+    // longer has, then the next section's tag.
     std::string bytes = LegacyHead(77, -20, {1, 2, 3, 4, 40000, 65535});
-    bytes += U32(5);
-    for(const char* name : {"Potion", "Potion", "Bronze Sword", "Opal", "Lost Relic"})
-        bytes += Text(name) + U32(std::string(name) == "Bronze Sword" ? 30 : (std::string(name) == "Opal" ? 31 : 40)) +
-                 std::string(1, '\0');
-    bytes += U32(1) + U32(30) + U32(31);
+    const std::pair<const char*, uint32_t> records[] = {{"Potion", 40}, {"Potion", 40}, {"Bronze Sword", 30},
+                                                        {"Opal", 31},   {"Ruby", 32},   {"Ruby", 33},
+                                                        {"Lost Relic", 41}};
+    bytes += U32(7);
+    for(const auto& record : records) bytes += Text(record.first) + U32(record.second) + std::string(1, '\0');
+    bytes += U32(3) + U32(30) + U32(31) + U32(30) + U32(32) + U32(30) + U32(33);
     bytes += "TOPICS_";
     Inventory()->SetCatalystCount(2, 9);
     Inventory()->SetDoctorBagCharges(33);
@@ -169,9 +170,12 @@ TEST_F(InventorySaveTest, ASaveWithoutTheDetailBlockStillLoads)
     ASSERT_TRUE(Read(bytes, &left));
     EXPECT_NE(capture.Take().find("Lost Relic"), std::string::npos);
     EXPECT_EQ(left, 7); // the next section's tag is not consumed
-    EXPECT_EQ(mLua->Number("gxRuns"), 5.0);
-    EXPECT_EQ(Held(), (std::vector<std::string>{"Potion x2", "Bronze Sword x1"}));
+    EXPECT_EQ(mLua->Number("gxRuns"), 7.0);
+    // Both sockets taken: the third gem stays among the held items.
+    EXPECT_EQ(Held(), (std::vector<std::string>{"Potion x2", "Bronze Sword x1", "Ruby x1"}));
     EXPECT_STREQ(Inventory()->GetItem("Bronze Sword")->GetGemInSlot(0)->GetName(), "Opal");
+    EXPECT_STREQ(Inventory()->GetItem("Bronze Sword")->GetGemInSlot(1)->GetName(), "Ruby");
+    EXPECT_EQ(Inventory()->GetItem("Ruby")->GetItemUniqueID(), 33u);
     EXPECT_EQ(Inventory()->GetPlatina(), -20);
     EXPECT_EQ(Inventory()->GetCraftingCount(4), 40000);
     EXPECT_EQ(Inventory()->GetCraftingCount(5), 65535);
