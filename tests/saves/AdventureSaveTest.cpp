@@ -39,7 +39,8 @@ protected:
         fx.saves->SetSavegameName("Camp by the river");
         Inventory()->SetItemIDCounter(4242);
         Inventory()->SetPlatina(1350);
-        for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++) Inventory()->SetAdamantite(i, int16_t(i * 3 - 2));
+        // The larger counts need more than 16 bits.
+        for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++) Inventory()->SetAdamantite(i, i * 20000 + 2);
         Dialogue()->SetTopicLevel("Weather", 2);
         Dialogue()->SetTopicNPCLevel("Weather", "Miller", 3);
         Dialogue()->SetTopicNPCLevel("Weather", "Smith", 1);
@@ -66,7 +67,7 @@ protected:
         EXPECT_STREQ(fx.saves->GetSavegameName(), "Camp by the river");
         EXPECT_EQ(Inventory()->GetItemIDCounter(), 4242u);
         EXPECT_EQ(Inventory()->GetPlatina(), 1350);
-        for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++) EXPECT_EQ(Inventory()->GetAdamantite(i), i * 3 - 2);
+        for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++) EXPECT_EQ(Inventory()->GetAdamantite(i), i * 20000 + 2);
         EXPECT_EQ(Dialogue()->GetTopicsTotal(), 2);
         EXPECT_EQ(Dialogue()->GetTopicLevel("Weather"), 2);
         EXPECT_EQ(Dialogue()->GetTopicNPCLevel("Weather", "Miller"), 3);
@@ -135,7 +136,7 @@ TEST_F(AdventureSaveTest, SectionsRoundTripInBothStringWidths)
 
         EXPECT_EQ(inventory.GetPlatina(), 1350);
         EXPECT_EQ(inventory.GetItemIDCounter(), 4242u);
-        EXPECT_EQ(inventory.GetAdamantite(5), 13);
+        EXPECT_EQ(inventory.GetAdamantite(5), 100002);
         EXPECT_EQ(dialogue.GetTopicNPCLevel("Weather", "Smith"), 1);
         EXPECT_EQ(dialogue.GetTopicsTotal(), 2);
         AmberLinkedList* destroyed = AdventureLevel::GetDestroyedEnemiesList();

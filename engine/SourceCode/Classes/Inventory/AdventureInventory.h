@@ -1,5 +1,8 @@
-// The adventure mode's inventory, owned by the map manager.
+// The adventure mode's one inventory, owned by the map manager: held items,
+// platina, six kinds of adamantite, six catalyst counters and the doctor bag.
 #pragma once
+
+#include "Classes/Root/RootObject.h"
 
 #include <cstdint>
 
@@ -7,37 +10,77 @@ struct lua_State;
 class AmberAutoBuffer;
 class AmberLinkedList;
 class AdventureItem;
+class AdvCombatEntity;
 class VirtualFile;
 
-class AdventureInventory
+class AdventureInventory : public RootObject
 {
 public:
     AdventureInventory();
-    virtual ~AdventureInventory();
+    ~AdventureInventory() override;
     AdventureInventory(const AdventureInventory&) = delete;
     AdventureInventory& operator=(const AdventureInventory&) = delete;
     static AdventureInventory* Fetch();
 
-    // Held items. The list owns them; each entry is named by the item's name
-    // when it arrived. Stacking is not kept yet: every item is appended.
-    // A null item is ignored.
-    void RegisterItem(AdventureItem* item);
+    static constexpr int cxAdamantiteKinds = 6;
+    static constexpr int cxCatalystKinds = 6;
+    // The largest stack or count the inventory keeps; a save holding more is
+    // refused rather than cut.
+    static constexpr int32_t cxMaxCount = 999999;
+
+    // The choices "Unequip" and "Change Gems" of the equipment lists: never
+    // held in the item list, made with the first inventory, kept for the run.
+    static AdventureItem* xrDummyUnequipItem;
+    static AdventureItem* xrDummyGemsItem;
+    static char* xLastItemImagePath;
+
+    // ---- Reading ----
+    // Entries in the item list; a stack counts once.
+    int GetItemCount() const;
+    // Units held under that name (case-insensitive): every matching item's
+    // stack, summed. An adamantite name answers its adamantite count.
+    int GetCountOf(const char* name);
+    int GetPlatina() const { return mPlatina; }
+    int GetCraftingCount(int index) const;
+    int GetCatalystCount(int index) const;
+    int ComputeCatalystBonus(int index) const;
     // The first held item of that entry name (case-sensitive), or none.
     AdventureItem* GetItem(const char* name);
-    // Takes the item off the list without deleting it; the caller owns it.
-    // An item not on the list changes nothing.
-    void LiberateItemP(AdventureItem* item);
-    int GetItemCount() const;
+    AdventureItem* LocateItemByItemID(uint32_t id);
     AmberLinkedList* GetItemList() { return mItemList; }
+    AmberLinkedList* GetExtendedItemList() { return mExtendedItemList; }
+    AmberLinkedList* GetGemList() { return mGemList; }
+    AdventureItem* GetLastRegisteredItem() const { return rLastRegisteredItem; }
+    bool WasLastItemAppended() const { return mItemAppended; }
+    void ClearAppendedFlag() { mItemAppended = false; }
+    bool IsItemEquipped(const char*) const { return false; }
+    bool IsItemEquippedBy(const char*, const char*) const { return false; }
 
-    // The choice that empties an equipment slot: never held in the list,
-    // made with the first inventory and kept for the whole run.
-    static AdventureItem* xrDummyUnequipItem;
-
-    int GetPlatina() const { return mPlatina; }
+    // ---- Changing ----
+    // Takes ownership. A stackable item joins the first held stack of its name
+    // (case-insensitive), which gains the whole of its stack.
+    void RegisterItem(AdventureItem* item);
+    // An adamantite item raises its count by its stack; then, matched or not,
+    // the item is deleted when asked.
+    void RegisterAdamantite(AdventureItem* item, bool deleteAfter);
+    // Never stores a negative amount.
     void SetPlatina(int amount) { mPlatina = amount < 0 ? 0 : amount; }
+    // Stores a count from 0 up to the cap for an index 0..5, else nothing.
+    void SetCraftingMaterial(int index, int count);
+    void AddCatalyst(int index);
+    void SetCatalystCount(int index, int count);
+    // One unit off a stack, otherwise the first item of that name is deleted.
+    void RemoveItem(const char* name);
+    // Take the entry off the list; the caller owns the item.
+    AdventureItem* LiberateItemS(const char* name);
+    void LiberateItemP(AdventureItem* item);
+    void Clear();
+    // Merges every stackable item into the first earlier one of its name.
+    void StackItems();
+    void SuppressNextStacking() { mSuppressStacking = true; }
+
     // The doctor bag: charges between 0 and the maximum, a potency of at
-    // least 1.0. Each setter also writes what it stored into the game's
+    // least 1.0. Each setter also writes the value it stored into the game's
     // script variable of that name, when the variable exists.
     int GetDoctorBagCharges() const { return mDoctorBagCharges; }
     int GetDoctorBagChargesMax() const { return mDoctorBagChargesMax; }
@@ -46,34 +89,49 @@ public:
     void SetDoctorBagMaxCharges(int charges);
     void SetDoctorBagPotency(float potency);
 
-    uint32_t GetItemIDCounter() const { return mItemIDCounter; }
-    void SetItemIDCounter(uint32_t counter) { mItemIDCounter = counter; }
-    int GetAdamantite(int slot) const { return slot >= 0 && slot < cxAdamantiteKinds ? mAdamantite[slot] : 0; }
-    void SetAdamantite(int slot, int16_t count)
-    {
-        if(slot >= 0 && slot < cxAdamantiteKinds) mAdamantite[slot] = count;
-    }
+    void Debug_AwardPlatina() { SetPlatina(mPlatina + 1000); }
+    void Debug_AwardCrafting();
 
-    // The INVENTORY_ body of the adventure save: u32 item-id counter, i32
-    // platina, six i16 adamantite counts, u32 item count with each item's
-    // length-prefixed name, u32 id and one byte, then a u32 gem-link count
-    // and that many (item id, gem id) u32 pairs. The writer writes the item
-    // and gem-link counts too, so a save reads back whole.
+    // ---- Lists for the menus ----
+    void BuildEquippableList(AdvCombatEntity* character, const char* slot, AmberLinkedList* list);
+    void BuildExtendedItemList();
+    void BuildGemList();
+    void BuildGemListNoEquip();
+    static void SortListByCriteria(AmberLinkedList* list, int criterion, bool reverse);
+    static int CompareItemsByQuality(const void* a, const void* b);
+
+    // ---- The INVENTORY_ section of the adventure save ----
+    uint32_t GetItemIDCounter() const;
+    void SetItemIDCounter(uint32_t counter);
+    int GetAdamantite(int slot) const { return GetCraftingCount(slot); }
+    void SetAdamantite(int slot, int count) { SetCraftingMaterial(slot, count); }
     void WriteToBuffer(AmberAutoBuffer* buffer);
-    // False with an error line (and nothing changed) when a count or a name
-    // does not fit what remains of the file.
+    // False with an error line, and the inventory unchanged, when the section
+    // is truncated or holds counts that do not fit.
     bool ReadFromFile(VirtualFile* file);
 
-    static constexpr int cxAdamantiteKinds = 6;
+    // Runs the game's item script for one name; the new item, when the script
+    // appended one, is the tail of the item list.
+    static void RunItemScript(const char* name);
 
     static void HookToLuaState(lua_State* L);
 
 private:
-    AmberLinkedList* mItemList;
-    uint32_t mItemIDCounter = 0;
+    void ForgetIfLast(AdventureItem* item)
+    {
+        if(rLastRegisteredItem == item) rLastRegisteredItem = nullptr;
+    }
+
+    bool mItemAppended = false;
     int32_t mPlatina = 0;
-    int16_t mAdamantite[cxAdamantiteKinds] = {0, 0, 0, 0, 0, 0};
+    int32_t mAdamantite[cxAdamantiteKinds] = {};
+    int32_t mCatalysts[cxCatalystKinds] = {};
+    AmberLinkedList* mItemList;
+    AmberLinkedList* mExtendedItemList;
+    AmberLinkedList* mGemList;
     int32_t mDoctorBagCharges = 150;
     int32_t mDoctorBagChargesMax = 150;
     float mDoctorBagPotency = 1.0f;
+    AdventureItem* rLastRegisteredItem = nullptr;
+    bool mSuppressStacking = false;
 };
