@@ -6,6 +6,7 @@
 #include "FrameCapture.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
@@ -188,4 +189,45 @@ TEST_F(SampleMap, TheWalkerHasAWalkCycleForEveryFacing)
         EXPECT_NE(stepOne, stepTwo) << facing;
         EXPECT_EQ(standing, drawn(player->GetMoveImage(facing, 2))) << facing;
     }
+}
+
+// On the meadow the "Cancel" key opens the pause ring, which finds every font
+// and image the sample registers and draws over the map; "Cancel" on the ring
+// closes it and the walker takes the keys again.
+TEST_F(SampleMap, CancelOnTheMeadowOpensTheDrawnPauseRing)
+{
+    StartNewGame();
+    if(HasFatalFailure()) return;
+    const std::string missing = MissingFunction(mEngine.Diagnostics());
+    if(!missing.empty()) GTEST_SKIP() << "the engine has no " << missing << " yet; the launch script needs it";
+    mEngine.Tick(60);
+    AdventureLevel* level = AdventureLevel::Fetch();
+    ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+    const quilltest::Frame before = quilltest::DrawOnCanvas([level] { level->Render(); });
+
+    ControlManager* controls = ControlManager::Fetch();
+    const int cancelKey = 27;
+    auto press = [&](int key) {
+        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+    };
+    press(cancelKey);
+    ASSERT_TRUE(menu->IsVisible());
+    EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
+    mEngine.Tick(20);
+    EXPECT_EQ(menu->GetOpenFade(), 15);
+
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    int differing = 0;
+    for(size_t i = 0; i < mFrame.px.size() && i < before.px.size(); i++)
+        if(mFrame.px[i] != before.px[i]) differing++;
+    EXPECT_GT(differing, 20000) << "the ring drew next to nothing";
+
+    press(cancelKey);
+    EXPECT_FALSE(menu->IsVisible());
 }

@@ -37,3 +37,5 @@ for i, zFont in ipairs(zaCombatFonts) do
         Font_SetProperty("Add Alias", zFont[1], sAlias)
     end
 end
+-- The pause menu's fonts.
+LM_ExecuteScript("Data/Scripts/Menu/MenuFonts.lua")
