@@ -227,7 +227,62 @@ TEST_F(SampleMap, CancelOnTheMeadowOpensTheDrawnPauseRing)
     for(size_t i = 0; i < mFrame.px.size() && i < before.px.size(); i++)
         if(mFrame.px[i] != before.px[i]) differing++;
     EXPECT_GT(differing, 20000) << "the ring drew next to nothing";
+    // The highlighted button's description is written in the box under the
+    // ring: light text on the dark box.
+    int light = 0;
+    for(float y = 575.0f; y < 600.0f; y += 1.0f)
+        for(float x = 316.0f; x < 1000.0f; x += 1.0f)
+        {
+            const uint8_t* p = mFrame.AtCanvas(x, y);
+            if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
+        }
+    EXPECT_GT(light, 200) << "no description under the ring";
 
     press(cancelKey);
     EXPECT_FALSE(menu->IsVisible());
+}
+
+// From the ring the options screen opens and draws, and the quit dialog's
+// "Quit to Title" leaves the meadow for the title menu.
+TEST_F(SampleMap, ThePauseRingOpensOptionsAndQuitsToTheTitle)
+{
+    StartNewGame();
+    if(HasFatalFailure()) return;
+    const std::string missing = MissingFunction(mEngine.Diagnostics());
+    if(!missing.empty()) GTEST_SKIP() << "the engine has no " << missing << " yet; the launch script needs it";
+    mEngine.Tick(60);
+    AdventureLevel* level = AdventureLevel::Fetch();
+    ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    ControlManager* controls = ControlManager::Fetch();
+    const int up = 82, down = 81, left = 80, right = 79, activate = 29, cancel = 27;
+    auto press = [&](int key) {
+        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+    };
+    for(int key : {cancel, right, up, activate}) press(key);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_OPTIONS);
+    mEngine.Tick(20);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    // "Settings" in the header band, the row labels down the left column.
+    int light = 0;
+    for(float y = 140.0f; y < 170.0f; y += 1.0f)
+        for(float x = 620.0f; x < 750.0f; x += 1.0f)
+        {
+            const uint8_t* p = mFrame.AtCanvas(x, y);
+            if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
+        }
+    EXPECT_GT(light, 50) << "no options header";
+    press(cancel);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_BASE);
+
+    // The ring stays on options; quit is two buttons left and two down.
+    EXPECT_EQ(menu->GetRing().mCursor, 6);
+    for(int key : {left, down, left, down, activate, down, activate, right, activate}) press(key);
+    ASSERT_TRUE(menu->IsQuitClosing());
+    mEngine.Tick(60);
+    EXPECT_EQ(AdventureLevel::Fetch(), nullptr) << mEngine.Diagnostics();
+    EXPECT_TRUE(MapManager::Fetch()->MenuStackHasContents()) << "the title menu is back";
 }

@@ -450,9 +450,12 @@ void RenderAndAdvance(float x, float& y, AmberFont* font, const char* text)
 {
     if(!font || !text) return;
     const std::string line = advmenu::CutToCharacters(text, 255);
-    font->DrawTextImg(x, y, 0, 1.0f, line.c_str(), AdventureMenu::xTextImgRemapsTotal,
-                      const_cast<const char**>(AdventureMenu::xTextImgRemap),
-                      const_cast<const char**>(AdventureMenu::xTextImgPath));
+    if(AdventureMenu::xTextImgRemapsTotal > 0)
+        font->DrawTextImg(x, y, 0, 1.0f, line.c_str(), AdventureMenu::xTextImgRemapsTotal,
+                          const_cast<const char**>(AdventureMenu::xTextImgRemap),
+                          const_cast<const char**>(AdventureMenu::xTextImgPath));
+    else
+        font->DrawText(x, y, 0, 1.0f, line.c_str());
     y += static_cast<float>(font->GetTextHeight());
 }
 
