@@ -56,6 +56,47 @@ protected:
         ASSERT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
     }
 
+    // New Game, then the level's fade-in: the meadow, or null when the test
+    // was skipped or failed on the way.
+    AdventureLevel* ReachTheMeadow()
+    {
+        StartNewGame();
+        if(HasFatalFailure()) return nullptr;
+        const std::string missing = MissingFunction(mEngine.Diagnostics());
+        if(!missing.empty())
+        {
+            [&] { GTEST_SKIP() << "the engine has no " << missing << " yet; the launch script needs it"; }();
+            return nullptr;
+        }
+        mEngine.Tick(60);
+        AdventureLevel* level = AdventureLevel::Fetch();
+        EXPECT_NE(level, nullptr) << mEngine.Diagnostics();
+        return level;
+    }
+
+    // One press of a key: a tick with it down and one after its release.
+    void Press(int key)
+    {
+        ControlManager* controls = ControlManager::Fetch();
+        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+    }
+
+    // Light pixels (all channels above 180) in a canvas rectangle.
+    int LightPixels(float left, float top, float right, float bottom) const
+    {
+        int light = 0;
+        for(float y = top; y < bottom; y += 1.0f)
+            for(float x = left; x < right; x += 1.0f)
+            {
+                const uint8_t* p = mFrame.AtCanvas(x, y);
+                if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
+            }
+        return light;
+    }
+
     EngineHarness mEngine{"sample"};
     quilltest::Frame mFrame;
 };
@@ -191,32 +232,21 @@ TEST_F(SampleMap, TheWalkerHasAWalkCycleForEveryFacing)
     }
 }
 
-// On the meadow the "Cancel" key opens the pause ring, which finds every font
-// and image the sample registers and draws over the map; "Cancel" on the ring
-// closes it and the walker takes the keys again.
+// On the meadow the "Cancel" key (X) opens the pause ring, which finds every
+// font and image the sample registers and draws over the map; "Cancel" on the
+// ring closes it.
+constexpr int kUp = 82, kDown = 81, kLeft = 80, kRight = 79, kActivate = 29, kCancel = 27;
+
 TEST_F(SampleMap, CancelOnTheMeadowOpensTheDrawnPauseRing)
 {
-    StartNewGame();
-    if(HasFatalFailure()) return;
-    const std::string missing = MissingFunction(mEngine.Diagnostics());
-    if(!missing.empty()) GTEST_SKIP() << "the engine has no " << missing << " yet; the launch script needs it";
-    mEngine.Tick(60);
-    AdventureLevel* level = AdventureLevel::Fetch();
-    ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
     AdventureMenu* menu = level->GetMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
     const quilltest::Frame before = quilltest::DrawOnCanvas([level] { level->Render(); });
 
-    ControlManager* controls = ControlManager::Fetch();
-    const int cancelKey = 27;
-    auto press = [&](int key) {
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    };
-    press(cancelKey);
+    Press(kCancel);
     ASSERT_TRUE(menu->IsVisible());
     EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
     mEngine.Tick(20);
@@ -227,18 +257,10 @@ TEST_F(SampleMap, CancelOnTheMeadowOpensTheDrawnPauseRing)
     for(size_t i = 0; i < mFrame.px.size() && i < before.px.size(); i++)
         if(mFrame.px[i] != before.px[i]) differing++;
     EXPECT_GT(differing, 20000) << "the ring drew next to nothing";
-    // The highlighted button's description is written in the box under the
-    // ring: light text on the dark box.
-    int light = 0;
-    for(float y = 575.0f; y < 600.0f; y += 1.0f)
-        for(float x = 316.0f; x < 1000.0f; x += 1.0f)
-        {
-            const uint8_t* p = mFrame.AtCanvas(x, y);
-            if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
-        }
-    EXPECT_GT(light, 200) << "no description under the ring";
+    // The highlighted button's description, light text on the dark box.
+    EXPECT_GT(LightPixels(316.0f, 575.0f, 1000.0f, 600.0f), 200) << "no description under the ring";
 
-    press(cancelKey);
+    Press(kCancel);
     EXPECT_FALSE(menu->IsVisible());
 }
 
@@ -246,41 +268,20 @@ TEST_F(SampleMap, CancelOnTheMeadowOpensTheDrawnPauseRing)
 // "Quit to Title" leaves the meadow for the title menu.
 TEST_F(SampleMap, ThePauseRingOpensOptionsAndQuitsToTheTitle)
 {
-    StartNewGame();
-    if(HasFatalFailure()) return;
-    const std::string missing = MissingFunction(mEngine.Diagnostics());
-    if(!missing.empty()) GTEST_SKIP() << "the engine has no " << missing << " yet; the launch script needs it";
-    mEngine.Tick(60);
-    AdventureLevel* level = AdventureLevel::Fetch();
-    ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
     AdventureMenu* menu = level->GetMenu();
-    ControlManager* controls = ControlManager::Fetch();
-    const int up = 82, down = 81, left = 80, right = 79, activate = 29, cancel = 27;
-    auto press = [&](int key) {
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    };
-    for(int key : {cancel, right, up, activate}) press(key);
+    for(int key : {kCancel, kRight, kUp, kActivate}) Press(key);
     ASSERT_EQ(menu->GetMode(), AM_MODE_OPTIONS);
     mEngine.Tick(20);
     mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
-    // "Settings" in the header band, the row labels down the left column.
-    int light = 0;
-    for(float y = 140.0f; y < 170.0f; y += 1.0f)
-        for(float x = 620.0f; x < 750.0f; x += 1.0f)
-        {
-            const uint8_t* p = mFrame.AtCanvas(x, y);
-            if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
-        }
-    EXPECT_GT(light, 50) << "no options header";
-    press(cancel);
+    EXPECT_GT(LightPixels(620.0f, 140.0f, 750.0f, 170.0f), 50) << "no options header";
+    Press(kCancel);
     ASSERT_EQ(menu->GetMode(), AM_MODE_BASE);
 
     // The ring stays on options; quit is two buttons left and two down.
     EXPECT_EQ(menu->GetRing().mCursor, 6);
-    for(int key : {left, down, left, down, activate, down, activate, right, activate}) press(key);
+    for(int key : {kLeft, kDown, kLeft, kDown, kActivate, kDown, kActivate, kRight, kActivate}) Press(key);
     ASSERT_TRUE(menu->IsQuitClosing());
     mEngine.Tick(60);
     EXPECT_EQ(AdventureLevel::Fetch(), nullptr) << mEngine.Diagnostics();

@@ -1,4 +1,4 @@
--- The pause menu's images ("MenuFonts.lua" gives its fonts). The ring, quit dialog, options and
+-- The pause menu's images ("Fonts/EngineFonts.lua" gives its fonts). The ring, quit dialog, options and
 -- status pieces come from "Data/MenuUI.alf"; every other piece the menu looks
 -- for (the screens the sample has no art for) is the archive's blank square,
 -- so the menu finds all it needs and draws.
