@@ -2,6 +2,7 @@
 // screens it opens, the options and quit screens, the status screen's party
 // stepping, and the AM_ family as scripts see it.
 #include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuShared.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
@@ -207,6 +208,29 @@ TEST_F(AdventureMenuTest, StatusStepsThroughThePartyBothWays)
     Tick({kCancel});
     EXPECT_EQ(mMenu->GetMode(), AM_MODE_BASE);
     EXPECT_EQ(mMenu->GetRing().mCursor, 3) << "the ring stays on the status button";
+}
+
+TEST_F(AdventureMenuTest, StatusPullsTheInspectorCursorBackToAShorterAbilityList)
+{
+    AddPartyMembers(2);
+    AdvCombat* combat = AdvCombat::Fetch();
+    const int abilities[2] = {3, 1};
+    for(int m = 0; m < 2; m++)
+        for(int a = 0; a < abilities[m]; a++)
+        {
+            DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(combat->GetActiveMemberI(m)));
+            Lua("AdvCombatEntity_SetProperty(\"Create Ability\", \"Skill" + std::to_string(a) + "\")\nDL_PopActiveObject()");
+            DataLibrary::Fetch()->PopActiveEntity();
+        }
+    OpenAt({{kUp, kLeft}, {kActivate}});
+    ASSERT_EQ(mMenu->GetMode(), AM_MODE_STATUS);
+    for(int i = 0; i < 4; i++) Tick({kDown});
+    EXPECT_EQ(mMenu->GetStatusInspectorCursor(), 2) << "the cursor stops on the last of three abilities";
+    Tick({kRight});
+    EXPECT_EQ(mMenu->GetStatusCharacter(), 1);
+    EXPECT_EQ(mMenu->GetStatusInspectorCursor(), 0);
+    Tick({kUp});
+    EXPECT_FALSE(mMenu->IsStatusInspectorOpen()) << "up from the first ability closes the panel";
 }
 
 TEST_F(AdventureMenuTest, StatusWithOneMemberSwallowsTheTick)
