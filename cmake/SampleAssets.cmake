@@ -197,3 +197,14 @@ add_custom_command(
   COMMENT "Drawing the sample game's battle interface")
 add_custom_target(sample_combat_ui DEPENDS ${QUILL_GENERATED_DATA}/CombatUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_combat_ui)
+
+# The pause menu's ring, quit dialog, options and status pieces, drawn and
+# packed by menuuigen; the sample's menu script registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/MenuUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND menuuigen ${QUILL_GENERATED_DATA}/MenuUI.alf
+  DEPENDS menuuigen
+  COMMENT "Drawing the sample game's pause menu")
+add_custom_target(sample_menu_ui DEPENDS ${QUILL_GENERATED_DATA}/MenuUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_menu_ui)

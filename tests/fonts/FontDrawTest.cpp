@@ -7,6 +7,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "Global/Utilities.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
@@ -296,4 +297,32 @@ TEST_F(FontDraw, ImageTokensAndImageMarkers)
     EXPECT_GE(centred.Width(), total - 16.0f);
     EXPECT_LT(centred.mTop, y);
     EXPECT_GT(centred.mBottom, y);
+}
+
+// Centred text keeps its width when it fits and is squeezed to the maximum,
+// still centred, when it does not; missing pieces draw nothing.
+TEST_F(FontDraw, TextToFitCentresAndSqueezes)
+{
+    AmberFont* font = Global::Shared()->mSystemFont;
+    ASSERT_NE(font, nullptr);
+    const char* text = "HIHIHIHIHI";
+    const float width = static_cast<float>(font->GetTextWidth(text));
+    ASSERT_GT(width, 40.0f);
+    const float x = 683.0f, y = 300.0f;
+    const Box plain = DrawAndMeasure([&] { font->DrawText(0.0f, 0.0f, 0, 1.0f, text); });
+    const Box fits = DrawAndMeasure([&] { RenderTextToFit(font, x, y, width * 2.0f, "%s", text); });
+    EXPECT_NEAR(fits.Width(), plain.Width(), 1);
+    EXPECT_NEAR(fits.CentreX(), x, 2.0);
+    EXPECT_NEAR(fits.CentreY(), y, font->GetTextHeight() / 2.0f);
+
+    const Box squeezed = DrawAndMeasure([&] { RenderTextToFit(font, x, y, width / 2.0f, "%s", text); });
+    EXPECT_NEAR(squeezed.Width(), plain.Width() / 2.0f, 2.0);
+    EXPECT_NEAR(squeezed.CentreX(), x, 2.0);
+
+    // A percent sign in the text reaches the screen as it stands.
+    const Box percent = DrawAndMeasure([&] { RenderTextToFit(font, x, y, 1000.0f, "%s", "100%s"); });
+    EXPECT_FALSE(percent.Empty());
+    EXPECT_TRUE(DrawAndMeasure([&] { RenderTextToFit(font, x, y, 0.5f, "%s", text); }).Empty());
+    EXPECT_TRUE(DrawAndMeasure([&] { RenderTextToFit(nullptr, x, y, 100.0f, "%s", text); }).Empty());
+    EXPECT_TRUE(DrawAndMeasure([&] { RenderTextToFit(font, x, y, 100.0f, nullptr); }).Empty());
 }

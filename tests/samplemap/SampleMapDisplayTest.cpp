@@ -6,6 +6,7 @@
 #include "FrameCapture.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
@@ -53,6 +54,47 @@ protected:
         ASSERT_TRUE(menu->IsLoadingMode());
         const TwoDimensionReal box = FlexMenu::GetNewGameBox();
         ASSERT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
+    }
+
+    // New Game, then the level's fade-in: the meadow, or null when the test
+    // was skipped or failed on the way.
+    AdventureLevel* ReachTheMeadow()
+    {
+        StartNewGame();
+        if(HasFatalFailure()) return nullptr;
+        const std::string missing = MissingFunction(mEngine.Diagnostics());
+        if(!missing.empty())
+        {
+            [&] { GTEST_SKIP() << "the engine has no " << missing << " yet; the launch script needs it"; }();
+            return nullptr;
+        }
+        mEngine.Tick(60);
+        AdventureLevel* level = AdventureLevel::Fetch();
+        EXPECT_NE(level, nullptr) << mEngine.Diagnostics();
+        return level;
+    }
+
+    // One press of a key: a tick with it down and one after its release.
+    void Press(int key)
+    {
+        ControlManager* controls = ControlManager::Fetch();
+        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+    }
+
+    // Light pixels (all channels above 180) in a canvas rectangle.
+    int LightPixels(float left, float top, float right, float bottom) const
+    {
+        int light = 0;
+        for(float y = top; y < bottom; y += 1.0f)
+            for(float x = left; x < right; x += 1.0f)
+            {
+                const uint8_t* p = mFrame.AtCanvas(x, y);
+                if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
+            }
+        return light;
     }
 
     EngineHarness mEngine{"sample"};
@@ -189,4 +231,60 @@ TEST_F(SampleMap, TheWalkerHasAWalkCycleForEveryFacing)
         EXPECT_NE(stepOne, stepTwo) << facing;
         EXPECT_EQ(standing, drawn(player->GetMoveImage(facing, 2))) << facing;
     }
+}
+
+// On the meadow the "Cancel" key (X) opens the pause ring, which finds every
+// font and image the sample registers and draws over the map; "Cancel" on the
+// ring closes it.
+constexpr int kUp = 82, kDown = 81, kLeft = 80, kRight = 79, kActivate = 29, kCancel = 27;
+
+TEST_F(SampleMap, CancelOnTheMeadowOpensTheDrawnPauseRing)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+    const quilltest::Frame before = quilltest::DrawOnCanvas([level] { level->Render(); });
+
+    Press(kCancel);
+    ASSERT_TRUE(menu->IsVisible());
+    EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
+    mEngine.Tick(20);
+    EXPECT_EQ(menu->GetOpenFade(), 15);
+
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    int differing = 0;
+    for(size_t i = 0; i < mFrame.px.size() && i < before.px.size(); i++)
+        if(mFrame.px[i] != before.px[i]) differing++;
+    EXPECT_GT(differing, 20000) << "the ring drew next to nothing";
+    // The highlighted button's description, light text on the dark box.
+    EXPECT_GT(LightPixels(316.0f, 575.0f, 1000.0f, 600.0f), 200) << "no description under the ring";
+
+    Press(kCancel);
+    EXPECT_FALSE(menu->IsVisible());
+}
+
+// From the ring the options screen opens and draws, and the quit dialog's
+// "Quit to Title" leaves the meadow for the title menu.
+TEST_F(SampleMap, ThePauseRingOpensOptionsAndQuitsToTheTitle)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
+    AdventureMenu* menu = level->GetMenu();
+    for(int key : {kCancel, kRight, kUp, kActivate}) Press(key);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_OPTIONS);
+    mEngine.Tick(20);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    EXPECT_GT(LightPixels(620.0f, 140.0f, 750.0f, 170.0f), 50) << "no options header";
+    Press(kCancel);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_BASE);
+
+    // The ring stays on options; quit is two buttons left and two down.
+    EXPECT_EQ(menu->GetRing().mCursor, 6);
+    for(int key : {kLeft, kDown, kLeft, kDown, kActivate, kDown, kActivate, kRight, kActivate}) Press(key);
+    ASSERT_TRUE(menu->IsQuitClosing());
+    mEngine.Tick(60);
+    EXPECT_EQ(AdventureLevel::Fetch(), nullptr) << mEngine.Diagnostics();
+    EXPECT_TRUE(MapManager::Fetch()->MenuStackHasContents()) << "the title menu is back";
 }

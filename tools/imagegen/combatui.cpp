@@ -9,6 +9,7 @@
 // boxes, the highlight) are small images drawn at a point. Lumps are named
 // "<Group>|<Name>", the name the sample's script registers them under.
 #include "LumpEncode.h"
+#include "PackArchive.h"
 
 #include "CoreClasses/Files/VirtualFile.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -363,14 +364,6 @@ std::vector<Piece> MakePieces()
     return out;
 }
 
-bool AddLump(AmberLumpManager& manager, const std::string& name, const std::vector<uint8_t>& payload)
-{
-    RootLump* lump = AmberLumpManager::CreateLump(name.c_str(), "IMAGE", static_cast<uint32_t>(10 + payload.size()));
-    if(!lump) return false;
-    if(!payload.empty()) memcpy(lump->mData + 10, payload.data(), payload.size());
-    manager.RegisterLump(lump);
-    return true;
-}
 }
 
 int main(int argc, char** argv)
@@ -380,38 +373,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: combatuigen OUT.alf\n");
         return 2;
     }
-    const char* output = argv[1];
-    {
-        FILE* empty = fopen(output, "wb");
-        if(!empty)
-        {
-            fprintf(stderr, "combatuigen: cannot write %s\n", output);
-            return 1;
-        }
-        const uint8_t header[20] = {'A', 'm', 'b', 'e', 'r', 'L', 'u', 'm', 'p', 'F', 'i', 'l', 'e', '1', '0', '0', 0, 0, 0, 0};
-        fwrite(header, 1, sizeof(header), empty);
-        fclose(empty);
-    }
-    VirtualFile::xUseRAMLoading = true;
-    AmberLumpManager manager;
-    if(!manager.Open(output))
-    {
-        fprintf(stderr, "combatuigen: cannot open %s\n", output);
-        return 1;
-    }
     const int raw = lumpbuild::KindFromName("raw");
+    std::vector<imagegen::EncodedLump> lumps;
     for(const Piece& piece : MakePieces())
-        if(!AddLump(manager, piece.lump, lumpbuild::EncodeImage(piece.sheet.Image(), raw, piece.inPlace)))
-        {
-            fprintf(stderr, "combatuigen: could not add %s\n", piece.lump.c_str());
-            return 1;
-        }
-    manager.MergeLumps();
-    if(!manager.Write(output))
-    {
-        fprintf(stderr, "combatuigen: writing %s failed\n", output);
-        return 1;
-    }
-    manager.Close();
-    return 0;
+        lumps.emplace_back(piece.lump, lumpbuild::EncodeImage(piece.sheet.Image(), raw, piece.inPlace));
+    return imagegen::PackArchive("combatuigen", argv[1], lumps);
 }

@@ -35,6 +35,12 @@ void SetTickSource(TickSourceFunc source);
 // Text ----------------------------------------------------------------------------
 void ResetString(char*& target, const char* text);
 char* InitializeString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Draws the formatted text centred on the point; a text wider than the
+// maximum is squeezed across to fit it. Nothing without a font, a format or
+// a maximum of at least 1.
+class AmberFont;
+void RenderTextToFit(AmberFont* font, float centreX, float centreY, float maximumWidth, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
 
 // Console command lines -----------------------------------------------------------
 int ScanToArgument(const char* line, int index);

@@ -50,6 +50,9 @@ ALF_Close()
 -- The battle screen's frames, bars, cards and icons.
 LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
 
+-- The pause menu's fonts and images.
+LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
+
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
 gsGalleryPictures = "Root/Images/Gallery/Pictures/"
 ALF_Open("Data/Gallery.alf")

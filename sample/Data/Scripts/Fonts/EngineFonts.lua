@@ -17,9 +17,9 @@ Font_SetProperty("Add Alias", "Sample Gallery", "Gallery Menu Main")
 Font_SetProperty("Add Alias", "System Font", "System")
 Font_SetProperty("Add Alias", "Bitmap Font", "Bitmap Small")
 Font_SetProperty("Add Alias", "Bitmap Font Small", "Bitmap Very Small")
--- The battle screen's fonts: four sizes of the interface font under the
--- names the screen looks them up by.
-local zaCombatFonts = {
+-- The battle screen's and the pause menu's fonts: sizes of the interface
+-- font under the names the screens look them up by.
+local zaInterfaceFonts = {
     {"Sample Combat Large", 40, {"Adventure Combat Header", "Adventure Combat New Turn Font"}},
     {"Sample Combat Medium", 22, {"Adventure Combat Platina", "Adventure Combat Confirmation Big",
                                   "Adventure Combat Target Cluster Selection", "Adventure Combat Ability Title",
@@ -30,8 +30,21 @@ local zaCombatFonts = {
                                  "Adventure Menu Effect", "Adventure Combat Prediction",
                                  "Adventure Combat Inspector Names", "Adventure Combat Inspector Effects"}},
     {"Sample Combat Tiny", 12, {"Adventure Combat Ally Bar", "Adventure Combat Portrait UI"}},
+    {"Sample Menu Header", 26, {"Adventure Menu Header", "Adventure Menu Options Header", "Adventure Menu Status Header",
+                                "Adventure Menu Campfire Header", "Adventure Menu Costume Header",
+                                "Adventure Menu Doctor Bag Header", "Adventure Menu File Select Header",
+                                "Adventure Menu Gemcutter Header", "Adventure Menu Inventory Header",
+                                "Adventure Menu Vendor Header"}},
+    {"Sample Menu Line", 17, {"Adventure Menu Main", "Adventure Menu Mainline", "Adventure Menu Options Main",
+                              "Adventure Menu Status Main", "Adventure Menu Status Health",
+                              "Adventure Menu Status Statistic", "Adventure Menu Status Equipment",
+                              "Adventure Menu Campfire Main", "Adventure Menu Doctor Bag Main",
+                              "Adventure Menu File Select Main", "Adventure Menu Gemcutter Main",
+                              "Adventure Menu Inventory Main", "Adventure Menu Vendor Main"}},
+    {"Sample Menu Small", 13, {"Adventure Menu Small", "Adventure Menu Status Small", "Adventure Menu Status Resistance",
+                               "Adventure Menu Costume Small", "Adventure Menu Doctor Bag Small"}},
 }
-for i, zFont in ipairs(zaCombatFonts) do
+for i, zFont in ipairs(zaInterfaceFonts) do
     Font_Register(zFont[1], "Data/UIFont.ttf", "Null", zFont[2], iNearest)
     for p, sAlias in ipairs(zFont[3]) do
         Font_SetProperty("Add Alias", zFont[1], sAlias)

@@ -1,23 +1,287 @@
+// The adventure mode's menu: the pause ring and its screens, the campfire and
+// the shop overlay. The adventure level owns one, updates it every tick and
+// draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
-struct lua_State;
+#include "Classes/Root/RootObject.h"
+#include "Macros/GridHandler.h"
 
-// The adventure menu is not part of this build yet: it never shows, blocks or
-// draws.
-class AdventureMenu
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct lua_State;
+class AmberBitmap;
+class AmberFont;
+class AmberLinkedList;
+class AdvCombatEntity;
+class FlexMenu;
+class QuillmossColor;
+
+// The pause screen the menu shows.
+enum AdvMenuMode : uint8_t
+{
+    AM_MODE_BASE = 0,
+    AM_MODE_ITEMS = 1,
+    AM_MODE_EQUIP = 2,
+    AM_MODE_STATUS = 3,
+    AM_MODE_SKILLS = 4,
+    AM_MODE_MAP = 5,
+    AM_MODE_OPTIONS = 6,
+    AM_MODE_QUIT = 7,
+    AM_MODE_DOCTOR = 8,
+};
+
+// The ring of eight buttons.
+struct AdvMenuBaseVars
+{
+    bool mIsBuilt;
+    int32_t mFade;
+    int32_t mCursor;
+    GridPackage mButtons[8];
+    void Initialize();
+};
+
+// Thirteen values, one per damage type.
+struct DamageTypes
+{
+    float mValues[13];
+    void Initialize();
+};
+
+// One asset group: fonts by alias and images by data-library path, borrowed.
+// The group is complete only when every entry was found.
+class AdvMenuAssetGroup
 {
 public:
-    void Update() {}
-    void Render() {}
-    void Show() {}
-    bool NeedsToBlockControls() { return false; }
-    bool NeedsToRender() { return false; }
-    bool StartedHidingThisTick() { return false; }
+    AdvMenuAssetGroup() = default;
+    AdvMenuAssetGroup(std::vector<std::string> fonts, std::vector<std::string> images);
+    void Resolve();
+    bool IsComplete() const;
+    // Replaces a missing image with the given one (used for optional icons).
+    void FillMissingImage(size_t index, AmberBitmap* replacement);
+    AmberFont* Font(size_t index) const { return index < mFonts.size() ? mFonts[index] : nullptr; }
+    AmberBitmap* Image(size_t index) const { return index < mImages.size() ? mImages[index] : nullptr; }
+    size_t ImageCount() const { return mImages.size(); }
+    const std::vector<std::string>& ImagePaths() const { return mImagePaths; }
+    const std::vector<std::string>& FontAliases() const { return mFontAliases; }
+
+private:
+    std::vector<std::string> mFontAliases;
+    std::vector<std::string> mImagePaths;
+    std::vector<AmberFont*> mFonts;
+    std::vector<AmberBitmap*> mImages;
+};
+
+class AdventureMenu : public RootObject
+{
+public:
+    AdventureMenu();
+    ~AdventureMenu() override;
+    AdventureMenu(const AdventureMenu&) = delete;
+    AdventureMenu& operator=(const AdventureMenu&) = delete;
+
+    // The menu of the active adventure level, or none.
+    static AdventureMenu* Fetch();
+
+    // Visibility.
+    void Show();
+    void Hide();
+    bool IsVisible() const { return mIsVisible; }
+    bool NeedsToBlockControls() const { return mIsVisible; }
+    bool NeedsToRender() const { return true; }
+    bool StartedHidingThisTick() const { return mStartedHidingThisTick; }
+    void SetSaveMode(bool flag);
+    void SetBenchMode(bool flag) { mIsBenchMode = flag; }
+    bool IsSaveMode() const { return mIsCampfireMode; }
+    bool IsBenchMode() const { return mIsBenchMode; }
+
+    void Update();
+    void Render();
+
+    // State the tests and the screens read.
+    AdvMenuMode GetMode() const { return mMode; }
+    int GetOpenFade() const { return mOpenFade; }
+    bool AreAssetsReady() const { return mAssetsReady; }
+    const AdvMenuBaseVars& GetRing() const { return mBase; }
+    bool IsShopOpen() const { return mIsShopOpen; }
+
+    // Main ring.
+    void SetToMainMenu();
+    bool UpdateMainMenu(bool handled);
+    void RenderMainMenu();
+    static const char* GetRingTitle(int button);
+    static const char* GetRingDescription(int button);
+
+    // Status screen.
+    void LoadStatusMenu();
+    void SetStatusCharacter(int index);
+    void UpdateStatusMenu();
+    void RenderStatusMenu();
+    void RenderAbilityInspector(AdvCombatEntity* member);
+    int GetStatusCharacter() const { return mStatus.mCharacter; }
+    bool IsStatusInspectorOpen() const { return mStatus.mInspectorOpen; }
+    int GetStatusInspectorCursor() const { return mStatus.mInspectorCursor; }
+
+    // Options screen.
+    void SetToOptionsMode();
+    void HandleOptionChange(int row, bool decrease);
+    void UpdateOptionsMode();
+    void RenderOptionsMode();
+    int GetOptionsCursor() const { return mOptions.mCursor; }
+    bool IsRebindingActive() const { return mOptions.mRebindingActive; }
+
+    // Quit screen.
+    void SetToQuitMenu();
+    void UpdateQuitMenu();
+    void RenderQuitMenu();
+    int GetQuitCursor() const { return mQuit.mCursor; }
+    bool IsQuitConfirming() const { return mQuit.mResetConfirm || mQuit.mQuitConfirm; }
+    bool IsQuitClosing() const { return mQuit.mClosing; }
+
+    // Screens built elsewhere: each opens its mode and shows an empty screen
+    // until its own code arrives; "Cancel" returns to the ring.
+    void SetToItemsMenu();
+    void SetToEquipMenu();
+    void SetToHealMode();
+    void SetToSkillsMode();
+    void InitializeMapMode();
+    bool HasMapToShow() const { return mMapImage != nullptr || mAdvancedMapLayers > 0; }
+    void UpdatePendingScreen();
+    bool UpdateSkillsMode(bool handled);
+    void RenderSkillsMode() {}
+    void UpdateCampfireMenu();
+    void RenderCampfireMenu() {}
+    void DeactivateFormsMenu() {}
     void ExecuteRest() {}
-    void SetToSaveMode() {}
-    void SetBenchMode(bool flag) { (void)flag; }
-    // Script run once the campfire rest has resolved; none.
-    static inline char* xRestResolveScript = nullptr;
+
+    // Map data set by scripts; the map screen draws it.
+    void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
+    void AddAdvancedLayer(const char* imagePath, int lo, int hi);
+
+    static void RenderCursor(float x, float y);
+    static void RenderBox(float x, float y, float w, float h);
 
     static void HookToLuaState(lua_State* L);
+
+    // Statics, kept for the whole run.
+    static char* xChatResolveScript;
+    static char* xRestResolveScript;
+    static char* xWarpResolveScript;
+    static char* xWarpExecuteScript;
+    static char* xReliveResolveScript;
+    static char* xCostumeResolveScript;
+    static char* xGemcutterResolveScript;
+    static char* xFormResolveScript;
+    static char* xFormPartyResolveScript;
+    static AmberLinkedList* xGemAdjectiveList;
+    static bool xIsSkillbookMenu;
+    static int xCatalystTotal;
+    static int xLastSavefileSortingType;
+    static int xTextImgRemapsTotal;
+    static char** xTextImgRemap;
+    static char** xTextImgPath;
+    static bool xHasBuiltIconRemaps;
+    static char xUpgradeIconRemaps[27][4];
+
+    // Image codes for description texts.
+    static void SetTextImageRemapsTotal(int count);
+    static void SetTextImageRemap(int index, const char* code, const char* path);
+    // Puts every static back to its start (between test cases and on a new run).
+    static void ResetStatics();
+
+    // Asset groups, by the order of the menu's table.
+    enum AssetGroupIndex
+    {
+        AM_ASSETS_CARD,
+        AM_ASSETS_BASE,
+        AM_ASSETS_CAMPFIRE,
+        AM_ASSETS_COSTUME,
+        AM_ASSETS_DOCTOR,
+        AM_ASSETS_FILESELECT,
+        AM_ASSETS_GEMCUTTER,
+        AM_ASSETS_INVENTORY,
+        AM_ASSETS_OPTIONS,
+        AM_ASSETS_STATUS,
+        AM_ASSETS_VENDOR,
+        AM_ASSETS_TOTAL,
+    };
+    static std::vector<AdvMenuAssetGroup> BuildAssetGroups();
+    const AdvMenuAssetGroup& GetAssetGroup(int index) const { return mAssets[index]; }
+
+private:
+    void ResolveAssets();
+    void RestoreSavedOptions();
+    void RefreshOptionVariable(const char* path, bool on);
+    void RefreshAllOptionVariables();
+
+    // Common state.
+    bool mStartedHidingThisTick = false;
+    bool mHandledUpdate = false;
+    int32_t mOpenFade = 0;
+    bool mIsVisible = false;
+    bool mIsCampfireMode = false;
+    AdvMenuMode mMode = AM_MODE_BASE;
+    int32_t mScreenCursor = 0;
+    AdvMenuBaseVars mBase;
+
+    bool mIsBenchMode = false;
+    bool mIsShopOpen = false;
+
+    struct StatusVars
+    {
+        int mCharacter = 0;
+        bool mInspectorOpen = false;
+        int mScroll = 0;
+        int mInspectorCursor = 0;
+        int mAbilityCount = 0;
+        int mInspectorSlide = 0;
+    } mStatus;
+
+    struct OptionsVars
+    {
+        int mCursor = 0;
+        float mSavedMusic = 0.0f;
+        float mSavedSound = 0.0f;
+        bool mSavedAutoDoctor = false;
+        bool mSavedTourist = false;
+        float mSavedLightBoost = 0.0f;
+        bool mSavedMemoryCursor = false;
+        bool mRebindingActive = false;
+        FlexMenu* mRebindMenu = nullptr;
+    } mOptions;
+
+    struct QuitVars
+    {
+        int mCursor = 0;
+        bool mResetConfirm = false;
+        bool mQuitConfirm = false;
+        bool mClosing = false;
+        int mClosingTimer = 0;
+    } mQuit;
+
+    // Map data.
+    AmberBitmap* mMapImage = nullptr;
+    AmberBitmap* mMapOverlay = nullptr;
+    int mMapX = 0;
+    int mMapY = 0;
+    int mAdvancedMapLayers = 0;
+    int mMapFlicker = 0;
+    int mMapBlink = 0;
+
+    bool mAssetsReady = false;
+    std::vector<AdvMenuAssetGroup> mAssets;
 };
+
+// Shared drawing helpers of the menu's screens.
+// Word-wrapped literal text: a percent sign is printed as it stands.
+void RenderLineBounded(float x, float y, float width, AmberFont* font, const char* text);
+// Draws one line of literal text with the registered image codes and moves y
+// down by the font's height. Lines longer than 255 characters are cut at a
+// character boundary.
+void RenderAndAdvance(float x, float& y, AmberFont* font, const char* text);
+void ConditionalColor(bool flag);
+void RenderTextConditionalColor(AmberFont* font, float x, float y, int flags, float scale, const char* text,
+                                bool condition, const QuillmossColor& whenSet,
+                                const QuillmossColor& otherwise);
+void PrintLetters(const char* text);

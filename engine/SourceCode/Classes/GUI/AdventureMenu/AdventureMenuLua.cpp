@@ -1,7 +1,196 @@
+// The AM_ family: the menu's script paths, its lists, the map, the shop and
+// gemcutter overlays and the image codes of description texts.
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
+namespace
+{
+using namespace luabind;
+using Menu = AdventureMenu;
+
+template <char*& Target>
+int StoreText(lua_State* L, Menu*)
+{
+    ResetString(Target, ToText(L, 2));
+    return 0;
+}
+
+// Lists kept by the campfire, warp, relive, skillbook, costume, form and shop
+// screens. Those screens are not part of the menu yet: the call is accepted
+// and nothing is kept.
+int KeptByPendingScreen(lua_State*, Menu*) { return 0; }
+
+const Row<Menu> kGetRows[] = {
+    {"Is Skillbook Menu", 1,
+     [](lua_State* L, Menu*) {
+         lua_pushboolean(L, Menu::xIsSkillbookMenu);
+         return 1;
+     },
+     kStatic},
+};
+
+const Row<Menu> kSetRows[] = {
+    {"Gem Resolve Script", 2, &StoreText<Menu::xGemcutterResolveScript>, kStatic},
+    {"Party Resolve Script", 2, &StoreText<Menu::xChatResolveScript>, kStatic},
+    {"Rest Resolve Script", 2, &StoreText<Menu::xRestResolveScript>, kStatic},
+    {"Warp Resolve Script", 2, &StoreText<Menu::xWarpResolveScript>, kStatic},
+    {"Warp Execute Script", 2, &StoreText<Menu::xWarpExecuteScript>, kStatic},
+    {"Relive Resolve Script", 2, &StoreText<Menu::xReliveResolveScript>, kStatic},
+    {"Costume Resolve Script", 2, &StoreText<Menu::xCostumeResolveScript>, kStatic},
+    {"Clear Skillbook Flag", 1,
+     [](lua_State*, Menu*) {
+         Menu::xIsSkillbookMenu = false;
+         return 0;
+     },
+     kStatic},
+    {"Total Catalysts", 2,
+     [](lua_State* L, Menu*) {
+         Menu::xCatalystTotal = ToInt(L, 2);
+         return 0;
+     },
+     kStatic},
+    {"Text Image Remaps Total", 2,
+     [](lua_State* L, Menu*) {
+         Menu::SetTextImageRemapsTotal(ToInt(L, 2));
+         return 0;
+     },
+     kStatic},
+    {"Text Image Remaps", 4,
+     [](lua_State* L, Menu*) {
+         Menu::SetTextImageRemap(ToInt(L, 2), ToText(L, 3), ToText(L, 4));
+         return 0;
+     },
+     kStatic},
+    {"Chat Member", 4, &KeptByPendingScreen},
+    {"Register Warp Region Image", 3, &KeptByPendingScreen},
+    {"Clear Region Images", 1, &KeptByPendingScreen},
+    {"Register Warp Destination", 8, &KeptByPendingScreen},
+    {"Register Relive Script", 4, &KeptByPendingScreen},
+    {"Register Skillbook Script", 3, &KeptByPendingScreen},
+    {"Open To Skillbook Menu", 3,
+     [](lua_State*, Menu* menu) {
+         menu->Show();
+         menu->SetSaveMode(true);
+         return 0;
+     }},
+    {"Advanced Map", 2,
+     [](lua_State* L, Menu* menu) {
+         menu->AddAdvancedLayer(ToText(L, 2), 0, 1000);
+         return 0;
+     }},
+    {"Advanced Map", 4,
+     [](lua_State* L, Menu* menu) {
+         menu->AddAdvancedLayer(ToText(L, 2), ToInt(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Advanced Map Properties", 5, &KeptByPendingScreen},
+    {"Execute Rest", 1,
+     [](lua_State*, Menu* menu) {
+         menu->ExecuteRest();
+         return 0;
+     }},
+    {"Register Costume Heading", 5, &KeptByPendingScreen},
+    {"Register Costume Entry", 5, &KeptByPendingScreen},
+};
+
+const Row<Menu> kFormRows[] = {
+    {"Form Resolve Script", 2, &StoreText<Menu::xFormResolveScript>, kStatic},
+    {"Form Party Resolve Script", 2, &StoreText<Menu::xFormPartyResolveScript>, kStatic},
+    {"Add Party Member", 3, &KeptByPendingScreen},
+    {"Set Base Form", 2, &KeptByPendingScreen},
+    {"Add Form", 5, &KeptByPendingScreen},
+};
+
+const Row<Menu> kShopRows[] = {
+    {"Show", 4, &KeptByPendingScreen},
+    {"Set Sell Flag", 2, &KeptByPendingScreen},
+    {"Add Item", 2, &KeptByPendingScreen},
+    {"Add Item", 3, &KeptByPendingScreen},
+    {"Allow Gemcutting", 1, &KeptByPendingScreen},
+};
+
+// A word list for a gem: the gem's name, its first word, a count and the
+// further words. Fewer than five arguments name no property.
+int RegisterAdjective(lua_State* L, Menu*)
+{
+    const int args = lua_gettop(L);
+    if(args < 5)
+    {
+        if(!Menu::Fetch()) return LuaTypeError("AM_SetGemcutterProperty");
+        return LuaPropertyError("AM_SetGemcutterProperty", ToText(L, 1), args);
+    }
+    const int count = ToInt(L, 4);
+    const char* gem = ToText(L, 2);
+    if(count <= 0 || !gem) return 0;
+    // A word is the name of its entry; the entry's data is never read.
+    static char sWordMarker = 0;
+    AmberLinkedList* words = new AmberLinkedList(false);
+    if(const char* first = ToText(L, 3)) words->AddElementAsTail(first, &sWordMarker);
+    for(int i = 5; i <= 4 + count && i <= args; i++)
+        if(const char* word = ToText(L, i)) words->AddElementAsTail(word, &sWordMarker);
+    Menu::xGemAdjectiveList->AddElementAsTail(gem, words, &AmberLinkedList::DeleteThis);
+    return 0;
+}
+
+const Row<Menu> kGemRows[] = {
+    {"Register Adjective", 0, &RegisterAdjective, kStatic | kAnyCount},
+    {"DUMMY", 1, &KeptByPendingScreen},
+};
+
+const Source<Menu> kMenu = Fetched(&Menu::Fetch);
+const Family<Menu> kGet("AM_GetProperty", kGetRows, kMenu, kCallWithoutObject);
+const Family<Menu> kSet("AM_SetProperty", kSetRows, kMenu);
+const Family<Menu> kForm("AM_SetFormProperty", kFormRows, kMenu);
+const Family<Menu> kShop("AM_SetShopProperty", kShopRows, kMenu);
+const Family<Menu> kGem("AM_SetGemcutterProperty", kGemRows, kMenu);
+
+int Hook_AM_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
+int Hook_AM_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
+int Hook_AM_SetFormProperty(lua_State* L) { return kForm.Dispatch(L); }
+int Hook_AM_SetShopProperty(lua_State* L) { return kShop.Dispatch(L); }
+int Hook_AM_SetGemcutterProperty(lua_State* L) { return kGem.Dispatch(L); }
+
+// AM_SetMapInfo(image name, overlay image name, x, y): the map screen's picture.
+int Hook_AM_SetMapInfo(lua_State* L)
+{
+    const int args = lua_gettop(L);
+    if(args < 3) return LuaArgError("AM_SetMapInfo");
+    Menu* menu = Menu::Fetch();
+    if(!menu) return LuaTypeError("AM_SetMapInfo");
+    menu->SetMapInfo(ToText(L, 1), ToText(L, 2), ToInt(L, 3), args >= 4 ? ToInt(L, 4) : 0);
+    return 0;
+}
+
+// AM_GetShopInventory(): the stock's names, each followed by a bar.
+int Hook_AM_GetShopInventory(lua_State* L)
+{
+    if(!Menu::Fetch())
+    {
+        LuaTypeError("AM_GetShopInventory");
+        lua_pushstring(L, "");
+        return 1;
+    }
+    lua_pushstring(L, "");
+    return 1;
+}
+} // namespace
+
 void AdventureMenu::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg kHooks[] = {
+        {"AM_GetProperty", &Hook_AM_GetProperty},
+        {"AM_SetProperty", &Hook_AM_SetProperty},
+        {"AM_SetMapInfo", &Hook_AM_SetMapInfo},
+        {"AM_SetFormProperty", &Hook_AM_SetFormProperty},
+        {"AM_SetShopProperty", &Hook_AM_SetShopProperty},
+        {"AM_GetShopInventory", &Hook_AM_GetShopInventory},
+        {"AM_SetGemcutterProperty", &Hook_AM_SetGemcutterProperty},
+    };
+    RegisterHookTable(L, kHooks);
 }

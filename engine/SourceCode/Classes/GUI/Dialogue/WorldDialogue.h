@@ -19,6 +19,9 @@ public:
     bool IsStoppingEvents() { return false; }
     void Update() {}
     void Render() {}
+    // Lines advance on their own while set (the pause menu's options row).
+    bool IsAutoHastening() const { return mAutoHasten; }
+    void SetAutoHastenFlag(bool flag) { mAutoHasten = flag; }
 
     // Dialogue topics: each has a level and a level per NPC that knows it.
     void SetTopicLevel(const char* topic, int level);
@@ -40,6 +43,7 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    bool mAutoHasten = false;
     struct TopicNPC
     {
         std::string mName;

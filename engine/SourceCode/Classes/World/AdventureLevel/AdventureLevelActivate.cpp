@@ -195,9 +195,9 @@ bool AdventureLevel::ActivateAt(float x, float y)
         ResetString(xLastSavePoint, mName);
         if(mAdventureMenu)
         {
-            mAdventureMenu->SetBenchMode(point->mIsBench != 0);
-            mAdventureMenu->SetToSaveMode();
             mAdventureMenu->Show();
+            mAdventureMenu->SetSaveMode(true);
+            mAdventureMenu->SetBenchMode(point->mIsBench != 0);
         }
         return true;
     }
