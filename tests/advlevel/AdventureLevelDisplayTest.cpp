@@ -62,8 +62,6 @@ protected:
     void TearDown() override
     {
         quilltest::WriteFrameIfFailed(mFrame, QUILL_ADVLEVEL_OUTPUT_DIR, "advlevel");
-        if(mLevel)
-            for(int i = 0; i < mLevel->GetTilesetsTotal(); i++) delete mLevel->GetTileset(i)->mImage;
         if(MapManager::Fetch()) MapManager::Fetch()->ReceiveLevel(nullptr);
         mLumps.Close();
     }

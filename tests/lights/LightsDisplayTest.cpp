@@ -77,8 +77,6 @@ protected:
     void TearDown() override
     {
         quilltest::WriteFrameIfFailed(mFrame, QUILL_LIGHTS_OUTPUT_DIR, "lights");
-        if(mLevel)
-            for(int i = 0; i < mLevel->GetTilesetsTotal(); i++) delete mLevel->GetTileset(i)->mImage;
         if(MapManager::Fetch()) MapManager::Fetch()->ReceiveLevel(nullptr);
         mLumps.Close();
     }

@@ -56,8 +56,6 @@ protected:
     void TearDown() override
     {
         quilltest::WriteFrameIfFailed(mFrame, QUILL_TILEDLEVEL_OUTPUT_DIR, "tiledlevel");
-        // The level leaves its tileset images loaded; this test frees them.
-        for(int i = 0; i < mLevel.GetTilesetsTotal(); i++) delete mLevel.GetTileset(i)->mImage;
         mLumps.Close();
     }
     TileLayer* LayerAt(int slot) { return static_cast<TileLayer*>(mLevel.GetLayerList()->GetElementBySlot(slot)); }

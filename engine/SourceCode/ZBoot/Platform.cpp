@@ -11,7 +11,7 @@ bool NoWait() { return false; }
 bool NoEvents() { return false; }
 void NoFlush() {}
 uint32_t NoTicks() { return 0; }
-bool NoWindow(const WindowRequest&) { return false; }
+WindowResult NoWindow(const WindowRequest&) { return WindowResult::NoWindow; }
 void NoSwap() {}
 void NoDestroy() {}
 bool NoIcon(const void*, int, int) { return false; }

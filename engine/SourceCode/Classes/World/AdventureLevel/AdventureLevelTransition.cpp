@@ -491,8 +491,7 @@ void AdventureLevel::AdoptGeneratedMap(int width, int height, TilesetInfoPack* t
                                        const CollisionPack& collision)
 {
     DropMapContents();
-    for(int i = 0; i < mTilesetsTotal; i++) free(mTilesetPacks[i].mName);
-    free(mTilesetPacks);
+    FreeTilesetTable();
     mTilesetPacks = tilesets;
     mTilesetsTotal = tilesets ? tilesetsTotal : 0;
     mXSize = width;

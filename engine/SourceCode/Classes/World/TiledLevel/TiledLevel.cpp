@@ -64,10 +64,20 @@ TiledLevel::~TiledLevel()
     delete mObjectData;
     for(int i = 0; i < mCollisionLayersTotal; i++) CollisionPack::FreeThis(&mCollisionLayers[i]);
     free(mCollisionLayers);
-    // The tileset images stay loaded: a generated level's images belong to
-    // the data library.
-    for(int i = 0; i < mTilesetsTotal; i++) free(mTilesetPacks[i].mName);
+    FreeTilesetTable();
+}
+
+void TiledLevel::FreeTilesetTable()
+{
+    for(int i = 0; i < mTilesetsTotal; i++)
+    {
+        free(mTilesetPacks[i].mName);
+        if(mOwnsTilesetImages) delete mTilesetPacks[i].mImage;
+    }
     free(mTilesetPacks);
+    mTilesetPacks = nullptr;
+    mTilesetsTotal = 0;
+    mOwnsTilesetImages = false;
 }
 
 TiledLevel* TiledLevel::Fetch()
@@ -176,10 +186,10 @@ void TiledLevel::ParseFile(AmberLumpManager* lumps)
     // A level parsed a second time replaces its map: the old layers borrow
     // the old table.
     if(mTilesetPacks) DropMapContents();
-    for(int i = 0; i < mTilesetsTotal; i++) free(mTilesetPacks[i].mName);
-    free(mTilesetPacks);
+    FreeTilesetTable();
     mTilesetPacks = table;
     mTilesetsTotal = count;
+    mOwnsTilesetImages = true;
 
     // Layers, until the first number with no layer lump.
     for(int n = 0;; n++)

@@ -88,6 +88,10 @@ protected:
     void AddTileLayer(const char* name, PropertiesPack* properties, int width, int height, const int16_t* tiles,
                       const int16_t* flips);
     void DropMapContents();
+    // Frees the tileset table with its names, and the images when this level
+    // loaded them from its map (a generated map's images stay with the data
+    // library). The layers that borrow the table must be gone first.
+    void FreeTilesetTable();
     // Moves the objects of a read object layer into the object list.
     void AdoptObjects(AmberLinkedList* objects);
 
@@ -96,6 +100,7 @@ protected:
     int32_t mYSize = 0;
     int32_t mTilesetsTotal = 0;
     TilesetInfoPack* mTilesetPacks = nullptr;
+    bool mOwnsTilesetImages = false;
     AmberLinkedList* mTileLayers;
     AmberLinkedList* mObjectData;
     int32_t mCollisionLayersTotal = 0;
