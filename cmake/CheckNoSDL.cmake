@@ -5,9 +5,9 @@ foreach(file IN LISTS FILES)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${NM} -u ${file} failed: ${err}")
   endif()
-  # Every file here calls Lua, so an empty listing means nm read nothing.
-  if(NOT out MATCHES "lua_")
-    message(FATAL_ERROR "${NM} -u ${file} listed no Lua symbol; nothing was read")
+  # Every file here calls the C library, so an empty listing means nm read nothing.
+  if(NOT out MATCHES "[ \t]U (malloc|free|memcpy|strlen)")
+    message(FATAL_ERROR "${NM} -u ${file} listed no C library symbol; nothing was read")
   endif()
   string(REGEX MATCHALL "[ \t]U (SDL_[A-Za-z0-9_]*)" hits "${out}")
   if(hits)

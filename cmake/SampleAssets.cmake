@@ -147,3 +147,14 @@ add_custom_command(
   COMMENT "Packing the minimal example game's archive")
 add_custom_target(minimal_data DEPENDS ${QUILL_GENERATED_MINIMAL}/Minimal.alf ${QUILL_GENERATED_MINIMAL}/UIFonts.alf)
 add_dependencies(minimal_data sample_fonts)
+
+# The battle screen's interface images (frames, bars, cards, icons), drawn
+# and packed by combatuigen; the sample's startup script registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/CombatUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND combatuigen ${QUILL_GENERATED_DATA}/CombatUI.alf
+  DEPENDS combatuigen
+  COMMENT "Drawing the sample game's battle interface")
+add_custom_target(sample_combat_ui DEPENDS ${QUILL_GENERATED_DATA}/CombatUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_combat_ui)

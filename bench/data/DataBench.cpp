@@ -1,13 +1,19 @@
 // Archive reading against reading the same file raw, and a property call
 // through a family's dispatch table against a bare Lua C function.
-// Reported, never failing.
+// Reported, never failing. Before the benchmarks it prints, from one run,
+// the raw read, opening the archive and reading every lump in each mode,
+// and each mode's ratio to the raw read (the aim is at most 1.25).
 #include "CoreClasses/Files/VirtualFile.h"
 #include "LuaTestState.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/RootLump.h"
 #include "TestSupport.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,45 +59,118 @@ const std::string& ArchivePath()
     return xPath;
 }
 
+// Opens the archive and reads every lump, taking the last byte of each.
+void OpenAndReadAll(const std::string& path, bool inMemory, ReadBuffer& buffer)
+{
+    VirtualFile::xUseRAMLoading = inMemory;
+    AmberLumpManager manager;
+    manager.Open(path.c_str());
+    unsigned sum = 0;
+    for(int i = 0; i < static_cast<int>(manager.GetTotalLumps()); i++)
+    {
+        uint32_t size = 0;
+        const uint8_t* bytes = manager.ReadLump(i, size, buffer);
+        if(bytes && size) sum += bytes[size - 1];
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+// The same through the seek-and-read path the lump readers use.
+void SeekAndReadAll(const std::string& path, bool inMemory, std::vector<uint8_t>& buffer)
+{
+    VirtualFile::xUseRAMLoading = inMemory;
+    AmberLumpManager manager;
+    manager.Open(path.c_str());
+    buffer.resize(256);
+    for(int i = 0; i < static_cast<int>(manager.GetTotalLumps()); i++)
+    {
+        manager.SlotwiseSeek(i);
+        manager.GetVirtualFile()->Read(buffer.data(), 1, 256);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+void RawRead(const std::string& path, std::vector<char>& buffer)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if(!file) return;
+    size_t got = fread(buffer.data(), 1, buffer.size(), file);
+    fclose(file);
+    benchmark::DoNotOptimize(got);
+}
+
 void OpenAndReadEveryLump(benchmark::State& state, bool inMemory)
 {
     const std::string& path = ArchivePath();
-    std::vector<uint8_t> buffer(256);
-    for(auto _ : state)
-    {
-        VirtualFile::xUseRAMLoading = inMemory;
-        AmberLumpManager manager;
-        manager.Open(path.c_str());
-        for(int i = 0; i < static_cast<int>(manager.GetTotalLumps()); i++)
-        {
-            manager.SlotwiseSeek(i);
-            manager.GetVirtualFile()->Read(buffer.data(), 1, 256);
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    }
+    ReadBuffer buffer;
+    for(auto _ : state) OpenAndReadAll(path, inMemory, buffer);
     state.SetItemsProcessed(state.iterations() * cxLumps);
 }
 
 void BM_ArchiveDriveMode(benchmark::State& state) { OpenAndReadEveryLump(state, false); }
 void BM_ArchiveMemoryMode(benchmark::State& state) { OpenAndReadEveryLump(state, true); }
 
+void SeekAndReadEveryLump(benchmark::State& state, bool inMemory)
+{
+    const std::string& path = ArchivePath();
+    std::vector<uint8_t> buffer(256);
+    for(auto _ : state) SeekAndReadAll(path, inMemory, buffer);
+    state.SetItemsProcessed(state.iterations() * cxLumps);
+}
+void BM_ArchiveSeekAndReadDriveMode(benchmark::State& state) { SeekAndReadEveryLump(state, false); }
+void BM_ArchiveSeekAndReadMemoryMode(benchmark::State& state) { SeekAndReadEveryLump(state, true); }
+
 // The same file read whole with the C library, for the ratio.
 void BM_RawFileRead(benchmark::State& state)
 {
     const std::string& path = ArchivePath();
     std::vector<char> buffer(4 << 20);
-    for(auto _ : state)
+    for(auto _ : state) RawRead(path, buffer);
+}
+
+// The three side by side, interleaved so drift hits them alike; the median
+// of many rounds each.
+void PrintArchiveRatios()
+{
+    const std::string& path = ArchivePath();
+    std::vector<char> raw(4 << 20);
+    ReadBuffer lump;
+    constexpr int cxRounds = 301;
+    std::vector<double> rawTimes, driveTimes, memoryTimes;
+    auto time = [](auto&& work) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    for(int i = 0; i < cxRounds; i++)
     {
-        FILE* file = fopen(path.c_str(), "rb");
-        size_t got = fread(buffer.data(), 1, buffer.size(), file);
-        fclose(file);
-        benchmark::DoNotOptimize(got);
+        rawTimes.push_back(time([&] { RawRead(path, raw); }));
+        driveTimes.push_back(time([&] { OpenAndReadAll(path, false, lump); }));
+        memoryTimes.push_back(time([&] { OpenAndReadAll(path, true, lump); }));
     }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double rawUs = median(rawTimes), driveUs = median(driveTimes), memoryUs = median(memoryTimes);
+    FILE* file = fopen(path.c_str(), "rb");
+    long bytes = 0;
+    if(file && fseek(file, 0, SEEK_END) == 0) bytes = ftell(file);
+    if(file) fclose(file);
+    printf("archive of %i lumps, %ld bytes, median of %i rounds\n", cxLumps, bytes, cxRounds);
+    printf("raw read: %.1f us\n", rawUs);
+    printf("drive mode open + read every lump: %.1f us\n", driveUs);
+    printf("memory mode open + read every lump: %.1f us\n", memoryUs);
+    printf("ratio drive mode vs raw read: %.2f (aim 1.25)\n", driveUs / rawUs);
+    printf("ratio memory mode vs raw read: %.2f (aim 1.25)\n", memoryUs / rawUs);
+    fflush(stdout);
 }
 
 BENCHMARK(BM_RawFileRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArchiveDriveMode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArchiveMemoryMode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArchiveSeekAndReadDriveMode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArchiveSeekAndReadMemoryMode)->Unit(benchmark::kMicrosecond);
 
 int BareFunction(lua_State* L)
 {
@@ -115,4 +194,4 @@ BENCHMARK(BM_PropertyCallBare);
 BENCHMARK(BM_PropertyCallDispatch);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksAfter(&PrintArchiveRatios, argc, argv); }

@@ -1,13 +1,20 @@
 // Building the ray-collision lines of a 200x200 collision grid (a cave-like
 // map: walls around, scattered blocks and shaped tiles), reading the same
 // engine back from its cached lump, and answering 10,000 line-of-sight
-// queries on it. Reported, never failing.
+// queries on it. Reported, never failing. Before the benchmarks it prints the
+// build's cost per grid cell on a small and a large map of the same kind and
+// their ratio (a build linear in the map's cells keeps it near 1).
 #include "RayGrids.h"
 
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 #include "CoreClasses/Files/VirtualFile.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +27,49 @@ namespace
 {
 constexpr int cxSide = 200;
 
+// Walls around, scattered blocks and shaped tiles.
+void MakeCave(quilltest::TestGrid& grid, int side)
+{
+    grid.Randomize(2024, 0.8);
+    for(int i = 0; i < side; i++) grid.Set(i, 0, 1).Set(i, side - 1, 1).Set(0, i, 1).Set(side - 1, i, 1);
+}
+
 quilltest::TestGrid& CaveGrid()
 {
     static quilltest::TestGrid xGrid(cxSide, cxSide);
     static bool xMade = false;
     if(xMade) return xGrid;
     xMade = true;
-    xGrid.Randomize(2024, 0.8);
-    for(int i = 0; i < cxSide; i++)
-    {
-        xGrid.Set(i, 0, 1).Set(i, cxSide - 1, 1).Set(0, i, 1).Set(cxSide - 1, i, 1);
-    }
+    MakeCave(xGrid, cxSide);
     return xGrid;
+}
+
+// Median microseconds per cell of building the lines of a side x side cave.
+double BuildMicrosecondsPerCell(int side, int rounds)
+{
+    quilltest::TestGrid grid(side, side);
+    MakeCave(grid, side);
+    std::vector<double> times;
+    for(int i = 0; i < rounds; i++)
+    {
+        auto start = std::chrono::steady_clock::now();
+        RayCollisionEngine engine;
+        engine.BuildWith(grid.Pack());
+        benchmark::DoNotOptimize(engine.GetLinesTotal());
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2] / (static_cast<double>(side) * side);
+}
+
+void PrintBuildScaling()
+{
+    const double small = BuildMicrosecondsPerCell(50, 201);
+    const double large = BuildMicrosecondsPerCell(800, 7);
+    printf("build per cell at 50x50: %.3f us\n", small);
+    printf("build per cell at 800x800: %.3f us\n", large);
+    printf("ratio 800x800 vs 50x50 per cell: %.2f\n", large / small);
+    fflush(stdout);
 }
 
 RayCollisionEngine& BuiltEngine()
@@ -111,4 +149,4 @@ void BM_TenThousandQueries(benchmark::State& state)
 BENCHMARK(BM_TenThousandQueries)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksAfter(&PrintBuildScaling, argc, argv); }

@@ -27,18 +27,15 @@ AdvCombatEntity* FindTestCombatant(uint32_t id)
 void CombatScriptTest::SetUp()
 {
     mLua.reset(new quilltest::LuaTestState());
-    Global::Shared()->mMapManager = new MapManager();
-    gxCombatants = &mCombatants;
-    AdvCombatEffect::xrEntityLookup = &FindTestCombatant;
+    mManagers.Make(&Global::mMapManager);
+    mManagers.Keep(gxCombatants, &mCombatants);
+    mManagers.Keep(AdvCombatEffect::xrEntityLookup, &FindTestCombatant);
     ClearCalls();
 }
 
 void CombatScriptTest::TearDown()
 {
-    AdvCombatEffect::xrEntityLookup = &AdvCombatEffect::LookUpInCombat;
-    gxCombatants = nullptr;
-    delete Global::Shared()->mMapManager;
-    Global::Shared()->mMapManager = nullptr;
+    mManagers.Release();
     mCombatants.clear();
     mLua.reset();
 }

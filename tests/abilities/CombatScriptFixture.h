@@ -3,6 +3,7 @@
 // run: the active object's id and type and the numeric arguments.
 #pragma once
 
+#include "Managers.h"
 #include "LuaTestState.h"
 #include "PropertyCallCheck.h"
 #include "TestSupport.h"
@@ -73,6 +74,7 @@ protected:
 
     std::unique_ptr<quilltest::LuaTestState> mLua;
     std::vector<std::unique_ptr<AdvCombatEntity>> mCombatants;
+    quilltest::Managers mManagers;
 };
 
 // The codes of every recorded call (argument 1 of each).

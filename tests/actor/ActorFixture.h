@@ -2,6 +2,7 @@
 // entity manager, a data library and test images.
 #pragma once
 
+#include "Managers.h"
 #include "LuaTestState.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
@@ -101,12 +102,10 @@ protected:
     void SetUp() override
     {
         srand(1);
-        TileLayer::cxSizePerTile = 16.0f;
-        Global::Shared()->mTickCounter = 1;
-        mEntities = new EntityManager();
-        Global::Shared()->mEntityManager = mEntities;
-        mMaps = new MapManager();
-        Global::Shared()->mMapManager = mMaps;
+        mManagers.Keep(TileLayer::cxSizePerTile, 16.0f);
+        mManagers.Set(&Global::mTickCounter, 1u);
+        mEntities = mManagers.Make(&Global::mEntityManager);
+        mMaps = mManagers.Make(&Global::mMapManager);
         mLevel = new WalkLevel();
         mLevel->SetGrid(0, {"........", "........", "........", "........", "........", "........"});
         mMaps->ReceiveLevel(mLevel);
@@ -115,10 +114,7 @@ protected:
     {
         mMaps->LiberateLevel();
         delete mLevel;
-        Global::Shared()->mMapManager = nullptr;
-        delete mMaps;
-        Global::Shared()->mEntityManager = nullptr;
-        delete mEntities;
+        mManagers.Release();
         for(AmberBitmap* b : mImages) delete b;
         TilemapActor::xAllowRender = false;
     }
@@ -147,5 +143,6 @@ protected:
     MapManager* mMaps = nullptr;
     WalkLevel* mLevel = nullptr;
     std::vector<AmberBitmap*> mImages;
+    quilltest::Managers mManagers;
 };
 }

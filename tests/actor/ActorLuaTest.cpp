@@ -123,8 +123,8 @@ TEST_F(ActorScripts, PropertyFunctionsReportEachMisuseExactly)
     RootEvent event;
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
-        std::string source = c.mSource;
+        SCOPED_TRACE(c.mCall);
+        std::string source = c.mCall;
         if(c.mActive == kActor) source = "TA_Create('Probe') " + source + " DL_PopActiveObject()";
         if(c.mActive == kEvent) DataLibrary::Fetch()->PushActiveEntity(&event);
         EXPECT_EQ(mLua.RunPrinting(source), c.mPrinted);

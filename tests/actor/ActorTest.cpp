@@ -348,16 +348,7 @@ protected:
     void SetUp() override
     {
         ActorWorld::SetUp();
-        quilltest::InstallFakeInputPlatform();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        Global::Shared()->mControlManager = mControls;
-    }
-    void TearDown() override
-    {
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        ActorWorld::TearDown();
+        mControls = quilltest::InstallFakeControls(mManagers);
     }
     void Hold(const char* name, bool down) { mControls->GetControlState(name)->mIsDown = down; }
     ControlManager* mControls = nullptr;

@@ -3,6 +3,7 @@
 // and party movement on the leader's trail, activation, the camera, the
 // order and timers of the per-tick update, and records reset to their
 // declared starting values.
+#include "Managers.h"
 #include "GetterTable.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
@@ -40,23 +41,16 @@ class AdventureLevelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Global* global = Global::Shared();
-        mMaps = new MapManager();
-        mEntities = new EntityManager();
-        global->mMapManager = mMaps;
-        global->mEntityManager = mEntities;
+        mEntities = mManagers.Make(&Global::mEntityManager);
+        mMaps = mManagers.Make(&Global::mMapManager);
         mLevel = new AdventureLevel();
         mMaps->ReceiveLevel(mLevel);
-        TilemapActor::xAutofireCooldown = 0;
+        mManagers.Keep(TilemapActor::xAutofireCooldown, 0);
     }
     void TearDown() override
     {
-        Global* global = Global::Shared();
         mMaps->ReceiveLevel(nullptr);
-        global->mMapManager = nullptr;
-        global->mEntityManager = nullptr;
-        delete mMaps;
-        delete mEntities;
+        mManagers.Release();
         for(TilemapActor* actor : mActors) delete actor;
         mLumps.Close();
     }
@@ -91,6 +85,7 @@ protected:
 
     quilltest::ScratchDir mDir;
     AmberLumpManager mLumps;
+    quilltest::Managers mManagers;
     MapManager* mMaps = nullptr;
     EntityManager* mEntities = nullptr;
     AdventureLevel* mLevel = nullptr;
@@ -743,9 +738,8 @@ TEST_F(AdventureLevelTest, TheWorldStopsForRestAndNotWithoutALevel)
 
 TEST_F(AdventureLevelTest, AnOpenedChestStaysOpenedOnTheNextVisitButNotOnRandomLevels)
 {
-    Global* global = Global::Shared();
-    DataLibrary* library = new DataLibrary();
-    global->mDataLibrary = library;
+    quilltest::Managers installed;
+    DataLibrary* library = installed.Make(&Global::mDataLibrary);
     {
         mLevel->SetName("Forest");
         mLevel->AddChest("Box", 32, 16, false, "Potion");
@@ -770,8 +764,6 @@ TEST_F(AdventureLevelTest, AnOpenedChestStaysOpenedOnTheNextVisitButNotOnRandomL
         EXPECT_TRUE(random.ActivateAt(40.0f, 20.0f));
         EXPECT_EQ(library->GetSysVar("Root/Variables/Chests/RandomLevel/Box"), nullptr);
     }
-    global->mDataLibrary = nullptr;
-    delete library;
 }
 
 // ---- Records ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // and misuse, a transition between two small map folders (countdown, arrival
 // at the named exit, facing, the party kept), trigger zones, and map names
 // that must never become paths.
+#include "Managers.h"
 #include "LuaTestState.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
@@ -51,23 +52,16 @@ class ALScriptTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Global* global = Global::Shared();
-        mMaps = new MapManager();
-        mEntities = new EntityManager();
-        global->mMapManager = mMaps;
-        global->mEntityManager = mEntities;
+        mMaps = mManagers.Make(&Global::mMapManager);
+        mEntities = mManagers.Make(&Global::mEntityManager);
         MemoryManager::DumpAllMemory();
         lua_register(mLua.L(), "Test_AddExit", Test_AddExit);
-        TileLayer::cxSizePerTile = 16.0f;
+        mManagers.Keep(TileLayer::cxSizePerTile, 16.0f);
     }
     void TearDown() override
     {
-        Global* global = Global::Shared();
         mMaps->ReceiveLevel(nullptr);
-        delete mEntities;
-        delete mMaps;
-        global->mMapManager = nullptr;
-        global->mEntityManager = nullptr;
+        mManagers.Release();
         MemoryManager::DumpAllMemory();
         AdventureLevel::SetLightBoost(0.0f);
         ResetString(AdventureLevel::xLastSavePoint, nullptr);
@@ -113,6 +107,7 @@ protected:
     }
 
     quilltest::LuaTestState mLua;
+    quilltest::Managers mManagers;
     MapManager* mMaps = nullptr;
     EntityManager* mEntities = nullptr;
 };
@@ -253,10 +248,10 @@ TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
     };
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
+        SCOPED_TRACE(c.mCall);
         if(c.mActive == kLevel) NewLevel();
         else mMaps->ReceiveLevel(c.mActive == kOtherLevel ? new RootLevel() : nullptr);
-        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(c.mCall), c.mPrinted);
     }
 }
 

@@ -1,6 +1,7 @@
 // The audio manager and its Lua family, over the shared mixer. The device is
 // opened on SDL's dummy driver (as the engine does with no sound card) and
 // closed again at once, so the tests drive the mixing through Render.
+#include "Managers.h"
 #include "AudioMixer.h"
 #include "MixerAudio.h"
 #include "Global/Global.h"
@@ -26,11 +27,11 @@ class ManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AudioManager::xBlockAllAudio = false;
-        AudioManager::xBlockMusic = false;
-        AudioManager::xBlockSound = false;
-        AudioManager::xMusicVolume = 0.5f;
-        AudioManager::xSoundVolume = 0.650001f;
+        mManagers.Keep(AudioManager::xBlockAllAudio, false);
+        mManagers.Keep(AudioManager::xBlockMusic, false);
+        mManagers.Keep(AudioManager::xBlockSound, false);
+        mManagers.Keep(AudioManager::xMusicVolume, 0.5f);
+        mManagers.Keep(AudioManager::xSoundVolume, 0.650001f);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         mLua = std::make_unique<quilltest::LuaTestState>();
         mRamp = mLua->Dir().File("ramp.wav");
@@ -41,17 +42,13 @@ protected:
         mManager = new AudioManager();
         ASSERT_FALSE(AudioManager::xBlockAllAudio);
         Mixer::Shared().CloseDevice();
-        Global::Shared()->mAudioManager = mManager;
+        mManagers.AtEnd(&ResetAudioBackend);
+        mManagers.Own(&Global::mAudioManager, mManager);
     }
     void TearDown() override
     {
-        Global::Shared()->mAudioManager = nullptr;
-        delete mManager;
-        ResetAudioBackend();
+        mManagers.Release();
         mLua.reset();
-        AudioManager::xBlockAllAudio = false;
-        AudioManager::xBlockMusic = false;
-        AudioManager::xBlockSound = false;
     }
 
     std::vector<float> Render(long frames)
@@ -83,6 +80,7 @@ protected:
 
     std::unique_ptr<quilltest::LuaTestState> mLua;
     AudioManager* mManager = nullptr;
+    quilltest::Managers mManagers;
     std::string mRamp, mDc;
 };
 }
@@ -291,7 +289,8 @@ TEST_F(ManagerTest, PropertyMisuseIsReported)
     quilltest::ExpectLuaCalls(mLua->L(), withManager);
     EXPECT_FLOAT_EQ(AudioManager::xSoundVolume, 0.0f);
 
-    Global::Shared()->mAudioManager = nullptr;
+    quilltest::Managers without;
+    without.Set(&Global::mAudioManager, nullptr);
     const std::vector<quilltest::LuaCall> withoutManager = {
         {"AudioManager_GetProperty('Music Volume')", "", 1},
         {"AudioManager_SetProperty('Music Volume', 0.25)", "", 0},
@@ -299,7 +298,7 @@ TEST_F(ManagerTest, PropertyMisuseIsReported)
     };
     quilltest::ExpectLuaCalls(mLua->L(), withoutManager);
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.5f);
-    Global::Shared()->mAudioManager = mManager;
+    without.Release();
 }
 
 TEST_F(ManagerTest, LoopTuningAndSpeech)

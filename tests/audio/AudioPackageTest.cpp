@@ -203,7 +203,8 @@ TEST(PackageLua, ActOnLastPackage)
     AudioManager::xBlockAllAudio = true; // no device for this one
     AudioManager* manager = new AudioManager();
     AudioManager::xBlockAllAudio = false;
-    Global::Shared()->mAudioManager = manager;
+    lua.Installed().AtEnd(&ResetAudioBackend);
+    lua.Installed().Own(&Global::mAudioManager, manager);
 
     EXPECT_TRUE(lua.Run("AudioPackage_SetLocalVolume(0.5) AudioPackage_ActivateLoop(0.1, 0.2)"));
     AudioPackage package;
@@ -224,7 +225,4 @@ TEST(PackageLua, ActOnLastPackage)
     manager->ClearLastPackage();
     EXPECT_TRUE(lua.Run("AudioPackage_SetLocalVolume(1)"));
     EXPECT_FLOAT_EQ(package.GetVolume(), 0.25f);
-    Global::Shared()->mAudioManager = nullptr;
-    delete manager;
-    ResetAudioBackend();
 }

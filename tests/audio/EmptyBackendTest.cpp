@@ -1,5 +1,6 @@
 // The audio manager and its packages over the core's empty audio backend, as
 // a program without a sound library runs them: this executable links no mixer.
+#include "Managers.h"
 #include "Global/Global.h"
 #include "Managers/System/AudioBackend.h"
 #include "Managers/System/AudioManager.h"
@@ -66,7 +67,9 @@ protected:
     void SetUp() override
     {
         ResetAudioBackend();
-        AudioManager::xBlockAllAudio = AudioManager::xBlockMusic = AudioManager::xBlockSound = false;
+        mManagers.Keep(AudioManager::xBlockAllAudio, false);
+        mManagers.Keep(AudioManager::xBlockMusic, false);
+        mManagers.Keep(AudioManager::xBlockSound, false);
         quilltest::StderrCapture capture;
         mManager = new AudioManager();
         mBoot = capture.Take();
@@ -77,7 +80,8 @@ protected:
             Audio().OpenStream = &GiveHandle;
             Audio().LoadSample = &GiveSample;
         }
-        Global::Shared()->mAudioManager = mManager;
+        mManagers.AtEnd(&ResetAudioBackend);
+        mManagers.Own(&Global::mAudioManager, mManager);
         quilltest::StderrCapture loads;
         Register(true, "A", 0.25f, 0.75f);
         Register(true, "B", 0.0f, 0.0f);
@@ -85,13 +89,7 @@ protected:
         mManager->RegisterRandomSound("Ping", 1);
         loads.Take();
     }
-    void TearDown() override
-    {
-        Global::Shared()->mAudioManager = nullptr;
-        delete mManager;
-        ResetAudioBackend();
-        AudioManager::xBlockAllAudio = false;
-    }
+    void TearDown() override { mManagers.Release(); }
 
     void Register(bool music, const char* name, float loopStart, float loopEnd)
     {
@@ -124,6 +122,7 @@ protected:
     }
 
     AudioManager* mManager = nullptr;
+    quilltest::Managers mManagers;
     std::string mBoot;
 };
 

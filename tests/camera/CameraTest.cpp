@@ -1,3 +1,4 @@
+#include "Managers.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -20,12 +21,7 @@ namespace
 class CameraTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Global::Shared()->mCameraManager = new CameraManager(); }
-    void TearDown() override
-    {
-        delete Global::Shared()->mCameraManager;
-        Global::Shared()->mCameraManager = nullptr;
-    }
+    void SetUp() override { mLua.Installed().Make(&Global::mCameraManager); }
     AmberCamera2D* Active() { return CameraManager::FetchActiveCamera2D(); }
     LuaTestState mLua;
 };
@@ -139,8 +135,8 @@ TEST_F(CameraTest, MisuseTable)
     };
     quilltest::ExpectLuaCalls(mLua.L(), withCamera);
 
-    CameraManager* cameras = Global::Shared()->mCameraManager;
-    Global::Shared()->mCameraManager = nullptr;
+    quilltest::Managers without;
+    without.Set(&Global::mCameraManager, nullptr);
     const std::vector<quilltest::LuaCall> withoutCamera = {
         {"Camera_GetProperty('Dimensions')", get + "Dimensions\n", 0},
         {"Camera_SetProperty()", "Camera_SetProperty:  Failed, invalid argument list\n", 0},
@@ -150,7 +146,7 @@ TEST_F(CameraTest, MisuseTable)
         {"Camera_CallFunc('CenterOnBox', 0, 0, 10, 10)", call + "CenterOnBox with 5 args\n", 0},
     };
     quilltest::ExpectLuaCalls(mLua.L(), withoutCamera);
-    Global::Shared()->mCameraManager = cameras;
+    without.Release();
 }
 
 // A point count too large for the arguments is refused, however large.
@@ -220,9 +216,7 @@ TEST(Camera3D, RotationWrapsTheHeading)
 TEST(Camera3D, FreeFlyOnlyWhileUnlocked)
 {
     LuaTestState lua;
-    Global::Shared()->mControlManager = new ControlManager();
-    ControlManager* controls = ControlManager::Fetch();
-    controls->SetupControls();
+    ControlManager* controls = quilltest::InstallControls(lua.Installed());
     AmberCamera3D camera;
     camera.SetRotation(90, 0, 90);
     float x0, y0, z0, x, y, z;
@@ -242,6 +236,4 @@ TEST(Camera3D, FreeFlyOnlyWhileUnlocked)
     camera.Get3DPosition(x, y, z);
     EXPECT_NEAR(x - x0, 5.0f, 1e-3); // sin(90) * sin(90) * 5
     EXPECT_NEAR(y - y0, 0.0f, 1e-3);
-    delete Global::Shared()->mControlManager;
-    Global::Shared()->mControlManager = nullptr;
 }

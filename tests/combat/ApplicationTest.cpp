@@ -255,7 +255,7 @@ TEST_F(ApplicationTest, QueuedApplicationsWaitTheirDelay)
         ", 0, 'Damage|1')\n"
         "AdvCombat_SetProperty('Register Application Pack', 0, " +
         std::to_string(mSlime->GetID()) + ", 3, 'Damage|10')");
-    Combat()->Update(); // the introduction ends
+    for(int i = 0; i < 15; i++) Combat()->Update(); // the introduction's 15 ticks
     std::vector<int> health;
     for(int i = 0; i < 5; i++)
     {

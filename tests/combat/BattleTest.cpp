@@ -171,7 +171,8 @@ TEST_F(BattleTest, AnEmptyPartyLosesAtTheFirstCheck)
     Combat()->Reinitialize();
     Combat()->Activate();
     AddEnemy("Slime", 10, 0, 0, mAI);
-    ASSERT_GE(RunUntilResolved(10), 0);
+    // The first check comes right after the 15-tick introduction.
+    ASSERT_GE(RunUntilResolved(15 + 10), 0);
     EXPECT_EQ(Combat()->GetResolutionSequence(), ADVCOMBAT_RESOLUTION_DEFEAT);
 }
 

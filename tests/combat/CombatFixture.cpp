@@ -21,14 +21,12 @@ void CombatTest::SetUp()
 {
     srand(7);
     mLua.reset(new quilltest::LuaTestState());
-    Global::Shared()->mMapManager = new MapManager();
+    mLua->Installed().Make(&Global::mMapManager);
     ClearLog();
 }
 
 void CombatTest::TearDown()
 {
-    delete Global::Shared()->mMapManager;
-    Global::Shared()->mMapManager = nullptr;
     mLua.reset();
 }
 

@@ -2,6 +2,7 @@
 // enemy ids, effects and their references, response-script routing, and the
 // world references and pulse.
 #include "CombatFixture.h"
+#include "GetterTable.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
@@ -327,12 +328,7 @@ TEST_F(ControllerTest, AControllerResetAfterABattleAnswersLikeANewOne)
     auto text = [](const char* s) { return std::string(s ? s : "(none)"); };
     auto size = [](AmberLinkedList* list) { return list ? std::to_string(list->GetListSize()) : "(none)"; };
     auto set = [](const void* p) { return std::string(p ? "set" : "none"); };
-    struct Getter
-    {
-        const char* name;
-        std::function<std::string(AdvCombat&)> read;
-    };
-    const Getter getters[] = {
+    const std::vector<quilltest::GetterRow<AdvCombat>> getters = {
         {"turn", [](AdvCombat& c) { return std::to_string(c.GetTurn()); }},
         {"resolution", [](AdvCombat& c) { return std::to_string(c.GetResolutionSequence()); }},
         {"player in control", [](AdvCombat& c) { return std::to_string(c.IsPlayerInControl()); }},
@@ -375,5 +371,5 @@ TEST_F(ControllerTest, AControllerResetAfterABattleAnswersLikeANewOne)
         {"target clusters", [](AdvCombat& c) { return std::to_string(c.GetTargetClusterTotal()); }},
         {"next enemy id", [](AdvCombat& c) { return std::to_string(c.GetNextEnemyID()); }},
     };
-    for(const Getter& getter : getters) EXPECT_EQ(getter.read(*Combat()), getter.read(fresh)) << getter.name;
+    quilltest::ExpectSameAnswers(getters, *Combat(), fresh);
 }

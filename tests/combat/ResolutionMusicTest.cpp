@@ -4,6 +4,7 @@
 // track stops and the field music comes back where it was. Over the mixer
 // backend on SDL's dummy driver, with the device closed (nothing is mixed;
 // what plays is what the mixer was told).
+#include "Managers.h"
 #include "CombatFixture.h"
 #include "MixerAudio.h"
 #include "SoundFiles.h"
@@ -43,17 +44,15 @@ protected:
     void SetUp() override
     {
         CombatTest::SetUp();
-        AudioManager::xBlockAllAudio = false;
-        AudioManager::xBlockMusic = false;
+        mManagers.Keep(AudioManager::xBlockAllAudio, false);
+        mManagers.Keep(AudioManager::xBlockMusic, false);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         InstallMixerAudio();
         mAudio = new AudioManager();
         quillaudio::Mixer::Shared().CloseDevice();
-        Global::Shared()->mAudioManager = mAudio;
-        mControls = new ControlManager();
-        Global::Shared()->mControlManager = mControls;
-        mEntities = new EntityManager();
-        Global::Shared()->mEntityManager = mEntities;
+        mManagers.Own(&Global::mAudioManager, mAudio);
+        mControls = mManagers.Make(&Global::mControlManager);
+        mEntities = mManagers.Make(&Global::mEntityManager);
         mLevel = new AdventureLevel();
         MapManager::Fetch()->ReceiveLevel(mLevel);
         mField = AddTrack("Field");
@@ -66,12 +65,7 @@ protected:
     {
         ResetLayering();
         MapManager::Fetch()->ReceiveLevel(nullptr);
-        Global::Shared()->mEntityManager = nullptr;
-        delete mEntities;
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        Global::Shared()->mAudioManager = nullptr;
-        delete mAudio;
+        mManagers.Release();
         ResetAudioBackend();
         CombatTest::TearDown();
     }
@@ -140,6 +134,7 @@ protected:
     AudioManager* mAudio = nullptr;
     ControlManager* mControls = nullptr;
     EntityManager* mEntities = nullptr;
+    quilltest::Managers mManagers;
     AdventureLevel* mLevel = nullptr;
     AudioPackage* mField = nullptr;
     AudioPackage* mRise = nullptr;

@@ -30,18 +30,11 @@ protected:
     {
         CombatTest::SetUp();
         mEnemies.clear();
-        mControls = new ControlManager();
-        Global::Shared()->mControlManager = mControls;
-        mSavedItemList = AdventureLevel::xItemListPath;
-        AdventureLevel::xItemListPath = nullptr;
-    }
-    void TearDown() override
-    {
-        free(AdventureLevel::xItemListPath);
-        AdventureLevel::xItemListPath = mSavedItemList;
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        CombatTest::TearDown();
+        quilltest::Managers& managers = mLua->Installed();
+        mControls = managers.Make(&Global::mControlManager);
+        // The test's own item list path goes first, then the old one is back.
+        managers.Keep(AdventureLevel::xItemListPath, nullptr);
+        managers.AtEnd([]() { free(AdventureLevel::xItemListPath); });
     }
 
     // A party of two against enemies already beaten, each worth the given
@@ -90,7 +83,6 @@ protected:
     }
 
     ControlManager* mControls = nullptr;
-    char* mSavedItemList = nullptr;
     AdvCombatEntity* mHero = nullptr;
     AdvCombatEntity* mAlly = nullptr;
     std::vector<AdvCombatEntity*> mEnemies;

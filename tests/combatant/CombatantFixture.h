@@ -24,12 +24,10 @@ protected:
     {
         AdvCombatEntity::SetMaxLevels(0);
         mLua.reset(new quilltest::LuaTestState());
-        Global::Shared()->mMapManager = new MapManager();
+        mLua->Installed().Make(&Global::mMapManager);
     }
     void TearDown() override
     {
-        delete Global::Shared()->mMapManager;
-        Global::Shared()->mMapManager = nullptr;
         mLua.reset();
         AdvCombatEntity::SetMaxLevels(0);
     }

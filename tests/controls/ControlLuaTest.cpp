@@ -1,5 +1,6 @@
 // What scripts see of the control manager: the Profile_, CM_ and
 // ControlManager_ functions.
+#include "Managers.h"
 #include "ControlFixture.h"
 #include "LuaCallTable.h"
 #include "LuaTestState.h"
@@ -21,19 +22,7 @@ namespace
 class ControlScripts : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        quilltest::InstallFakeInputPlatform();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        Global::Shared()->mControlManager = mControls;
-    }
-    void TearDown() override
-    {
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
-    }
+    void SetUp() override { mControls = quilltest::InstallFakeControls(mLua.Installed()); }
     // Runs a script, expecting it to succeed; returns what it printed.
     std::string RunOk(const std::string& source)
     {
@@ -159,7 +148,8 @@ TEST_F(ControlScripts, PropertyMisuseTable)
     quilltest::ExpectLuaCalls(mLua.L(), withManager);
     EXPECT_EQ(mControls->GetImageCount(), 3);
 
-    Global::Shared()->mControlManager = nullptr;
+    quilltest::Managers without;
+    without.Set(&Global::mControlManager, nullptr);
     const std::vector<quilltest::LuaCall> withoutManager = {
         {"ControlManager_GetProperty('Input Codes By String', 'KEY_Up')", "", 0},
         {"ControlManager_SetProperty('Allocate Control Image Packs', 5)", "", 0},
@@ -169,6 +159,6 @@ TEST_F(ControlScripts, PropertyMisuseTable)
         {"ControlManager_GetProperty(nil)", get + "cannot resolve NULL with 1 args. No Script.\n", 0},
     };
     quilltest::ExpectLuaCalls(mLua.L(), withoutManager);
-    Global::Shared()->mControlManager = mControls;
+    without.Release();
     EXPECT_EQ(mControls->GetImageCount(), 3);
 }

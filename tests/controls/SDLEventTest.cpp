@@ -1,11 +1,13 @@
 // SDL events through the SDL layer's event handler into the control
 // manager, on SDL's event queue alone (no window, no display).
+#include "ControlFixture.h"
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 #include "SDLPlatform.h"
 #include "ZBoot/Platform.h"
 
+#include <optional>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -90,13 +92,12 @@ class SDLEvents : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Global::ZeroForTests();
-        DebugManager::ResetForTests();
+        mManagers.emplace(quilltest::Managers::Record::Fresh);
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
         InstallSDLPlatform();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        Global::Shared()->mControlManager = mControls;
+        mManagers->AtEnd(&SDL_Quit);
+        mManagers->AtEnd(&ResetPlatformHooks);
+        mControls = quilltest::InstallControls(*mManagers);
         mControls->RebindControl("Activate", "JOYBTN3", "NULL");
         // Key names come from the video subsystem, which is not started
         // here, so axis bindings are given as raw codes and as strings.
@@ -105,11 +106,7 @@ protected:
     }
     void TearDown() override
     {
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
-        SDL_Quit();
-        Global::ZeroForTests();
+        mManagers.reset();
     }
     void Drain()
     {
@@ -121,6 +118,7 @@ protected:
     }
 
     ControlManager* mControls = nullptr;
+    std::optional<quilltest::Managers> mManagers;
     MainPackage mPackage;
 };
 }

@@ -1,3 +1,4 @@
+#include "Managers.h"
 #include "Global/Global.h"
 #include "LuaTestState.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -68,14 +69,15 @@ TEST_F(DebugPrinting, OptionFormNeedsTheOptionsManagerAndUnknownOptionsAreOff)
     StderrCapture capture;
     DebugManager::PushPrint("TRUE", "no manager yet\n"); // nothing pushed
     EXPECT_EQ(DebugManager::xSuppressList->GetListSize(), 0);
-    Global::Shared()->mOptionsManager = new OptionsManager();
+    quilltest::Managers installed;
+    installed.Make(&Global::mOptionsManager);
     DebugManager::PushPrint("Debug_NoSuchOption", "unknown option\n");
     DebugManager::Print("still hidden\n");
     DebugManager::PopPrint("footer hidden\n");
     DebugManager::PushPrint("TRUE", "forced on\n");
     DebugManager::PopPrint("done\n");
     EXPECT_EQ(capture.Take(), "forced on\ndone\n");
-    delete Global::Shared()->mOptionsManager;
+    installed.Release();
     Global::ZeroForTests();
 }
 

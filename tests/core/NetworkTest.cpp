@@ -41,7 +41,7 @@ TEST(NetworkManager, PacketsAreBoundedToTheirPayload)
 TEST(SteamManager, ScriptsCallTheStoreFunctionsHarmlessly)
 {
     quilltest::LuaTestState lua;
-    Global::Shared()->mSteamManager = new SteamManager();
+    lua.Installed().Make(&Global::mSteamManager);
     EXPECT_TRUE(lua.Run("Steam_Activate(480)\nSteam_AllocateAchievements(3)\n"
                         "Steam_SetAchievement(0, 'First')\nSteam_UnlockAchievement(0)"))
         << lua.LastError();
@@ -51,6 +51,4 @@ TEST(SteamManager, ScriptsCallTheStoreFunctionsHarmlessly)
     EXPECT_NE(printed.find("Steam_Activate: Failed, invalid argument list."), std::string::npos);
     EXPECT_NE(printed.find("Steam_SetAchievement: Failed, invalid argument list."), std::string::npos);
     EXPECT_FALSE(SteamManager::Fetch()->IsSteamRunning());
-    delete Global::Shared()->mSteamManager;
-    Global::Shared()->mSteamManager = nullptr;
 }

@@ -21,15 +21,12 @@ protected:
     void SetUp() override
     {
         mLua = std::make_unique<quilltest::LuaTestState>();
-        mManager = new CutsceneManager();
-        Global::Shared()->mCutsceneManager = mManager;
-        RootEvent::xIsScriptComplete = false;
+        mManager = mLua->Installed().Make(&Global::mCutsceneManager);
+        mLua->Installed().Keep(RootEvent::xIsScriptComplete, false);
         Run("tick = 0 log = {}");
     }
     void TearDown() override
     {
-        Global::Shared()->mCutsceneManager = nullptr;
-        delete mManager;
         mLua.reset();
     }
 

@@ -1,4 +1,5 @@
 // The main queue, blockers, the deferred and drop lists, and parallel scripts.
+#include "Managers.h"
 #include "CutsceneFixture.h"
 #include "LuaCallTable.h"
 
@@ -266,10 +267,11 @@ TEST_F(CutsceneTest, HandleParallelMisuseTable)
     EXPECT_EQ(Names(mManager->GetRunningPacks()), "B");
     EXPECT_EQ(Names(mManager->GetSuspendedPacks()), "A");
 
-    Global::Shared()->mCutsceneManager = nullptr;
+    quilltest::Managers without;
+    without.Set(&Global::mCutsceneManager, nullptr);
     quilltest::ExpectLuaCalls(mLua->L(), {{"Cutscene_HandleParallel()", noArgs, 0},
                                           {"Cutscene_HandleParallel('Create', 'C', 'pack.lua')", "", 0},
                                           {"Cutscene_HandleParallel('ClearAll')", "", 0}});
-    Global::Shared()->mCutsceneManager = mManager;
+    without.Release();
     EXPECT_EQ(Names(mManager->GetRunningPacks()), "B");
 }

@@ -1,5 +1,6 @@
 // The event kinds: script and instruction modes, data lists, timers, audio,
 // camera moves and actor orders.
+#include "Managers.h"
 #include "CutsceneFixture.h"
 
 #include "Classes/Events/ActorEvent.h"
@@ -222,7 +223,9 @@ TEST_F(CutsceneTest, AudioEventPlaysAfterItsDelay)
     InstallMixerAudio();
     AudioManager* audio = new AudioManager();
     quillaudio::Mixer::Shared().CloseDevice();
-    Global::Shared()->mAudioManager = audio;
+    quilltest::Managers installed;
+    installed.AtEnd(&ResetAudioBackend);
+    installed.Own(&Global::mAudioManager, audio);
 
     struct Case
     {
@@ -254,10 +257,6 @@ TEST_F(CutsceneTest, AudioEventPlaysAfterItsDelay)
     EXPECT_TRUE(song->IsMusic());
     EXPECT_STREQ(song->GetAudioName(), "Theme");
     Run("DL_PopActiveObject()");
-
-    Global::Shared()->mAudioManager = nullptr;
-    delete audio;
-    ResetAudioBackend();
 }
 
 // Towards a target 12 units away at speed 5: 5, 5, then a snap.

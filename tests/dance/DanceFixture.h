@@ -40,10 +40,7 @@ protected:
     void SetUp() override
     {
         srand(1234);
-        quilltest::InstallFakeInputPlatform();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        Global::Shared()->mControlManager = mControls;
+        mControls = quilltest::InstallFakeControls(mLua.Installed());
 
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/KPopSprites/UI/X");
@@ -65,9 +62,6 @@ protected:
     {
         KPopDanceGame::SetFetchOverrideForTests(nullptr);
         mGame.reset();
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
     }
 
     // A fresh game that the KPop_ family reaches, with one dancer "Lead"

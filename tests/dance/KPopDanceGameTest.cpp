@@ -415,9 +415,9 @@ TEST_F(DanceFixture, PropertyFunctionsReportEachMisuseExactly)
     };
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
+        SCOPED_TRACE(c.mCall);
         KPopDanceGame::SetFetchOverrideForTests(c.mActive ? mGame.get() : nullptr);
-        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(c.mCall), c.mPrinted);
     }
 }
 

@@ -1,4 +1,5 @@
 // The data library's tree: paths, registration, purge and the active-object stack.
+#include "Managers.h"
 #include "Classes/Root/RootObject.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
@@ -250,10 +251,11 @@ TEST(GamePath, AnswersForMissingLibraryPathAndVariable)
 {
     ScratchDir dir;
     dir.Enter();
-    Global::Shared()->mDataLibrary = nullptr;
-    EXPECT_STREQ(DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath"), "DATALIBRARY NOT BUILT");
     DataLibrary library;
-    Global::Shared()->mDataLibrary = &library;
+    quilltest::Managers installed;
+    installed.Set(&Global::mDataLibrary, nullptr);
+    EXPECT_STREQ(DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath"), "DATALIBRARY NOT BUILT");
+    installed.Lend(&Global::mDataLibrary, &library);
     EXPECT_STREQ(DataLibrary::GetGamePath(nullptr), "NO PATH");
     SysVar* variable = library.FindOrMakeSysVar("Root/Paths/System/Startup/sAdventurePath");
     ASSERT_NE(variable, nullptr);
@@ -267,5 +269,4 @@ TEST(GamePath, AnswersForMissingLibraryPathAndVariable)
     std::string log = dir.Read("ErrorLog.txt");
     EXPECT_NE(log.find("Attempting to acquire invalid path variable: Root/Paths/System/Startup/sMissing"),
               std::string::npos);
-    Global::Shared()->mDataLibrary = nullptr;
 }

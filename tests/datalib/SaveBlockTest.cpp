@@ -1,4 +1,5 @@
 // The script-variable block: layout, round trip and hostile blocks.
+#include "Managers.h"
 #include "Classes/Root/RootLevel.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/Files/VirtualFile.h"
@@ -26,8 +27,8 @@ std::string BufferBytes(AmberAutoBuffer& buffer)
 class SaveBlockTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Global::Shared()->mDataLibrary = &library; }
-    void TearDown() override { Global::Shared()->mDataLibrary = nullptr; }
+    void SetUp() override { mManagers.Lend(&Global::mDataLibrary, &library); }
+    void TearDown() override { mManagers.Release(); }
 
     SysVar* Make(const char* path, float value, const char* text)
     {
@@ -48,6 +49,7 @@ protected:
 
     ScratchDir dir;
     DataLibrary library;
+    quilltest::Managers mManagers;
 };
 
 // A block written by hand: 16-bit prefixes.

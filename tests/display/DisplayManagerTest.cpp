@@ -1,5 +1,6 @@
 // The display manager with a real window and context: projections, shader
 // programs from a shader script, aliases, enumerations and the DM_ family.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "LuaCallTable.h"
 #include "Global/Global.h"
@@ -112,15 +113,15 @@ TEST(DisplayManager, DisplayModeInfoMisuseTable)
     };
     quilltest::ExpectLuaCalls(L, withDisplay);
 
-    DisplayManager* display = Global::Shared()->mDisplayManager;
-    Global::Shared()->mDisplayManager = nullptr;
+    quilltest::Managers without;
+    without.Set(&Global::mDisplayManager, nullptr);
     const std::vector<quilltest::LuaCall> withoutDisplay = {
         {"DM_GetDisplayModeInfo()", failed + "invalid argument list. No Script.\n", 0},
         {"DM_GetDisplayModeInfo(nil)", failed + "cannot resolve NULL with 1 args. No Script.\n", 0},
         {"DM_GetDisplayModeInfo('Total Modes')", failed + "cannot resolve Total Modes with 1 args. No Script.\n", 0},
     };
     quilltest::ExpectLuaCalls(L, withoutDisplay);
-    Global::Shared()->mDisplayManager = display;
+    without.Release();
 }
 
 TEST(DisplayManager, HardAndSoftLetterboxProjections)

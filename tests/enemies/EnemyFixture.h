@@ -3,6 +3,7 @@
 // are tile-map actors owned by the entity manager.
 #pragma once
 
+#include "Managers.h"
 #include "LuaTestState.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
@@ -62,12 +63,9 @@ protected:
     void SetUp() override
     {
         srand(7);
-        TileLayer::cxSizePerTile = 16.0f;
-        Global* global = Global::Shared();
-        mMaps = new MapManager();
-        mEntities = new EntityManager();
-        global->mMapManager = mMaps;
-        global->mEntityManager = mEntities;
+        mManagers.Keep(TileLayer::cxSizePerTile, 16.0f);
+        mEntities = mManagers.Make(&Global::mEntityManager);
+        mMaps = mManagers.Make(&Global::mMapManager);
         mLevel = new AdventureLevel();
         mMaps->ReceiveLevel(mLevel);
         ParseMap(24, 24);
@@ -76,20 +74,16 @@ protected:
         ASSERT_FALSE(mLevel->IsLevelTransitioning());
         AdventureLevel::ClearDestroyedEnemies();
         AdventureLevel::WipeDestroyedEnemies();
-        AdventureLevel::xIsPlayerInInvisZone = 0;
-        AdventureLevel::xClosestEnemy = 10000.0f;
+        mManagers.Keep(AdventureLevel::xIsPlayerInInvisZone, 0);
+        mManagers.Keep(AdventureLevel::xClosestEnemy, 10000.0f);
         mPlayer = Actor("Player", 200.0f, 200.0f);
         mLevel->SetControlEntityID(mPlayer->GetID());
         ASSERT_EQ(mLevel->LocatePlayerActor(), mPlayer);
     }
     void TearDown() override
     {
-        Global* global = Global::Shared();
         mMaps->ReceiveLevel(nullptr);
-        global->mMapManager = nullptr;
-        global->mEntityManager = nullptr;
-        delete mMaps;
-        delete mEntities;
+        mManagers.Release();
         mLumps.Close();
         AdventureLevel::ClearDestroyedEnemies();
         AdventureLevel::WipeDestroyedEnemies();
@@ -153,6 +147,7 @@ protected:
     quilltest::LuaTestState mLua;
     quilltest::ScratchDir mDir;
     AmberLumpManager mLumps;
+    quilltest::Managers mManagers;
     MapManager* mMaps = nullptr;
     EntityManager* mEntities = nullptr;
     AdventureLevel* mLevel = nullptr;

@@ -65,17 +65,7 @@ protected:
     void SetUp() override
     {
         xLog.clear();
-        Global::Shared()->mEntityManager = new EntityManager();
-        Global::Shared()->mEntityManager->BootSpecialLists();
-    }
-    void TearDown() override
-    {
-        delete Global::Shared()->mEntityManager;
-        Global::Shared()->mEntityManager = nullptr;
-        delete Global::Shared()->mMapManager;
-        Global::Shared()->mMapManager = nullptr;
-        delete Global::Shared()->mResetManager;
-        Global::Shared()->mResetManager = nullptr;
+        mLua.Installed().Make(&Global::mEntityManager)->BootSpecialLists();
     }
     EntityManager* Entities() { return EntityManager::Fetch(); }
     LuaTestState mLua;
@@ -194,8 +184,8 @@ TEST_F(EntityTest, ScriptsPushEntitiesByEveryForm)
 
 TEST_F(EntityTest, FullGameResetClearsEntitiesThenRebuildsTheTitle)
 {
-    Global::Shared()->mMapManager = new MapManager();
-    Global::Shared()->mResetManager = new ResetManager();
+    mLua.Installed().Make(&Global::mMapManager);
+    mLua.Installed().Make(&Global::mResetManager);
     ResetManager* resets = ResetManager::Fetch();
     ASSERT_NE(resets->AllocateReset("Full Game Reset", 4), nullptr);
     resets->SetResetIndex("Full Game Reset", 0, Entities());

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,85 @@ TEST_P(VirtualFileModes, MissingFileIsNotReady)
     EXPECT_EQ(file.ReadUInt32(), 0u);
     VirtualFile none(nullptr, GetParam());
     EXPECT_FALSE(none.IsReady());
+}
+
+// Reads that start, end or lie across the edges of the drive-mode read-ahead
+// window, reads larger than it, seeks back into what it held, positioned
+// reads and views, all against the file's own bytes.
+TEST_P(VirtualFileModes, ReadsAnywhereGiveTheFilesBytes)
+{
+    const int window = VirtualFile::cxWindowSize;
+    std::vector<uint8_t> bytes(static_cast<size_t>(window) * 3 + 123);
+    for(size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<uint8_t>((i * 7919u) >> 3);
+    const int length = static_cast<int>(bytes.size());
+    VirtualFile file(Make(bytes).c_str(), GetParam());
+    ASSERT_TRUE(file.IsReady());
+
+    struct Step
+    {
+        int seek; // -1: read on from where the last read ended
+        int count;
+    };
+    const std::vector<Step> steps = {
+        {0, 10},          {-1, 20},         {window - 5, 10}, {-1, window},  {10, 3},
+        {window * 2, window + 7}, {-1, 1}, {5, window * 2}, {length - 4, 4}, {window - 1, 2},
+        {window * 3, 123}, {100, 0},
+    };
+    int position = 0;
+    for(const Step& step : steps)
+    {
+        if(step.seek >= 0)
+        {
+            file.Seek(step.seek);
+            position = step.seek;
+        }
+        std::vector<uint8_t> out(static_cast<size_t>(step.count) + 1, 0xEE);
+        file.Read(out.data(), 1, step.count);
+        ASSERT_FALSE(file.IsPastEnd()) << step.seek << "+" << step.count;
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + step.count, bytes.begin() + position))
+            << step.seek << "+" << step.count;
+        EXPECT_EQ(out[static_cast<size_t>(step.count)], 0xEE); // nothing written beyond the count
+        position += step.count;
+        EXPECT_EQ(file.GetCurPosition(), position);
+    }
+
+    // Positioned reads and views leave the position alone; a long view that
+    // begins inside what was read ahead takes that part from it.
+    ReadBuffer buffer;
+    file.Seek(100);
+    file.ReadUInt8();
+    const uint8_t* across = file.View(200, window + 50, buffer);
+    ASSERT_NE(across, nullptr);
+    EXPECT_TRUE(std::equal(across, across + window + 50, bytes.begin() + 200));
+    file.Seek(7);
+    for(int offset : {0, window - 3, window * 2 + 1, length - 9})
+    {
+        for(int count : {9, window + 2})
+        {
+            if(offset + count > length) continue;
+            std::vector<uint8_t> out(static_cast<size_t>(count));
+            ASSERT_TRUE(file.ReadAt(offset, out.data(), count)) << offset << "+" << count;
+            EXPECT_TRUE(std::equal(out.begin(), out.end(), bytes.begin() + offset)) << offset << "+" << count;
+            const uint8_t* view = file.View(offset, count, buffer);
+            ASSERT_NE(view, nullptr) << offset << "+" << count;
+            EXPECT_TRUE(std::equal(view, view + count, bytes.begin() + offset)) << offset << "+" << count;
+        }
+    }
+    EXPECT_EQ(file.GetCurPosition(), 7);
+    uint8_t spare[4];
+    EXPECT_FALSE(file.ReadAt(length - 2, spare, 4));
+    EXPECT_FALSE(file.ReadAt(-1, spare, 1));
+    EXPECT_EQ(file.View(length - 2, 4, buffer), nullptr);
+    EXPECT_EQ(file.View(length + 1, 0, buffer), nullptr);
+    EXPECT_FALSE(file.IsPastEnd());
+
+    // Past the end: what is there, then zeros.
+    file.Seek(length - 3);
+    uint8_t tail[6];
+    file.Read(tail, 1, 6);
+    EXPECT_TRUE(file.IsPastEnd());
+    EXPECT_TRUE(std::equal(tail, tail + 3, bytes.end() - 3));
+    EXPECT_EQ(tail[3] | tail[4] | tail[5], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndDrive, VirtualFileModes, ::testing::Values(true, false));

@@ -144,6 +144,84 @@ TEST_P(LumpArchiveModes, SeekLumpEndAnswersWhereTheLumpEnds)
     }
 }
 
+// Lumps of every size against the read-ahead window, read in an order that
+// makes the window move back and forth.
+TEST_P(LumpArchiveModes, EveryLumpReadsBackWhole)
+{
+    const int window = VirtualFile::cxWindowSize;
+    auto filled = [](size_t n, int seed) {
+        std::string out(n, '\0');
+        for(size_t i = 0; i < n; i++) out[i] = static_cast<char>((i * 131u + seed) >> 2);
+        return out;
+    };
+    std::vector<LumpSpec> lumps = {
+        {"A Bare", TypeField("IMAGE")},
+        {"B Small", TypeField("PALETTE") + filled(300, 1)},
+        {"C Window", TypeField("LAYERDATA") + filled(static_cast<size_t>(window) - 10, 2)},
+        {"D Large", TypeField("IMAGE") + filled(static_cast<size_t>(window) * 3 + 5, 3)},
+        {"E Last", TypeField("MAPINFO") + filled(17, 4)},
+    };
+    std::string path = dir.File("sizes.alf");
+    ASSERT_TRUE(WriteArchiveWithEngine(path, lumps));
+    ModeGuard mode(GetParam());
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(path.c_str()));
+    ASSERT_EQ(m.GetTotalLumps(), lumps.size());
+    ReadBuffer buffer;
+    for(int slot : {4, 0, 3, 1, 2, 3, 4, 1})
+    {
+        uint32_t size = 0;
+        const uint8_t* bytes = m.ReadLump(slot, size, buffer);
+        ASSERT_NE(bytes, nullptr) << slot;
+        const std::string& want = lumps[static_cast<size_t>(slot)].bytes;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), size), want) << slot;
+        // In memory mode the lump is pointed at, never copied.
+        if(GetParam()) EXPECT_EQ(bytes, m.GetLump(slot)->mData) << slot;
+    }
+    uint32_t size = 7;
+    EXPECT_EQ(m.ReadLump(-1, size, buffer), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(m.ReadLump(5, size, buffer), nullptr);
+    m.Close();
+    EXPECT_EQ(m.ReadLump(0, size, buffer), nullptr);
+}
+
+// Names far longer than the first read of the directory expects.
+TEST_P(LumpArchiveModes, LongNamesAreReadInFull)
+{
+    std::vector<LumpSpec> lumps;
+    for(int i = 0; i < 300; i++)
+    {
+        char head[16];
+        snprintf(head, sizeof(head), "%03i", i);
+        lumps.push_back({std::string(head) + std::string(240, static_cast<char>('a' + i % 26)),
+                         TypeField("IMAGE") + head});
+    }
+    std::string path = dir.File("long.alf");
+    ASSERT_TRUE(WriteArchiveWithEngine(path, lumps));
+    ModeGuard mode(GetParam());
+    AmberLumpManager m;
+    ASSERT_TRUE(m.Open(path.c_str()));
+    ASSERT_EQ(m.GetTotalLumps(), 300u);
+    for(int i : {0, 1, 150, 299})
+    {
+        EXPECT_EQ(m.GetLump(i)->mName, lumps[static_cast<size_t>(i)].name) << i;
+        EXPECT_EQ(LumpBytes(m, lumps[static_cast<size_t>(i)].name.c_str()), lumps[static_cast<size_t>(i)].bytes) << i;
+    }
+
+    // The same directory cut short in its last entries.
+    std::string whole = RawArchive(lumps);
+    size_t directoryEnd = 20;
+    for(const LumpSpec& l : lumps) directoryEnd += 1 + l.name.size() + 8;
+    ScratchDir cut;
+    cut.Write("cut.alf", whole.substr(0, directoryEnd - 100));
+    AmberLumpManager broken;
+    StderrCapture capture;
+    EXPECT_FALSE(broken.Open(cut.File("cut.alf").c_str()));
+    EXPECT_NE(capture.Take().find("directory of"), std::string::npos);
+    EXPECT_EQ(broken.GetTotalLumps(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(MemoryAndDrive, LumpArchiveModes, ::testing::Values(true, false));
 
 TEST(LumpArchive, MergedLumpIsWrittenInPlaceAndFoundAfterReopen)
@@ -248,6 +326,10 @@ TEST(LumpArchive, HostileFilesGiveAnErrorAndAnEmptyManager)
         {"offset past the end", RawArchive(two, {38, 1ull << 40}), "bad offset"},
         {"offset inside the directory", RawArchive(two, {3, 38}), "bad offset"},
         {"descending offsets", RawArchive(two, {50, 38}), "bad offset"},
+        {"the first lump out of order is named",
+         RawArchive({{"A", TypeField("IMAGE")}, {"B", TypeField("IMAGE")}, {"C", TypeField("IMAGE")}}, {53, 60, 55}),
+         "lump C of"},
+        {"a first offset inside the directory is named", RawArchive(two, {20, 38}), "lump A of"},
     };
     for(const Case& c : cases)
     {

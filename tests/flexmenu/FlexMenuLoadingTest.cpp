@@ -49,14 +49,10 @@ class FlexMenuLoading : public ::testing::Test
 protected:
     void SetUp() override
     {
-        quilltest::InstallFakeInputPlatform();
-        delete fx.controls;
-        fx.controls = new ControlManager();
-        fx.controls->SetupControls();
-        Global::Shared()->mControlManager = fx.controls;
-        FlexMenu::xUseDummySprites = false;
-        FlexMenu::xNeedsToLoadControls = true;
-        MapManager::xDontRenderExtras = 0;
+        quilltest::Managers& managers = fx.Installed();
+        managers.Keep(FlexMenu::xUseDummySprites, false);
+        managers.Keep(FlexMenu::xNeedsToLoadControls, true);
+        managers.Keep(MapManager::xDontRenderExtras, 0);
 
         Library()->AddPath("Root/Images/GUI/System/");
         AmberBitmap* sheet = AddImage("Root/Images/GUI/System/Sheet", 256, 64);
@@ -70,13 +66,6 @@ protected:
                            "giLaunches = (giLaunches or 0) + 1\n"
                            "giLaunchArgs = LM_GetNumOfArgs()\n"
                            "gsLaunchArg = LM_GetScriptArgument(0) or ''\n");
-    }
-
-    void TearDown() override
-    {
-        ResetPlatformHooks();
-        FlexMenu::xNeedsToLoadControls = true;
-        MapManager::xDontRenderExtras = 0;
     }
 
     DataLibrary* Library() { return DataLibrary::Fetch(); }
@@ -157,7 +146,7 @@ protected:
 
     LoadingPack* Pack(FlexMenu& menu, int slot) { return static_cast<LoadingPack*>(menu.GetSaveList()->GetElementBySlot(slot)); }
 
-    SaveFixture fx;
+    SaveFixture fx{SaveFixture::Input::Fake};
 };
 }
 

@@ -40,18 +40,15 @@ class FlexMenuUnit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        quilltest::InstallFakeInputPlatform();
-        Global* global = Global::Shared();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        global->mControlManager = mControls;
-        global->mMapManager = new MapManager();
-        global->mSaveManager = new SaveManager();
-        FlexMenu::xUseClassicUI = false;
-        FlexMenu::xUseDummySprites = false;
-        FlexMenu::xNoHighlightTimer = 0;
-        FlexMenu::xNeedsToLoadControls = true;
-        MapManager::xCandidateAlpha = 1.0f;
+        quilltest::Managers& managers = mLua.Installed();
+        mControls = quilltest::InstallFakeControls(managers);
+        managers.Make(&Global::mMapManager);
+        managers.Make(&Global::mSaveManager);
+        managers.Keep(FlexMenu::xUseClassicUI, false);
+        managers.Keep(FlexMenu::xUseDummySprites, false);
+        managers.Keep(FlexMenu::xNoHighlightTimer, 0);
+        managers.Keep(FlexMenu::xNeedsToLoadControls, true);
+        managers.Keep(MapManager::xCandidateAlpha, 1.0f);
 
         Library()->AddPath("Root/Images/GUI/System/");
         mSheet = AddImage("Root/Images/GUI/System/Sheet", 256, 64);
@@ -61,20 +58,6 @@ protected:
         ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), mSheet, "Test Font", 10,
                                                     {"Flex Menu Main", "Flex Button Main"}),
                   nullptr);
-    }
-
-    void TearDown() override
-    {
-        Global* global = Global::Shared();
-        delete global->mMapManager;
-        global->mMapManager = nullptr;
-        delete global->mSaveManager;
-        global->mSaveManager = nullptr;
-        global->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
-        FlexMenu::xUseDummySprites = false;
-        FlexMenu::xNeedsToLoadControls = true;
     }
 
     DataLibrary* Library() { return DataLibrary::Fetch(); }
@@ -382,7 +365,7 @@ TEST_F(FlexMenuUnit, EnterAndClicksRunTheButtonScripts)
     EXPECT_EQ(mLua.Number("giRuns"), 1);
 
     // A click runs the button under the pointer and opens a quiet window.
-    Global::Shared()->mTickCounter = 100;
+    mLua.Installed().Set(&Global::mTickCounter, 100u);
     PointAtButton(menu, first);
     Tick(menu, {}, true);
     EXPECT_EQ(mLua.Number("giRuns"), 2);
@@ -481,7 +464,7 @@ TEST_F(FlexMenuUnit, TheIntroFadesInAndAnyKeyEndsIt)
     EXPECT_FLOAT_EQ(MapManager::xCandidateAlpha, 1.0f);
 
     // With the fast title the intro never starts and the overlay is left alone.
-    Global::Shared()->mFastTitle = 1;
+    mLua.Installed().Set(&Global::mFastTitle, 1);
     MapManager::xCandidateAlpha = 0.25f;
     menu.ActivateIntroMode();
     EXPECT_FALSE(menu.IsIntroActive());
@@ -751,9 +734,9 @@ TEST_F(FlexMenuUnit, PropertyFunctionsReportEachMisuseExactly)
     };
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
+        SCOPED_TRACE(c.mCall);
         Library()->PushActiveEntity(objects[c.mActive]);
-        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(c.mCall), c.mPrinted);
         Library()->PopActiveEntity();
     }
     EXPECT_EQ(flexible.GetPriority(), 3);

@@ -1,6 +1,7 @@
 // The font registry as scripts see it: Font_Register, the Font_ property
 // functions and aliases, and the AmberFont_ functions on the active object.
 // No TrueType file is opened here (no context): registered fonts stay empty.
+#include "Managers.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Libraries/DataLibrary.h"
 #include "Global/Global.h"
@@ -134,16 +135,16 @@ TEST(FontRegistry, PropertyMisuseTable)
     };
     quilltest::ExpectLuaCalls(lua.L(), calls);
 
-    DataLibrary* library = Global::Shared()->mDataLibrary;
-    Global::Shared()->mDataLibrary = nullptr;
-    const std::vector<quilltest::LuaCall> withoutLibrary = {
+    quilltest::Managers withoutLibrary;
+    withoutLibrary.Set(&Global::mDataLibrary, nullptr);
+    const std::vector<quilltest::LuaCall> callsWithoutLibrary = {
         {"Font_GetProperty('Alias Exists', 'Menu')", "", 1},
         {"Font_SetProperty('Add Alias', 'Menu', 'Heading')", "", 0},
         {"Font_SetProperty('Outline Width', 3)", "", 0},
         {"Font_SetProperty('Add Alias')", set + "cannot resolve Add Alias with 1 args. No Script.\n", 0},
     };
-    quilltest::ExpectLuaCalls(lua.L(), withoutLibrary);
-    Global::Shared()->mDataLibrary = library;
+    quilltest::ExpectLuaCalls(lua.L(), callsWithoutLibrary);
+    withoutLibrary.Release();
     EXPECT_EQ(AmberFont::xOutlineSize, 3);
     AmberFont::SetOutlineWidth(1);
 }

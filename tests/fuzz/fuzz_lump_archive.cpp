@@ -1,5 +1,5 @@
 // Opens arbitrary bytes as a lump archive in both modes and exercises every
-// lookup and seek on what was read.
+// lookup, seek and lump read on what was read.
 #include "CoreClasses/Files/VirtualFile.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/RootLump.h"
@@ -34,8 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AmberLumpManager manager;
         if(!manager.Open(path.c_str())) continue;
         int total = static_cast<int>(manager.GetTotalLumps());
+        ReadBuffer buffer;
+        unsigned sum = 0;
         for(int i = 0; i < total; i++)
         {
+            uint32_t lumpSize = 0;
+            const uint8_t* bytes = manager.ReadLump(i, lumpSize, buffer);
+            for(uint32_t b = 0; bytes && b < lumpSize; b++) sum += bytes[b];
             const RootLump* lump = manager.GetLump(i);
             manager.BinaryGetLookup(lump->mName, 0, total - 1);
             manager.StandardSeek(lump->mName, "IMAGE");
@@ -44,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             manager.SlotwiseSeek(i);
             TarballEntry::DeleteThis(manager.GetTarball(i));
         }
+        if(sum == 0xFFFFFFFFu) fprintf(stderr, "unlikely\n");
     }
     VirtualFile::xUseRAMLoading = false;
     return 0;

@@ -36,27 +36,13 @@ class GalleryUnit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        quilltest::InstallFakeInputPlatform();
-        Global* global = Global::Shared();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        global->mControlManager = mControls;
-        global->mMapManager = new MapManager();
+        mControls = quilltest::InstallFakeControls(mLua.Installed());
+        mLua.Installed().Make(&Global::mMapManager);
 
         Library()->AddPath("Root/Images/GUI/3DUI/");
         Library()->AddPath("Root/Images/Gallery/Pictures/");
         AddImage("Root/Images/GUI/3DUI/CardBorder", 24, 24);
         mSheet = AddImage("Root/Images/Gallery/Pictures/Sheet", 256, 64);
-    }
-
-    void TearDown() override
-    {
-        Global* global = Global::Shared();
-        delete global->mMapManager;
-        global->mMapManager = nullptr;
-        global->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
     }
 
     DataLibrary* Library() { return DataLibrary::Fetch(); }

@@ -6,11 +6,12 @@
 #include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
 #include "CoreClasses/Noise/QuillmossPerlin.h"
 #include "Global/Global.h"
-#include "Managers/System/DebugManager.h"
+#include "Managers.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,18 +23,12 @@ class GeneratorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Global::ZeroForTests();
-        DebugManager::ResetForTests();
+        mManagers.emplace(quilltest::Managers::Record::Fresh);
         AdventureLevelGenerator::ResetStatics();
-        QuillmossPerlin::xgStatic = new QuillmossPerlin();
+        mManagers->AtEnd(&AdventureLevelGenerator::ResetStatics);
+        mManagers->Own(QuillmossPerlin::xgStatic, new QuillmossPerlin());
     }
-    void TearDown() override
-    {
-        delete QuillmossPerlin::xgStatic;
-        QuillmossPerlin::xgStatic = nullptr;
-        AdventureLevelGenerator::ResetStatics();
-        Global::ZeroForTests();
-    }
+    void TearDown() override { mManagers.reset(); }
 
     // A generator with the seed, run up to the step.
     static std::unique_ptr<AdventureLevelGenerator> Generate(uint32_t seed, int step)
@@ -43,6 +38,9 @@ protected:
         generator->RunStepsTo(step);
         return generator;
     }
+
+    // Installed from SetUp to TearDown, over a zeroed record.
+    std::optional<quilltest::Managers> mManagers;
 };
 
 // The grid as text, one character per tile, column by column: '.' floor,

@@ -110,7 +110,7 @@ TEST_F(GeneratorTest, ResetReturnsToStepZeroAndClearsThePlacements)
 
 TEST_F(GeneratorTest, WithoutNoiseEveryRollIsZero)
 {
-    Global::Shared()->mDisallowPerlinNoise = 1;
+    mManagers->Set(&Global::mDisallowPerlinNoise, 1);
     auto g = Generate(42, 2);
     EXPECT_EQ(g->GetNoise(), nullptr);
     ASSERT_EQ(g->GetWidth(), 41);
@@ -557,7 +557,7 @@ TEST_F(GeneratorTest, WhenEveryPickNamesOneRoomNoEnemyIsPlaced)
 {
     // Without noise every room sits on (8, 8) and every roll picks room 0
     // for both ends: all 1000 attempts are wasted and the step completes.
-    Global::Shared()->mDisallowPerlinNoise = 1;
+    mManagers->Set(&Global::mDisallowPerlinNoise, 1);
     auto g = Generate(42, 2);
     g->SetGenerationStep(5);
     g->PlaceEnemies();

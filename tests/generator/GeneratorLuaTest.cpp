@@ -24,8 +24,8 @@ protected:
     {
         AdventureLevelGenerator::ResetStatics();
         mLua.reset(new quilltest::LuaTestState());
-        QuillmossPerlin::xgStatic = new QuillmossPerlin();
-        Global::Shared()->mMapManager = new MapManager();
+        mLua->Installed().Own(QuillmossPerlin::xgStatic, new QuillmossPerlin());
+        mLua->Installed().Make(&Global::mMapManager);
         AmberBitmap* atlas = new AmberBitmap();
         atlas->SetSizes(192, 192);
         DataLibrary::Fetch()->AddPath("Root/Images/GenLua/Sheets/Atlas");
@@ -33,10 +33,6 @@ protected:
     }
     void TearDown() override
     {
-        delete Global::Shared()->mMapManager;
-        Global::Shared()->mMapManager = nullptr;
-        delete QuillmossPerlin::xgStatic;
-        QuillmossPerlin::xgStatic = nullptr;
         mLua.reset();
         AdventureLevelGenerator::ResetStatics();
     }
@@ -152,12 +148,12 @@ TEST_F(GeneratorLuaTest, PropertyFunctionsReportEachMisuseExactly)
     };
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
+        SCOPED_TRACE(c.mCall);
         RootLevel* level = nullptr;
         if(c.mActive == kGenerator) level = new AdventureLevelGenerator();
         if(c.mActive == kOtherLevel) level = new RootLevel();
         MapManager::Fetch()->ReceiveLevel(level);
-        EXPECT_EQ(mLua->RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua->RunPrinting(c.mCall), c.mPrinted);
     }
 }
 

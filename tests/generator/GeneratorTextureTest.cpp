@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         GeneratorTest::SetUp();
-        Global::Shared()->mDataLibrary = new DataLibrary();
+        mManagers->Make(&Global::mDataLibrary);
         AmberBitmap* atlas = new AmberBitmap();
         atlas->SetSizes(192, 192);
         DataLibrary::Fetch()->AddPath(cxAtlasPath);
@@ -92,8 +92,6 @@ protected:
     void TearDown() override
     {
         mGen.reset();
-        delete Global::Shared()->mDataLibrary;
-        Global::Shared()->mDataLibrary = nullptr;
         GeneratorTest::TearDown();
     }
 

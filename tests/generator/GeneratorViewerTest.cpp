@@ -28,23 +28,15 @@ protected:
     {
         AdventureLevelGenerator::ResetStatics();
         mLua.reset(new quilltest::LuaTestState());
-        quilltest::InstallFakeInputPlatform();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        Global::Shared()->mControlManager = mControls;
-        Global::Shared()->mMapManager = new MapManager();
-        QuillmossPerlin::xgStatic = new QuillmossPerlin();
+        quilltest::Managers& managers = mLua->Installed();
+        managers.Own(QuillmossPerlin::xgStatic, new QuillmossPerlin());
+        mControls = quilltest::InstallFakeControls(managers);
+        managers.Make(&Global::mMapManager);
         mGen = new AdventureLevelGenerator();
         MapManager::Fetch()->ReceiveLevel(mGen);
     }
     void TearDown() override
     {
-        delete Global::Shared()->mMapManager;
-        Global::Shared()->mMapManager = nullptr;
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        delete QuillmossPerlin::xgStatic;
-        QuillmossPerlin::xgStatic = nullptr;
         mLua.reset();
         AdventureLevelGenerator::ResetStatics();
     }

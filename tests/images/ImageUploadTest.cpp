@@ -1,5 +1,6 @@
 // Texture upload with a real context: kinds, edge padding, trimming, framed
 // tilesets, atlases, and drawing read back from the frame buffer.
+#include "Managers.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "EngineHarness.h"
@@ -328,8 +329,8 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
 {
     AmberBitmap::xPadSpriteForEdging = false;
     AmberLumpManager* lumps = OpenArchive({{"Red", "IMAGE", ImagePayload(1, 3, 2, Solid(3, 2, {255, 0, 0, 255}))}});
-    AmberLumpManager* saved = Global::Shared()->mLumpManager;
-    Global::Shared()->mLumpManager = lumps;
+    quilltest::Managers swapped;
+    swapped.Lend(&Global::mLumpManager, lumps);
     // The boot's dummy image, if the boot has not made it.
     const uint8_t white[4] = {255, 255, 255, 255};
     if(!DataLibrary::Fetch()->GetEntry("Root/Images/System/System/DummyPixel"))
@@ -351,7 +352,7 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
         DL_ReportBitmap("Root/Images/Test/Set/Slot")
         DL_ReportBitmap("Root/Images/Test/Set/None")
     )"), LUA_OK) << lua_tostring(L, -1);
-    Global::Shared()->mLumpManager = saved;
+    swapped.Release();
     std::string printed = capture.Take();
     DataLibrary* library = DataLibrary::Fetch();
     auto* slot = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/Test/Set/Slot"));

@@ -1,5 +1,6 @@
 // Palettes (class and lump reader), animations and the script families of
 // images and animations.
+#include "Managers.h"
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Animation/AmberAnimation.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -334,8 +335,8 @@ TEST(PaletteLua, ExtractPaletteFromTheOpenArchive)
 
     AmberLumpManager manager;
     ASSERT_TRUE(manager.Open(lua.Dir().File("pal.alf").c_str()));
-    AmberLumpManager* saved = Global::Shared()->mLumpManager;
-    Global::Shared()->mLumpManager = &manager;
+    quilltest::Managers swapped;
+    swapped.Lend(&Global::mLumpManager, &manager);
     quilltest::StderrCapture capture;
     ASSERT_TRUE(lua.Run(R"(
         DL_AddPath("Root/Palettes/Test/Set/")
@@ -343,7 +344,7 @@ TEST(PaletteLua, ExtractPaletteFromTheOpenArchive)
         DL_ExtractPalette("Nope", "Root/Palettes/Test/Set/B")
         DL_ExtractPalette("Pal")
     )")) << lua.LastError();
-    Global::Shared()->mLumpManager = saved;
+    swapped.Release();
     auto* palette = static_cast<AmberPalette*>(DataLibrary::Fetch()->GetEntry("Root/Palettes/Test/Set/A"));
     ASSERT_NE(palette, nullptr);
     EXPECT_EQ(palette->GetTotalColors(), 1);

@@ -1,6 +1,7 @@
 // Layered level music: the intensity's walk toward its target over ticks, the
 // track volumes read from the curves, and starting and stopping through the
 // routing script, over the audio manager on SDL's dummy driver.
+#include "Managers.h"
 #include "AudioMixer.h"
 #include "MixerAudio.h"
 #include "LuaTestState.h"
@@ -69,25 +70,22 @@ protected:
     void SetUp() override
     {
         ResetLayering();
-        AudioManager::xBlockAllAudio = false;
-        AudioManager::xBlockMusic = false;
+        mManagers.Keep(AudioManager::xBlockAllAudio, false);
+        mManagers.Keep(AudioManager::xBlockMusic, false);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         mLua = std::make_unique<quilltest::LuaTestState>();
         lua_register(mLua->L(), "TestLayerTracks", &Hook_TestLayerTracks);
         InstallMixerAudio();
         mManager = new AudioManager();
         quillaudio::Mixer::Shared().CloseDevice();
-        Global::Shared()->mAudioManager = mManager;
+        mManagers.Own(&Global::mAudioManager, mManager);
     }
     void TearDown() override
     {
         ResetLayering();
-        Global::Shared()->mAudioManager = nullptr;
-        delete mManager;
+        mManagers.Release();
         ResetAudioBackend();
         mLua.reset();
-        AudioManager::xBlockAllAudio = false;
-        AudioManager::xBlockMusic = false;
     }
 
     AudioPackage* AddTrack(const char* name, bool loaded)
@@ -130,6 +128,7 @@ protected:
 
     std::unique_ptr<quilltest::LuaTestState> mLua;
     AudioManager* mManager = nullptr;
+    quilltest::Managers mManagers;
     AudioPackage* mRise = nullptr;
     AudioPackage* mFall = nullptr;
 };

@@ -1,6 +1,7 @@
 // The adventure level's lights without a display: the light object, the
 // registry operations, lights following actors, the player's light, and the
 // uniforms one frame uploads (read back through recording GL entry points).
+#include "Managers.h"
 #include "UniformRecorder.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
@@ -96,35 +97,24 @@ class LightsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Global* global = Global::Shared();
-        mMaps = new MapManager();
-        mEntities = new EntityManager();
-        mLibrary = new DataLibrary();
-        global->mMapManager = mMaps;
-        global->mEntityManager = mEntities;
-        global->mDataLibrary = mLibrary;
+        mLibrary = mManagers.Make(&Global::mDataLibrary);
+        mEntities = mManagers.Make(&Global::mEntityManager);
+        mMaps = mManagers.Make(&Global::mMapManager);
         mLevel = new AdventureLevel();
         mMaps->ReceiveLevel(mLevel);
         mLevel->SetCameraScale(2.0f);
         mLevel->SetCameraPosition(0.0f, 0.0f); // (0, 0) to (683, 384)
-        mSavedBoost = AdventureLevel::xLightBoost;
-        DisplayManager::xScaledOffsetX = 10.0f;
-        DisplayManager::xScaledOffsetY = 20.0f;
-        DisplayManager::xViewportW = 1280;
-        DisplayManager::xViewportH = 720;
+        mManagers.Preserve(AdventureLevel::xLightBoost);
+        mManagers.Keep(DisplayManager::xScaledOffsetX, 10.0f);
+        mManagers.Keep(DisplayManager::xScaledOffsetY, 20.0f);
+        mManagers.Keep(DisplayManager::xViewportW, 1280);
+        mManagers.Keep(DisplayManager::xViewportH, 720);
     }
     void TearDown() override
     {
-        Global* global = Global::Shared();
         mMaps->ReceiveLevel(nullptr);
-        global->mMapManager = nullptr;
-        global->mEntityManager = nullptr;
-        global->mDataLibrary = nullptr;
-        delete mMaps;
-        delete mEntities;
-        delete mLibrary;
+        mManagers.Release();
         for(TilemapActor* actor : mActors) delete actor;
-        AdventureLevel::xLightBoost = mSavedBoost;
     }
 
     TilemapActor* AddActor(const char* name, float x, float y)
@@ -166,7 +156,7 @@ protected:
     DataLibrary* mLibrary = nullptr;
     AdventureLevel* mLevel = nullptr;
     std::vector<TilemapActor*> mActors;
-    float mSavedBoost = 0.0f;
+    quilltest::Managers mManagers;
 };
 
 TEST_F(LightsTest, RegistryOperationsActByNameAndIgnoreMissingNames)
@@ -406,8 +396,8 @@ TEST_F(LightsTest, ThePlayerLightStrengthFollowsTheBoostVariables)
     };
     for(const Case& c : cases)
     {
-        DataLibrary* library = new DataLibrary();
-        Global::Shared()->mDataLibrary = library;
+        quilltest::Managers installed;
+        DataLibrary* library = installed.Make(&Global::mDataLibrary);
         if(c.boostA >= 0) library->FindOrMakeSysVar(a)->mValue = c.boostA;
         if(c.boostB >= 0) library->FindOrMakeSysVar(b)->mValue = c.boostB;
         {
@@ -424,8 +414,6 @@ TEST_F(LightsTest, ThePlayerLightStrengthFollowsTheBoostVariables)
             level.RenderLights();
             EXPECT_NEAR(mUniforms.Last("uLightIntensity[0]").at(0), c.perTick, 0.5f) << c.what;
         }
-        Global::Shared()->mDataLibrary = mLibrary;
-        delete library;
     }
 }
 

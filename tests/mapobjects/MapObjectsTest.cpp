@@ -2,6 +2,7 @@
 // with its properties, the defaults that bad or missing values leave, the
 // staircase registration, placing an actor on a position, removal at run
 // time, and the image layers and script fade state.
+#include "Managers.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
@@ -44,13 +45,9 @@ class MapObjectsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Global* global = Global::Shared();
-        mLibrary = new DataLibrary();
-        mMaps = new MapManager();
-        mEntities = new EntityManager();
-        global->mDataLibrary = mLibrary;
-        global->mMapManager = mMaps;
-        global->mEntityManager = mEntities;
+        mLibrary = mManagers.Make(&Global::mDataLibrary);
+        mEntities = mManagers.Make(&Global::mEntityManager);
+        mMaps = mManagers.Make(&Global::mMapManager);
         mLibrary->AddPath("Root/Images/Sprites/Objects/");
         for(const char* name : kImages)
         {
@@ -63,16 +60,10 @@ protected:
     }
     void TearDown() override
     {
-        Global* global = Global::Shared();
         mMaps->ReceiveLevel(nullptr);
         MemoryManager::DumpAllMemory();
-        global->mMapManager = nullptr;
-        global->mEntityManager = nullptr;
-        global->mDataLibrary = nullptr;
-        delete mMaps;
-        delete mEntities;
+        mManagers.Release();
         for(TilemapActor* actor : mActors) delete actor;
-        delete mLibrary;
         mLumps.Close();
         ResetString(AdventureLevel::xRootPath, nullptr);
     }
@@ -110,6 +101,7 @@ protected:
 
     quilltest::ScratchDir mDir;
     AmberLumpManager mLumps;
+    quilltest::Managers mManagers;
     DataLibrary* mLibrary = nullptr;
     MapManager* mMaps = nullptr;
     EntityManager* mEntities = nullptr;

@@ -45,12 +45,7 @@ protected:
     void SetUp() override
     {
         xLog.clear();
-        Global::Shared()->mMapManager = new MapManager();
-    }
-    void TearDown() override
-    {
-        delete Global::Shared()->mMapManager;
-        Global::Shared()->mMapManager = nullptr;
+        mLua.Installed().Make(&Global::mMapManager);
     }
     MapManager* Maps() { return MapManager::Fetch(); }
     LuaTestState mLua;

@@ -5,6 +5,7 @@
 #include "Macros/Geometry.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "RayGrids.h"
+#include "RayMergeReference.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,77 @@ TEST(RayCollisionBuild, MergeMatchesTheListWalk)
         {
             EXPECT_EQ(std::make_tuple(fast[i].mX1, fast[i].mY1, fast[i].mX2, fast[i].mY2, fast[i].mAngle),
                       std::make_tuple(literal[i].mX1, literal[i].mY1, literal[i].mX2, literal[i].mY2, literal[i].mAngle))
+                << "line " << i;
+        }
+    }
+}
+
+// The build gives the reference merge's lines, in its order, on maps of
+// every kind and size.
+TEST(RayCollisionBuild, BuildMatchesTheReferenceMergeOnATableOfMaps)
+{
+    struct MapCase
+    {
+        const char* name;
+        int width, height;
+        void (*fill)(TestGrid&);
+    };
+    static const MapCase kMaps[] = {
+        {"empty", 40, 30, [](TestGrid&) {}},
+        {"solid", 40, 30, [](TestGrid& g) { g.Fill(1); }},
+        {"checkerboard", 41, 29,
+         [](TestGrid& g) {
+             for(int x = 0; x < 41; x++)
+                 for(int y = 0; y < 29; y++) g.Set(x, y, (x + y) % 2);
+         }},
+        {"long corridors", 120, 21,
+         [](TestGrid& g) {
+             for(int x = 0; x < 120; x++)
+                 for(int y = 0; y < 21; y += 4) g.Set(x, y, 1);
+         }},
+        {"long diagonals both ways", 60, 60,
+         [](TestGrid& g) {
+             for(int i = 0; i < 60; i++) g.Set(i, i, 8).Set(59 - i, i, 7);
+         }},
+        {"shaped tiles in rows", 26, 26,
+         [](TestGrid& g) {
+             static const int kCodes[] = {4, 5, 6, 9, 10, 14, 15, 16, 17, 18, 19, 20, 24, 25, 26, 27, 28};
+             for(int x = 0; x < 26; x++)
+                 for(int y = 0; y < 26; y++) g.Set(x, y, kCodes[(x / 2 + y * 3) % 17]);
+         }},
+        {"one row", 200, 1, [](TestGrid& g) { g.Randomize(7, 0.3); }},
+        {"one column", 1, 200, [](TestGrid& g) { g.Randomize(8, 0.3); }},
+        {"sparse", 90, 70, [](TestGrid& g) { g.Randomize(11, 0.9); }},
+        {"cave", 90, 70, [](TestGrid& g) { g.Randomize(12, 0.6); }},
+        {"dense", 90, 70, [](TestGrid& g) { g.Randomize(13, 0.15); }},
+        {"walled cave", 150, 150,
+         [](TestGrid& g) {
+             g.Randomize(2024, 0.8);
+             for(int i = 0; i < 150; i++) g.Set(i, 0, 1).Set(i, 149, 1).Set(0, i, 1).Set(149, i, 1);
+         }},
+    };
+    for(const MapCase& map : kMaps)
+    {
+        SCOPED_TRACE(map.name);
+        TestGrid grid(map.width, map.height);
+        map.fill(grid);
+        std::vector<RCELine> reference;
+        RayCollisionEngine::CollectGridLines(grid.Pack(), reference);
+        raymergereference::HashedMerge(reference);
+
+        RayCollisionEngine engine;
+        engine.BuildWith(grid.Pack());
+        ASSERT_TRUE(engine.IsReady());
+        std::vector<Seg> built = LinesOf(engine);
+        ASSERT_EQ(built.size(), reference.size());
+        size_t i = 0;
+        for(void* e = engine.GetLineList()->SetToHeadAndReturn(); e;
+            e = engine.GetLineList()->IncrementAndGetRandomPointerEntry(), i++)
+        {
+            const RCELine& got = *static_cast<RCELine*>(e);
+            const RCELine& want = reference[i];
+            ASSERT_EQ(std::make_tuple(got.mX1, got.mY1, got.mX2, got.mY2, got.mAngle),
+                      std::make_tuple(want.mX1, want.mY1, want.mX2, want.mY2, want.mAngle))
                 << "line " << i;
         }
     }

@@ -68,7 +68,7 @@ TEST(ResetManager, ScriptsAskForAResetOrTheQuit)
 TEST(TransitionManager, FadeSpeedsFallBackToATenth)
 {
     LuaTestState lua;
-    Global::Shared()->mTransitionManager = new TransitionManager();
+    lua.Installed().Make(&Global::mTransitionManager);
     StderrCapture capture;
     ASSERT_TRUE(lua.Run("TM_ExecutorSetProperty('FadeSpeeds', 0, -1)"));
     EXPECT_FLOAT_EQ(TransitionManager::Fetch()->GetFadeOutSpeed(), 0.1f);
@@ -83,8 +83,6 @@ TEST(TransitionManager, FadeSpeedsFallBackToATenth)
     EXPECT_NE(printed.find("TM_SetupTransition: Error, cannot resolve Wipe with 2 args\n"), std::string::npos);
     EXPECT_EQ(printed.find("MapTarget"), std::string::npos);
     EXPECT_EQ(TransitionManager::Fetch()->GetState(), TransitionManager::Idle);
-    delete Global::Shared()->mTransitionManager;
-    Global::Shared()->mTransitionManager = nullptr;
 }
 
 // The TM_ functions match a name with its case; "FadeSpeeds" needs its count,
@@ -111,10 +109,8 @@ TEST(TransitionManager, MisuseTable)
     quilltest::ExpectLuaCalls(lua.L(), calls);
     EXPECT_EQ(DataLibrary::Fetch()->GetActiveStackSize(), 4);
 
-    Global::Shared()->mTransitionManager = new TransitionManager();
+    lua.Installed().Make(&Global::mTransitionManager);
     quilltest::ExpectLuaCalls(lua.L(), {{"TM_ExecutorSetProperty('FadeSpeeds', 0.5, 0.25)", "", 0},
                                         {"TM_ExecutorSetProperty('fadespeeds', 1, 1)", exec + "fadespeeds with 3 args\n", 0}});
     EXPECT_FLOAT_EQ(TransitionManager::Fetch()->GetFadeInSpeed(), 0.25f);
-    delete Global::Shared()->mTransitionManager;
-    Global::Shared()->mTransitionManager = nullptr;
 }

@@ -1,67 +1,83 @@
 // A restarted runner answers like one restarted straight after it was made.
+#include "GetterTable.h"
 #include "RunnerFixture.h"
 
 #include <cstdlib>
-#include <initializer_list>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
-// Every getter of the runner's state, read into one line per value.
-std::vector<std::pair<std::string, std::string>> ReadState(const RunningMinigame& g)
+using Row = quilltest::GetterRow<RunningMinigame>;
+
+// Exact to the sixth decimal, as the runner's positions and timers need.
+std::string Num(double value) { return std::to_string(value); }
+
+void Add(std::vector<Row>& rows, const std::string& name, std::function<double(RunningMinigame&)> get)
 {
-    std::vector<std::pair<std::string, std::string>> state;
-    auto add = [&](const std::string& name, double value) { state.emplace_back(name, std::to_string(value)); };
-    add("active", !g.IsGameFinished());
-    add("holding", g.IsHolding());
-    add("fade", g.GetFade());
-    add("shown ticks", g.GetShownTicks());
-    add("tutorial seen", g.HasSeenTutorial());
-    add("phase", g.GetPhase());
-    add("phase timer", g.GetPhaseTimer());
-    add("scroll pause", g.GetScrollPause());
-    add("invulnerability", g.GetInvulnerability());
-    add("hearts", g.GetHearts());
-    add("scroll speed", g.GetScrollSpeed());
-    add("attack timer", g.GetAttackTimer());
-    add("attack cooldown", g.GetAttackCooldown());
-    add("checkpoint", g.GetCheckpoint());
-    add("game over timer", g.GetGameOverTimer());
-    add("distance", g.GetDistance());
-    add("length", g.GetLength());
-    add("scroll accumulator", g.GetScrollAccumulator());
-    add("enemies", g.GetEnemyList()->GetListSize());
-    add("obstacles", g.GetObstacleList()->GetListSize());
-    auto addAll = [&](const std::string& at, std::initializer_list<std::pair<const char*, double>> values) {
-        for(const auto& value : values) add(at + value.first, value.second);
-    };
-    for(int i = 0; i < RunningMinigame::cxTrailLength; i++)
-    {
-        const RMGTrailEntry& e = g.GetTrail(i);
-        addAll("trail " + std::to_string(i) + " ", {{"facing", e.mFacing}, {"run tick", e.mRunTick},
-                                                     {"jump hold", e.mJumpHold}, {"y", e.mY}, {"height", e.mHeight},
-                                                     {"vertical speed", e.mVerticalSpeed}});
-    }
-    for(int i = 0; i < RunningMinigame::cxHearts; i++)
-    {
-        const RMGHeart& h = g.GetHeart(i);
-        addAll("heart " + std::to_string(i) + " ", {{"x", h.mX}, {"y", h.mY}, {"angle", h.mAngle},
-                                                     {"x speed", h.mXSpeed}, {"y speed", h.mYSpeed},
-                                                     {"spin", h.mSpin}});
-    }
-    for(int c = 0; c < RunningMinigame::cxColumns; c++)
-    {
-        const std::string at = "column " + std::to_string(c) + " ";
-        add(at + "decoration", g.GetDecorationKind(c));
-        add(at + "variant", g.GetDecorationVariant(c));
-        for(int lane = 0; lane < RunningMinigame::cxLanes; lane++)
+    rows.push_back({name, [get](RunningMinigame& g) { return Num(get(g)); }, false});
+}
+
+// Every getter of the runner's state, one row per value.
+const std::vector<Row>& Rows()
+{
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> r;
+        Add(r, "active", [](RunningMinigame& g) { return !g.IsGameFinished(); });
+        Add(r, "holding", [](RunningMinigame& g) { return g.IsHolding(); });
+        Add(r, "fade", [](RunningMinigame& g) { return g.GetFade(); });
+        Add(r, "shown ticks", [](RunningMinigame& g) { return g.GetShownTicks(); });
+        Add(r, "tutorial seen", [](RunningMinigame& g) { return g.HasSeenTutorial(); });
+        Add(r, "phase", [](RunningMinigame& g) { return g.GetPhase(); });
+        Add(r, "phase timer", [](RunningMinigame& g) { return g.GetPhaseTimer(); });
+        Add(r, "scroll pause", [](RunningMinigame& g) { return g.GetScrollPause(); });
+        Add(r, "invulnerability", [](RunningMinigame& g) { return g.GetInvulnerability(); });
+        Add(r, "hearts", [](RunningMinigame& g) { return g.GetHearts(); });
+        Add(r, "scroll speed", [](RunningMinigame& g) { return g.GetScrollSpeed(); });
+        Add(r, "attack timer", [](RunningMinigame& g) { return g.GetAttackTimer(); });
+        Add(r, "attack cooldown", [](RunningMinigame& g) { return g.GetAttackCooldown(); });
+        Add(r, "checkpoint", [](RunningMinigame& g) { return g.GetCheckpoint(); });
+        Add(r, "game over timer", [](RunningMinigame& g) { return g.GetGameOverTimer(); });
+        Add(r, "distance", [](RunningMinigame& g) { return g.GetDistance(); });
+        Add(r, "length", [](RunningMinigame& g) { return g.GetLength(); });
+        Add(r, "scroll accumulator", [](RunningMinigame& g) { return g.GetScrollAccumulator(); });
+        Add(r, "enemies", [](RunningMinigame& g) { return g.GetEnemyList()->GetListSize(); });
+        Add(r, "obstacles", [](RunningMinigame& g) { return g.GetObstacleList()->GetListSize(); });
+        using TrailField = std::function<double(const RMGTrailEntry&)>;
+        const std::pair<const char*, TrailField> trail[] = {
+            {"facing", [](const RMGTrailEntry& e) { return e.mFacing; }},
+            {"run tick", [](const RMGTrailEntry& e) { return e.mRunTick; }},
+            {"jump hold", [](const RMGTrailEntry& e) { return e.mJumpHold; }},
+            {"y", [](const RMGTrailEntry& e) { return e.mY; }},
+            {"height", [](const RMGTrailEntry& e) { return e.mHeight; }},
+            {"vertical speed", [](const RMGTrailEntry& e) { return e.mVerticalSpeed; }}};
+        for(int i = 0; i < RunningMinigame::cxTrailLength; i++)
+            for(const auto& field : trail)
+                Add(r, "trail " + std::to_string(i) + " " + field.first,
+                    [i, f = field.second](RunningMinigame& g) { return f(g.GetTrail(i)); });
+        using HeartField = float RMGHeart::*;
+        const std::pair<const char*, HeartField> heart[] = {
+            {"x", &RMGHeart::mX}, {"y", &RMGHeart::mY}, {"angle", &RMGHeart::mAngle},
+            {"x speed", &RMGHeart::mXSpeed}, {"y speed", &RMGHeart::mYSpeed}, {"spin", &RMGHeart::mSpin}};
+        for(int i = 0; i < RunningMinigame::cxHearts; i++)
+            for(const auto& field : heart)
+                Add(r, "heart " + std::to_string(i) + " " + field.first,
+                    [i, f = field.second](RunningMinigame& g) { return g.GetHeart(i).*f; });
+        for(int c = 0; c < RunningMinigame::cxColumns; c++)
         {
-            add(at + "tile " + std::to_string(lane), g.GetTile(lane, c));
-            add(at + "floor " + std::to_string(lane), g.GetFloor(lane, c));
+            const std::string at = "column " + std::to_string(c) + " ";
+            Add(r, at + "decoration", [c](RunningMinigame& g) { return g.GetDecorationKind(c); });
+            Add(r, at + "variant", [c](RunningMinigame& g) { return g.GetDecorationVariant(c); });
+            for(int lane = 0; lane < RunningMinigame::cxLanes; lane++)
+            {
+                Add(r, at + "tile " + std::to_string(lane), [c, lane](RunningMinigame& g) { return g.GetTile(lane, c); });
+                Add(r, at + "floor " + std::to_string(lane), [c, lane](RunningMinigame& g) { return g.GetFloor(lane, c); });
+            }
         }
-    }
-    return state;
+        return r;
+    }();
+    return rows;
 }
 }
 
@@ -90,8 +106,5 @@ TEST_F(RunnerTest, ARunRestartedAfterPlayAnswersLikeANewOne)
     srand(77);
     used.Reset();
 
-    const auto expected = ReadState(fresh);
-    const auto actual = ReadState(used);
-    ASSERT_EQ(actual.size(), expected.size());
-    for(size_t i = 0; i < expected.size(); i++) EXPECT_EQ(actual[i].second, expected[i].second) << expected[i].first;
+    quilltest::ExpectSameAnswers(Rows(), used, fresh);
 }

@@ -16,13 +16,11 @@ protected:
     void SetUp() override
     {
         RunnerTest::SetUp();
-        Global::Shared()->mDataLibrary = new DataLibrary();
+        mManagers->Make(&Global::mDataLibrary);
         DataLibrary::Fetch()->AddPath(RunningMinigame::cxSheetPath);
     }
     void TearDown() override
     {
-        delete Global::Shared()->mDataLibrary;
-        Global::Shared()->mDataLibrary = nullptr;
         RunnerTest::TearDown();
     }
     void RegisterTutorials(int count)

@@ -5,6 +5,7 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
+#include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
@@ -72,6 +73,9 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
     EXPECT_STREQ(level->GetName(), "SampleMeadow");
     EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents());
+    // The launch found every font and image of the battle screen.
+    EXPECT_TRUE(AdvCombat::Fetch()->AreResourcesResolved());
+    EXPECT_EQ(mEngine.Diagnostics().find("combat interface image"), std::string::npos);
     ASSERT_EQ(level->GetTilesetsTotal(), 2);
 
     // The collision layer: the trees round the edge and the pond block, the

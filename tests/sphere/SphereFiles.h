@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ArchiveBuilder.h"
+#include "MapLumps.h"
 
 #include <cstdio>
 #include <string>
@@ -12,28 +13,7 @@
 
 namespace spheretest
 {
-struct Bytes
-{
-    std::string s;
-    Bytes& U8(int v)
-    {
-        s.push_back(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    Bytes& I16(int v) { return U8(v).U8(v >> 8); }
-    Bytes& Str(const std::string& text)
-    {
-        U8(static_cast<int>(text.size()));
-        s += text;
-        return *this;
-    }
-    Bytes& Props(const std::vector<std::pair<std::string, std::string>>& pairs)
-    {
-        I16(static_cast<int>(pairs.size()));
-        for(const auto& p : pairs) Str(p.first).Str(p.second);
-        return *this;
-    }
-};
+using Bytes = maplumps::Bytes;
 
 inline quilltest::LumpSpec MapInfoLump(int mapType = 4)
 {
@@ -47,7 +27,7 @@ inline quilltest::LumpSpec MapInfoLump(int mapType = 4)
 inline quilltest::LumpSpec TileLayerLump(int slot, int w, int h, const std::vector<int>& tiles, bool flips = false)
 {
     Bytes b;
-    b.Str("Tile").Str("Spheres").Props({{"Depth", "0"}}).I16(0).I16(0).I16(w).I16(h);
+    b.Str("Tile").Str("Spheres").Pairs16({{"Depth", "0"}}).I16(0).I16(0).I16(w).I16(h);
     for(int t : tiles) b.I16(t);
     if(flips)
         for(size_t i = 0; i < tiles.size(); i++) b.I16(0);
@@ -59,7 +39,7 @@ inline quilltest::LumpSpec TileLayerLump(int slot, int w, int h, const std::vect
 inline quilltest::LumpSpec KindLayerLump(int slot, const std::string& kind)
 {
     Bytes b;
-    b.Str(kind).Str("Other").Props({}).I16(0);
+    b.Str(kind).Str("Other").Pairs16({}).I16(0);
     char name[16];
     snprintf(name, sizeof(name), "Layer %02i", slot);
     return {name, quilltest::TypeField("LAYERDATA0") + b.s};

@@ -37,27 +37,14 @@ class SphereLevel : public ::testing::Test
 protected:
     void SetUp() override
     {
-        quilltest::InstallFakeInputPlatform();
-        mControls = new ControlManager();
-        mControls->SetupControls();
-        Global::Shared()->mControlManager = mControls;
-        Global::Shared()->mMapManager = new MapManager();
+        mControls = quilltest::InstallFakeControls(mLua.Installed());
+        mLua.Installed().Make(&Global::mMapManager);
         // Level 0 of the select: one blue sphere.
         mFolder = mLua.Dir().File("Spheres");
         ASSERT_EQ(system(("mkdir -p '" + mFolder + "'").c_str()), 0);
         SetSpherePath(mFolder);
         ASSERT_TRUE(quilltest::WriteArchiveWithEngine(mFolder + "/Level0000.alf", {MapInfoLump(), TileLayerLump(0, 1, 1, {0})}));
     }
-    void TearDown() override
-    {
-        Global* global = Global::Shared();
-        delete global->mMapManager;
-        global->mMapManager = nullptr;
-        global->mControlManager = nullptr;
-        delete mControls;
-        ResetPlatformHooks();
-    }
-
     // A new level made active in the map manager.
     BlueSphereLevel* Make()
     {
@@ -761,7 +748,7 @@ TEST_F(SphereLevel, ABadOrTruncatedLevelFileIsRefusedWithAnErrorLine)
     hugeProps.Str("Tile").Str("Big").I16(30000);
     const LumpSpec badProps = {"Layer 00", quilltest::TypeField("LAYERDATA0") + hugeProps.s};
     Bytes negative;
-    negative.Str("Tile").Str("Neg").Props({}).I16(0).I16(0).I16(-3).I16(2);
+    negative.Str("Tile").Str("Neg").Pairs16({}).I16(0).I16(0).I16(-3).I16(2);
     const LumpSpec negativeSize = {"Layer 00", quilltest::TypeField("LAYERDATA0") + negative.s};
     const LumpSpec emptyInfo = {"AMapInfo", quilltest::TypeField("MAPINFO")};
 
@@ -876,12 +863,12 @@ TEST_F(SphereLevel, SetPropertyReportsEachMisuseExactly)
     };
     for(const quilltest::ScriptCase& c : cases)
     {
-        SCOPED_TRACE(c.mSource);
+        SCOPED_TRACE(c.mCall);
         RootLevel* level = nullptr;
         if(c.mActive == kSphereLevel) level = new BlueSphereLevel();
         if(c.mActive == kOtherLevel) level = new RootLevel();
         MapManager::Fetch()->ReceiveLevel(level);
-        EXPECT_EQ(mLua.RunPrinting(c.mSource), c.mPrinted);
+        EXPECT_EQ(mLua.RunPrinting(c.mCall), c.mPrinted);
     }
 }
 

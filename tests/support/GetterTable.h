@@ -14,7 +14,7 @@ namespace quilltest
 {
 template <typename T> struct GetterRow
 {
-    const char* mName;
+    std::string mName;
     std::function<std::string(T&)> mGet;
     // The test's use of the object changes what this getter answers.
     bool mChangedByUse;
@@ -38,6 +38,16 @@ template <typename T> void ExpectOnlyUsedRowsDiffer(const std::vector<GetterRow<
         if(row.mChangedByUse) EXPECT_NE(row.mGet(used), row.mGet(fresh)) << row.mName << " was not changed by the use";
         else EXPECT_EQ(row.mGet(used), row.mGet(fresh)) << row.mName << " was changed by the use";
     }
+}
+
+// How many getters answer otherwise on the two objects: a check that a use
+// really changed the object, where the rows do not say which ones it changes.
+template <typename T> int CountDifferingAnswers(const std::vector<GetterRow<T>>& rows, T& a, T& b)
+{
+    int differing = 0;
+    for(const GetterRow<T>& row : rows)
+        if(row.mGet(a) != row.mGet(b)) differing++;
+    return differing;
 }
 
 template <typename T> void ExpectSameAnswers(const std::vector<GetterRow<T>>& rows, T& a, T& b)

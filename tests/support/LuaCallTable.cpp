@@ -13,7 +13,8 @@ void ExpectLuaCalls(lua_State* L, const std::vector<LuaCall>& calls)
     {
         SCOPED_TRACE(call.mCall);
         int top = lua_gettop(L);
-        std::string chunk = "return select('#', " + call.mCall + ")";
+        const bool counted = call.mResults != LuaCall::cxUncounted;
+        std::string chunk = counted ? "return select('#', " + call.mCall + ")" : call.mCall;
         StderrCapture capture;
         int status = luaL_dostring(L, chunk.c_str());
         std::string printed = capture.Take();
@@ -22,7 +23,7 @@ void ExpectLuaCalls(lua_State* L, const std::vector<LuaCall>& calls)
             const char* message = lua_tostring(L, -1);
             ADD_FAILURE() << (message ? message : "error");
         }
-        else
+        else if(counted)
         {
             EXPECT_EQ(call.mResults, lua_tointeger(L, -1));
         }

@@ -5,7 +5,6 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/LuaManager.h"
-#include "Managers/System/DebugManager.h"
 #include "Managers/System/OptionsManager.h"
 #include "ZBoot/Startup.h"
 
@@ -14,30 +13,19 @@
 
 namespace quilltest
 {
-LuaTestState::LuaTestState()
+LuaTestState::LuaTestState() : mManagers(Managers::Record::Fresh)
 {
     mScratch.Enter();
-    Global::ZeroForTests();
-    DebugManager::ResetForTests();
-    Global* global = Global::Shared();
-    global->mLuaManager = new LuaManager();
-    RegisterLuaFunctions(global->mLuaManager->GetLuaState());
-    global->mOptionsManager = new OptionsManager();
-    global->mDataLibrary = new DataLibrary();
-    global->mLumpManager = new AmberLumpManager();
-    global->mFileSystemStack = new AmberLinkedList(true);
+    // Installed so that the Lua manager goes first at the end, then the data
+    // library, the options, the lump manager and the listing stack.
+    mManagers.Own(&Global::mFileSystemStack, new AmberLinkedList(true));
+    mManagers.Make(&Global::mLumpManager);
+    mManagers.Make(&Global::mOptionsManager);
+    mManagers.Make(&Global::mDataLibrary);
+    RegisterLuaFunctions(mManagers.Make(&Global::mLuaManager)->GetLuaState());
 }
 
-LuaTestState::~LuaTestState()
-{
-    Global* global = Global::Shared();
-    delete global->mLuaManager;
-    delete global->mDataLibrary;
-    delete global->mOptionsManager;
-    delete global->mLumpManager;
-    delete global->mFileSystemStack;
-    Global::ZeroForTests();
-}
+LuaTestState::~LuaTestState() = default;
 
 lua_State* LuaTestState::L() { return Global::Shared()->mLuaManager->GetLuaState(); }
 

@@ -3,6 +3,8 @@
 // the listing stack): for script tests of what scripts see.
 #pragma once
 
+#include "LuaCallTable.h"
+#include "Managers.h"
 #include "TestSupport.h"
 
 #include <string>
@@ -11,15 +13,6 @@ struct lua_State;
 
 namespace quilltest
 {
-// A script call and exactly what it prints on the error stream, with what is
-// active while it runs (each test names its own kinds of active object).
-struct ScriptCase
-{
-    int mActive;
-    const char* mSource;
-    const char* mPrinted;
-};
-
 class LuaTestState
 {
 public:
@@ -43,9 +36,12 @@ public:
 
     lua_State* L();
     ScratchDir& Dir() { return mScratch; }
+    // What it installed; a test adds its own managers and flags here.
+    Managers& Installed() { return mManagers; }
 
 private:
     ScratchDir mScratch;
+    Managers mManagers;
     std::string mLastError;
 };
 }

@@ -2,6 +2,8 @@
 // engine's archive writer: a complete map, then hostile lumps that must be
 // refused with an error line and an empty result.
 #include "ArchiveBuilder.h"
+#include "MapLumps.h"
+#include "Managers.h"
 #include "TestSupport.h"
 
 #include "Classes/World/TiledLevel/TiledRawData.h"
@@ -11,7 +13,6 @@
 #include "Managers/External/AmberLumpManager.h"
 
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,35 +21,8 @@ using quilltest::LumpSpec;
 
 namespace
 {
-// Little-endian byte builders for map lumps (one-byte string lengths).
-struct Bytes
-{
-    std::string s;
-    Bytes& U8(int v)
-    {
-        s.push_back(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    Bytes& I16(int v) { return U8(v).U8(v >> 8); }
-    Bytes& F32(float f)
-    {
-        uint32_t v;
-        memcpy(&v, &f, 4);
-        return I16(static_cast<int>(v & 0xFFFF)).I16(static_cast<int>(v >> 16));
-    }
-    Bytes& Str(const std::string& text)
-    {
-        U8(static_cast<int>(text.size()));
-        s += text;
-        return *this;
-    }
-    Bytes& Props(const std::vector<std::pair<std::string, std::string>>& pairs)
-    {
-        I16(static_cast<int>(pairs.size()));
-        for(const auto& p : pairs) Str(p.first).Str(p.second);
-        return *this;
-    }
-};
+using maplumps::Bytes;
+using maplumps::Layer;
 
 std::string MapInfo(const std::vector<std::string>& tilesets, int mapType = 4)
 {
@@ -58,12 +32,10 @@ std::string MapInfo(const std::vector<std::string>& tilesets, int mapType = 4)
     return quilltest::TypeField("MAPINFO") + b.s;
 }
 
-std::string Layer(const Bytes& body) { return quilltest::TypeField("LAYERDATA") + body.s; }
-
 Bytes TileLayer(const std::string& name, int x, int y, int w, int h, int tilesWritten)
 {
     Bytes b;
-    b.Str("Tile").Str(name).Props({{"Depth", "1"}}).I16(x).I16(y).I16(w).I16(h);
+    b.Str("Tile").Str(name).Pairs16({{"Depth", "1"}}).I16(x).I16(y).I16(w).I16(h);
     for(int i = 0; i < tilesWritten; i++) b.I16(i + 1);
     return b;
 }
@@ -77,9 +49,9 @@ struct Obj
 Bytes ObjectLayer(const std::string& name, const std::vector<Obj>& objects)
 {
     Bytes b;
-    b.Str("object").Str(name).Props({}).I16(static_cast<int>(objects.size()));
+    b.Str("object").Str(name).Pairs16({}).I16(static_cast<int>(objects.size()));
     for(const Obj& o : objects)
-        b.Str(o.name).Str(o.type).F32(16).F32(32).F32(8).F32(4).I16(o.value).Props({{"Key", o.name}});
+        b.Str(o.name).Str(o.type).F32(16).F32(32).F32(8).F32(4).I16(o.value).Pairs16({{"Key", o.name}});
     return b;
 }
 
@@ -88,18 +60,9 @@ class TiledRawDataTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mOwnsManager = Global::Shared()->mLumpManager == nullptr;
-        if(mOwnsManager) Global::Shared()->mLumpManager = new AmberLumpManager();
+        if(!Global::Shared()->mLumpManager) mManagers.Make(&Global::mLumpManager);
     }
-    void TearDown() override
-    {
-        Global::Shared()->mLumpManager->Close();
-        if(mOwnsManager)
-        {
-            delete Global::Shared()->mLumpManager;
-            Global::Shared()->mLumpManager = nullptr;
-        }
-    }
+    void TearDown() override { Global::Shared()->mLumpManager->Close(); }
     std::string Write(const std::vector<LumpSpec>& lumps)
     {
         std::string path = mDir.File("Map" + std::to_string(mCount++) + ".alf");
@@ -108,7 +71,7 @@ protected:
     }
 
     quilltest::ScratchDir mDir;
-    bool mOwnsManager = false;
+    quilltest::Managers mManagers;
     int mCount = 0;
 };
 }
@@ -116,9 +79,9 @@ protected:
 TEST_F(TiledRawDataTest, ReadsTilesetsTileObjectAndImageLayers)
 {
     Bytes image;
-    image.Str("IMAGE").Str("Sky").Props({{"Parallax", "0.5"}});
+    image.Str("IMAGE").Str("Sky").Pairs16({{"Parallax", "0.5"}});
     Bytes other;
-    other.Str("Group").Str("Odd").Props({});
+    other.Str("Group").Str("Odd").Pairs16({});
     std::string path = Write({
         {"AMapInfo", MapInfo({"Grass", "Rock"})},
         {"Layer 00", Layer(TileLayer("Floor", 0, 0, 3, 2, 6))},
@@ -189,7 +152,7 @@ TEST_F(TiledRawDataTest, PropertyListsFromAReader)
         int count; // -1: refused
     };
     Bytes twoEqual;
-    twoEqual.Props({{"Name", "first"}, {"NAME", "second"}});
+    twoEqual.Pairs16({{"Name", "first"}, {"NAME", "second"}});
     Bytes cut;
     cut.I16(2).Str("Key").Str("Value").Str("Lone");
     const std::vector<Case> cases = {
@@ -233,11 +196,11 @@ TEST_F(TiledRawDataTest, HostileMapsAreRefusedWithoutReadingPastTheLump)
     Bytes negativeProps;
     negativeProps.Str("Tile").Str("Neg").I16(-1);
     Bytes objectsTooMany;
-    objectsTooMany.Str("Object").Str("Many").Props({}).I16(60000);
+    objectsTooMany.Str("Object").Str("Many").Pairs16({}).I16(60000);
     Bytes objectCut = ObjectLayer("Cut", {{"A", "Door", 1}});
     objectCut.s.resize(objectCut.s.size() - 3);
     Bytes tileCutSizes;
-    tileCutSizes.Str("Tile").Str("Sizes").Props({}).I16(0).I16(0);
+    tileCutSizes.Str("Tile").Str("Sizes").Pairs16({}).I16(0).I16(0);
     // A layer that follows the bad one gives the file the bytes the bad one
     // claims: only the lump's own end can stop the read.
     std::string follower = Layer(TileLayer("After", 0, 0, 40, 40, 1600));

@@ -5,6 +5,7 @@
 #include "Classes/World/WADFile/WADFile.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers.h"
 #include "Managers/Game/CameraManager.h"
 #include "TestSupport.h"
 #include "WadWriter.h"
@@ -19,16 +20,10 @@ class WadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Global::Shared()->mDataLibrary = new DataLibrary();
-        Global::Shared()->mCameraManager = new CameraManager();
+        mManagers.Make(&Global::mDataLibrary);
+        mManagers.Make(&Global::mCameraManager);
     }
-    void TearDown() override
-    {
-        delete Global::Shared()->mCameraManager;
-        Global::Shared()->mCameraManager = nullptr;
-        delete Global::Shared()->mDataLibrary;
-        Global::Shared()->mDataLibrary = nullptr;
-    }
+    void TearDown() override { mManagers.Release(); }
     // Writes the WAD into the scratch folder and reads it into a new level.
     std::unique_ptr<WADFile> Load(const wadtest::WadWriter& wad, const std::string& name = "test.wad")
     {
@@ -44,4 +39,5 @@ protected:
     }
 
     quilltest::ScratchDir mScratch;
+    quilltest::Managers mManagers;
 };

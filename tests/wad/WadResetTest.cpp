@@ -1,6 +1,7 @@
 // Emptying a level that read a map, built and lit its world, loaded a cache
 // and took a skybox leaves it answering like a fresh one; only the palette
 // and the shader code are kept.
+#include "GetterTable.h"
 #include "WadFixture.h"
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -13,11 +14,7 @@ using namespace wadtest;
 
 namespace
 {
-struct Getter
-{
-    std::string name;
-    std::function<std::string(WADFile&)> answer;
-};
+using Getter = quilltest::GetterRow<WADFile>;
 
 std::string Text(long long v) { return std::to_string(v); }
 std::string Null(const void* p) { return p ? "set" : "null"; }
@@ -111,14 +108,12 @@ TEST_F(WadTest, EmptiedLevelAnswersLikeAFreshOne)
     WADFile::xRenderLightmaps = lightmaps;
 
     // The used level is really used: every getter but a few answers otherwise.
-    int differing = 0;
-    for(const Getter& g : Getters())
-        if(g.answer(*used) != g.answer(fresh)) differing++;
-    ASSERT_GT(differing, 25);
+    const std::vector<Getter> getters = Getters();
+    ASSERT_GT(quilltest::CountDifferingAnswers(getters, *used, fresh), 25);
     QuillmossColor before = used->GetPaletteEntry(7);
 
     used->Clear(false);
-    for(const Getter& g : Getters()) EXPECT_EQ(g.answer(*used), g.answer(fresh)) << g.name;
+    quilltest::ExpectSameAnswers(getters, *used, fresh);
     EXPECT_EQ(used->GetShaderCode(), 2);
     EXPECT_EQ(used->GetPaletteEntry(7).g, before.g);
     EXPECT_NE(fresh.GetPaletteEntry(7).g, before.g);

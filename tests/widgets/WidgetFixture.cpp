@@ -52,25 +52,20 @@ void CloseNothing() {}
 
 void WidgetFixture::SetUp()
 {
-    Global::ZeroForTests();
-    DebugManager::ResetForTests();
+    mManagers.emplace(Managers::Record::Fresh);
     memset(gxKeyboard, 0, sizeof(gxKeyboard));
     ResetPlatformHooks();
     Platform().GetKeyName = &FakeKeyName;
     Platform().GetKeyboardState = &FakeKeyboardState;
     Platform().OpenJoysticks = &NoJoysticks;
     Platform().CloseJoysticks = &CloseNothing;
-    mControls = new ControlManager();
-    mControls->SetupControls();
-    Global::Shared()->mControlManager = mControls;
+    mManagers->AtEnd(&ResetPlatformHooks);
+    mControls = InstallControls(*mManagers);
 }
 
 void WidgetFixture::TearDown()
 {
-    Global::Shared()->mControlManager = nullptr;
-    delete mControls;
+    mManagers.reset();
     mControls = nullptr;
-    ResetPlatformHooks();
-    Global::ZeroForTests();
 }
 }

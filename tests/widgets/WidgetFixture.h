@@ -4,9 +4,11 @@
 // release keys and the mouse one logic tick at a time.
 #pragma once
 
+#include "Managers.h"
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace quilltest
@@ -58,5 +60,7 @@ protected:
     }
 
     ControlManager* mControls = nullptr;
+    // Installed from SetUp to TearDown, over a zeroed record.
+    std::optional<Managers> mManagers;
 };
 }

@@ -19,9 +19,18 @@ namespace
 {
 const char* const kStackName = "X|DL_ActiveEntity";
 
-AmberLinkedList* NewLevel()
+AmberLinkedList* NewLevel() { return new AmberLinkedList(true); }
+
+// The level of that name in the parent, added when it is not there yet; null
+// without a parent or a name.
+AmberLinkedList* LevelIn(AmberLinkedList* parent, const char* name)
 {
-    return new AmberLinkedList(true);
+    if(!parent || !name) return nullptr;
+    auto* level = static_cast<AmberLinkedList*>(parent->GetElementByName(name));
+    if(level) return level;
+    level = NewLevel();
+    parent->AddElementAsTail(name, level, &AmberLinkedList::DeleteThis);
+    return level;
 }
 }
 
@@ -153,35 +162,11 @@ SysVar* DataLibrary::GetSysVar(const char* path)
 }
 
 // ---- Registration ---------------------------------------------------------------
-void DataLibrary::AddSection(const char* name)
-{
-    rWorkingSection = nullptr;
-    if(!name) return;
-    rWorkingSection = static_cast<AmberLinkedList*>(mSections->GetElementByName(name));
-    if(rWorkingSection) return;
-    rWorkingSection = NewLevel();
-    mSections->AddElementAsTail(name, rWorkingSection, &AmberLinkedList::DeleteThis);
-}
+void DataLibrary::AddSection(const char* name) { mWorking.rSection = LevelIn(mSections, name); }
 
-void DataLibrary::AddCatalogue(const char* name)
-{
-    rWorkingCatalogue = nullptr;
-    if(!name || !rWorkingSection) return;
-    rWorkingCatalogue = static_cast<AmberLinkedList*>(rWorkingSection->GetElementByName(name));
-    if(rWorkingCatalogue) return;
-    rWorkingCatalogue = NewLevel();
-    rWorkingSection->AddElementAsTail(name, rWorkingCatalogue, &AmberLinkedList::DeleteThis);
-}
+void DataLibrary::AddCatalogue(const char* name) { mWorking.rCatalogue = LevelIn(mWorking.rSection, name); }
 
-void DataLibrary::AddHeading(const char* name)
-{
-    rWorkingHeading = nullptr;
-    if(!name || !rWorkingCatalogue) return;
-    rWorkingHeading = static_cast<AmberLinkedList*>(rWorkingCatalogue->GetElementByName(name));
-    if(rWorkingHeading) return;
-    rWorkingHeading = NewLevel();
-    rWorkingCatalogue->AddElementAsTail(name, rWorkingHeading, &AmberLinkedList::DeleteThis);
-}
+void DataLibrary::AddHeading(const char* name) { mWorking.rHeading = LevelIn(mWorking.rCatalogue, name); }
 
 void DataLibrary::AddPath(const char* path)
 {
@@ -233,12 +218,7 @@ void DataLibrary::DropLevel(AmberLinkedList* list, int depth)
     delete list;
 }
 
-void DataLibrary::ResetTree()
-{
-    rWorkingSection = nullptr;
-    rWorkingCatalogue = nullptr;
-    rWorkingHeading = nullptr;
-}
+void DataLibrary::ResetTree() { mWorking = {}; }
 
 void DataLibrary::Purge(const char* path) { Purge(path, false); }
 

@@ -150,9 +150,14 @@ private:
     AmberLinkedList* mFontList;
     AmberLinkedList* mKerningPaths;
     AmberLinkedList* mFontAliases;
-    AmberLinkedList* rWorkingSection = nullptr;
-    AmberLinkedList* rWorkingCatalogue = nullptr;
-    AmberLinkedList* rWorkingHeading = nullptr;
+    // Where the tree is being worked in: section, catalogue and heading.
+    struct WorkingPlace
+    {
+        AmberLinkedList* rSection = nullptr;
+        AmberLinkedList* rCatalogue = nullptr;
+        AmberLinkedList* rHeading = nullptr;
+    };
+    WorkingPlace mWorking;
     void* rActiveObject = nullptr;
 };
 

@@ -15,6 +15,5 @@ PlayerPony* PlayerPony::Fetch()
 void PlayerPony::Reset(const char* name)
 {
     if(!name) return;
-    mLastClickX = -100.0f;
-    mLastClickY = -100.0f;
+    mLastClick = {};
 }

@@ -16,12 +16,17 @@ public:
     void Reset(const char* name);
     // The point the 2D camera should move to; leaves both values as given.
     void HandleCamera(float&, float&) {}
-    float GetLastClickX() const { return mLastClickX; }
-    float GetLastClickY() const { return mLastClickY; }
+    float GetLastClickX() const { return mLastClick.mX; }
+    float GetLastClickY() const { return mLastClick.mY; }
 
     static void HookToLuaState(lua_State* L);
 
 private:
-    float mLastClickX = -100.0f;
-    float mLastClickY = -100.0f;
+    // Off the canvas until a click is remembered.
+    struct ClickPoint
+    {
+        float mX = -100.0f;
+        float mY = -100.0f;
+    };
+    ClickPoint mLastClick;
 };

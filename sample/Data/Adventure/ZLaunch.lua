@@ -27,6 +27,9 @@ end
 -- The adventure's folders: the map folders live under the root.
 AL_SetProperty("Root Path", sAdventure)
 
+-- The battle screen finds its fonts and images (both loaded at boot).
+AdvCombat_SetProperty("Construct")
+
 -- What every adventure level and the walker draw with, loaded once: the
 -- walker's walk cycle, the level's white pixel (unless the engine made one) and
 -- its interface font.

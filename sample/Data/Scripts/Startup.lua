@@ -47,6 +47,9 @@ DL_ExtractBitmap("StringBase", "Root/Images/AdventureUI/String/Base")
 DL_ExtractBitmap("StringPressed", "Root/Images/AdventureUI/String/Pressed")
 ALF_Close()
 
+-- The battle screen's frames, bars, cards and icons.
+LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
+
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
 gsGalleryPictures = "Root/Images/Gallery/Pictures/"
 ALF_Open("Data/Gallery.alf")

@@ -166,13 +166,13 @@ void AdvCombat::Reinitialize()
         if(playing) mResolution.mRememberedPositions.push_back(playing->GetPosition());
         audio->PlayMusicStartingAt(mScripts.mDefaultCombatMusic, mScripts.mCombatMusicStart);
     }
-    else if(!AdventureLevel::xIsCombatMaxIntensity)
+    else if(!AdventureLevel::xLayering.mIsCombatMaxIntensity)
     {
         RememberLayerTracks();
         audio->PlayMusicStartingAt(mScripts.mDefaultCombatMusic, mScripts.mCombatMusicStart);
     }
     else
-        AdventureLevel::xCombatMandatedIntensity = 100.0f;
+        AdventureLevel::xLayering.mCombatIntensity = 100.0f;
 }
 
 void AdvCombat::RebuildPrompts()
@@ -246,15 +246,15 @@ void AdvCombat::ResumeMusic()
         return;
     }
     audio->FadeMusic(-15);
-    if(!AdventureLevel::xIsCombatMaxIntensity)
+    if(!AdventureLevel::xLayering.mIsCombatMaxIntensity)
     {
         RestartLayerTracks();
         return;
     }
-    AdventureLevel::xCombatMandatedIntensity = -1.0f;
+    AdventureLevel::xLayering.mCombatIntensity = -1.0f;
     RestartLayerTracks();
-    AdventureLevel::xClosestEnemy = 10000.0f;
-    AdventureLevel::xZeroOffIntensityTicks = 1;
+    AdventureLevel::xLayering.mClosestEnemy = 10000.0f;
+    AdventureLevel::xLayering.mLowIntensityTicks = 1;
     AdventureLevel::UpdateMusicLayering();
 }
 

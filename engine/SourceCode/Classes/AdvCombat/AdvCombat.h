@@ -31,6 +31,7 @@ class AdvCombatEntity;
 class AliasStorage;
 class AmberAutoBuffer;
 class AmberBitmap;
+class AmberFont;
 class AmberLinkedList;
 class QuillmossString;
 class TilemapActor;
@@ -393,6 +394,34 @@ public:
     void UpdateInspector();
     void Render();
     bool AreResourcesResolved() const { return mResources.mResourcesResolved; }
+    // The interface font or image of a slot (CombatFont, CombatImage), or none.
+    AmberFont* GetCombatFont(int slot) const;
+    AmberBitmap* GetCombatImage(int slot) const;
+    const CombatScreens& GetScreens() const { return mScreens; }
+    void RenderIntroduction();
+    void RenderEntity(AdvCombatEntity* entity);
+    void RenderEntityUI(AdvCombatEntity* entity);
+    void RenderAllyBars();
+    void RenderTurnOrder();
+    void RenderNewTurn();
+    void RenderTargetCluster();
+    void RenderTitle();
+    void RenderPlayerBar();
+    void ActivateInspector();
+    void DeactivateInspector();
+    bool IsInspectorOpen() const { return mScreens.mIsInspectorOpen; }
+    void CalculateHighlightPos(int mode, int index, int ticks);
+    void RenderInspector();
+    void RenderInspectorUpper(AmberLinkedList* list);
+    void RenderInspectorLower(AmberLinkedList* list);
+    void RenderResolution();
+    void RenderVictory();
+    void RenderVictoryBanner(float p);
+    void RenderVictoryDrops(float p);
+    void RenderVictoryDoctor(float p);
+    void RenderExpBars(float p);
+    void RenderDefeat();
+    void RenderRetreat();
 
     static void HookToLuaState(lua_State* L);
 
@@ -433,6 +462,16 @@ private:
     void RememberLayerTracks();
     void ReportJammedBattle();
     void RestartLayerTracks();
+
+    // The screen's shared pieces: floating texts, the three-slice boxes, the
+    // player bar's portrait and bars, an ability grid, the description window.
+    void RenderFloatingTexts();
+    void RenderThreeSliceBox(AmberBitmap* box, float cy, float caps, float textWidth, float& left, float& width);
+    void RenderPortraitAndBars(AdvCombatEntity* entity);
+    void RenderAbilityGrid(AdvCombatEntity* entity, bool secondary, bool greyUnusable, float alpha);
+    void RenderDescription(const char* name, QuillmossString* const* lines, int count);
+    void RenderAbilityDescription(AdvCombatAbility* ability);
+    AmberLinkedList* BuildInspectorList();
 
     // The flags that outlive a battle's reset.
     bool mIsCombatStartPending = false;

@@ -177,7 +177,7 @@ void AdvCombat::UpdateVictory()
 void AdvCombat::StartVictory()
 {
     CombatResolution& r = mResolution;
-    if(AdventureLevel::Fetch() && AdventureLevel::IsLayeringMusic() && AdventureLevel::xIsCombatMaxIntensity)
+    if(AdventureLevel::Fetch() && AdventureLevel::IsLayeringMusic() && AdventureLevel::xLayering.mIsCombatMaxIntensity)
         RememberLayerTracks();
     AudioManager* audio = AudioManager::Fetch();
     if(audio)

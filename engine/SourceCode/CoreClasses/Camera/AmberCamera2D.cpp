@@ -16,35 +16,41 @@
 #include <cstdlib>
 #include <cstring>
 
-AmberCamera2D::AmberCamera2D()
-    : mBoundaries
-{}, mMaxMovesPerTick(20), mZoneMode(false), mZoneCount(0), mZones(nullptr),
-      mPolygonMode(false), mPolygons(new AmberLinkedList(true)), rMoveTarget(nullptr), mPushers(new AmberLinkedList(true)),
-      mLockingState(false), mMouseDragFlag(false), mSavedZoneMode(false), mSavedPolygonMode(false), mLastMouseX(-1.0f),
-      mLastMouseY(-1.0f), mSavedX(0.0f), mSavedY(0.0f), mView{}
-{
-    ResetView();
-}
+AmberCamera2D::AmberCamera2D() : mPolygons(new AmberLinkedList(true)), mPushers(new AmberLinkedList(true)) {}
 
 AmberCamera2D::~AmberCamera2D()
 {
-    free(mZones);
+    FreeZones();
     delete mPolygons;
     delete mPushers;
 }
 
+TwoDimensionReal AmberCamera2D::CanvasBoundaries() { return {0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 0.0f}; }
+
+ThreeDimensionReal AmberCamera2D::CanvasView()
+{
+    ThreeDimensionReal view{};
+    view.mRgt = cxCanvasWidthF;
+    view.mBot = cxCanvasHeightF;
+    view.mXCenter = cxCanvasWidthF / 2.0f;
+    view.mYCenter = cxCanvasHeightF / 2.0f;
+    return view;
+}
+
+// A 3D camera keeps its depth.
 void AmberCamera2D::ResetView()
 {
-    mBoundaries.mLft = 0.0f;
-    mBoundaries.mTop = 0.0f;
-    mBoundaries.mRgt = cxCanvasWidth;
-    mBoundaries.mBot = cxCanvasHeight;
-    mView.mLft = 0.0f;
-    mView.mTop = 0.0f;
-    mView.mRgt = cxCanvasWidth;
-    mView.mBot = cxCanvasHeight;
-    mView.mXCenter = 683.0f;
-    mView.mYCenter = 384.0f;
+    mBoundaries = CanvasBoundaries();
+    const float depth = mView.mReservedA;
+    mView = CanvasView();
+    mView.mReservedA = depth;
+}
+
+void AmberCamera2D::FreeZones()
+{
+    free(mZones);
+    mZones = nullptr;
+    mZoneCount = 0;
 }
 
 void AmberCamera2D::Clear()
@@ -56,9 +62,7 @@ void AmberCamera2D::Clear()
     ResetView();
     mMaxMovesPerTick = 7;
     mZoneMode = false;
-    mZoneCount = 0;
-    free(mZones);
-    mZones = nullptr;
+    FreeZones();
 }
 
 void AmberCamera2D::SetBoundaries(int left, int top, int right, int bottom)
@@ -294,9 +298,7 @@ void AmberCamera2D::ReallocZones(int count)
 {
     if(count <= 0)
     {
-        free(mZones);
-        mZones = nullptr;
-        mZoneCount = 0;
+        FreeZones();
         return;
     }
     auto* grown = static_cast<CameraZone*>(realloc(mZones, sizeof(CameraZone) * static_cast<size_t>(count)));

@@ -91,20 +91,28 @@ public:
 protected:
     void ResetView();
 
+    // The boundaries and the view over the whole canvas.
+    static TwoDimensionReal CanvasBoundaries();
+    static ThreeDimensionReal CanvasView();
+    void FreeZones();
+
     float mScale = 1.0f;
-    TwoDimensionReal mBoundaries;
-    int32_t mMaxMovesPerTick;
-    bool mZoneMode;
-    int32_t mZoneCount;
-    CameraZone* mZones;
-    bool mPolygonMode;
-    AmberLinkedList* mPolygons;
-    CameraPusher* rMoveTarget;
-    AmberLinkedList* mPushers;
-    bool mLockingState;
-    bool mMouseDragFlag;
-    bool mSavedZoneMode, mSavedPolygonMode;
-    float mLastMouseX, mLastMouseY;
-    float mSavedX, mSavedY;
-    ThreeDimensionReal mView;
+    TwoDimensionReal mBoundaries = CanvasBoundaries();
+    int32_t mMaxMovesPerTick = 20;
+    bool mZoneMode = false;
+    int32_t mZoneCount = 0;
+    CameraZone* mZones = nullptr;
+    bool mPolygonMode = false;
+    AmberLinkedList* mPolygons = nullptr;
+    CameraPusher* rMoveTarget = nullptr;
+    AmberLinkedList* mPushers = nullptr;
+    bool mLockingState = false;
+    bool mMouseDragFlag = false;
+    bool mSavedZoneMode = false;
+    bool mSavedPolygonMode = false;
+    float mLastMouseX = -1.0f;
+    float mLastMouseY = -1.0f;
+    float mSavedX = 0.0f;
+    float mSavedY = 0.0f;
+    ThreeDimensionReal mView = CanvasView();
 };

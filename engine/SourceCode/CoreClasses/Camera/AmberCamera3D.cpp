@@ -8,8 +8,6 @@
 #include <cstdio>
 
 AmberCamera3D::AmberCamera3D()
-    : mMinSpeed(2.0f), mMaxSpeed(10.0f), mRotationX(71.0f), mRotationY(0.0f), mRotationZ(-271.0f),
-      mLastMouseX3D(-100.0f), mLastMouseY3D(0.0f)
 {
     mView = ThreeDimensionReal{};
     SetPosition(-469.0f, -3232.0f, -122.0f);

@@ -26,9 +26,13 @@ private:
     static void WrapHeading(float& z);
 
     float mSpeed = 5.0f;
-    float mMinSpeed, mMaxSpeed;
-    float mRotationX, mRotationY, mRotationZ;
+    float mMinSpeed = 2.0f;
+    float mMaxSpeed = 10.0f;
+    float mRotationX = 71.0f;
+    float mRotationY = 0.0f;
+    float mRotationZ = -271.0f;
     float mMouseSensitivity = 1.0f;
-    float mLastMouseX3D, mLastMouseY3D;
+    float mLastMouseX3D = -100.0f;
+    float mLastMouseY3D = 0.0f;
     bool mNoclip = true;
 };

@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 void FileInfo::Initialize() { *this = {}; }
 
-AmberFileSystem::AmberFileSystem()
-{}
-
 AmberFileSystem::~AmberFileSystem() { Clear(); }
 
 void AmberFileSystem::DeleteThis(void* listing) { delete static_cast<AmberFileSystem*>(listing); }
@@ -43,11 +40,9 @@ AmberFileSystem* AmberFileSystem::Fetch()
 
 void AmberFileSystem::Clear()
 {
-    for(int i = 0; i < mTotalEntries; i++) DeleteFileInfo(mEntries[i]);
-    free(mEntries);
-    mEntries = nullptr;
-    mTotalEntries = 0;
-    mIterator = 0;
+    for(int i = 0; i < mListing.mTotal; i++) DeleteFileInfo(mListing.mEntries[i]);
+    free(mListing.mEntries);
+    mListing = {};
 }
 
 namespace
@@ -101,19 +96,19 @@ void AmberFileSystem::ScanDirectory(const char* path)
     }
 
     SetMemoryData(__FILE__, __LINE__);
-    mEntries = reinterpret_cast<FileInfo**>(quilmemoryalloc(static_cast<unsigned>(sizeof(FileInfo*) * (found.size() + 1))));
-    if(!mEntries)
+    mListing.mEntries = reinterpret_cast<FileInfo**>(quilmemoryalloc(static_cast<unsigned>(sizeof(FileInfo*) * (found.size() + 1))));
+    if(!mListing.mEntries)
     {
         for(FileInfo* info : found) DeleteFileInfo(info);
         return;
     }
-    for(size_t i = 0; i < found.size(); i++) mEntries[i] = found[i];
-    mTotalEntries = static_cast<int>(found.size());
+    for(size_t i = 0; i < found.size(); i++) mListing.mEntries[i] = found[i];
+    mListing.mTotal = static_cast<int>(found.size());
     SortDirectory();
 
     DebugManager::PushPrint(true, "Directory scanned: %s\n", path);
-    DebugManager::Print("Found %i elements.\n", mTotalEntries);
-    for(int i = 0; i < mTotalEntries; i++) DebugManager::Print(" %s\n", mEntries[i]->mPath);
+    DebugManager::Print("Found %i elements.\n", mListing.mTotal);
+    for(int i = 0; i < mListing.mTotal; i++) DebugManager::Print(" %s\n", mListing.mEntries[i]->mPath);
     DebugManager::PopPrint("Done.\n");
 }
 
@@ -137,28 +132,28 @@ int AmberFileSystem::SortFunctionLastAccess(const void* a, const void* b)
 
 void AmberFileSystem::SortDirectory()
 {
-    if(mTotalEntries > 1) qsort(mEntries, static_cast<size_t>(mTotalEntries), sizeof(FileInfo*), &SortFunctionAlphabetical);
+    if(mListing.mTotal > 1) qsort(mListing.mEntries, static_cast<size_t>(mListing.mTotal), sizeof(FileInfo*), &SortFunctionAlphabetical);
 }
 
 void AmberFileSystem::SortDirectoryByLastAccess()
 {
-    if(mTotalEntries > 1) qsort(mEntries, static_cast<size_t>(mTotalEntries), sizeof(FileInfo*), &SortFunctionLastAccess);
+    if(mListing.mTotal > 1) qsort(mListing.mEntries, static_cast<size_t>(mListing.mTotal), sizeof(FileInfo*), &SortFunctionLastAccess);
 }
 
 FileInfo* AmberFileSystem::GetEntry(int index)
 {
-    if(index < 0 || index >= mTotalEntries) return nullptr;
-    return mEntries[index];
+    if(index < 0 || index >= mListing.mTotal) return nullptr;
+    return mListing.mEntries[index];
 }
 
 void AmberFileSystem::Iterate()
 {
-    if(mIterator < mTotalEntries) mIterator++;
+    if(mListing.mIterator < mListing.mTotal) mListing.mIterator++;
 }
 
 const char* AmberFileSystem::GetIteratedPath()
 {
-    FileInfo* entry = GetEntry(mIterator);
+    FileInfo* entry = GetEntry(mListing.mIterator);
     return entry ? entry->mPath : nullptr;
 }
 

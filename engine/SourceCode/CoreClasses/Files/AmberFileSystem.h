@@ -20,7 +20,7 @@ struct FileInfo
 class AmberFileSystem
 {
 public:
-    AmberFileSystem();
+    AmberFileSystem() = default;
     ~AmberFileSystem();
     AmberFileSystem(const AmberFileSystem&) = delete;
     AmberFileSystem& operator=(const AmberFileSystem&) = delete;
@@ -39,9 +39,9 @@ public:
     // Directories first, then newest first by last write time.
     void SortDirectoryByLastAccess();
 
-    int GetTotalEntries() const { return mTotalEntries; }
+    int GetTotalEntries() const { return mListing.mTotal; }
     FileInfo* GetEntry(int index);
-    void ResetIterator() { mIterator = 0; }
+    void ResetIterator() { mListing.mIterator = 0; }
     void Iterate();
     const char* GetIteratedPath();
     void SetRecursiveFlag(bool flag) { mIsRecursive = flag; }
@@ -63,8 +63,13 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    int mTotalEntries = 0;
-    FileInfo** mEntries = nullptr;
-    int mIterator = 0;
+    // The entries read by the last scan and where the iteration stands.
+    struct Listing
+    {
+        int mTotal = 0;
+        FileInfo** mEntries = nullptr;
+        int mIterator = 0;
+    };
+    Listing mListing;
     bool mIsRecursive = true;
 };

@@ -3,9 +3,12 @@
 #include "Global/Utilities.h"
 #include "Managers/System/DebugManager.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool VirtualFile::xUseRAMLoading = false;
 
@@ -16,9 +19,15 @@ VirtualFile::VirtualFile(const char* path, bool forceMemory)
     mFile = fopen(path, "rb");
     if(!mFile) return;
 
-    long length = -1;
-    if(fseek(mFile, 0, SEEK_END) == 0) length = ftell(mFile);
-    if(length < 0 || length > INT32_MAX || fseek(mFile, 0, SEEK_SET) != 0)
+    // A regular file's length comes from its status; anything else is
+    // measured by seeking to its end.
+    long long length = -1;
+    struct stat status;
+    if(fstat(fileno(mFile), &status) == 0 && S_ISREG(status.st_mode))
+        length = static_cast<long long>(status.st_size);
+    else if(fseek(mFile, 0, SEEK_END) == 0 && (length = ftell(mFile)) >= 0 && fseek(mFile, 0, SEEK_SET) != 0)
+        length = -1;
+    if(length < 0 || length > INT32_MAX)
     {
         // Unmeasurable or larger than the reader can address.
         fclose(mFile);
@@ -46,10 +55,10 @@ VirtualFile::VirtualFile(const char* path, bool forceMemory)
             mIsReady = true;
             return;
         }
-        size_t got = mLength > 0 ? fread(mData, 1, static_cast<size_t>(mLength), mFile) : 0;
+        int64_t got = mLength > 0 ? PreadFully(mData, mLength, 0) : 0;
         fclose(mFile);
         mFile = nullptr;
-        if(got != static_cast<size_t>(mLength))
+        if(got != mLength)
         {
             free(mData);
             mData = nullptr;
@@ -62,7 +71,109 @@ VirtualFile::VirtualFile(const char* path, bool forceMemory)
 VirtualFile::~VirtualFile()
 {
     free(mData);
+    free(mWindow);
     if(mFile) fclose(mFile);
+}
+
+// Reads until wanted bytes arrived, the file ended or the read failed;
+// answers the bytes read.
+int64_t VirtualFile::PreadFully(uint8_t* out, int64_t wanted, int64_t offset)
+{
+    if(!mFile) return 0;
+    const int descriptor = fileno(mFile);
+    int64_t done = 0;
+    while(done < wanted)
+    {
+        ssize_t got = pread(descriptor, out + done, static_cast<size_t>(wanted - done), static_cast<off_t>(offset + done));
+        if(got < 0 && errno == EINTR) continue;
+        if(got <= 0) break;
+        done += got;
+    }
+    return done;
+}
+
+bool VirtualFile::FillWindow(int64_t offset)
+{
+    // A small file needs no more window than its own length.
+    if(!mWindow) mWindow = static_cast<uint8_t*>(malloc(mLength < cxWindowSize ? (mLength > 0 ? mLength : 1) : cxWindowSize));
+    if(!mWindow) return false;
+    int64_t ahead = static_cast<int64_t>(mLength) - offset;
+    if(ahead > cxWindowSize) ahead = cxWindowSize;
+    mWindowStart = offset;
+    mWindowLength = static_cast<int32_t>(PreadFully(mWindow, ahead, offset));
+    return true;
+}
+
+// Drive mode: what the window holds at the position, then either one read
+// straight into the caller's buffer or one read that refills the window.
+int64_t VirtualFile::ReadFromDrive(uint8_t* out, int64_t wanted)
+{
+    int64_t position = mCurPosition;
+    int64_t done = 0;
+    if(mWindow && position >= mWindowStart && position < mWindowStart + mWindowLength)
+    {
+        int64_t held = mWindowStart + mWindowLength - position;
+        int64_t take = wanted < held ? wanted : held;
+        memcpy(out, mWindow + (position - mWindowStart), static_cast<size_t>(take));
+        done = take;
+        position += take;
+    }
+    if(done == wanted) return done;
+    int64_t rest = wanted - done;
+    if(rest >= cxWindowSize || !FillWindow(position)) return done + PreadFully(out + done, rest, position);
+    int64_t take = rest < mWindowLength ? rest : mWindowLength;
+    memcpy(out + done, mWindow, static_cast<size_t>(take));
+    return done + take;
+}
+
+bool VirtualFile::ReadAt(int64_t offset, void* destination, int64_t length)
+{
+    if(!mIsReady || !destination || offset < 0 || length < 0 || offset > mLength || length > mLength - offset)
+        return false;
+    if(length == 0) return true;
+    if(!mIsMemoryMode && length > cxWindowSize)
+        return PreadFully(static_cast<uint8_t*>(destination), length, offset) == length;
+    ReadBuffer unused;
+    const uint8_t* bytes = View(offset, length, unused);
+    if(!bytes) return false;
+    memcpy(destination, bytes, static_cast<size_t>(length));
+    return true;
+}
+
+ReadBuffer::~ReadBuffer() { free(mData); }
+
+uint8_t* ReadBuffer::Reserve(size_t size)
+{
+    if(size == 0) size = 1;
+    if(size <= mCapacity) return mData;
+    auto* grown = static_cast<uint8_t*>(malloc(size));
+    if(!grown) return nullptr;
+    free(mData);
+    mData = grown;
+    mCapacity = size;
+    return mData;
+}
+
+// View's drive-mode path past the window it already holds.
+const uint8_t* VirtualFile::ViewFromDrive(int64_t offset, int64_t length, ReadBuffer& buffer)
+{
+    static const uint8_t kNothing = 0;
+    if(!mIsReady || mIsMemoryMode || offset < 0 || length < 0 || offset > mLength || length > mLength - offset)
+        return nullptr;
+    if(length == 0) return &kNothing;
+    if(length <= cxWindowSize && FillWindow(offset) && length <= mWindowLength) return mWindow;
+    uint8_t* out = buffer.Reserve(static_cast<size_t>(length));
+    if(!out) return nullptr;
+    // What the window already holds of the start is not read again.
+    int64_t done = 0;
+    if(mWindow && offset >= mWindowStart && offset < mWindowStart + mWindowLength)
+    {
+        done = mWindowStart + mWindowLength - offset;
+        if(done > length) done = length;
+        memcpy(out, mWindow + (offset - mWindowStart), static_cast<size_t>(done));
+    }
+    if(PreadFully(out + done, length - done, offset + done) != length - done) return nullptr;
+    return out;
 }
 
 void VirtualFile::Read(void* destination, int size, int count)
@@ -82,8 +193,8 @@ void VirtualFile::Read(void* destination, int size, int count)
         }
         else
         {
-            size_t got = fread(out, 1, static_cast<size_t>(taken), mFile);
-            if(static_cast<int64_t>(got) < taken) taken = static_cast<int64_t>(got);
+            int64_t got = ReadFromDrive(out, taken);
+            if(got < taken) taken = got;
         }
     }
     if(taken < wanted)
@@ -178,7 +289,6 @@ void VirtualFile::Seek(int position)
     if(position < 0) position = 0;
     if(position > mLength) position = mLength;
     mCurPosition = position;
-    if(!mIsMemoryMode && mFile) fseek(mFile, mCurPosition, SEEK_SET);
 }
 
 void VirtualFile::SeekRelative(int offset)

@@ -35,48 +35,45 @@ void AmberPalette::SetTotalColors(int count)
 {
     Clear();
     if(count < 1) return;
-    mSourceColors = static_cast<QuillmossColor*>(calloc(static_cast<size_t>(count), sizeof(QuillmossColor)));
-    if(mSourceColors) mTotalColors = count;
+    mColors.mSource = static_cast<QuillmossColor*>(calloc(static_cast<size_t>(count), sizeof(QuillmossColor)));
+    if(mColors.mSource) mColors.mTotal = count;
 }
 
 void AmberPalette::SetSourceColor(int slot, const QuillmossColor& colour)
 {
-    if(slot < 0 || slot >= mTotalColors) return;
-    mSourceColors[slot] = colour;
+    if(slot < 0 || slot >= mColors.mTotal) return;
+    mColors.mSource[slot] = colour;
 }
 
 void AmberPalette::AddPalette(const char* name)
 {
-    if(!name || mTotalColors < 1) return;
-    auto* colours = static_cast<QuillmossColor*>(calloc(static_cast<size_t>(mTotalColors), sizeof(QuillmossColor)));
+    if(!name || mColors.mTotal < 1) return;
+    auto* colours = static_cast<QuillmossColor*>(calloc(static_cast<size_t>(mColors.mTotal), sizeof(QuillmossColor)));
     if(!colours) return;
     mPaletteList->AddElementAsTail(name, colours, &FreeThis);
-    ResetString(mLastName, name);
-    rLastColors = colours;
+    ResetString(mColors.mLastName, name);
+    mColors.rLast = colours;
 }
 
 void AmberPalette::SetPaletteColor(const char* name, int slot, const QuillmossColor& colour)
 {
-    if(!name || slot < 0 || slot >= mTotalColors) return;
-    if(!mLastName || strcmp(mLastName, name) != 0)
+    if(!name || slot < 0 || slot >= mColors.mTotal) return;
+    if(!mColors.mLastName || strcmp(mColors.mLastName, name) != 0)
     {
         auto* colours = static_cast<QuillmossColor*>(mPaletteList->GetElementByName(name));
         if(!colours) return;
-        ResetString(mLastName, name);
-        rLastColors = colours;
+        ResetString(mColors.mLastName, name);
+        mColors.rLast = colours;
     }
-    rLastColors[slot] = colour;
+    mColors.rLast[slot] = colour;
 }
 
 void AmberPalette::Clear()
 {
-    mTotalColors = 0;
-    free(mSourceColors);
-    mSourceColors = nullptr;
+    free(mColors.mSource);
+    free(mColors.mLastName);
+    mColors = {};
     mPaletteList->ClearList();
-    free(mLastName);
-    mLastName = nullptr;
-    rLastColors = nullptr;
 }
 
 void AmberPalette::ActivatePaletteShader(const char* name)
@@ -87,13 +84,13 @@ void AmberPalette::ActivatePaletteShader(const char* name)
     if(!display) return;
     display->ActivateProgram("XPaletteSwap");
     unsigned program = display->mActiveProgram;
-    aglUniform1i(aglGetUniformLocation(program, "uTotalColors"), mTotalColors);
-    int sent = mTotalColors < cxMaxShaderColors ? mTotalColors : cxMaxShaderColors;
+    aglUniform1i(aglGetUniformLocation(program, "uTotalColors"), mColors.mTotal);
+    int sent = mColors.mTotal < cxMaxShaderColors ? mColors.mTotal : cxMaxShaderColors;
     char uniform[32];
     for(int i = 0; i < sent; i++)
     {
         snprintf(uniform, sizeof(uniform), "uSrcColor[%i]", i);
-        aglUniform4f(aglGetUniformLocation(program, uniform), mSourceColors[i].r, mSourceColors[i].g, mSourceColors[i].b, 1.0f);
+        aglUniform4f(aglGetUniformLocation(program, uniform), mColors.mSource[i].r, mColors.mSource[i].g, mColors.mSource[i].b, 1.0f);
         snprintf(uniform, sizeof(uniform), "uDstColor[%i]", i);
         aglUniform4f(aglGetUniformLocation(program, uniform), colours[i].r, colours[i].g, colours[i].b, 1.0f);
     }

@@ -15,12 +15,12 @@ public:
     AmberPalette& operator=(const AmberPalette&) = delete;
     static void DeleteThis(void* palette);
 
-    int GetTotalColors() const { return mTotalColors; }
-    const QuillmossColor* GetSourceColors() const { return mSourceColors; }
+    int GetTotalColors() const { return mColors.mTotal; }
+    const QuillmossColor* GetSourceColors() const { return mColors.mSource; }
     // Null when the name is unknown.
     const QuillmossColor* GetPalette(const char* name);
     int GetTotalPalettes() const;
-    const char* GetLastName() const { return mLastName; }
+    const char* GetLastName() const { return mColors.mLastName; }
 
     void SetTotalColors(int count);
     void SetSourceColor(int slot, const QuillmossColor& colour);
@@ -35,9 +35,14 @@ public:
     static constexpr int cxMaxShaderColors = 128;
 
 private:
-    int mTotalColors = 0;
-    QuillmossColor* mSourceColors = nullptr;
-    char* mLastName = nullptr;
-    QuillmossColor* rLastColors = nullptr;
+    // The colours every palette swaps from, and the palette last written to.
+    struct Colors
+    {
+        int mTotal = 0;
+        QuillmossColor* mSource = nullptr;
+        char* mLastName = nullptr;
+        QuillmossColor* rLast = nullptr;
+    };
+    Colors mColors;
     AmberLinkedList* mPaletteList;
 };

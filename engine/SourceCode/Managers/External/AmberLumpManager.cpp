@@ -10,8 +10,10 @@
 #include "Managers/System/DebugManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <endian.h>
 #include <strings.h>
 #include <vector>
 
@@ -41,12 +43,9 @@ int AmberLumpManager::xTileSizeY = 16;
 void RootLump::Init(RootLump* lump)
 {
     if(!lump) return;
-    lump->mOwnsData = false;
-    lump->mOffset = 0;
-    lump->mName = nullptr;
+    // The block may be raw memory: what it holds is not freed.
+    *lump = RootLump();
     ResetString(lump->mName, "Unnamed Lump");
-    lump->mSize = 0;
-    lump->mData = nullptr;
 }
 
 AmberLumpManager::AmberLumpManager()
@@ -120,58 +119,118 @@ bool AmberLumpManager::Open(const char* path, const char* magic)
         Close();
         return false;
     }
+    if(!ReadDirectory(count))
+    {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+// The directory is parsed from one block: the file's own bytes in memory
+// mode; in drive mode a single read sized for the entries (grown, rarely,
+// when the names are longer than the guess). The names share one block.
+bool AmberLumpManager::ReadDirectory(uint32_t count)
+{
+    const char* path = mOpenPath;
+    const uint64_t start = static_cast<uint64_t>(mVirtualFile->GetCurPosition());
+    const uint64_t length = static_cast<uint64_t>(mVirtualFile->GetLength());
+    const uint64_t available = length - start;
+    const bool inMemory = mVirtualFile->IsInMemoryMode();
+
+    // In drive mode a first read sized for names of a dozen or two
+    // characters, the rule; read again, larger, only when they are longer.
+    ReadBuffer fetched;
+    uint64_t held = inMemory ? available : std::min<uint64_t>(available, static_cast<uint64_t>(count) * (kMinEntrySize + 16));
+    const uint8_t* bytes = mVirtualFile->View(static_cast<int64_t>(start), static_cast<int64_t>(held), fetched);
+    auto fetchMore = [&]() -> bool {
+        uint64_t want = std::min<uint64_t>(available, held * 2 + 4096);
+        if(inMemory || want <= held) return false;
+        bytes = mVirtualFile->View(static_cast<int64_t>(start), static_cast<int64_t>(want), fetched);
+        held = want;
+        return bytes != nullptr;
+    };
+    if(!bytes)
+    {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
+        return false;
+    }
+
     if(count > 0)
     {
-        mLumps = static_cast<RootLump*>(calloc(count, sizeof(RootLump)));
+        mLumps = static_cast<RootLump*>(malloc(static_cast<size_t>(count) * sizeof(RootLump)));
         if(!mLumps)
         {
             DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
-            Close();
-            return false;
-        }
-    }
-    uint8_t* block = mVirtualFile->IsInMemoryMode() ? mVirtualFile->GetData() : nullptr;
-    for(uint32_t i = 0; i < count; i++)
-    {
-        RootLump::Init(&mLumps[i]);
-        mLumpsTotal = i + 1;
-        uint8_t nameLength = mVirtualFile->ReadUInt8();
-        char name[256];
-        mVirtualFile->Read(name, 1, nameLength);
-        name[nameLength] = '\0';
-        ResetString(mLumps[i].mName, name);
-        mLumps[i].mOffset = mVirtualFile->ReadUInt64();
-        if(mVirtualFile->IsPastEnd())
-        {
-            DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
-            Close();
             return false;
         }
     }
 
-    // Offsets lie between the end of the directory and the end of the file and
-    // never descend, so every size is within the file.
-    uint64_t directoryEnd = static_cast<uint64_t>(mVirtualFile->GetCurPosition());
-    uint64_t length = static_cast<uint64_t>(mVirtualFile->GetLength());
-    uint64_t previous = directoryEnd;
+    // First pass: the offsets, and where the directory ends. Offsets lie
+    // between the end of the directory and the end of the file and never
+    // descend, so every size is within the file; the first lump that breaks
+    // this is named.
+    uint64_t cursor = 0;
+    uint32_t bad = count;
+    uint64_t previous = 0;
     for(uint32_t i = 0; i < count; i++)
     {
-        uint64_t offset = mLumps[i].mOffset;
-        if(offset < previous || offset > length)
+        while(cursor + 1 > held || cursor + 1 + bytes[cursor] + 8 > held)
         {
-            DebugManager::ForcePrint("AmberLumpManager:  Error, lump %s of %s has a bad offset\n", mLumps[i].mName, path);
-            Close();
-            return false;
+            if(!fetchMore())
+            {
+                DebugManager::ForcePrint("AmberLumpManager:  Error, directory of %s is truncated\n", path);
+                return false;
+            }
         }
+        uint8_t nameLength = bytes[cursor];
+        uint64_t offset;
+        memcpy(&offset, bytes + cursor + 1 + nameLength, 8);
+        offset = le64toh(offset);
+        if(bad == count && (offset < previous || offset > length)) bad = i;
         previous = offset;
+        mLumps[i].mOffset = offset;
+        mLumps[i].mName = reinterpret_cast<char*>(static_cast<uintptr_t>(cursor)); // placed below
+        cursor += 1u + nameLength + 8u;
     }
+    const uint64_t directoryEnd = start + cursor;
+    if(count > 0 && mLumps[0].mOffset < directoryEnd) bad = 0;
+    if(bad < count)
+    {
+        uint64_t at = reinterpret_cast<uintptr_t>(mLumps[bad].mName);
+        char name[256];
+        memcpy(name, bytes + at + 1, bytes[at]);
+        name[bytes[at]] = '\0';
+        DebugManager::ForcePrint("AmberLumpManager:  Error, lump %s of %s has a bad offset\n", name, path);
+        return false;
+    }
+
+    // The names stay where the directory has them, in a copy of it: each is
+    // terminated over the first byte of the offset that follows it (the
+    // offsets were taken above).
+    mNameBlock = static_cast<char*>(malloc(cursor ? cursor : 1));
+    if(!mNameBlock)
+    {
+        DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
+        return false;
+    }
+    mNameBlockSize = cursor;
+    if(cursor) memcpy(mNameBlock, bytes, cursor);
+    uint8_t* block = inMemory ? mVirtualFile->GetData() : nullptr;
     for(uint32_t i = 0; i < count; i++)
     {
+        RootLump& lump = mLumps[i];
+        uint64_t at = reinterpret_cast<uintptr_t>(lump.mName);
+        lump.mName = mNameBlock + at + 1;
+        lump.mName[bytes[at]] = '\0';
         uint64_t end = (i + 1 < count) ? mLumps[i + 1].mOffset : length;
-        mLumps[i].mSize = static_cast<uint32_t>(end - mLumps[i].mOffset);
-        mLumps[i].mOwnsData = (block == nullptr);
-        mLumps[i].mData = block ? block + mLumps[i].mOffset : nullptr;
+        lump.mSize = static_cast<uint32_t>(end - lump.mOffset);
+        lump.mOwnsData = (block == nullptr);
+        lump.mData = block ? block + lump.mOffset : nullptr;
     }
+    mLumpsTotal = count;
+    // Readers go on from the end of the directory.
+    mVirtualFile->Seek(static_cast<int>(directoryEnd));
     return true;
 }
 
@@ -183,12 +242,15 @@ void AmberLumpManager::Close()
     mOpenPath = nullptr;
     for(uint32_t i = 0; i < mLumpsTotal; i++)
     {
-        free(mLumps[i].mName);
-        if(mLumps[i].mOwnsData) free(mLumps[i].mData);
+        if(OwnsName(mLumps[i].mName)) free(mLumps[i].mName);
+        if(mLumps[i].mOwnsData && mLumps[i].mData) free(mLumps[i].mData);
     }
     free(mLumps);
     mLumps = nullptr;
     mLumpsTotal = 0;
+    free(mNameBlock);
+    mNameBlock = nullptr;
+    mNameBlockSize = 0;
     mPendingLumps->ClearList();
     mIsOpen = false;
 }
@@ -374,6 +436,21 @@ void AmberLumpManager::MergeLumps()
     mPendingLumps->SetDeallocation(true);
 }
 
+const uint8_t* AmberLumpManager::ReadLump(int slot, uint32_t& size, ReadBuffer& buffer)
+{
+    size = 0;
+    if(!mIsOpen || !mVirtualFile || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return nullptr;
+    const RootLump& lump = mLumps[slot];
+    if(lump.mData)
+    {
+        size = lump.mSize;
+        return lump.mData;
+    }
+    const uint8_t* bytes = mVirtualFile->View(static_cast<int64_t>(lump.mOffset), lump.mSize, buffer);
+    if(bytes) size = lump.mSize;
+    return bytes;
+}
+
 bool AmberLumpManager::ReadLumpBytes(int slot, uint8_t* out)
 {
     const RootLump& lump = mLumps[slot];
@@ -382,10 +459,7 @@ bool AmberLumpManager::ReadLumpBytes(int slot, uint8_t* out)
         memcpy(out, lump.mData, lump.mSize);
         return true;
     }
-    mVirtualFile->ClearPastEnd();
-    mVirtualFile->Seek(static_cast<int>(lump.mOffset));
-    mVirtualFile->Read(out, 1, static_cast<int>(lump.mSize));
-    return !mVirtualFile->IsPastEnd();
+    return mVirtualFile->ReadAt(static_cast<int64_t>(lump.mOffset), out, lump.mSize);
 }
 
 bool AmberLumpManager::Write(const char* path)

@@ -2,6 +2,7 @@
 // directory, one archive open at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct lua_State;
@@ -9,6 +10,7 @@ struct RootLump;
 struct TarballEntry;
 class AmberLinkedList;
 class VirtualFile;
+class ReadBuffer;
 class AmberBitmap;
 class AmberPalette;
 struct AmberBitmapPrecache;
@@ -45,6 +47,13 @@ public:
     // past the end of the file), or -1 when the seek fails.
     int SeekLumpEnd(const char* name, const char* type);
     bool SlotwiseSeek(int slot);
+    // The bytes of the lump at a directory slot, its type field included,
+    // copied only where they cannot be pointed at: in memory mode a pointer
+    // into the archive's block; in drive mode a pointer into the reader's
+    // read-ahead window (filled by one positioned read) for a lump that fits
+    // in it, or one positioned read into buffer. Valid until the next read of
+    // the archive. Null (size 0) outside 0..count-1 or when the read fails.
+    const uint8_t* ReadLump(int slot, uint32_t& size, ReadBuffer& buffer);
     int GetMapType(const char* name);
 
     // Building archives.
@@ -80,10 +89,18 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    bool ReadDirectory(uint32_t count);
+    // Whether a directory name is a block of its own (not in mNameBlock).
+    bool OwnsName(const char* name) const
+    {
+        return !mNameBlock || name < mNameBlock || name >= mNameBlock + mNameBlockSize;
+    }
     bool SeekBehindType(int slot);
     bool ReadLumpBytes(int slot, uint8_t* out);
-    // The payload of a lump of the given type, or null (message printed).
-    uint8_t* ReadPayload(const char* name, const char* type, uint32_t& length);
+    // The payload of a lump of the given type, or null: in memory mode a
+    // pointer into the archive's block, in drive mode one positioned read
+    // into scratch. Valid until the archive closes or scratch changes.
+    const uint8_t* ReadPayload(const char* name, const char* type, uint32_t& length, ReadBuffer& scratch);
 
     bool mIsOpen = false;
     char* mOpenPath = nullptr;
@@ -92,4 +109,7 @@ private:
     uint32_t mLumpsTotal = 0;
     RootLump* mLumps = nullptr;
     AmberLinkedList* mPendingLumps;
+    // The names of the directory read at open, one after another.
+    char* mNameBlock = nullptr;
+    size_t mNameBlockSize = 0;
 };

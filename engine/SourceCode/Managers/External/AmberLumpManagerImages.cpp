@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -51,23 +52,21 @@ QuillmossColor ReadColour(Cursor& c)
 }
 }
 
-uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint32_t& length)
+const uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type, uint32_t& length,
+                                             ReadBuffer& scratch)
 {
     length = 0;
     if(!StandardSeek(name, type)) return nullptr;
     int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
     if(slot < 0 || mLumps[slot].mSize < kTypeFieldSize) return nullptr;
-    length = mLumps[slot].mSize - kTypeFieldSize;
-    auto* payload = static_cast<uint8_t*>(malloc(length ? length : 1));
-    if(!payload) return nullptr;
-    mVirtualFile->ClearPastEnd();
-    mVirtualFile->Read(payload, 1, static_cast<int>(length));
-    if(mVirtualFile->IsPastEnd())
-    {
-        free(payload);
-        return nullptr;
-    }
-    return payload;
+    const RootLump& lump = mLumps[slot];
+    // The reader ends behind the lump, as if its bytes had been read through it.
+    mVirtualFile->Seek(static_cast<int>(lump.mOffset + lump.mSize));
+    uint32_t size = 0;
+    const uint8_t* bytes = ReadLump(slot, size, scratch);
+    if(!bytes) return nullptr;
+    length = size - kTypeFieldSize;
+    return bytes + kTypeFieldSize;
 }
 
 // ---- Images ----------------------------------------------------------------------------
@@ -152,14 +151,14 @@ AmberBitmapPrecache* AmberLumpManager::GetImageData(const char* name)
 {
     if(!mIsOpen || !name) return nullptr;
     uint32_t length = 0;
-    uint8_t* payload = ReadPayload(name, "IMAGE", length);
+    ReadBuffer scratch;
+    const uint8_t* payload = ReadPayload(name, "IMAGE", length, scratch);
     if(!payload)
     {
         DebugManager::ForcePrint("Error in ALF file\n");
         return nullptr;
     }
     AmberBitmapPrecache* precache = ParseImageLump(payload, length, name);
-    free(payload);
     return precache;
 }
 
@@ -311,7 +310,8 @@ AmberPalette* AmberLumpManager::GetPalette(const char* name)
     if(!mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Palette Data %s\n", name);
     uint32_t length = 0;
-    uint8_t* payload = ReadPayload(name, "PALETTE", length);
+    ReadBuffer scratch;
+    const uint8_t* payload = ReadPayload(name, "PALETTE", length, scratch);
     if(!payload)
     {
         DebugManager::ForcePrint("Error in ALF file\n");
@@ -319,7 +319,6 @@ AmberPalette* AmberLumpManager::GetPalette(const char* name)
         return nullptr;
     }
     AmberPalette* palette = ParsePaletteLump(payload, length, name);
-    free(payload);
     DebugManager::PopPrint("\n");
     return palette;
 }

@@ -66,16 +66,16 @@ void LuaManager::SetArgumentListSize(int n)
     ClearArgumentList();
     if(n < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mArguments = reinterpret_cast<char**>(quilmemoryalloc(static_cast<unsigned>(sizeof(char*) * n)));
-    if(!mArguments) return;
-    for(int i = 0; i < n; i++) mArguments[i] = nullptr;
-    mTotalArgs = n;
-    mNextArgSlot = 0;
+    mArgs.mTexts = reinterpret_cast<char**>(quilmemoryalloc(static_cast<unsigned>(sizeof(char*) * n)));
+    if(!mArgs.mTexts) return;
+    for(int i = 0; i < n; i++) mArgs.mTexts[i] = nullptr;
+    mArgs.mTotal = n;
+    mArgs.mNextSlot = 0;
 }
 
 void LuaManager::AddArgument(float value)
 {
-    if(mNextArgSlot >= mTotalArgs) return;
+    if(mArgs.mNextSlot >= mArgs.mTotal) return;
     // Sized to the number, so very large values are not cut.
     int len = snprintf(nullptr, 0, "%f", value);
     if(len < 0) return;
@@ -83,30 +83,28 @@ void LuaManager::AddArgument(float value)
     char* text = quilmemoryalloc(static_cast<unsigned>(len + 1 < 32 ? 32 : len + 1));
     if(!text) return;
     snprintf(text, static_cast<size_t>(len + 1), "%f", value);
-    mArguments[mNextArgSlot++] = text;
+    mArgs.mTexts[mArgs.mNextSlot++] = text;
 }
 
 void LuaManager::AddArgument(const char* text)
 {
-    if(mNextArgSlot >= mTotalArgs || !text) return;
-    mArguments[mNextArgSlot] = nullptr;
-    ResetString(mArguments[mNextArgSlot], text);
-    mNextArgSlot++;
+    if(mArgs.mNextSlot >= mArgs.mTotal || !text) return;
+    mArgs.mTexts[mArgs.mNextSlot] = nullptr;
+    ResetString(mArgs.mTexts[mArgs.mNextSlot], text);
+    mArgs.mNextSlot++;
 }
 
 void LuaManager::ClearArgumentList()
 {
-    for(int i = 0; i < mTotalArgs; i++) free(mArguments[i]);
-    free(mArguments);
-    mArguments = nullptr;
-    mTotalArgs = 0;
-    mNextArgSlot = 0;
+    for(int i = 0; i < mArgs.mTotal; i++) free(mArgs.mTexts[i]);
+    free(mArgs.mTexts);
+    mArgs = {};
 }
 
 const char* LuaManager::GetScriptArgument(int i) const
 {
-    if(i < 0 || i >= mTotalArgs) return nullptr;
-    return mArguments[i];
+    if(i < 0 || i >= mArgs.mTotal) return nullptr;
+    return mArgs.mTexts[i];
 }
 
 // ---- Call stack ---------------------------------------------------------------------
@@ -124,7 +122,7 @@ const char* LuaManager::GetCallStack(int depth) { return static_cast<const char*
 bool LuaManager::LoadLuaFile(const char* path)
 {
     if(!path) return false;
-    if(mIsTarballMode && !mNextLoadFromDrive)
+    if(mTarball.mIsActive && !mNextLoadFromDrive)
     {
         bool handled = false;
         bool result = LoadFromArchive(path, handled);
@@ -247,15 +245,15 @@ bool LuaManager::LoadFromArchive(const char* path, bool& handled)
     handled = true;
 
     int low = 0;
-    int high = mTarballEntriesTotal;
+    int high = mTarball.mEntriesTotal;
     TarballEntry* found = nullptr;
     while(low < high)
     {
         int middle = low + (high - low) / 2;
-        int result = strcmp(cleaned, mTarballEntries[middle]->mPath);
+        int result = strcmp(cleaned, mTarball.mEntries[middle]->mPath);
         if(result == 0)
         {
-            found = mTarballEntries[middle];
+            found = mTarball.mEntries[middle];
             break;
         }
         if(result < 0)
@@ -312,11 +310,9 @@ bool LuaManager::LoadFromArchive(const char* path, bool& handled)
 
 void LuaManager::ClearTarball()
 {
-    for(int i = 0; i < mTarballEntriesTotal; i++) TarballEntry::DeleteThis(mTarballEntries[i]);
-    free(mTarballEntries);
-    mTarballEntries = nullptr;
-    mTarballEntriesTotal = 0;
-    mIsTarballMode = false;
+    for(int i = 0; i < mTarball.mEntriesTotal; i++) TarballEntry::DeleteThis(mTarball.mEntries[i]);
+    free(mTarball.mEntries);
+    mTarball = {};
 }
 
 void LuaManager::SetTarballMode(const char* path)
@@ -337,21 +333,21 @@ void LuaManager::SetTarballMode(const char* path)
     int total = static_cast<int>(lumps->GetTotalLumps());
     if(total > 0)
     {
-        mTarballEntries = static_cast<TarballEntry**>(calloc(static_cast<size_t>(total), sizeof(TarballEntry*)));
-        if(!mTarballEntries) return;
+        mTarball.mEntries = static_cast<TarballEntry**>(calloc(static_cast<size_t>(total), sizeof(TarballEntry*)));
+        if(!mTarball.mEntries) return;
     }
     for(int i = 0; i < total; i++)
     {
         TarballEntry* entry = lumps->GetTarball(i);
-        if(entry) mTarballEntries[mTarballEntriesTotal++] = entry;
+        if(entry) mTarball.mEntries[mTarball.mEntriesTotal++] = entry;
     }
-    for(int i = 0; i < mTarballEntriesTotal; i++)
+    for(int i = 0; i < mTarball.mEntriesTotal; i++)
     {
         std::string error;
-        if(CompileTarballEntry(mLuaState, mTarballEntries[i], error) != LUA_OK)
-            fprintf(stderr, "Warning:  There was an error in compilation of %i %s\n", i, mTarballEntries[i]->mPath);
+        if(CompileTarballEntry(mLuaState, mTarball.mEntries[i], error) != LUA_OK)
+            fprintf(stderr, "Warning:  There was an error in compilation of %i %s\n", i, mTarball.mEntries[i]->mPath);
     }
-    mIsTarballMode = true;
+    mTarball.mIsActive = true;
     DebugManager::ForcePrint("LuaManager:  Tarball is open!  %s\n", path);
 }
 

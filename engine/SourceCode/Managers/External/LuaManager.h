@@ -27,7 +27,7 @@ public:
     void AddArgument(float value);
     void AddArgument(const char* text);
     void ClearArgumentList();
-    int GetTotalScriptArguments() const { return mTotalArgs; }
+    int GetTotalScriptArguments() const { return mArgs.mTotal; }
     const char* GetScriptArgument(int i) const;
 
     // Call stack of running script paths, the running one at the head.
@@ -69,7 +69,7 @@ public:
 
     // Script archive mode.
     void SetTarballMode(const char* path);
-    bool IsTarballMode() const { return mIsTarballMode; }
+    bool IsTarballMode() const { return mTarball.mIsActive; }
 
     static void RegisterCommands();
 
@@ -89,13 +89,23 @@ private:
     void ClearTarball();
 
     lua_State* mLuaState = nullptr;
-    int mTotalArgs = 0;
-    int mNextArgSlot = 0;
-    char** mArguments = nullptr;
+    // The arguments handed to the script being run.
+    struct ScriptArguments
+    {
+        int mTotal = 0;
+        int mNextSlot = 0;
+        char** mTexts = nullptr;
+    };
+    ScriptArguments mArgs;
     AmberLinkedList* mCallStack;
-    bool mIsTarballMode = false;
-    int mTarballEntriesTotal = 0;
-    TarballEntry** mTarballEntries = nullptr;
+    // Scripts read from a tarball in place of the drive.
+    struct Tarball
+    {
+        bool mIsActive = false;
+        int mEntriesTotal = 0;
+        TarballEntry** mEntries = nullptr;
+    };
+    Tarball mTarball;
     AmberLinkedList* mMacroArguments;
     AmberLinkedList* mMacros;
     char* mAltDirectoryFrom = nullptr;

@@ -414,7 +414,7 @@ bool SaveManager::SaveControlsFile()
     for(const char* name : cxSavedControls)
     {
         ControlState zero;
-        memset(&zero, 0, sizeof(zero));
+        memset(static_cast<void*>(&zero), 0, sizeof(zero));
         ControlState* state = controls ? controls->GetControlState(name) : nullptr;
         if(!state) state = &zero;
         char line[160];

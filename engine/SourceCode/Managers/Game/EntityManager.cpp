@@ -32,7 +32,7 @@ EntityManager::~EntityManager()
     delete mEntityList;
     delete mPlayer;
     delete mSpecialLists;
-    free(mTurnControlScript);
+    free(mTurns.mControlScript);
     free(mCleanerScript);
 }
 
@@ -133,8 +133,8 @@ void EntityManager::ClearAll()
         AmberLinkedListEntry* entry = mEntityList->GetRandomPointerWholeEntry();
         if(entry->rDeletionFunc != &EntityManager::PreserveThis) mEntityList->RemoveRandomPointerEntry();
     }
-    rActingEntity = nullptr;
-    rLastPlayer = nullptr;
+    mTurns.rActing = nullptr;
+    mTurns.rLastPlayer = nullptr;
 }
 
 // ---- Special lists ---------------------------------------------------------------------------------
@@ -205,14 +205,14 @@ void EntityManager::PurgeDestructingEntities()
         auto* entity = static_cast<RootEntity*>(e);
         if(!entity->GetSelfDestruct()) continue;
         entity->RespondToSelfDestruct();
-        if(rActingEntity == entity) rActingEntity = nullptr;
-        if(static_cast<RootEntity*>(rLastPlayer) == entity) rLastPlayer = nullptr;
+        if(mTurns.rActing == entity) mTurns.rActing = nullptr;
+        if(static_cast<RootEntity*>(mTurns.rLastPlayer) == entity) mTurns.rLastPlayer = nullptr;
         mEntityList->RemoveRandomPointerEntry();
         removedAny = true;
     }
     if(!removedAny) return;
-    if(rActingEntity && !mEntityList->IsElementOnList(rActingEntity)) rActingEntity = nullptr;
-    if(rLastPlayer && !mEntityList->IsElementOnList(rLastPlayer)) rLastPlayer = nullptr;
+    if(mTurns.rActing && !mEntityList->IsElementOnList(mTurns.rActing)) mTurns.rActing = nullptr;
+    if(mTurns.rLastPlayer && !mEntityList->IsElementOnList(mTurns.rLastPlayer)) mTurns.rLastPlayer = nullptr;
 }
 
 void EntityManager::PostUpdate()
@@ -223,7 +223,7 @@ void EntityManager::PostUpdate()
 
 Actor* EntityManager::GetLastPlayerEntity()
 {
-    if(rLastPlayer) return rLastPlayer;
+    if(mTurns.rLastPlayer) return mTurns.rLastPlayer;
     for(void* e = mEntityList->PushIterator(); e; e = mEntityList->AutoIterate())
     {
         auto* entity = static_cast<RootEntity*>(e);
@@ -231,12 +231,12 @@ Actor* EntityManager::GetLastPlayerEntity()
         auto* actor = dynamic_cast<Actor*>(entity);
         if(actor && actor->IsPlayerControlled())
         {
-            rLastPlayer = actor;
+            mTurns.rLastPlayer = actor;
             mEntityList->PopIterator();
             break;
         }
     }
-    return rLastPlayer;
+    return mTurns.rLastPlayer;
 }
 
 namespace
@@ -250,18 +250,18 @@ bool RoomLevelHoldsTurns()
 
 void EntityManager::UpdateTurns()
 {
-    if(mEntityList->GetListSize() < 1 || !mTurnControlScript) return;
+    if(mEntityList->GetListSize() < 1 || !mTurns.mControlScript) return;
     if(RoomLevelHoldsTurns()) return;
     VisualLevel* visual = VisualLevel::Fetch();
     if(visual && visual->IsMoving()) return;
 
-    rActingEntity = nullptr;
+    mTurns.rActing = nullptr;
     bool stopped = false;
     for(void* e = mEntityList->PushIterator(); e; e = mEntityList->AutoIterate())
     {
         auto* entity = static_cast<RootEntity*>(e);
         if(entity->GetType() != kTypeActor || entity->GetSelfDestruct()) continue;
-        rActingEntity = entity;
+        mTurns.rActing = entity;
         entity->HandleTurnUpdate();
         if(!entity->HasHandledTurn())
         {
@@ -270,7 +270,7 @@ void EntityManager::UpdateTurns()
             break;
         }
         Actor::xInstruction = -1;
-        rActingEntity = nullptr;
+        mTurns.rActing = nullptr;
         if(RoomLevelHoldsTurns())
         {
             stopped = true;
@@ -280,19 +280,19 @@ void EntityManager::UpdateTurns()
     }
     if(!stopped) NewTurn();
 
-    auto* actor = dynamic_cast<Actor*>(rActingEntity);
-    if(actor && actor->IsPlayerControlled()) rLastPlayer = actor;
+    auto* actor = dynamic_cast<Actor*>(mTurns.rActing);
+    if(actor && actor->IsPlayerControlled()) mTurns.rLastPlayer = actor;
 }
 
 void EntityManager::NewTurn()
 {
-    mTurnCount++;
+    mTurns.mCount++;
     DebugManager::PushPrint(false, "==Ending Turn==\n");
     BrackenholdLevel::xNextLineHasBreak = 1;
     for(void* e = mEntityList->PushIterator(); e; e = mEntityList->AutoIterate())
         static_cast<RootEntity*>(e)->HandleEndOfTurn();
     if(BrackenholdLevel* room = BrackenholdLevel::Fetch()) room->HandleNewTurn();
-    if(mTurnControlScript && LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(mTurnControlScript);
+    if(mTurns.mControlScript && LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(mTurns.mControlScript);
     DebugManager::PopPrint("==Turn ended successfully==\n");
 }
 
@@ -320,7 +320,7 @@ void EntityManager::AddToRenderingList(AmberLinkedList* list)
 }
 
 void EntityManager::SetCleanerScript(const char* path) { ResetString(mCleanerScript, path); }
-void EntityManager::SetTurnControlScript(const char* path) { ResetString(mTurnControlScript, path); }
+void EntityManager::SetTurnControlScript(const char* path) { ResetString(mTurns.mControlScript, path); }
 
 void EntityManager::Reset(const char* packName)
 {
@@ -334,10 +334,8 @@ void EntityManager::Reset(const char* packName)
         if(mCleanerScript && LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(mCleanerScript);
         mPlayer->Reset(packName);
         ClearAll();
-        mTurnCount = 0;
-        rActingEntity = nullptr;
-        rLastPlayer = nullptr;
-        ResetString(mTurnControlScript, nullptr);
+        free(mTurns.mControlScript);
+        mTurns = {};
         mTitleRebuildToggle = 0;
         return;
     }

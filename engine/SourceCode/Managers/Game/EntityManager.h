@@ -61,8 +61,8 @@ public:
 
     void SetCleanerScript(const char* path);
     void SetTurnControlScript(const char* path);
-    int GetTurnCount() const { return mTurnCount; }
-    RootEntity* GetActingEntity() { return rActingEntity; }
+    int GetTurnCount() const { return mTurns.mCount; }
+    RootEntity* GetActingEntity() { return mTurns.rActing; }
     Actor* GetLastPlayerEntity();
     void Reset(const char* packName) override;
 
@@ -78,10 +78,16 @@ private:
     uint32_t mLastRegisteredID = 0;
     AmberLinkedList* mEntityList;
     AmberLinkedList* mSpecialLists;
-    int32_t mTurnCount = 0;
-    RootEntity* rActingEntity = nullptr;
-    Actor* rLastPlayer = nullptr;
-    char* mTurnControlScript = nullptr;
+    // The turns counted so far, the entity taking its turn, the last player
+    // that took one and the script run at each new turn.
+    struct Turns
+    {
+        int32_t mCount = 0;
+        RootEntity* rActing = nullptr;
+        Actor* rLastPlayer = nullptr;
+        char* mControlScript = nullptr;
+    };
+    Turns mTurns;
     uint8_t mTitleRebuildToggle = 1;
     char* mCleanerScript = nullptr;
 };

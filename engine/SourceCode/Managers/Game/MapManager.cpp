@@ -28,10 +28,8 @@ float MapManager::xCandidateAlpha = 1.0f;
 int32_t MapManager::xIncrementor = 1;
 
 MapManager::MapManager()
-    : mMenuStack(new AmberLinkedList(true)), mGalleryMenu(new GalleryMenu()), mOverlayColor
-{1.0f, 1.0f, 1.0f, 0.5f}, mAdventureCombat(nullptr), mAdventureInventory(new AdventureInventory()),
-      mWorldDialogue(new WorldDialogue()), mIsShaking(0), mShakePower(0.0f), mShakeTicksLeft(0), mShakeTicksTotal(1),
-      mPendingScript(nullptr)
+    : mMenuStack(new AmberLinkedList(true)), mGalleryMenu(new GalleryMenu()),
+      mAdventureInventory(new AdventureInventory()), mWorldDialogue(new WorldDialogue())
 {
     mType = kTypeNone;
 }

@@ -157,16 +157,6 @@ struct StateSequence
 }
 
 // ---- Control states -----------------------------------------------------------------------
-void ControlState::ResetState()
-{
-    mIsFirstPress = 0;
-    mIsFirstRelease = 0;
-    mIsDown = 0;
-    mHasReleased = 0;
-    mPressCounter = -1;
-    mPendingCount = 0;
-}
-
 void ControlImagePack::Initialize() { *this = {}; }
 
 ControlState* ControlManager::BootControl()
@@ -174,11 +164,7 @@ ControlState* ControlManager::BootControl()
     SetMemoryData(__FILE__, __LINE__);
     ControlState* state = reinterpret_cast<ControlState*>(quilmemoryalloc(sizeof(ControlState)));
     if(!state) return nullptr;
-    memset(state, 0, sizeof(ControlState));
-    state->mWatchKeyPri = state->mWatchKeySec = -1;
-    state->mWatchMousePri = state->mWatchMouseSec = -1;
-    state->mWatchJoyPri = state->mWatchJoySec = -1;
-    state->ResetState();
+    *state = ControlState();
     return state;
 }
 
@@ -211,15 +197,13 @@ ControlState* ControlManager::CreateControlWatchingJoystick(int primary, int sec
 
 // ---- Construction -------------------------------------------------------------------------
 ControlManager::ControlManager()
-    : mProfileList(new AmberLinkedList(true)), mLastPressKey(0), mLastPressMouse(0), mLastPressJoystick(0),
-      mControlList(new AmberLinkedList(true)), mEventList(new AmberLinkedList(true)), mMouseX(-100), mMouseY(-100),
-      mMouseZ(-100), mKeyboardInputBuffer(new AmberLinkedList(true))
+    : mProfileList(new AmberLinkedList(true)), mControlList(new AmberLinkedList(true)),
+      mEventList(new AmberLinkedList(true)), mKeyboardInputBuffer(new AmberLinkedList(true))
 {
-    memset(mKeyState, 0, sizeof(mKeyState));
     mControlList->SetCaseSensitivity(true);
 
     mScratchState = BootControl();
-    if(mScratchState) memset(mScratchState, 0, sizeof(ControlState));
+    if(mScratchState) memset(static_cast<void*>(mScratchState), 0, sizeof(ControlState));
 
     // Key names, from the platform, with the engine's own for punctuation
     // and modifiers.
@@ -305,7 +289,7 @@ ControlState* ControlManager::GetControlState(const char* name)
 {
     ControlState* state = name ? static_cast<ControlState*>(mControlList->GetElementByName(name)) : nullptr;
     if(state) return state;
-    if(mScratchState) memset(mScratchState, 0, sizeof(ControlState));
+    if(mScratchState) memset(static_cast<void*>(mScratchState), 0, sizeof(ControlState));
     return mScratchState;
 }
 

@@ -25,23 +25,33 @@ constexpr int cxMouseNameCount = 10;
 constexpr int cxMaxPendingStates = 7;
 
 // One named control.
-struct ControlState
+// Where a control's presses stand: what its bindings leave alone.
+struct ControlPresses
 {
-    int32_t mWatchKeyPri, mWatchKeySec;
-    int32_t mWatchMousePri, mWatchMouseSec;
-    int32_t mWatchJoyPri, mWatchJoySec;
-    uint8_t mIsFirstPress;
-    uint8_t mIsFirstRelease;
-    uint8_t mIsDown;
-    int32_t mPressCounter; // 0 when it goes down, +1 per further press while down, -1 when up
-    uint8_t mHasReleased;
+    uint8_t mIsFirstPress = 0;
+    uint8_t mIsFirstRelease = 0;
+    uint8_t mIsDown = 0;
+    int32_t mPressCounter = -1; // 0 when it goes down, +1 per further press while down, -1 when up
+    uint8_t mHasReleased = 0;
     // States that later events of past ticks left the control in, oldest
     // first, applied one a tick: a tap within one tick reads down for one
     // tick and up on the next, and the release is never lost.
-    uint8_t mPendingCount;
-    uint8_t mPending[cxMaxPendingStates];
+    uint8_t mPendingCount = 0;
+    uint8_t mPending[cxMaxPendingStates] = {};
+};
 
-    void ResetState();
+// A control: the codes it watches (-1: none) and its presses.
+struct ControlState : ControlPresses
+{
+    int32_t mWatchKeyPri = -1;
+    int32_t mWatchKeySec = -1;
+    int32_t mWatchMousePri = -1;
+    int32_t mWatchMouseSec = -1;
+    int32_t mWatchJoyPri = -1;
+    int32_t mWatchJoySec = -1;
+
+    // The presses back to a fresh control's; the bindings stay.
+    void ResetState() { static_cast<ControlPresses&>(*this) = ControlPresses(); }
 };
 
 // One input event of the current tick.
@@ -164,14 +174,18 @@ private:
     bool mAnyKeyPressed = false;
     bool mAnyControlDown = false;
     bool mThirdTickFlag = false;
-    int32_t mLastPressKey, mLastPressMouse, mLastPressJoystick;
+    int32_t mLastPressKey = 0;
+    int32_t mLastPressMouse = 0;
+    int32_t mLastPressJoystick = 0;
 
-    uint8_t mKeyState[cxKeyCodeCount];
+    uint8_t mKeyState[cxKeyCodeCount] = {};
     AmberLinkedList* mControlList;
     ControlState* mScratchState = nullptr;
     AmberLinkedList* mEventList;
 
-    int32_t mMouseX, mMouseY, mMouseZ;
+    int32_t mMouseX = -100;
+    int32_t mMouseY = -100;
+    int32_t mMouseZ = -100;
 
     int32_t mJoysticksOpened = 0;
 

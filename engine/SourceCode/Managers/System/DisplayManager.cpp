@@ -76,9 +76,7 @@ void ReportWindowOptions(const WindowRequest& request, WindowResult result)
 DisplayManager::DisplayManager()
     : mRenderingList(new AmberLinkedList(false)), mProgramList(new AmberLinkedList(true)),
       mShaderList(new AmberLinkedList(true)), mProgramConstructionList(new AmberLinkedList(false)),
-      mProgramAliasList(new AmberLinkedList(false)), mErrorMode
-{},
-      mMouseLockCounter(0), mHardwareMouseVisible(true), mMouseLocked(false), mWindowOpen(false)
+      mProgramAliasList(new AmberLinkedList(false))
 {
     BuildDisplayModeList();
     CreateDisplay();

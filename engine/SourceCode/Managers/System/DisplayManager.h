@@ -129,11 +129,11 @@ private:
     int32_t mActiveDisplayMode = 0;
     int32_t mDisplayModesTotal = 0;
     DisplayModeInfo* mDisplayModes = nullptr;
-    DisplayModeInfo mErrorMode;
-    int32_t mMouseLockCounter;
-    bool mHardwareMouseVisible;
-    bool mMouseLocked;
-    bool mWindowOpen;
+    DisplayModeInfo mErrorMode = {};
+    int32_t mMouseLockCounter = 0;
+    bool mHardwareMouseVisible = true;
+    bool mMouseLocked = false;
+    bool mWindowOpen = false;
 };
 
 // Projection helpers on column-major 4x4 matrices.

@@ -102,13 +102,6 @@ void EndFrame()
 }
 }
 
-LoadInterrupt::LoadInterrupt()
-    : mImages
-{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, mLoomgraveFrames(nullptr),
-      mLastRedrawTime(0.0f), mSuppressed(false)
-{
-}
-
 LoadInterrupt::~LoadInterrupt()
 {
     if(AmberBitmap::xInterruptCall == &LoadInterrupt::Interrupt ||
@@ -208,10 +201,9 @@ void LoadInterrupt::WaitForKeypress()
 
 void LoadInterrupt::Reset(int expectedCalls)
 {
-    mCallsSoFar = 0;
-    mRedrawStep = 0;
-    mExpectedCalls = expectedCalls < 1 ? 1 : expectedCalls;
-    mLastRedrawTime = GetGameTime();
+    mProgress = {};
+    mProgress.mExpectedCalls = expectedCalls < 1 ? 1 : expectedCalls;
+    mProgress.mLastRedrawTime = GetGameTime();
 }
 
 void LoadInterrupt::Finish()
@@ -220,12 +212,12 @@ void LoadInterrupt::Finish()
         CallLoomgrave(true);
     else
         Call(true);
-    mCallsSoFar--;
+    mProgress.mCallsSoFar--;
 }
 
 float LoadInterrupt::GetProgress() const
 {
-    float p = static_cast<float>(mCallsSoFar) / (static_cast<float>(mExpectedCalls) * 0.95f);
+    float p = static_cast<float>(mProgress.mCallsSoFar) / (static_cast<float>(mProgress.mExpectedCalls) * 0.95f);
     if(p < 0.0f) p = 0.0f;
     if(p > 1.0f) p = 1.0f;
     return p;
@@ -245,15 +237,15 @@ void LoadInterrupt::Call(bool force)
         DebugManager::PopPrint("[LoadInterrupt] Suppressed\n");
         return;
     }
-    mCallsSoFar++;
+    mProgress.mCallsSoFar++;
     float now = GetGameTime();
-    if(now - mLastRedrawTime < kRedrawInterval && !force)
+    if(now - mProgress.mLastRedrawTime < kRedrawInterval && !force)
     {
         DebugManager::PopPrint("[LoadInterrupt] Too Soon\n");
         return;
     }
-    mLastRedrawTime = now;
-    mRedrawStep++;
+    mProgress.mLastRedrawTime = now;
+    mProgress.mRedrawStep++;
     if(CanDraw())
     {
         RenderStandard(GetProgress());
@@ -270,20 +262,20 @@ void LoadInterrupt::CallLoomgrave(bool force)
         DebugManager::PopPrint("[LoadInterruptLG] Suppressed\n");
         return;
     }
-    mCallsSoFar++;
+    mProgress.mCallsSoFar++;
     float now = GetGameTime();
-    if(now - mLastRedrawTime < kRedrawInterval && !force)
+    if(now - mProgress.mLastRedrawTime < kRedrawInterval && !force)
     {
         DebugManager::PopPrint("[LoadInterruptLG] Too Soon\n");
         return;
     }
-    mLastRedrawTime = now;
+    mProgress.mLastRedrawTime = now;
 
     // The sequence never runs ahead of the count: two redraw steps per frame.
-    int cap = static_cast<int>(static_cast<float>(mCallsSoFar) / static_cast<float>(mExpectedCalls) *
+    int cap = static_cast<int>(static_cast<float>(mProgress.mCallsSoFar) / static_cast<float>(mProgress.mExpectedCalls) *
                                cxLoomgraveFrames * 2.0f);
-    if(mRedrawStep + 1 <= cap) mRedrawStep++;
-    int frame = mRedrawStep / 2;
+    if(mProgress.mRedrawStep + 1 <= cap) mProgress.mRedrawStep++;
+    int frame = mProgress.mRedrawStep / 2;
     if(frame > cxLoomgraveFrames - 1)
     {
         frame = cxLoomgraveFrames - 1;
@@ -302,9 +294,9 @@ void LoadInterrupt::RenderStandard(float progress)
 {
     BeginFrame(0.05f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    DrawStripFrame(mImages.rFirstStrip, mRedrawStep % kFirstStripFrames, 508.0f, 200.0f);
+    DrawStripFrame(mImages.rFirstStrip, mProgress.mRedrawStep % kFirstStripFrames, 508.0f, 200.0f);
     int divisor = mSecondStripDivisor > 0 ? mSecondStripDivisor : 1;
-    DrawStripFrame(mImages.rSecondStrip, (mRedrawStep / divisor) % kSecondStripFrames, 658.0f, 200.0f);
+    DrawStripFrame(mImages.rSecondStrip, (mProgress.mRedrawStep / divisor) % kSecondStripFrames, 658.0f, 200.0f);
     DrawBar(mImages.rLoadUnder, mImages.rLoadOver, 683.0f, 400.0f, progress);
     EndFrame();
 }

@@ -12,7 +12,7 @@ class AmberLinkedList;
 class LoadInterrupt
 {
 public:
-    LoadInterrupt();
+    LoadInterrupt() = default;
     ~LoadInterrupt();
     LoadInterrupt(const LoadInterrupt&) = delete;
     LoadInterrupt& operator=(const LoadInterrupt&) = delete;
@@ -33,10 +33,10 @@ public:
     bool IsSuppressed() const { return mSuppressed; }
     void Reset(int expectedCalls);
     void Finish();
-    int GetCallCount() const { return mCallsSoFar; }
-    int GetCallsSoFar() const { return mCallsSoFar; }
-    int GetExpectedCalls() const { return mExpectedCalls; }
-    int GetRedrawStep() const { return mRedrawStep; }
+    int GetCallCount() const { return mProgress.mCallsSoFar; }
+    int GetCallsSoFar() const { return mProgress.mCallsSoFar; }
+    int GetExpectedCalls() const { return mProgress.mExpectedCalls; }
+    int GetRedrawStep() const { return mProgress.mRedrawStep; }
     bool AreImagesReady() const { return mImagesReady; }
     int GetLoomgraveFramesTotal() const;
     bool IsAwaitingKeypress() const { return mAwaitingKeypress; }
@@ -60,22 +60,27 @@ public:
 
 private:
     bool mAwaitingKeypress = false;
-    int mCallsSoFar = 0;
-    int mExpectedCalls = 1;
-    int mRedrawStep = 0;
+    // How far the load being shown has come.
+    struct Progress
+    {
+        int mCallsSoFar = 0;
+        int mExpectedCalls = 1;
+        int mRedrawStep = 0;
+        float mLastRedrawTime = 0.0f;
+    };
+    Progress mProgress;
     int mSecondStripDivisor = 4;
     bool mImagesReady = false;
     // The six standard images, in this order.
     struct
     {
-        AmberBitmap* rFirstStrip;
-        AmberBitmap* rSecondStrip;
-        AmberBitmap* rKeyOver;
-        AmberBitmap* rKeyUnder;
-        AmberBitmap* rLoadOver;
-        AmberBitmap* rLoadUnder;
+        AmberBitmap* rFirstStrip = nullptr;
+        AmberBitmap* rSecondStrip = nullptr;
+        AmberBitmap* rKeyOver = nullptr;
+        AmberBitmap* rKeyUnder = nullptr;
+        AmberBitmap* rLoadOver = nullptr;
+        AmberBitmap* rLoadUnder = nullptr;
     } mImages;
-    AmberLinkedList* mLoomgraveFrames;
-    float mLastRedrawTime;
-    bool mSuppressed;
+    AmberLinkedList* mLoomgraveFrames = nullptr;
+    bool mSuppressed = false;
 };

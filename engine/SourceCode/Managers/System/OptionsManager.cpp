@@ -92,12 +92,8 @@ void FreeOptionPack(void* block)
 
 // ---- Construction ----------------------------------------------------------------------
 OptionsManager::OptionsManager()
-    : mOptionList(new AmberLinkedList(false)), mDebugFlagList(new AmberLinkedList(false)), mDebugVars
-{0.0f, 0.0f, 1.25f, 90.0f, 25.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-      mConfigPathList(new AmberLinkedList(true)), mFullscreen(0), mMemoryMode(0), mStartWinX(0), mStartWinY(0),
-      mWinSizeX(800), mWinSizeY(600), mMusicVolume(75), mSoundVolume(100), mForcePowerOfTwo(0), mBlockDepthBuffer(0),
-      mBlockStencilBuffer(0), mAccelVisual(1), mOpenGLMajor(4), mOpenGLMinor(5), mNoAudioSuppression(0),
-      mUseRAMLoading(0)
+    : mOptionList(new AmberLinkedList(false)), mDebugFlagList(new AmberLinkedList(false)),
+      mConfigPathList(new AmberLinkedList(true))
 {
     mOptionList->SetCaseSensitivity(true);
     xConsoleCommandList->SetCaseSensitivity(false);

@@ -100,24 +100,28 @@ private:
     bool mErrorFlag = false;
     AmberLinkedList* mOptionList;
     AmberLinkedList* mDebugFlagList;
-    float mDebugVars[10];
+    float mDebugVars[10] = {0.0f, 0.0f, 1.25f, 90.0f, 25.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     AmberLinkedList* mConfigPathList;
     // Configuration scripts that failed at boot and were kept aside: the next
     // write puts the options' values in their place, changed or not.
     std::vector<std::string> mBrokenConfigPaths;
 
     // Storage of the engine options that live in the manager.
-    uint8_t mFullscreen;
-    uint8_t mMemoryMode;
-    int32_t mStartWinX, mStartWinY;
-    int32_t mWinSizeX, mWinSizeY;
-    int32_t mMusicVolume, mSoundVolume;
-    uint8_t mForcePowerOfTwo;
-    uint8_t mBlockDepthBuffer;
-    uint8_t mBlockStencilBuffer;
-    int32_t mAccelVisual;
-    int32_t mOpenGLMajor, mOpenGLMinor;
-    uint8_t mNoAudioSuppression;
-    uint8_t mUseRAMLoading;
+    uint8_t mFullscreen = 0;
+    uint8_t mMemoryMode = 0;
+    int32_t mStartWinX = 0;
+    int32_t mStartWinY = 0;
+    int32_t mWinSizeX = 800;
+    int32_t mWinSizeY = 600;
+    int32_t mMusicVolume = 75;
+    int32_t mSoundVolume = 100;
+    uint8_t mForcePowerOfTwo = 0;
+    uint8_t mBlockDepthBuffer = 0;
+    uint8_t mBlockStencilBuffer = 0;
+    int32_t mAccelVisual = 1;
+    int32_t mOpenGLMajor = 4;
+    int32_t mOpenGLMinor = 5;
+    uint8_t mNoAudioSuppression = 0;
+    uint8_t mUseRAMLoading = 0;
     // Kept here until the display manager carries its low-definition flag.
 };

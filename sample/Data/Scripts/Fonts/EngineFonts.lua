@@ -17,3 +17,23 @@ Font_SetProperty("Add Alias", "Sample Gallery", "Gallery Menu Main")
 Font_SetProperty("Add Alias", "System Font", "System")
 Font_SetProperty("Add Alias", "Bitmap Font", "Bitmap Small")
 Font_SetProperty("Add Alias", "Bitmap Font Small", "Bitmap Very Small")
+-- The battle screen's fonts: four sizes of the interface font under the
+-- names the screen looks them up by.
+local zaCombatFonts = {
+    {"Sample Combat Large", 40, {"Adventure Combat Header", "Adventure Combat New Turn Font"}},
+    {"Sample Combat Medium", 22, {"Adventure Combat Platina", "Adventure Combat Confirmation Big",
+                                  "Adventure Combat Target Cluster Selection", "Adventure Combat Ability Title",
+                                  "Adventure Combat Inspector Heading", "Adventure Combat Damage Effect"}},
+    {"Sample Combat Small", 15, {"Adventure Combat Exp", "Adventure Combat Doctor", "Adventure Combat VicItem",
+                                 "Adventure Combat Acting Name Font", "Adventure Combat Description Header",
+                                 "Adventure Combat Description", "Adventure Combat Confirmation Small",
+                                 "Adventure Menu Effect", "Adventure Combat Prediction",
+                                 "Adventure Combat Inspector Names", "Adventure Combat Inspector Effects"}},
+    {"Sample Combat Tiny", 12, {"Adventure Combat Ally Bar", "Adventure Combat Portrait UI"}},
+}
+for i, zFont in ipairs(zaCombatFonts) do
+    Font_Register(zFont[1], "Data/UIFont.ttf", "Null", zFont[2], iNearest)
+    for p, sAlias in ipairs(zFont[3]) do
+        Font_SetProperty("Add Alias", zFont[1], sAlias)
+    end
+end

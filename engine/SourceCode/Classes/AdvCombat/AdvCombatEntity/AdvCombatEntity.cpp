@@ -56,25 +56,6 @@ AdvCombatEntity::AdvCombatEntity()
     mType = kTypeAdvCombatEntity;
     ResetString(mLocalName, "Character");
     ResetString(mDisplayName, "Character");
-    for(bool& flag : mResponseFlags) flag = false;
-    mHPDisplay.Initialize();
-    mMPDisplay.Initialize();
-    mAdrenalineDisplay.Initialize();
-    mShieldDisplay.Initialize();
-    mStunDisplay.Initialize();
-    mPosition.Initialize();
-    for(CombatStatistics& group : mStatistics) group.Initialize();
-    for(auto& pair : mUIPositions) pair[0] = pair[1] = 0.0f;
-    mFaceDimensions.Set(0.0f, 0.0f, 1.0f, 1.0f);
-    for(AmberBitmap*& image : rVendorImages) image = nullptr;
-    for(int c = 0; c < cxGridColumns; c++)
-    {
-        for(int r = 0; r < cxGridRows; r++)
-        {
-            rAbilityGrid[c][r] = nullptr;
-            rSecondaryGrid[c][r] = nullptr;
-        }
-    }
 }
 
 AdvCombatEntity::~AdvCombatEntity()

@@ -266,7 +266,7 @@ private:
     char* mLocalName = nullptr;
     char* mDisplayName = nullptr;
     char* mResponseScript = nullptr;
-    bool mResponseFlags[cxResponseCodes];
+    bool mResponseFlags[cxResponseCodes] = {};
     char* mAIScript = nullptr;
 
     // Pools.
@@ -295,7 +295,7 @@ private:
     int mTurnID = 0;
     int mCurrentInitiative = 0;
 
-    CombatStatistics mStatistics[ADVCE_STATS_TOTAL];
+    CombatStatistics mStatistics[ADVCE_STATS_TOTAL] = {};
 
     // Rewards.
     int mRewardXP = 0;
@@ -306,13 +306,13 @@ private:
     int mReinforcementTurns = 0;
 
     // Presentation.
-    float mUIPositions[cxUIPositions][2];
-    TwoDimensionReal mFaceDimensions;
+    float mUIPositions[cxUIPositions][2] = {};
+    TwoDimensionReal mFaceDimensions = TwoDimensionReal::FromWH(0.0f, 0.0f, 1.0f, 1.0f);
     AmberBitmap* rFaceImage = nullptr;
     AmberBitmap* rCombatPortrait = nullptr;
     AmberBitmap* rCombatCountermask = nullptr;
     AmberBitmap* rTurnIcon = nullptr;
-    AmberBitmap* rVendorImages[cxVendorImages];
+    AmberBitmap* rVendorImages[cxVendorImages] = {};
     AmberLinkedList* mEffectRenderList;
     AmberLinkedList* mTagList;
 
@@ -333,8 +333,8 @@ private:
     AdvCombatJob* rCombatStartJob = nullptr;
     AmberLinkedList* mJobList;
     AmberLinkedList* mAbilityList;
-    AdvCombatAbility* rAbilityGrid[cxGridColumns][cxGridRows];
-    AdvCombatAbility* rSecondaryGrid[cxGridColumns][cxGridRows];
+    AdvCombatAbility* rAbilityGrid[cxGridColumns][cxGridRows] = {};
+    AdvCombatAbility* rSecondaryGrid[cxGridColumns][cxGridRows] = {};
     AmberLinkedList* mPassiveList;
     AmberLinkedList* mEquipmentSlots;
     int mWeaponSlot = 0;

@@ -12,8 +12,6 @@
 #include <cstdlib>
 
 ActorNotice::ActorNotice()
-    : mTimer(0), mTimerMax(1), mText(nullptr), rFont(nullptr), mX(0.0f), mY(0.0f), mMoveTimer(1), mMoveTimerMax(1),
-      mStartX(0.0f), mStartY(0.0f), mTargetX(0.0f), mTargetY(0.0f)
 {
     mType = kTypeActorNotice;
     DataLibrary* library = DataLibrary::Fetch();

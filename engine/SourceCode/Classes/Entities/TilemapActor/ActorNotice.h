@@ -34,16 +34,16 @@ public:
     void ResolveFade(float& alpha, float& lift) const;
 
 private:
-    int32_t mTimer;
-    int32_t mTimerMax;
-    char* mText;
-    AmberFont* rFont;
-    float mX;
-    float mY;
-    int32_t mMoveTimer;
-    int32_t mMoveTimerMax;
-    float mStartX;
-    float mStartY;
-    float mTargetX;
-    float mTargetY;
+    int32_t mTimer = 0;
+    int32_t mTimerMax = 1;
+    char* mText = nullptr;
+    AmberFont* rFont = nullptr;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    int32_t mMoveTimer = 1;
+    int32_t mMoveTimerMax = 1;
+    float mStartX = 0.0f;
+    float mStartY = 0.0f;
+    float mTargetX = 0.0f;
+    float mTargetY = 0.0f;
 };

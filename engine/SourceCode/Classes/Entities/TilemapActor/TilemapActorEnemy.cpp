@@ -289,8 +289,8 @@ void TilemapActor::UpdateEnemyMode()
     if(mPerception.mAlertLevel >= 1 && inCone)
     {
         mPerception.mLostSightTimer = 0;
-        if(!ignoring && !otherDepth && !invisible && range < AdventureLevel::xClosestEnemy)
-            AdventureLevel::xClosestEnemy = 9.0f;
+        if(!ignoring && !otherDepth && !invisible && range < AdventureLevel::xLayering.mClosestEnemy)
+            AdventureLevel::xLayering.mClosestEnemy = 9.0f;
         if(range < mPerception.mViewDistance * 0.25f) mPerception.mAlertLevel += 4;
         else if(range < mPerception.mViewDistance * 0.5f) mPerception.mAlertLevel += 2;
         else mPerception.mAlertLevel += 1;
@@ -311,8 +311,8 @@ void TilemapActor::UpdateEnemyMode()
     if(!inCone) mPerception.mViewAngle = HomeInOnAngleDeg(mPerception.mViewAngle, mFacing * 45.0f - 90.0f, 12.0f);
 
     // 12. The music layering reads the closest enemy.
-    if(!ignoring && !otherDepth && !invisible && range < AdventureLevel::xClosestEnemy)
-        AdventureLevel::xClosestEnemy = range;
+    if(!ignoring && !otherDepth && !invisible && range < AdventureLevel::xLayering.mClosestEnemy)
+        AdventureLevel::xLayering.mClosestEnemy = range;
 
     // 13. Movement state.
     RunMovementState(range, px, py, otherDepth, invisible, ignoring);

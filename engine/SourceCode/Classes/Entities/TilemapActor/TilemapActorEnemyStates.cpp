@@ -162,7 +162,7 @@ void TilemapActor::UpdateChase(float range, float px, float py, bool otherDepth,
         return;
     }
 
-    AdventureLevel::xClosestEnemy = 0.0f;
+    AdventureLevel::xLayering.mClosestEnemy = 0.0f;
     const float oldX = mTrueX, oldY = mTrueY;
     HandleMoveTo(static_cast<int>(px), static_cast<int>(py), mMoveSpeed * factor);
     if(mTrueX != oldX || mTrueY != oldY)

@@ -21,13 +21,6 @@ namespace
 bool IsPrintable(int code) { return code >= 32 && code <= 126; }
 }
 
-VirtualConsole::VirtualConsole()
-{
-    memset(mLineLists, 0, sizeof(mLineLists));
-    memset(mGrid, 0, sizeof(mGrid));
-    memset(mInputLine, 0, sizeof(mInputLine));
-}
-
 VirtualConsole::~VirtualConsole()
 {
     for(int i = 0; i < cxConsoleLines; i++) InvalidateLine(i);
@@ -200,17 +193,17 @@ void VirtualConsole::ReceiveInputCode(int code)
 void VirtualConsole::BeginDecisionMode()
 {
     ClearDecisions();
-    mIsDecisionMode = true;
+    mDecisionMode.mIsActive = true;
 }
 
 void VirtualConsole::AddDecision(const char* text, const char* script, float argument)
 {
-    if(!mIsDecisionMode || !text || !script) return;
+    if(!mDecisionMode.mIsActive || !text || !script) return;
     ConsoleDecision* grown =
-        static_cast<ConsoleDecision*>(realloc(mDecisions, sizeof(ConsoleDecision) * (mDecisionsTotal + 1)));
+        static_cast<ConsoleDecision*>(realloc(mDecisionMode.mList, sizeof(ConsoleDecision) * (mDecisionMode.mTotal + 1)));
     if(!grown) return;
-    mDecisions = grown;
-    ConsoleDecision& decision = mDecisions[mDecisionsTotal++];
+    mDecisionMode.mList = grown;
+    ConsoleDecision& decision = mDecisionMode.mList[mDecisionMode.mTotal++];
     decision.mLine = mCursorY;
     decision.mText = InitializeString("%s", text);
     decision.mScript = InitializeString("%s", script);
@@ -220,26 +213,26 @@ void VirtualConsole::AddDecision(const char* text, const char* script, float arg
 
 void VirtualConsole::FinishAddingDecisions()
 {
-    for(int i = 0; i < mDecisionsTotal; i++)
+    for(int i = 0; i < mDecisionMode.mTotal; i++)
     {
-        const char* text = mDecisions[i].mText;
-        for(int x = 1; text && text[x - 1] && x < cxConsoleColumns; x++) SetCharacter(x, mDecisions[i].mLine, text[x - 1]);
+        const char* text = mDecisionMode.mList[i].mText;
+        for(int x = 1; text && text[x - 1] && x < cxConsoleColumns; x++) SetCharacter(x, mDecisionMode.mList[i].mLine, text[x - 1]);
     }
 }
 
 void VirtualConsole::ReceiveDecisionControl()
 {
     ControlManager* controls = ControlManager::Fetch();
-    if(!controls || mDecisionsTotal < 1) return;
+    if(!controls || mDecisionMode.mTotal < 1) return;
     if(controls->IsFirstPress("Up"))
     {
-        mSelectedDecision--;
-        if(mSelectedDecision < 0) mSelectedDecision = mDecisionsTotal - 1;
+        mDecisionMode.mSelected--;
+        if(mDecisionMode.mSelected < 0) mDecisionMode.mSelected = mDecisionMode.mTotal - 1;
     }
     else if(controls->IsFirstPress("Down"))
     {
-        mSelectedDecision++;
-        if(mSelectedDecision >= mDecisionsTotal) mSelectedDecision = 0;
+        mDecisionMode.mSelected++;
+        if(mDecisionMode.mSelected >= mDecisionMode.mTotal) mDecisionMode.mSelected = 0;
     }
     else if(controls->IsFirstPress("Select"))
     {
@@ -251,10 +244,10 @@ void VirtualConsole::EndDecisionMode()
 {
     char* script = nullptr;
     float argument = 0.0f;
-    if(mSelectedDecision >= 0 && mSelectedDecision < mDecisionsTotal)
+    if(mDecisionMode.mSelected >= 0 && mDecisionMode.mSelected < mDecisionMode.mTotal)
     {
-        script = InitializeString("%s", mDecisions[mSelectedDecision].mScript);
-        argument = mDecisions[mSelectedDecision].mArgument;
+        script = InitializeString("%s", mDecisionMode.mList[mDecisionMode.mSelected].mScript);
+        argument = mDecisionMode.mList[mDecisionMode.mSelected].mArgument;
     }
     ClearDecisions();
     if(script && LuaManager::Fetch()) LuaManager::Fetch()->ExecuteLuaFile(script, 1, "N", static_cast<double>(argument));
@@ -263,34 +256,31 @@ void VirtualConsole::EndDecisionMode()
 
 void VirtualConsole::ClearDecisions()
 {
-    for(int i = 0; i < mDecisionsTotal; i++)
+    for(int i = 0; i < mDecisionMode.mTotal; i++)
     {
-        free(mDecisions[i].mText);
-        free(mDecisions[i].mScript);
+        free(mDecisionMode.mList[i].mText);
+        free(mDecisionMode.mList[i].mScript);
     }
-    free(mDecisions);
-    mDecisions = nullptr;
-    mDecisionsTotal = 0;
-    mSelectedDecision = 0;
-    mIsDecisionMode = false;
+    free(mDecisionMode.mList);
+    mDecisionMode = {};
 }
 
 const ConsoleDecision* VirtualConsole::GetDecision(int slot) const
 {
-    if(slot < 0 || slot >= mDecisionsTotal) return nullptr;
-    return &mDecisions[slot];
+    if(slot < 0 || slot >= mDecisionMode.mTotal) return nullptr;
+    return &mDecisionMode.mList[slot];
 }
 
 // ---- Update and render --------------------------------------------------------------------
 void VirtualConsole::Update()
 {
-    if(mIsDecisionMode)
+    if(mDecisionMode.mIsActive)
     {
         ReceiveDecisionControl();
-        if(mIsDecisionMode)
+        if(mDecisionMode.mIsActive)
         {
-            for(int i = 0; i < mDecisionsTotal; i++)
-                SetCharacter(0, mDecisions[i].mLine, i == mSelectedDecision ? '>' : ' ');
+            for(int i = 0; i < mDecisionMode.mTotal; i++)
+                SetCharacter(0, mDecisionMode.mList[i].mLine, i == mDecisionMode.mSelected ? '>' : ' ');
         }
     }
 

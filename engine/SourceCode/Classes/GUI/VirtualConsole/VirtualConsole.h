@@ -34,7 +34,7 @@ struct ConsoleDecision
 class VirtualConsole
 {
 public:
-    VirtualConsole();
+    VirtualConsole() = default;
     ~VirtualConsole();
     VirtualConsole(const VirtualConsole&) = delete;
     VirtualConsole& operator=(const VirtualConsole&) = delete;
@@ -78,9 +78,9 @@ public:
     void ReceiveDecisionControl();
     void EndDecisionMode();
     void ClearDecisions();
-    bool IsDecisionMode() const { return mIsDecisionMode; }
-    int GetSelectedDecision() const { return mSelectedDecision; }
-    int GetDecisionCount() const { return mDecisionsTotal; }
+    bool IsDecisionMode() const { return mDecisionMode.mIsActive; }
+    int GetSelectedDecision() const { return mDecisionMode.mSelected; }
+    int GetDecisionCount() const { return mDecisionMode.mTotal; }
     const ConsoleDecision* GetDecision(int slot) const;
 
     void Update();
@@ -97,18 +97,23 @@ private:
 
     int32_t mCursorX = 0;
     int32_t mCursorY = 0;
-    uint32_t mLineLists[cxConsoleLines];
-    char mGrid[cxConsoleLines][cxConsoleColumns];
+    uint32_t mLineLists[cxConsoleLines] = {};
+    char mGrid[cxConsoleLines][cxConsoleColumns] = {};
     uint8_t mWrapMode = VC_WRAP_WORD;
     float mDrawX = 12.0f;
     float mUnused = 8.0f;
     float mDrawY = 8.0f;
     float mLineHeight = 10.0f;
-    bool mIsDecisionMode = false;
-    int32_t mSelectedDecision = 0;
-    int32_t mDecisionsTotal = 0;
-    ConsoleDecision* mDecisions = nullptr;
+    // The choices listed in decision mode and the one the cursor is on.
+    struct DecisionMode
+    {
+        bool mIsActive = false;
+        int32_t mSelected = 0;
+        int32_t mTotal = 0;
+        ConsoleDecision* mList = nullptr;
+    };
+    DecisionMode mDecisionMode;
     int32_t mInputCaretCounter = 0;
     bool mIsInputActive = false;
-    char mInputLine[cxConsoleInputSize];
+    char mInputLine[cxConsoleInputSize] = {};
 };

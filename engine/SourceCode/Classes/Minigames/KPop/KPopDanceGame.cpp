@@ -94,7 +94,6 @@ KPopDanceGame::KPopDanceGame()
       mDancerList(new AmberLinkedList(true))
 {
     mType = kTypeKPopDanceGame;
-    for(int i = 0; i < cxKPopScoreSpots; i++) mSpotBusy[i] = false;
 
     // Asset references.
     bool debug = DebugManager::GetDebugFlag("KPopDance");

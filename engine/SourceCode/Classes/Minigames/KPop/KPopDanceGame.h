@@ -115,7 +115,7 @@ private:
     int32_t mScore = 0;
     float mScoreSpotX[cxKPopScoreSpots];
     float mScoreSpotY[cxKPopScoreSpots];
-    bool mSpotBusy[cxKPopScoreSpots];
+    bool mSpotBusy[cxKPopScoreSpots] = {};
     int32_t mTickClock = 0;
     float mScrollSpeed = 3.7944446f;
     AmberLinkedList* mActionList;

@@ -81,9 +81,7 @@ void KPopDanceMove::DeleteThis(void* move) { delete static_cast<KPopDanceMove*>(
 
 // ---------------------------------------------------------------- dancer
 
-KPopDancer::KPopDancer()
-    : mX(0.0f), mY(0.0f), mGlideTick(0), mGlideDuration(0), mGlideOriginX(0.0f), mGlideOriginY(0.0f),
-      mGlideTargetX(0.0f), mGlideTargetY(0.0f), mMoveList(new AmberLinkedList(true))
+KPopDancer::KPopDancer() : mMoveList(new AmberLinkedList(true))
 {
     mType = kTypeKPopDancer;
 }

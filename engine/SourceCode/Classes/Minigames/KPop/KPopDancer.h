@@ -69,10 +69,14 @@ public:
     AmberLinkedList* GetMoveList() { return mMoveList; }
 
 private:
-    float mX, mY;
-    int32_t mGlideTick, mGlideDuration;
-    float mGlideOriginX, mGlideOriginY;
-    float mGlideTargetX, mGlideTargetY;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    int32_t mGlideTick = 0;
+    int32_t mGlideDuration = 0;
+    float mGlideOriginX = 0.0f;
+    float mGlideOriginY = 0.0f;
+    float mGlideTargetX = 0.0f;
+    float mGlideTargetY = 0.0f;
     int32_t mActiveMove = 0;
     int32_t mFrameTick = 0;
     int32_t mFrame = 0;

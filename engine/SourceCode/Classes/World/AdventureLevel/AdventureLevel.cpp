@@ -45,19 +45,6 @@ uint8_t AdventureLevel::xIsPlayerInInvisZone = 0;
 uint8_t AdventureLevel::xHasBuiltListing = 0;
 const char* AdventureLevel::xListing[AdventureLevel::cxBlendModesTotal] = {};
 int32_t AdventureLevel::xIntListing[AdventureLevel::cxBlendModesTotal] = {};
-char* AdventureLevel::xLayerResolverPath = nullptr;
-uint8_t AdventureLevel::xIsLayeringMusic = 0;
-uint8_t AdventureLevel::xIsCombatMaxIntensity = 0;
-int32_t AdventureLevel::xCurrentlyRunningTracks = 0;
-float AdventureLevel::xCurrentIntensity = 0.0f;
-float AdventureLevel::xLayerVolumes[5][101] = {};
-char AdventureLevel::xLayerNames[5][80] = {};
-uint8_t AdventureLevel::xForceZeroLayerVolume = 0;
-int32_t AdventureLevel::xZeroOffIntensityTicks = 0;
-uint8_t AdventureLevel::xScriptMandateIntensityNow = 0;
-float AdventureLevel::xClosestEnemy = 10000.0f;
-float AdventureLevel::xScriptMandatedIntensity = -1.0f;
-float AdventureLevel::xCombatMandatedIntensity = -1.0f;
 AmberLinkedList* AdventureLevel::xMuggedEnemiesList = nullptr;
 
 namespace

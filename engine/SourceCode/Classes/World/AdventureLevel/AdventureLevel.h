@@ -9,6 +9,7 @@
 #include "Classes/World/AdventureLevel/AdventureLevelClip.h"
 #include "Classes/World/AdventureLevel/AdventureLevelImageLayers.h"
 #include "Classes/World/AdventureLevel/AdventureLevelLights.h"
+#include "Classes/World/AdventureLevel/AdventureLevelMusicLayering.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
 #include "Classes/World/AdventureLevel/AdventureLevelRender.h"
 #include "Classes/World/AdventureLevel/AdventureLevelTransition.h"
@@ -259,7 +260,7 @@ public:
     const QuillmossColor& GetScriptFadeEnd() const { return mScriptFade.mEnd; }
 
     // ---- Music layering -------------------------------------------------------------------------
-    static bool IsLayeringMusic() { return xIsLayeringMusic != 0; }
+    static bool IsLayeringMusic() { return xLayering.mIsActive != 0; }
     static void ActivateMusicLayering();
     static void DeactivateMusicLayering();
     static void SetForceZeroVolumeForLayers(bool flag);
@@ -411,20 +412,22 @@ public:
     static uint8_t xHasBuiltListing;
     static const char* xListing[cxBlendModesTotal];
     static int32_t xIntListing[cxBlendModesTotal];
-    // Music layering.
-    static char* xLayerResolverPath;
-    static uint8_t xIsLayeringMusic;
-    static uint8_t xIsCombatMaxIntensity;
-    static int32_t xCurrentlyRunningTracks;
-    static float xCurrentIntensity;
-    static float xLayerVolumes[5][101];
-    static char xLayerNames[5][80];
-    static uint8_t xForceZeroLayerVolume;
-    static int32_t xZeroOffIntensityTicks;
-    static uint8_t xScriptMandateIntensityNow;
-    static float xClosestEnemy;
-    static float xScriptMandatedIntensity;
-    static float xCombatMandatedIntensity;
+    // Music layering: it outlives a map change. The fields are also known by
+    // their own names, for callers that set them one by one.
+    static inline AdventureLevelMusicLayering xLayering;
+    static inline char*& xLayerResolverPath = xLayering.mResolverPath;
+    static inline uint8_t& xIsLayeringMusic = xLayering.mIsActive;
+    static inline uint8_t& xIsCombatMaxIntensity = xLayering.mIsCombatMaxIntensity;
+    static inline int32_t& xCurrentlyRunningTracks = xLayering.mRunningTracks;
+    static inline float& xCurrentIntensity = xLayering.mIntensity;
+    static inline auto& xLayerVolumes = xLayering.mVolumes;
+    static inline auto& xLayerNames = xLayering.mNames;
+    static inline uint8_t& xForceZeroLayerVolume = xLayering.mForceZeroVolume;
+    static inline int32_t& xZeroOffIntensityTicks = xLayering.mLowIntensityTicks;
+    static inline uint8_t& xScriptMandateIntensityNow = xLayering.mScriptIntensityNow;
+    static inline float& xClosestEnemy = xLayering.mClosestEnemy;
+    static inline float& xScriptMandatedIntensity = xLayering.mScriptIntensity;
+    static inline float& xCombatMandatedIntensity = xLayering.mCombatIntensity;
 
     static void HookToLuaState(lua_State* L);
 

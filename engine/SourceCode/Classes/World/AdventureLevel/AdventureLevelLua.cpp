@@ -139,8 +139,8 @@ void SetLayeredTrackName(int slot, const char* name)
         DebugManager::ForcePrint("Error setting layered track name: Slot %i is out of range.\n", slot);
         return;
     }
-    strncpy(AdventureLevel::xLayerNames[slot], name ? name : "", 79);
-    AdventureLevel::xLayerNames[slot][79] = '\0';
+    strncpy(AdventureLevel::xLayering.mNames[slot], name ? name : "", 79);
+    AdventureLevel::xLayering.mNames[slot][79] = '\0';
 }
 
 void SetLayeredTrackVolume(int slot, int intensity, float volume)
@@ -155,7 +155,7 @@ void SetLayeredTrackVolume(int slot, int intensity, float volume)
         DebugManager::ForcePrint("Error setting layered track intensity: Intensity %i is out of range.\n", intensity);
         return;
     }
-    AdventureLevel::xLayerVolumes[slot][intensity] = volume;
+    AdventureLevel::xLayering.mVolumes[slot][intensity] = volume;
 }
 
 
@@ -230,39 +230,39 @@ const LevelRow kSetRows[] = {
      luabind::kStatic},
     {"Mandated Music Intensity", 2,
      [](lua_State* L, AdventureLevel*) {
-         AdventureLevel::xScriptMandatedIntensity = ToFloat(L, 2);
+         AdventureLevel::xLayering.mScriptIntensity = ToFloat(L, 2);
          return 0;
      },
      luabind::kStatic},
     {"Mandated Music Intensity Now", 2,
      [](lua_State* L, AdventureLevel*) {
-         AdventureLevel::xScriptMandatedIntensity = ToFloat(L, 2);
-         AdventureLevel::xScriptMandateIntensityNow = 1;
+         AdventureLevel::xLayering.mScriptIntensity = ToFloat(L, 2);
+         AdventureLevel::xLayering.mScriptIntensityNow = 1;
          return 0;
      },
      luabind::kStatic},
     {"Layered Track Routing Path", 2,
      [](lua_State* L, AdventureLevel*) {
-         ResetString(AdventureLevel::xLayerResolverPath, ToText(L, 2));
+         ResetString(AdventureLevel::xLayering.mResolverPath, ToText(L, 2));
          return 0;
      },
      luabind::kStatic},
     {"Is Layering Music", 2,
      [](lua_State* L, AdventureLevel*) {
-         AdventureLevel::xIsLayeringMusic = ToBool(L, 2) ? 1 : 0;
+         AdventureLevel::xLayering.mIsActive = ToBool(L, 2) ? 1 : 0;
          return 0;
      },
      luabind::kStatic},
     {"Is Combat Max Intensity", 2,
      [](lua_State* L, AdventureLevel*) {
-         AdventureLevel::xIsCombatMaxIntensity = ToBool(L, 2) ? 1 : 0;
+         AdventureLevel::xLayering.mIsCombatMaxIntensity = ToBool(L, 2) ? 1 : 0;
          return 0;
      },
      luabind::kStatic},
     {"Total Layering Tracks", 2,
      [](lua_State* L, AdventureLevel*) {
          int total = ToInt(L, 2);
-         AdventureLevel::xCurrentlyRunningTracks = total < 1 ? 1 : (total > 5 ? 5 : total);
+         AdventureLevel::xLayering.mRunningTracks = total < 1 ? 1 : (total > 5 ? 5 : total);
          return 0;
      },
      luabind::kStatic},

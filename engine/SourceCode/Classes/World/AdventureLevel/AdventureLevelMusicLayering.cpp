@@ -10,7 +10,7 @@
 
 namespace
 {
-const int cxMaxLayerTracks = 5;
+constexpr int cxMaxLayerTracks = AdventureLevelMusicLayering::cxMaxTracks;
 
 AudioPackage* LayerTrack(const char* name)
 {
@@ -28,116 +28,116 @@ int RunningTracks(int count)
 
 void AdventureLevel::ActivateMusicLayering()
 {
-    if(xIsLayeringMusic) return;
+    if(xLayering.mIsActive) return;
     if(AudioManager::xBlockAllAudio || AudioManager::xBlockMusic) return;
-    if(!xLayerResolverPath) return;
+    if(!xLayering.mResolverPath) return;
 
     LuaManager* lua = LuaManager::Fetch();
-    if(lua) lua->ExecuteLuaFile(xLayerResolverPath, 1, "S", xLevelMusic ? xLevelMusic : "");
-    if(!xIsLayeringMusic) return;
+    if(lua) lua->ExecuteLuaFile(xLayering.mResolverPath, 1, "S", xLevelMusic ? xLevelMusic : "");
+    if(!xLayering.mIsActive) return;
 
-    const int tracks = RunningTracks(xCurrentlyRunningTracks);
+    const int tracks = RunningTracks(xLayering.mRunningTracks);
     for(int s = 0; s < tracks; s++)
     {
-        AudioPackage* track = LayerTrack(xLayerNames[s]);
+        AudioPackage* track = LayerTrack(xLayering.mNames[s]);
         if(!track)
         {
-            DebugManager::ForcePrint("Error playing layered track: %s track does not exist.\n", xLayerNames[s]);
+            DebugManager::ForcePrint("Error playing layered track: %s track does not exist.\n", xLayering.mNames[s]);
             continue;
         }
         track->Play();
-        track->SetVolume(xLayerVolumes[s][0]);
+        track->SetVolume(xLayering.mVolumes[s][0]);
         track->FadeIn(15);
     }
 }
 
 void AdventureLevel::DeactivateMusicLayering()
 {
-    if(!xIsLayeringMusic) return;
-    const int tracks = RunningTracks(xCurrentlyRunningTracks);
+    if(!xLayering.mIsActive) return;
+    const int tracks = RunningTracks(xLayering.mRunningTracks);
     for(int s = 0; s < tracks; s++)
     {
-        AudioPackage* track = LayerTrack(xLayerNames[s]);
+        AudioPackage* track = LayerTrack(xLayering.mNames[s]);
         if(track) track->FadeOutToStop(30);
     }
-    xIsLayeringMusic = 0;
-    xCurrentIntensity = 0.0f;
+    xLayering.mIsActive = 0;
+    xLayering.mIntensity = 0.0f;
 }
 
 void AdventureLevel::SetForceZeroVolumeForLayers(bool flag)
 {
-    if(!xIsLayeringMusic) return;
-    xForceZeroLayerVolume = flag ? 1 : 0;
+    if(!xLayering.mIsActive) return;
+    xLayering.mForceZeroVolume = flag ? 1 : 0;
 }
 
 void AdventureLevel::SetLowIntensityTicks(int ticks)
 {
-    if(!xIsLayeringMusic) return;
-    xZeroOffIntensityTicks = ticks;
+    if(!xLayering.mIsActive) return;
+    xLayering.mLowIntensityTicks = ticks;
 }
 
 void AdventureLevel::UpdateMusicLayering()
 {
-    if(!xIsLayeringMusic) return;
+    if(!xLayering.mIsActive) return;
 
     // Target and step: a script's pin wins over a battle's, which wins over the enemies.
     float target = 30.0f;
     float step = 0.15f;
-    if(xScriptMandatedIntensity != -1.0f)
+    if(xLayering.mScriptIntensity != -1.0f)
     {
-        target = xScriptMandatedIntensity;
+        target = xLayering.mScriptIntensity;
         step = 0.5f;
-        if(xScriptMandateIntensityNow)
+        if(xLayering.mScriptIntensityNow)
         {
             step = 100.0f;
-            xScriptMandateIntensityNow = 0;
+            xLayering.mScriptIntensityNow = 0;
         }
     }
-    else if(xCombatMandatedIntensity != -1.0f)
+    else if(xLayering.mCombatIntensity != -1.0f)
     {
-        target = xCombatMandatedIntensity;
+        target = xLayering.mCombatIntensity;
         step = 1.0f;
     }
     else
     {
-        const float d = xClosestEnemy;
+        const float d = xLayering.mClosestEnemy;
         if(d == 0.0f) target = 100.0f;
         else if(d < 10.0f) target = 90.0f;
         else if(d < 192.0f) target = 60.0f;
         else target = 30.0f;
     }
 
-    if(xZeroOffIntensityTicks > 0)
+    if(xLayering.mLowIntensityTicks > 0)
     {
-        xZeroOffIntensityTicks--;
-        xCurrentIntensity = target;
+        xLayering.mLowIntensityTicks--;
+        xLayering.mIntensity = target;
     }
-    xClosestEnemy = 10000.0f;
+    xLayering.mClosestEnemy = 10000.0f;
 
-    if(xCurrentIntensity + step < target) xCurrentIntensity += step;
-    else if(xCurrentIntensity - step > target) xCurrentIntensity -= step;
-    else xCurrentIntensity = target;
+    if(xLayering.mIntensity + step < target) xLayering.mIntensity += step;
+    else if(xLayering.mIntensity - step > target) xLayering.mIntensity -= step;
+    else xLayering.mIntensity = target;
 
-    int index = static_cast<int>(xCurrentIntensity);
+    int index = static_cast<int>(xLayering.mIntensity);
     if(index < 0) index = 0;
     if(index > 100) index = 100;
 
     bool anyTrack = false;
-    const int tracks = RunningTracks(xCurrentlyRunningTracks);
+    const int tracks = RunningTracks(xLayering.mRunningTracks);
     for(int s = 0; s < tracks; s++)
     {
-        AudioPackage* track = LayerTrack(xLayerNames[s]);
+        AudioPackage* track = LayerTrack(xLayering.mNames[s]);
         if(!track) continue;
         anyTrack = true;
-        track->SetVolume(xForceZeroLayerVolume ? 0.0f : xLayerVolumes[s][index]);
+        track->SetVolume(xLayering.mForceZeroVolume ? 0.0f : xLayering.mVolumes[s][index]);
     }
     if(!anyTrack) DeactivateMusicLayering();
 }
 
-int AdventureLevel::GetRunningLayerTracks() { return RunningTracks(xCurrentlyRunningTracks); }
+int AdventureLevel::GetRunningLayerTracks() { return RunningTracks(xLayering.mRunningTracks); }
 
 const char* AdventureLevel::GetLayerName(int slot)
 {
     if(slot < 0 || slot >= cxMaxLayerTracks) return "";
-    return xLayerNames[slot];
+    return xLayering.mNames[slot];
 }

@@ -287,7 +287,7 @@ bool AdventureLevel::UpdateWorldDialogue(const AdventureLevelTick& tick)
 bool AdventureLevel::UpdateReinforcementPulse()
 {
     if(!mPulse.mIsActive) return false;
-    xClosestEnemy = 0.0f;
+    xLayering.mClosestEnemy = 0.0f;
     mPulse.mTimer++;
     if(mPulse.mTimer >= 120) mPulse.mIsActive = 0;
     return true;
@@ -513,7 +513,7 @@ void AdventureLevel::SetMusic(const char* name, bool slow)
         if(wasSet)
         {
             if(audio) audio->FadeMusic(-30);
-            if(!xIsLayeringMusic) ActivateMusicLayering();
+            if(!xLayering.mIsActive) ActivateMusicLayering();
         }
         else
         {

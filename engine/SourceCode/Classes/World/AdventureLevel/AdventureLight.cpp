@@ -7,9 +7,6 @@
 #include <cstdlib>
 
 AdventureLight::AdventureLight()
-    : mIsEnabled(1), mName(nullptr), mMode(cxModeRadial), mSkipState(cxSkipUnknown), mIsDirty(0), mX(0.0f),
-      mY(0.0f), mIntensity(16.0f), mColor(1.0f, 1.0f, 1.0f, 1.0f), mSquareW(1.0f), mSquareH(1.0f),
-      mAttachedEntityID(0)
 {
     mType = kTypeAdventureLight;
     ResetString(mName, "Light");

@@ -54,16 +54,16 @@ public:
     void UploadDataToShader(int& slot, float scale, const TwoDimensionReal& camera, bool force);
 
 private:
-    uint8_t mIsEnabled;
-    char* mName;
-    int32_t mMode;
-    uint8_t mSkipState;
-    uint8_t mIsDirty;
-    float mX;
-    float mY;
-    float mIntensity;
-    QuillmossColor mColor;
-    float mSquareW;
-    float mSquareH;
-    uint32_t mAttachedEntityID;
+    uint8_t mIsEnabled = 1;
+    char* mName = nullptr;
+    int32_t mMode = cxModeRadial;
+    uint8_t mSkipState = cxSkipUnknown;
+    uint8_t mIsDirty = 0;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mIntensity = 16.0f;
+    QuillmossColor mColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float mSquareW = 1.0f;
+    float mSquareH = 1.0f;
+    uint32_t mAttachedEntityID = 0;
 };

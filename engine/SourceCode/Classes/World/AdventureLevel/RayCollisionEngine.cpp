@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -138,17 +137,6 @@ struct EndKey
     }
 };
 
-struct EndKeyHash
-{
-    size_t operator()(const EndKey& k) const
-    {
-        uint64_t h = k.mAngle * 0x9E3779B97F4A7C15ull;
-        h ^= (k.mX + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2));
-        h ^= (k.mY * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2));
-        return static_cast<size_t>(h);
-    }
-};
-
 uint32_t Bits(float v)
 {
     if(v == 0.0f) v = 0.0f;
@@ -159,33 +147,149 @@ uint32_t Bits(float v)
 
 EndKey KeyOf(float angle, float x, float y) { return EndKey{Bits(angle), Bits(x), Bits(y)}; }
 
-using EndMap = std::unordered_map<EndKey, std::vector<int>, EndKeyHash>;
-
-void AddTo(EndMap& map, const EndKey& key, int id) { map[key].push_back(id); }
-
-void RemoveFrom(EndMap& map, const EndKey& key, int id)
+// Gives every distinct line end (of one angle) a small number, in one flat
+// open-addressed table. Ends are placed by the grid cell they lie in (a
+// little mixed within the cell), so lines made cell after cell look up
+// neighbouring slots; any float still works, only the placement differs.
+class EndNumbers
 {
-    auto found = map.find(key);
-    if(found == map.end()) return;
-    std::vector<int>& ids = found->second;
-    for(size_t i = 0; i < ids.size(); i++)
+public:
+    EndNumbers(size_t expected, float maxY)
     {
-        if(ids[i] == id)
+        size_t capacity = 16;
+        while(capacity < expected * 2) capacity *= 2;
+        mSlots.assign(capacity, -1);
+        mMask = capacity - 1;
+        mKeys.reserve(expected);
+        mRows = CellOf(maxY) + 2;
+    }
+    int NumberOf(const EndKey& key, float x, float y)
+    {
+        uint64_t mix = (static_cast<uint64_t>(key.mAngle) * 0x9E3779B97F4A7C15ull) ^ (key.mX * 0xBF58476D1CE4E5B9ull) ^
+                       (key.mY * 0x94D049BB133111EBull);
+        mix ^= mix >> 29;
+        const uint64_t cell = CellOf(x) * mRows + CellOf(y);
+        for(size_t slot = (cell * 8 + (mix & 7)) & mMask;; slot = (slot + 1) & mMask)
         {
-            ids.erase(ids.begin() + static_cast<long>(i));
-            break;
+            int id = mSlots[slot];
+            if(id < 0)
+            {
+                mSlots[slot] = static_cast<int>(mKeys.size());
+                mKeys.push_back(key);
+                return mSlots[slot];
+            }
+            if(mKeys[static_cast<size_t>(id)] == key) return id;
         }
     }
-    if(ids.empty()) map.erase(found);
-}
+    int Count() const { return static_cast<int>(mKeys.size()); }
 
-void MinOtherAbove(const EndMap& map, const EndKey& key, int self, int& best)
+private:
+    // The cell column or row of a coordinate; 0 for what is not a number
+    // or lies before the map, bounded above.
+    static uint64_t CellOf(float v)
+    {
+        if(!(v > 0.0f)) return 0;
+        float cell = v / RayCollisionEngine::cxCellSize;
+        return cell < 1.0e6f ? static_cast<uint64_t>(cell) : 1000000u;
+    }
+    std::vector<int> mSlots;
+    std::vector<EndKey> mKeys;
+    size_t mMask;
+    uint64_t mRows;
+};
+
+// The lines filed under each end number, one chain per number, linked
+// through the lines themselves: filing and unfiling are constant time.
+class EndChains
 {
-    auto found = map.find(key);
-    if(found == map.end()) return;
-    for(int id : found->second)
-        if(id > self && (best < 0 || id < best)) best = id;
-}
+public:
+    EndChains(int ends, int lines)
+        : mHead(static_cast<size_t>(ends), -1), mNext(static_cast<size_t>(lines), -1), mPrev(static_cast<size_t>(lines), -1),
+          mEnd(static_cast<size_t>(lines), -1)
+    {
+    }
+    void File(int line, int end)
+    {
+        mEnd[line] = end;
+        mPrev[line] = -1;
+        mNext[line] = mHead[end];
+        if(mHead[end] >= 0) mPrev[mHead[end]] = line;
+        mHead[end] = line;
+    }
+    void Unfile(int line)
+    {
+        int end = mEnd[line];
+        if(end < 0) return;
+        if(mPrev[line] >= 0) mNext[mPrev[line]] = mNext[line];
+        else mHead[end] = mNext[line];
+        if(mNext[line] >= 0) mPrev[mNext[line]] = mPrev[line];
+        mEnd[line] = -1;
+    }
+    int EndOf(int line) const { return mEnd[line]; }
+    int First(int end) const { return mHead[end]; }
+    int Next(int line) const { return mNext[line]; }
+    // The least line above self filed under end, into best.
+    void MinOtherAbove(int end, int self, int& best) const
+    {
+        for(int id = mHead[end]; id >= 0; id = mNext[id])
+            if(id > self && (best < 0 || id < best)) best = id;
+    }
+
+private:
+    std::vector<int> mHead, mNext, mPrev, mEnd;
+};
+
+// A set of line numbers answering its least member: a bit per number and a
+// summary bit per word, level upon level, so each step costs a few word
+// operations whatever the size.
+class LineSet
+{
+public:
+    explicit LineSet(int size)
+    {
+        size_t words = static_cast<size_t>(size) / 64 + 1;
+        for(;;)
+        {
+            mLevels.emplace_back(words, 0);
+            if(words == 1) break;
+            words = words / 64 + 1;
+        }
+    }
+    void Insert(int id)
+    {
+        size_t at = static_cast<size_t>(id);
+        for(std::vector<uint64_t>& level : mLevels)
+        {
+            level[at / 64] |= 1ull << (at % 64);
+            at /= 64;
+        }
+    }
+    void Erase(int id)
+    {
+        size_t at = static_cast<size_t>(id);
+        for(std::vector<uint64_t>& level : mLevels)
+        {
+            level[at / 64] &= ~(1ull << (at % 64));
+            if(level[at / 64] != 0) return;
+            at /= 64;
+        }
+    }
+    // The least member, or -1 when empty.
+    int Least() const
+    {
+        size_t at = 0;
+        for(size_t l = mLevels.size(); l-- > 0;)
+        {
+            uint64_t word = mLevels[l][at];
+            if(word == 0) return -1;
+            at = at * 64 + static_cast<size_t>(__builtin_ctzll(word));
+        }
+        return static_cast<int>(at);
+    }
+
+private:
+    std::vector<std::vector<uint64_t>> mLevels; // [0] holds the numbers, the last one word
+};
 
 // ---- Reading ---------------------------------------------------------------------------------------
 bool IsFinite(float v) { return std::isfinite(v); }
@@ -205,11 +309,7 @@ void RCELine::Set(float x1, float y1, float x2, float y2)
 void RCELine::RecomputeAngle() { mAngle = std::atan2(mY2 - mY1, mX2 - mX1); }
 
 // ---- Construction ------------------------------------------------------------------------------------
-RayCollisionEngine::RayCollisionEngine()
-    : mIsReady(false), mQueryCounter(0), mLineList(new AmberLinkedList(true)), mBucketColumns(0), mBucketRows(0),
-      mBuckets(nullptr), mBucketWidth(256.0f), mBucketHeight(256.0f)
-{
-}
+RayCollisionEngine::RayCollisionEngine() : mLineList(new AmberLinkedList(true)) {}
 
 RayCollisionEngine::~RayCollisionEngine()
 {
@@ -219,19 +319,17 @@ RayCollisionEngine::~RayCollisionEngine()
 
 void RayCollisionEngine::Clear()
 {
-    if(mBuckets)
+    if(mBuckets.mCells)
     {
-        for(int c = 0; c < mBucketColumns; c++)
+        for(int c = 0; c < mBuckets.mColumns; c++)
         {
-            if(!mBuckets[c]) continue;
-            for(int r = 0; r < mBucketRows; r++) delete mBuckets[c][r];
-            free(mBuckets[c]);
+            if(!mBuckets.mCells[c]) continue;
+            for(int r = 0; r < mBuckets.mRows; r++) delete mBuckets.mCells[c][r];
+            free(mBuckets.mCells[c]);
         }
-        free(mBuckets);
+        free(mBuckets.mCells);
     }
-    mBuckets = nullptr;
-    mBucketColumns = 0;
-    mBucketRows = 0;
+    mBuckets = {};
     mLineList->ClearList();
     mIsReady = false;
 }
@@ -239,17 +337,17 @@ void RayCollisionEngine::Clear()
 bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
 {
     SetMemoryData(__FILE__, __LINE__);
-    mBuckets = reinterpret_cast<AmberLinkedList***>(quilmemoryalloc(sizeof(AmberLinkedList**) * columns));
-    if(!mBuckets) return false;
-    for(int c = 0; c < columns; c++) mBuckets[c] = nullptr;
-    mBucketColumns = columns;
-    mBucketRows = rows;
+    mBuckets.mCells = reinterpret_cast<AmberLinkedList***>(quilmemoryalloc(sizeof(AmberLinkedList**) * columns));
+    if(!mBuckets.mCells) return false;
+    for(int c = 0; c < columns; c++) mBuckets.mCells[c] = nullptr;
+    mBuckets.mColumns = columns;
+    mBuckets.mRows = rows;
     for(int c = 0; c < columns; c++)
     {
         SetMemoryData(__FILE__, __LINE__);
-        mBuckets[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryalloc(sizeof(AmberLinkedList*) * rows));
-        if(!mBuckets[c]) return false;
-        for(int r = 0; r < rows; r++) mBuckets[c][r] = new AmberLinkedList(false);
+        mBuckets.mCells[c] = reinterpret_cast<AmberLinkedList**>(quilmemoryalloc(sizeof(AmberLinkedList*) * rows));
+        if(!mBuckets.mCells[c]) return false;
+        for(int r = 0; r < rows; r++) mBuckets.mCells[c][r] = new AmberLinkedList(false);
     }
     return true;
 }
@@ -272,8 +370,8 @@ int RayCollisionEngine::GetLinesTotal() const { return mLineList->GetListSize();
 
 AmberLinkedList* RayCollisionEngine::GetBucket(int column, int row)
 {
-    if(!mBuckets || column < 0 || row < 0 || column >= mBucketColumns || row >= mBucketRows) return nullptr;
-    return mBuckets[column][row];
+    if(!mBuckets.mCells || column < 0 || row < 0 || column >= mBuckets.mColumns || row >= mBuckets.mRows) return nullptr;
+    return mBuckets.mCells[column][row];
 }
 
 // ---- Side tests and builders ---------------------------------------------------------------------
@@ -320,6 +418,11 @@ void RayCollisionEngine::CreateBotLine(int x, int y, const CollisionPack& pack, 
 void RayCollisionEngine::CollectGridLines(const CollisionPack& pack, std::vector<RCELine>& lines)
 {
     if(!pack.mCollisionData) return;
+    // Room for the usual four sides of every wall cell, made once.
+    size_t walls = 0;
+    for(int x = 0; x < pack.mWidth; x++)
+        for(int y = 0; y < pack.mHeight; y++) walls += CodeAt(pack, x, y) != 0;
+    lines.reserve(lines.size() + walls * 4);
     for(int x = 0; x < pack.mWidth; x++)
     {
         for(int y = 0; y < pack.mHeight; y++)
@@ -342,51 +445,61 @@ void RayCollisionEngine::CollectGridLines(const CollisionPack& pack, std::vector
 void RayCollisionEngine::MergeLines(std::vector<RCELine>& lines)
 {
     const int n = static_cast<int>(lines.size());
-    std::vector<bool> alive(static_cast<size_t>(n), true);
-    EndMap begins;
-    EndMap ends;
-    begins.reserve(static_cast<size_t>(n));
-    ends.reserve(static_cast<size_t>(n));
-    std::set<int> candidates;
+    if(n < 2) return;
+    // Every end a line has now or will have is one of the ends the lines
+    // start with (a join only hands ends over), so they are numbered once.
+    float maxY = 0.0f;
+    for(const RCELine& l : lines) maxY = std::fmax(maxY, std::fmax(l.mY1, l.mY2));
+    EndNumbers numbers(static_cast<size_t>(n) * 2, maxY);
+    std::vector<int> beginOf(static_cast<size_t>(n)), endOf(static_cast<size_t>(n));
     for(int i = 0; i < n; i++)
     {
-        AddTo(begins, KeyOf(lines[i].mAngle, lines[i].mX1, lines[i].mY1), i);
-        AddTo(ends, KeyOf(lines[i].mAngle, lines[i].mX2, lines[i].mY2), i);
-        candidates.insert(candidates.end(), i);
+        const RCELine& l = lines[i];
+        beginOf[i] = numbers.NumberOf(KeyOf(l.mAngle, l.mX1, l.mY1), l.mX1, l.mY1);
+        endOf[i] = numbers.NumberOf(KeyOf(l.mAngle, l.mX2, l.mY2), l.mX2, l.mY2);
+    }
+    EndChains begins(numbers.Count(), n);
+    EndChains ends(numbers.Count(), n);
+    LineSet candidates(n);
+    std::vector<bool> alive(static_cast<size_t>(n), true);
+    for(int i = 0; i < n; i++)
+    {
+        begins.File(i, beginOf[i]);
+        ends.File(i, endOf[i]);
+        candidates.Insert(i);
     }
 
-    auto unfile = [&](int id) {
-        RemoveFrom(begins, KeyOf(lines[id].mAngle, lines[id].mX1, lines[id].mY1), id);
-        RemoveFrom(ends, KeyOf(lines[id].mAngle, lines[id].mX2, lines[id].mY2), id);
-    };
-
-    while(!candidates.empty())
+    for(int k = candidates.Least(); k >= 0; k = candidates.Least())
     {
-        const int k = *candidates.begin();
         if(!alive[k])
         {
-            candidates.erase(candidates.begin());
+            candidates.Erase(k);
             continue;
         }
         RCELine& K = lines[k];
-        const EndKey kb = KeyOf(K.mAngle, K.mX1, K.mY1);
-        const EndKey ke = KeyOf(K.mAngle, K.mX2, K.mY2);
+        const int kb = begins.EndOf(k);
+        const int ke = ends.EndOf(k);
         int j = -1;
-        MinOtherAbove(begins, kb, k, j);
-        MinOtherAbove(ends, ke, k, j);
-        MinOtherAbove(ends, kb, k, j);
-        MinOtherAbove(begins, ke, k, j);
+        begins.MinOtherAbove(kb, k, j);
+        ends.MinOtherAbove(ke, k, j);
+        ends.MinOtherAbove(kb, k, j);
+        begins.MinOtherAbove(ke, k, j);
         if(j < 0)
         {
-            candidates.erase(candidates.begin());
+            candidates.Erase(k);
             continue;
         }
 
         RCELine& J = lines[j];
-        unfile(k);
-        unfile(j);
+        const int jb = begins.EndOf(j);
+        const int je = ends.EndOf(j);
+        begins.Unfile(k);
+        ends.Unfile(k);
+        begins.Unfile(j);
+        ends.Unfile(j);
         alive[j] = false;
         bool removeK = false;
+        int nb = kb, ne = ke;
         if(J.mX1 == K.mX1 && J.mY1 == K.mY1)
         {
             if(J.mX2 == K.mX2 && J.mY2 == K.mY2) removeK = true;
@@ -394,12 +507,14 @@ void RayCollisionEngine::MergeLines(std::vector<RCELine>& lines)
             {
                 K.mX1 = J.mX2;
                 K.mY1 = J.mY2;
+                nb = je;
             }
         }
         else if(J.mX2 == K.mX2 && J.mY2 == K.mY2)
         {
             K.mX2 = J.mX1;
             K.mY2 = J.mY1;
+            ne = jb;
         }
         else if(J.mX2 == K.mX1 && J.mY2 == K.mY1)
         {
@@ -408,35 +523,31 @@ void RayCollisionEngine::MergeLines(std::vector<RCELine>& lines)
             {
                 K.mX1 = J.mX1;
                 K.mY1 = J.mY1;
+                nb = jb;
             }
         }
         else
         {
             K.mX2 = J.mX2;
             K.mY2 = J.mY2;
+            ne = je;
         }
 
         if(removeK)
         {
             alive[k] = false;
-            candidates.erase(candidates.begin());
+            candidates.Erase(k);
             continue;
         }
 
         // K's new ends may give it, or lines already there, a new partner.
-        const EndKey nb = KeyOf(K.mAngle, K.mX1, K.mY1);
-        const EndKey ne = KeyOf(K.mAngle, K.mX2, K.mY2);
-        for(const EndKey& key : {nb, ne})
+        for(int end : {nb, ne})
         {
-            for(EndMap* map : {&begins, &ends})
-            {
-                auto found = map->find(key);
-                if(found == map->end()) continue;
-                for(int id : found->second) candidates.insert(id);
-            }
+            for(const EndChains* chains : {&begins, &ends})
+                for(int id = chains->First(end); id >= 0; id = chains->Next(id)) candidates.Insert(id);
         }
-        AddTo(begins, nb, k);
-        AddTo(ends, ne, k);
+        begins.File(k, nb);
+        ends.File(k, ne);
     }
 
     size_t out = 0;
@@ -462,7 +573,7 @@ bool RayCollisionEngine::LineTouchesRect(const RCELine& line, float left, float 
 // tolerance), so only those are tested.
 void RayCollisionEngine::FileIntoBuckets(RCELine* line)
 {
-    if(!mBuckets || !line) return;
+    if(!mBuckets.mCells || !line) return;
     const float length = std::hypot(line->mX2 - line->mX1, line->mY2 - line->mY1);
     const float margin = 1.0f + 0.001f * (length + mBucketWidth + mBucketHeight);
     auto clampIndex = [](float q, int count) {
@@ -474,10 +585,10 @@ void RayCollisionEngine::FileIntoBuckets(RCELine* line)
     const float maxX = std::fmax(line->mX1, line->mX2) + margin;
     const float minY = std::fmin(line->mY1, line->mY2) - margin;
     const float maxY = std::fmax(line->mY1, line->mY2) + margin;
-    const int c0 = clampIndex(std::floor(minX / mBucketWidth), mBucketColumns);
-    const int c1 = clampIndex(std::floor(maxX / mBucketWidth), mBucketColumns);
-    const int r0 = clampIndex(std::floor(minY / mBucketHeight), mBucketRows);
-    const int r1 = clampIndex(std::floor(maxY / mBucketHeight), mBucketRows);
+    const int c0 = clampIndex(std::floor(minX / mBucketWidth), mBuckets.mColumns);
+    const int c1 = clampIndex(std::floor(maxX / mBucketWidth), mBuckets.mColumns);
+    const int r0 = clampIndex(std::floor(minY / mBucketHeight), mBuckets.mRows);
+    const int r1 = clampIndex(std::floor(maxY / mBucketHeight), mBuckets.mRows);
     for(int c = c0; c <= c1; c++)
     {
         for(int r = r0; r <= r1; r++)
@@ -485,7 +596,7 @@ void RayCollisionEngine::FileIntoBuckets(RCELine* line)
             const float left = c * mBucketWidth;
             const float top = r * mBucketHeight;
             if(LineTouchesRect(*line, left, top, (c + 1) * mBucketWidth, (r + 1) * mBucketHeight))
-                mBuckets[c][r]->AddElementAsTail("X", line);
+                mBuckets.mCells[c][r]->AddElementAsTail("X", line);
         }
     }
 }
@@ -549,15 +660,15 @@ uint8_t* RayCollisionEngine::CreateDataBuffer(uint32_t& outSize)
         buffer.AppendFloat(line->mAngle);
     }
 
-    buffer.AppendUInt32(static_cast<uint32_t>(mBuckets ? mBucketColumns : 0));
-    buffer.AppendUInt32(static_cast<uint32_t>(mBuckets ? mBucketRows : 0));
+    buffer.AppendUInt32(static_cast<uint32_t>(mBuckets.mCells ? mBuckets.mColumns : 0));
+    buffer.AppendUInt32(static_cast<uint32_t>(mBuckets.mCells ? mBuckets.mRows : 0));
     buffer.AppendFloat(mBucketWidth);
     buffer.AppendFloat(mBucketHeight);
-    for(int c = 0; mBuckets && c < mBucketColumns; c++)
+    for(int c = 0; mBuckets.mCells && c < mBuckets.mColumns; c++)
     {
-        for(int r = 0; r < mBucketRows; r++)
+        for(int r = 0; r < mBuckets.mRows; r++)
         {
-            AmberLinkedList* bucket = mBuckets[c][r];
+            AmberLinkedList* bucket = mBuckets.mCells[c][r];
             buffer.AppendUInt32(static_cast<uint32_t>(bucket->GetListSize()));
             for(void* e = bucket->SetToHeadAndReturn(); e; e = bucket->IncrementAndGetRandomPointerEntry())
                 buffer.AppendUInt32(positions[static_cast<RCELine*>(e)]);
@@ -656,7 +767,7 @@ bool RayCollisionEngine::ReadBody(VirtualFile* file, int end, const char*& probl
             const uint32_t count = file->ReadUInt32();
             problem = "a bucket count does not fit in the data";
             if(static_cast<uint64_t>(count) * 4 > static_cast<uint64_t>(room())) return false;
-            AmberLinkedList* bucket = mBuckets[c][r];
+            AmberLinkedList* bucket = mBuckets.mCells[c][r];
             for(uint32_t i = 0; i < count; i++)
             {
                 const uint32_t number = file->ReadUInt32();
@@ -673,7 +784,7 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
 {
     outX = x2;
     outY = y2;
-    if(!mIsReady || !mBuckets) return;
+    if(!mIsReady || !mBuckets.mCells) return;
     mQueryCounter++;
 
     auto index = [](float q, int count) {
@@ -681,10 +792,10 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
         if(q >= static_cast<float>(count - 1)) return count - 1;
         return static_cast<int>(q);
     };
-    int c0 = index(x1 / mBucketWidth, mBucketColumns);
-    int c1 = index(x2 / mBucketWidth, mBucketColumns);
-    int r0 = index(y1 / mBucketHeight, mBucketRows);
-    int r1 = index(y2 / mBucketHeight, mBucketRows);
+    int c0 = index(x1 / mBucketWidth, mBuckets.mColumns);
+    int c1 = index(x2 / mBucketWidth, mBuckets.mColumns);
+    int r0 = index(y1 / mBucketHeight, mBuckets.mRows);
+    int r1 = index(y2 / mBucketHeight, mBuckets.mRows);
     if(c1 < c0) std::swap(c0, c1);
     if(r1 < r0) std::swap(r0, r1);
 
@@ -692,7 +803,7 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
     {
         for(int r = r0; r <= r1; r++)
         {
-            AmberLinkedList* bucket = mBuckets[c][r];
+            AmberLinkedList* bucket = mBuckets.mCells[c][r];
             for(auto* line = static_cast<RCELine*>(bucket->SetToHeadAndReturn()); line;
                 line = static_cast<RCELine*>(bucket->IncrementAndGetRandomPointerEntry()))
             {

@@ -92,8 +92,8 @@ public:
     int GetQueryCounter() const { return mQueryCounter; }
     AmberLinkedList* GetLineList() { return mLineList; }
     int GetLinesTotal() const;
-    int GetBucketColumns() const { return mBucketColumns; }
-    int GetBucketRows() const { return mBucketRows; }
+    int GetBucketColumns() const { return mBuckets.mColumns; }
+    int GetBucketRows() const { return mBuckets.mRows; }
     float GetBucketWidth() const { return mBucketWidth; }
     float GetBucketHeight() const { return mBucketHeight; }
     // Null outside the bucket grid.
@@ -107,12 +107,17 @@ private:
     RCELine* NewLine(float x1, float y1, float x2, float y2, float angle);
     void SwapVariableLine(const char* name, bool unset);
 
-    bool mIsReady;
-    int32_t mQueryCounter;
+    bool mIsReady = false;
+    int32_t mQueryCounter = 0;
     AmberLinkedList* mLineList;
-    int32_t mBucketColumns;
-    int32_t mBucketRows;
-    AmberLinkedList*** mBuckets;
-    float mBucketWidth;
-    float mBucketHeight;
+    // The grid the lines are filed into: columns of rows of line lists.
+    struct BucketGrid
+    {
+        int32_t mColumns = 0;
+        int32_t mRows = 0;
+        AmberLinkedList*** mCells = nullptr;
+    };
+    BucketGrid mBuckets;
+    float mBucketWidth = 256.0f;
+    float mBucketHeight = 256.0f;
 };

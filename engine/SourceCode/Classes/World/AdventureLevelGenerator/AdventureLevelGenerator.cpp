@@ -21,13 +21,6 @@ int32_t AdventureLevelGenerator::xPathVis = -1;
 int32_t AdventureLevelGenerator::xZoomIndex = 2;
 
 // ---- Tiles and paths -------------------------------------------------------------------------
-ALGTile::ALGTile()
-    : mUVs
-{}, mIsEntrance(false), mIsExit(false), mIsTreasureCandidate(false), mIsTreasure(false), mEnemySpawn{},
-      mPathLabels{}
-{
-}
-
 bool ALGTile::IsEnemySpawn() const
 {
     for(bool flag : mEnemySpawn)
@@ -59,15 +52,9 @@ void ALGEnemyPath::DeleteThis(void* path)
 
 // ---- Construction ----------------------------------------------------------------------------
 AdventureLevelGenerator::AdventureLevelGenerator()
-    : mSeedText
-{}, mBlinkCounter(0),
-      mSeed(0), rNoise(nullptr), mEntranceX(0), mEntranceY(0), mExitX(0), mExitY(0), mRoomCount(0), mRooms(nullptr),
-      mMapWidth(0), mMapHeight(0), mTiles(nullptr), mLastMouseWheel(-700), mZoom(1.0f), mViewOffsetX(0.0f),
-      mViewOffsetY(0.0f), rAtlas(nullptr)
 {
     mType = kTypeAdventureLevelGenerator;
     TakeNoise();
-    mTextureData.Initialize();
     InitializeWallGrids();
     ClearScriptData();
     xIsScriptDataValid = true;
@@ -148,12 +135,9 @@ void AdventureLevelGenerator::Reset()
     DeleteRooms();
     DeleteTiles();
     if(xIsScriptDataValid) ClearScriptData();
-    mFloodPass = 0;
-    mGenerationStep = 0;
-    mSeed = 0;
+    mGeneration = {};
     TakeNoise();
-    mViewOffsetX = 0.0f;
-    mViewOffsetY = 0.0f;
+    mViewOffset = {};
 }
 
 void AdventureLevelGenerator::SizeMap(int width, int height)
@@ -180,7 +164,7 @@ float AdventureLevelGenerator::NormalizeRoll(QuillmossPerlin* noise, float x, fl
 void AdventureLevelGenerator::RunStepsTo(int target)
 {
     if(target > 7) target = 7;
-    for(int step = mGenerationStep + 1; step <= target; step++)
+    for(int step = mGeneration.mStep + 1; step <= target; step++)
     {
         switch(step)
         {
@@ -199,26 +183,26 @@ void AdventureLevelGenerator::RunStepsTo(int target)
 // ---- Step 1: seed and sizes ------------------------------------------------------------------
 void AdventureLevelGenerator::GenerateSizes()
 {
-    if(mGenerationStep != 0) return;
-    if(mSeed == 0) mSeed = static_cast<uint32_t>(rand());
-    xLastSeed = mSeed;
+    if(mGeneration.mStep != 0) return;
+    if(mGeneration.mSeed == 0) mGeneration.mSeed = static_cast<uint32_t>(rand());
+    xLastSeed = mGeneration.mSeed;
     if(rNoise)
     {
-        rNoise->SetSeed(mSeed);
+        rNoise->SetSeed(mGeneration.mSeed);
         rNoise->Boot();
     }
     int width = static_cast<int>(Roll(0.55f, 0.55f, 100.75f) * 50.0f) + 25 + 16;
     int height = static_cast<int>(Roll(0.55f, 0.55f, 101.75f) * 50.0f) + 25 + 16;
     SizeMap(width, height);
-    mGenerationStep = 1;
-    mViewOffsetX = (cxCanvasWidth - static_cast<float>(mMapWidth) * 16.0f * mZoom) * 0.5f;
-    mViewOffsetY = (cxCanvasHeight - static_cast<float>(mMapHeight) * 16.0f * mZoom) * 0.5f;
+    mGeneration.mStep = 1;
+    mViewOffset.mX = (cxCanvasWidth - static_cast<float>(mMapWidth) * 16.0f * mZoom) * 0.5f;
+    mViewOffset.mY = (cxCanvasHeight - static_cast<float>(mMapHeight) * 16.0f * mZoom) * 0.5f;
 }
 
 // ---- Step 2: pits, rooms, border -------------------------------------------------------------
 void AdventureLevelGenerator::GenerateBaseLayout()
 {
-    if(mGenerationStep != 1 || !mTiles) return;
+    if(mGeneration.mStep != 1 || !mTiles) return;
 
     // Pit noise: usually small scattered pits, now and then wide pit fields.
     float frequency = 0.05f;
@@ -296,7 +280,7 @@ void AdventureLevelGenerator::GenerateBaseLayout()
         TileAt(x, mMapHeight - 2)->mSolid = 1;
         TileAt(x, mMapHeight - 1)->mSolid = 1;
     }
-    mGenerationStep = 2;
+    mGeneration.mStep = 2;
 }
 
 // ---- Step 3: tunnels ---------------------------------------------------------------------------
@@ -328,7 +312,7 @@ int NearestRoom(ALGRoom** rooms, int count, float x, float y)
 
 void AdventureLevelGenerator::GenerateTunnels()
 {
-    if(mGenerationStep != 2 || !mTiles || mRoomCount < 1) return;
+    if(mGeneration.mStep != 2 || !mTiles || mRoomCount < 1) return;
 
     // Connect: link the first unreached room to the nearest reached one until
     // every room is reached. Each link reaches at least its target, so the
@@ -342,7 +326,7 @@ void AdventureLevelGenerator::GenerateTunnels()
         for(int i = 0; i < mRoomCount; i++)
         {
             const ALGTile* tile = GetTile(mRooms[i]->mX, mRooms[i]->mY);
-            if(!tile || tile->mStamp < mFloodPass)
+            if(!tile || tile->mStamp < mGeneration.mFloodPass)
             {
                 target = i;
                 break;
@@ -355,7 +339,7 @@ void AdventureLevelGenerator::GenerateTunnels()
             for(int i = 0; i < mRoomCount; i++)
             {
                 const ALGTile* tile = GetTile(mRooms[i]->mX, mRooms[i]->mY);
-                if(!tile || tile->mStamp < mFloodPass) continue;
+                if(!tile || tile->mStamp < mGeneration.mFloodPass) continue;
                 float distance = GetPlanarDistance(mRooms[i]->mX, mRooms[i]->mY, mRooms[target]->mX, mRooms[target]->mY);
                 if(source == -1 || distance < bestDistance)
                 {
@@ -413,9 +397,9 @@ void AdventureLevelGenerator::GenerateTunnels()
         for(int y = 0; y < mMapHeight; y++)
         {
             ALGTile* tile = TileAt(x, y);
-            if(tile->IsPitTile() && tile->mStamp < mFloodPass) tile->mPitFlag = 0;
+            if(tile->IsPitTile() && tile->mStamp < mGeneration.mFloodPass) tile->mPitFlag = 0;
         }
-    mGenerationStep = 3;
+    mGeneration.mStep = 3;
 }
 
 void AdventureLevelGenerator::DigBetween(int x0, int y0, int x1, int y1)
@@ -447,12 +431,12 @@ void AdventureLevelGenerator::DigBetween(int x0, int y0, int x1, int y1)
 // ---- The distance flood ----------------------------------------------------------------------
 void AdventureLevelGenerator::MarkTilesByRange(int x, int y, int mode)
 {
-    mFloodPass++;
+    mGeneration.mFloodPass++;
     mFarthestDistance = 0;
     if(!IsInMap(x, y)) return;
     std::vector<ALGFloodNode> work;
     ALGTile* seed = TileAt(x, y);
-    seed->mStamp = mFloodPass;
+    seed->mStamp = mGeneration.mFloodPass;
     seed->mDistance = 0;
     work.push_back({x, y, 1});
     RangeIterator(work, mode);
@@ -460,7 +444,7 @@ void AdventureLevelGenerator::MarkTilesByRange(int x, int y, int mode)
 
 void AdventureLevelGenerator::MarkTilesByRange(int x1, int y1, int x2, int y2, int mode)
 {
-    mFloodPass++;
+    mGeneration.mFloodPass++;
     mFarthestDistance = 0;
     if(!IsInMap(x1, y1) || !IsInMap(x2, y2)) return;
     std::vector<ALGFloodNode> work;
@@ -468,7 +452,7 @@ void AdventureLevelGenerator::MarkTilesByRange(int x1, int y1, int x2, int y2, i
     for(const auto& s : seeds)
     {
         ALGTile* tile = TileAt(s[0], s[1]);
-        tile->mStamp = mFloodPass;
+        tile->mStamp = mGeneration.mFloodPass;
         tile->mDistance = 0;
         work.push_back({s[0], s[1], 1});
     }
@@ -478,7 +462,7 @@ void AdventureLevelGenerator::MarkTilesByRange(int x1, int y1, int x2, int y2, i
 void AdventureLevelGenerator::MarkTilesByRange(AmberLinkedList* seeds, int mode)
 {
     if(!seeds || seeds->GetListSize() < 1) return;
-    mFloodPass++;
+    mGeneration.mFloodPass++;
     mFarthestDistance = 0;
     std::vector<ALGFloodNode> work;
     for(void* entry = seeds->PushIterator(); entry; entry = seeds->AutoIterate())
@@ -486,7 +470,7 @@ void AdventureLevelGenerator::MarkTilesByRange(AmberLinkedList* seeds, int mode)
         const int32_t* pair = static_cast<const int32_t*>(entry);
         if(!IsInMap(pair[0], pair[1])) continue;
         ALGTile* tile = TileAt(pair[0], pair[1]);
-        tile->mStamp = mFloodPass;
+        tile->mStamp = mGeneration.mFloodPass;
         tile->mDistance = 0;
         work.push_back({pair[0], pair[1], 1});
     }
@@ -509,8 +493,8 @@ void AdventureLevelGenerator::RangeIterator(std::vector<ALGFloodNode>& work, int
             int ny = node.mY + offset[1];
             if(!IsInMap(nx, ny)) continue;
             ALGTile* neighbour = TileAt(nx, ny);
-            if(neighbour->mStamp >= mFloodPass) continue;
-            neighbour->mStamp = mFloodPass;
+            if(neighbour->mStamp >= mGeneration.mFloodPass) continue;
+            neighbour->mStamp = mGeneration.mFloodPass;
             neighbour->mDistance = node.mDistance + 1;
             work.push_back({nx, ny, node.mDistance + 1});
         }
@@ -523,7 +507,7 @@ bool AdventureLevelGenerator::AreAnyTilesDisconnected()
     for(int i = 0; i < mRoomCount; i++)
     {
         const ALGTile* tile = GetTile(mRooms[i]->mX, mRooms[i]->mY);
-        if(!tile || tile->mStamp < mFloodPass) return true;
+        if(!tile || tile->mStamp < mGeneration.mFloodPass) return true;
     }
     return false;
 }

@@ -48,7 +48,7 @@ struct ALGRoom
 class ALGTile
 {
 public:
-    ALGTile();
+    ALGTile() = default;
 
     bool IsFloorTile() const { return mSolid == 0; }
     bool IsPitTile() const { return mSolid != 0 && mPitFlag == 1; }
@@ -89,13 +89,13 @@ public:
     int32_t mPitFlag = 0;
     int32_t mPitBackup = 0;
     uint16_t mLayerMask = 0;
-    TwoDimensionReal mUVs[cxALGTextureLayers];
-    bool mIsEntrance;
-    bool mIsExit;
-    bool mIsTreasureCandidate;
-    bool mIsTreasure;
-    bool mEnemySpawn[cxALGEnemySlots];
-    char mPathLabels[cxALGEnemySlots][cxALGPathLabelLen];
+    TwoDimensionReal mUVs[cxALGTextureLayers] = {};
+    bool mIsEntrance = false;
+    bool mIsExit = false;
+    bool mIsTreasureCandidate = false;
+    bool mIsTreasure = false;
+    bool mEnemySpawn[cxALGEnemySlots] = {};
+    char mPathLabels[cxALGEnemySlots][cxALGPathLabelLen] = {};
 
     // The 26 enemy slot colours, RGBA 0-255.
     static const uint8_t cxSlotColors[cxALGEnemySlots][3];
@@ -130,19 +130,22 @@ struct ALGScriptData
 // The generator's atlas pieces, in texture coordinates.
 struct ALGTextureData
 {
-    int32_t mFloorCount;
-    TwoDimensionReal* mFloors;
-    float mPatternBaseU, mPatternBaseV;
-    TwoDimensionReal mFill;
-    TwoDimensionReal mPatterns[14];
-    TwoDimensionReal mBlackouts[8];
-    TwoDimensionReal mCliffs[19];
-    TwoDimensionReal mExitLadder[3];     // top, middle, bottom
-    TwoDimensionReal mEntranceLadder[3]; // top, middle, bottom
-    TwoDimensionReal mFloorEdges[8];     // N, NE, E, SE, S, SW, W, NW
-    TwoDimensionReal mTreasure;
-    TwoDimensionReal mEnemy[3]; // spawn top, spawn bottom, path marker
-    float mCellW, mCellH;
+    int32_t mFloorCount = 0;
+    TwoDimensionReal* mFloors = nullptr;
+    float mPatternBaseU = 0.0f;
+    float mPatternBaseV = 0.0f;
+    // The whole atlas until the pieces are found.
+    TwoDimensionReal mFill = TwoDimensionReal::FromWH(0.0f, 0.0f, 1.0f, 1.0f);
+    TwoDimensionReal mPatterns[14] = {};
+    TwoDimensionReal mBlackouts[8] = {};
+    TwoDimensionReal mCliffs[19] = {};
+    TwoDimensionReal mExitLadder[3] = {};     // top, middle, bottom
+    TwoDimensionReal mEntranceLadder[3] = {}; // top, middle, bottom
+    TwoDimensionReal mFloorEdges[8] = {};     // N, NE, E, SE, S, SW, W, NW
+    TwoDimensionReal mTreasure = {};
+    TwoDimensionReal mEnemy[3] = {}; // spawn top, spawn bottom, path marker
+    float mCellW = 0.0f;
+    float mCellH = 0.0f;
 
     // Zeroes everything but the fill rectangle, which becomes the whole atlas.
     void Initialize();
@@ -164,11 +167,11 @@ enum ALGEdge
 // drawn on a wall tile of that shape.
 struct WallGrid
 {
-    bool mGrid[3][3]; // [x][y], (1, 1) the wall tile itself
-    uint16_t mFastMatch;
-    const TwoDimensionReal* rFill;
-    const TwoDimensionReal* rPattern;
-    const TwoDimensionReal* rBlackout;
+    bool mGrid[3][3] = {{true, true, true}, {true, true, true}, {true, true, true}}; // [x][y], (1, 1) the wall tile itself
+    uint16_t mFastMatch = 0;
+    const TwoDimensionReal* rFill = nullptr;
+    const TwoDimensionReal* rPattern = nullptr;
+    const TwoDimensionReal* rBlackout = nullptr;
 
     // Every cell true and no pieces; the code stays.
     void Initialize();
@@ -247,17 +250,17 @@ public:
     void AddToRenderList(AmberLinkedList* list) override;
 
     // ---- Access -------------------------------------------------------------
-    int GetGenerationStep() const { return mGenerationStep; }
-    void SetGenerationStep(int step) { mGenerationStep = step; }
-    uint32_t GetSeed() const { return mSeed; }
-    void SetSeed(uint32_t seed) { mSeed = seed; }
+    int GetGenerationStep() const { return mGeneration.mStep; }
+    void SetGenerationStep(int step) { mGeneration.mStep = step; }
+    uint32_t GetSeed() const { return mGeneration.mSeed; }
+    void SetSeed(uint32_t seed) { mGeneration.mSeed = seed; }
     int GetWidth() const { return mMapWidth; }
     int GetHeight() const { return mMapHeight; }
     bool IsInMap(int x, int y) const { return mTiles && x >= 0 && y >= 0 && x < mMapWidth && y < mMapHeight; }
     ALGTile* GetTile(int x, int y) const { return IsInMap(x, y) ? mTiles[x][y] : nullptr; }
     int GetRoomCount() const { return mRoomCount; }
     const ALGRoom* GetRoom(int i) const { return (mRooms && i >= 0 && i < mRoomCount) ? mRooms[i] : nullptr; }
-    int GetFloodPass() const { return mFloodPass; }
+    int GetFloodPass() const { return mGeneration.mFloodPass; }
     int GetFarthestDistance() const { return mFarthestDistance; }
     int GetEntranceX() const { return mEntranceX; }
     int GetEntranceY() const { return mEntranceY; }
@@ -270,8 +273,8 @@ public:
     bool IsSeedEntryActive() const { return mIsSeedEntry; }
     const char* GetSeedText() const { return mSeedText; }
     float GetZoom() const { return mZoom; }
-    float GetViewOffsetX() const { return mViewOffsetX; }
-    float GetViewOffsetY() const { return mViewOffsetY; }
+    float GetViewOffsetX() const { return mViewOffset.mX; }
+    float GetViewOffsetY() const { return mViewOffset.mY; }
 
     // ---- Statics ------------------------------------------------------------
     static ALGScriptData xScriptData;
@@ -296,24 +299,38 @@ private:
     ALGTile* TileAt(int x, int y) const { return mTiles[x][y]; }
     void RenderText();
 
-    int32_t mFloodPass = 0;
-    int32_t mGenerationStep = 0;
+    // Where the generation stands and the seed it rolls from.
+    struct Generation
+    {
+        int32_t mFloodPass = 0;
+        int32_t mStep = 0;
+        uint32_t mSeed = 0;
+    };
+    Generation mGeneration;
     int32_t mFarthestDistance = 0;
     bool mIsSeedEntry = false;
-    char mSeedText[cxALGSeedTextMax + 1];
-    int32_t mBlinkCounter;
-    uint32_t mSeed;
-    QuillmossPerlin* rNoise;
-    int32_t mEntranceX, mEntranceY;
-    int32_t mExitX, mExitY;
-    int32_t mRoomCount;
-    ALGRoom** mRooms;
-    int32_t mMapWidth, mMapHeight;
-    ALGTile*** mTiles;
-    int32_t mLastMouseWheel;
-    float mZoom;
-    float mViewOffsetX, mViewOffsetY;
-    AmberBitmap* rAtlas;
+    char mSeedText[cxALGSeedTextMax + 1] = {};
+    int32_t mBlinkCounter = 0;
+    QuillmossPerlin* rNoise = nullptr;
+    int32_t mEntranceX = 0;
+    int32_t mEntranceY = 0;
+    int32_t mExitX = 0;
+    int32_t mExitY = 0;
+    int32_t mRoomCount = 0;
+    ALGRoom** mRooms = nullptr;
+    int32_t mMapWidth = 0;
+    int32_t mMapHeight = 0;
+    ALGTile*** mTiles = nullptr;
+    int32_t mLastMouseWheel = -700;
+    float mZoom = 1.0f;
+    // How far the viewer has scrolled the map.
+    struct ViewOffset
+    {
+        float mX = 0.0f;
+        float mY = 0.0f;
+    };
+    ViewOffset mViewOffset;
+    AmberBitmap* rAtlas = nullptr;
     ALGTextureData mTextureData;
     WallGrid mWallGrids[cxALGWallGrids];
 };

@@ -35,7 +35,7 @@ void AppendPair(AmberLinkedList* list, int x, int y)
 // ---- Step 4: entrance and exit ---------------------------------------------------------------
 void AdventureLevelGenerator::PlaceExits()
 {
-    if(mGenerationStep != 3 || !mTiles) return;
+    if(mGeneration.mStep != 3 || !mTiles) return;
 
     // The columns that hold floor.
     int minX = -1, maxX = -1;
@@ -153,13 +153,13 @@ void AdventureLevelGenerator::PlaceExits()
     xScriptData.mEntranceY = mEntranceY;
     xScriptData.mExitX = mExitX;
     xScriptData.mExitY = mExitY;
-    mGenerationStep = 4;
+    mGeneration.mStep = 4;
 }
 
 // ---- Step 5: treasure ------------------------------------------------------------------------
 void AdventureLevelGenerator::PlaceTreasure()
 {
-    if(mGenerationStep != 4 || !mTiles) return;
+    if(mGeneration.mStep != 4 || !mTiles) return;
 
     // Walks downhill through the latest flood's distances, appending each
     // position, until the distance runs out, no neighbour is lower, or the
@@ -247,7 +247,7 @@ void AdventureLevelGenerator::PlaceTreasure()
     }
     delete treasures;
     delete route;
-    mGenerationStep = 5;
+    mGeneration.mStep = 5;
 }
 
 // ---- Step 6: enemies -------------------------------------------------------------------------
@@ -279,13 +279,13 @@ void AdventureLevelGenerator::PlaceEnemyNear(int slot, int& x, int& y)
 ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int sy, int ex, int ey)
 {
     if(slot < 0 || slot >= cxALGEnemySlots) return nullptr;
-    mFloodPass++;
+    mGeneration.mFloodPass++;
     mFarthestDistance = 0;
     if(!IsInMap(sx, sy)) return nullptr;
 
     // Breadth-first search through floor from the start to the end.
     std::vector<ALGFloodNode> work;
-    TileAt(sx, sy)->mStamp = mFloodPass;
+    TileAt(sx, sy)->mStamp = mGeneration.mFloodPass;
     TileAt(sx, sy)->mDistance = 0;
     work.push_back({sx, sy, 1});
     bool found = false;
@@ -304,8 +304,8 @@ ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int s
             int nx = node.mX + n[0], ny = node.mY + n[1];
             if(!IsInMap(nx, ny)) continue;
             ALGTile* tile = TileAt(nx, ny);
-            if(tile->mStamp >= mFloodPass) continue;
-            tile->mStamp = mFloodPass;
+            if(tile->mStamp >= mGeneration.mFloodPass) continue;
+            tile->mStamp = mGeneration.mFloodPass;
             tile->mDistance = node.mDistance + 1;
             work.push_back({nx, ny, node.mDistance + 1});
         }
@@ -327,7 +327,7 @@ ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int s
             int nx = x + n[0], ny = y + n[1];
             if(!IsInMap(nx, ny)) continue;
             const ALGTile* next = TileAt(nx, ny);
-            if(!next->IsFloorTile() || next->mDistance > tile->mDistance - 1 || next->mStamp != mFloodPass) continue;
+            if(!next->IsFloorTile() || next->mDistance > tile->mDistance - 1 || next->mStamp != mGeneration.mFloodPass) continue;
             x = nx;
             y = ny;
             moved = true;
@@ -353,7 +353,7 @@ ALGEnemyPath* AdventureLevelGenerator::PlacePathsBetween(int slot, int sx, int s
 
 void AdventureLevelGenerator::PlaceEnemies()
 {
-    if(mGenerationStep != 5 || !mTiles || mRoomCount < 1) return;
+    if(mGeneration.mStep != 5 || !mTiles || mRoomCount < 1) return;
 
     int rooms = mRoomCount;
     int low = static_cast<int>(rooms * 0.6f);
@@ -446,5 +446,5 @@ void AdventureLevelGenerator::PlaceEnemies()
         xScriptData.mEnemyCount = placed;
         xScriptData.mPathCount = placed;
     }
-    mGenerationStep = 6;
+    mGeneration.mStep = 6;
 }

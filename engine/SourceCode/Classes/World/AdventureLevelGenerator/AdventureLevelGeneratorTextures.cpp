@@ -66,19 +66,13 @@ const uint8_t ALGTile::cxSlotColors[cxALGEnemySlots][3] = {
     {161, 127, 255}, {214, 127, 255}};
 
 // ---- Records ---------------------------------------------------------------------------------
-void ALGTextureData::Initialize()
-{
-    std::memset(static_cast<void*>(this), 0, sizeof(*this));
-    mFill.Set(0.0f, 0.0f, 1.0f, 1.0f);
-}
+void ALGTextureData::Initialize() { *this = {}; }
 
 void WallGrid::Initialize()
 {
-    for(auto& column : mGrid)
-        for(bool& cell : column) cell = true;
-    rFill = nullptr;
-    rPattern = nullptr;
-    rBlackout = nullptr;
+    const uint16_t code = mFastMatch;
+    *this = {};
+    mFastMatch = code;
 }
 
 uint16_t WallGrid::CodeOf(const bool grid[3][3])
@@ -228,7 +222,7 @@ void AdventureLevelGenerator::SetWallGridProperties(bool grid[3][3], int fillFla
 // ---- Step 7 ------------------------------------------------------------------------------------
 void AdventureLevelGenerator::BuildTextures()
 {
-    if(mGenerationStep < 4 || mGenerationStep > 6 || !rAtlas || mTextureData.mFloorCount < 1 || !mTiles) return;
+    if(mGeneration.mStep < 4 || mGeneration.mStep > 6 || !rAtlas || mTextureData.mFloorCount < 1 || !mTiles) return;
     const ALGTextureData& data = mTextureData;
 
     for(int x = 1; x <= mMapWidth - 2; x++)
@@ -290,7 +284,7 @@ void AdventureLevelGenerator::BuildTextures()
         }
 
     EdgeFloors();
-    mGenerationStep = 7;
+    mGeneration.mStep = 7;
 }
 
 void AdventureLevelGenerator::EdgeFloors()

@@ -71,13 +71,13 @@ void AdventureLevelGenerator::Update()
         float fx = mouseX / static_cast<float>(cxCanvasWidth);
         float fy = mouseY / static_cast<float>(cxCanvasHeight);
         if(newZoom < mZoom) fx = fy = 0.5f;
-        mViewOffsetX -= dx * fx;
-        mViewOffsetY -= dy * fy;
+        mViewOffset.mX -= dx * fx;
+        mViewOffset.mY -= dy * fy;
         mZoom = newZoom;
     }
 
     // Seed entry.
-    if(controls->IsFirstPress("Enter") && mGenerationStep == 0)
+    if(controls->IsFirstPress("Enter") && mGeneration.mStep == 0)
     {
         if(!mIsSeedEntry)
         {
@@ -88,7 +88,7 @@ void AdventureLevelGenerator::Update()
         else
         {
             mIsSeedEntry = false;
-            mSeed = ParseSeed(mSeedText);
+            mGeneration.mSeed = ParseSeed(mSeedText);
         }
     }
 
@@ -112,14 +112,14 @@ void AdventureLevelGenerator::Update()
         for(int i = 0; i < 9; i++)
             if(controls->IsFirstPress(cxDigitKeys[i])) target = i + 1;
 
-        if(target == 8 && mGenerationStep == 7)
+        if(target == 8 && mGeneration.mStep == 7)
         {
             DataLibrary* library = DataLibrary::Fetch();
             SysVar* gridsPath = library ? library->GetSysVar("Root/Paths/System/Startup/sGridsPath") : nullptr;
             if(!gridsPath) return;
             for(WallGrid& grid : mWallGrids) grid.Initialize();
             if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(gridsPath->mText);
-            mGenerationStep = 6;
+            mGeneration.mStep = 6;
             BuildTextures();
         }
         else if(target == 9)
@@ -127,14 +127,14 @@ void AdventureLevelGenerator::Update()
             Reset();
             return;
         }
-        if(mGenerationStep < target) RunStepsTo(target);
+        if(mGeneration.mStep < target) RunStepsTo(target);
     }
 
     // Scrolling.
-    if(controls->IsDown("Left")) mViewOffsetX += 12.0f;
-    if(controls->IsDown("Right")) mViewOffsetX -= 12.0f;
-    if(controls->IsDown("Up")) mViewOffsetY += 12.0f;
-    if(controls->IsDown("Down")) mViewOffsetY -= 12.0f;
+    if(controls->IsDown("Left")) mViewOffset.mX += 12.0f;
+    if(controls->IsDown("Right")) mViewOffset.mX -= 12.0f;
+    if(controls->IsDown("Up")) mViewOffset.mY += 12.0f;
+    if(controls->IsDown("Down")) mViewOffset.mY -= 12.0f;
 
     // Which enemy's markers are shown.
     if(controls->IsFirstPress("UpLevel") && xPathVis > -1) xPathVis--;
@@ -147,7 +147,7 @@ void AdventureLevelGenerator::Render()
 
     DisplayManager::StdModelPush();
     glScalef(mZoom, mZoom, 1.0f);
-    glTranslatef(mViewOffsetX, mViewOffsetY, 0.0f);
+    glTranslatef(mViewOffset.mX, mViewOffset.mY, 0.0f);
     float mapW = mMapWidth * 16.0f;
     float mapH = mMapHeight * 16.0f;
     auto outline = [&]() {
@@ -159,7 +159,7 @@ void AdventureLevelGenerator::Render()
         glVertex2f(0.0f, mapH);
         glEnd();
     };
-    if(mGenerationStep < 7)
+    if(mGeneration.mStep < 7)
     {
         glDisable(GL_TEXTURE_2D);
         QuillmossColor::SetMixer(0.0f, 0.0f, 1.0f, 1.0f);
@@ -224,7 +224,7 @@ void AdventureLevelGenerator::RenderText()
     float s = static_cast<float>(small->GetTextHeight());
     float bottom = cxCanvasHeight - m - 3.0f;
 
-    if(mGenerationStep == 0)
+    if(mGeneration.mStep == 0)
     {
         main->DrawText(0.0f, 0.0f, 0, 1.0f, "Instructions:");
         small->DrawText(0.0f, m, 0, 1.0f,
@@ -243,20 +243,20 @@ void AdventureLevelGenerator::RenderText()
         }
         else
         {
-            main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %i", static_cast<int>(mSeed));
+            main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %i", static_cast<int>(mGeneration.mSeed));
         }
         return;
     }
 
     main->DrawText(0.0f, 0.0f, 0, 1.0f, "System Data");
-    main->DrawTextArgs(0.0f, m, 0, 1.0f, " Generation State: %i", mGenerationStep);
+    main->DrawTextArgs(0.0f, m, 0, 1.0f, " Generation State: %i", mGeneration.mStep);
     main->DrawTextArgs(0.0f, 2.0f * m, 0, 1.0f, " Sizes: %i x %i", mMapWidth, mMapHeight);
     main->DrawTextArgs(0.0f, 3.0f * m, 0, 1.0f, " Paths: %i", xPathVis);
     main->DrawText(800.0f, 0.0f, 0, 1.0f, "Rendering Data");
-    main->DrawTextArgs(800.0f, m, 0, 1.0f, " Offsets: %i x %i", static_cast<int>(mViewOffsetX),
-                       static_cast<int>(mViewOffsetY));
+    main->DrawTextArgs(800.0f, m, 0, 1.0f, " Offsets: %i x %i", static_cast<int>(mViewOffset.mX),
+                       static_cast<int>(mViewOffset.mY));
     main->DrawTextArgs(800.0f, 2.0f * m, 0, 1.0f, " Zoom: %5.2f", mZoom);
-    main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %i", static_cast<int>(mSeed));
+    main->DrawTextArgs(0.0f, bottom, 0, 1.0f, "Seed: %i", static_cast<int>(mGeneration.mSeed));
     float y0 = bottom - 4.0f * s;
     small->DrawText(0.0f, y0, 0, 1.0f, "Arrow keys: Scroll");
     small->DrawText(0.0f, y0 + s, 0, 1.0f, "Mousewheel: Zoom");

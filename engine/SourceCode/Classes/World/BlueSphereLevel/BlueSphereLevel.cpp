@@ -1,5 +1,7 @@
 #include "Classes/World/BlueSphereLevel/BlueSphereLevel.h"
 
+#include "Classes/World/BlueSphereLevel/SphereLoopCapture.h"
+
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -73,11 +75,8 @@ void FadeMusicOut(int ticks)
 }
 
 BlueSphereLevel::BlueSphereLevel()
-    : rImages
-{}
 {
     mType = kTypeBlueSphereLevel;
-    ResetPlayFields();
     ReplaceCamera();
     ResolveImages();
 }
@@ -121,36 +120,6 @@ void BlueSphereLevel::ReplaceCamera()
     mCamera->SetRotation(45.0f, 0.0f, 90.0f);
 }
 
-void BlueSphereLevel::ResetPlayFields()
-{
-    mOpeningDelay = 350;
-    mBlueCount = 0;
-    memset(mViewWindow, 0, sizeof(mViewWindow));
-    mPlayerX = 0.0f;
-    mPlayerY = 0.0f;
-    mFacing = 0;
-    mTempoTimer = 0;
-    mCheckerParity = 0;
-    mStepProgress = 0.0f;
-    mRunTicks = 0;
-    mStepLength = 100;
-    mSpeed = 6.0f;
-    mProgressFraction = 0.0f;
-    mBumperLock = 0;
-    mReverseRemaining = 0;
-    mReverseTicks = 0;
-    mTurning = 0;
-    mTurnTick = 0;
-    mTurnFraction = 0.0f;
-    mFacingAngle = 0.0f;
-    mJumpRemaining = 0;
-    mJumpTotal = 120;
-    mLandingLock = 0;
-    mFailed = false;
-    mEndState = 0;
-    mEndTimer = 0;
-}
-
 void BlueSphereLevel::PlaySfx(const char* name)
 {
     if(AudioManager::Fetch()) AudioManager::Fetch()->PlaySound(name);
@@ -168,7 +137,7 @@ void BlueSphereLevel::FreeGrid()
 void BlueSphereLevel::SizeMap(int xSize, int ySize)
 {
     FreeGrid();
-    mBlueCount = 0;
+    mPlay.mBlueCount = 0;
     if(xSize < 1 || ySize < 1) return;
     size_t cells = static_cast<size_t>(xSize) * static_cast<size_t>(ySize);
     if(cells > cxBSLMaxCells)
@@ -191,8 +160,8 @@ void BlueSphereLevel::SetMapElement(int x, int y, int value)
     if(!HasGrid()) return;
     ClampPosition(x, y);
     int32_t& cell = mGrid[static_cast<size_t>(x) * mYSize + y];
-    if(cell == BSL_BLUE) mBlueCount--;
-    if(value == BSL_BLUE) mBlueCount++;
+    if(cell == BSL_BLUE) mPlay.mBlueCount--;
+    if(value == BSL_BLUE) mPlay.mBlueCount++;
     cell = value;
 }
 
@@ -205,38 +174,38 @@ int BlueSphereLevel::GetMapElement(int x, int y) const
 
 void BlueSphereLevel::RecountBlue()
 {
-    mBlueCount = 0;
+    mPlay.mBlueCount = 0;
     if(!HasGrid()) return;
     size_t cells = static_cast<size_t>(mXSize) * mYSize;
     for(size_t i = 0; i < cells; i++)
-        if(mGrid[i] == BSL_BLUE) mBlueCount++;
+        if(mGrid[i] == BSL_BLUE) mPlay.mBlueCount++;
 }
 
 void BlueSphereLevel::SetPlayerPosition(float x, float y)
 {
-    mPlayerX = x;
-    mPlayerY = y;
+    mPlay.mPlayerX = x;
+    mPlay.mPlayerY = y;
 }
 
 void BlueSphereLevel::SetPlayerFacing(int facing)
 {
-    mFacing = facing;
-    if(facing == 0) mFacingAngle = 0.0f;
-    else if(facing == 2) mFacingAngle = 1.0f;
-    else if(facing == 4) mFacingAngle = 2.0f;
-    else if(facing == 6) mFacingAngle = -1.0f;
+    mPlay.mFacing = facing;
+    if(facing == 0) mPlay.mFacingAngle = 0.0f;
+    else if(facing == 2) mPlay.mFacingAngle = 1.0f;
+    else if(facing == 4) mPlay.mFacingAngle = 2.0f;
+    else if(facing == 6) mPlay.mFacingAngle = -1.0f;
 }
 
 void BlueSphereLevel::SetStepProgress(float progress)
 {
-    mStepProgress = progress;
-    mProgressFraction = mStepLength ? mStepProgress / static_cast<float>(mStepLength) : 0.0f;
+    mPlay.mStepProgress = progress;
+    mPlay.mProgressFraction = mPlay.mStepLength ? mPlay.mStepProgress / static_cast<float>(mPlay.mStepLength) : 0.0f;
 }
 
 void BlueSphereLevel::SetEndState(int state, int timer)
 {
-    mEndState = state;
-    mEndTimer = timer;
+    mPlay.mEndState = state;
+    mPlay.mEndTimer = timer;
 }
 
 void BlueSphereLevel::ProvideSuspendedLevel(RootLevel* level)
@@ -274,9 +243,9 @@ void BlueSphereLevel::ClampPositionF(float& x, float& y) const
 
 void BlueSphereLevel::FinishLevel(bool failed)
 {
-    mFailed = failed;
-    mEndState = 1;
-    mEndTimer = 0;
+    mPlay.mFailed = failed;
+    mPlay.mEndState = 1;
+    mPlay.mEndTimer = 0;
     PlaySfx("Sphere|Win");
     FadeMusicOut(30);
 }
@@ -291,20 +260,20 @@ void BlueSphereLevel::PlayerEnterPosition(int x, int y)
         case BSL_TOUCHED: FinishLevel(true); break;
         case BSL_BLUE:
             cell = BSL_TOUCHED;
-            mBlueCount--;
+            mPlay.mBlueCount--;
             RemoveLoopedSpheres(x, y);
-            if(mBlueCount > 0) PlaySfx("Sphere|Collect");
+            if(mPlay.mBlueCount > 0) PlaySfx("Sphere|Collect");
             else FinishLevel(false);
             break;
         case BSL_SPRING:
-            mJumpRemaining = 520;
-            mJumpTotal = 520;
+            mPlay.mJumpRemaining = 520;
+            mPlay.mJumpTotal = 520;
             PlaySfx("Sphere|Jump");
             break;
         case BSL_BUMPER:
-            mReverseRemaining = mReverseRemaining < 1 ? 300 : 0;
-            mReverseTicks = 0;
-            mBumperLock = 5;
+            mPlay.mReverseRemaining = mPlay.mReverseRemaining < 1 ? 300 : 0;
+            mPlay.mReverseTicks = 0;
+            mPlay.mBumperLock = 5;
             PlaySfx("Sphere|Bumper");
             break;
         default: break;
@@ -312,110 +281,10 @@ void BlueSphereLevel::PlayerEnterPosition(int x, int y)
 }
 
 // ---- Loop capture ---------------------------------------------------------------------------
-void BlueSphereLevel::RunRedChecker(int originX, int originY, int x, int y, int direction, int turnKind,
-                                    int turnsLeft, AmberLinkedList* list, BSLBox box)
-{
-    if(!HasGrid() || !list) return;
-    bool alongX = direction == 2 || direction == 6;
-    int budget = alongX ? mXSize : mYSize;
-    int dx, dy;
-    Delta(direction, dx, dy);
-    int wrappedOriginX = originX, wrappedOriginY = originY;
-    ClampPosition(wrappedOriginX, wrappedOriginY);
-
-    while(budget > 0)
-    {
-        budget--;
-        x += dx;
-        y += dy;
-        if(!IsPointRed(x, y)) return;
-
-        if(turnsLeft > 0)
-        {
-            if(direction == 0) box.mTopY = y;
-            else if(direction == 2) box.mRgtX = x;
-            else if(direction == 4) box.mBotY = y;
-            else if(direction == 6) box.mLftX = x;
-        }
-        if(turnsLeft == 1)
-        {
-            if((direction == 0 && y < originY) || (direction == 4 && y > originY) || (direction == 2 && x > originX) ||
-               (direction == 6 && x < originX))
-                return;
-        }
-        if(turnsLeft <= 1)
-        {
-            int wx = x, wy = y;
-            ClampPosition(wx, wy);
-            if(wx == wrappedOriginX && wy == wrappedOriginY)
-            {
-                if(box.mRgtX - box.mLftX >= 2 && box.mBotY - box.mTopY >= 2)
-                {
-                    SetMemoryData(__FILE__, __LINE__);
-                    auto* copy = reinterpret_cast<BSLBox*>(quilmemoryalloc(sizeof(BSLBox)));
-                    if(copy)
-                    {
-                        *copy = box;
-                        list->AddElementAsTail("X", copy, &FreeThis);
-                    }
-                }
-                return;
-            }
-        }
-
-        bool mayTurn = turnsLeft >= 2 || (turnsLeft == 1 && (alongX ? x == originX : y == originY));
-        if(mayTurn)
-        {
-            int turned = turnKind == 1 ? (direction + 6) % 8 : (direction + 2) % 8;
-            RunRedChecker(originX, originY, x, y, turned, turnKind, turnsLeft - 1, list, box);
-        }
-    }
-}
-
 void BlueSphereLevel::RemoveLoopedSpheres(int x, int y)
 {
     if(!HasGrid()) return;
-    AmberLinkedList boxes(true);
-    const BSLBox start = {x, y, x, y};
-    for(int direction = 0; direction < 8; direction += 2)
-    {
-        RunRedChecker(x, y, x, y, direction, 2, 4, &boxes, start);
-        RunRedChecker(x, y, x, y, direction, 1, 4, &boxes, start);
-    }
-    if(boxes.GetListSize() < 1) return;
-
-    size_t cells = static_cast<size_t>(mXSize) * mYSize;
-    SetMemoryData(__FILE__, __LINE__);
-    auto* copy = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
-    if(!copy) return;
-    memcpy(copy, mGrid, cells * sizeof(int32_t));
-
-    bool emptied = false;
-    for(int i = 0; i < boxes.GetListSize(); i++)
-    {
-        const auto* box = static_cast<const BSLBox*>(boxes.GetElementBySlot(i));
-        bool allBlue = true;
-        for(int bx = box->mLftX + 1; bx <= box->mRgtX - 1 && allBlue; bx++)
-            for(int by = box->mTopY + 1; by <= box->mBotY - 1; by++)
-                if(!IsValidCenter(bx, by))
-                {
-                    allBlue = false;
-                    break;
-                }
-        if(!allBlue) continue;
-        for(int bx = box->mLftX; bx <= box->mRgtX; bx++)
-            for(int by = box->mTopY; by <= box->mBotY; by++)
-            {
-                if(!IsValidRemove(bx, by)) continue;
-                int wx = bx, wy = by;
-                ClampPosition(wx, wy);
-                copy[static_cast<size_t>(wx) * mYSize + wy] = BSL_EMPTY;
-                emptied = true;
-            }
-    }
-    if(emptied) PlaySfx("Sphere|Group");
-    free(mGrid);
-    mGrid = copy;
+    if(CaptureSphereLoops(mGrid, mXSize, mYSize, x, y)) PlaySfx("Sphere|Group");
     RecountBlue();
 }
 
@@ -433,40 +302,40 @@ void BlueSphereLevel::Update()
         return;
     }
     if(mCamera) mCamera->Update();
-    if(mOpeningDelay > 0) mOpeningDelay--;
+    if(mPlay.mOpeningDelay > 0) mPlay.mOpeningDelay--;
 
-    if(mEndState == 1)
+    if(mPlay.mEndState == 1)
     {
-        mEndTimer++;
-        if(mEndTimer > 29)
+        mPlay.mEndTimer++;
+        if(mPlay.mEndTimer > 29)
         {
-            mEndState = 2;
-            mEndTimer = 0;
+            mPlay.mEndState = 2;
+            mPlay.mEndTimer = 0;
         }
         return;
     }
-    if(mEndState == 2)
+    if(mPlay.mEndState == 2)
     {
-        if(mEndTimer < 60)
+        if(mPlay.mEndTimer < 60)
         {
-            mEndTimer++;
+            mPlay.mEndTimer++;
             ControlManager* controls = ControlManager::Fetch();
-            if(controls && controls->IsAnyKeyPressed() && mEndTimer < 60) mEndTimer = 60;
+            if(controls && controls->IsAnyKeyPressed() && mPlay.mEndTimer < 60) mPlay.mEndTimer = 60;
         }
         else
         {
             ControlManager* controls = ControlManager::Fetch();
             if(controls && controls->IsAnyKeyPressed())
             {
-                mEndState = 3;
-                mEndTimer = 0;
+                mPlay.mEndState = 3;
+                mPlay.mEndTimer = 0;
             }
         }
         return;
     }
-    if(mEndState >= 3)
+    if(mPlay.mEndState >= 3)
     {
-        mEndTimer++;
+        mPlay.mEndTimer++;
         ActivateLevelSelect(-1);
         return;
     }
@@ -474,8 +343,8 @@ void BlueSphereLevel::Update()
     // Without a grid there is nothing to run over: the figure stands still.
     if(HasGrid())
     {
-        if(mTurning) UpdateTurning();
-        else if(mOpeningDelay < 1) UpdateMovement();
+        if(mPlay.mTurning) UpdateTurning();
+        else if(mPlay.mOpeningDelay < 1) UpdateMovement();
     }
     RefreshViewWindow();
 }
@@ -485,149 +354,149 @@ void BlueSphereLevel::ReadTurnInput()
     if(IsJumping()) return;
     if(ControlDown("Left"))
     {
-        mTurning = 1;
-        mTurnTick = 0;
-        mTurnFraction = 0.0f;
+        mPlay.mTurning = 1;
+        mPlay.mTurnTick = 0;
+        mPlay.mTurnFraction = 0.0f;
     }
     else if(ControlDown("Right"))
     {
-        mTurning = 2;
-        mTurnTick = 0;
-        mTurnFraction = 0.0f;
+        mPlay.mTurning = 2;
+        mPlay.mTurnTick = 0;
+        mPlay.mTurnFraction = 0.0f;
     }
 }
 
 void BlueSphereLevel::StepAlongFacing(int sign)
 {
     int dx, dy;
-    Delta(mFacing, dx, dy);
-    mPlayerX += static_cast<float>(dx * sign);
-    mPlayerY += static_cast<float>(dy * sign);
-    ClampPositionF(mPlayerX, mPlayerY);
+    Delta(mPlay.mFacing, dx, dy);
+    mPlay.mPlayerX += static_cast<float>(dx * sign);
+    mPlay.mPlayerY += static_cast<float>(dy * sign);
+    ClampPositionF(mPlay.mPlayerX, mPlay.mPlayerY);
 }
 
 void BlueSphereLevel::UpdateMovement()
 {
     // Tempo: the speed and the music rise together.
-    mTempoTimer++;
-    if(mTempoTimer > 29)
+    mPlay.mTempoTimer++;
+    if(mPlay.mTempoTimer > 29)
     {
-        mTempoTimer = 0;
+        mPlay.mTempoTimer = 0;
         AudioManager* audio = AudioManager::Fetch();
         AudioPackage* music = audio ? audio->GetMusicPack("BlueSphere") : nullptr;
-        if(music) music->SetTempo((mSpeed / 6.0f - 1.0f) * 50.0f);
-        mSpeed += 0.02f;
-        if(mSpeed > 13.0f) mSpeed = 13.0f;
+        if(music) music->SetTempo((mPlay.mSpeed / 6.0f - 1.0f) * 50.0f);
+        mPlay.mSpeed += 0.02f;
+        if(mPlay.mSpeed > 13.0f) mPlay.mSpeed = 13.0f;
     }
-    if(mBumperLock > 0) mBumperLock--;
+    if(mPlay.mBumperLock > 0) mPlay.mBumperLock--;
 
-    float v = mSpeed;
-    if(mJumpTotal == 520 && mJumpRemaining > 0) v = 9.0f;
-    if(mReverseRemaining > 0)
+    float v = mPlay.mSpeed;
+    if(mPlay.mJumpTotal == 520 && mPlay.mJumpRemaining > 0) v = 9.0f;
+    if(mPlay.mReverseRemaining > 0)
     {
-        if(!IsJumping()) mReverseTicks++;
-        v = -v * (1.0f - static_cast<float>(mReverseTicks) / 60.0f);
+        if(!IsJumping()) mPlay.mReverseTicks++;
+        v = -v * (1.0f - static_cast<float>(mPlay.mReverseTicks) / 60.0f);
     }
 
-    float previous = mStepProgress;
-    mRunTicks++;
-    mStepProgress += v;
-    if(mLandingLock > 0) mLandingLock--;
+    float previous = mPlay.mStepProgress;
+    mPlay.mRunTicks++;
+    mPlay.mStepProgress += v;
+    if(mPlay.mLandingLock > 0) mPlay.mLandingLock--;
 
     if(IsJumping())
     {
-        mJumpRemaining = static_cast<int32_t>(std::trunc(static_cast<float>(mJumpRemaining) - std::fmax(std::fabs(v), mSpeed)));
-        if(mJumpRemaining <= 0)
+        mPlay.mJumpRemaining = static_cast<int32_t>(std::trunc(static_cast<float>(mPlay.mJumpRemaining) - std::fmax(std::fabs(v), mPlay.mSpeed)));
+        if(mPlay.mJumpRemaining <= 0)
         {
-            mJumpRemaining = 0;
-            mLandingLock = 3;
+            mPlay.mJumpRemaining = 0;
+            mPlay.mLandingLock = 3;
         }
     }
-    else if(mReverseRemaining > 0)
+    else if(mPlay.mReverseRemaining > 0)
     {
-        mReverseRemaining = static_cast<int32_t>(std::trunc(static_cast<float>(mReverseRemaining) - std::fabs(v)));
-        if(mReverseRemaining < 0) mReverseRemaining = 0;
+        mPlay.mReverseRemaining = static_cast<int32_t>(std::trunc(static_cast<float>(mPlay.mReverseRemaining) - std::fabs(v)));
+        if(mPlay.mReverseRemaining < 0) mPlay.mReverseRemaining = 0;
     }
 
     if(v <= 0.0f)
     {
-        if(previous > 0.0f && mStepProgress <= 0.0f)
+        if(previous > 0.0f && mPlay.mStepProgress <= 0.0f)
         {
             ReadTurnInput();
-            if(!IsJumping()) PlayerEnterPosition(static_cast<int>(mPlayerX), static_cast<int>(mPlayerY));
-            if(mBumperLock > 0)
+            if(!IsJumping()) PlayerEnterPosition(static_cast<int>(mPlay.mPlayerX), static_cast<int>(mPlay.mPlayerY));
+            if(mPlay.mBumperLock > 0)
             {
-                mTurning = 0;
-                mStepProgress = 1.0f;
+                mPlay.mTurning = 0;
+                mPlay.mStepProgress = 1.0f;
             }
         }
-        while(mStepProgress <= -100.0f && mReverseRemaining > 0)
+        while(mPlay.mStepProgress <= -100.0f && mPlay.mReverseRemaining > 0)
         {
             ReadTurnInput();
-            mStepProgress += 100.0f;
+            mPlay.mStepProgress += 100.0f;
             StepAlongFacing(-1);
-            if(!IsJumping()) PlayerEnterPosition(static_cast<int>(mPlayerX), static_cast<int>(mPlayerY));
-            if(mBumperLock > 0) mTurning = 0;
-            mCheckerParity ^= 1;
+            if(!IsJumping()) PlayerEnterPosition(static_cast<int>(mPlay.mPlayerX), static_cast<int>(mPlay.mPlayerY));
+            if(mPlay.mBumperLock > 0) mPlay.mTurning = 0;
+            mPlay.mCheckerParity ^= 1;
         }
     }
     else
     {
-        if(previous < 0.0f && mStepProgress >= 0.0f)
+        if(previous < 0.0f && mPlay.mStepProgress >= 0.0f)
         {
             ReadTurnInput();
-            if(!IsJumping()) PlayerEnterPosition(static_cast<int>(mPlayerX), static_cast<int>(mPlayerY));
+            if(!IsJumping()) PlayerEnterPosition(static_cast<int>(mPlay.mPlayerX), static_cast<int>(mPlay.mPlayerY));
         }
-        while(mStepProgress >= 100.0f)
+        while(mPlay.mStepProgress >= 100.0f)
         {
             ReadTurnInput();
-            mStepProgress -= 100.0f;
+            mPlay.mStepProgress -= 100.0f;
             StepAlongFacing(1);
-            if(!IsJumping()) PlayerEnterPosition(static_cast<int>(mPlayerX), static_cast<int>(mPlayerY));
-            if(mBumperLock < 1)
+            if(!IsJumping()) PlayerEnterPosition(static_cast<int>(mPlay.mPlayerX), static_cast<int>(mPlay.mPlayerY));
+            if(mPlay.mBumperLock < 1)
             {
-                mCheckerParity ^= 1;
+                mPlay.mCheckerParity ^= 1;
             }
             else
             {
                 // Never stand on a bumper: back to the cell before it.
-                mTurning = 0;
-                mStepProgress = 99.0f;
+                mPlay.mTurning = 0;
+                mPlay.mStepProgress = 99.0f;
                 StepAlongFacing(-1);
             }
         }
     }
 
-    if((ControlFirstPress("Activate") || ControlFirstPress("Cancel") || ControlFirstPress("Jump")) && mLandingLock < 1 &&
+    if((ControlFirstPress("Activate") || ControlFirstPress("Cancel") || ControlFirstPress("Jump")) && mPlay.mLandingLock < 1 &&
        !IsJumping())
     {
-        mJumpRemaining = 120;
-        mJumpTotal = 120;
+        mPlay.mJumpRemaining = 120;
+        mPlay.mJumpTotal = 120;
         PlaySfx("Sphere|Jump");
     }
-    mProgressFraction = mStepLength ? mStepProgress / static_cast<float>(mStepLength) : 0.0f;
+    mPlay.mProgressFraction = mPlay.mStepLength ? mPlay.mStepProgress / static_cast<float>(mPlay.mStepLength) : 0.0f;
 }
 
 void BlueSphereLevel::UpdateTurning()
 {
-    mTurnTick++;
-    mTurnFraction = EasingFunction::QuadraticOut(static_cast<float>(mTurnTick), 25.0f);
-    if(mTurning == 2) mTurnFraction = -mTurnFraction;
-    if(mTurnTick > 24)
+    mPlay.mTurnTick++;
+    mPlay.mTurnFraction = EasingFunction::QuadraticOut(static_cast<float>(mPlay.mTurnTick), 25.0f);
+    if(mPlay.mTurning == 2) mPlay.mTurnFraction = -mPlay.mTurnFraction;
+    if(mPlay.mTurnTick > 24)
     {
-        mTurnTick = 0;
-        mTurnFraction = 0.0f;
-        if(mTurning == 1)
+        mPlay.mTurnTick = 0;
+        mPlay.mTurnFraction = 0.0f;
+        if(mPlay.mTurning == 1)
         {
-            mFacing = (mFacing + 6) % 8;
-            mFacingAngle -= 1.0f;
+            mPlay.mFacing = (mPlay.mFacing + 6) % 8;
+            mPlay.mFacingAngle -= 1.0f;
         }
-        else if(mTurning == 2)
+        else if(mPlay.mTurning == 2)
         {
-            mFacing = (mFacing + 2) % 8;
-            mFacingAngle += 1.0f;
+            mPlay.mFacing = (mPlay.mFacing + 2) % 8;
+            mPlay.mFacingAngle += 1.0f;
         }
-        mTurning = 0;
+        mPlay.mTurning = 0;
     }
 }
 
@@ -635,23 +504,23 @@ void BlueSphereLevel::RefreshViewWindow()
 {
     if(!HasGrid())
     {
-        memset(mViewWindow, 0, sizeof(mViewWindow));
+        memset(mPlay.mViewWindow, 0, sizeof(mPlay.mViewWindow));
         return;
     }
-    const int px = static_cast<int>(mPlayerX);
-    const int py = static_cast<int>(mPlayerY);
+    const int px = static_cast<int>(mPlay.mPlayerX);
+    const int py = static_cast<int>(mPlay.mPlayerY);
     for(int i = 0; i < cxBSLWindowRows; i++)
         for(int j = 0; j < cxBSLWindowCols; j++)
         {
             int x = 0, y = 0;
-            switch(mFacing)
+            switch(mPlay.mFacing)
             {
                 case 2: x = px - i + 13; y = py - j + 41; break;
                 case 4: x = px + i - 14; y = py + j - 36; break;
                 case 6: x = px - i + 13; y = py - j + 31; break;
                 default: x = px + i - 14; y = py + j - 47; break;
             }
-            mViewWindow[i][j] = GetMapElement(x, y);
+            mPlay.mViewWindow[i][j] = GetMapElement(x, y);
         }
 }
 

@@ -46,12 +46,6 @@ constexpr int cxBSLMaxLevels = 10000;
 // The largest grid a script or file may ask for (a 4096 x 4096 grid).
 constexpr size_t cxBSLMaxCells = static_cast<size_t>(1) << 24;
 
-// A box of grid coordinates (unwrapped) found around a loop of red spheres.
-struct BSLBox
-{
-    int32_t mLftX, mTopY, mRgtX, mBotY;
-};
-
 class BlueSphereLevel : public RootLevel
 {
 public:
@@ -76,9 +70,7 @@ public:
     void ClampPositionF(float& x, float& y) const;
     bool HasGrid() const { return mGrid && mXSize > 0 && mYSize > 0; }
 
-    // Loop capture.
-    void RunRedChecker(int originX, int originY, int x, int y, int direction, int turnKind, int turnsLeft,
-                       AmberLinkedList* list, BSLBox box);
+    // Loop capture around the cell just collected (SphereLoopCapture.h).
     void RemoveLoopedSpheres(int x, int y);
 
     // Level select and level files.
@@ -100,44 +92,43 @@ public:
     // State, for scripts and tools.
     int GetXSize() const { return mXSize; }
     int GetYSize() const { return mYSize; }
-    int GetBlueCount() const { return mBlueCount; }
-    float GetPlayerX() const { return mPlayerX; }
-    float GetPlayerY() const { return mPlayerY; }
-    int GetFacing() const { return mFacing; }
-    float GetFacingAngle() const { return mFacingAngle; }
-    int GetTurning() const { return mTurning; }
-    float GetTurnFraction() const { return mTurnFraction; }
-    float GetStepProgress() const { return mStepProgress; }
-    float GetSpeed() const { return mSpeed; }
-    int GetOpeningDelay() const { return mOpeningDelay; }
-    int GetCheckerParity() const { return mCheckerParity; }
-    int GetJumpRemaining() const { return mJumpRemaining; }
-    int GetJumpTotal() const { return mJumpTotal; }
-    int GetReverseRemaining() const { return mReverseRemaining; }
-    int GetBumperLock() const { return mBumperLock; }
-    bool HasFailed() const { return mFailed; }
-    int GetEndState() const { return mEndState; }
-    int GetEndTimer() const { return mEndTimer; }
+    int GetBlueCount() const { return mPlay.mBlueCount; }
+    float GetPlayerX() const { return mPlay.mPlayerX; }
+    float GetPlayerY() const { return mPlay.mPlayerY; }
+    int GetFacing() const { return mPlay.mFacing; }
+    float GetFacingAngle() const { return mPlay.mFacingAngle; }
+    int GetTurning() const { return mPlay.mTurning; }
+    float GetTurnFraction() const { return mPlay.mTurnFraction; }
+    float GetStepProgress() const { return mPlay.mStepProgress; }
+    float GetSpeed() const { return mPlay.mSpeed; }
+    int GetOpeningDelay() const { return mPlay.mOpeningDelay; }
+    int GetCheckerParity() const { return mPlay.mCheckerParity; }
+    int GetJumpRemaining() const { return mPlay.mJumpRemaining; }
+    int GetJumpTotal() const { return mPlay.mJumpTotal; }
+    int GetReverseRemaining() const { return mPlay.mReverseRemaining; }
+    int GetBumperLock() const { return mPlay.mBumperLock; }
+    bool HasFailed() const { return mPlay.mFailed; }
+    int GetEndState() const { return mPlay.mEndState; }
+    int GetEndTimer() const { return mPlay.mEndTimer; }
     bool IsSelectMode() const { return mIsSelectMode; }
     int GetSelectedLevel() const { return mSelectedLevel; }
     int GetLevelTotal() const { return mLevelTotal; }
     int GetPage() const { return mPage; }
     int GetCursor() const { return mCursor; }
     int GetLevelState(int level) const;
-    int GetWindowCell(int row, int column) const { return mViewWindow[row][column]; }
+    int GetWindowCell(int row, int column) const { return mPlay.mViewWindow[row][column]; }
     RootLevel* GetSuspendedLevel() { return mSuspendedLevel; }
     AmberCamera3D* GetCamera() { return mCamera; }
     // Direct setters for the few fields a caller may stage (the opening delay
     // and the step progress); everything else moves through Update.
-    void SetOpeningDelay(int ticks) { mOpeningDelay = ticks; }
+    void SetOpeningDelay(int ticks) { mPlay.mOpeningDelay = ticks; }
     void SetStepProgress(float progress);
-    void SetCheckerParity(int parity) { mCheckerParity = parity & 1; }
+    void SetCheckerParity(int parity) { mPlay.mCheckerParity = parity & 1; }
     void SetEndState(int state, int timer);
 
     static void HookToLuaState(lua_State* L);
 
 private:
-    void ResetPlayFields();
     void ReplaceCamera();
     void ResolveImages();
     void FreeGrid();
@@ -148,13 +139,11 @@ private:
     void UpdateTurning();
     void StepAlongFacing(int sign);
     int PageEntryCount(int page) const;
-    bool IsJumping() const { return mJumpRemaining > 0; }
+    bool IsJumping() const { return mPlay.mJumpRemaining > 0; }
     static void PlaySfx(const char* name);
     void RenderGlobe();
     AmberBitmap* ImageForValue(int value);
 
-    int32_t mOpeningDelay = 350;
-    int32_t mBlueCount = 0;
     RootLevel* mSuspendedLevel = nullptr;
     bool mIsSelectMode = true;
     int32_t mSelectedLevel = 0;
@@ -165,32 +154,40 @@ private:
     int32_t mXSize = 0;
     int32_t mYSize = 0;
     int32_t* mGrid = nullptr;
-    int32_t mViewWindow[cxBSLWindowRows][cxBSLWindowCols];
-    float mPlayerX;
-    float mPlayerY;
-    int32_t mFacing;
-    int32_t mTempoTimer;
-    int32_t mCheckerParity;
-    float mStepProgress;
-    int32_t mRunTicks;
-    int32_t mStepLength;
-    float mSpeed;
-    float mProgressFraction;
-    int32_t mBumperLock;
-    int32_t mReverseRemaining;
-    int32_t mReverseTicks;
-    int32_t mTurning;
-    int32_t mTurnTick;
-    float mTurnFraction;
-    float mFacingAngle;
-    int32_t mJumpRemaining;
-    int32_t mJumpTotal;
-    int32_t mLandingLock;
-    bool mFailed;
-    int32_t mEndState;
-    int32_t mEndTimer;
+    // One play of a stage: the opening wait, the spheres left, the view
+    // around the player, the walk, turns, jumps and the ending.
+    struct Play
+    {
+        int32_t mOpeningDelay = 350;
+        int32_t mBlueCount = 0;
+        int32_t mViewWindow[cxBSLWindowRows][cxBSLWindowCols] = {};
+        float mPlayerX = 0.0f;
+        float mPlayerY = 0.0f;
+        int32_t mFacing = 0;
+        int32_t mTempoTimer = 0;
+        int32_t mCheckerParity = 0;
+        float mStepProgress = 0.0f;
+        int32_t mRunTicks = 0;
+        int32_t mStepLength = 100;
+        float mSpeed = 6.0f;
+        float mProgressFraction = 0.0f;
+        int32_t mBumperLock = 0;
+        int32_t mReverseRemaining = 0;
+        int32_t mReverseTicks = 0;
+        int32_t mTurning = 0;
+        int32_t mTurnTick = 0;
+        float mTurnFraction = 0.0f;
+        float mFacingAngle = 0.0f;
+        int32_t mJumpRemaining = 0;
+        int32_t mJumpTotal = 120;
+        int32_t mLandingLock = 0;
+        bool mFailed = false;
+        int32_t mEndState = 0;
+        int32_t mEndTimer = 0;
+    };
+    Play mPlay;
     AmberCamera3D* mCamera = nullptr;
     bool mIsReady = false;
     AmberFont* rFont = nullptr;
-    AmberBitmap* rImages[BSL_IMG_TOTAL];
+    AmberBitmap* rImages[BSL_IMG_TOTAL] = {};
 };

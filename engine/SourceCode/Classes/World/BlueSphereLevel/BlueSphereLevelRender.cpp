@@ -85,17 +85,17 @@ void BlueSphereLevel::Render()
     }
     rFont->DrawTextArgs(0.0f, 0.0f, 0, 1.0f, "Pos %5.2f %5.2f %5.2f", cx, cy, cz);
     rFont->DrawTextArgs(0.0f, 16.0f, 0, 1.0f, "Rot %5.2f %5.2f %5.2f", rx, ry, rz);
-    rFont->DrawTextArgs(0.0f, 32.0f, 0, 1.0f, "Ply %5.2f %5.2f", mPlayerX, mPlayerY);
-    const char* facingWord = mFacing == 0 ? "Up" : mFacing == 2 ? "Right" : mFacing == 4 ? "Down" : mFacing == 6 ? "Left" : nullptr;
+    rFont->DrawTextArgs(0.0f, 32.0f, 0, 1.0f, "Ply %5.2f %5.2f", mPlay.mPlayerX, mPlay.mPlayerY);
+    const char* facingWord = mPlay.mFacing == 0 ? "Up" : mPlay.mFacing == 2 ? "Right" : mPlay.mFacing == 4 ? "Down" : mPlay.mFacing == 6 ? "Left" : nullptr;
     if(facingWord) rFont->DrawText(0.0f, 48.0f, 0, 1.0f, facingWord);
-    rFont->DrawTextArgs(0.0f, 64.0f, 0, 1.0f, "Speed: %f", mSpeed);
+    rFont->DrawTextArgs(0.0f, 64.0f, 0, 1.0f, "Speed: %f", mPlay.mSpeed);
 
     // Result, sliding down from above.
-    if(mEndState >= 2)
+    if(mPlay.mEndState >= 2)
     {
-        const char* text = mFailed ? "Defeat..." : "Victory! Well done!";
+        const char* text = mPlay.mFailed ? "Defeat..." : "Victory! Well done!";
         const float x = (cxCanvasWidth - 5.0f * static_cast<float>(rFont->GetTextWidth(text))) / 2.0f;
-        const float y = 256.0f - 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mEndTimer), 60.0f));
+        const float y = 256.0f - 512.0f * (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mPlay.mEndTimer), 60.0f));
         rFont->DrawText(x, y, 0, 5.0f, text);
     }
 }
@@ -111,7 +111,7 @@ void BlueSphereLevel::RenderGlobe()
     // The 3D view has its own depth, unaffected by what the canvas drew.
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    const float spin = (mTurnFraction + mFacingAngle) * 90.0f;
+    const float spin = (mPlay.mTurnFraction + mPlay.mFacingAngle) * 90.0f;
     glScalef(0.05f, 0.05f, 0.05f);
     glRotatef(rx, 1.0f, 0.0f, 0.0f);
     glRotatef(ry, 0.0f, 1.0f, 0.0f);
@@ -120,12 +120,12 @@ void BlueSphereLevel::RenderGlobe()
     glRotatef(spin, 0.0f, 0.0f, 1.0f);
 
     // Scroll: the globe rolls along the facing by the step's progress.
-    const float s = mProgressFraction * 5.0f;
+    const float s = mPlay.mProgressFraction * 5.0f;
     float lonShift = 0.0f, latShift = 0.0f;
-    if(mFacing == 0) lonShift = -s;
-    else if(mFacing == 4) lonShift = s;
-    else if(mFacing == 2) latShift = s;
-    else if(mFacing == 6) latShift = -s;
+    if(mPlay.mFacing == 0) lonShift = -s;
+    else if(mPlay.mFacing == 4) lonShift = s;
+    else if(mPlay.mFacing == 2) latShift = s;
+    else if(mPlay.mFacing == 6) latShift = -s;
 
     // Globe.
     glDisable(GL_TEXTURE_2D);
@@ -136,7 +136,7 @@ void BlueSphereLevel::RenderGlobe()
         for(int k = 0; k < 72; k++)
         {
             const float lon = 2.5f + 5.0f * static_cast<float>(k) + lonShift;
-            if(((mCheckerParity + k + m) & 1) == 0) glColor4f(0.376f, 0.126f, 1.0f, 1.0f);
+            if(((mPlay.mCheckerParity + k + m) & 1) == 0) glColor4f(0.376f, 0.126f, 1.0f, 1.0f);
             else glColor4f(0.941f, 0.565f, 0.0f, 1.0f);
             const Point3 c = P(lon, lat, kGlobeRadius);
             const Point3 corners[4] = {Mid(c, P(lon - 5.0f, lat - 5.0f, kGlobeRadius)),
@@ -151,29 +151,29 @@ void BlueSphereLevel::RenderGlobe()
 
     // Spheres.
     float alpha = 1.0f, radius = kSphereRadius;
-    if(mEndState == 1)
+    if(mPlay.mEndState == 1)
     {
-        const float q = EasingFunction::QuadraticOut(static_cast<float>(mEndTimer), 30.0f);
+        const float q = EasingFunction::QuadraticOut(static_cast<float>(mPlay.mEndTimer), 30.0f);
         alpha = 1.0f - q;
         radius = kSphereRadius + 25.0f * q;
     }
-    else if(mEndState >= 2)
+    else if(mPlay.mEndState >= 2)
     {
         alpha = 0.0f;
         radius = kSphereRadius + 25.0f;
     }
     float baseLon = 30.0f, baseLat = 20.0f;
-    if(mFacing == 2)
+    if(mPlay.mFacing == 2)
     {
         baseLon = 0.0f;
         baseLat = 25.0f;
     }
-    else if(mFacing == 4)
+    else if(mPlay.mFacing == 4)
     {
         baseLon = -25.0f;
         baseLat = 20.0f;
     }
-    else if(mFacing == 6)
+    else if(mPlay.mFacing == 6)
     {
         baseLon = -50.0f;
         baseLat = 25.0f;
@@ -182,7 +182,7 @@ void BlueSphereLevel::RenderGlobe()
     for(int i = 0; i < cxBSLWindowRows; i++)
         for(int j = 0; j < cxBSLWindowCols; j++)
         {
-            AmberBitmap* image = ImageForValue(mViewWindow[i][cxBSLWindowCols - 1 - j]);
+            AmberBitmap* image = ImageForValue(mPlay.mViewWindow[i][cxBSLWindowCols - 1 - j]);
             if(!image) continue;
             const Point3 at = P(5.0f * static_cast<float>(j) + baseLon + lonShift,
                                 5.0f * static_cast<float>(i) + baseLat + latShift, radius);
@@ -225,12 +225,12 @@ void BlueSphereLevel::RenderGlobe()
     }
     {
         float lift = 0.0f;
-        if(mJumpRemaining > 0 && mJumpTotal > 0)
+        if(mPlay.mJumpRemaining > 0 && mPlay.mJumpTotal > 0)
         {
-            const float arc = std::sin(kPi * static_cast<float>(mJumpRemaining) / static_cast<float>(mJumpTotal));
-            lift = arc * (mJumpTotal == 120 ? 5.0f : 25.0f);
+            const float arc = std::sin(kPi * static_cast<float>(mPlay.mJumpRemaining) / static_cast<float>(mPlay.mJumpTotal));
+            lift = arc * (mPlay.mJumpTotal == 120 ? 5.0f : 25.0f);
         }
-        const int frame = (mRunTicks / 12) % 4;
+        const int frame = (mPlay.mRunTicks / 12) % 4;
         AmberBitmap* first = rImages[BSL_IMG_RUN0];
         AmberBitmap* image = rImages[BSL_IMG_RUN0 + (frame < 0 ? 0 : frame)];
         const Point3 at = P(88.0f, 93.0f, kFigureRadius + lift);

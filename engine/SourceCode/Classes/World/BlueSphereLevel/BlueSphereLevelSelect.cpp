@@ -42,7 +42,7 @@ void BlueSphereLevel::ActivateLevelSelect(int total)
 
     FreeGrid();
     ReplaceCamera();
-    ResetPlayFields();
+    mPlay = {};
 }
 
 void BlueSphereLevel::SetLevelState(int level, int state)

@@ -36,10 +36,6 @@ const char* const cxFormNameTable[FlexMenu::cxFormNames] = {
     "Human", "Alraune", "Bee",        "Slime",      "Werecat",  "Ghost", "Male",  "Golem",
     "Latex", "Glass",   "SteamDroid", "Darkmatter", "Eldritch", "SteamLord", "Zariv", "Sparkwisp"};
 
-// Canvas centre the panel is placed around.
-constexpr float cxCentreX = 683.0f;
-constexpr float cxCentreY = 384.0f;
-
 AmberBitmap* LookUpImage(DataLibrary* library, const char* path) { return library ? library->GetBitmap(path) : nullptr; }
 
 AmberFont* LookUpFont(DataLibrary* library, const char* alias)
@@ -55,27 +51,8 @@ void SetBox(TwoDimensionReal& box, float left, float top, float width, float hei
 
 // ---- Construction ------------------------------------------------------------------------------
 FlexMenu::FlexMenu()
-    : mBackBox
-{}, mControlsBox{}, mScrollUpBox{}, mScrollDownBox{},
-      mSaveList(nullptr), mIsEditingNote(false), mNoteEntry(nullptr), mIsDraggingScrollbar(false),
-      mScrollbarAnchor(0.0f), mIsRebindingMode(false), mRebindHover(-1), mRebindSecondSlot(false), mRebindTarget(-1), mRebindNames{},
-      mRebindCodes{}, mRebindRows{}, mSaveChangesBox{}, mDefaultsBox{}, mHasHeader(false), mHeaderCount(0), mHeaderLines(nullptr), mHeaderWidth(0.0f),
-      mHeaderHeight(0.0f), mHeaderGap(0.0f), mIsDescriptionOn(false), rDescriptionSource(nullptr),
-      rDescriptionImage(nullptr), mDescriptionBox{}, mDescriptionImagePosition{}, mDescriptionLines{},
-      mLayoutReady(false), mClassicBorder(4.5f), mLeftMargin(11.0f), mTopMargin(11.0f), mButtonScale(1.5f),
-      mRowHeight(24.0f), mCharacterNames{}, mFormNames{}, mPanel{}, mPendingList(nullptr), mImagesResolved(false),
-      rCardBorder(nullptr), rUpArrow(nullptr), rDownArrow(nullptr), rMainFont(nullptr), rPreviewImages{}
 {
     mType = kTypeFlexMenu;
-    SetBox(mBackBox, -100.0f, -100.0f, 1.0f, 1.0f);
-    SetBox(mControlsBox, -100.0f, -100.0f, 1.0f, 1.0f);
-    SetBox(mScrollUpBox, -100.0f, -100.0f, 1.0f, 1.0f);
-    SetBox(mScrollDownBox, -100.0f, -100.0f, 1.0f, 1.0f);
-    SetBox(mSaveChangesBox, -100.0f, -100.0f, 1.0f, 1.0f);
-    SetBox(mDefaultsBox, -100.0f, -100.0f, 1.0f, 1.0f);
-    SetBox(mDescriptionBox, 0.0f, 0.0f, 1.0f, 1.0f);
-    SetBox(mDescriptionImagePosition, 0.0f, 0.0f, 1.0f, 1.0f);
-    SetBox(mPanel, cxCentreX, cxCentreY, 20.0f, 20.0f);
     // The note entry is made when a note is first edited, so that menus
     // which never edit one do not look up the entry's fonts and images.
     mSaveList = new AmberLinkedList(true);
@@ -168,11 +145,8 @@ void FlexMenu::Clear()
     mClearedThisTick = true;
     mLayoutReady = false;
     mIsSorted = false;
-    mIsDescriptionOn = false;
-    rDescriptionSource = nullptr;
-    rDescriptionImage = nullptr;
-    ClearDescriptionLines();
-    SetBox(mPanel, cxCentreX, cxCentreY, 20.0f, 20.0f);
+    mDescription = {};
+    mPanel = EmptyPanel();
     // A second rebuild in one tick drops the buttons of the first; they were
     // never shown.
     delete mPendingList;
@@ -189,45 +163,41 @@ void FlexMenu::RegisterButton(AmberButton* button)
 
 void FlexMenu::FreeHeader()
 {
-    if(mHeaderLines)
+    if(mHeader.mLines)
     {
-        for(int i = 0; i < mHeaderCount; i++) free(mHeaderLines[i].mText);
-        free(mHeaderLines);
+        for(int i = 0; i < mHeader.mCount; i++) free(mHeader.mLines[i].mText);
+        free(mHeader.mLines);
     }
-    mHeaderLines = nullptr;
-    mHeaderCount = 0;
+    mHeader = {};
 }
 
 void FlexMenu::ResetHeader(int count)
 {
     mLayoutReady = true;
     mIsSorted = false;
-    mHeaderWidth = 0.0f;
-    mHeaderHeight = 0.0f;
-    mHeaderGap = 0.0f;
     if(count < 0) count = 0;
     FreeHeader();
-    mHasHeader = count > 0;
+    mHeader.mIsShown = count > 0;
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mHeaderLines = reinterpret_cast<FlexHeaderLine*>(quilmemoryalloc(sizeof(FlexHeaderLine) * static_cast<size_t>(count)));
-    if(!mHeaderLines)
+    mHeader.mLines = reinterpret_cast<FlexHeaderLine*>(quilmemoryalloc(sizeof(FlexHeaderLine) * static_cast<size_t>(count)));
+    if(!mHeader.mLines)
     {
-        mHasHeader = false;
+        mHeader.mIsShown = false;
         return;
     }
-    mHeaderCount = count;
+    mHeader.mCount = count;
     for(int i = 0; i < count; i++)
     {
-        mHeaderLines[i].mText = nullptr;
-        mHeaderLines[i].mScale = mButtonScale;
+        mHeader.mLines[i].mText = nullptr;
+        mHeader.mLines[i].mScale = mButtonScale;
     }
 }
 
 void FlexMenu::SetHeaderLine(int index, const char* text, float scale)
 {
-    if(index < 0 || index >= mHeaderCount || !mHeaderLines) return;
-    FlexHeaderLine& line = mHeaderLines[index];
+    if(index < 0 || index >= mHeader.mCount || !mHeader.mLines) return;
+    FlexHeaderLine& line = mHeader.mLines[index];
     ResetString(line.mText, text);
     if(scale <= 0.0f) scale = mButtonScale;
     line.mScale = scale;
@@ -235,16 +205,16 @@ void FlexMenu::SetHeaderLine(int index, const char* text, float scale)
     AmberFont* font = ResolveFont();
     if(!font) return;
     const float width = line.mText ? static_cast<float>(font->GetTextWidth(line.mText)) * scale : 0.0f;
-    if(width > mHeaderWidth) mHeaderWidth = width;
+    if(width > mHeader.mWidth) mHeader.mWidth = width;
     const float bottom = scale * static_cast<float>(font->GetTextHeight()) * static_cast<float>(index + 1);
-    if(bottom > mHeaderHeight) mHeaderHeight = bottom;
-    if(mHeaderHeight > 0.0f) mHeaderGap = 20.0f;
+    if(bottom > mHeader.mHeight) mHeader.mHeight = bottom;
+    if(mHeader.mHeight > 0.0f) mHeader.mGap = 20.0f;
 }
 
 void FlexMenu::SetDescriptionFlag(bool on)
 {
-    mIsDescriptionOn = on;
-    rDescriptionSource = nullptr;
+    mDescription.mIsOn = on;
+    mDescription.rSource = nullptr;
 }
 
 void FlexMenu::ActivateIntroMode()
@@ -273,8 +243,8 @@ void FlexMenu::AutoSortButtons()
     mButtonList->SortListUsing(&FlexMenu::CompareButtonPriorities);
 
     const int count = mButtonList->GetListSize();
-    float width = mHeaderWidth;
-    float height = mHeaderHeight + mHeaderGap + 2.0f * mTopMargin + static_cast<float>(count) * mRowHeight + 6.0f;
+    float width = mHeader.mWidth;
+    float height = mHeader.mHeight + mHeader.mGap + 2.0f * mTopMargin + static_cast<float>(count) * mRowHeight + 6.0f;
     float tallestImage = 0.0f;
     for(void* entry = mButtonList->PushIterator(); entry; entry = mButtonList->AutoIterate())
     {
@@ -282,7 +252,7 @@ void FlexMenu::AutoSortButtons()
         if(!button) continue;
         if(button->GetDescription())
         {
-            mIsDescriptionOn = true;
+            mDescription.mIsOn = true;
             RefreshDescriptionFrom(button);
         }
         AmberBitmap* image = button->GetDescriptionImage();
@@ -293,7 +263,7 @@ void FlexMenu::AutoSortButtons()
         if(textWidth > width) width = textWidth;
     }
 
-    rDescriptionSource = nullptr;
+    mDescription.rSource = nullptr;
     ClearDescriptionLines();
 
     float smallestTop = 1000.0f;
@@ -301,7 +271,7 @@ void FlexMenu::AutoSortButtons()
     for(void* entry = mButtonList->PushIterator(); entry; entry = mButtonList->AutoIterate())
     {
         auto* button = static_cast<AmberButton*>(entry);
-        const float top = mTopMargin + static_cast<float>(slot) * mRowHeight + mHeaderHeight + mHeaderGap;
+        const float top = mTopMargin + static_cast<float>(slot) * mRowHeight + mHeader.mHeight + mHeader.mGap;
         button->SetDimensionsWH(mLeftMargin, top, width, mRowHeight);
         if(top < smallestTop) smallestTop = top;
         slot++;
@@ -310,16 +280,16 @@ void FlexMenu::AutoSortButtons()
     float panelWidth = 2.0f * mLeftMargin + width + 10.0f;
     if(!xUseClassicUI && rMainFont)
     {
-        for(int i = 0; i < mHeaderCount; i++)
+        for(int i = 0; i < mHeader.mCount; i++)
         {
-            const char* text = mHeaderLines[i].mText;
+            const char* text = mHeader.mLines[i].mText;
             const float lineWidth =
-                (text ? static_cast<float>(rMainFont->GetTextWidth(text)) : 0.0f) * mHeaderLines[i].mScale * 1.07f;
+                (text ? static_cast<float>(rMainFont->GetTextWidth(text)) : 0.0f) * mHeader.mLines[i].mScale * 1.07f;
             if(lineWidth > panelWidth) panelWidth = lineWidth;
         }
     }
 
-    if(mIsDescriptionOn)
+    if(mDescription.mIsOn)
     {
         const float left = width + 64.0f;
         const float lineHeight = rMainFont ? static_cast<float>(rMainFont->GetTextHeight()) : 0.0f;
@@ -334,16 +304,16 @@ void FlexMenu::AutoSortButtons()
 
 void FlexMenu::ClearDescriptionLines()
 {
-    for(auto& line : mDescriptionLines) line[0] = '\0';
+    for(auto& line : mDescription.mLines) line[0] = '\0';
 }
 
 void FlexMenu::RefreshDescriptionFrom(FlexButton* button)
 {
-    if(!mIsDescriptionOn) return;
-    rDescriptionSource = button;
+    if(!mDescription.mIsOn) return;
+    mDescription.rSource = button;
     ClearDescriptionLines();
     if(!button) return;
-    rDescriptionImage = button->GetDescriptionImage();
+    mDescription.rImage = button->GetDescriptionImage();
     const char* text = button->GetDescription();
     if(!text) return;
 
@@ -356,7 +326,7 @@ void FlexMenu::RefreshDescriptionFrom(FlexButton* button)
         char* line = Subdivide::SubdivideString(consumed, cursor, cxDescriptionLineLength - 1, wrapWidth, rMainFont, 1.0f);
         // Pieces past the last slot keep overwriting it, so it ends with the last one.
         const int slot = piece < cxDescriptionLines ? piece : cxDescriptionLines - 1;
-        snprintf(mDescriptionLines[slot], cxDescriptionLineLength, "%s", line ? line : "");
+        snprintf(mDescription.mLines[slot], cxDescriptionLineLength, "%s", line ? line : "");
         free(line);
         if(consumed <= 0) break;
         cursor += consumed;
@@ -375,20 +345,20 @@ FlexButton* FlexMenu::GetButtonS(const char* name)
 
 const char* FlexMenu::GetHeaderText(int index) const
 {
-    if(!mHeaderLines || index < 0 || index >= mHeaderCount) return nullptr;
-    return mHeaderLines[index].mText;
+    if(!mHeader.mLines || index < 0 || index >= mHeader.mCount) return nullptr;
+    return mHeader.mLines[index].mText;
 }
 
 float FlexMenu::GetHeaderScale(int index) const
 {
-    if(!mHeaderLines || index < 0 || index >= mHeaderCount) return 0.0f;
-    return mHeaderLines[index].mScale;
+    if(!mHeader.mLines || index < 0 || index >= mHeader.mCount) return 0.0f;
+    return mHeader.mLines[index].mScale;
 }
 
 const char* FlexMenu::GetDescriptionLine(int index) const
 {
     if(index < 0 || index >= cxDescriptionLines) return nullptr;
-    return mDescriptionLines[index];
+    return mDescription.mLines[index];
 }
 
 AmberBitmap* FlexMenu::GetPreviewImage(int character, int form) const
@@ -432,17 +402,17 @@ void FlexMenu::SwapInPendingList()
     mButtonList = mPendingList;
     mPendingList = nullptr;
     mIsSorted = false;
-    rDescriptionSource = nullptr;
+    mDescription.rSource = nullptr;
 }
 
 void FlexMenu::Update()
 {
-    if(mIsRebindingMode)
+    if(mRebinding.mIsActive)
     {
         UpdateRebindingMode();
         return;
     }
-    if(mIsLoadingMode)
+    if(mLoading.mIsActive)
     {
         UpdateLoadingMode();
         return;
@@ -504,7 +474,7 @@ void FlexMenu::Update()
         {
             hovered->SetHighlight(true);
             mHighlightSlot = hoveredSlot;
-            if(rDescriptionSource != hovered) RefreshDescriptionFrom(hovered);
+            if(mDescription.rSource != hovered) RefreshDescriptionFrom(hovered);
             if(!wasHighlighted && static_cast<int64_t>(global->mTickCounter) >= xNoHighlightTimer)
                 PlaySound("Menu|ChangeHighlight");
         }
@@ -563,7 +533,7 @@ void FlexMenu::Update()
     }
     else if(controls->IsFirstRelease("MouseLft"))
     {
-        mIsDraggingScrollbar = false;
+        mLoading.mIsDraggingScrollbar = false;
     }
 
     // A button's script rebuilt the menu: the new buttons take over now.
@@ -578,12 +548,12 @@ void FlexMenu::Render()
     if(!mImagesResolved) return;
     Global* global = Global::Shared();
     if(global->mSmallUIFont) global->mSmallUIFont->DrawText(0.0f, 0.0f, 0, 1.0f, global->mVersionString);
-    if(mIsRebindingMode)
+    if(mRebinding.mIsActive)
     {
         RenderRebindingMode();
         return;
     }
-    if(mIsLoadingMode)
+    if(mLoading.mIsActive)
     {
         RenderLoadingMode();
         return;
@@ -631,7 +601,7 @@ void FlexMenu::Render()
 
 void FlexMenu::RenderHeaderLines(float alpha)
 {
-    if(!rMainFont || !mHeaderLines) return;
+    if(!rMainFont || !mHeader.mLines) return;
     const float lineHeight = static_cast<float>(rMainFont->GetTextHeight());
     // Both looks place each line by its top in the band the layout reserved for it (the header height
     // counts the lines from the top margin down), the classic look in black on its white panel. Moving
@@ -639,25 +609,25 @@ void FlexMenu::RenderHeaderLines(float alpha)
     float y = mTopMargin;
     if(xUseClassicUI) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
     else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
-    for(int i = 0; i < mHeaderCount; i++)
+    for(int i = 0; i < mHeader.mCount; i++)
     {
-        if(!mHeaderLines[i].mText) continue;
-        rMainFont->DrawText(mLeftMargin, y, 0, mHeaderLines[i].mScale, mHeaderLines[i].mText);
-        y += lineHeight * mHeaderLines[i].mScale;
+        if(!mHeader.mLines[i].mText) continue;
+        rMainFont->DrawText(mLeftMargin, y, 0, mHeader.mLines[i].mScale, mHeader.mLines[i].mText);
+        y += lineHeight * mHeader.mLines[i].mScale;
     }
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
 }
 
 void FlexMenu::RenderDescription()
 {
-    if(!mIsDescriptionOn) return;
-    if(rDescriptionImage) rDescriptionImage->Draw(mDescriptionImagePosition.mLft, mDescriptionImagePosition.mTop);
+    if(!mDescription.mIsOn) return;
+    if(mDescription.rImage) mDescription.rImage->Draw(mDescriptionImagePosition.mLft, mDescriptionImagePosition.mTop);
     if(!rMainFont) return;
     const float lineHeight = static_cast<float>(rMainFont->GetTextHeight());
     for(int i = 0; i < cxDescriptionLines; i++)
     {
-        if(mDescriptionLines[i][0])
+        if(mDescription.mLines[i][0])
             rMainFont->DrawText(mDescriptionBox.mLft, mDescriptionBox.mTop + lineHeight * static_cast<float>(i), 0, 1.0f,
-                                mDescriptionLines[i]);
+                                mDescription.mLines[i]);
     }
 }

@@ -68,7 +68,7 @@ public:
     AmberLinkedList* GetPendingList() { return mPendingList; }
 
     // ---- Key rebinding (FlexMenuRebinding.cpp) --------------------------------------
-    bool IsRebindingMode() const { return mIsRebindingMode; }
+    bool IsRebindingMode() const { return mRebinding.mIsActive; }
     // Opens the screen on the current bindings; needs the shared resources.
     void ActivateRebindingMode();
     // Closes it; with save the edited bindings are applied and written.
@@ -80,9 +80,9 @@ public:
     // Inspection: the hover code (-1 none, -2 back, -3 save, -4 defaults,
     // 2i / 2i + 1 a row's cells), the control waiting for a press, the codes
     // of one binding (key, mouse, joystick) and the boxes.
-    int GetRebindingHover() const { return mRebindHover; }
-    int GetRebindingTarget() const { return mRebindTarget; }
-    bool IsRebindingSecondSlot() const { return mRebindSecondSlot; }
+    int GetRebindingHover() const { return mRebinding.mHover; }
+    int GetRebindingTarget() const { return mRebinding.mTarget; }
+    bool IsRebindingSecondSlot() const { return mRebinding.mSecondSlot; }
     const int32_t* GetRebindingCodes(int row, bool secondary) const;
     const TwoDimensionReal& GetRebindingRow(int row) const { return mRebindRows[row < 0 ? 0 : row % cxRebindRows]; }
     const TwoDimensionReal& GetSaveChangesBox() const { return mSaveChangesBox; }
@@ -92,7 +92,7 @@ public:
     static const char* const cxRebindControls[cxRebindRows];
 
     // ---- Save loading (FlexMenuLoading.cpp) -----------------------------------------
-    bool IsLoadingMode() const { return mIsLoadingMode; }
+    bool IsLoadingMode() const { return mLoading.mIsActive; }
     // Lists the adventure saves that exist, highest slot first, and opens the
     // load screen.
     void ActivateLoadingMode();
@@ -106,12 +106,12 @@ public:
     // -2 back, -1 nothing, 0 new game, 1-4 the rows), the slot shown in the
     // first row, the list (LoadingPack records named by slot number), the
     // note entry and the fixed areas of the screen.
-    int GetLoadingHover() const { return mLoadingHover; }
-    int GetLoadingOffset() const { return mLoadingOffset; }
+    int GetLoadingHover() const { return mLoading.mHover; }
+    int GetLoadingOffset() const { return mLoading.mOffset; }
     AmberLinkedList* GetSaveList() { return mSaveList; }
-    bool IsEditingNote() const { return mIsEditingNote; }
+    bool IsEditingNote() const { return mLoading.mIsEditingNote; }
     StringEntry* GetNoteEntry() { return mNoteEntry; }
-    bool IsDraggingScrollbar() const { return mIsDraggingScrollbar; }
+    bool IsDraggingScrollbar() const { return mLoading.mIsDraggingScrollbar; }
     // The scrollbar is shown with more than four saves.
     bool HasScrollbar() const;
     // Top and bottom of the scrollbar's thumb; false without a scrollbar.
@@ -133,19 +133,19 @@ public:
     bool IsLayoutReady() const { return mLayoutReady; }
     bool IsSorted() const { return mIsSorted; }
     bool IsClearedThisTick() const { return mClearedThisTick; }
-    bool HasHeader() const { return mHasHeader; }
-    int GetHeaderCount() const { return mHeaderCount; }
+    bool HasHeader() const { return mHeader.mIsShown; }
+    int GetHeaderCount() const { return mHeader.mCount; }
     const char* GetHeaderText(int index) const;
     float GetHeaderScale(int index) const;
-    float GetHeaderWidth() const { return mHeaderWidth; }
-    float GetHeaderHeight() const { return mHeaderHeight; }
-    float GetHeaderGap() const { return mHeaderGap; }
+    float GetHeaderWidth() const { return mHeader.mWidth; }
+    float GetHeaderHeight() const { return mHeader.mHeight; }
+    float GetHeaderGap() const { return mHeader.mGap; }
     int GetHighlightSlot() const { return mHighlightSlot; }
     bool IsIntroActive() const { return mIsIntroActive; }
     int GetIntroTimer() const { return mIntroTimer; }
-    bool IsDescriptionOn() const { return mIsDescriptionOn; }
-    FlexButton* GetDescriptionSource() const { return rDescriptionSource; }
-    AmberBitmap* GetDescriptionImage() const { return rDescriptionImage; }
+    bool IsDescriptionOn() const { return mDescription.mIsOn; }
+    FlexButton* GetDescriptionSource() const { return mDescription.rSource; }
+    AmberBitmap* GetDescriptionImage() const { return mDescription.rImage; }
     const char* GetDescriptionLine(int index) const;
     AmberBitmap* GetPreviewImage(int character, int form) const;
     const char* GetCharacterName(int index) const;
@@ -181,6 +181,13 @@ private:
     void ScrollLoadingBy(int delta);
     void RewriteNoteOf(LoadingPack* pack, const char* note);
     static bool IsPointWithinCell(float x, float y, float left, float top, float bottom);
+    // Canvas centre the panel is placed around.
+    static constexpr float cxCentreX = 683.0f;
+    static constexpr float cxCentreY = 384.0f;
+    // A box off the canvas, for screens not laid out yet.
+    static TwoDimensionReal OffscreenBox() { return TwoDimensionReal::FromWH(-100.0f, -100.0f, 1.0f, 1.0f); }
+    // The small panel at the canvas centre an emptied menu starts from.
+    static TwoDimensionReal EmptyPanel() { return TwoDimensionReal::FromWH(cxCentreX, cxCentreY, 20.0f, 20.0f); }
 
     int32_t mCheatProgress = 0;
     bool mClearedThisTick = false;
@@ -193,57 +200,77 @@ private:
     int32_t mIntroTimer = 0;
 
     // Save-loading and key-rebinding screens.
-    bool mIsLoadingMode = false;
-    int32_t mLoadingHover = 0;
-    int32_t mLoadingOffset = 0;
-    TwoDimensionReal mBackBox;
-    TwoDimensionReal mControlsBox;
-    TwoDimensionReal mScrollUpBox;
-    TwoDimensionReal mScrollDownBox;
-    AmberLinkedList* mSaveList;
-    bool mIsEditingNote;
-    StringEntry* mNoteEntry;
-    bool mIsDraggingScrollbar;
-    float mScrollbarAnchor;
-    bool mIsRebindingMode;
-    int32_t mRebindHover;
-    bool mRebindSecondSlot;
-    int32_t mRebindTarget;
-    char* mRebindNames[cxRebindRows];
-    int32_t mRebindCodes[cxRebindRows][6];
-    TwoDimensionReal mRebindRows[cxRebindRows];
-    TwoDimensionReal mSaveChangesBox;
-    TwoDimensionReal mDefaultsBox;
+    // Where the save-loading screen stands while it is open.
+    struct LoadingScreen
+    {
+        bool mIsActive = false;
+        int32_t mHover = 0;
+        int32_t mOffset = 0;
+        bool mIsEditingNote = false;
+        bool mIsDraggingScrollbar = false;
+        float mScrollbarAnchor = 0.0f;
+    };
+    LoadingScreen mLoading;
+    TwoDimensionReal mBackBox = OffscreenBox();
+    TwoDimensionReal mControlsBox = OffscreenBox();
+    TwoDimensionReal mScrollUpBox = OffscreenBox();
+    TwoDimensionReal mScrollDownBox = OffscreenBox();
+    AmberLinkedList* mSaveList = nullptr;
+    StringEntry* mNoteEntry = nullptr;
+    // The key-rebinding screen's pointer and the cell it is setting.
+    struct Rebinding
+    {
+        bool mIsActive = false;
+        int32_t mHover = -1;
+        bool mSecondSlot = false;
+        int32_t mTarget = -1;
+    };
+    Rebinding mRebinding;
+    char* mRebindNames[cxRebindRows] = {};
+    int32_t mRebindCodes[cxRebindRows][6] = {};
+    TwoDimensionReal mRebindRows[cxRebindRows] = {};
+    TwoDimensionReal mSaveChangesBox = OffscreenBox();
+    TwoDimensionReal mDefaultsBox = OffscreenBox();
 
-    bool mHasHeader;
-    int32_t mHeaderCount;
-    FlexHeaderLine* mHeaderLines;
-    float mHeaderWidth;
-    float mHeaderHeight;
-    float mHeaderGap;
+    // The lines over the buttons and the room they take.
+    struct Header
+    {
+        bool mIsShown = false;
+        int32_t mCount = 0;
+        FlexHeaderLine* mLines = nullptr;
+        float mWidth = 0.0f;
+        float mHeight = 0.0f;
+        float mGap = 0.0f;
+    };
+    Header mHeader;
 
-    bool mIsDescriptionOn;
-    FlexButton* rDescriptionSource;
-    AmberBitmap* rDescriptionImage;
-    TwoDimensionReal mDescriptionBox;
-    TwoDimensionReal mDescriptionImagePosition;
-    char mDescriptionLines[cxDescriptionLines][cxDescriptionLineLength];
+    // What the hovered button says about itself.
+    struct Description
+    {
+        bool mIsOn = false;
+        FlexButton* rSource = nullptr;
+        AmberBitmap* rImage = nullptr;
+        char mLines[cxDescriptionLines][cxDescriptionLineLength] = {};
+    };
+    Description mDescription;
+    TwoDimensionReal mDescriptionBox = TwoDimensionReal::FromWH(0.0f, 0.0f, 1.0f, 1.0f);
+    TwoDimensionReal mDescriptionImagePosition = TwoDimensionReal::FromWH(0.0f, 0.0f, 1.0f, 1.0f);
 
-    bool mLayoutReady;
-    float mClassicBorder;
-    float mLeftMargin;
-    float mTopMargin;
-    float mButtonScale;
-    float mRowHeight;
-    char* mCharacterNames[cxCharacterNames];
-    char* mFormNames[cxFormNames];
-    TwoDimensionReal mPanel;
-    AmberLinkedList* mPendingList;
+    bool mLayoutReady = false;
+    float mClassicBorder = 4.5f;
+    float mLeftMargin = 11.0f;
+    float mTopMargin = 11.0f;
+    float mButtonScale = 1.5f;
+    float mRowHeight = 24.0f;
+    char* mCharacterNames[cxCharacterNames] = {};
+    char* mFormNames[cxFormNames] = {};
+    TwoDimensionReal mPanel = EmptyPanel();
+    AmberLinkedList* mPendingList = nullptr;
 
-    bool mImagesResolved;
-    AmberBitmap* rCardBorder;
-    AmberBitmap* rUpArrow;
-    AmberBitmap* rDownArrow;
-    AmberFont* rMainFont;
-    AmberBitmap* rPreviewImages[cxCharacterNames][cxFormNames];
+    bool mImagesResolved = false;
+    AmberBitmap* rCardBorder = nullptr;
+    AmberBitmap* rUpArrow = nullptr;
+    AmberBitmap* rDownArrow = nullptr;
+    AmberFont* rMainFont = nullptr;
+    AmberBitmap* rPreviewImages[cxCharacterNames][cxFormNames] = {};
 };

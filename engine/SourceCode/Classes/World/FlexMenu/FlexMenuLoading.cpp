@@ -99,8 +99,8 @@ bool FlexMenu::GetScrollbarThumb(float& top, float& bottom) const
     if(!HasScrollbar()) return false;
     const float saves = static_cast<float>(mSaveList->GetListSize());
     const float track = (cxScrollBottom - cxScrollTop) - 12.0f;
-    top = cxScrollTop + 6.0f + track * static_cast<float>(mLoadingOffset) / saves;
-    bottom = cxScrollTop + 6.0f + track * static_cast<float>(mLoadingOffset + cxLoadingRows) / saves;
+    top = cxScrollTop + 6.0f + track * static_cast<float>(mLoading.mOffset) / saves;
+    bottom = cxScrollTop + 6.0f + track * static_cast<float>(mLoading.mOffset + cxLoadingRows) / saves;
     return true;
 }
 
@@ -126,21 +126,17 @@ LoadingPack* FlexMenu::SaveInSlot(int slot)
 void FlexMenu::ScrollLoadingBy(int delta)
 {
     const int last = (mSaveList ? mSaveList->GetListSize() : 0) - cxLoadingRows;
-    mLoadingOffset += delta;
-    if(mLoadingOffset > last) mLoadingOffset -= delta;
-    if(mLoadingOffset < 0) mLoadingOffset = 0;
+    mLoading.mOffset += delta;
+    if(mLoading.mOffset > last) mLoading.mOffset -= delta;
+    if(mLoading.mOffset < 0) mLoading.mOffset = 0;
 }
 
 // ---- Entering and leaving ----------------------------------------------------------------------
 void FlexMenu::DeactivateLoadingMode()
 {
-    mIsLoadingMode = false;
-    mLoadingHover = 0;
-    mLoadingOffset = 0;
+    mLoading = {};
     if(mSaveList) mSaveList->ClearList();
     mHighlightSlot = -1;
-    mIsEditingNote = false;
-    mIsDraggingScrollbar = false;
     MapManager::xDontRenderExtras = 0;
 }
 
@@ -183,7 +179,7 @@ void FlexMenu::ActivateLoadingMode()
         int x = 0, y = 0;
         controls->GetMouseCoords(x, y, mLastMouseZ);
     }
-    mIsLoadingMode = true;
+    mLoading.mIsActive = true;
     MapManager::xDontRenderExtras = 1;
 }
 
@@ -237,24 +233,24 @@ void FlexMenu::UpdateLoadingMode()
     if(!controls) return;
 
     // The note entry has the input while it is open.
-    if(mIsEditingNote)
+    if(mLoading.mIsEditingNote)
     {
         if(!mNoteEntry)
         {
-            mIsEditingNote = false;
+            mLoading.mIsEditingNote = false;
             return;
         }
         mNoteEntry->Update();
         if(mNoteEntry->IsComplete())
         {
-            mIsEditingNote = false;
-            LoadingPack* pack = SaveInSlot(mLoadingHover - 1 + mLoadingOffset);
+            mLoading.mIsEditingNote = false;
+            LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
             const char* text = mNoteEntry->GetString();
             if(text && text[0] && pack) RewriteNoteOf(pack, text);
         }
         else if(mNoteEntry->IsCancelled())
         {
-            mIsEditingNote = false;
+            mLoading.mIsEditingNote = false;
         }
         return;
     }
@@ -267,27 +263,27 @@ void FlexMenu::UpdateLoadingMode()
     }
 
     const int saves = mSaveList ? mSaveList->GetListSize() : 0;
-    const int previous = mLoadingHover;
+    const int previous = mLoading.mHover;
     int mouseX = 0, mouseY = 0, mouseZ = 0;
     controls->GetMouseCoords(mouseX, mouseY, mouseZ);
     const float x = static_cast<float>(mouseX);
     const float y = static_cast<float>(mouseY);
     if(mouseX != mLastMouseX || mouseY != mLastMouseY)
     {
-        mLoadingHover = LoadingHoverAt(x, y);
-        if(mIsDraggingScrollbar && saves > cxLoadingRows)
+        mLoading.mHover = LoadingHoverAt(x, y);
+        if(mLoading.mIsDraggingScrollbar && saves > cxLoadingRows)
         {
             const float step = 0.5f * (cxScrollBottom - cxScrollTop) / static_cast<float>(saves - cxLoadingRows);
-            if(y - mScrollbarAnchor < -step && mLoadingOffset >= 1)
+            if(y - mLoading.mScrollbarAnchor < -step && mLoading.mOffset >= 1)
             {
-                mLoadingOffset--;
-                mScrollbarAnchor -= step;
+                mLoading.mOffset--;
+                mLoading.mScrollbarAnchor -= step;
             }
-            else if(y - mScrollbarAnchor > step)
+            else if(y - mLoading.mScrollbarAnchor > step)
             {
-                mLoadingOffset++;
-                if(mLoadingOffset > saves - cxLoadingRows) mLoadingOffset--;
-                else mScrollbarAnchor += step;
+                mLoading.mOffset++;
+                if(mLoading.mOffset > saves - cxLoadingRows) mLoading.mOffset--;
+                else mLoading.mScrollbarAnchor += step;
             }
         }
         mLastMouseX = mouseX;
@@ -308,9 +304,9 @@ void FlexMenu::UpdateLoadingMode()
 
     if(controls->IsFirstPress("Up") || controls->IsFirstPress("PageUp"))
     {
-        if(mLoadingHover < 2)
+        if(mLoading.mHover < 2)
         {
-            if(mLoadingOffset < 1) mLoadingHover = 0;
+            if(mLoading.mOffset < 1) mLoading.mHover = 0;
             else
             {
                 ScrollLoadingBy(-1);
@@ -319,30 +315,30 @@ void FlexMenu::UpdateLoadingMode()
         }
         else
         {
-            mLoadingHover--;
+            mLoading.mHover--;
         }
     }
     if(controls->IsFirstPress("Down") || controls->IsFirstPress("PageDn"))
     {
-        mLoadingHover++;
-        if(mLoadingHover > cxLoadingRows)
+        mLoading.mHover++;
+        if(mLoading.mHover > cxLoadingRows)
         {
             ScrollLoadingBy(1);
-            mLoadingHover = cxLoadingRows;
+            mLoading.mHover = cxLoadingRows;
             Chime();
         }
     }
     mLastMouseZ = mouseZ;
 
-    if(mLoadingHover != previous && mLoadingHover != -1)
+    if(mLoading.mHover != previous && mLoading.mHover != -1)
     {
-        const bool row = mLoadingHover > 0 && SaveInSlot(mLoadingHover - 1 + mLoadingOffset);
-        if(mLoadingHover == 0 || mLoadingHover < -1 || row) Chime();
+        const bool row = mLoading.mHover > 0 && SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
+        if(mLoading.mHover == 0 || mLoading.mHover < -1 || row) Chime();
     }
 
     if(controls->IsFirstPress("MouseLft") || controls->IsFirstPress("Enter"))
     {
-        switch(mLoadingHover)
+        switch(mLoading.mHover)
         {
         case -5:
             ScrollLoadingBy(1);
@@ -364,8 +360,8 @@ void FlexMenu::UpdateLoadingMode()
             if(saves > cxLoadingRows && GetScrollbarBox().IsPointWithin(x, y))
             {
                 Chime();
-                mIsDraggingScrollbar = true;
-                mScrollbarAnchor = y;
+                mLoading.mIsDraggingScrollbar = true;
+                mLoading.mScrollbarAnchor = y;
             }
             break;
         case 0:
@@ -387,7 +383,7 @@ void FlexMenu::UpdateLoadingMode()
         default:
         {
             Chime();
-            LoadingPack* pack = SaveInSlot(mLoadingHover - 1 + mLoadingOffset);
+            LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
             const char* adventure = AdventurePath();
             if(!pack || !adventure) break;
             // Copied before the list is dropped; the path is one this menu formed.
@@ -405,7 +401,7 @@ void FlexMenu::UpdateLoadingMode()
         }
         }
     }
-    else if(controls->IsFirstPress("MouseRgt") && mLoadingHover > 0)
+    else if(controls->IsFirstPress("MouseRgt") && mLoading.mHover > 0)
     {
         Chime();
         if(!mNoteEntry)
@@ -413,21 +409,21 @@ void FlexMenu::UpdateLoadingMode()
             mNoteEntry = new StringEntry();
             mNoteEntry->SetPromptString("Enter a note for this file.");
         }
-        mIsEditingNote = true;
+        mLoading.mIsEditingNote = true;
         mNoteEntry->SetCompleteFlag(false);
-        LoadingPack* pack = SaveInSlot(mLoadingHover - 1 + mLoadingOffset);
+        LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
         if(!pack) return;
         mNoteEntry->SetString(pack->mNote);
     }
 
-    if(controls->IsFirstRelease("MouseLft")) mIsDraggingScrollbar = false;
+    if(controls->IsFirstRelease("MouseLft")) mLoading.mIsDraggingScrollbar = false;
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------
 void FlexMenu::RenderLoadingMode()
 {
     if(!mImagesResolved) return;
-    if(mIsEditingNote)
+    if(mLoading.mIsEditingNote)
     {
         if(mNoteEntry) mNoteEntry->Render();
         return;
@@ -440,7 +436,7 @@ void FlexMenu::RenderLoadingMode()
     font->DrawText(683.0f, 61.44f, AMFONT_CENTER_X | AMFONT_CENTER_Y, 3.0f, "Select A Save File");
 
     const TwoDimensionReal newGame = GetNewGameBox();
-    card(newGame, mLoadingHover == 0);
+    card(newGame, mLoading.mHover == 0);
     font->DrawText(newGame.mXCenter, newGame.mYCenter, AMFONT_CENTER_X | AMFONT_CENTER_Y, 1.0f, "New Game");
 
     float thumbTop = 0.0f, thumbBottom = 0.0f;
@@ -453,19 +449,19 @@ void FlexMenu::RenderLoadingMode()
         glEnable(GL_TEXTURE_2D);
         QuillmossColor::ClearMixer();
         const float saves = static_cast<float>(mSaveList->GetListSize());
-        if(mLoadingOffset > 0) rUpArrow->Draw(mScrollUpBox.mLft, mScrollUpBox.mTop);
-        if(static_cast<float>(mLoadingOffset + cxLoadingRows) / saves < 1.0f)
+        if(mLoading.mOffset > 0) rUpArrow->Draw(mScrollUpBox.mLft, mScrollUpBox.mTop);
+        if(static_cast<float>(mLoading.mOffset + cxLoadingRows) / saves < 1.0f)
             rDownArrow->Draw(mScrollDownBox.mLft, mScrollDownBox.mTop);
     }
 
     char text[600];
     for(int r = 0; r < cxLoadingRows; r++)
     {
-        LoadingPack* pack = SaveInSlot(mLoadingOffset + r);
+        LoadingPack* pack = SaveInSlot(mLoading.mOffset + r);
         if(!pack) continue;
         const TwoDimensionReal row = GetLoadingRow(r);
-        card(row, mLoadingHover == r + 1);
-        const char* slotName = mSaveList->GetNameOfElementBySlot(mLoadingOffset + r);
+        card(row, mLoading.mHover == r + 1);
+        const char* slotName = mSaveList->GetNameOfElementBySlot(mLoading.mOffset + r);
         snprintf(text, sizeof(text), "File %s: %.*s", slotName ? slotName : "", static_cast<int>(sizeof(pack->mNote)),
                  pack->mNote);
         font->DrawText(row.mLft + 8.0f, row.mTop + 8.0f, 0, 1.0f, text);
@@ -491,8 +487,8 @@ void FlexMenu::RenderLoadingMode()
 
     font->DrawText(273.2f, 721.92f, 0, 1.0f, "Right-click a file to edit its note.");
 
-    card(mBackBox, mLoadingHover == -2);
+    card(mBackBox, mLoading.mHover == -2);
     font->DrawText(mBackBox.mLft + 12.0f, mBackBox.mTop + 12.0f, 0, 1.0f, "Back");
-    card(mControlsBox, mLoadingHover == -3);
+    card(mControlsBox, mLoading.mHover == -3);
     font->DrawText(mControlsBox.mLft + 12.0f, mControlsBox.mTop + 12.0f, 0, 1.0f, "Controls");
 }

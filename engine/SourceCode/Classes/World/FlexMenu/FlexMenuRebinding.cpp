@@ -88,10 +88,8 @@ void FlexMenu::FormatBinding(const int32_t* codes, char* out, int size)
 void FlexMenu::ActivateRebindingMode()
 {
     if(!mImagesResolved) return;
-    mRebindHover = -1;
-    mIsRebindingMode = true;
-    mRebindSecondSlot = false;
-    mRebindTarget = -1;
+    mRebinding = {};
+    mRebinding.mIsActive = true;
 
     ControlManager* controls = ControlManager::Fetch();
     AmberLinkedList* known = controls ? controls->GetControlList() : nullptr;
@@ -121,7 +119,7 @@ void FlexMenu::ActivateRebindingMode()
 
 void FlexMenu::DeactivateRebindingMode(bool save)
 {
-    mIsRebindingMode = false;
+    mRebinding.mIsActive = false;
     ControlManager* controls = ControlManager::Fetch();
     if(save && controls)
     {
@@ -138,7 +136,7 @@ void FlexMenu::DeactivateRebindingMode(bool save)
 
 void FlexMenu::DeactivateRebindingModeDefaults()
 {
-    mIsRebindingMode = false;
+    mRebinding.mIsActive = false;
     FreeRebindNames();
     ControlManager* controls = ControlManager::Fetch();
     if(!controls) return;
@@ -156,13 +154,13 @@ void FlexMenu::UpdateRebindingMode()
     if(!controls) return;
 
     // Waiting for a press: Escape clears the binding, any other press sets it.
-    if(mRebindTarget >= 0 && mRebindTarget < cxRebindRows)
+    if(mRebinding.mTarget >= 0 && mRebinding.mTarget < cxRebindRows)
     {
-        int32_t* codes = &mRebindCodes[mRebindTarget][mRebindSecondSlot ? 3 : 0];
+        int32_t* codes = &mRebindCodes[mRebinding.mTarget][mRebinding.mSecondSlot ? 3 : 0];
         if(controls->IsFirstPress("Escape"))
         {
             codes[0] = codes[1] = codes[2] = -1;
-            mRebindTarget = -1;
+            mRebinding.mTarget = -1;
             Chime();
         }
         else if(controls->IsAnyKeyPressed())
@@ -172,7 +170,7 @@ void FlexMenu::UpdateRebindingMode()
             codes[0] = key;
             codes[1] = mouse;
             codes[2] = joystick;
-            mRebindTarget = -1;
+            mRebinding.mTarget = -1;
             Chime();
         }
         return;
@@ -189,33 +187,33 @@ void FlexMenu::UpdateRebindingMode()
     controls->GetMouseCoords(mouseX, mouseY, mouseZ);
     const float x = static_cast<float>(mouseX);
     const float y = static_cast<float>(mouseY);
-    const int previous = mRebindHover;
-    mRebindHover = -1;
-    if(mBackBox.IsPointWithin(x, y)) mRebindHover = -2;
-    else if(mSaveChangesBox.IsPointWithin(x, y)) mRebindHover = -3;
-    else if(mDefaultsBox.IsPointWithin(x, y)) mRebindHover = -4;
+    const int previous = mRebinding.mHover;
+    mRebinding.mHover = -1;
+    if(mBackBox.IsPointWithin(x, y)) mRebinding.mHover = -2;
+    else if(mSaveChangesBox.IsPointWithin(x, y)) mRebinding.mHover = -3;
+    else if(mDefaultsBox.IsPointWithin(x, y)) mRebinding.mHover = -4;
     else
     {
-        for(int i = 0; i < cxRebindRows && mRebindHover == -1; i++)
+        for(int i = 0; i < cxRebindRows && mRebinding.mHover == -1; i++)
         {
             const TwoDimensionReal& row = mRebindRows[i];
             const float top = row.mTop + 12.0f;
             const float bottom = top + row.GetHeight() - 24.0f;
-            if(IsPointWithinCell(x, y, row.mLft + cxPrimaryOffset, top, bottom)) mRebindHover = 2 * i;
-            else if(IsPointWithinCell(x, y, row.mLft + cxSecondaryOffset, top, bottom)) mRebindHover = 2 * i + 1;
+            if(IsPointWithinCell(x, y, row.mLft + cxPrimaryOffset, top, bottom)) mRebinding.mHover = 2 * i;
+            else if(IsPointWithinCell(x, y, row.mLft + cxSecondaryOffset, top, bottom)) mRebinding.mHover = 2 * i + 1;
         }
     }
-    if(mRebindHover != previous && mRebindHover != -1) Chime();
+    if(mRebinding.mHover != previous && mRebinding.mHover != -1) Chime();
 
     if(!controls->IsFirstPress("MouseLft")) return;
-    if(mRebindHover == -2) DeactivateRebindingMode(false);
-    else if(mRebindHover == -3) DeactivateRebindingMode(true);
-    else if(mRebindHover == -4) DeactivateRebindingModeDefaults();
-    else if(mRebindHover >= 0)
+    if(mRebinding.mHover == -2) DeactivateRebindingMode(false);
+    else if(mRebinding.mHover == -3) DeactivateRebindingMode(true);
+    else if(mRebinding.mHover == -4) DeactivateRebindingModeDefaults();
+    else if(mRebinding.mHover >= 0)
     {
         Chime();
-        mRebindSecondSlot = (mRebindHover % 2) == 1;
-        mRebindTarget = mRebindHover / 2;
+        mRebinding.mSecondSlot = (mRebinding.mHover % 2) == 1;
+        mRebinding.mTarget = mRebinding.mHover / 2;
     }
 }
 
@@ -231,7 +229,7 @@ void FlexMenu::RenderRebindingMode()
     auto card = [this](const TwoDimensionReal& box, bool lit) { RenderScreenCard(box, lit); };
     QuillmossColor::ClearMixer();
 
-    card(mBackBox, mRebindHover == -2);
+    card(mBackBox, mRebinding.mHover == -2);
     font->DrawText(mBackBox.mLft + 12.0f, mBackBox.mTop + 12.0f, 0, 1.0f, "Back");
     font->DrawText(683.0f, 61.44f, AMFONT_CENTER_X | AMFONT_CENTER_Y, 3.0f, "Click a key to edit.");
 
@@ -243,19 +241,19 @@ void FlexMenu::RenderRebindingMode()
         font->DrawText(row.mLft + 12.0f, row.mTop + 12.0f, 0, 1.0f, mRebindNames[i]);
         for(int slot = 0; slot < 2; slot++)
         {
-            if(mRebindHover == 2 * i + slot) QuillmossColor::SetMixer(0.0f, 0.0f, 1.0f, 1.0f);
+            if(mRebinding.mHover == 2 * i + slot) QuillmossColor::SetMixer(0.0f, 0.0f, 1.0f, 1.0f);
             FormatBinding(&mRebindCodes[i][slot * 3], text, sizeof(text));
             font->DrawText(row.mLft + (slot ? cxSecondaryOffset : cxPrimaryOffset), row.mTop + 12.0f, 0, 1.0f, text);
             QuillmossColor::ClearMixer();
         }
     }
 
-    card(mSaveChangesBox, mRebindHover == -3);
+    card(mSaveChangesBox, mRebinding.mHover == -3);
     font->DrawText(mSaveChangesBox.mLft + 12.0f, mSaveChangesBox.mTop + 12.0f, 0, 1.0f, "Save Changes");
-    card(mDefaultsBox, mRebindHover == -4);
+    card(mDefaultsBox, mRebinding.mHover == -4);
     font->DrawText(mDefaultsBox.mLft + 12.0f, mDefaultsBox.mTop + 12.0f, 0, 1.0f, "Defaults");
 
-    if(mRebindTarget < 0) return;
+    if(mRebinding.mTarget < 0) return;
     AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight, QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f));
     glEnable(GL_TEXTURE_2D);
     QuillmossColor::ClearMixer();

@@ -50,9 +50,7 @@ void GalleryEntry::DeleteThis(void* entry)
 }
 
 // ---- Construction ------------------------------------------------------------------------------
-GalleryMenu::GalleryMenu()
-    : mRowHeight(22.0f + 3.0f + 2.0f), mEntries(new AmberLinkedList(true)), mTextLines
-{}, mIsResolved(false), rCardBorder(nullptr), rFont(nullptr)
+GalleryMenu::GalleryMenu() : mEntries(new AmberLinkedList(true))
 {
     mType = kTypeGalleryMenu;
 }

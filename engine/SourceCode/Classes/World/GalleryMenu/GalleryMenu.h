@@ -87,11 +87,11 @@ private:
     float MeasureLine(const char* line) const;
 
     float mColumnWidth = 96.0f;
-    float mRowHeight;
+    float mRowHeight = 22.0f + 3.0f + 2.0f;
     int32_t mSelection = -1;
     AmberLinkedList* mEntries;
-    char mTextLines[cxTextLines][cxTextLineSize];
-    bool mIsResolved;
-    AmberBitmap* rCardBorder;
-    AmberFont* rFont;
+    char mTextLines[cxTextLines][cxTextLineSize] = {};
+    bool mIsResolved = false;
+    AmberBitmap* rCardBorder = nullptr;
+    AmberFont* rFont = nullptr;
 };

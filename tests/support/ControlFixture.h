@@ -3,11 +3,13 @@
 #pragma once
 
 #include "Global/Global.h"
+#include "Managers.h"
 #include "Managers/System/ControlManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace quilltest
 {
@@ -31,6 +33,10 @@ extern int gxFakeJoystickOpens, gxFakeJoystickCloses;
 
 void InstallFakeInputPlatform();
 
+// A control manager with the default bindings over the fake input platform,
+// whose hooks are reset at the end (see InstallControls).
+ControlManager* InstallFakeControls(Managers& managers);
+
 class ControlFixture : public ::testing::Test
 {
 protected:
@@ -40,5 +46,7 @@ protected:
     void Tick();
 
     ControlManager* mControls = nullptr;
+    // Installed from SetUp to TearDown, over a zeroed record.
+    std::optional<Managers> mManagers;
 };
 }

@@ -1,6 +1,5 @@
 #include "ControlFixture.h"
 
-#include "Managers/System/DebugManager.h"
 #include "ZBoot/Platform.h"
 
 #include <cstring>
@@ -64,24 +63,24 @@ void InstallFakeInputPlatform()
     Platform().CloseJoysticks = &FakeCloseJoysticks;
 }
 
+ControlManager* InstallFakeControls(Managers& managers)
+{
+    InstallFakeInputPlatform();
+    managers.AtEnd(&ResetPlatformHooks);
+    return InstallControls(managers);
+}
+
 void ControlFixture::SetUp()
 {
-    Global::ZeroForTests();
-    DebugManager::ResetForTests();
+    mManagers.emplace(Managers::Record::Fresh);
     memset(gxFakeKeyboard, 0, sizeof(gxFakeKeyboard));
-    InstallFakeInputPlatform();
-    mControls = new ControlManager();
-    mControls->SetupControls();
-    Global::Shared()->mControlManager = mControls;
+    mControls = InstallFakeControls(*mManagers);
 }
 
 void ControlFixture::TearDown()
 {
-    Global::Shared()->mControlManager = nullptr;
-    delete mControls;
+    mManagers.reset();
     mControls = nullptr;
-    ResetPlatformHooks();
-    Global::ZeroForTests();
 }
 
 void ControlFixture::Tick()

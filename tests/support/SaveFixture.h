@@ -20,13 +20,21 @@ namespace quilltest
 class SaveFixture
 {
 public:
-    SaveFixture();
+    enum class Input
+    {
+        Platform, // the control manager over the platform's own hooks
+        Fake,     // over the fake input platform of the control fixture
+    };
+    explicit SaveFixture(Input input = Input::Platform);
     ~SaveFixture();
 
     LuaTestState lua;
     MapManager* maps;
     ControlManager* controls;
     SaveManager* saves;
+
+    // What the fixture installed; a test adds its own managers and flags.
+    Managers& Installed() { return lua.Installed(); }
 
     std::string Root() { return lua.Dir().Path(); }
     std::string Adventure() { return Root() + "/Games/Adventure"; }

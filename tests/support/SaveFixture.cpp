@@ -2,6 +2,7 @@
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
+#include "ControlFixture.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -17,40 +18,31 @@
 
 namespace quilltest
 {
-SaveFixture::SaveFixture()
+SaveFixture::SaveFixture(Input input)
 {
     ResetPlatformHooks();
     for(const char* folder : {"/Games", "/Games/Adventure", "/Games/Adventure/Maps", "/Games/Novel", "/Saves",
                               "/SaveBackups"})
         mkdir((Root() + folder).c_str(), 0755);
-    Global* global = Global::Shared();
-    maps = new MapManager();
-    global->mMapManager = maps;
-    controls = new ControlManager();
-    controls->SetupControls();
-    global->mControlManager = controls;
-    saves = new SaveManager();
-    global->mSaveManager = saves;
+    // Undone last first: the managers go, then the level's root path and its
+    // list of destroyed enemies, then the Lua state's own managers.
+    Managers& managers = lua.Installed();
+    managers.AtEnd([]() {
+        free(AdventureLevel::xRootPath);
+        AdventureLevel::xRootPath = nullptr;
+        AdventureLevel::ClearDestroyedEnemies();
+    });
+    maps = managers.Make(&Global::mMapManager);
+    controls = input == Input::Fake ? InstallFakeControls(managers) : InstallControls(managers);
+    saves = managers.Make(&Global::mSaveManager);
     SetVar("Root/Paths/System/Startup/sAdventurePath", Adventure().c_str());
     SetVar("Root/Paths/System/Startup/sVelvetchimePath", Novel().c_str());
     ResetString(AdventureLevel::xRootPath, Adventure().c_str());
     AdventureLevel::ClearDestroyedEnemies();
-    SaveManager::xRunBackupSave = true;
+    managers.Keep(SaveManager::xRunBackupSave, true);
 }
 
-SaveFixture::~SaveFixture()
-{
-    Global* global = Global::Shared();
-    delete saves;
-    global->mSaveManager = nullptr;
-    delete controls;
-    global->mControlManager = nullptr;
-    delete maps;
-    global->mMapManager = nullptr;
-    free(AdventureLevel::xRootPath);
-    AdventureLevel::xRootPath = nullptr;
-    AdventureLevel::ClearDestroyedEnemies();
-}
+SaveFixture::~SaveFixture() = default;
 
 SysVar* SaveFixture::Var(const char* path) { return DataLibrary::Fetch()->GetSysVar(path); }
 
