@@ -490,6 +490,16 @@ TEST(OptionsConfig, BrokenScriptIsReportedKeptAsideAndReplacedByTheValues)
         EXPECT_EQ(again.Take(), "");
         EXPECT_EQ(lua.Dir().Read("Config_Engine.lua"), written);
     }
+
+    // A folder in the script's place is no broken script: it stays where it is.
+    LuaTestState lua;
+    Restart();
+    std::filesystem::create_directory("Config_Engine.lua");
+    Options()->SetupOptionList();
+    Options()->RegisterConfigPath("Config_Engine.lua");
+    Options()->RunConfigFiles();
+    EXPECT_TRUE(std::filesystem::is_directory("Config_Engine.lua"));
+    EXPECT_FALSE(Exists("Config_Engine.lua.broken"));
     Restart();
 }
 

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include <lua.hpp>
@@ -231,7 +232,8 @@ void OptionsManager::RunConfigFile(const std::string& path)
     // A script that is not on the drive (the first run, or one the script
     // archive serves) is looked up the ordinary way, and its absence is no fault.
     LuaManager* lua = LuaManager::Fetch();
-    FILE* probe = fopen(path.c_str(), "rb");
+    struct stat info;
+    FILE* probe = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? fopen(path.c_str(), "rb") : nullptr;
     if(!probe)
     {
         lua->ExecuteLuaFile(path.c_str());
