@@ -1,6 +1,7 @@
 // A combat animation drawn in the booted engine: two instances of a
 // three-frame animation (the last frame without an image) are drawn through
 // their frames and gone once finished.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -50,7 +51,7 @@ protected:
         srand(EngineHarness::cxFixedSeed);
         mEngine = new EngineHarness("sample");
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/AnimDisplay/Slash/");
@@ -75,6 +76,7 @@ protected:
 
     EngineHarness* mEngine = nullptr;
     quilltest::Frame mFrame;
+    quilltest::Managers mManagers;
 };
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 6)

@@ -1,6 +1,7 @@
 // A tile-map actor drawn on the booted sample game: its frame lands at its
 // render offsets, a stunned actor is greyed, the shadow is drawn under the
 // frame, and an actor outside its drawing pass draws nothing.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -44,12 +45,11 @@ protected:
         SolidImage("Root/Images/Test/Actor/Green", 24, 24, 0, 255, 0);
         mActor.SetPositionByPixel(100.0f, 100.0f);
         for(int k = 0; k < 4; k++) mActor.SetMoveImage(4, k, "Root/Images/Test/Actor/Red");
-        TilemapActor::xAllowRender = true;
-        TilemapActor::xIsRenderingBeforeTiles = false;
+        mManagers.Keep(TilemapActor::xAllowRender, true);
+        mManagers.Keep(TilemapActor::xIsRenderingBeforeTiles, false);
     }
     void TearDown() override
     {
-        TilemapActor::xAllowRender = false;
         quilltest::WriteFrameIfFailed(mFrame, QUILL_ACTOR_OUTPUT_DIR, "actor");
     }
     quilltest::Frame Draw()
@@ -61,6 +61,7 @@ protected:
     EngineHarness mEngine{"sample"};
     TilemapActor mActor;
     quilltest::Frame mFrame;
+    quilltest::Managers mManagers;
 };
 
 struct Probe

@@ -1,5 +1,6 @@
 // The ray-collision engines of a map: built from the collision grids and
 // cached in the map archive on the first load, read back on later loads.
+#include "Managers.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
 
@@ -55,7 +56,7 @@ class RayCacheTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TileLayer::cxSizePerTile = 16.0f;
+        mManagers.Keep(TileLayer::cxSizePerTile, 16.0f);
         using namespace maplumps;
         std::vector<quilltest::LumpSpec> lumps = {
             {"AMapInfo", MapInfo({{"Walls", 16}})},
@@ -97,6 +98,7 @@ protected:
 
     quilltest::ScratchDir mDir;
     std::string mPath;
+    quilltest::Managers mManagers;
 };
 }
 

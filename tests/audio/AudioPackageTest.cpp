@@ -1,4 +1,5 @@
 // The audio package over the shared mixer, driven through Render.
+#include "Managers.h"
 #include "AudioMixer.h"
 #include "MixerAudio.h"
 #include "Global/Global.h"
@@ -22,17 +23,13 @@ class PackageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AudioManager::xBlockAllAudio = false;
+        mManagers.Keep(AudioManager::xBlockAllAudio, false);
+        mManagers.AtEnd(&ResetAudioBackend);
         InstallMixerAudio();
         mRamp = mScratch.File("ramp.wav");
         mDc = mScratch.File("dc.wav");
         ASSERT_TRUE(soundfiles::WriteIndexRamp(mRamp, 44100));
         ASSERT_TRUE(soundfiles::WriteConstant(mDc, 2 * 44100, 0.5f));
-    }
-    void TearDown() override
-    {
-        AudioManager::xBlockAllAudio = false;
-        ResetAudioBackend();
     }
 
     std::vector<float> Render(long frames)
@@ -57,6 +54,7 @@ protected:
 
     quilltest::ScratchDir mScratch;
     std::string mRamp, mDc;
+    quilltest::Managers mManagers;
 };
 
 float Frame(long index) { return static_cast<float>(index) / 65536.0f; }

@@ -241,9 +241,7 @@ protected:
     void SetUp() override
     {
         CombatTest::SetUp();
-        mControls = new ControlManager();
-        Global::Shared()->mControlManager = mControls;
-        mControls->SetupControls();
+        mControls = quilltest::InstallControls(mLua->Installed());
         const char* names[] = {"Up", "Down", "Left", "Right", "Activate", "Cancel", "Jump"};
         for(int i = 0; i < 7; i++) mControls->OverbindControl(names[i], false, 100 + i, -2, -2);
         AddPartyMember("Hero", 50, 20);
@@ -252,13 +250,6 @@ protected:
         Combat()->Activate();
         AddEnemy("Foe", 10, 1, 0);
     }
-    void TearDown() override
-    {
-        Global::Shared()->mControlManager = nullptr;
-        delete mControls;
-        CombatTest::TearDown();
-    }
-
     // One inspector tick with the control pressed (none for "").
     void Tick(const std::string& control = "")
     {

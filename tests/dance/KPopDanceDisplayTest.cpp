@@ -1,6 +1,7 @@
 // One drawn frame of the dance game over the booted sample game: the dancer
 // scaled four times about its point, the target box at the bottom centre,
 // an action on its way in, and the score text at the top.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -49,7 +50,7 @@ protected:
     {
         srand(5);
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
         // Arrows blue, the box green, grades and fails dark grey, the dancer red.
         const char* arrows[] = {"ArrowNon", "ArrowTop", "ArrowRgt", "ArrowBot", "ArrowLft", "ArrowAct", "ArrowCan"};
@@ -68,6 +69,7 @@ protected:
 
     EngineHarness mEngine{"sample"};
     quilltest::Frame mFrame;
+    quilltest::Managers mManagers;
 };
 
 bool Lit(const uint8_t* p) { return p[0] > 100 || p[1] > 100 || p[2] > 100; }

@@ -1,6 +1,7 @@
 // The minimal example game boots cleanly and its title menu draws its one
 // text inside its frame over its picture; with one of the things the engine
 // needs at boot taken out, one warning names it.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -25,12 +26,13 @@ protected:
     {
         mEngine = new quilltest::EngineHarness(QUILL_STAGED_MINIMAL);
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
     }
     void TearDown() override { delete mEngine; }
 
     quilltest::EngineHarness* mEngine = nullptr;
+    quilltest::Managers mManagers;
 };
 
 TEST_F(MinimalGame, BootsWithoutWarningsOrMissingFiles)

@@ -1,5 +1,6 @@
 // The sample game's title menu in the booted engine: what it draws, and
 // clicks fed through the control manager as the platform layer feeds them.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -37,7 +38,7 @@ protected:
     {
         mEngine = new EngineHarness("sample");
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
     }
     void TearDown() override { delete mEngine; }
@@ -80,6 +81,7 @@ protected:
 
     EngineHarness* mEngine = nullptr;
     std::vector<uint8_t> mPixels;
+    quilltest::Managers mManagers;
 };
 }
 

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets: small valid archives made by
 // the engine's archive writer and table files made by the table writer.
 #include "ArchiveBuilder.h"
+#include "MapLumps.h"
 #include "Classes/World/AdventureLevel/RayCollisionEngine.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
@@ -24,34 +25,7 @@ using namespace quilltest;
 namespace
 {
 // Little-endian map lump bodies: one-byte string lengths, 16-bit counts.
-struct MapBytes
-{
-    std::string s;
-    MapBytes& U8(int v)
-    {
-        s.push_back(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    MapBytes& I16(int v) { return U8(v).U8(v >> 8); }
-    MapBytes& F32(float f)
-    {
-        uint32_t v;
-        memcpy(&v, &f, 4);
-        return I16(static_cast<int>(v & 0xFFFF)).I16(static_cast<int>(v >> 16));
-    }
-    MapBytes& Str(const std::string& text)
-    {
-        U8(static_cast<int>(text.size()));
-        s += text;
-        return *this;
-    }
-    MapBytes& Props(const std::vector<std::pair<std::string, std::string>>& pairs)
-    {
-        I16(static_cast<int>(pairs.size()));
-        for(const auto& p : pairs) Str(p.first).Str(p.second);
-        return *this;
-    }
-};
+using MapBytes = maplumps::Bytes;
 
 bool WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -69,14 +43,14 @@ bool WriteMaps(const std::string& dir)
     MapBytes info;
     info.U8(4).I16(2).Str("Grass").I16(16).I16(32).Str("Rock").I16(17).I16(32);
     MapBytes tiles;
-    tiles.Str("Tile").Str("Floor").Props({{"Depth", "1"}, {"Parallax", "0.5"}}).I16(0).I16(0).I16(3).I16(2);
+    tiles.Str("Tile").Str("Floor").Pairs16({{"Depth", "1"}, {"Parallax", "0.5"}}).I16(0).I16(0).I16(3).I16(2);
     for(int i = 0; i < 6; i++) tiles.I16(i + 1);
     MapBytes objects;
-    objects.Str("object").Str("Things").Props({}).I16(2);
+    objects.Str("object").Str("Things").Pairs16({}).I16(2);
     for(const char* name : {"Door", "Chest"})
-        objects.Str(name).Str("Prop").F32(16).F32(32).F32(8).F32(4).I16(99).Props({{"Key", name}});
+        objects.Str(name).Str("Prop").F32(16).F32(32).F32(8).F32(4).I16(99).Pairs16({{"Key", name}});
     MapBytes image;
-    image.Str("IMAGE").Str("Sky").Props({{"Parallax", "0.25"}});
+    image.Str("IMAGE").Str("Sky").Pairs16({{"Parallax", "0.25"}});
     bool ok = WriteArchiveWithEngine(dir + "/map.alf", {{"AMapInfo", TypeField("MAPINFO") + info.s},
                                                         {"Layer 00", TypeField("LAYERDATA") + tiles.s},
                                                         {"Layer 01", TypeField("LAYERDATA") + objects.s},
@@ -88,15 +62,15 @@ bool WriteMaps(const std::string& dir)
     MapBytes levelInfo;
     levelInfo.U8(4).I16(2).Str("Grass").I16(0).I16(8).Str("Walls").I16(0).I16(4);
     MapBytes flipped;
-    flipped.Str("Tile").Str("Floor").Props({{"Depth", "-0.5"}, {"Animated", ""}}).I16(0).I16(0).I16(2).I16(2);
+    flipped.Str("Tile").Str("Floor").Pairs16({{"Depth", "-0.5"}, {"Animated", ""}}).I16(0).I16(0).I16(2).I16(2);
     for(int i = 0; i < 4; i++) flipped.I16(i - 1);
     for(int i = 0; i < 4; i++) flipped.I16(i + 3);
     MapBytes walls;
-    walls.Str("Tile").Str("Walls").Props({{"Collision", ""}, {"CollisionDepth", "1"}}).I16(0).I16(0).I16(3).I16(1);
+    walls.Str("Tile").Str("Walls").Pairs16({{"Collision", ""}, {"CollisionDepth", "1"}}).I16(0).I16(0).I16(3).I16(1);
     for(int i = 0; i < 3; i++) walls.I16(8 + i);
     MapBytes things;
-    things.Str("Object").Str("Things").Props({}).I16(1);
-    things.Str("Door").Str("Door").F32(16).F32(32).F32(16).F32(16).I16(100).Props({{"To", "Cave"}});
+    things.Str("Object").Str("Things").Pairs16({}).I16(1);
+    things.Str("Door").Str("Door").F32(16).F32(32).F32(16).F32(16).I16(100).Pairs16({{"To", "Cave"}});
     MapBytes bare;
     bare.Str("Image");
     ok = WriteArchiveWithEngine(dir + "/level.alf", {{"AMapInfo", TypeField("MAPINFO") + levelInfo.s},
@@ -105,7 +79,7 @@ bool WriteMaps(const std::string& dir)
                                                      {"Layer 02", TypeField("LAYERDATA") + things.s},
                                                      {"Layer 03", TypeField("LAYERDATA") + bare.s}}) && ok;
     MapBytes props;
-    props.Props({{"Name", "Gate"}, {"Depth", "-3"}, {"", ""}});
+    props.Pairs16({{"Name", "Gate"}, {"Depth", "-3"}, {"", ""}});
     ok = WriteBytes(dir + "/properties.bin", props.s) && ok;
     return ok;
 }
@@ -117,12 +91,12 @@ bool WriteSphereLevels(const std::string& dir)
     MapBytes info;
     info.U8(4).I16(0);
     MapBytes first;
-    first.Str("Tile").Str("Spheres").Props({{"Depth", "0"}}).I16(0).I16(0).I16(4).I16(3);
+    first.Str("Tile").Str("Spheres").Pairs16({{"Depth", "0"}}).I16(0).I16(0).I16(4).I16(3);
     for(int t : {0, 0, 1, 0, 16, 0, 1, 0, 2, 0, 3, 0}) first.I16(t);
     MapBytes objects;
-    objects.Str("Object").Str("Marks").Props({}).I16(0);
+    objects.Str("Object").Str("Marks").Pairs16({}).I16(0);
     MapBytes second;
-    second.Str("Tile").Str("Ring").Props({}).I16(0).I16(0).I16(3).I16(3);
+    second.Str("Tile").Str("Ring").Pairs16({}).I16(0).I16(0).I16(3).I16(3);
     for(int t : {1, 1, 1, 1, 0, 1, 1, 1, 19}) second.I16(t);
     for(int i = 0; i < 9; i++) second.I16(0);
     bool ok = WriteArchiveWithEngine(dir + "/level.alf", {{"AMapInfo", TypeField("MAPINFO") + info.s},

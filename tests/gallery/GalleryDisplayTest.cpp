@@ -2,6 +2,7 @@
 // opens it over the menu backdrop, a click on a name shows its picture, and
 // Close gives the title back. Clicks go through the control manager as the
 // platform layer feeds them; frames are read back from the back buffer.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -51,7 +52,7 @@ protected:
     {
         mEngine = new EngineHarness("sample");
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
         // Past the title's intro and the fade from black.
         mEngine->Tick(200);
@@ -117,6 +118,7 @@ protected:
     EngineHarness* mEngine = nullptr;
     int mW = 0, mH = 0;
     std::vector<uint8_t> mFrame;
+    quilltest::Managers mManagers;
 };
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance)

@@ -1,6 +1,7 @@
 // The viewer's drawing in the booted engine: before texturing, floor tiles
 // are coloured by their flood distance and rock is left black; after step 7
 // the tiles show their atlas pieces.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -28,7 +29,7 @@ protected:
         AdventureLevelGenerator::ResetStatics();
         mEngine.reset(new EngineHarness("sample"));
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
     }
     void TearDown() override
     {
@@ -97,6 +98,7 @@ protected:
     std::unique_ptr<EngineHarness> mEngine;
     std::unique_ptr<AdventureLevelGenerator> mGen;
     quilltest::Frame mFrame;
+    quilltest::Managers mManagers;
 };
 }
 

@@ -1,5 +1,6 @@
 // The shared interface drawing routines, drawn into the back buffer and
 // measured there: which canvas pixels each routine covers.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -31,7 +32,7 @@ protected:
     {
         mEngine = new EngineHarness("sample");
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
         VisualLevel::ClearBorderSizes();
         std::vector<uint8_t> red(24 * 24 * 4);
@@ -68,6 +69,7 @@ protected:
 
     EngineHarness* mEngine = nullptr;
     AmberBitmap* mCard = nullptr;
+    quilltest::Managers mManagers;
 };
 
 void ExpectBox(const Covered& c, float left, float top, float right, float bottom)

@@ -1,6 +1,7 @@
 // The loading screen on the staged sample game: its archive and the UI
 // archive come from the build, the bar is read back from the frame buffer
 // and compared with the fill the progress asks for.
+#include "Managers.h"
 #include "ArchiveBuilder.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
@@ -72,7 +73,7 @@ protected:
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
         mScreen = LoadInterrupt::Fetch();
         ASSERT_NE(mScreen, nullptr);
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
     }
     void TearDown() override { delete mEngine; }
@@ -86,6 +87,7 @@ protected:
 
     EngineHarness* mEngine = nullptr;
     LoadInterrupt* mScreen = nullptr;
+    quilltest::Managers mManagers;
 };
 }
 

@@ -1,3 +1,4 @@
+#include "Managers.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,9 @@ protected:
     void SetUp() override
     {
         gCalls.clear();
-        mSaved = QuillmossColor::xMixerSink;
-        QuillmossColor::xMixerSink = &RecordMixer;
+        mManagers.Keep(QuillmossColor::xMixerSink, &RecordMixer);
     }
-    void TearDown() override { QuillmossColor::xMixerSink = mSaved; }
-    QuillmossColor::MixerSink mSaved = nullptr;
+    quilltest::Managers mManagers;
 };
 
 void ExpectColour(const QuillmossColor& c, float r, float g, float b, float a)

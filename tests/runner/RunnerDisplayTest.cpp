@@ -1,6 +1,7 @@
 // The runner drawn in the booted engine: a sprite sheet of solid-coloured
 // cells is registered where the runner looks for it, a scene is set up and
 // chosen canvas points of the frame are checked against the layout.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -92,7 +93,7 @@ protected:
         srand(EngineHarness::cxFixedSeed);
         mEngine = new EngineHarness("sample");
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath(RunningMinigame::cxSheetPath);
@@ -150,6 +151,7 @@ protected:
     AmberBitmap* mLeaderFrame = nullptr;
     AmberBitmap* mShadow = nullptr;
     quilltest::Frame mFrame;
+    quilltest::Managers mManagers;
 };
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 6)

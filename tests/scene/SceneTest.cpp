@@ -5,6 +5,7 @@
 // once and each test checks what a player would see in its part of the
 // canvas. A failing test writes the captured frame as a PNG beside the test
 // binary and prints its path.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "LumpEncode.h"
@@ -128,8 +129,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
-        mSavedHard = DisplayManager::xUseHardLetterbox;
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         // One window pixel per canvas pixel, so small glyphs are not minified.
         Platform().SetWindowSize(1366, 768);
         Global::Shared()->mWindowWidth = 1366;
@@ -151,7 +151,6 @@ protected:
         delete mFadeFont;
         delete mWrapFont;
         AmberFont::SetDownfade(-1.0f, -1.0f);
-        DisplayManager::xUseHardLetterbox = mSavedHard;
     }
 
     void LoadResources()
@@ -340,7 +339,7 @@ protected:
     AmberFont* mFadeFont = nullptr;
     AmberFont* mWrapFont = nullptr;
     int mWrapLines = 0;
-    bool mSavedHard = true;
+    quilltest::Managers mManagers;
     int mW = 0, mH = 0;
     std::vector<uint8_t> mFrame;
 };

@@ -3,6 +3,7 @@
 // font: the select's rows and cursor, the checkerboard globe that rolls one
 // cell per grid step, the spheres fading in the end states, the figure
 // that stays upright while the globe turns, and the result text.
+#include "Managers.h"
 #include "EngineHarness.h"
 #include "SphereFiles.h"
 #include "FrameCapture.h"
@@ -74,7 +75,7 @@ protected:
     {
         mEngine = new EngineHarness("sample");
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
         glDisable(GL_STENCIL_TEST);
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/Sprites/Rezaravad_Golem/");
@@ -185,6 +186,7 @@ protected:
     quilltest::ScratchDir mScratch;
     BlueSphereLevel* mLevel = nullptr;
     Frame mFrame;
+    quilltest::Managers mManagers;
 };
 
 const Rgb kCheckerA{96, 32, 255};

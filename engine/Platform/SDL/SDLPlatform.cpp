@@ -3,6 +3,7 @@
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/QuadBatch.h"
 #include "ZBoot/GameGear.h"
 #include "ZBoot/Platform.h"
 
@@ -136,11 +137,13 @@ void SetWindowSize(int width, int height)
 
 void SwapWindow()
 {
+    quadbatch::Flush();
     if(xWindow) SDL_GL_SwapWindow(xWindow);
 }
 
 void DestroyWindow()
 {
+    quadbatch::Discard();
     if(xContext) SDL_GL_DeleteContext(xContext);
     if(xWindow) SDL_DestroyWindow(xWindow);
     xContext = nullptr;

@@ -177,16 +177,7 @@ void GameGear::RenderHandler(MainPackage& package)
     DisplayManager* display = DisplayManager::Fetch();
     DisplayManager::xUseHardLetterbox = (VisualLevel::Fetch() == nullptr);
     bool drawing = display && display->IsWindowOpen();
-    if(drawing)
-    {
-        DisplayManager::LetterboxOffsets();
-        DisplayManager::StdOrtho();
-        glDrawBuffer(GL_BACK);
-        glClearDepth(1.0);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
+    if(drawing) DisplayManager::StartCanvasFrame();
 
     TransitionManager* transitions = TransitionManager::Fetch();
     bool transitioning = transitions && transitions->IsTransitioning();

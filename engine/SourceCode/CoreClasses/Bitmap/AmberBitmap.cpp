@@ -9,6 +9,7 @@
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/OptionsManager.h"
+#include "Managers/System/QuadBatch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,7 @@ void AmberBitmap::DropLists()
         if(list) glDeleteLists(list, 1);
         list = 0;
     }
+    for(CachedQuad& quad : mQuads) quad.mSet = false;
 }
 
 void AmberBitmap::ReadSizesFromTexture()
@@ -281,6 +283,20 @@ void AmberBitmap::Draw(float x, float y, int flags)
     if(!mTextureHandle) return;
     QuadPlan plan = PlanQuad(x, y, flags);
     int index = ((flags & 1) ? 1 : 0) + ((flags & 2) ? 2 : 0);
+    CachedQuad& quad = mQuads[index];
+    if(!quad.mSet)
+        quad = CachedQuad{true, static_cast<float>(mWidth), static_cast<float>(mHeight), plan.mLft, plan.mTop,
+                          plan.mRgt, plan.mBot};
+
+    // Batched: the quad joins the run of quads of the same texture, at the
+    // spot the translation below would move to.
+    if(quadbatch::IsOpen())
+    {
+        quadbatch::Quad(mTextureHandle, quadbatch::SpotAt(plan.mX, plan.mY), 0.0f, 0.0f, quad.mW, quad.mH, quad.mLft,
+                        quad.mTop, quad.mRgt, quad.mBot);
+        return;
+    }
+
     glTranslatef(plan.mX, plan.mY, 0.0f);
     if(mLists[index])
     {
@@ -291,17 +307,15 @@ void AmberBitmap::Draw(float x, float y, int flags)
         mLists[index] = glGenLists(1);
         if(mLists[index]) glNewList(mLists[index], GL_COMPILE_AND_EXECUTE);
         glBindTexture(GL_TEXTURE_2D, mTextureHandle);
-        float w = static_cast<float>(mWidth);
-        float h = static_cast<float>(mHeight);
         glBegin(GL_QUADS);
-        glTexCoord2f(plan.mLft, plan.mTop);
+        glTexCoord2f(quad.mLft, quad.mTop);
         glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(plan.mRgt, plan.mTop);
-        glVertex2f(w, 0.0f);
-        glTexCoord2f(plan.mRgt, plan.mBot);
-        glVertex2f(w, h);
-        glTexCoord2f(plan.mLft, plan.mBot);
-        glVertex2f(0.0f, h);
+        glTexCoord2f(quad.mRgt, quad.mTop);
+        glVertex2f(quad.mW, 0.0f);
+        glTexCoord2f(quad.mRgt, quad.mBot);
+        glVertex2f(quad.mW, quad.mH);
+        glTexCoord2f(quad.mLft, quad.mBot);
+        glVertex2f(0.0f, quad.mH);
         glEnd();
         if(mLists[index]) glEndList();
     }

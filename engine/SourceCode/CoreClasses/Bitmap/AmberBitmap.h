@@ -241,6 +241,16 @@ private:
     bool mOwnsTexture = true;
     uint32_t mTextureHandle = 0;
     uint32_t mLists[4];
+    // The quad each flip combination drew first: its size and texture
+    // corners, which the cached lists and the batched draws both keep using
+    // until AssignHandle drops them.
+    struct CachedQuad
+    {
+        bool mSet;
+        float mW, mH;
+        float mLft, mTop, mRgt, mBot;
+    };
+    CachedQuad mQuads[4] = {};
     float mAtlasLft;
     float mAtlasRgt;
     float mAtlasTop;

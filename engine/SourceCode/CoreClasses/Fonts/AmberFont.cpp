@@ -7,6 +7,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/QuadBatch.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,6 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 FT_Library AmberFont::xFTLibrary = nullptr;
@@ -53,6 +57,56 @@ void Quad(float l, float t, float r, float b, float tl, float tt, float tr, floa
 }
 }
 
+// What drawing a text does, worked out once per text: the glyphs in order,
+// each with the move toward the next one, and the text's width.
+struct AmberFont::LayoutCache
+{
+    struct Step
+    {
+        int mCode;
+        float mAdvance;
+        bool mMoves;
+    };
+    struct Layout
+    {
+        std::string mText;
+        int mWidth = 0;
+        std::vector<Step> mSteps;
+    };
+    // Texts beyond this many are not worth keeping: the cache starts over.
+    static constexpr size_t cxMaxLayouts = 1024;
+    std::unordered_map<std::string_view, std::unique_ptr<Layout>> mByText;
+};
+
+namespace
+{
+// Fonts whose glyph lists are reserved but not compiled yet. Before any
+// display list starts compiling they compile theirs, so a list that draws
+// text (compiled with the batch closed) finds the glyph lists ready.
+std::vector<AmberFont*>& PendingListFonts()
+{
+    static std::vector<AmberFont*> xFonts;
+    return xFonts;
+}
+
+void ForgetPendingLists(AmberFont* font)
+{
+    std::vector<AmberFont*>& fonts = PendingListFonts();
+    for(size_t i = 0; i < fonts.size(); i++)
+        if(fonts[i] == font)
+        {
+            fonts.erase(fonts.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+void CompilePendingLists()
+{
+    std::vector<AmberFont*>& fonts = PendingListFonts();
+    while(!fonts.empty()) fonts.back()->CompileGlyphLists();
+}
+}
+
 AmberFont::AmberFont()
 {
     mType = kTypeAmberFont;
@@ -61,6 +115,7 @@ AmberFont::AmberFont()
 AmberFont::~AmberFont()
 {
     ClearPrecache();
+    mLayouts.reset();
     if(mFace) FT_Done_Face(mFace);
     free(mCells);
 }
@@ -148,6 +203,7 @@ void AmberFont::PrecacheData(uint8_t flags)
 {
     ClearPrecache();
     mGlyphs = static_cast<GlyphRecord*>(calloc(cxGlyphCount, sizeof(GlyphRecord)));
+    mBoxes = static_cast<GlyphBox*>(calloc(cxGlyphCount, sizeof(GlyphBox)));
     if(!mFace) return;
 
     const bool edge = (flags & AMFONT_EDGE) != 0;
@@ -267,6 +323,12 @@ void AmberFont::PrecacheData(uint8_t flags)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
     for(const Coverage& c : coverage) BuildGlyphLists(c.mCode, mGlyphs[c.mCode], d, flags, rowTallest, widest);
+    if(mBoxes && !mListsPending)
+    {
+        mListsPending = true;
+        PendingListFonts().push_back(this);
+        quadbatch::SetBeforeListCompile(&CompilePendingLists);
+    }
     AmberBitmap::RestoreDefaultTextureFlags();
 }
 
@@ -288,26 +350,37 @@ void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t fla
     const float tt = (glyph.mCacheY - d) / mPrecacheHeight;
     const float tb = (glyph.mCacheY + glyph.mRows + t + d) / mPrecacheHeight;
 
+    float slant = 0.0f;
+    if(code != 42 && lastRowTallest > 0.0f) slant = glyph.mRows / lastRowTallest * widest * 0.35f;
+    const GlyphBox box{l, top, r, bottom, tl, tt, tr, tb, l + slant, r + slant};
+
+    // The names are reserved now; the lists are compiled when something first
+    // draws through them (the batch draws without them).
     glyph.mListPlain = glGenLists(4);
     if(!glyph.mListPlain) return;
     glyph.mListSlanted = glyph.mListPlain + 1;
     glyph.mListLeftMirror = glyph.mListPlain + 2;
     glyph.mListTopMirror = glyph.mListPlain + 3;
+    if(mBoxes) mBoxes[code] = box;
+    else CompileGlyphList(glyph, box);
+}
 
+void AmberFont::CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box)
+{
+    const float l = box.mLft, r = box.mRgt, top = box.mTop, bottom = box.mBot;
+    const float tl = box.mTexLft, tr = box.mTexRgt, tt = box.mTexTop, tb = box.mTexBot;
     glNewList(glyph.mListPlain, GL_COMPILE);
     glBegin(GL_QUADS);
     Quad(l, top, r, bottom, tl, tt, tr, tb);
     glEnd();
     glEndList();
 
-    float slant = 0.0f;
-    if(code != 42 && lastRowTallest > 0.0f) slant = glyph.mRows / lastRowTallest * widest * 0.35f;
     glNewList(glyph.mListSlanted, GL_COMPILE);
     glBegin(GL_QUADS);
     glTexCoord2f(tl, tt);
-    glVertex2f(l + slant, top);
+    glVertex2f(box.mSlantLft, top);
     glTexCoord2f(tr, tt);
-    glVertex2f(r + slant, top);
+    glVertex2f(box.mSlantRgt, top);
     glTexCoord2f(tr, tb);
     glVertex2f(r, bottom);
     glTexCoord2f(tl, tb);
@@ -334,8 +407,23 @@ void AmberFont::BuildGlyphLists(int code, GlyphRecord& glyph, int d, uint8_t fla
     glEndList();
 }
 
+void AmberFont::CompileGlyphLists()
+{
+    if(!mListsPending) return;
+    mListsPending = false;
+    ForgetPendingLists(this);
+    if(!mGlyphs || !mBoxes) return;
+    for(int code = 0; code < cxGlyphCount; code++)
+        if(mGlyphs[code].mListPlain) CompileGlyphList(mGlyphs[code], mBoxes[code]);
+}
+
 void AmberFont::ClearPrecache()
 {
+    if(mListsPending)
+    {
+        mListsPending = false;
+        ForgetPendingLists(this);
+    }
     if(mPrecacheTexture) glDeleteTextures(1, &mPrecacheTexture);
     mPrecacheTexture = 0;
     if(mGlyphs)
@@ -350,7 +438,17 @@ void AmberFont::ClearPrecache()
     }
     free(mGlyphs);
     mGlyphs = nullptr;
+    free(mBoxes);
+    mBoxes = nullptr;
+    ForgetLayouts();
 }
+
+void AmberFont::ForgetLayouts()
+{
+    if(mLayouts) mLayouts->mByText.clear();
+}
+
+int AmberFont::GetCachedLayoutCount() const { return mLayouts ? static_cast<int>(mLayouts->mByText.size()) : 0; }
 
 void AmberFont::Bind()
 {
@@ -443,6 +541,7 @@ void AmberFont::SetKerning(int a, int b, float amount)
     // Codes are -1 (all) or a glyph code; anything else names no row.
     if(a < -1 || b < -1 || a >= cxGlyphCount || b >= cxGlyphCount) return;
     if(a == -1 && b == -1) return;
+    ForgetLayouts();
     if(a == -1)
     {
         for(int i = 0; i < cxGlyphCount; i++) mGlyphs[i].mKerning[b] = mGlyphs[i].mWidth + amount * mKerningScaler;
@@ -515,6 +614,8 @@ void AmberFont::DrawText(float x, float y, int flags, float scale, const char* t
         return;
     }
     if(!mIsReady || !text || !mPrecacheTexture || !mGlyphs || !text[0]) return;
+    if(DrawTextBatched(x, y, flags, scale, text)) return;
+    CompileGlyphLists();
     PushTextPlacement(x, y, flags, scale, text);
     Bind();
     int previous = -1;
@@ -531,6 +632,75 @@ void AmberFont::DrawText(float x, float y, int flags, float scale, const char* t
         previous = code;
     }
     glPopMatrix();
+}
+
+// The same glyphs, moves and placement as the glyph lists give, as quads of
+// the batch: the text's translation and each move toward the next glyph
+// become spots, composed as the translations compose. Scaled text keeps the
+// scaling matrix, which draws the text's quads when it is popped.
+bool AmberFont::DrawTextBatched(float x, float y, int flags, float scale, const char* text)
+{
+    constexpr int cxListOnlyFlags =
+        AMFONT_MIRROR_LEFT_HALF | AMFONT_MIRROR_TOP_HALF | AMFONT_MIRROR_COPY_X | AMFONT_MIRROR_COPY_Y;
+    if(!mBoxes || (flags & cxListOnlyFlags) || !quadbatch::IsOpen()) return false;
+
+    if(!mLayouts) mLayouts.reset(new LayoutCache());
+    const std::string_view key(text);
+    auto found = mLayouts->mByText.find(key);
+    if(found == mLayouts->mByText.end())
+    {
+        if(mLayouts->mByText.size() >= LayoutCache::cxMaxLayouts) mLayouts->mByText.clear();
+        std::unique_ptr<LayoutCache::Layout> layout(new LayoutCache::Layout());
+        layout->mText.assign(text);
+        layout->mWidth = GetTextWidth(text);
+        int previous = -1;
+        for(const char* p = text;; p++)
+        {
+            int code = *p ? CodeOf(*p) : -1;
+            if(*p && !IsGlyphCode(code)) continue;
+            if(previous >= 0 && mGlyphs[previous].mListPlain)
+                layout->mSteps.push_back(
+                    LayoutCache::Step{previous, code >= 0 ? mGlyphs[previous].mKerning[code] : 0.0f, code >= 0});
+            if(!*p) break;
+            previous = code;
+        }
+        const std::string_view stored(layout->mText);
+        found = mLayouts->mByText.emplace(stored, std::move(layout)).first;
+    }
+    const LayoutCache::Layout& layout = *found->second;
+
+    if(scale == 0.0f) scale = 1.0f;
+    const float width = static_cast<float>(layout.mWidth);
+    const float height = static_cast<float>(GetTextHeight());
+    if(flags & AMFONT_CENTER_X) x -= scale * width / 2.0f;
+    else if(flags & AMFONT_RIGHT) x -= scale * width;
+    if(flags & AMFONT_CENTER_Y) y -= scale * height / 2.0f;
+    const bool scaled = scale != 1.0f;
+    if(scaled)
+    {
+        glPushMatrix();
+        glTranslatef(x, y, 0.0f);
+        glTranslatef(0.0f, height / 2.0f, 0.0f);
+        glScalef(scale, scale, 1.0f);
+        glTranslatef(0.0f, -height / 2.0f, 0.0f);
+    }
+    // A text with nothing to draw still leaves its texture bound.
+    if(layout.mSteps.empty()) Bind();
+    const bool slanted = (flags & AMFONT_SLANT) != 0;
+    quadbatch::Spot spot = scaled ? quadbatch::SpotAt(0.0f, 0.0f) : quadbatch::SpotAt(x, y);
+    for(const LayoutCache::Step& step : layout.mSteps)
+    {
+        const GlyphBox& box = mBoxes[step.mCode];
+        if(slanted)
+            quadbatch::SlantedQuad(mPrecacheTexture, spot, box.mSlantLft, box.mSlantRgt, box.mTop, box.mLft, box.mRgt,
+                                   box.mBot, box.mTexLft, box.mTexTop, box.mTexRgt, box.mTexBot);
+        else
+            quadbatch::Quad(mPrecacheTexture, spot, box.mLft, box.mTop, box.mRgt, box.mBot, box.mTexLft, box.mTexTop,
+                            box.mTexRgt, box.mTexBot);
+        if(step.mMoves) quadbatch::MoveSpot(spot, step.mAdvance, 0.0f);
+    }
+    if(scaled) glPopMatrix();
+    return true;
 }
 
 void AmberFont::DrawTextArgs(float x, float y, int flags, float scale, const char* format, ...)
@@ -583,6 +753,7 @@ float AmberFont::DrawLetter(float x, float y, int flags, float scale, int charac
     if(!mIsReady || !mGlyphs || !IsGlyphCode(character)) return 0.0f;
     if(character != 0 && mPrecacheTexture && mGlyphs[character].mListPlain)
     {
+        CompileGlyphLists();
         if(scale == 0.0f) scale = 1.0f;
         char one[2] = {static_cast<char>(character), '\0'};
         const float width = static_cast<float>(GetTextWidth(one));
@@ -610,6 +781,7 @@ void AmberFont::DrawTextImg(float x, float y, int flags, float scale, const char
                             const char** names, const char** paths)
 {
     if(!text || !names || !paths || !mIsReady || !mPrecacheTexture || !mGlyphs || !text[0]) return;
+    CompileGlyphLists();
     PushTextPlacement(x, y, flags, scale, text);
     Bind();
     DataLibrary* library = DataLibrary::Fetch();

@@ -7,6 +7,7 @@
 #include "Classes/Root/RootObject.h"
 
 #include <cstdint>
+#include <memory>
 
 struct lua_State;
 class AmberBitmap;
@@ -150,11 +151,26 @@ public:
 
     static void HookToLuaState(lua_State* L);
 
+    // Layouts kept for texts drawn before (for tests and benchmarks).
+    int GetCachedLayoutCount() const;
+    // Compiles the glyph lists now if they were only reserved; drawing
+    // through the lists does it on the way.
+    void CompileGlyphLists();
+    bool AreGlyphListsCompiled() const { return !mListsPending; }
+
 private:
+    struct LayoutCache;
+    // Draws a text through the quad batch; false when it must be drawn with
+    // the glyph lists (mirroring flags, batching off).
+    bool DrawTextBatched(float x, float y, int flags, float scale, const char* text);
+    // Forgets the kept layouts; every change of advances or boxes calls it.
+    void ForgetLayouts();
     void PushTextPlacement(float x, float y, int flags, float scale, const char* text);
     void CallGlyphList(const GlyphRecord& glyph, int flags);
+    struct GlyphBox;
     void BuildGlyphLists(int code, GlyphRecord& glyph, int outline, uint8_t flags, float lastRowTallest,
                          float widestGlyph);
+    void CompileGlyphList(const GlyphRecord& glyph, const GlyphBox& box);
 
     bool mIsReady = false;
     FT_Face mFace = nullptr;
@@ -171,4 +187,16 @@ private:
     bool mFlipCells = false;
     AmberBitmap* rSheet = nullptr;
     BitmapCharacterCell* mCells = nullptr;
+
+    // Each glyph's quad as its lists draw it: box, texture corners and the
+    // slant of the slanted list (one per character code, with the records).
+    struct GlyphBox
+    {
+        float mLft, mTop, mRgt, mBot;
+        float mTexLft, mTexTop, mTexRgt, mTexBot;
+        float mSlantLft, mSlantRgt;
+    };
+    GlyphBox* mBoxes = nullptr;
+    bool mListsPending = false;
+    std::unique_ptr<LayoutCache> mLayouts;
 };

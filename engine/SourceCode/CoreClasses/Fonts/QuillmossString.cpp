@@ -51,44 +51,43 @@ QuillmossString::QuillmossString()
 QuillmossString::~QuillmossString()
 {
     delete mSegments;
-    free(mImageOffsets);
-    free(mImages);
+    FreeImages();
+}
+
+void QuillmossString::FreeImages()
+{
+    free(mImages.mOffsets);
+    free(mImages.mList);
+    mImages = {};
 }
 
 void QuillmossString::AllocateImages(int count)
 {
-    free(mImageOffsets);
-    free(mImages);
-    mImageOffsets = nullptr;
-    mImages = nullptr;
-    mImagesTotal = 0;
+    FreeImages();
     if(count < 1) return;
-    mImageOffsets = static_cast<float*>(calloc(count, sizeof(float)));
-    mImages = static_cast<AmberBitmap**>(calloc(count, sizeof(AmberBitmap*)));
-    if(!mImageOffsets || !mImages)
+    mImages.mOffsets = static_cast<float*>(calloc(count, sizeof(float)));
+    mImages.mList = static_cast<AmberBitmap**>(calloc(count, sizeof(AmberBitmap*)));
+    if(!mImages.mOffsets || !mImages.mList)
     {
-        free(mImageOffsets);
-        free(mImages);
-        mImageOffsets = nullptr;
-        mImages = nullptr;
+        FreeImages();
         return;
     }
-    mImagesTotal = count;
+    mImages.mTotal = count;
 }
 
 void QuillmossString::SetImageS(int slot, float offset, const char* path)
 {
-    if(slot < 0 || slot >= mImagesTotal) return;
+    if(slot < 0 || slot >= mImages.mTotal) return;
     DataLibrary* library = DataLibrary::Fetch();
-    mImageOffsets[slot] = offset;
-    mImages[slot] = (library && path) ? library->GetBitmap(path) : nullptr;
+    mImages.mOffsets[slot] = offset;
+    mImages.mList[slot] = (library && path) ? library->GetBitmap(path) : nullptr;
 }
 
 void QuillmossString::SetImageP(int slot, float offset, AmberBitmap* bitmap)
 {
-    if(slot < 0 || slot >= mImagesTotal) return;
-    mImageOffsets[slot] = offset;
-    mImages[slot] = bitmap;
+    if(slot < 0 || slot >= mImages.mTotal) return;
+    mImages.mOffsets[slot] = offset;
+    mImages.mList[slot] = bitmap;
 }
 
 void QuillmossString::SetString(const char* format, ...)
@@ -150,13 +149,13 @@ void QuillmossString::CrossreferenceImages()
     for(int i = 0; i < mSegments->GetListSize(); i++)
     {
         QuillmossStringBreakpoint* segment = static_cast<QuillmossStringBreakpoint*>(mSegments->GetElementBySlot(i));
-        if(segment->mImageSlot < 0 || segment->mImageSlot >= mImagesTotal)
+        if(segment->mImageSlot < 0 || segment->mImageSlot >= mImages.mTotal)
         {
             segment->rImage = nullptr;
             continue;
         }
-        segment->mYOffset = mImageOffsets[segment->mImageSlot];
-        segment->rImage = mImages[segment->mImageSlot];
+        segment->mYOffset = mImages.mOffsets[segment->mImageSlot];
+        segment->rImage = mImages.mList[segment->mImageSlot];
     }
 }
 

@@ -39,8 +39,15 @@ public:
     void DrawText(float x, float y, int flags, float scale, AmberFont* font);
 
 private:
+    void FreeImages();
+
     AmberLinkedList* mSegments;
-    int32_t mImagesTotal = 0;
-    float* mImageOffsets = nullptr;
-    AmberBitmap** mImages = nullptr;
+    // The images the text draws inline, with their offsets.
+    struct Images
+    {
+        int32_t mTotal = 0;
+        float* mOffsets = nullptr;
+        AmberBitmap** mList = nullptr;
+    };
+    Images mImages;
 };

@@ -48,11 +48,7 @@ void RootLump::Init(RootLump* lump)
     ResetString(lump->mName, "Unnamed Lump");
 }
 
-AmberLumpManager::AmberLumpManager()
-    : mPendingLumps(new AmberLinkedList(true))
-{
-    memset(mMagicBuffer, 0, sizeof(mMagicBuffer));
-}
+AmberLumpManager::AmberLumpManager() : mPendingLumps(new AmberLinkedList(true)) {}
 
 AmberLumpManager::~AmberLumpManager()
 {
@@ -79,31 +75,31 @@ bool AmberLumpManager::Open(const char* path, const char* magic)
     if(!path)
     {
         DebugManager::ForcePrint("No path provided, exiting.\n");
-        return mIsOpen;
+        return mArchive.mIsOpen;
     }
-    if(mIsOpen && mOpenPath && strcmp(mOpenPath, path) == 0) return true;
+    if(mArchive.mIsOpen && mArchive.mPath && strcmp(mArchive.mPath, path) == 0) return true;
     if(!magic) magic = kDefaultMagic;
 
     Close();
-    mIsOpen = true;
-    mVirtualFile = new VirtualFile(path, false);
-    if(!mVirtualFile->IsReady())
+    mArchive.mIsOpen = true;
+    mArchive.mFile = new VirtualFile(path, false);
+    if(!mArchive.mFile->IsReady())
     {
         DebugManager::ForcePrint("AmberLumpManager:  Error, could not find %s\n", path);
         Close();
         return false;
     }
-    ResetString(mOpenPath, path);
+    ResetString(mArchive.mPath, path);
 
     // Magic.
     size_t magicLen = strlen(magic);
     if(magicLen > sizeof(mMagicBuffer) - 1) magicLen = sizeof(mMagicBuffer) - 1;
     memset(mMagicBuffer, 0, sizeof(mMagicBuffer));
-    mVirtualFile->SetDebugFlag(xDebugFlag);
-    mVirtualFile->Read(mMagicBuffer, 1, static_cast<int>(magicLen));
-    mVirtualFile->SetDebugFlag(false);
+    mArchive.mFile->SetDebugFlag(xDebugFlag);
+    mArchive.mFile->Read(mMagicBuffer, 1, static_cast<int>(magicLen));
+    mArchive.mFile->SetDebugFlag(false);
     mMagicBuffer[magicLen] = '\0';
-    if(mVirtualFile->IsPastEnd() || strncmp(mMagicBuffer, magic, magicLen) != 0)
+    if(mArchive.mFile->IsPastEnd() || strncmp(mMagicBuffer, magic, magicLen) != 0)
     {
         DebugManager::ForcePrint("Error, file header %s does not match expected %s\n", mMagicBuffer, magic);
         Close();
@@ -112,8 +108,8 @@ bool AmberLumpManager::Open(const char* path, const char* magic)
 
     // Directory. Every entry needs at least nine bytes, so the count is bounded
     // by what the file holds before anything is allocated.
-    uint32_t count = mVirtualFile->ReadUInt32();
-    if(mVirtualFile->IsPastEnd() || count > static_cast<uint32_t>(mVirtualFile->GetRemaining()) / kMinEntrySize)
+    uint32_t count = mArchive.mFile->ReadUInt32();
+    if(mArchive.mFile->IsPastEnd() || count > static_cast<uint32_t>(mArchive.mFile->GetRemaining()) / kMinEntrySize)
     {
         DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
         Close();
@@ -132,21 +128,21 @@ bool AmberLumpManager::Open(const char* path, const char* magic)
 // when the names are longer than the guess). The names share one block.
 bool AmberLumpManager::ReadDirectory(uint32_t count)
 {
-    const char* path = mOpenPath;
-    const uint64_t start = static_cast<uint64_t>(mVirtualFile->GetCurPosition());
-    const uint64_t length = static_cast<uint64_t>(mVirtualFile->GetLength());
+    const char* path = mArchive.mPath;
+    const uint64_t start = static_cast<uint64_t>(mArchive.mFile->GetCurPosition());
+    const uint64_t length = static_cast<uint64_t>(mArchive.mFile->GetLength());
     const uint64_t available = length - start;
-    const bool inMemory = mVirtualFile->IsInMemoryMode();
+    const bool inMemory = mArchive.mFile->IsInMemoryMode();
 
     // In drive mode a first read sized for names of a dozen or two
     // characters, the rule; read again, larger, only when they are longer.
     ReadBuffer fetched;
     uint64_t held = inMemory ? available : std::min<uint64_t>(available, static_cast<uint64_t>(count) * (kMinEntrySize + 16));
-    const uint8_t* bytes = mVirtualFile->View(static_cast<int64_t>(start), static_cast<int64_t>(held), fetched);
+    const uint8_t* bytes = mArchive.mFile->View(static_cast<int64_t>(start), static_cast<int64_t>(held), fetched);
     auto fetchMore = [&]() -> bool {
         uint64_t want = std::min<uint64_t>(available, held * 2 + 4096);
         if(inMemory || want <= held) return false;
-        bytes = mVirtualFile->View(static_cast<int64_t>(start), static_cast<int64_t>(want), fetched);
+        bytes = mArchive.mFile->View(static_cast<int64_t>(start), static_cast<int64_t>(want), fetched);
         held = want;
         return bytes != nullptr;
     };
@@ -158,8 +154,8 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
 
     if(count > 0)
     {
-        mLumps = static_cast<RootLump*>(malloc(static_cast<size_t>(count) * sizeof(RootLump)));
-        if(!mLumps)
+        mArchive.mLumps = static_cast<RootLump*>(malloc(static_cast<size_t>(count) * sizeof(RootLump)));
+        if(!mArchive.mLumps)
         {
             DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
             return false;
@@ -189,15 +185,15 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
         offset = le64toh(offset);
         if(bad == count && (offset < previous || offset > length)) bad = i;
         previous = offset;
-        mLumps[i].mOffset = offset;
-        mLumps[i].mName = reinterpret_cast<char*>(static_cast<uintptr_t>(cursor)); // placed below
+        mArchive.mLumps[i].mOffset = offset;
+        mArchive.mLumps[i].mName = reinterpret_cast<char*>(static_cast<uintptr_t>(cursor)); // placed below
         cursor += 1u + nameLength + 8u;
     }
     const uint64_t directoryEnd = start + cursor;
-    if(count > 0 && mLumps[0].mOffset < directoryEnd) bad = 0;
+    if(count > 0 && mArchive.mLumps[0].mOffset < directoryEnd) bad = 0;
     if(bad < count)
     {
-        uint64_t at = reinterpret_cast<uintptr_t>(mLumps[bad].mName);
+        uint64_t at = reinterpret_cast<uintptr_t>(mArchive.mLumps[bad].mName);
         char name[256];
         memcpy(name, bytes + at + 1, bytes[at]);
         name[bytes[at]] = '\0';
@@ -208,71 +204,65 @@ bool AmberLumpManager::ReadDirectory(uint32_t count)
     // The names stay where the directory has them, in a copy of it: each is
     // terminated over the first byte of the offset that follows it (the
     // offsets were taken above).
-    mNameBlock = static_cast<char*>(malloc(cursor ? cursor : 1));
-    if(!mNameBlock)
+    mArchive.mNameBlock = static_cast<char*>(malloc(cursor ? cursor : 1));
+    if(!mArchive.mNameBlock)
     {
         DebugManager::ForcePrint("AmberLumpManager:  Error, lump count %u does not fit in %s\n", count, path);
         return false;
     }
-    mNameBlockSize = cursor;
-    if(cursor) memcpy(mNameBlock, bytes, cursor);
-    uint8_t* block = inMemory ? mVirtualFile->GetData() : nullptr;
+    mArchive.mNameBlockSize = cursor;
+    if(cursor) memcpy(mArchive.mNameBlock, bytes, cursor);
+    uint8_t* block = inMemory ? mArchive.mFile->GetData() : nullptr;
     for(uint32_t i = 0; i < count; i++)
     {
-        RootLump& lump = mLumps[i];
+        RootLump& lump = mArchive.mLumps[i];
         uint64_t at = reinterpret_cast<uintptr_t>(lump.mName);
-        lump.mName = mNameBlock + at + 1;
+        lump.mName = mArchive.mNameBlock + at + 1;
         lump.mName[bytes[at]] = '\0';
-        uint64_t end = (i + 1 < count) ? mLumps[i + 1].mOffset : length;
+        uint64_t end = (i + 1 < count) ? mArchive.mLumps[i + 1].mOffset : length;
         lump.mSize = static_cast<uint32_t>(end - lump.mOffset);
         lump.mOwnsData = (block == nullptr);
         lump.mData = block ? block + lump.mOffset : nullptr;
     }
-    mLumpsTotal = count;
+    mArchive.mLumpsTotal = count;
     // Readers go on from the end of the directory.
-    mVirtualFile->Seek(static_cast<int>(directoryEnd));
+    mArchive.mFile->Seek(static_cast<int>(directoryEnd));
     return true;
 }
 
 void AmberLumpManager::Close()
 {
-    delete mVirtualFile;
-    mVirtualFile = nullptr;
-    free(mOpenPath);
-    mOpenPath = nullptr;
-    for(uint32_t i = 0; i < mLumpsTotal; i++)
+    delete mArchive.mFile;
+    free(mArchive.mPath);
+    for(uint32_t i = 0; i < mArchive.mLumpsTotal; i++)
     {
-        if(OwnsName(mLumps[i].mName)) free(mLumps[i].mName);
-        if(mLumps[i].mOwnsData && mLumps[i].mData) free(mLumps[i].mData);
+        if(OwnsName(mArchive.mLumps[i].mName)) free(mArchive.mLumps[i].mName);
+        if(mArchive.mLumps[i].mOwnsData && mArchive.mLumps[i].mData) free(mArchive.mLumps[i].mData);
     }
-    free(mLumps);
-    mLumps = nullptr;
-    mLumpsTotal = 0;
-    free(mNameBlock);
-    mNameBlock = nullptr;
-    mNameBlockSize = 0;
+    free(mArchive.mLumps);
+    free(mArchive.mNameBlock);
+    mArchive = {};
     mPendingLumps->ClearList();
-    mIsOpen = false;
 }
 
 void AmberLumpManager::Clear() { Close(); }
 
 const RootLump* AmberLumpManager::GetLump(int slot) const
 {
-    if(slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return nullptr;
-    return &mLumps[slot];
+    if(slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal) return nullptr;
+    return &mArchive.mLumps[slot];
 }
 
 // ---- Lookups ---------------------------------------------------------------------------
 int AmberLumpManager::BinaryGetLookup(const char* name, int low, int high) const
 {
-    if(!name || !mLumps) return -1;
+    if(!name || !mArchive.mLumps) return -1;
     if(low < 0) low = 0;
-    if(high >= static_cast<int>(mLumpsTotal)) high = static_cast<int>(mLumpsTotal) - 1;
+    if(high >= static_cast<int>(mArchive.mLumpsTotal)) high = static_cast<int>(mArchive.mLumpsTotal) - 1;
     while(low <= high)
     {
         int middle = low + (high - low) / 2;
-        int result = CompareNames(name, mLumps[middle].mName);
+        int result = CompareNames(name, mArchive.mLumps[middle].mName);
         if(result == 0) return middle;
         if(result < 0)
             high = middle - 1;
@@ -285,7 +275,7 @@ int AmberLumpManager::BinaryGetLookup(const char* name, int low, int high) const
 bool AmberLumpManager::DoesLumpExist(const char* name) const
 {
     if(!name) return false;
-    return BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1) != -1;
+    return BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1) != -1;
 }
 
 // Reads the lump's type field (bytes beyond a short lump read as 0) and leaves
@@ -304,30 +294,30 @@ void ReadTypeField(VirtualFile* file, const RootLump& lump, char* out)
 
 char* AmberLumpManager::GetHeaderOf(const char* name)
 {
-    if(!mIsOpen || !mVirtualFile || !name) return nullptr;
-    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    if(!mArchive.mIsOpen || !mArchive.mFile || !name) return nullptr;
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1);
     if(slot == -1) return nullptr;
-    int saved = mVirtualFile->GetCurPosition();
+    int saved = mArchive.mFile->GetCurPosition();
     SetMemoryData(__FILE__, __LINE__);
     char* header = quilmemoryalloc(kTypeFieldSize + 1);
-    if(header) ReadTypeField(mVirtualFile, mLumps[slot], header);
-    mVirtualFile->Seek(saved);
+    if(header) ReadTypeField(mArchive.mFile, mArchive.mLumps[slot], header);
+    mArchive.mFile->Seek(saved);
     return header;
 }
 
 bool AmberLumpManager::SeekBehindType(int slot)
 {
-    if(!mVirtualFile || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return false;
+    if(!mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal) return false;
     char type[kTypeFieldSize + 1];
-    ReadTypeField(mVirtualFile, mLumps[slot], type);
-    return mLumps[slot].mSize >= kTypeFieldSize;
+    ReadTypeField(mArchive.mFile, mArchive.mLumps[slot], type);
+    return mArchive.mLumps[slot].mSize >= kTypeFieldSize;
 }
 
 bool AmberLumpManager::StandardSeek(const char* name, const char* type)
 {
-    if(!mIsOpen || !mVirtualFile || !name || !type) return false;
+    if(!mArchive.mIsOpen || !mArchive.mFile || !name || !type) return false;
     DebugManager::PushPrint(false, "Seeking to %s\n", name);
-    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1);
     DebugManager::Print("Slot %i\n", slot);
     if(slot == -1)
     {
@@ -335,11 +325,11 @@ bool AmberLumpManager::StandardSeek(const char* name, const char* type)
         return false;
     }
     char field[kTypeFieldSize + 1];
-    ReadTypeField(mVirtualFile, mLumps[slot], field);
-    DebugManager::Print("Position %i\n", mVirtualFile->GetCurPosition());
+    ReadTypeField(mArchive.mFile, mArchive.mLumps[slot], field);
+    DebugManager::Print("Position %i\n", mArchive.mFile->GetCurPosition());
     DebugManager::Print("Check %s vs %s\n", field, type);
     size_t typeLen = strlen(type);
-    if(mLumps[slot].mSize < kTypeFieldSize || typeLen > kTypeFieldSize || strncmp(field, type, typeLen) != 0)
+    if(mArchive.mLumps[slot].mSize < kTypeFieldSize || typeLen > kTypeFieldSize || strncmp(field, type, typeLen) != 0)
     {
         DebugManager::PopPrint("Lump was of the wrong type\n");
         return false;
@@ -351,31 +341,31 @@ bool AmberLumpManager::StandardSeek(const char* name, const char* type)
 int AmberLumpManager::SeekLumpEnd(const char* name, const char* type)
 {
     if(!StandardSeek(name, type)) return -1;
-    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1);
     if(slot < 0) return -1;
-    uint64_t end = mLumps[slot].mOffset + mLumps[slot].mSize;
-    return static_cast<int>(std::min(end, static_cast<uint64_t>(mVirtualFile->GetLength())));
+    uint64_t end = mArchive.mLumps[slot].mOffset + mArchive.mLumps[slot].mSize;
+    return static_cast<int>(std::min(end, static_cast<uint64_t>(mArchive.mFile->GetLength())));
 }
 
 bool AmberLumpManager::SlotwiseSeek(int slot)
 {
-    if(!mIsOpen || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return false;
+    if(!mArchive.mIsOpen || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal) return false;
     SeekBehindType(slot);
     return true;
 }
 
 int AmberLumpManager::GetMapType(const char* name)
 {
-    if(!mIsOpen || !name) return -1;
+    if(!mArchive.mIsOpen || !name) return -1;
     if(!StandardSeek(name, "MAPINFO"))
     {
         DebugManager::PushPrint(false, "Error in ALF file\n");
         DebugManager::PopPrint("\n");
         return -1;
     }
-    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
-    if(mLumps[slot].mSize < kTypeFieldSize + 1) return -1;
-    return mVirtualFile->ReadUInt8();
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1);
+    if(mArchive.mLumps[slot].mSize < kTypeFieldSize + 1) return -1;
+    return mArchive.mFile->ReadUInt8();
 }
 
 // ---- Building archives -----------------------------------------------------------------
@@ -421,16 +411,16 @@ void AmberLumpManager::MergeLumps()
 {
     int pending = mPendingLumps->GetListSize();
     if(pending < 1) return;
-    auto* grown = static_cast<RootLump*>(realloc(mLumps, (static_cast<size_t>(mLumpsTotal) + pending) * sizeof(RootLump)));
+    auto* grown = static_cast<RootLump*>(realloc(mArchive.mLumps, (static_cast<size_t>(mArchive.mLumpsTotal) + pending) * sizeof(RootLump)));
     if(!grown) return;
-    mLumps = grown;
+    mArchive.mLumps = grown;
     // Take the records from the head without deleting them.
     mPendingLumps->SetDeallocation(false);
     for(int i = 0; i < pending; i++)
     {
         auto* lump = static_cast<RootLump*>(mPendingLumps->GetHead());
         mPendingLumps->DeleteHead();
-        mLumps[mLumpsTotal++] = *lump;
+        mArchive.mLumps[mArchive.mLumpsTotal++] = *lump;
         free(lump);
     }
     mPendingLumps->SetDeallocation(true);
@@ -439,37 +429,37 @@ void AmberLumpManager::MergeLumps()
 const uint8_t* AmberLumpManager::ReadLump(int slot, uint32_t& size, ReadBuffer& buffer)
 {
     size = 0;
-    if(!mIsOpen || !mVirtualFile || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return nullptr;
-    const RootLump& lump = mLumps[slot];
+    if(!mArchive.mIsOpen || !mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal) return nullptr;
+    const RootLump& lump = mArchive.mLumps[slot];
     if(lump.mData)
     {
         size = lump.mSize;
         return lump.mData;
     }
-    const uint8_t* bytes = mVirtualFile->View(static_cast<int64_t>(lump.mOffset), lump.mSize, buffer);
+    const uint8_t* bytes = mArchive.mFile->View(static_cast<int64_t>(lump.mOffset), lump.mSize, buffer);
     if(bytes) size = lump.mSize;
     return bytes;
 }
 
 bool AmberLumpManager::ReadLumpBytes(int slot, uint8_t* out)
 {
-    const RootLump& lump = mLumps[slot];
+    const RootLump& lump = mArchive.mLumps[slot];
     if(lump.mData)
     {
         memcpy(out, lump.mData, lump.mSize);
         return true;
     }
-    return mVirtualFile->ReadAt(static_cast<int64_t>(lump.mOffset), out, lump.mSize);
+    return mArchive.mFile->ReadAt(static_cast<int64_t>(lump.mOffset), out, lump.mSize);
 }
 
 bool AmberLumpManager::Write(const char* path)
 {
-    if(!mIsOpen || !mVirtualFile || !mVirtualFile->IsReady() || !path) return false;
-    for(uint32_t i = 0; i < mLumpsTotal; i++)
+    if(!mArchive.mIsOpen || !mArchive.mFile || !mArchive.mFile->IsReady() || !path) return false;
+    for(uint32_t i = 0; i < mArchive.mLumpsTotal; i++)
     {
-        if(strlen(mLumps[i].mName) > 255)
+        if(strlen(mArchive.mLumps[i].mName) > 255)
         {
-            DebugManager::ForcePrint("[AmberLumpManager] - Error, lump name longer than 255 bytes: %s\n", mLumps[i].mName);
+            DebugManager::ForcePrint("[AmberLumpManager] - Error, lump name longer than 255 bytes: %s\n", mArchive.mLumps[i].mName);
             return false;
         }
     }
@@ -481,43 +471,43 @@ bool AmberLumpManager::Write(const char* path)
         return false;
     }
 
-    std::stable_sort(mLumps, mLumps + mLumpsTotal,
+    std::stable_sort(mArchive.mLumps, mArchive.mLumps + mArchive.mLumpsTotal,
                      [](const RootLump& a, const RootLump& b) { return strcmp(a.mName, b.mName) < 0; });
 
     // Header and directory, offsets first written as zero.
     std::vector<uint8_t> head;
     head.insert(head.end(), kDefaultMagic, kDefaultMagic + 16);
-    WriteLE(head, mLumpsTotal, 4);
+    WriteLE(head, mArchive.mLumpsTotal, 4);
     size_t directoryStart = head.size();
-    for(uint32_t i = 0; i < mLumpsTotal; i++)
+    for(uint32_t i = 0; i < mArchive.mLumpsTotal; i++)
     {
-        size_t len = strlen(mLumps[i].mName);
+        size_t len = strlen(mArchive.mLumps[i].mName);
         head.push_back(static_cast<uint8_t>(len));
-        head.insert(head.end(), mLumps[i].mName, mLumps[i].mName + len);
+        head.insert(head.end(), mArchive.mLumps[i].mName, mArchive.mLumps[i].mName + len);
         WriteLE(head, 0, 8);
     }
     out.Put(head.data(), head.size());
 
-    std::vector<uint64_t> offsets(mLumpsTotal);
+    std::vector<uint64_t> offsets(mArchive.mLumpsTotal);
     uint64_t position = head.size();
     bool ok = true;
     std::vector<uint8_t> bytes;
-    for(uint32_t i = 0; i < mLumpsTotal && ok; i++)
+    for(uint32_t i = 0; i < mArchive.mLumpsTotal && ok; i++)
     {
         offsets[i] = position;
-        bytes.resize(mLumps[i].mSize);
-        if(mLumps[i].mSize && !ReadLumpBytes(static_cast<int>(i), bytes.data())) ok = false;
+        bytes.resize(mArchive.mLumps[i].mSize);
+        if(mArchive.mLumps[i].mSize && !ReadLumpBytes(static_cast<int>(i), bytes.data())) ok = false;
         if(ok) ok = out.Put(bytes.data(), bytes.size());
-        position += mLumps[i].mSize;
+        position += mArchive.mLumps[i].mSize;
     }
 
     // The directory again, with the offsets.
     std::vector<uint8_t> directory;
-    for(uint32_t i = 0; i < mLumpsTotal; i++)
+    for(uint32_t i = 0; i < mArchive.mLumpsTotal; i++)
     {
-        size_t len = strlen(mLumps[i].mName);
+        size_t len = strlen(mArchive.mLumps[i].mName);
         directory.push_back(static_cast<uint8_t>(len));
-        directory.insert(directory.end(), mLumps[i].mName, mLumps[i].mName + len);
+        directory.insert(directory.end(), mArchive.mLumps[i].mName, mArchive.mLumps[i].mName + len);
         WriteLE(directory, offsets[i], 8);
     }
     if(ok && fseek(out.File(), static_cast<long>(directoryStart), SEEK_SET) != 0) ok = false;
@@ -530,10 +520,10 @@ bool AmberLumpManager::Write(const char* path)
 
     // Rewritten in place: read it back so the reader, the offsets and the data
     // all describe the new file.
-    if(mOpenPath && strcmp(mOpenPath, path) == 0)
+    if(mArchive.mPath && strcmp(mArchive.mPath, path) == 0)
     {
         char* reopen = InitializeString("%s", path);
-        bool wasMemory = mVirtualFile->IsInMemoryMode();
+        bool wasMemory = mArchive.mFile->IsInMemoryMode();
         bool savedMode = VirtualFile::xUseRAMLoading;
         VirtualFile::xUseRAMLoading = wasMemory;
         Close();
@@ -547,8 +537,8 @@ bool AmberLumpManager::Write(const char* path)
 // ---- Script lumps ------------------------------------------------------------------------
 TarballEntry* AmberLumpManager::GetTarball(int slot)
 {
-    if(!mIsOpen || !mVirtualFile || slot < 0 || static_cast<uint32_t>(slot) >= mLumpsTotal) return nullptr;
-    const RootLump& lump = mLumps[slot];
+    if(!mArchive.mIsOpen || !mArchive.mFile || slot < 0 || static_cast<uint32_t>(slot) >= mArchive.mLumpsTotal) return nullptr;
+    const RootLump& lump = mArchive.mLumps[slot];
     DebugManager::PushPrint(false, "Loading Tarball Data %i\n", slot);
     uint32_t room = lump.mSize >= kTypeFieldSize + 4 ? lump.mSize - kTypeFieldSize - 4 : 0;
     if(lump.mSize < kTypeFieldSize + 4)
@@ -558,8 +548,8 @@ TarballEntry* AmberLumpManager::GetTarball(int slot)
         return nullptr;
     }
     SeekBehindType(slot);
-    mVirtualFile->ClearPastEnd();
-    uint32_t size = mVirtualFile->ReadUInt32();
+    mArchive.mFile->ClearPastEnd();
+    uint32_t size = mArchive.mFile->ReadUInt32();
     if(size > room)
     {
         DebugManager::ForcePrint("AmberLumpManager:  Error, script lump %s claims %u bytes but holds %u\n", lump.mName,
@@ -581,8 +571,8 @@ TarballEntry* AmberLumpManager::GetTarball(int slot)
     entry->mSource = quilmemoryalloc(size ? size : 1);
     entry->mCompiledSize = 0;
     entry->mCompiledData = nullptr;
-    if(entry->mSource) mVirtualFile->Read(entry->mSource, 1, static_cast<int>(size));
-    if(!entry->mPath || !entry->mSource || mVirtualFile->IsPastEnd())
+    if(entry->mSource) mArchive.mFile->Read(entry->mSource, 1, static_cast<int>(size));
+    if(!entry->mPath || !entry->mSource || mArchive.mFile->IsPastEnd())
     {
         TarballEntry::DeleteThis(entry);
         DebugManager::PopPrint("\n");

@@ -30,11 +30,11 @@ public:
     bool Open(const char* path, const char* magic);
     void Close();
     void Clear();
-    bool IsOpen() const { return mIsOpen; }
-    bool IsFileOpen() const { return mIsOpen; }
-    const char* GetOpenPath() const { return mOpenPath; }
-    uint32_t GetTotalLumps() const { return mLumpsTotal; }
-    VirtualFile* GetVirtualFile() { return mVirtualFile; }
+    bool IsOpen() const { return mArchive.mIsOpen; }
+    bool IsFileOpen() const { return mArchive.mIsOpen; }
+    const char* GetOpenPath() const { return mArchive.mPath; }
+    uint32_t GetTotalLumps() const { return mArchive.mLumpsTotal; }
+    VirtualFile* GetVirtualFile() { return mArchive.mFile; }
     // Directory access for readers and tools (null outside 0..count-1).
     const RootLump* GetLump(int slot) const;
 
@@ -90,10 +90,11 @@ public:
 
 private:
     bool ReadDirectory(uint32_t count);
-    // Whether a directory name is a block of its own (not in mNameBlock).
+    // Whether a directory name is a block of its own (not in the archive's name block).
     bool OwnsName(const char* name) const
     {
-        return !mNameBlock || name < mNameBlock || name >= mNameBlock + mNameBlockSize;
+        const char* block = mArchive.mNameBlock;
+        return !block || name < block || name >= block + mArchive.mNameBlockSize;
     }
     bool SeekBehindType(int slot);
     bool ReadLumpBytes(int slot, uint8_t* out);
@@ -102,14 +103,19 @@ private:
     // into scratch. Valid until the archive closes or scratch changes.
     const uint8_t* ReadPayload(const char* name, const char* type, uint32_t& length, ReadBuffer& scratch);
 
-    bool mIsOpen = false;
-    char* mOpenPath = nullptr;
-    char mMagicBuffer[80];
-    VirtualFile* mVirtualFile = nullptr;
-    uint32_t mLumpsTotal = 0;
-    RootLump* mLumps = nullptr;
+    // The archive that is open: its path, its file and its directory, with
+    // the directory's names read at open, one after another.
+    struct OpenArchive
+    {
+        bool mIsOpen = false;
+        char* mPath = nullptr;
+        VirtualFile* mFile = nullptr;
+        uint32_t mLumpsTotal = 0;
+        RootLump* mLumps = nullptr;
+        char* mNameBlock = nullptr;
+        size_t mNameBlockSize = 0;
+    };
+    OpenArchive mArchive;
+    char mMagicBuffer[80] = {};
     AmberLinkedList* mPendingLumps;
-    // The names of the directory read at open, one after another.
-    char* mNameBlock = nullptr;
-    size_t mNameBlockSize = 0;
 };

@@ -57,11 +57,11 @@ const uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type,
 {
     length = 0;
     if(!StandardSeek(name, type)) return nullptr;
-    int slot = BinaryGetLookup(name, 0, static_cast<int>(mLumpsTotal) - 1);
-    if(slot < 0 || mLumps[slot].mSize < kTypeFieldSize) return nullptr;
-    const RootLump& lump = mLumps[slot];
+    int slot = BinaryGetLookup(name, 0, static_cast<int>(mArchive.mLumpsTotal) - 1);
+    if(slot < 0 || mArchive.mLumps[slot].mSize < kTypeFieldSize) return nullptr;
+    const RootLump& lump = mArchive.mLumps[slot];
     // The reader ends behind the lump, as if its bytes had been read through it.
-    mVirtualFile->Seek(static_cast<int>(lump.mOffset + lump.mSize));
+    mArchive.mFile->Seek(static_cast<int>(lump.mOffset + lump.mSize));
     uint32_t size = 0;
     const uint8_t* bytes = ReadLump(slot, size, scratch);
     if(!bytes) return nullptr;
@@ -149,7 +149,7 @@ AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, ui
 
 AmberBitmapPrecache* AmberLumpManager::GetImageData(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     uint32_t length = 0;
     ReadBuffer scratch;
     const uint8_t* payload = ReadPayload(name, "IMAGE", length, scratch);
@@ -201,7 +201,7 @@ AmberBitmap* AmberLumpManager::BitmapFromPrecache(AmberBitmapPrecache* precache,
 
 AmberBitmap* AmberLumpManager::GetImage(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
     AmberBitmapPrecache* precache = GetImageData(name);
     if(!precache)
@@ -217,7 +217,7 @@ AmberBitmap* AmberLumpManager::GetImage(const char* name)
 
 AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
     AmberBitmapPrecache* precache = GetImageData(name);
     if(!precache)
@@ -307,7 +307,7 @@ AmberPalette* AmberLumpManager::ParsePaletteLump(const uint8_t* payload, uint32_
 
 AmberPalette* AmberLumpManager::GetPalette(const char* name)
 {
-    if(!mIsOpen || !name) return nullptr;
+    if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Palette Data %s\n", name);
     uint32_t length = 0;
     ReadBuffer scratch;

@@ -1,4 +1,5 @@
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/QuadBatch.h"
 
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -95,6 +96,7 @@ DisplayManager::~DisplayManager()
     free(const_cast<char*>(mErrorMode.mName));
     delete xEnumerationList;
     xEnumerationList = nullptr;
+    quadbatch::Discard();
     if(mWindowOpen) Platform().DestroyWindow();
     ResetGLEntryPointsToDummies();
 }
@@ -238,6 +240,7 @@ void DisplayManager::CreateDisplay()
 
 void DisplayManager::SwapBuffers()
 {
+    quadbatch::Flush();
     if(mWindowOpen) Platform().SwapWindow();
 }
 

@@ -48,6 +48,9 @@ public:
     static void StdOrtho();
     static void StdOrtho(int width, int height);
     static void CleanOrtho();
+    // The start of a frame of the render pass: the letterbox and the canvas
+    // projection, then the back buffer's colour, depth and stencil cleared.
+    static void StartCanvasFrame();
     static void CleanFrustum();
     static void StdFrustum();
     static void StdModelPush();

@@ -80,6 +80,17 @@ void DisplayManager::StdOrtho()
     xScaledOffsetY = static_cast<float>(xVerticalOffset) / xViewportScaleY;
 }
 
+void DisplayManager::StartCanvasFrame()
+{
+    LetterboxOffsets();
+    StdOrtho();
+    glDrawBuffer(GL_BACK);
+    glClearDepth(1.0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 void DisplayManager::CleanOrtho()
 {
     glMatrixMode(GL_MODELVIEW);

@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "Managers/System/GLGuard.h"
+
 using glActiveTexture_Fn = void (*)(GLenum texture);
 using glAttachShader_Fn = void (*)(GLuint program, GLuint shader);
 using glBindBuffer_Fn = void (*)(GLenum target, GLuint buffer);
@@ -98,3 +100,46 @@ struct GLEntryPoint
 extern const GLEntryPoint gxGLEntryPoints[40];
 // Points every entry point at its stand-in.
 void ResetGLEntryPointsToDummies();
+
+// Each call through these pointers first draws what the quad batch holds;
+// the bindings the batch steps around are noted on the way (GLGuard.h).
+#define aglActiveTexture(...) (::quadbatch::Guard(), aglActiveTexture(__VA_ARGS__))
+#define aglAttachShader(...) (::quadbatch::Guard(), aglAttachShader(__VA_ARGS__))
+#define aglBindBuffer(target, buffer) (::quadbatch::NoteArrayBuffer(target, buffer), aglBindBuffer(target, buffer))
+#define aglBindFramebuffer(...) (::quadbatch::Guard(), aglBindFramebuffer(__VA_ARGS__))
+#define aglBufferData(...) (::quadbatch::Guard(), aglBufferData(__VA_ARGS__))
+#define aglBlendFuncSeparate(...) (::quadbatch::Guard(), aglBlendFuncSeparate(__VA_ARGS__))
+#define aglBindVertexArray(array) (::quadbatch::NoteVertexArray(array), aglBindVertexArray(array))
+#define aglBlendEquation(...) (::quadbatch::Guard(), aglBlendEquation(__VA_ARGS__))
+#define aglCheckFramebufferStatus(...) (::quadbatch::Guard(), aglCheckFramebufferStatus(__VA_ARGS__))
+#define aglClientActiveTexture(unit) (::quadbatch::NoteClientTexture(unit), aglClientActiveTexture(unit))
+#define aglCompileShader(...) (::quadbatch::Guard(), aglCompileShader(__VA_ARGS__))
+#define aglCompressedTexImage2D(...) (::quadbatch::Guard(), aglCompressedTexImage2D(__VA_ARGS__))
+#define aglCreateProgram(...) (::quadbatch::Guard(), aglCreateProgram(__VA_ARGS__))
+#define aglCreateShader(...) (::quadbatch::Guard(), aglCreateShader(__VA_ARGS__))
+#define aglDeleteBuffers(count, buffers) (::quadbatch::NoteDeletedBuffers(count, buffers), aglDeleteBuffers(count, buffers))
+#define aglDeleteProgram(...) (::quadbatch::Guard(), aglDeleteProgram(__VA_ARGS__))
+#define aglDeleteShader(...) (::quadbatch::Guard(), aglDeleteShader(__VA_ARGS__))
+#define aglDeleteVertexArrays(count, arrays) (::quadbatch::NoteDeletedVertexArrays(count, arrays), aglDeleteVertexArrays(count, arrays))
+#define aglDrawBuffers(...) (::quadbatch::Guard(), aglDrawBuffers(__VA_ARGS__))
+#define aglEnableVertexAttribArray(...) (::quadbatch::Guard(), aglEnableVertexAttribArray(__VA_ARGS__))
+#define aglFramebufferTexture(...) (::quadbatch::Guard(), aglFramebufferTexture(__VA_ARGS__))
+#define aglGenerateMipmap(...) (::quadbatch::Guard(), aglGenerateMipmap(__VA_ARGS__))
+#define aglGenBuffers(...) (::quadbatch::Guard(), aglGenBuffers(__VA_ARGS__))
+#define aglGenFramebuffers(...) (::quadbatch::Guard(), aglGenFramebuffers(__VA_ARGS__))
+#define aglGenVertexArrays(...) (::quadbatch::Guard(), aglGenVertexArrays(__VA_ARGS__))
+#define aglGetShaderiv(...) (::quadbatch::Guard(), aglGetShaderiv(__VA_ARGS__))
+#define aglGetShaderInfoLog(...) (::quadbatch::Guard(), aglGetShaderInfoLog(__VA_ARGS__))
+#define aglGetProgramiv(...) (::quadbatch::Guard(), aglGetProgramiv(__VA_ARGS__))
+#define aglGetProgramInfoLog(...) (::quadbatch::Guard(), aglGetProgramInfoLog(__VA_ARGS__))
+#define aglGetUniformLocation(...) (::quadbatch::Guard(), aglGetUniformLocation(__VA_ARGS__))
+#define aglLinkProgram(...) (::quadbatch::Guard(), aglLinkProgram(__VA_ARGS__))
+#define aglMultiTexCoord2f(...) (::quadbatch::Guard(), aglMultiTexCoord2f(__VA_ARGS__))
+#define aglMultiTexCoord3f(...) (::quadbatch::Guard(), aglMultiTexCoord3f(__VA_ARGS__))
+#define aglShaderSource(...) (::quadbatch::Guard(), aglShaderSource(__VA_ARGS__))
+#define awglSwapIntervalEXT(...) (::quadbatch::Guard(), awglSwapIntervalEXT(__VA_ARGS__))
+#define aglUseProgram(program) (::quadbatch::NoteProgram(program), aglUseProgram(program))
+#define aglUniform1i(...) (::quadbatch::Guard(), aglUniform1i(__VA_ARGS__))
+#define aglUniform1f(...) (::quadbatch::Guard(), aglUniform1f(__VA_ARGS__))
+#define aglUniform4f(...) (::quadbatch::Guard(), aglUniform4f(__VA_ARGS__))
+#define aglVertexAttribPointer(...) (::quadbatch::Guard(), aglVertexAttribPointer(__VA_ARGS__))

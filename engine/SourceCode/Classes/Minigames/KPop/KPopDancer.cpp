@@ -13,68 +13,60 @@
 
 // ---------------------------------------------------------------- moves
 
-KPopDanceMove::KPopDanceMove()
-{}
+KPopDanceMove::~KPopDanceMove() { FreeFrames(); }
 
-KPopDanceMove::~KPopDanceMove()
+void KPopDanceMove::FreeFrames()
 {
-    free(mFrameTicks);
-    free(mrFrameImages);
+    free(mFrames.mTicks);
+    free(mFrames.mrImages);
+    mFrames = {};
 }
 
 void KPopDanceMove::AllocateFrames(int count)
 {
-    free(mFrameTicks);
-    free(mrFrameImages);
-    mFrameTicks = nullptr;
-    mrFrameImages = nullptr;
-    mFramesTotal = 0;
-    mTotalTicks = 0;
+    FreeFrames();
     if(count < 1) return;
     SetMemoryData(__FILE__, __LINE__);
-    mFrameTicks = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t) * static_cast<unsigned>(count)));
+    mFrames.mTicks = reinterpret_cast<int32_t*>(quilmemoryalloc(sizeof(int32_t) * static_cast<unsigned>(count)));
     SetMemoryData(__FILE__, __LINE__);
-    mrFrameImages = reinterpret_cast<AmberBitmap**>(quilmemoryalloc(sizeof(AmberBitmap*) * static_cast<unsigned>(count)));
-    if(!mFrameTicks || !mrFrameImages)
+    mFrames.mrImages = reinterpret_cast<AmberBitmap**>(quilmemoryalloc(sizeof(AmberBitmap*) * static_cast<unsigned>(count)));
+    if(!mFrames.mTicks || !mFrames.mrImages)
     {
-        free(mFrameTicks);
-        free(mrFrameImages);
-        mFrameTicks = nullptr;
-        mrFrameImages = nullptr;
+        FreeFrames();
         return;
     }
-    mFramesTotal = count;
+    mFrames.mTotal = count;
     for(int i = 0; i < count; i++)
     {
-        mFrameTicks[i] = 0;
-        mrFrameImages[i] = nullptr;
+        mFrames.mTicks[i] = 0;
+        mFrames.mrImages[i] = nullptr;
     }
 }
 
 void KPopDanceMove::SetFrame(int index, const char* path, int ticks)
 {
-    if(index < 0 || index >= mFramesTotal || !path || ticks < 1) return;
-    mFrameTicks[index] = ticks;
+    if(index < 0 || index >= mFrames.mTotal || !path || ticks < 1) return;
+    mFrames.mTicks[index] = ticks;
     DataLibrary* library = DataLibrary::Fetch();
-    mrFrameImages[index] = library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    mFrames.mrImages[index] = library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
 }
 
 int KPopDanceMove::GetFrameTicks(int index) const
 {
-    if(index < 0 || index >= mFramesTotal) return -1;
-    return mFrameTicks[index];
+    if(index < 0 || index >= mFrames.mTotal) return -1;
+    return mFrames.mTicks[index];
 }
 
 AmberBitmap* KPopDanceMove::GetImage(int index) const
 {
-    if(index < 0 || index >= mFramesTotal) return nullptr;
-    return mrFrameImages[index];
+    if(index < 0 || index >= mFrames.mTotal) return nullptr;
+    return mFrames.mrImages[index];
 }
 
 void KPopDanceMove::ComputeTotalFrames()
 {
-    mTotalTicks = 0;
-    for(int i = 0; i < mFramesTotal; i++) mTotalTicks += mFrameTicks[i];
+    mFrames.mTotalTicks = 0;
+    for(int i = 0; i < mFrames.mTotal; i++) mFrames.mTotalTicks += mFrames.mTicks[i];
 }
 
 void KPopDanceMove::DeleteThis(void* move) { delete static_cast<KPopDanceMove*>(move); }

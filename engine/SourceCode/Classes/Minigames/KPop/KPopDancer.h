@@ -14,7 +14,7 @@ class AmberLinkedList;
 class KPopDanceMove
 {
 public:
-    KPopDanceMove();
+    KPopDanceMove() = default;
     ~KPopDanceMove();
     KPopDanceMove(const KPopDanceMove&) = delete;
     KPopDanceMove& operator=(const KPopDanceMove&) = delete;
@@ -26,17 +26,24 @@ public:
     void SetFrame(int index, const char* path, int ticks);
     int GetFrameTicks(int index) const;
     AmberBitmap* GetImage(int index) const;
-    int GetFrameCount() const { return mFramesTotal; }
-    int GetTotalTicks() const { return mTotalTicks; }
+    int GetFrameCount() const { return mFrames.mTotal; }
+    int GetTotalTicks() const { return mFrames.mTotalTicks; }
     void ComputeTotalFrames();
 
     static void DeleteThis(void* move);
 
 private:
-    int32_t mTotalTicks = 0;
-    int32_t mFramesTotal = 0;
-    int32_t* mFrameTicks = nullptr;
-    AmberBitmap** mrFrameImages = nullptr;
+    void FreeFrames();
+
+    // The frames: their ticks and images, and the ticks of all of them.
+    struct Frames
+    {
+        int32_t mTotalTicks = 0;
+        int32_t mTotal = 0;
+        int32_t* mTicks = nullptr;
+        AmberBitmap** mrImages = nullptr;
+    };
+    Frames mFrames;
 };
 
 class KPopDancer : public RootObject

@@ -14,12 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-ALGScriptData AdventureLevelGenerator::xScriptData = {};
-bool AdventureLevelGenerator::xIsScriptDataValid = false;
-uint32_t AdventureLevelGenerator::xLastSeed = 0;
-int32_t AdventureLevelGenerator::xPathVis = -1;
-int32_t AdventureLevelGenerator::xZoomIndex = 2;
-
 // ---- Tiles and paths -------------------------------------------------------------------------
 bool ALGTile::IsEnemySpawn() const
 {
@@ -57,7 +51,7 @@ AdventureLevelGenerator::AdventureLevelGenerator()
     TakeNoise();
     InitializeWallGrids();
     ClearScriptData();
-    xIsScriptDataValid = true;
+    xShared.mIsScriptDataValid = true;
 }
 
 AdventureLevelGenerator::~AdventureLevelGenerator()
@@ -102,39 +96,36 @@ void AdventureLevelGenerator::DeleteTiles()
 
 void AdventureLevelGenerator::ClearScriptData()
 {
-    if(xIsScriptDataValid)
+    if(xShared.mIsScriptDataValid)
     {
-        free(xScriptData.mTreasureX);
-        free(xScriptData.mTreasureY);
-        free(xScriptData.mSpawnX);
-        free(xScriptData.mSpawnY);
-        if(xScriptData.mPaths)
+        free(xShared.mScriptData.mTreasureX);
+        free(xShared.mScriptData.mTreasureY);
+        free(xShared.mScriptData.mSpawnX);
+        free(xShared.mScriptData.mSpawnY);
+        if(xShared.mScriptData.mPaths)
         {
-            for(int i = 0; i < xScriptData.mPathCount; i++)
+            for(int i = 0; i < xShared.mScriptData.mPathCount; i++)
             {
-                free(xScriptData.mPaths[i].mX);
-                free(xScriptData.mPaths[i].mY);
+                free(xShared.mScriptData.mPaths[i].mX);
+                free(xShared.mScriptData.mPaths[i].mY);
             }
-            free(xScriptData.mPaths);
+            free(xShared.mScriptData.mPaths);
         }
     }
-    std::memset(&xScriptData, 0, sizeof(xScriptData));
+    xShared.mScriptData = {};
 }
 
 void AdventureLevelGenerator::ResetStatics()
 {
     ClearScriptData();
-    xIsScriptDataValid = false;
-    xLastSeed = 0;
-    xPathVis = -1;
-    xZoomIndex = 2;
+    xShared = {};
 }
 
 void AdventureLevelGenerator::Reset()
 {
     DeleteRooms();
     DeleteTiles();
-    if(xIsScriptDataValid) ClearScriptData();
+    if(xShared.mIsScriptDataValid) ClearScriptData();
     mGeneration = {};
     TakeNoise();
     mViewOffset = {};
@@ -143,7 +134,7 @@ void AdventureLevelGenerator::Reset()
 void AdventureLevelGenerator::SizeMap(int width, int height)
 {
     DeleteTiles();
-    if(xIsScriptDataValid) ClearScriptData();
+    if(xShared.mIsScriptDataValid) ClearScriptData();
     if(width <= 9 || height <= 9) return;
     mMapWidth = width;
     mMapHeight = height;
@@ -185,7 +176,7 @@ void AdventureLevelGenerator::GenerateSizes()
 {
     if(mGeneration.mStep != 0) return;
     if(mGeneration.mSeed == 0) mGeneration.mSeed = static_cast<uint32_t>(rand());
-    xLastSeed = mGeneration.mSeed;
+    xShared.mLastSeed = mGeneration.mSeed;
     if(rNoise)
     {
         rNoise->SetSeed(mGeneration.mSeed);

@@ -127,6 +127,17 @@ struct ALGScriptData
     ALGEnemyPath* mPaths; // mPathCount records; each owns its two arrays
 };
 
+// What outlives a generator: the placements handed to scripts, the last seed
+// and the viewer's path and zoom settings.
+struct ALGShared
+{
+    ALGScriptData mScriptData = {};
+    bool mIsScriptDataValid = false;
+    uint32_t mLastSeed = 0;
+    int32_t mPathVis = -1;
+    int32_t mZoomIndex = 2;
+};
+
 // The generator's atlas pieces, in texture coordinates.
 struct ALGTextureData
 {
@@ -277,11 +288,14 @@ public:
     float GetViewOffsetY() const { return mViewOffset.mY; }
 
     // ---- Statics ------------------------------------------------------------
-    static ALGScriptData xScriptData;
-    static bool xIsScriptDataValid;
-    static uint32_t xLastSeed;
-    static int32_t xPathVis;
-    static int32_t xZoomIndex;
+    // What outlives a generator. The fields are also known by their own
+    // names, for callers that set them one by one.
+    static inline ALGShared xShared;
+    static inline ALGScriptData& xScriptData = xShared.mScriptData;
+    static inline bool& xIsScriptDataValid = xShared.mIsScriptDataValid;
+    static inline uint32_t& xLastSeed = xShared.mLastSeed;
+    static inline int32_t& xPathVis = xShared.mPathVis;
+    static inline int32_t& xZoomIndex = xShared.mZoomIndex;
     // Upper bound on exit-placement attempts; reaching it fails the step.
     static const int cxMaxExitAttempts = 1000;
     // Frees and zeroes valid script data.

@@ -35,7 +35,7 @@ int PushPair(lua_State* L, int x, int y)
 // ---- Getters: they read the static script data and need no generator ----------------------
 bool InRange(int i, int count) { return i >= 0 && i < count; }
 
-const ALGScriptData& Placed() { return AdventureLevelGenerator::xScriptData; }
+const ALGScriptData& Placed() { return AdventureLevelGenerator::xShared.mScriptData; }
 
 int Get_Entrance(lua_State* L, AdventureLevelGenerator*)
 {
@@ -99,7 +99,7 @@ int Get_TreasurePosition(lua_State* L, AdventureLevelGenerator*)
 
 int Get_LastSeed(lua_State* L, AdventureLevelGenerator*)
 {
-    lua_pushnumber(L, static_cast<lua_Number>(AdventureLevelGenerator::xLastSeed));
+    lua_pushnumber(L, static_cast<lua_Number>(AdventureLevelGenerator::xShared.mLastSeed));
     return 1;
 }
 

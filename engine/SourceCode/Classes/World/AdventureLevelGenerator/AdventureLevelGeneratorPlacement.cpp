@@ -149,10 +149,10 @@ void AdventureLevelGenerator::PlaceExits()
         return;
     }
 
-    xScriptData.mEntranceX = mEntranceX;
-    xScriptData.mEntranceY = mEntranceY;
-    xScriptData.mExitX = mExitX;
-    xScriptData.mExitY = mExitY;
+    xShared.mScriptData.mEntranceX = mEntranceX;
+    xShared.mScriptData.mEntranceY = mEntranceY;
+    xShared.mScriptData.mExitX = mExitX;
+    xShared.mScriptData.mExitY = mExitY;
     mGeneration.mStep = 4;
 }
 
@@ -232,18 +232,18 @@ void AdventureLevelGenerator::PlaceTreasure()
     }
 
     int count = treasures->GetListSize();
-    xScriptData.mTreasureCount = 0;
-    xScriptData.mTreasureX = AllocateInts(count);
-    xScriptData.mTreasureY = AllocateInts(count);
-    if(xScriptData.mTreasureX && xScriptData.mTreasureY)
+    xShared.mScriptData.mTreasureCount = 0;
+    xShared.mScriptData.mTreasureX = AllocateInts(count);
+    xShared.mScriptData.mTreasureY = AllocateInts(count);
+    if(xShared.mScriptData.mTreasureX && xShared.mScriptData.mTreasureY)
     {
         int i = 0;
         for(void* entry = treasures->PushIterator(); entry; entry = treasures->AutoIterate(), i++)
         {
-            xScriptData.mTreasureX[i] = static_cast<int32_t*>(entry)[0];
-            xScriptData.mTreasureY[i] = static_cast<int32_t*>(entry)[1];
+            xShared.mScriptData.mTreasureX[i] = static_cast<int32_t*>(entry)[0];
+            xShared.mScriptData.mTreasureY[i] = static_cast<int32_t*>(entry)[1];
         }
-        xScriptData.mTreasureCount = count;
+        xShared.mScriptData.mTreasureCount = count;
     }
     delete treasures;
     delete route;
@@ -414,23 +414,23 @@ void AdventureLevelGenerator::PlaceEnemies()
         if(mRooms[roomB]->mWeight < 0) mRooms[roomB]->mWeight = 0;
     }
 
-    xScriptData.mEnemyCount = 0;
-    xScriptData.mPathCount = 0;
-    xScriptData.mSpawnX = AllocateInts(placed);
-    xScriptData.mSpawnY = AllocateInts(placed);
+    xShared.mScriptData.mEnemyCount = 0;
+    xShared.mScriptData.mPathCount = 0;
+    xShared.mScriptData.mSpawnX = AllocateInts(placed);
+    xShared.mScriptData.mSpawnY = AllocateInts(placed);
     if(placed > 0)
     {
         SetMemoryData(__FILE__, __LINE__);
-        xScriptData.mPaths = reinterpret_cast<ALGEnemyPath*>(quilmemoryalloc(sizeof(ALGEnemyPath) * placed));
+        xShared.mScriptData.mPaths = reinterpret_cast<ALGEnemyPath*>(quilmemoryalloc(sizeof(ALGEnemyPath) * placed));
     }
-    bool stored = placed == 0 || (xScriptData.mSpawnX && xScriptData.mSpawnY && xScriptData.mPaths);
+    bool stored = placed == 0 || (xShared.mScriptData.mSpawnX && xShared.mScriptData.mSpawnY && xShared.mScriptData.mPaths);
     for(int i = 0; i < placed; i++)
     {
         if(stored)
         {
-            xScriptData.mSpawnX[i] = spawnX[i];
-            xScriptData.mSpawnY[i] = spawnY[i];
-            ALGEnemyPath& record = xScriptData.mPaths[i];
+            xShared.mScriptData.mSpawnX[i] = spawnX[i];
+            xShared.mScriptData.mSpawnY[i] = spawnY[i];
+            ALGEnemyPath& record = xShared.mScriptData.mPaths[i];
             record.mLength = paths[i] ? paths[i]->mLength : 0;
             record.mX = paths[i] ? paths[i]->mX : nullptr;
             record.mY = paths[i] ? paths[i]->mY : nullptr;
@@ -443,8 +443,8 @@ void AdventureLevelGenerator::PlaceEnemies()
     }
     if(stored)
     {
-        xScriptData.mEnemyCount = placed;
-        xScriptData.mPathCount = placed;
+        xShared.mScriptData.mEnemyCount = placed;
+        xShared.mScriptData.mPathCount = placed;
     }
     mGeneration.mStep = 6;
 }

@@ -54,7 +54,7 @@ void EmitQuad(const TwoDimensionReal& uv, float left, float top, float right, fl
 
 bool PassesPathFilter(int slot)
 {
-    return AdventureLevelGenerator::xPathVis == -1 || AdventureLevelGenerator::xPathVis == slot;
+    return AdventureLevelGenerator::xShared.mPathVis == -1 || AdventureLevelGenerator::xShared.mPathVis == slot;
 }
 }
 

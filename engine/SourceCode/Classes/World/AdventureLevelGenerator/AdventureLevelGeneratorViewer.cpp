@@ -58,9 +58,9 @@ void AdventureLevelGenerator::Update()
     {
         if(mLastMouseWheel != -700)
         {
-            if(wheel < mLastMouseWheel && xZoomIndex > 0) xZoomIndex--;
-            if(wheel > mLastMouseWheel && xZoomIndex < 4) xZoomIndex++;
-            newZoom = cxZoomTable[xZoomIndex];
+            if(wheel < mLastMouseWheel && xShared.mZoomIndex > 0) xShared.mZoomIndex--;
+            if(wheel > mLastMouseWheel && xShared.mZoomIndex < 4) xShared.mZoomIndex++;
+            newZoom = cxZoomTable[xShared.mZoomIndex];
         }
         mLastMouseWheel = wheel;
     }
@@ -137,8 +137,8 @@ void AdventureLevelGenerator::Update()
     if(controls->IsDown("Down")) mViewOffset.mY -= 12.0f;
 
     // Which enemy's markers are shown.
-    if(controls->IsFirstPress("UpLevel") && xPathVis > -1) xPathVis--;
-    if(controls->IsFirstPress("DnLevel") && xPathVis < 25) xPathVis++;
+    if(controls->IsFirstPress("UpLevel") && xShared.mPathVis > -1) xShared.mPathVis--;
+    if(controls->IsFirstPress("DnLevel") && xShared.mPathVis < 25) xShared.mPathVis++;
 }
 
 void AdventureLevelGenerator::Render()
@@ -251,7 +251,7 @@ void AdventureLevelGenerator::RenderText()
     main->DrawText(0.0f, 0.0f, 0, 1.0f, "System Data");
     main->DrawTextArgs(0.0f, m, 0, 1.0f, " Generation State: %i", mGeneration.mStep);
     main->DrawTextArgs(0.0f, 2.0f * m, 0, 1.0f, " Sizes: %i x %i", mMapWidth, mMapHeight);
-    main->DrawTextArgs(0.0f, 3.0f * m, 0, 1.0f, " Paths: %i", xPathVis);
+    main->DrawTextArgs(0.0f, 3.0f * m, 0, 1.0f, " Paths: %i", xShared.mPathVis);
     main->DrawText(800.0f, 0.0f, 0, 1.0f, "Rendering Data");
     main->DrawTextArgs(800.0f, m, 0, 1.0f, " Offsets: %i x %i", static_cast<int>(mViewOffset.mX),
                        static_cast<int>(mViewOffset.mY));

@@ -85,7 +85,7 @@ BlueSphereLevel::~BlueSphereLevel()
 {
     delete mSuspendedLevel;
     free(mLevelStates);
-    free(mGrid);
+    free(mGrid.mCells);
     delete mCamera;
 }
 
@@ -128,10 +128,8 @@ void BlueSphereLevel::PlaySfx(const char* name)
 // ---- Grid -----------------------------------------------------------------------------------
 void BlueSphereLevel::FreeGrid()
 {
-    free(mGrid);
-    mGrid = nullptr;
-    mXSize = 0;
-    mYSize = 0;
+    free(mGrid.mCells);
+    mGrid = {};
 }
 
 void BlueSphereLevel::SizeMap(int xSize, int ySize)
@@ -147,11 +145,11 @@ void BlueSphereLevel::SizeMap(int xSize, int ySize)
         return;
     }
     SetMemoryData(__FILE__, __LINE__);
-    mGrid = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
-    if(!mGrid) return;
-    memset(mGrid, 0, cells * sizeof(int32_t));
-    mXSize = xSize;
-    mYSize = ySize;
+    mGrid.mCells = reinterpret_cast<int32_t*>(quilmemoryalloc(cells * sizeof(int32_t)));
+    if(!mGrid.mCells) return;
+    memset(mGrid.mCells, 0, cells * sizeof(int32_t));
+    mGrid.mXSize = xSize;
+    mGrid.mYSize = ySize;
 }
 
 void BlueSphereLevel::SetMapElement(int x, int y, int value)
@@ -159,7 +157,7 @@ void BlueSphereLevel::SetMapElement(int x, int y, int value)
     // Nothing to wrap over without a grid.
     if(!HasGrid()) return;
     ClampPosition(x, y);
-    int32_t& cell = mGrid[static_cast<size_t>(x) * mYSize + y];
+    int32_t& cell = mGrid.mCells[static_cast<size_t>(x) * mGrid.mYSize + y];
     if(cell == BSL_BLUE) mPlay.mBlueCount--;
     if(value == BSL_BLUE) mPlay.mBlueCount++;
     cell = value;
@@ -169,16 +167,16 @@ int BlueSphereLevel::GetMapElement(int x, int y) const
 {
     if(!HasGrid()) return 0;
     ClampPosition(x, y);
-    return mGrid[static_cast<size_t>(x) * mYSize + y];
+    return mGrid.mCells[static_cast<size_t>(x) * mGrid.mYSize + y];
 }
 
 void BlueSphereLevel::RecountBlue()
 {
     mPlay.mBlueCount = 0;
     if(!HasGrid()) return;
-    size_t cells = static_cast<size_t>(mXSize) * mYSize;
+    size_t cells = static_cast<size_t>(mGrid.mXSize) * mGrid.mYSize;
     for(size_t i = 0; i < cells; i++)
-        if(mGrid[i] == BSL_BLUE) mPlay.mBlueCount++;
+        if(mGrid.mCells[i] == BSL_BLUE) mPlay.mBlueCount++;
 }
 
 void BlueSphereLevel::SetPlayerPosition(float x, float y)
@@ -231,14 +229,14 @@ bool BlueSphereLevel::IsValidRemove(int x, int y) const
 
 void BlueSphereLevel::ClampPosition(int& x, int& y) const
 {
-    x = Wrap(x, mXSize);
-    y = Wrap(y, mYSize);
+    x = Wrap(x, mGrid.mXSize);
+    y = Wrap(y, mGrid.mYSize);
 }
 
 void BlueSphereLevel::ClampPositionF(float& x, float& y) const
 {
-    x = WrapF(x, static_cast<float>(mXSize));
-    y = WrapF(y, static_cast<float>(mYSize));
+    x = WrapF(x, static_cast<float>(mGrid.mXSize));
+    y = WrapF(y, static_cast<float>(mGrid.mYSize));
 }
 
 void BlueSphereLevel::FinishLevel(bool failed)
@@ -252,8 +250,8 @@ void BlueSphereLevel::FinishLevel(bool failed)
 
 void BlueSphereLevel::PlayerEnterPosition(int x, int y)
 {
-    if(!HasGrid() || x < 0 || y < 0 || x >= mXSize || y >= mYSize) return;
-    int32_t& cell = mGrid[static_cast<size_t>(x) * mYSize + y];
+    if(!HasGrid() || x < 0 || y < 0 || x >= mGrid.mXSize || y >= mGrid.mYSize) return;
+    int32_t& cell = mGrid.mCells[static_cast<size_t>(x) * mGrid.mYSize + y];
     switch(cell)
     {
         case BSL_RED:
@@ -284,7 +282,7 @@ void BlueSphereLevel::PlayerEnterPosition(int x, int y)
 void BlueSphereLevel::RemoveLoopedSpheres(int x, int y)
 {
     if(!HasGrid()) return;
-    if(CaptureSphereLoops(mGrid, mXSize, mYSize, x, y)) PlaySfx("Sphere|Group");
+    if(CaptureSphereLoops(mGrid.mCells, mGrid.mXSize, mGrid.mYSize, x, y)) PlaySfx("Sphere|Group");
     RecountBlue();
 }
 

@@ -68,7 +68,7 @@ public:
     bool IsValidRemove(int x, int y) const;
     void ClampPosition(int& x, int& y) const;
     void ClampPositionF(float& x, float& y) const;
-    bool HasGrid() const { return mGrid && mXSize > 0 && mYSize > 0; }
+    bool HasGrid() const { return mGrid.mCells && mGrid.mXSize > 0 && mGrid.mYSize > 0; }
 
     // Loop capture around the cell just collected (SphereLoopCapture.h).
     void RemoveLoopedSpheres(int x, int y);
@@ -90,8 +90,8 @@ public:
     void RefreshViewWindow();
 
     // State, for scripts and tools.
-    int GetXSize() const { return mXSize; }
-    int GetYSize() const { return mYSize; }
+    int GetXSize() const { return mGrid.mXSize; }
+    int GetYSize() const { return mGrid.mYSize; }
     int GetBlueCount() const { return mPlay.mBlueCount; }
     float GetPlayerX() const { return mPlay.mPlayerX; }
     float GetPlayerY() const { return mPlay.mPlayerY; }
@@ -151,9 +151,14 @@ private:
     int32_t mPage = 0;
     int32_t mCursor = 0;
     int32_t* mLevelStates = nullptr;
-    int32_t mXSize = 0;
-    int32_t mYSize = 0;
-    int32_t* mGrid = nullptr;
+    // The stage's cells, row by row.
+    struct Grid
+    {
+        int32_t mXSize = 0;
+        int32_t mYSize = 0;
+        int32_t* mCells = nullptr;
+    };
+    Grid mGrid;
     // One play of a stage: the opening wait, the spheres left, the view
     // around the player, the walk, turns, jumps and the ending.
     struct Play

@@ -56,22 +56,15 @@ template <typename T> void FreeGrid(T** grid, int width)
 }
 }
 
-TileLayer::TileLayer()
-{
-}
-
 TileLayer::~TileLayer() { FreeGrids(); }
 
 void TileLayer::DeleteThis(void* layer) { delete static_cast<TileLayer*>(layer); }
 
 void TileLayer::FreeGrids()
 {
-    FreeGrid(mTileIndexes, mXSize);
-    FreeGrid(mTiles, mXSize);
-    mTileIndexes = nullptr;
-    mTiles = nullptr;
-    mXSize = 0;
-    mYSize = 0;
+    FreeGrid(mGrids.mTileIndexes, mGrids.mXSize);
+    FreeGrid(mGrids.mTiles, mGrids.mXSize);
+    mGrids = {};
 }
 
 void TileLayer::AnimatedManual(int frames, int offset, int ticksPerFrame)
@@ -85,13 +78,13 @@ int TileLayer::GetTileIndexAt(int x, int y) const
 {
     const TilesetTile* tile = GetTile(x, y);
     if(!tile || !tile->rImage) return 0;
-    return mTileIndexes[x][y];
+    return mGrids.mTileIndexes[x][y];
 }
 
 const TilesetTile* TileLayer::GetTile(int x, int y) const
 {
-    if(!mTiles || x < 0 || y < 0 || x >= mXSize || y >= mYSize) return nullptr;
-    return &mTiles[x][y];
+    if(!mGrids.mTiles || x < 0 || y < 0 || x >= mGrids.mXSize || y >= mGrids.mYSize) return nullptr;
+    return &mGrids.mTiles[x][y];
 }
 
 // ---- Data ---------------------------------------------------------------------------------
@@ -122,25 +115,25 @@ void TileLayer::ProvideTileData(int width, int height, const int16_t* numbers, b
 {
     FreeGrids();
     if(width < 1 || height < 1) return;
-    mTileIndexes = AllocateGrid<int32_t>(width, height);
-    mTiles = AllocateGrid<TilesetTile>(width, height);
-    if(!mTileIndexes || !mTiles)
+    mGrids.mTileIndexes = AllocateGrid<int32_t>(width, height);
+    mGrids.mTiles = AllocateGrid<TilesetTile>(width, height);
+    if(!mGrids.mTileIndexes || !mGrids.mTiles)
     {
-        FreeGrid(mTileIndexes, width);
-        FreeGrid(mTiles, width);
-        mTileIndexes = nullptr;
-        mTiles = nullptr;
+        FreeGrid(mGrids.mTileIndexes, width);
+        FreeGrid(mGrids.mTiles, width);
+        mGrids.mTileIndexes = nullptr;
+        mGrids.mTiles = nullptr;
         return;
     }
-    mXSize = width;
-    mYSize = height;
+    mGrids.mXSize = width;
+    mGrids.mYSize = height;
     for(int x = 0; x < width; x++)
     {
         for(int y = 0; y < height; y++)
         {
             int number = numbers ? numbers[static_cast<size_t>(x) * height + y] : -1;
-            mTileIndexes[x][y] = number;
-            SaveTileInformation(number, mTiles[x][y], flipTexturesVertically);
+            mGrids.mTileIndexes[x][y] = number;
+            SaveTileInformation(number, mGrids.mTiles[x][y], flipTexturesVertically);
         }
     }
 }
@@ -194,14 +187,14 @@ void TileLayer::SaveTileInformation(int number, TilesetTile& tile, bool flipVert
 
 void TileLayer::ProvideFlipData(int width, int height, const int16_t* flips)
 {
-    if(!mTiles || !flips) return;
+    if(!mGrids.mTiles || !flips) return;
     size_t next = 0;
     for(int x = 0; x < width; x++)
     {
         for(int y = 0; y < height; y++)
         {
-            if(x >= mXSize || y >= mYSize) continue;
-            TilesetTile& tile = mTiles[x][y];
+            if(x >= mGrids.mXSize || y >= mGrids.mYSize) continue;
+            TilesetTile& tile = mGrids.mTiles[x][y];
             tile.mFlipBits |= static_cast<uint8_t>(flips[next++] & 0xFF);
             // The map converter writes the two transposing combinations the
             // other way round.
@@ -213,18 +206,18 @@ void TileLayer::ProvideFlipData(int width, int height, const int16_t* flips)
 
 uint8_t** TileLayer::ProcessCollision(int& width, int& height)
 {
-    width = mXSize;
-    height = mYSize;
-    auto** grid = AllocateGrid<uint8_t>(mXSize, mYSize);
+    width = mGrids.mXSize;
+    height = mGrids.mYSize;
+    auto** grid = AllocateGrid<uint8_t>(mGrids.mXSize, mGrids.mYSize);
     if(!grid) return nullptr;
-    for(int x = 0; x < mXSize; x++)
+    for(int x = 0; x < mGrids.mXSize; x++)
     {
-        for(int y = 0; y < mYSize; y++)
+        for(int y = 0; y < mGrids.mYSize; y++)
         {
             int slot = 0;
             int index = 0;
             grid[x][y] = 0;
-            if(mTiles[x][y].rImage && ResolveNumber(mTileIndexes[x][y], slot, index))
+            if(mGrids.mTiles[x][y].rImage && ResolveNumber(mGrids.mTileIndexes[x][y], slot, index))
                 grid[x][y] = static_cast<uint8_t>((index + 1) & 0xFF);
         }
     }
@@ -233,12 +226,12 @@ uint8_t** TileLayer::ProcessCollision(int& width, int& height)
 
 int16_t** TileLayer::ProcessCollisionFlips(int& width, int& height)
 {
-    width = mXSize;
-    height = mYSize;
-    auto** grid = AllocateGrid<int16_t>(mXSize, mYSize);
+    width = mGrids.mXSize;
+    height = mGrids.mYSize;
+    auto** grid = AllocateGrid<int16_t>(mGrids.mXSize, mGrids.mYSize);
     if(!grid) return nullptr;
-    for(int x = 0; x < mXSize; x++)
-        for(int y = 0; y < mYSize; y++) grid[x][y] = mTiles[x][y].mFlipBits;
+    for(int x = 0; x < mGrids.mXSize; x++)
+        for(int y = 0; y < mGrids.mYSize; y++) grid[x][y] = mGrids.mTiles[x][y].mFlipBits;
     return grid;
 }
 
@@ -305,7 +298,7 @@ void TileLayer::EmitCell(const TilesetTile& tile, float x, float y, float z, uin
     glVertex3f(x, y + s, z);
 }
 
-void TileLayer::Render() { RenderRange(0, 0, mXSize, mYSize); }
+void TileLayer::Render() { RenderRange(0, 0, mGrids.mXSize, mGrids.mYSize); }
 
 void TileLayer::RenderRange(int x0, int y0, int x1, int y1)
 {
@@ -326,8 +319,8 @@ void TileLayer::RenderDislocatedOrNot(int x0, int y0, int x1, int y1, float offs
 
     if(x0 < 0) x0 = 0;
     if(y0 < 0) y0 = 0;
-    if(x1 > mXSize) x1 = mXSize;
-    if(y1 > mYSize) y1 = mYSize;
+    if(x1 > mGrids.mXSize) x1 = mGrids.mXSize;
+    if(y1 > mGrids.mYSize) y1 = mGrids.mYSize;
 
     const uint32_t ticks = Global::Shared()->mTickCounter;
     const float s = cxSizePerTile;
@@ -366,7 +359,7 @@ void TileLayer::RenderDislocatedOrNot(int x0, int y0, int x1, int y1, float offs
         }
         for(int x = x0; x < x1; x++)
         {
-            const TilesetTile& tile = mTiles[x][y];
+            const TilesetTile& tile = mGrids.mTiles[x][y];
             if(!tile.rImage) continue;
             if(tile.rImage != bound)
             {
@@ -391,14 +384,14 @@ void TileLayer::RenderDislocatedOrNot(int x0, int y0, int x1, int y1, float offs
 
 void TileLayer::RenderTile(int x, int y)
 {
-    if(mDoNotRender || !mTiles) return;
+    if(mDoNotRender || !mGrids.mTiles) return;
     glDepthMask(GL_TRUE);
     if(mDepthMaskOff) glDepthMask(GL_FALSE);
     if(x < 0) x = 0;
     if(y < 0) y = 0;
-    if(x >= mXSize) x = mXSize - 1;
-    if(y >= mYSize) y = mYSize - 1;
-    const TilesetTile& tile = mTiles[x][y];
+    if(x >= mGrids.mXSize) x = mGrids.mXSize - 1;
+    if(y >= mGrids.mYSize) y = mGrids.mYSize - 1;
+    const TilesetTile& tile = mGrids.mTiles[x][y];
     if(!tile.rImage) return;
     tile.rImage->Bind();
     glBegin(GL_QUADS);

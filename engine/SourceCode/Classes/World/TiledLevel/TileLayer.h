@@ -32,7 +32,7 @@ struct TilesetTile
 class TileLayer
 {
 public:
-    TileLayer();
+    TileLayer() = default;
     ~TileLayer();
     TileLayer(const TileLayer&) = delete;
     TileLayer& operator=(const TileLayer&) = delete;
@@ -55,8 +55,8 @@ public:
 
     // Getters.
     float GetDepth() const { return mDepth; }
-    int GetXSize() const { return mXSize; }
-    int GetYSize() const { return mYSize; }
+    int GetXSize() const { return mGrids.mXSize; }
+    int GetYSize() const { return mGrids.mYSize; }
     bool IsDoNotRender() const { return mDoNotRender; }
     bool IsMidground() const { return mIsMidground; }
     bool IsDepthMaskOff() const { return mDepthMaskOff; }
@@ -114,10 +114,15 @@ private:
     int32_t mManualFrames = 0;
     int32_t mManualOffset = 0;
     int32_t mManualTPF = 0;
-    int32_t mXSize = 0;
-    int32_t mYSize = 0;
-    int32_t** mTileIndexes = nullptr;
-    TilesetTile** mTiles = nullptr;
+    // The layer's cells: tile indexes and the tiles they resolve to, by column.
+    struct Grids
+    {
+        int32_t mXSize = 0;
+        int32_t mYSize = 0;
+        int32_t** mTileIndexes = nullptr;
+        TilesetTile** mTiles = nullptr;
+    };
+    Grids mGrids;
     int32_t mTilesetsTotal = 0;
     TilesetInfoPack* rTilesets = nullptr;
     bool mBorderedTiles = true;

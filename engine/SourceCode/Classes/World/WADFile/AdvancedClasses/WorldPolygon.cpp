@@ -63,10 +63,9 @@ void RotateAroundAxis(Point3DPack& point, const Point3DPack& axis, float angle)
 // ---- WorldPolygon ------------------------------------------------------------------------------
 void WorldPolygon::Initialize()
 {
-    memset(this, 0, sizeof(*this));
+    *this = WorldPolygon();
     static const uint8_t cxPlaceholder[4] = {255, 255, 0, 0};
     lightmap = new AmberBitmap(cxPlaceholder, 1, 1);
-    textureSlot = -1;
 }
 
 void WorldPolygon::DeleteThis(void* block)

@@ -16,26 +16,26 @@ class WADFile;
 
 struct WorldPolygon
 {
-    uint8_t isSky;
-    int32_t pointsTotal;
-    Point3DPack* points;
-    Point3DPack normal;
-    Point3DPack center;
-    float planeValue;
-    Point3DPack* texCoords;
-    Point3DPack* lightmapCoords;
-    AmberBitmap* rTexture;
-    AmberBitmap* lightmap; // owned
-    Point3DPack boundsMin;
-    Point3DPack boundsMax;
-    Point3DPack luxelStepU;
-    Point3DPack luxelStepV;
-    int32_t lightmapWidth;
-    int32_t lightmapHeight;
-    uint8_t* lightmapPixels; // owned, only while baking
-    int16_t textureSlot;     // -1 none, -2 sky
-    int32_t atlasX;
-    int32_t atlasY;
+    uint8_t isSky = 0;
+    int32_t pointsTotal = 0;
+    Point3DPack* points = nullptr;
+    Point3DPack normal{};
+    Point3DPack center{};
+    float planeValue = 0.0f;
+    Point3DPack* texCoords = nullptr;
+    Point3DPack* lightmapCoords = nullptr;
+    AmberBitmap* rTexture = nullptr;
+    AmberBitmap* lightmap = nullptr; // owned
+    Point3DPack boundsMin{};
+    Point3DPack boundsMax{};
+    Point3DPack luxelStepU{};
+    Point3DPack luxelStepV{};
+    int32_t lightmapWidth = 0;
+    int32_t lightmapHeight = 0;
+    uint8_t* lightmapPixels = nullptr; // owned, only while baking
+    int16_t textureSlot = -1;          // -1 none, -2 sky
+    int32_t atlasX = 0;
+    int32_t atlasY = 0;
 
     void Initialize();
     static void DeleteThis(void* polygon);
