@@ -1,6 +1,7 @@
 // The AM_ family: the menu's script paths, its lists, the map, the shop and
 // gemcutter overlays and the image codes of description texts.
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Global/Limits.h"
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -57,7 +58,8 @@ const Row<Menu> kSetRows[] = {
      kStatic},
     {"Text Image Remaps Total", 2,
      [](lua_State* L, Menu*) {
-         Menu::SetTextImageRemapsTotal(ToInt(L, 2));
+         int total = 0;
+         if(luabind::ToCount(L, 2, "AM_SetProperty", limits::kRemappings, total)) Menu::SetTextImageRemapsTotal(total);
          return 0;
      },
      kStatic},
