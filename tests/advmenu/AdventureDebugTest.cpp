@@ -2,10 +2,13 @@
 // gates it, the warp tree, long listings that scroll, the cursor's steps,
 // topic levels, the build page's settings and a failing build, and the
 // ADebug_ family as scripts see it.
+#include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/Debug/AdventureDebug.h"
 #include "Classes/Debug/BuildPackage.h"
 #include "Classes/Debug/DeveloperTools.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
+#include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +225,33 @@ TEST_F(AdventureDebugTest, CtrlMovesTenRowsAndStopsAtThePageEnds)
     Press(kActivate);
     EXPECT_EQ(mMenu->GetMode(), ADEBUG_MODE_MAIN) << "Back";
     EXPECT_EQ(mMenu->GetCursor(), 4);
+}
+
+TEST_F(AdventureDebugTest, PartyRowsHealGiveExperienceAndPlatina)
+{
+    Lua("AdvCombat_SetProperty('Register Party Member', 'Hero')\n"
+        "AdvCombat_SetProperty('Party Slot', 0, 'Hero')\n");
+    AdvCombat* combat = AdvCombat::Fetch();
+    ASSERT_NE(combat, nullptr);
+    AdvCombatEntity* hero = combat->GetActiveMemberI(0);
+    ASSERT_NE(hero, nullptr);
+    const int full = hero->GetStatistic(STATS_HPMAX);
+    hero->SetHealth(full / 2 - 1);
+    hero->SetXP(INT_MAX - 100);
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    ASSERT_NE(inventory, nullptr);
+    const int platina = inventory->GetPlatina();
+
+    OpenPage(4);
+    Press(kActivate);
+    EXPECT_EQ(hero->GetHealth(), full);
+    Press(kDown);
+    Press(kActivate);
+    EXPECT_EQ(hero->GetXP(), INT_MAX) << "experience stops at the field's top";
+    Press(kDown, 3);
+    Press(kActivate);
+    EXPECT_EQ(inventory->GetPlatina(), platina + 1000);
+    EXPECT_STREQ(mMenu->GetLastCue(), "Menu|Levelup");
 }
 
 TEST_F(AdventureDebugTest, CamouflageRowTogglesAndRenames)

@@ -1,9 +1,11 @@
 #include "Classes/Debug/AdventureDebug.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/Debug/BuildPackage.h"
 #include "Classes/Debug/DeveloperTools.h"
 #include "Classes/Debug/ScriptHunter.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuShared.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
@@ -19,6 +21,7 @@
 #include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include <strings.h>
@@ -39,11 +42,7 @@ const char* const kMainRowNames[kMainRows] = {
     "Change Character Form", "Edit Topics", "Clear Overlay", "Script Hunter", "Automated Builder", "Close This Menu"};
 const char* const kOutputNames[3] = {"Null", "Console", "Hard Drive"};
 
-bool Pressed(const char* control)
-{
-    ControlManager* controls = ControlManager::Fetch();
-    return controls && controls->IsFirstPress(control);
-}
+using advmenu::Pressed;
 bool Held(const char* control)
 {
     ControlManager* controls = ControlManager::Fetch();
@@ -441,12 +440,18 @@ void AdventureDebug::UpdateParty()
         switch(mCursor)
         {
         case 0:
-            if(combat) combat->Debug_RestoreParty();
+            // Every active member back to full health.
+            for(int i = 0; combat && i < combat->GetActivePartyCount(); i++)
+                if(AdvCombatEntity* member = combat->GetActiveMemberI(i)) member->FullRestore();
             break;
         case 1:
         case 2:
         case 3:
-            if(combat) combat->Debug_AwardXP(kExperience[mCursor - 1]);
+            // Experience for every active member, levels following it.
+            for(int i = 0; combat && i < combat->GetActivePartyCount(); i++)
+                if(AdvCombatEntity* member = combat->GetActiveMemberI(i))
+                    member->SetXP(static_cast<int>(std::min<long long>(
+                        static_cast<long long>(member->GetXP()) + kExperience[mCursor - 1], INT_MAX)));
             break;
         case 4:
             if(inventory) inventory->Debug_AwardPlatina();

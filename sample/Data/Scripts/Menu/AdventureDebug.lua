@@ -1,8 +1,6 @@
 -- The developer menu (opened with "OpenDebug" while the engine option
--- "DebugTools" is on): its font and the lists it offers.
-local iNearest = Font_GetProperty("Constant Precache With Nearest")
-Font_Register("Sample Debug", "Data/UIFont.ttf", "Null", 13, iNearest)
-Font_SetProperty("Add Alias", "Sample Debug", "Adventure Debug Font")
+-- "DebugTools" is on): the lists it offers ("Fonts/AdventureDebugFont.lua"
+-- gives its font).
 
 -- Warp destinations: folders, then the map's name.
 local saDestinations = {"Sample/SampleMeadow"}
