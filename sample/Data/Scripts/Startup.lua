@@ -52,6 +52,8 @@ LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
 
 -- The pause menu's fonts and images.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
+-- The developer menu's lists.
+LM_ExecuteScript("Data/Scripts/Menu/AdventureDebug.lua")
 
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
 gsGalleryPictures = "Root/Images/Gallery/Pictures/"

@@ -50,3 +50,6 @@ for i, zFont in ipairs(zaInterfaceFonts) do
         Font_SetProperty("Add Alias", zFont[1], sAlias)
     end
 end
+
+-- The developer menu's font.
+LM_ExecuteScript("Data/Scripts/Fonts/AdventureDebugFont.lua")
