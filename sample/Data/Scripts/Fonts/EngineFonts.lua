@@ -50,3 +50,7 @@ for i, zFont in ipairs(zaInterfaceFonts) do
         Font_SetProperty("Add Alias", zFont[1], sAlias)
     end
 end
+
+-- The pause menu's equipment screen.
+Font_SetProperty("Add Alias", "Sample Menu Header", "Adventure Menu Equipment Header")
+Font_SetProperty("Add Alias", "Sample Menu Line", "Adventure Menu Equipment Main")
