@@ -54,6 +54,7 @@ LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
 LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
 -- The developer menu's lists.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureDebug.lua")
+LM_ExecuteScript("Data/Scripts/Menu/EquipmentMenu.lua")
 
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
 gsGalleryPictures = "Root/Images/Gallery/Pictures/"

@@ -53,3 +53,6 @@ end
 
 -- The developer menu's font.
 LM_ExecuteScript("Data/Scripts/Fonts/AdventureDebugFont.lua")
+-- The pause menu's equipment screen.
+Font_SetProperty("Add Alias", "Sample Menu Header", "Adventure Menu Equipment Header")
+Font_SetProperty("Add Alias", "Sample Menu Line", "Adventure Menu Equipment Main")

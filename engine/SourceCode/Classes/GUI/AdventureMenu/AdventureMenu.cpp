@@ -230,7 +230,8 @@ void AdventureMenu::ResolveAssets()
     for(AdvMenuAssetGroup& group : mAssets) group.Resolve();
     // A missing adamantite icon is drawn as the white pixel.
     for(size_t i = 0; i < 6; i++) mAssets[AM_ASSETS_BASE].FillMissingImage(advmenu::BASE_ADM_FIRST + i, white);
-    mAssetsReady = true;
+    LoadEquipMenu();
+    mAssetsReady = mEquip.mAssets->IsComplete();
     for(const AdvMenuAssetGroup& group : mAssets)
         if(!group.IsComplete()) mAssetsReady = false;
 }
@@ -315,8 +316,8 @@ void AdventureMenu::Update()
         case AM_MODE_STATUS: UpdateStatusMenu(); break;
         case AM_MODE_OPTIONS: UpdateOptionsMode(); break;
         case AM_MODE_QUIT: UpdateQuitMenu(); break;
+        case AM_MODE_EQUIP: UpdateEquipMenu(); break;
         case AM_MODE_ITEMS:
-        case AM_MODE_EQUIP:
         case AM_MODE_MAP:
         case AM_MODE_DOCTOR: UpdatePendingScreen(); break;
         default: break;
@@ -342,13 +343,13 @@ void AdventureMenu::Render()
     {
     case AM_MODE_STATUS: RenderStatusMenu(); break;
     case AM_MODE_OPTIONS: RenderOptionsMode(); break;
+    case AM_MODE_EQUIP: RenderEquipMenu(); break;
     default: break;
     }
 }
 
 // ---- Screens built elsewhere -----------------------------------------------------------------------
 void AdventureMenu::SetToItemsMenu() { mMode = AM_MODE_ITEMS; }
-void AdventureMenu::SetToEquipMenu() { mMode = AM_MODE_EQUIP; }
 void AdventureMenu::SetToHealMode() { mMode = AM_MODE_DOCTOR; }
 void AdventureMenu::SetToSkillsMode() { mMode = AM_MODE_SKILLS; }
 void AdventureMenu::InitializeMapMode() { mMode = AM_MODE_MAP; }

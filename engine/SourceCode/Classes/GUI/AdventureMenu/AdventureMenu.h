@@ -3,6 +3,7 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuEquip.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
 
@@ -15,6 +16,7 @@ class AmberBitmap;
 class AmberFont;
 class AmberLinkedList;
 class AdvCombatEntity;
+class AdventureItem;
 class FlexMenu;
 class QuillmossColor;
 
@@ -139,10 +141,29 @@ public:
     bool IsQuitConfirming() const { return mQuit.mResetConfirm || mQuit.mQuitConfirm; }
     bool IsQuitClosing() const { return mQuit.mClosing; }
 
+    // Equipment screen, its gem sockets and the shop's gem tab.
+    void LoadEquipMenu();
+    void SetToEquipMenu();
+    void BuildSlotList(int character, const char* slot);
+    void UpdateEquipMenu();
+    void RenderEquipMenu();
+    void RenderEquipmentDescription(AdventureItem* item);
+    void RenderEquipmentComparison(AdventureItem* current, AdventureItem* candidate);
+    void ActivateSocketMode();
+    void UpdateSocketMode();
+    void RenderSocketMode();
+    void RenderGemComparison(AdventureItem* gem, AdventureItem* candidate);
+    AdventureItem* GetSocketItem();
+    const AdvMenuEquipVars& GetEquip() const { return mEquip; }
+    int GetScreenCursor() const { return mScreenCursor; }
+    void InitializeGemcutterMode();
+    static void RegisterGemAdjective(const char* name, AmberLinkedList* words);
+    void UpdateGemcutterMode();
+    void RenderGemcutterMode(bool active, float brightness);
+
     // Screens built elsewhere: each opens its mode and shows an empty screen
     // until its own code arrives; "Cancel" returns to the ring.
     void SetToItemsMenu();
-    void SetToEquipMenu();
     void SetToHealMode();
     void SetToSkillsMode();
     void InitializeMapMode();
@@ -259,6 +280,8 @@ private:
         bool mClosing = false;
         int mClosingTimer = 0;
     } mQuit;
+
+    AdvMenuEquipVars mEquip;
 
     // Map data.
     AmberBitmap* mMapImage = nullptr;

@@ -142,7 +142,7 @@ int RegisterAdjective(lua_State* L, Menu*)
 
 const Row<Menu> kGemRows[] = {
     {"Register Adjective", 0, &RegisterAdjective, kStatic | kAnyCount},
-    {"DUMMY", 1, &KeptByPendingScreen},
+    {"DUMMY", 1, [](lua_State*, Menu*) { return 0; }},
 };
 
 const Source<Menu> kMenu = Fetched(&Menu::Fetch);
