@@ -241,8 +241,8 @@ AdventureMenu::AdventureMenu()
     mType = kTypeAdventureMenu;
     mBase.Initialize();
     mOptions.mRebindMenu = new FlexMenu();
-    mMapFlicker = rand() % 1000;
-    mMapBlink = rand() % 1000;
+    mMap.mAdvanced.mFlicker = rand() % 1000;
+    mMap.mArchive.mFlicker = rand() % 1000;
     ResolveAssets();
     if(!xHasBuiltIconRemaps)
     {
@@ -315,9 +315,9 @@ void AdventureMenu::Update()
         case AM_MODE_STATUS: UpdateStatusMenu(); break;
         case AM_MODE_OPTIONS: UpdateOptionsMode(); break;
         case AM_MODE_QUIT: UpdateQuitMenu(); break;
+        case AM_MODE_MAP: UpdateMapMode(); break;
         case AM_MODE_ITEMS:
         case AM_MODE_EQUIP:
-        case AM_MODE_MAP:
         case AM_MODE_DOCTOR: UpdatePendingScreen(); break;
         default: break;
         }
@@ -342,6 +342,7 @@ void AdventureMenu::Render()
     {
     case AM_MODE_STATUS: RenderStatusMenu(); break;
     case AM_MODE_OPTIONS: RenderOptionsMode(); break;
+    case AM_MODE_MAP: RenderMapMode(); break;
     default: break;
     }
 }
@@ -351,7 +352,6 @@ void AdventureMenu::SetToItemsMenu() { mMode = AM_MODE_ITEMS; }
 void AdventureMenu::SetToEquipMenu() { mMode = AM_MODE_EQUIP; }
 void AdventureMenu::SetToHealMode() { mMode = AM_MODE_DOCTOR; }
 void AdventureMenu::SetToSkillsMode() { mMode = AM_MODE_SKILLS; }
-void AdventureMenu::InitializeMapMode() { mMode = AM_MODE_MAP; }
 
 void AdventureMenu::UpdatePendingScreen()
 {
@@ -372,29 +372,6 @@ void AdventureMenu::UpdateCampfireMenu()
     // The campfire's screens are not part of this menu yet: leave at once so
     // the player is never held by a menu that shows nothing.
     if(mIsVisible) Hide();
-}
-
-void AdventureMenu::SetMapInfo(const char* imageName, const char* overlayName, int x, int y)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!imageName || !strcasecmp(imageName, "Null") || !library)
-    {
-        mMapImage = nullptr;
-        return;
-    }
-    mMapImage = static_cast<AmberBitmap*>(library->GetEntry(imageName));
-    mMapOverlay = (!overlayName || !strcasecmp(overlayName, "Null"))
-                      ? nullptr
-                      : static_cast<AmberBitmap*>(library->GetEntry(overlayName));
-    mMapX = x;
-    mMapY = y;
-}
-
-void AdventureMenu::AddAdvancedLayer(const char* imagePath, int lo, int hi)
-{
-    (void)lo;
-    (void)hi;
-    if(imagePath) mAdvancedMapLayers++;
 }
 
 // ---- Drawing helpers -------------------------------------------------------------------------------

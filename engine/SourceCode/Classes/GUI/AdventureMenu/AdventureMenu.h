@@ -3,6 +3,7 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
 
@@ -145,8 +146,6 @@ public:
     void SetToEquipMenu();
     void SetToHealMode();
     void SetToSkillsMode();
-    void InitializeMapMode();
-    bool HasMapToShow() const { return mMapImage != nullptr || mAdvancedMapLayers > 0; }
     void UpdatePendingScreen();
     bool UpdateSkillsMode(bool handled);
     void RenderSkillsMode() {}
@@ -155,9 +154,19 @@ public:
     void DeactivateFormsMenu() {}
     void ExecuteRest() {}
 
-    // Map data set by scripts; the map screen draws it.
+    // Map screen.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
     void AddAdvancedLayer(const char* imagePath, int lo, int hi);
+    void SetAdvancedRemaps(float offsetX, float offsetY, float scaleX, float scaleY);
+    void ArchiveAdvancedMap();
+    void UnarchiveAdvancedMap();
+    void RepositionMap(int x, int y);
+    bool HasMapToShow() const { return mMap.mImage != nullptr || !mMap.mAdvanced.mLayers.empty(); }
+    void InitializeMapMode();
+    void UpdateMapMode();
+    void RenderMapMode();
+    void RenderMapPicture();
+    const AdvMenuMapVars& GetMapVars() const { return mMap; }
 
     static void RenderCursor(float x, float y);
     static void RenderBox(float x, float y, float w, float h);
@@ -260,14 +269,7 @@ private:
         int mClosingTimer = 0;
     } mQuit;
 
-    // Map data.
-    AmberBitmap* mMapImage = nullptr;
-    AmberBitmap* mMapOverlay = nullptr;
-    int mMapX = 0;
-    int mMapY = 0;
-    int mAdvancedMapLayers = 0;
-    int mMapFlicker = 0;
-    int mMapBlink = 0;
+    AdvMenuMapVars mMap;
 
     bool mAssetsReady = false;
     std::vector<AdvMenuAssetGroup> mAssets;

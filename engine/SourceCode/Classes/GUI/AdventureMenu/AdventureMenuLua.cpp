@@ -89,7 +89,11 @@ const Row<Menu> kSetRows[] = {
          menu->AddAdvancedLayer(ToText(L, 2), ToInt(L, 3), ToInt(L, 4));
          return 0;
      }},
-    {"Advanced Map Properties", 5, &KeptByPendingScreen},
+    {"Advanced Map Properties", 5,
+     [](lua_State* L, Menu* menu) {
+         menu->SetAdvancedRemaps(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5));
+         return 0;
+     }},
     {"Execute Rest", 1,
      [](lua_State*, Menu* menu) {
          menu->ExecuteRest();
