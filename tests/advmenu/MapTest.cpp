@@ -1,80 +1,17 @@
 // The map screen driven by control presses: its fades, the view's clamp to
 // the picture, zooming, scrolling with momentum, the flicker of advanced
 // layers, the archive the warp screen uses, and the scripts' map data.
-#include "Classes/Entities/TilemapActor/TilemapActor.h"
-#include "Classes/GUI/AdventureMenu/AdventureMenu.h"
-#include "Classes/World/AdventureLevel/AdventureLevel.h"
-#include "Global/Global.h"
-#include "Libraries/DataLibrary.h"
-#include "Managers/Game/EntityManager.h"
-#include "Managers/Game/MapManager.h"
-#include "Managers/System/AudioManager.h"
+#include "MenuScreenFixture.h"
 
-#include "ControlFixture.h"
-#include "LuaTestState.h"
-#include "TestWidgets.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
+#include <algorithm>
 
 namespace
 {
-constexpr int kDown = 81, kRight = 79, kActivate = 29, kCancel = 27;
+using namespace menutest;
 
-class MapScreenTest : public ::testing::Test
+class MapScreenTest : public MenuScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        mLua = std::make_unique<quilltest::LuaTestState>();
-        quilltest::Managers& m = mLua->Installed();
-        m.Keep(AudioManager::xBlockAllAudio, true);
-        m.Make(&Global::mAudioManager);
-        mEntities = m.Make(&Global::mEntityManager);
-        mMaps = m.Make(&Global::mMapManager);
-        mControls = quilltest::InstallFakeControls(m);
-        mLevel = new AdventureLevel();
-        mMaps->ReceiveLevel(mLevel);
-        mMenu = mLevel->GetMenu();
-        AdventureMenu::ResetStatics();
-        DataLibrary::Fetch()->AddPath("Root/Images/AdvMaps/General/");
-        srand(7);
-    }
-    void TearDown() override
-    {
-        AdventureMenu::ResetStatics();
-        mMaps->ReceiveLevel(nullptr);
-        mLua.reset();
-        for(TilemapActor* actor : mActors) delete actor;
-    }
-
-    // One logic tick: `taps` are pressed and released on it, `held` stay down.
-    void Tick(std::vector<int> taps = {}, std::vector<int> held = {})
-    {
-        for(int key : held) mControls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        for(int key : taps) mControls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mMenu->Update();
-        mControls->PostUpdate();
-        for(int key : taps) mControls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mControls->PostUpdate();
-    }
-    void Release(int key)
-    {
-        mControls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mControls->PostUpdate();
-    }
-
-    void Lua(const std::string& source) { ASSERT_TRUE(mLua->Run(source)) << mLua->LastError(); }
-
-    AmberBitmap* Image(const char* path, int w, int h) { return quilltest::RegisterBlankImage(path, w, h); }
-
     // Opens the ring, picks the map entry and waits out the fade-in.
     void OpenMap()
     {
@@ -87,25 +24,7 @@ protected:
         ASSERT_EQ(mMenu->GetMapVars().mTimer, -1);
     }
 
-    TilemapActor* AddActor(const char* name, float x, float y)
-    {
-        TilemapActor* actor = new TilemapActor();
-        actor->SetName(name);
-        actor->SetPositionByPixel(x, y);
-        mEntities->RegisterPointer(name, actor);
-        mActors.push_back(actor);
-        return actor;
-    }
-
     const AdvMenuMapVars& Map() { return mMenu->GetMapVars(); }
-
-    std::unique_ptr<quilltest::LuaTestState> mLua;
-    EntityManager* mEntities = nullptr;
-    MapManager* mMaps = nullptr;
-    ControlManager* mControls = nullptr;
-    AdventureLevel* mLevel = nullptr;
-    AdventureMenu* mMenu = nullptr;
-    std::vector<TilemapActor*> mActors;
 };
 
 TEST_F(MapScreenTest, FadesInIgnoringCancelThenFadesOutBackToTheMapButton)

@@ -285,8 +285,13 @@ void AdventureMenu::SetSaveMode(bool flag)
     // keep their lists themselves.
     LuaManager* lua = LuaManager::Fetch();
     if(!lua) return;
-    if(xChatResolveScript) lua->ExecuteLuaFile(xChatResolveScript);
+    if(xChatResolveScript)
+    {
+        ClearChatList();
+        lua->ExecuteLuaFile(xChatResolveScript);
+    }
     AdventureLevel* level = AdventureLevel::Fetch();
+    if(xWarpResolveScript && level) ClearWarpRegions();
     if(xWarpResolveScript && level)
         lua->ExecuteLuaFile(xWarpResolveScript, 1, "S", level->GetName() ? level->GetName() : "");
     if(xReliveResolveScript) lua->ExecuteLuaFile(xReliveResolveScript);

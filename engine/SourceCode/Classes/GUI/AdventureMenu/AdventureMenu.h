@@ -3,7 +3,9 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuChat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuWarp.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
 
@@ -168,6 +170,33 @@ public:
     void RenderMapPicture();
     const AdvMenuMapVars& GetMapVars() const { return mMap; }
 
+    // Warp screen (a campfire service).
+    void RegisterWarpRegionImage(const char* regionName, const char* imagePath);
+    void ClearWarpRegionImages();
+    void RegisterWarpDestination(const char* regionName, const char* destinationName, const char* target,
+                                 const char* mapImageName, const char* overlayImageName, float x, float y);
+    void ClearWarpRegions();
+    void SetToWarpMode();
+    void ClampWarpFocusPoint(AmberBitmap* image, float& x, float& y) const;
+    void UpdateWarpMode();
+    void UpdateWarpRegionMode();
+    void RenderWarpMode();
+    void RenderWarpRegionMode();
+    const AdvMenuWarpVars& GetWarpVars() const { return mWarp; }
+
+    // Chat screen (a campfire service).
+    void AddChatEntity(const char* name, const char* scriptPath, const char* imagePath);
+    void ClearChatList();
+    void ActivateChatMenu();
+    void DeactivateChatMenu() { mChat.mOpen = false; }
+    void UpdateChatMenu();
+    void RenderChatMenu();
+    const AdvMenuChatVars& GetChatVars() const { return mChat; }
+    // Draws a campfire grid screen: title, then each cell's frame and icon and its name.
+    void RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
+                        const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
+                        float iconBase, float iconGain, float textBase, float textGain);
+
     static void RenderCursor(float x, float y);
     static void RenderBox(float x, float y, float w, float h);
 
@@ -270,6 +299,8 @@ private:
     } mQuit;
 
     AdvMenuMapVars mMap;
+    AdvMenuWarpVars mWarp;
+    AdvMenuChatVars mChat;
 
     bool mAssetsReady = false;
     std::vector<AdvMenuAssetGroup> mAssets;
