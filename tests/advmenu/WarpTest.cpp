@@ -46,12 +46,13 @@ TEST_F(WarpScreenTest, RegistrationKeepsTheFirstCallsImagesAndCapsEveryRegion)
     AmberBitmap* over = Image("Root/Images/AdvMaps/General/ForestOver", 10, 10);
     AmberBitmap* icon = Image("Root/Images/AdventureUI/CampfireMenu/ForestIcon", 20, 20);
     AmberBitmap* frame = Image("Root/Images/AdventureUI/CampfireMenu/ICO|Frame", 20, 20);
-    Lua("AM_SetProperty(\"Register Warp Region Image\", \"Forest\", \"Root/Images/AdventureUI/CampfireMenu/ForestIcon\")");
+    const std::string icons = "AM_SetProperty(\"Register Warp Region Image\", ";
+    Lua(icons + "\"Forest\", \"Root/Images/AdventureUI/CampfireMenu/ForestIcon\")");
     Destination("Forest", "Gate", "Forest", 10, 20, "ForestOver");
     Destination("Forest", "Hut", "Other", 30, 40);
-    Lua("AM_SetProperty(\"Register Warp Region Image\", \"Cave\", \"Root/Images/AdventureUI/CampfireMenu/ForestIcon\")");
+    Lua(icons + "\"Cave\", \"Root/Images/AdventureUI/CampfireMenu/ForestIcon\")");
     Destination("Cave", "Mouth", "CALL|Maps/Cave/WarpMap.lua", 1, 2);
-    Lua("AM_SetProperty(\"Register Warp Region Image\", \"Forest\", \"Root/Images/AdventureUI/CampfireMenu/ICO|Frame\")");
+    Lua(icons + "\"Forest\", \"Root/Images/AdventureUI/CampfireMenu/ICO|Frame\")");
     Destination("Lake", std::string(100, 'L'), "Other", 0, 0);
     // Calls missing a region, a name, a target or a map image add nothing.
     Lua("AM_SetProperty(\"Register Warp Destination\", nil, \"A\", \"B\", \"Forest\", \"Null\", 0, 0)\n"

@@ -11,19 +11,13 @@ namespace
 {
 const char* const kPortraitFallback = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
 const char* const kChatFrame = "Root/Images/AdventureUI/CampfireMenu/CHATICO|Frame";
-
-AmberBitmap* LibraryImage(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
-}
 } // namespace
 
 void AdventureMenu::AddChatEntity(const char* name, const char* scriptPath, const char* imagePath)
 {
     if(!name || !scriptPath) return;
-    AmberBitmap* portrait = LibraryImage(imagePath);
-    if(!portrait) portrait = LibraryImage(kPortraitFallback);
+    AmberBitmap* portrait = AdvMenuLibraryImage(imagePath);
+    if(!portrait) portrait = AdvMenuLibraryImage(kPortraitFallback);
     mChat.mMembers.push_back({name, scriptPath, portrait});
 }
 
@@ -59,7 +53,8 @@ void AdventureMenu::UpdateChatMenu()
         const std::string script = c.mMembers[cursor].mScriptPath;
         c.mOpen = false;
         Hide();
-        if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(script.c_str(), 2, "S", "Hello", "S", "IsFireside");
+        if(LuaManager* lua = LuaManager::Fetch())
+            lua->ExecuteLuaFile(script.c_str(), 2, "S", "Hello", "S", "IsFireside");
     }
     else if(advmenu::Pressed("Cancel"))
     {
@@ -77,5 +72,6 @@ void AdventureMenu::RenderChatMenu()
         portraits.push_back(member.mPortrait);
         names.push_back(member.mName.c_str());
     }
-    RenderCampGrid(mChat.mGrid, "Chat Menu", LibraryImage(kChatFrame), portraits, names, 1.0f, 0.495f, 1.0f, 0.495f);
+    RenderCampGrid(mChat.mGrid, "Chat Menu", AdvMenuLibraryImage(kChatFrame), portraits, names, 1.0f, 0.495f, 1.0f,
+                   0.495f);
 }

@@ -31,12 +31,6 @@ constexpr int kMaxFollowers = 64;
 
 bool IsNullName(const char* name) { return !name || !strcasecmp(name, "Null"); }
 
-AmberBitmap* LibraryImage(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
-}
-
 bool Held(const char* control)
 {
     ControlManager* controls = ControlManager::Fetch();
@@ -66,6 +60,12 @@ void Blackout(float alpha)
 }
 } // namespace
 
+AmberBitmap* AdvMenuLibraryImage(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+}
+
 // ---- Data set by scripts ---------------------------------------------------------------------------
 void AdventureMenu::SetMapInfo(const char* imageName, const char* overlayName, int x, int y)
 {
@@ -74,8 +74,8 @@ void AdventureMenu::SetMapInfo(const char* imageName, const char* overlayName, i
         mMap.mImage = nullptr;
         return;
     }
-    mMap.mImage = LibraryImage(imageName);
-    mMap.mOverlay = IsNullName(overlayName) ? nullptr : LibraryImage(overlayName);
+    mMap.mImage = AdvMenuLibraryImage(imageName);
+    mMap.mOverlay = IsNullName(overlayName) ? nullptr : AdvMenuLibraryImage(overlayName);
     mMap.mMarkerX = x;
     mMap.mMarkerY = y;
 }
@@ -84,7 +84,7 @@ void AdventureMenu::AddAdvancedLayer(const char* imagePath, int lo, int hi)
 {
     if(!imagePath) return;
     AdvMapLayer layer;
-    layer.mImage = LibraryImage(imagePath);
+    layer.mImage = AdvMenuLibraryImage(imagePath);
     layer.mLowest = lo;
     layer.mHighest = hi;
     mMap.mAdvanced.mLayers.push_back(layer);

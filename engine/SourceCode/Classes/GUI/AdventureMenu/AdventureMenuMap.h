@@ -8,6 +8,9 @@
 
 class AmberBitmap;
 
+// The data library's image at a path; none for a null path or no entry.
+AmberBitmap* AdvMenuLibraryImage(const char* path);
+
 // One advanced layer: drawn while the flicker value lies in [lowest, highest].
 struct AdvMapLayer
 {

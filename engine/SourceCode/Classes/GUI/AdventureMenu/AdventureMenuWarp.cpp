@@ -28,11 +28,7 @@ const char* const kPinSelectedPath = "Root/Images/AdventureUI/CampfireMenu/MapPi
 const char* const kHeaderPath = "Root/Images/AdventureUI/CampfireMenu/Header";
 const char* const kCallPrefix = "CALL|";
 
-AmberBitmap* LibraryImage(const std::string& path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path.c_str())) : nullptr;
-}
+AmberBitmap* LibraryImage(const std::string& path) { return AdvMenuLibraryImage(path.c_str()); }
 
 std::string Field(const char* text) { return advmenu::CutToCharacters(text, AdvWarpRegion::kMaxText); }
 
