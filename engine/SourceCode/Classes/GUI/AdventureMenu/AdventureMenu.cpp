@@ -242,8 +242,8 @@ AdventureMenu::AdventureMenu()
     mType = kTypeAdventureMenu;
     mBase.Initialize();
     mOptions.mRebindMenu = new FlexMenu();
-    mMapFlicker = rand() % 1000;
-    mMapBlink = rand() % 1000;
+    mMap.mAdvanced.mFlicker = rand() % 1000;
+    mMap.mArchive.mFlicker = rand() % 1000;
     ResolveAssets();
     if(!xHasBuiltIconRemaps)
     {
@@ -286,8 +286,13 @@ void AdventureMenu::SetSaveMode(bool flag)
     // keep their lists themselves.
     LuaManager* lua = LuaManager::Fetch();
     if(!lua) return;
-    if(xChatResolveScript) lua->ExecuteLuaFile(xChatResolveScript);
+    if(xChatResolveScript)
+    {
+        ClearChatList();
+        lua->ExecuteLuaFile(xChatResolveScript);
+    }
     AdventureLevel* level = AdventureLevel::Fetch();
+    if(xWarpResolveScript && level) ClearWarpRegions();
     if(xWarpResolveScript && level)
         lua->ExecuteLuaFile(xWarpResolveScript, 1, "S", level->GetName() ? level->GetName() : "");
     if(xReliveResolveScript) lua->ExecuteLuaFile(xReliveResolveScript);
@@ -317,8 +322,8 @@ void AdventureMenu::Update()
         case AM_MODE_OPTIONS: UpdateOptionsMode(); break;
         case AM_MODE_QUIT: UpdateQuitMenu(); break;
         case AM_MODE_EQUIP: UpdateEquipMenu(); break;
+        case AM_MODE_MAP: UpdateMapMode(); break;
         case AM_MODE_ITEMS:
-        case AM_MODE_MAP:
         case AM_MODE_DOCTOR: UpdatePendingScreen(); break;
         default: break;
         }
@@ -344,6 +349,7 @@ void AdventureMenu::Render()
     case AM_MODE_STATUS: RenderStatusMenu(); break;
     case AM_MODE_OPTIONS: RenderOptionsMode(); break;
     case AM_MODE_EQUIP: RenderEquipMenu(); break;
+    case AM_MODE_MAP: RenderMapMode(); break;
     default: break;
     }
 }
@@ -352,7 +358,6 @@ void AdventureMenu::Render()
 void AdventureMenu::SetToItemsMenu() { mMode = AM_MODE_ITEMS; }
 void AdventureMenu::SetToHealMode() { mMode = AM_MODE_DOCTOR; }
 void AdventureMenu::SetToSkillsMode() { mMode = AM_MODE_SKILLS; }
-void AdventureMenu::InitializeMapMode() { mMode = AM_MODE_MAP; }
 
 void AdventureMenu::UpdatePendingScreen()
 {
@@ -373,29 +378,6 @@ void AdventureMenu::UpdateCampfireMenu()
     // The campfire's screens are not part of this menu yet: leave at once so
     // the player is never held by a menu that shows nothing.
     if(mIsVisible) Hide();
-}
-
-void AdventureMenu::SetMapInfo(const char* imageName, const char* overlayName, int x, int y)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!imageName || !strcasecmp(imageName, "Null") || !library)
-    {
-        mMapImage = nullptr;
-        return;
-    }
-    mMapImage = static_cast<AmberBitmap*>(library->GetEntry(imageName));
-    mMapOverlay = (!overlayName || !strcasecmp(overlayName, "Null"))
-                      ? nullptr
-                      : static_cast<AmberBitmap*>(library->GetEntry(overlayName));
-    mMapX = x;
-    mMapY = y;
-}
-
-void AdventureMenu::AddAdvancedLayer(const char* imagePath, int lo, int hi)
-{
-    (void)lo;
-    (void)hi;
-    if(imagePath) mAdvancedMapLayers++;
 }
 
 // ---- Drawing helpers -------------------------------------------------------------------------------

@@ -69,10 +69,27 @@ const Row<Menu> kSetRows[] = {
          return 0;
      },
      kStatic},
-    {"Chat Member", 4, &KeptByPendingScreen},
-    {"Register Warp Region Image", 3, &KeptByPendingScreen},
-    {"Clear Region Images", 1, &KeptByPendingScreen},
-    {"Register Warp Destination", 8, &KeptByPendingScreen},
+    {"Chat Member", 4,
+     [](lua_State* L, Menu* menu) {
+         menu->AddChatEntity(ToText(L, 2), ToText(L, 3), ToText(L, 4));
+         return 0;
+     }},
+    {"Register Warp Region Image", 3,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterWarpRegionImage(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
+    {"Clear Region Images", 1,
+     [](lua_State*, Menu* menu) {
+         menu->ClearWarpRegionImages();
+         return 0;
+     }},
+    {"Register Warp Destination", 8,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterWarpDestination(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5), ToText(L, 6),
+                                       ToFloat(L, 7), ToFloat(L, 8));
+         return 0;
+     }},
     {"Register Relive Script", 4, &KeptByPendingScreen},
     {"Register Skillbook Script", 3, &KeptByPendingScreen},
     {"Open To Skillbook Menu", 3,
@@ -91,7 +108,11 @@ const Row<Menu> kSetRows[] = {
          menu->AddAdvancedLayer(ToText(L, 2), ToInt(L, 3), ToInt(L, 4));
          return 0;
      }},
-    {"Advanced Map Properties", 5, &KeptByPendingScreen},
+    {"Advanced Map Properties", 5,
+     [](lua_State* L, Menu* menu) {
+         menu->SetAdvancedRemaps(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5));
+         return 0;
+     }},
     {"Execute Rest", 1,
      [](lua_State*, Menu* menu) {
          menu->ExecuteRest();
