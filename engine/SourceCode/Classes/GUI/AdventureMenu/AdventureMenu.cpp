@@ -244,6 +244,7 @@ AdventureMenu::AdventureMenu()
     mMapFlicker = rand() % 1000;
     mMapBlink = rand() % 1000;
     ResolveAssets();
+    BuildCampfirePositions();
     if(!xHasBuiltIconRemaps)
     {
         for(int i = 0; i < 27; i++) snprintf(xUpgradeIconRemaps[i], sizeof(xUpgradeIconRemaps[i]), "%s", kIconCodes[i]);
@@ -281,6 +282,7 @@ void AdventureMenu::SetSaveMode(bool flag)
     mIsCampfireMode = flag;
     if(!flag) return;
     mScreenCursor = 0;
+    InitializeCampfireVariables();
     // The campfire's own lists are refilled by their scripts; those screens
     // keep their lists themselves.
     LuaManager* lua = LuaManager::Fetch();
@@ -365,13 +367,6 @@ bool AdventureMenu::UpdateSkillsMode(bool handled)
     if(mMode != AM_MODE_SKILLS || !mIsVisible || handled) return false;
     UpdatePendingScreen();
     return true;
-}
-
-void AdventureMenu::UpdateCampfireMenu()
-{
-    // The campfire's screens are not part of this menu yet: leave at once so
-    // the player is never held by a menu that shows nothing.
-    if(mIsVisible) Hide();
 }
 
 void AdventureMenu::SetMapInfo(const char* imageName, const char* overlayName, int x, int y)

@@ -3,6 +3,7 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuCampfire.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
 
@@ -150,10 +151,27 @@ public:
     void UpdatePendingScreen();
     bool UpdateSkillsMode(bool handled);
     void RenderSkillsMode() {}
-    void UpdateCampfireMenu();
-    void RenderCampfireMenu() {}
     void DeactivateFormsMenu() {}
-    void ExecuteRest() {}
+
+    // Campfire menu and its save-file selection.
+    void InitializeCampfireVariables();
+    void BuildCampfirePositions();
+    void UpdateCampfireMenu();
+    void RenderCampfireMenu();
+    void ExecuteRest();
+    void ScanExistingFiles();
+    int GetArraySlotFromLookups(int position) const;
+    void SortFilesBySlot();
+    void SortFilesBySlotRev();
+    void SortFilesByDate();
+    void SortFilesByDateRev();
+    void ApplySavefileSort();
+    void UpdateFileSelection();
+    void RenderFileSelection();
+    void RenderFileBlock(int position, float x, float y, bool highlighted, float alpha);
+    static std::string SavefilePath(int slot);
+    const AdvMenuCampfireVars& GetCampfire() const { return mCampfire; }
+    StringEntry* GetSaveNoteEntry() { return mCampfire.mFiles.mEntry; }
 
     // Map data set by scripts; the map screen draws it.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
@@ -268,6 +286,8 @@ private:
     int mAdvancedMapLayers = 0;
     int mMapFlicker = 0;
     int mMapBlink = 0;
+
+    AdvMenuCampfireVars mCampfire;
 
     bool mAssetsReady = false;
     std::vector<AdvMenuAssetGroup> mAssets;
