@@ -219,3 +219,14 @@ add_custom_command(
   COMMENT "Drawing the sample meadow's map screen picture")
 add_custom_target(sample_map_screen DEPENDS ${QUILL_GENERATED_DATA}/MapScreen.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_map_screen)
+
+# The campfire menu's and save-file selection's pieces, drawn and packed by
+# campfireuigen; the sample's campfire script registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/CampfireUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND campfireuigen ${QUILL_GENERATED_DATA}/CampfireUI.alf
+  DEPENDS campfireuigen
+  COMMENT "Drawing the sample game's campfire menu")
+add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)

@@ -50,6 +50,9 @@ ALF_Close()
 -- The battle screen's frames, bars, cards and icons.
 LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
 
+-- The campfire menu's images, before the pause menu fills what is left with blanks.
+LM_ExecuteScript("Data/Scripts/Menu/CampfireMenu.lua")
+
 -- The pause menu's fonts and images.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
 -- The developer menu's lists.

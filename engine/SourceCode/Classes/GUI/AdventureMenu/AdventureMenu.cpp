@@ -245,6 +245,7 @@ AdventureMenu::AdventureMenu()
     mMap.mAdvanced.mFlicker = rand() % 1000;
     mMap.mArchive.mFlicker = rand() % 1000;
     ResolveAssets();
+    BuildCampfirePositions();
     if(!xHasBuiltIconRemaps)
     {
         for(int i = 0; i < 27; i++) snprintf(xUpgradeIconRemaps[i], sizeof(xUpgradeIconRemaps[i]), "%s", kIconCodes[i]);
@@ -282,6 +283,7 @@ void AdventureMenu::SetSaveMode(bool flag)
     mIsCampfireMode = flag;
     if(!flag) return;
     mScreenCursor = 0;
+    InitializeCampfireVariables();
     // The campfire's own lists are refilled by their scripts; those screens
     // keep their lists themselves.
     LuaManager* lua = LuaManager::Fetch();
@@ -371,13 +373,6 @@ bool AdventureMenu::UpdateSkillsMode(bool handled)
     if(mMode != AM_MODE_SKILLS || !mIsVisible || handled) return false;
     UpdatePendingScreen();
     return true;
-}
-
-void AdventureMenu::UpdateCampfireMenu()
-{
-    // The campfire's screens are not part of this menu yet: leave at once so
-    // the player is never held by a menu that shows nothing.
-    if(mIsVisible) Hide();
 }
 
 // ---- Drawing helpers -------------------------------------------------------------------------------

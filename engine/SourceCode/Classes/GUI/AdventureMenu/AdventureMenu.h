@@ -3,6 +3,7 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuCampfire.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuChat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuEquip.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
@@ -172,10 +173,27 @@ public:
     void UpdatePendingScreen();
     bool UpdateSkillsMode(bool handled);
     void RenderSkillsMode() {}
-    void UpdateCampfireMenu();
-    void RenderCampfireMenu() {}
     void DeactivateFormsMenu() {}
-    void ExecuteRest() {}
+
+    // Campfire menu and its save-file selection.
+    void InitializeCampfireVariables();
+    void BuildCampfirePositions();
+    void UpdateCampfireMenu();
+    void RenderCampfireMenu();
+    void ExecuteRest();
+    void ScanExistingFiles();
+    int GetArraySlotFromLookups(int position) const;
+    void SortFilesBySlot();
+    void SortFilesBySlotRev();
+    void SortFilesByDate();
+    void SortFilesByDateRev();
+    void ApplySavefileSort();
+    void UpdateFileSelection();
+    void RenderFileSelection();
+    void RenderFileBlock(int position, float x, float y, bool highlighted, float alpha);
+    static std::string SavefilePath(int slot);
+    const AdvMenuCampfireVars& GetCampfire() const { return mCampfire; }
+    StringEntry* GetSaveNoteEntry() { return mCampfire.mFiles.mEntry; }
 
     // Map screen.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
@@ -323,6 +341,8 @@ private:
     AdvMenuMapVars mMap;
     AdvMenuWarpVars mWarp;
     AdvMenuChatVars mChat;
+
+    AdvMenuCampfireVars mCampfire;
 
     bool mAssetsReady = false;
     std::vector<AdvMenuAssetGroup> mAssets;
