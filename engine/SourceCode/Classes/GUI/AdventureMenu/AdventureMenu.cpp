@@ -350,7 +350,6 @@ void AdventureMenu::Render()
 void AdventureMenu::SetToItemsMenu() { mMode = AM_MODE_ITEMS; }
 void AdventureMenu::SetToEquipMenu() { mMode = AM_MODE_EQUIP; }
 void AdventureMenu::SetToHealMode() { mMode = AM_MODE_DOCTOR; }
-void AdventureMenu::SetToSkillsMode() { mMode = AM_MODE_SKILLS; }
 void AdventureMenu::InitializeMapMode() { mMode = AM_MODE_MAP; }
 
 void AdventureMenu::UpdatePendingScreen()
@@ -358,13 +357,6 @@ void AdventureMenu::UpdatePendingScreen()
     if(!advmenu::Pressed("Cancel")) return;
     mMode = AM_MODE_BASE;
     advmenu::Sound("Menu|ChangeHighlight");
-}
-
-bool AdventureMenu::UpdateSkillsMode(bool handled)
-{
-    if(mMode != AM_MODE_SKILLS || !mIsVisible || handled) return false;
-    UpdatePendingScreen();
-    return true;
 }
 
 void AdventureMenu::UpdateCampfireMenu()

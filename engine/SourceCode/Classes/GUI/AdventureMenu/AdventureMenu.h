@@ -3,6 +3,7 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuSkills.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
 
@@ -144,16 +145,22 @@ public:
     void SetToItemsMenu();
     void SetToEquipMenu();
     void SetToHealMode();
-    void SetToSkillsMode();
     void InitializeMapMode();
     bool HasMapToShow() const { return mMapImage != nullptr || mAdvancedMapLayers > 0; }
     void UpdatePendingScreen();
-    bool UpdateSkillsMode(bool handled);
-    void RenderSkillsMode() {}
     void UpdateCampfireMenu();
     void RenderCampfireMenu() {}
     void DeactivateFormsMenu() {}
     void ExecuteRest() {}
+
+    // Skills and jobs screen.
+    void SetToSkillsMode();
+    bool UpdateSkillsMode(bool handled);
+    void RenderSkillsMode();
+    void RecomputeCursorPos(int ticks);
+    void RecomputeJobOffset();
+    void RecomputeSkillOffset();
+    const AdvMenuSkillVars& GetSkills() const { return mSkills; }
 
     // Map data set by scripts; the map screen draws it.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
@@ -259,6 +266,8 @@ private:
         bool mClosing = false;
         int mClosingTimer = 0;
     } mQuit;
+
+    AdvMenuSkillVars mSkills;
 
     // Map data.
     AmberBitmap* mMapImage = nullptr;
