@@ -52,6 +52,7 @@ LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
 
 -- The pause menu's fonts and images.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
+LM_ExecuteScript("Data/Scripts/Menu/SkillsMenu.lua")
 
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
 gsGalleryPictures = "Root/Images/Gallery/Pictures/"

@@ -50,3 +50,4 @@ for i, zFont in ipairs(zaInterfaceFonts) do
         Font_SetProperty("Add Alias", zFont[1], sAlias)
     end
 end
+LM_ExecuteScript("Data/Scripts/Fonts/SkillsFonts.lua")
