@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,5 +337,34 @@ TEST_F(SkillsScreenTest, AJobWithoutAbilitiesSendsActivateBackToTheJobs)
     ASSERT_EQ(S().mMode, AM_SKILLS_ABILITIES);
     Tick({kActivate});
     EXPECT_EQ(S().mMode, AM_SKILLS_JOBS);
+}
+
+// The campfire's relive list, as the relive resolve script fills it.
+using ReliveListTest = SkillsScreenTest;
+
+TEST_F(ReliveListTest, EachCampfireRefillsTheListFromItsScript)
+{
+    const std::string script = ::testing::TempDir() + "relive_resolve.lua";
+    std::ofstream(script) << "AM_SetProperty(\"Register Relive Script\", \"First Night\", \"Scenes/Night.lua\", \"Null\")\n"
+                             "AM_SetProperty(\"Register Relive Script\", \"Harbour\", \"Scenes/Harbour.lua\", \"Null\")\n"
+                             "AM_SetProperty(\"Register Relive Script\", \"Nameless\", nil, \"Null\")\n";
+    ASSERT_TRUE(mLua->Run("AM_SetProperty(\"Relive Resolve Script\", \"" + script + "\")")) << mLua->LastError();
+    for(int visit = 0; visit < 2; visit++)
+    {
+        mMenu->SetSaveMode(true);
+        const std::vector<RelivePackage>& scenes = mMenu->GetReliveScenes();
+        ASSERT_EQ(scenes.size(), 2u) << "visit " << visit << ": the list is rebuilt, never added to";
+        EXPECT_EQ(scenes[0].mName, "First Night");
+        EXPECT_EQ(scenes[1].mScriptPath, "Scenes/Harbour.lua");
+        EXPECT_EQ(scenes[0].rImage, nullptr);
+    }
+
+    // A long path is kept to its limit at a character boundary.
+    mMenu->ClearReliveList();
+    const std::string longPath = std::string(254, 'a') + "\xC3\xA9" + "b";
+    mMenu->RegisterReliveScript("Long", longPath.c_str(), nullptr);
+    mMenu->RegisterReliveScript(nullptr, "x.lua", nullptr);
+    ASSERT_EQ(mMenu->GetReliveScenes().size(), 1u);
+    EXPECT_EQ(mMenu->GetReliveScenes()[0].mScriptPath, std::string(254, 'a'));
 }
 } // namespace

@@ -282,7 +282,8 @@ void AdventureMenu::SetSaveMode(bool flag)
     if(!flag) return;
     mScreenCursor = 0;
     // The campfire's own lists are refilled by their scripts; those screens
-    // keep their lists themselves.
+    // keep their lists themselves; the relive list is emptied here.
+    ClearReliveList();
     LuaManager* lua = LuaManager::Fetch();
     if(!lua) return;
     if(xChatResolveScript) lua->ExecuteLuaFile(xChatResolveScript);

@@ -3,6 +3,7 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuRelive.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuSkills.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
@@ -162,6 +163,11 @@ public:
     void RecomputeSkillOffset();
     const AdvMenuSkillVars& GetSkills() const { return mSkills; }
 
+    // Relive list of the campfire.
+    void RegisterReliveScript(const char* name, const char* scriptPath, const char* imagePath);
+    void ClearReliveList();
+    const std::vector<RelivePackage>& GetReliveScenes() const { return mRelive.mScenes; }
+
     // Map data set by scripts; the map screen draws it.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
     void AddAdvancedLayer(const char* imagePath, int lo, int hi);
@@ -268,6 +274,7 @@ private:
     } mQuit;
 
     AdvMenuSkillVars mSkills;
+    AdvMenuReliveVars mRelive;
 
     // Map data.
     AmberBitmap* mMapImage = nullptr;

@@ -71,7 +71,11 @@ const Row<Menu> kSetRows[] = {
     {"Register Warp Region Image", 3, &KeptByPendingScreen},
     {"Clear Region Images", 1, &KeptByPendingScreen},
     {"Register Warp Destination", 8, &KeptByPendingScreen},
-    {"Register Relive Script", 4, &KeptByPendingScreen},
+    {"Register Relive Script", 4,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterReliveScript(ToText(L, 2), ToText(L, 3), ToText(L, 4));
+         return 0;
+     }},
     {"Register Skillbook Script", 3, &KeptByPendingScreen},
     {"Open To Skillbook Menu", 3,
      [](lua_State*, Menu* menu) {
