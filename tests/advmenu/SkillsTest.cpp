@@ -367,4 +367,36 @@ TEST_F(ReliveListTest, EachCampfireRefillsTheListFromItsScript)
     ASSERT_EQ(mMenu->GetReliveScenes().size(), 1u);
     EXPECT_EQ(mMenu->GetReliveScenes()[0].mScriptPath, std::string(254, 'a'));
 }
+
+// The campfire's costume lists as scripts fill them.
+using CostumeListTest = SkillsScreenTest;
+
+TEST_F(CostumeListTest, CostumesGoUnderTheirHeadingAndOneIsActive)
+{
+    ASSERT_TRUE(mLua->Run(
+        "AM_SetProperty(\"Register Costume Heading\", \"Walker\", \"Walker\", \"Wanderer\", \"Null\")\n"
+        "AM_SetProperty(\"Register Costume Heading\", \"Companion\", \"Companion\", \"Friend\", \"Null\")\n"
+        "AM_SetProperty(\"Register Costume Entry\", \"walker\", \"Coat\", \"Null\", \"Costumes/Coat.lua\")\n"
+        "AM_SetProperty(\"Register Costume Entry\", \"Walker\", \"Cloak\", \"Null\", \"Costumes/Cloak.lua\")\n"
+        "AM_SetProperty(\"Register Costume Entry\", \"Nobody\", \"Hat\", \"Null\", \"Costumes/Hat.lua\")\n"
+        "AM_SetProperty(\"Register Costume Entry\", \"Companion\", \"Scarf\", \"Null\", nil)\n"))
+        << mLua->LastError();
+    const std::vector<CostumeHeading>& headings = mMenu->GetCostumeHeadings();
+    ASSERT_EQ(headings.size(), 2u);
+    ASSERT_EQ(headings[0].mCostumes.size(), 2u) << "the heading's name is found whatever its case";
+    EXPECT_EQ(headings[0].mCostumes[1].mScriptPath, "Costumes/Cloak.lua");
+    EXPECT_EQ(headings[0].mLowerText, "Wanderer");
+    EXPECT_TRUE(headings[1].mCostumes.empty()) << "a costume without a script is ignored";
+
+    mMenu->SetActiveCostumeEntry("Walker", "CLOAK");
+    EXPECT_FALSE(headings[0].mCostumes[0].mIsActive);
+    EXPECT_TRUE(headings[0].mCostumes[1].mIsActive);
+    mMenu->SetActiveCostumeEntry("Walker", "Coat");
+    EXPECT_TRUE(headings[0].mCostumes[0].mIsActive);
+    EXPECT_FALSE(headings[0].mCostumes[1].mIsActive);
+
+    const std::string longText(100, 'x');
+    mMenu->AddCostumeHeading("Long", longText.c_str(), "", "Null");
+    EXPECT_EQ(mMenu->GetCostumeHeadings().back().mUpperText.size(), 79u);
+}
 } // namespace

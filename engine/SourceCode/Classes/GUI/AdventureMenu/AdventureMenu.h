@@ -3,6 +3,7 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuCostumes.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuRelive.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuSkills.h"
 #include "Classes/Root/RootObject.h"
@@ -168,6 +169,15 @@ public:
     void ClearReliveList();
     const std::vector<RelivePackage>& GetReliveScenes() const { return mRelive.mScenes; }
 
+    // Costume lists of the campfire.
+    void AddCostumeHeading(const char* name, const char* upperText, const char* lowerText, const char* imagePath);
+    void AddCostumeEntry(const char* headingName, const char* costumeName, const char* imagePath,
+                         const char* scriptPath);
+    void SetActiveCostumeEntry(const char* headingName, const char* costumeName);
+    CostumeHeading* FindCostumeHeading(const char* name);
+    void ClearCostumeLists();
+    const std::vector<CostumeHeading>& GetCostumeHeadings() const { return mCostumes.mHeadings; }
+
     // Map data set by scripts; the map screen draws it.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
     void AddAdvancedLayer(const char* imagePath, int lo, int hi);
@@ -275,6 +285,7 @@ private:
 
     AdvMenuSkillVars mSkills;
     AdvMenuReliveVars mRelive;
+    AdvMenuCostumeVars mCostumes;
 
     // Map data.
     AmberBitmap* mMapImage = nullptr;

@@ -99,8 +99,16 @@ const Row<Menu> kSetRows[] = {
          menu->ExecuteRest();
          return 0;
      }},
-    {"Register Costume Heading", 5, &KeptByPendingScreen},
-    {"Register Costume Entry", 5, &KeptByPendingScreen},
+    {"Register Costume Heading", 5,
+     [](lua_State* L, Menu* menu) {
+         menu->AddCostumeHeading(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
+         return 0;
+     }},
+    {"Register Costume Entry", 5,
+     [](lua_State* L, Menu* menu) {
+         menu->AddCostumeEntry(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
+         return 0;
+     }},
 };
 
 const Row<Menu> kFormRows[] = {
