@@ -21,9 +21,9 @@ int StoreText(lua_State* L, Menu*)
     return 0;
 }
 
-// Lists kept by the campfire, warp, relive, skillbook, costume, form and shop
-// screens. Those screens are not part of the menu yet: the call is accepted
-// and nothing is kept.
+// Lists kept by the campfire, warp, skillbook, form and shop screens. Those
+// screens are not part of the menu yet: the call is accepted and nothing is
+// kept.
 int KeptByPendingScreen(lua_State*, Menu*) { return 0; }
 
 const Row<Menu> kGetRows[] = {
