@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, script,
 # engine and end-to-end tests under one virtual X server, then the unit tests
-# again in an AddressSanitizer/UndefinedBehaviorSanitizer build, then short
-# libFuzzer runs of the outside-file readers in a clang build.
+# again in an AddressSanitizer/UndefinedBehaviorSanitizer build with one
+# end-to-end run of the program built the same way, then short libFuzzer runs
+# of the outside-file readers in a clang build.
 set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
@@ -42,6 +43,13 @@ cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=D
 cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)"
 CTEST_ARGS=(-L unit)
 run_ctest build-asan env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$QUILL_ROOT/tests/lsan.supp"
+
+echo "== Sanitizer build (the program: one end-to-end run under the sanitizers) =="
+# Only the program is made here; it plays the sample game the regular build staged.
+cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -DQUILL_E2E_GAME="$QUILL_ROOT/build/sample-pristine" >/dev/null
+cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)" --target QuillmossEngineSDL
+CTEST_ARGS=(-L sanitized)
+run_ctest build-asan env
 
 echo "== Fuzzing build (short libFuzzer runs over corpora our writers make) =="
 CC=clang CXX=clang++ cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

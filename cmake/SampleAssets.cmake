@@ -208,3 +208,14 @@ add_custom_command(
   COMMENT "Drawing the sample game's pause menu")
 add_custom_target(sample_menu_ui DEPENDS ${QUILL_GENERATED_DATA}/MenuUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_menu_ui)
+
+# The meadow's picture on the pause menu's map screen, drawn by mapscreengen
+# from the meadow's map description; the meadow's map script registers it.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/MapScreen.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND mapscreengen ${CMAKE_SOURCE_DIR}/assets/Maps/SampleMeadow/map.txt ${QUILL_GENERATED_DATA}/MapScreen.alf
+  DEPENDS mapscreengen ${CMAKE_SOURCE_DIR}/assets/Maps/SampleMeadow/map.txt
+  COMMENT "Drawing the sample meadow's map screen picture")
+add_custom_target(sample_map_screen DEPENDS ${QUILL_GENERATED_DATA}/MapScreen.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_map_screen)

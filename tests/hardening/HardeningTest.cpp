@@ -6,6 +6,7 @@
 #include "Managers.h"
 #include "TestSupport.h"
 
+#include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "CoreClasses/Animation/AmberAnimation.h"
@@ -41,7 +42,8 @@ protected:
     {
         mMaps->ReceiveLevel(nullptr);
         mManagers.Release();
-        mLua.Run("AL_SetProperty('Remappings Total', 0) AdvCombatEntity_SetProperty('Max Levels', 0)");
+        mLua.Run("AL_SetProperty('Remappings Total', 0) AdvCombatEntity_SetProperty('Max Levels', 0) "
+                 "AM_SetProperty('Text Image Remaps Total', 0)");
         LuaManager::ClearQuitRequest();
         Global::Shared()->mQuit = 0;
     }
@@ -75,6 +77,9 @@ TEST_F(Hardening, CountsAboveTheirLimitsAreRefusedAndChangeNothing)
         {"AL_SetProperty('Remappings Total', 4)", "AL_SetProperty('Remappings Total', 2^31)",
          "AL_SetProperty: Error, \"Remappings Total\" asks for 2147483647, the limit is 4096.\n",
          [](AdventureLevel*) { return static_cast<int>(AdventureLevel::xRemappingsTotal); }, 4},
+        {"AM_SetProperty('Text Image Remaps Total', 4)", "AM_SetProperty('Text Image Remaps Total', 2^31)",
+         "AM_SetProperty: Error, \"Text Image Remaps Total\" asks for 2147483647, the limit is 4096.\n",
+         [](AdventureLevel*) { return AdventureMenu::xTextImgRemapsTotal; }, 4},
         {"AdvCombatEntity_SetProperty('Max Levels', 5)", "AdvCombatEntity_SetProperty('Max Levels', 2^40)",
          "AdvCombatEntity_SetProperty: Error, \"Max Levels\" asks for 2147483647, the limit is 10000.\n",
          [](AdventureLevel*) { return static_cast<int>(AdvCombatEntity::xMaxLevel); }, 5},

@@ -3,6 +3,7 @@
 // console command line.
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
+#include "CoreClasses/Files/SafeFileWrite.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "LuaTestState.h"
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using quilltest::LuaTestState;
@@ -426,6 +429,149 @@ TEST(OptionsConfig, UnwritablePathIsSkippedAndTheOthersAreStillWritten)
     EXPECT_TRUE(std::filesystem::is_directory("Blocked.lua"));
     EXPECT_FALSE(Exists("Blocked.lua.tmp"));
     EXPECT_FALSE(Exists("NoFolder"));
+}
+
+// A configuration script that fails to load or to run is reported with its
+// file and line, kept aside as "<name>.broken", and the options' values are
+// written in its place at the next write even when nothing changed.
+TEST(OptionsConfig, BrokenScriptIsReportedKeptAsideAndReplacedByTheValues)
+{
+    struct Case
+    {
+        const char* what;
+        std::string script;
+        const char* expectedLine; // the start of the reported error
+        int musicVolume;          // what the run left in the option
+    };
+    const std::vector<Case> cases = {
+        {"syntax error", "OM_SetOption(\"MusicVolume\", \"60\")\nOM_SetOption(\"WinSizeX\", \n",
+         "OptionsManager:  Error in configuration script Config_Engine.lua:3: unexpected symbol near <eof>", 75},
+        {"garbage bytes", std::string("\x89\xff\x00 garbage\x80\n", 13),
+         "OptionsManager:  Error in configuration script Config_Engine.lua:1: unexpected symbol", 75},
+        {"precompiled chunk", std::string("\x1bLua\x52\x00\x01\x04", 8),
+         "OptionsManager:  Error in configuration script Config_Engine.lua:1: attempt to load a binary chunk", 75},
+        {"run-time error", "OM_SetOption(\"MusicVolume\", \"60\")\nlocal t = nil\nprint(t.field)\n",
+         "OptionsManager:  Error in configuration script Config_Engine.lua:3: attempt to index local 't'", 60},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LuaTestState lua;
+        Restart();
+        Options()->SetupOptionList();
+        Options()->RegisterConfigPath("Config_Engine.lua");
+        lua.Dir().Write("Config_Engine.lua", c.script);
+
+        StderrCapture capture;
+        Options()->RunConfigFiles();
+        const std::string printed = capture.Take();
+        EXPECT_NE(printed.find(c.expectedLine), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Kept it as Config_Engine.lua.broken"), std::string::npos) << printed;
+        EXPECT_EQ(lua.Dir().Read("Config_Engine.lua.broken"), c.script);
+        EXPECT_FALSE(Exists("Config_Engine.lua"));
+        EXPECT_EQ(Options()->GetOptionI("MusicVolume"), c.musicVolume);
+
+        // Nothing changed during the run, and still the script comes back.
+        Options()->WriteConfigFiles();
+        const std::string written = lua.Dir().Read("Config_Engine.lua");
+        EXPECT_NE(written.find("OM_SetOption(\"WinSizeX\", \"800\")\n"), std::string::npos) << written;
+        EXPECT_NE(written.find("OM_SetOption(\"MusicVolume\", \"" + std::to_string(c.musicVolume) + "\")\n"),
+                  std::string::npos)
+            << written;
+        EXPECT_EQ(lua.Dir().Read("Config_Engine.lua.broken"), c.script);
+
+        // The next start reads the written script without a word, and an
+        // unchanged run leaves it alone again.
+        Restart();
+        Options()->SetupOptionList();
+        Options()->RegisterConfigPath("Config_Engine.lua");
+        StderrCapture again;
+        Options()->RunConfigFiles();
+        Options()->WriteConfigFiles();
+        EXPECT_EQ(again.Take(), "");
+        EXPECT_EQ(lua.Dir().Read("Config_Engine.lua"), written);
+    }
+
+    // A folder in the script's place is no broken script: it stays where it is.
+    LuaTestState lua;
+    Restart();
+    std::filesystem::create_directory("Config_Engine.lua");
+    Options()->SetupOptionList();
+    Options()->RegisterConfigPath("Config_Engine.lua");
+    Options()->RunConfigFiles();
+    EXPECT_TRUE(std::filesystem::is_directory("Config_Engine.lua"));
+    EXPECT_FALSE(Exists("Config_Engine.lua.broken"));
+    Restart();
+}
+
+TEST(OptionsConfig, FailedWritesAreReportedWithTheirCauseAndKeepTheOldFile)
+{
+    LuaTestState lua;
+    std::filesystem::create_directory("Locked");
+    lua.Dir().Write("Locked/Config_Engine.lua", "OM_SetOption(\"MusicVolume\", \"60\")\n");
+    std::filesystem::permissions("Locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // An account that may write anywhere (root) still cannot write under /sys.
+    FILE* probe = fopen("Locked/probe", "wb");
+    const bool folderLocks = probe == nullptr;
+    if(probe)
+    {
+        fclose(probe);
+        remove("Locked/probe");
+    }
+    struct Case
+    {
+        const char* path;
+        bool hasOldFile;
+    };
+    std::vector<Case> cases = {{"/sys/kernel/Config_Engine.lua", false}, {"NoFolder/Config_Engine.lua", false}};
+    if(folderLocks) cases.push_back({"Locked/Config_Engine.lua", true});
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        Restart();
+        Options()->SetupOptionList();
+        Options()->RegisterConfigPath(c.path);
+        ASSERT_TRUE(lua.Run(std::string("OM_DefineOption('Player Name', 'S', 'Ann', '") + c.path + "')"));
+        Options()->SetOptionS("Player Name", "Bea");
+        StderrCapture capture;
+        Options()->WriteConfigFiles();
+        const std::string printed = capture.Take();
+        EXPECT_NE(printed.find(std::string("OptionsManager:  Error, could not write ") + c.path + ": "),
+                  std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find(". The old file is kept.\n"), std::string::npos) << printed;
+        if(c.hasOldFile) EXPECT_EQ(lua.Dir().Read(c.path), "OM_SetOption(\"MusicVolume\", \"60\")\n");
+    }
+    std::filesystem::permissions("Locked", std::filesystem::perms::owner_all);
+    Restart();
+}
+
+// Temporary files of a write that an earlier run never finished are removed
+// when the configuration scripts run; a live process's file stays.
+TEST(OptionsConfig, StaleTemporaryFilesOfEarlierRunsAreRemovedAtStart)
+{
+    LuaTestState lua;
+    const std::string own = SafeFileWrite::TemporaryName("Config_Engine.lua");
+    const std::string live = "Config_Engine.lua.tmp" + std::to_string(static_cast<long>(getppid()));
+    for(const std::string& name : {std::string("Config_Engine.lua.tmp"), std::string("Config_Engine.lua.tmp999999999"),
+                                   own, live, std::string("Config_Engine.lua.tmpx"), std::string("Other.lua.tmp")})
+        lua.Dir().Write(name, "half");
+    Options()->SetupOptionList();
+    Options()->RegisterConfigPath("Config_Engine.lua");
+    Options()->RunConfigFiles();
+    EXPECT_FALSE(Exists("Config_Engine.lua.tmp"));
+    EXPECT_FALSE(Exists("Config_Engine.lua.tmp999999999"));
+    EXPECT_FALSE(Exists(own));
+    EXPECT_TRUE(Exists(live));
+    EXPECT_TRUE(Exists("Config_Engine.lua.tmpx"));
+    EXPECT_TRUE(Exists("Other.lua.tmp"));
+
+    // A write leaves no temporary file of its own behind.
+    Options()->SetOptionI("MusicVolume", 10);
+    Options()->WriteConfigFiles();
+    EXPECT_FALSE(Exists(own));
+    EXPECT_NE(lua.Dir().Read("Config_Engine.lua").find("\"MusicVolume\", \"10\""), std::string::npos);
+    Restart();
 }
 
 // ---- Load counters ---------------------------------------------------------------------------

@@ -288,3 +288,32 @@ TEST_F(SampleMap, ThePauseRingOpensOptionsAndQuitsToTheTitle)
     EXPECT_EQ(AdventureLevel::Fetch(), nullptr) << mEngine.Diagnostics();
     EXPECT_TRUE(MapManager::Fetch()->MenuStackHasContents()) << "the title menu is back";
 }
+
+// The ring's map entry shows the meadow's picture with the player's marker,
+// opening centred on the player; "Cancel" fades back to the ring.
+TEST_F(SampleMap, TheMapScreenShowsTheMeadowAroundThePlayer)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_TRUE(menu->HasMapToShow()) << mEngine.Diagnostics();
+    for(int key : {kCancel, kDown, kActivate}) Press(key);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_MAP);
+    mEngine.Tick(40);
+    ASSERT_EQ(menu->GetMapVars().mTimer, -1) << "the fade-in is over";
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    // Grass green fills most of the canvas's middle.
+    int green = 0;
+    for(float y = 200.0f; y < 560.0f; y += 4.0f)
+        for(float x = 300.0f; x < 1060.0f; x += 4.0f)
+        {
+            const uint8_t* p = mFrame.AtCanvas(x, y);
+            if(p[1] > p[0] + 30 && p[1] > p[2] + 30) green++;
+        }
+    EXPECT_GT(green, 5000) << "no meadow on the map screen";
+
+    Press(kCancel);
+    mEngine.Tick(40);
+    EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
+    EXPECT_EQ(menu->GetRing().mCursor, 5);
+}

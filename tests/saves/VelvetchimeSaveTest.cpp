@@ -229,10 +229,17 @@ TEST_F(VelvetchimeSaveTest, GalleryReadsOneHundredNamesAndRefusesMore)
     for(int total : {100, 101})
     {
         SCOPED_TRACE(total);
-        DataLibrary::Fetch()->Purge("Root/Variables/Gallery/All/");
+        // Written by hand: the engine's writer keeps to 100 names.
+        std::string bytes = "Gallery Data v100";
+        for(int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((total >> shift) & 0xFF);
         for(int i = 0; i < total; i++)
-            fx.SetVar(("Root/Variables/Gallery/All/Picture" + std::to_string(i)).c_str(), 1.0f);
-        ASSERT_TRUE(fx.saves->SaveVelvetchimeGallery(path.c_str()));
+        {
+            const std::string name = "Picture" + std::to_string(i);
+            bytes += static_cast<char>(name.size());
+            bytes += '\0';
+            bytes += name;
+        }
+        SaveFixture::WriteBytes(path, bytes);
         DataLibrary::Fetch()->Purge("Root/Variables/Gallery/All/");
         StderrCapture capture;
         EXPECT_EQ(fx.saves->LoadVelvetchimeGallery(path.c_str()), total == 100);
@@ -240,6 +247,32 @@ TEST_F(VelvetchimeSaveTest, GalleryReadsOneHundredNamesAndRefusesMore)
         EXPECT_EQ(fx.Var("Root/Variables/Gallery/All/Picture0") != nullptr, total == 100);
         // The heading exists either way.
         EXPECT_NE(DataLibrary::Fetch()->GetHeading("Root/Variables/Gallery/All/"), nullptr);
+    }
+}
+
+// More entries than the file holds: the writer keeps to the reader's limit,
+// unlocked entries first, and the file it writes is read back.
+TEST_F(VelvetchimeSaveTest, GalleryPastOneHundredEntriesWritesAFileItsReaderTakes)
+{
+    std::string path = fx.SavePath("GalleryData.alf");
+    auto name = [](int i) { return "Root/Variables/Gallery/All/Picture" + std::to_string(i); };
+    // 30 locked entries ahead of 120 unlocked ones in the heading's order.
+    for(int i = 0; i < 150; i++) fx.SetVar(name(i).c_str(), i < 30 ? 0.0f : 1.0f);
+    StderrCapture capture;
+    ASSERT_TRUE(fx.saves->SaveVelvetchimeGallery(path.c_str()));
+    EXPECT_NE(capture.Take().find("holds at most 100 gallery names; 50 of 150 are left out"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(path).substr(17, 4), std::string("\x64\x00\x00\x00", 4));
+
+    DataLibrary::Fetch()->Purge("Root/Variables/Gallery/All/");
+    StderrCapture reading;
+    ASSERT_TRUE(fx.saves->LoadVelvetchimeGallery(path.c_str()));
+    reading.Take();
+    for(int i = 0; i < 150; i++)
+    {
+        SysVar* variable = fx.Var(name(i).c_str());
+        const bool kept = i >= 30 && i < 130;
+        ASSERT_EQ(variable != nullptr, kept) << i;
+        if(kept) EXPECT_FLOAT_EQ(variable->mValue, 1.0f) << i;
     }
 }
 

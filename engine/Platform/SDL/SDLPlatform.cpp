@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -17,6 +18,7 @@ namespace
 SDL_Event xCurrentEvent;
 SDL_Window* xWindow = nullptr;
 SDL_GLContext xContext = nullptr;
+bool xGLLibraryLoaded = false;
 SDL_TimerID xTickTimer = 0;
 // Joysticks opened for the control manager.
 constexpr int cxMaxJoysticks = 8;
@@ -66,9 +68,17 @@ void FlushTickEvents() { SDL_FlushEvent(SDL_USEREVENT); }
 
 uint32_t GetTicksMs() { return SDL_GetTicks(); }
 
-bool CreateWindow(const WindowRequest& request)
+void UnloadGLLibrary()
 {
-    SDL_GL_LoadLibrary(nullptr);
+    if(xGLLibraryLoaded) SDL_GL_UnloadLibrary();
+    xGLLibraryLoaded = false;
+}
+
+WindowResult CreateWindow(const WindowRequest& request)
+{
+    // Every load of the OpenGL library is matched by an unload when the
+    // window goes (or its creation fails), so that SDL lets go of the driver.
+    if(!xGLLibraryLoaded) xGLLibraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, request.mAcceleratedVisual);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, request.mGLMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, request.mGLMinor);
@@ -81,15 +91,25 @@ bool CreateWindow(const WindowRequest& request)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | (request.mFullscreen ? SDL_WINDOW_FULLSCREEN : 0);
     xWindow = SDL_CreateWindow(request.mTitle, request.mX, request.mY, request.mWidth, request.mHeight, flags);
-    if(!xWindow) return false;
+    if(!xWindow)
+    {
+        const std::string error = SDL_GetError();
+        UnloadGLLibrary();
+        SDL_SetError("%s", error.c_str());
+        return WindowResult::NoWindow;
+    }
     xContext = SDL_GL_CreateContext(xWindow);
     if(!xContext)
     {
+        // The context's error text, kept past the window's destruction.
+        const std::string error = SDL_GetError();
         SDL_DestroyWindow(xWindow);
         xWindow = nullptr;
-        return false;
+        UnloadGLLibrary();
+        SDL_SetError("%s", error.c_str());
+        return WindowResult::NoContext;
     }
-    return true;
+    return WindowResult::Made;
 }
 
 int GetNumDisplayModes()
@@ -136,6 +156,7 @@ void DestroyWindow()
     if(xWindow) SDL_DestroyWindow(xWindow);
     xContext = nullptr;
     xWindow = nullptr;
+    UnloadGLLibrary();
 }
 
 bool SetWindowIcon(const void* pixels, int width, int height)

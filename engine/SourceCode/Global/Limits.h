@@ -9,7 +9,7 @@ namespace limits
 {
 // Adventure level.
 constexpr int kImageLayers = 256;       // "Allocate Backgrounds", "Allocate Foregrounds"
-constexpr int kRemappings = 4096;       // "Remappings Total"
+constexpr int kRemappings = 4096;       // "Remappings Total", the menu's "Text Image Remaps Total"
 constexpr int kShakeTicks = 1000000000; // "Screen Shake Periodicity" ticks are clamped to +-this
 // Combat.
 constexpr int kDescriptionLines = 64;   // "Allocate Description Strings", prediction strings

@@ -12,7 +12,7 @@ bool NoEvents() { return false; }
 bool NoQuit() { return false; }
 void NoFlush() {}
 uint32_t NoTicks() { return 0; }
-bool NoWindow(const WindowRequest&) { return false; }
+WindowResult NoWindow(const WindowRequest&) { return WindowResult::NoWindow; }
 void NoSwap() {}
 void NoDestroy() {}
 bool NoIcon(const void*, int, int) { return false; }

@@ -16,6 +16,14 @@ struct WindowRequest
     int mGLMajor, mGLMinor;
 };
 
+// What became of a window request: made, or which of its two steps failed.
+enum class WindowResult
+{
+    Made,
+    NoWindow,  // the window itself (size, position, fullscreen)
+    NoContext, // the OpenGL context on it (version, accelerated visual)
+};
+
 struct PlatformHooks
 {
     // Name of the platform library, as LM_GetSystemLibrary reports it.
@@ -35,9 +43,9 @@ struct PlatformHooks
     void (*FlushTickEvents)();
     // Milliseconds since the platform library started.
     uint32_t (*GetTicksMs)();
-    // Window: create (false on failure, GetError tells why), swap, destroy,
+    // Window: create (which step failed, GetError tells why), swap, destroy,
     // set icon from 32-bit RGBA pixels.
-    bool (*CreateWindow)(const struct WindowRequest& request);
+    WindowResult (*CreateWindow)(const struct WindowRequest& request);
     void (*SwapWindow)();
     void (*DestroyWindow)();
     bool (*SetWindowIcon)(const void* pixels, int width, int height);

@@ -7,6 +7,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Camera/AmberCamera2D.h"
 #include "CoreClasses/Files/AmberFileSystem.h"
+#include "CoreClasses/Files/SafeFileWrite.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -241,6 +242,7 @@ bool InitializeManagers()
     global->mLuaManager->ExecuteLuaFile("DeveloperLocal/Override.lua");
     LuaManager::xFailSilently = wasSilent;
     VirtualFile::xUseRAMLoading = global->mOptionsManager->GetOptionB("UseRAMLoading");
+    SafeFileWrite::RemoveStaleTemporaries("LoadCountersSDL.lua");
     global->mLuaManager->ExecuteLuaFile("LoadCountersSDL.lua");
     DebugManager::Print(" Configuration files executed.\n");
 

@@ -1,14 +1,21 @@
 #include "CoreClasses/Files/SafeFileWrite.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 SafeFileWrite::SafeFileWrite(const char* target)
 {
     if(!target) return;
     mTarget = target;
-    mTemp = mTarget + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    mTemp = TemporaryName(target);
     mFile = fopen(mTemp.c_str(), "wb");
+    if(!mFile) Fail(errno);
 }
 
 SafeFileWrite::~SafeFileWrite()
@@ -20,29 +27,79 @@ SafeFileWrite::~SafeFileWrite()
     }
 }
 
+void SafeFileWrite::Fail(int error)
+{
+    mFailed = true;
+    if(!mError) mError = error ? error : EIO;
+}
+
 bool SafeFileWrite::Put(const void* bytes, size_t length)
 {
     if(!mFile) return false;
-    if(length && fwrite(bytes, 1, length, mFile) != length) mFailed = true;
+    if(length && fwrite(bytes, 1, length, mFile) != length) Fail(errno);
     return !mFailed;
 }
 
 bool SafeFileWrite::Commit()
 {
     if(!mFile) return false;
-    bool ok = !mFailed && fflush(mFile) == 0 && !ferror(mFile);
-    if(fsync(fileno(mFile)) != 0) ok = false;
-    if(fclose(mFile) != 0) ok = false;
+    if(!mFailed && (fflush(mFile) != 0 || ferror(mFile))) Fail(errno);
+    if(!mFailed && fsync(fileno(mFile)) != 0) Fail(errno);
+    if(fclose(mFile) != 0 && !mFailed) Fail(errno);
     mFile = nullptr;
-    if(ok && rename(mTemp.c_str(), mTarget.c_str()) == 0) return true;
+    if(!mFailed && rename(mTemp.c_str(), mTarget.c_str()) == 0) return true;
+    if(!mFailed) Fail(errno);
     remove(mTemp.c_str());
     return false;
 }
 
-bool SafeFileWrite::WriteWhole(const char* target, const void* bytes, size_t length)
+bool SafeFileWrite::WriteWhole(const char* target, const void* bytes, size_t length, int* error)
 {
     SafeFileWrite writer(target);
-    if(!writer.IsOpen()) return false;
-    writer.Put(bytes, length);
-    return writer.Commit();
+    bool ok = writer.IsOpen();
+    if(ok)
+    {
+        writer.Put(bytes, length);
+        ok = writer.Commit();
+    }
+    if(error) *error = ok ? 0 : (writer.GetError() ? writer.GetError() : EINVAL);
+    return ok;
+}
+
+std::string SafeFileWrite::TemporaryName(const char* target)
+{
+    return std::string(target ? target : "") + ".tmp" + std::to_string(static_cast<long>(getpid()));
+}
+
+int SafeFileWrite::RemoveStaleTemporaries(const char* target)
+{
+    if(!target || !target[0]) return 0;
+    const std::string path = target;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    DIR* dir = opendir(folder.c_str());
+    if(!dir) return 0;
+
+    int removed = 0;
+    const long self = static_cast<long>(getpid());
+    while(dirent* entry = readdir(dir))
+    {
+        const char* name = entry->d_name;
+        if(strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        const char* digits = name + prefix.size();
+        bool stale = digits[0] == '\0';
+        if(!stale)
+        {
+            if(strspn(digits, "0123456789") != strlen(digits) || strlen(digits) > 9) continue;
+            const long pid = strtol(digits, nullptr, 10);
+            // A process that still runs may be in the middle of its own write.
+            stale = pid == self || pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        }
+        if(!stale) continue;
+        const std::string full = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
+        if(remove(full.c_str()) == 0) removed++;
+    }
+    closedir(dir);
+    return removed;
 }

@@ -19,12 +19,27 @@ public:
     // Flushes, closes and renames over the target. False (and the target
     // untouched) when anything failed.
     bool Commit();
+    // The errno of the first step that failed; 0 while none has.
+    int GetError() const { return mError; }
 
-    static bool WriteWhole(const char* target, const void* bytes, size_t length);
+    // The whole write in one call; on failure error (when given) receives
+    // the errno of the step that failed.
+    static bool WriteWhole(const char* target, const void* bytes, size_t length, int* error = nullptr);
+
+    // The temporary file a write of the target uses in this process.
+    static std::string TemporaryName(const char* target);
+    // Removes the temporary files that earlier runs left beside the target
+    // when they ended in the middle of a write: those of processes that no
+    // longer run, this process's own, and the plain "<target>.tmp" of older
+    // builds. Returns how many were removed.
+    static int RemoveStaleTemporaries(const char* target);
 
 private:
+    void Fail(int error);
+
     std::string mTarget;
     std::string mTemp;
     FILE* mFile = nullptr;
     bool mFailed = false;
+    int mError = 0;
 };

@@ -225,10 +225,35 @@ bool SaveManager::SaveVelvetchimeGallery(const char* path)
     AmberLinkedList* heading = library->GetHeading(kGalleryHeading);
     if(!heading) return false;
 
+    // The file lists no more names than its reader takes. Past that limit the
+    // unlocked entries are kept first, so that the progress the file can hold
+    // is kept; the names stay in the heading's order.
+    const int total = heading->GetListSize();
+    std::vector<bool> written(static_cast<size_t>(total), false);
+    uint32_t chosen = 0;
+    for(int pass = 0; pass < 2; pass++)
+    {
+        for(int i = 0; i < total && chosen < kGalleryMaxEntries; i++)
+        {
+            void* entry = heading->GetElementBySlot(i);
+            const bool unlocked = KindOfObject(entry) == ObjectKind::SysVar && static_cast<SysVar*>(entry)->mValue != 0.0f;
+            if(written[i] || (pass == 0 && !unlocked)) continue;
+            written[i] = true;
+            chosen++;
+        }
+    }
+    if(static_cast<uint32_t>(total) > chosen)
+        fprintf(stderr,
+                "SaveManager::SaveVelvetchimeGallery:  Warning, %s holds at most %u gallery names; %i of %i are left "
+                "out, locked ones first.\n",
+                path, kGalleryMaxEntries, total - static_cast<int>(chosen), total);
+    std::vector<const char*> names;
+    for(int i = 0; i < total; i++)
+        if(written[i]) names.push_back(heading->GetNameOfElementBySlot(i));
     AmberAutoBuffer buffer;
     buffer.AppendStringWithoutNull(kGalleryMagic);
-    buffer.AppendUInt32(static_cast<unsigned>(heading->GetListSize()));
-    for(int i = 0; i < heading->GetListSize(); i++) buffer.AppendStringWithLen(heading->GetNameOfElementBySlot(i), "");
+    buffer.AppendUInt32(static_cast<unsigned>(names.size()));
+    for(const char* name : names) buffer.AppendStringWithLen(name, "");
     if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
     {
         fprintf(stderr, "SaveManager::SaveVelvetchimeGallery:  Error, could not write %s. The old file is kept.\n",

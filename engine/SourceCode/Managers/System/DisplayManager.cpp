@@ -48,6 +48,30 @@ bool OptionB(const char* name)
     OptionsManager* options = OptionsManager::Fetch();
     return options && options->GetOptionB(name);
 }
+
+// The configuration script that holds an option, for the user to mend.
+const char* OwnerOf(const char* name)
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    OptionPack* pack = options ? options->GetOption(name) : nullptr;
+    return pack && pack->mFileName[0] ? pack->mFileName : "the configuration";
+}
+
+// Names the options that the failed step of the window's creation used.
+void ReportWindowOptions(const WindowRequest& request, WindowResult result)
+{
+    if(result == WindowResult::NoContext)
+    {
+        DebugManager::ForcePrint("No OpenGL context could be made with OpenGLMajor %i, OpenGLMinor %i and AccelVisual "
+                                 "%i. Mend or remove these options in %s.\n",
+                                 request.mGLMajor, request.mGLMinor, request.mAcceleratedVisual, OwnerOf("OpenGLMajor"));
+        return;
+    }
+    DebugManager::ForcePrint("No window could be made with WinSizeX %i, WinSizeY %i, StartWinX %i, StartWinY %i and "
+                             "Fullscreen %s. Mend or remove these options in %s.\n",
+                             request.mWidth, request.mHeight, request.mX, request.mY,
+                             request.mFullscreen ? "true" : "false", OwnerOf("WinSizeX"));
+}
 }
 
 DisplayManager::DisplayManager()
@@ -169,12 +193,15 @@ void DisplayManager::CreateDisplay()
     DebugManager::ForcePrint("If the program crashes at this point, then your display could not be created.\n");
     DebugManager::ForcePrint("This means your OGL drivers are not updated, or the program is unable to run.\n");
 
-    mWindowOpen = Platform().CreateWindow(request);
+    const WindowResult result = Platform().CreateWindow(request);
+    mWindowOpen = result == WindowResult::Made;
     if(!mWindowOpen)
     {
-        // A window or context that cannot be made ends the program cleanly.
+        // A window or context that cannot be made ends the program cleanly,
+        // naming the options it was asked for with.
         DebugManager::ForcePrint("Display of size %i by %i failed to create. Error: %s\n", global->mWindowWidth,
                                  global->mWindowHeight, Platform().GetError());
+        ReportWindowOptions(request, result);
         DebugManager::ForcePrint("With no display, the program will now exit\n");
         global->mQuit = 1;
         DebugManager::PopPrint("[DisplayManager] Display setup failed.\n");

@@ -4,6 +4,7 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
+#include "CoreClasses/Files/SafeFileWrite.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
@@ -13,6 +14,7 @@
 #include "Managers/System/OptionsWriter.h"
 
 #include <GL/gl.h>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +22,10 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
+
+#include <lua.hpp>
 
 bool OptionsManager::xIsDefiningOption = false;
 bool OptionsManager::xErrorFlag = false;
@@ -53,6 +58,29 @@ template <typename Body>
 void WalkList(AmberLinkedList* list, Body body)
 {
     for(void* data = list->PushIterator(); data; data = list->AutoIterate()) body(list->GetIteratorName(), data);
+}
+
+// Whether a Lua message carries its place as "name:line:".
+bool HasLineMark(const std::string& message)
+{
+    for(size_t colon = message.find(':'); colon != std::string::npos; colon = message.find(':', colon + 1))
+    {
+        size_t end = colon + 1;
+        while(end < message.size() && message[end] >= '0' && message[end] <= '9') end++;
+        if(end > colon + 1 && end < message.size() && message[end] == ':') return true;
+    }
+    return false;
+}
+
+// Writes a configuration or load-counter script; a write that fails is
+// reported with its cause, and the old file stays as it was.
+bool ReportedReplace(const char* path, const std::string& text)
+{
+    int error = 0;
+    if(OptionsWriter::ReplaceFile(path, text, &error)) return true;
+    fprintf(stderr, "OptionsManager:  Error, could not write %s: %s. The old file is kept.\n", path,
+            strerror(error));
+    return false;
 }
 
 void FreeOptionPack(void* block)
@@ -192,10 +220,73 @@ void OptionsManager::RunConfigFiles()
         // Copy the paths first: a configuration script may register more.
         std::vector<std::string> paths;
         WalkList(mConfigPathList, [&](const char*, void* data) { paths.emplace_back(static_cast<char*>(data)); });
-        for(const std::string& path : paths) lua->ExecuteLuaFile(path.c_str());
+        for(const std::string& path : paths) RunConfigFile(path);
     }
     LuaManager::xFailSilently = false;
     ClearUpdateFlags();
+}
+
+void OptionsManager::RunConfigFile(const std::string& path)
+{
+    // Left behind by a run that ended in the middle of writing this script.
+    SafeFileWrite::RemoveStaleTemporaries(path.c_str());
+
+    // A script that is not on the drive (the first run, or one the script
+    // archive serves) is looked up the ordinary way, and its absence is no fault.
+    LuaManager* lua = LuaManager::Fetch();
+    struct stat info;
+    FILE* probe = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? fopen(path.c_str(), "rb") : nullptr;
+    if(!probe)
+    {
+        lua->ExecuteLuaFile(path.c_str());
+        return;
+    }
+    fclose(probe);
+
+    // The engine writes these scripts as text; a precompiled chunk is refused.
+    lua_State* L = lua->GetLuaState();
+    const int top = lua_gettop(L);
+    lua->ClearArgumentList();
+    std::string error;
+    if(luaL_loadfilex(L, path.c_str(), "t") != LUA_OK)
+    {
+        const char* text = lua_tostring(L, -1);
+        error = text ? text : "the script could not be read";
+    }
+    else
+    {
+        lua->PushCallStack(path.c_str());
+        if(lua_pcall(L, 0, 0, 0) != LUA_OK)
+        {
+            const char* text = lua_tostring(L, -1);
+            error = text ? text : "(error object is not a string)";
+        }
+        lua->PopCallStack();
+    }
+    lua_settop(L, top);
+    if(error.empty()) return;
+
+    // Lua names the script and line itself except when the file cannot be
+    // read as text at all; then the fault is on its first line.
+    if(!HasLineMark(error)) error = path + ":1: " + error;
+    fprintf(stderr, "OptionsManager:  Error in configuration script %s\n", error.c_str());
+    const std::string kept = path + ".broken";
+    if(rename(path.c_str(), kept.c_str()) != 0)
+    {
+        fprintf(stderr, "OptionsManager:  Error, could not keep %s as %s: %s. It is left as it is.\n", path.c_str(),
+                kept.c_str(), strerror(errno));
+        return;
+    }
+    fprintf(stderr, "OptionsManager:  Kept it as %s; the options' values are written in its place at exit.\n",
+            kept.c_str());
+    if(!IsBrokenConfigPath(path)) mBrokenConfigPaths.push_back(path);
+}
+
+bool OptionsManager::IsBrokenConfigPath(const std::string& path) const
+{
+    for(const std::string& broken : mBrokenConfigPaths)
+        if(broken == path) return true;
+    return false;
 }
 
 void OptionsManager::ClearUpdateFlags()
@@ -247,6 +338,7 @@ void OptionsManager::WriteConfigFiles()
             if(owner == pack->mFileName) return;
         changedOwners.emplace_back(pack->mFileName);
     });
+    for(const std::string& broken : mBrokenConfigPaths) changedOwners.push_back(broken);
     if(changedOwners.empty()) return;
 
     // Registered paths to rewrite, each once, in registration order.
@@ -277,7 +369,16 @@ void OptionsManager::WriteConfigFiles()
         }
     });
 
-    for(const Target& target : targets) OptionsWriter::ReplaceFile(target.mPath.c_str(), target.mText);
+    for(const Target& target : targets)
+    {
+        if(!ReportedReplace(target.mPath.c_str(), target.mText)) continue;
+        for(size_t i = 0; i < mBrokenConfigPaths.size(); i++)
+        {
+            if(mBrokenConfigPaths[i] != target.mPath) continue;
+            mBrokenConfigPaths.erase(mBrokenConfigPaths.begin() + static_cast<long>(i));
+            break;
+        }
+    }
     ClearUpdateFlags();
 }
 
@@ -290,7 +391,7 @@ void OptionsManager::WriteLoadFile(const char* path)
         if(pack->mNeverWrite || !OptionsWriter::IsLoadCounterName(name)) return;
         text += OptionsWriter::FormatLine(name, pack, true);
     });
-    OptionsWriter::ReplaceFile(path, text);
+    ReportedReplace(path, text);
 }
 
 // ---- Typed access ----------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct lua_State;
 class AmberLinkedList;
@@ -92,12 +94,17 @@ public:
 
 private:
     OptionPack* FindTyped(const char* name, int type);
+    void RunConfigFile(const std::string& path);
+    bool IsBrokenConfigPath(const std::string& path) const;
 
     bool mErrorFlag = false;
     AmberLinkedList* mOptionList;
     AmberLinkedList* mDebugFlagList;
     float mDebugVars[10] = {0.0f, 0.0f, 1.25f, 90.0f, 25.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     AmberLinkedList* mConfigPathList;
+    // Configuration scripts that failed at boot and were kept aside: the next
+    // write puts the options' values in their place, changed or not.
+    std::vector<std::string> mBrokenConfigPaths;
 
     // Storage of the engine options that live in the manager.
     uint8_t mFullscreen = 0;

@@ -1,7 +1,9 @@
 #include "Managers/System/OptionsWriter.h"
 
+#include "CoreClasses/Files/SafeFileWrite.h"
 #include "Managers/System/OptionsManager.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <strings.h>
@@ -94,16 +96,12 @@ std::string OptionsWriter::FormatLine(const char* name, const OptionPack* pack, 
     return line;
 }
 
-bool OptionsWriter::ReplaceFile(const char* path, const std::string& text)
+bool OptionsWriter::ReplaceFile(const char* path, const std::string& text, int* error)
 {
-    if(!path || !path[0]) return false;
-    std::string temporary = std::string(path) + ".tmp";
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if(!file) return false;
-    bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = fflush(file) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
-    if(ok) ok = rename(temporary.c_str(), path) == 0;
-    if(!ok) remove(temporary.c_str());
-    return ok;
+    if(!path || !path[0])
+    {
+        if(error) *error = EINVAL;
+        return false;
+    }
+    return SafeFileWrite::WriteWhole(path, text.data(), text.size(), error);
 }

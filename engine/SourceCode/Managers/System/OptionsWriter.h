@@ -23,7 +23,8 @@ public:
     // intsAsFloats an int option carries the type letter "N".
     static std::string FormatLine(const char* name, const OptionPack* pack, bool intsAsFloats);
 
-    // Writes the text to a temporary file beside the path and renames it over
-    // the path. False (and the old file untouched) when any step fails.
-    static bool ReplaceFile(const char* path, const std::string& text);
+    // Writes the text to a temporary file beside the path (flushed to the
+    // drive) and renames it over the path. False (and the old file untouched)
+    // when any step fails; error then receives the errno of that step.
+    static bool ReplaceFile(const char* path, const std::string& text, int* error = nullptr);
 };

@@ -50,4 +50,10 @@ for i, zFont in ipairs(zaInterfaceFonts) do
         Font_SetProperty("Add Alias", zFont[1], sAlias)
     end
 end
+
+-- The developer menu's font.
+LM_ExecuteScript("Data/Scripts/Fonts/AdventureDebugFont.lua")
+-- The pause menu's equipment screen.
+Font_SetProperty("Add Alias", "Sample Menu Header", "Adventure Menu Equipment Header")
+Font_SetProperty("Add Alias", "Sample Menu Line", "Adventure Menu Equipment Main")
 LM_ExecuteScript("Data/Scripts/Fonts/SkillsFonts.lua")

@@ -230,7 +230,8 @@ void AdventureMenu::ResolveAssets()
     for(AdvMenuAssetGroup& group : mAssets) group.Resolve();
     // A missing adamantite icon is drawn as the white pixel.
     for(size_t i = 0; i < 6; i++) mAssets[AM_ASSETS_BASE].FillMissingImage(advmenu::BASE_ADM_FIRST + i, white);
-    mAssetsReady = true;
+    LoadEquipMenu();
+    mAssetsReady = mEquip.mAssets->IsComplete();
     for(const AdvMenuAssetGroup& group : mAssets)
         if(!group.IsComplete()) mAssetsReady = false;
 }
@@ -241,8 +242,8 @@ AdventureMenu::AdventureMenu()
     mType = kTypeAdventureMenu;
     mBase.Initialize();
     mOptions.mRebindMenu = new FlexMenu();
-    mMapFlicker = rand() % 1000;
-    mMapBlink = rand() % 1000;
+    mMap.mAdvanced.mFlicker = rand() % 1000;
+    mMap.mArchive.mFlicker = rand() % 1000;
     ResolveAssets();
     if(!xHasBuiltIconRemaps)
     {
@@ -286,8 +287,13 @@ void AdventureMenu::SetSaveMode(bool flag)
     ClearReliveList();
     LuaManager* lua = LuaManager::Fetch();
     if(!lua) return;
-    if(xChatResolveScript) lua->ExecuteLuaFile(xChatResolveScript);
+    if(xChatResolveScript)
+    {
+        ClearChatList();
+        lua->ExecuteLuaFile(xChatResolveScript);
+    }
     AdventureLevel* level = AdventureLevel::Fetch();
+    if(xWarpResolveScript && level) ClearWarpRegions();
     if(xWarpResolveScript && level)
         lua->ExecuteLuaFile(xWarpResolveScript, 1, "S", level->GetName() ? level->GetName() : "");
     if(xReliveResolveScript) lua->ExecuteLuaFile(xReliveResolveScript);
@@ -316,9 +322,9 @@ void AdventureMenu::Update()
         case AM_MODE_STATUS: UpdateStatusMenu(); break;
         case AM_MODE_OPTIONS: UpdateOptionsMode(); break;
         case AM_MODE_QUIT: UpdateQuitMenu(); break;
+        case AM_MODE_EQUIP: UpdateEquipMenu(); break;
+        case AM_MODE_MAP: UpdateMapMode(); break;
         case AM_MODE_ITEMS:
-        case AM_MODE_EQUIP:
-        case AM_MODE_MAP:
         case AM_MODE_DOCTOR: UpdatePendingScreen(); break;
         default: break;
         }
@@ -343,15 +349,15 @@ void AdventureMenu::Render()
     {
     case AM_MODE_STATUS: RenderStatusMenu(); break;
     case AM_MODE_OPTIONS: RenderOptionsMode(); break;
+    case AM_MODE_EQUIP: RenderEquipMenu(); break;
+    case AM_MODE_MAP: RenderMapMode(); break;
     default: break;
     }
 }
 
 // ---- Screens built elsewhere -----------------------------------------------------------------------
 void AdventureMenu::SetToItemsMenu() { mMode = AM_MODE_ITEMS; }
-void AdventureMenu::SetToEquipMenu() { mMode = AM_MODE_EQUIP; }
 void AdventureMenu::SetToHealMode() { mMode = AM_MODE_DOCTOR; }
-void AdventureMenu::InitializeMapMode() { mMode = AM_MODE_MAP; }
 
 void AdventureMenu::UpdatePendingScreen()
 {
@@ -365,29 +371,6 @@ void AdventureMenu::UpdateCampfireMenu()
     // The campfire's screens are not part of this menu yet: leave at once so
     // the player is never held by a menu that shows nothing.
     if(mIsVisible) Hide();
-}
-
-void AdventureMenu::SetMapInfo(const char* imageName, const char* overlayName, int x, int y)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!imageName || !strcasecmp(imageName, "Null") || !library)
-    {
-        mMapImage = nullptr;
-        return;
-    }
-    mMapImage = static_cast<AmberBitmap*>(library->GetEntry(imageName));
-    mMapOverlay = (!overlayName || !strcasecmp(overlayName, "Null"))
-                      ? nullptr
-                      : static_cast<AmberBitmap*>(library->GetEntry(overlayName));
-    mMapX = x;
-    mMapY = y;
-}
-
-void AdventureMenu::AddAdvancedLayer(const char* imagePath, int lo, int hi)
-{
-    (void)lo;
-    (void)hi;
-    if(imagePath) mAdvancedMapLayers++;
 }
 
 // ---- Drawing helpers -------------------------------------------------------------------------------

@@ -3,9 +3,13 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuChat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuCostumes.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuEquip.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuRelive.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuSkills.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuWarp.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
 
@@ -18,6 +22,7 @@ class AmberBitmap;
 class AmberFont;
 class AmberLinkedList;
 class AdvCombatEntity;
+class AdventureItem;
 class FlexMenu;
 class QuillmossColor;
 
@@ -142,13 +147,30 @@ public:
     bool IsQuitConfirming() const { return mQuit.mResetConfirm || mQuit.mQuitConfirm; }
     bool IsQuitClosing() const { return mQuit.mClosing; }
 
+    // Equipment screen, its gem sockets and the shop's gem tab.
+    void LoadEquipMenu();
+    void SetToEquipMenu();
+    void BuildSlotList(int character, const char* slot);
+    void UpdateEquipMenu();
+    void RenderEquipMenu();
+    void RenderEquipmentDescription(AdventureItem* item);
+    void RenderEquipmentComparison(AdventureItem* current, AdventureItem* candidate);
+    void ActivateSocketMode();
+    void UpdateSocketMode();
+    void RenderSocketMode();
+    void RenderGemComparison(AdventureItem* gem, AdventureItem* candidate);
+    AdventureItem* GetSocketItem();
+    const AdvMenuEquipVars& GetEquip() const { return mEquip; }
+    int GetScreenCursor() const { return mScreenCursor; }
+    void InitializeGemcutterMode();
+    static void RegisterGemAdjective(const char* name, AmberLinkedList* words);
+    void UpdateGemcutterMode();
+    void RenderGemcutterMode(bool active, float brightness);
+
     // Screens built elsewhere: each opens its mode and shows an empty screen
     // until its own code arrives; "Cancel" returns to the ring.
     void SetToItemsMenu();
-    void SetToEquipMenu();
     void SetToHealMode();
-    void InitializeMapMode();
-    bool HasMapToShow() const { return mMapImage != nullptr || mAdvancedMapLayers > 0; }
     void UpdatePendingScreen();
     void UpdateCampfireMenu();
     void RenderCampfireMenu() {}
@@ -178,9 +200,46 @@ public:
     void ClearCostumeLists();
     const std::vector<CostumeHeading>& GetCostumeHeadings() const { return mCostumes.mHeadings; }
 
-    // Map data set by scripts; the map screen draws it.
+    // Map screen.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
     void AddAdvancedLayer(const char* imagePath, int lo, int hi);
+    void SetAdvancedRemaps(float offsetX, float offsetY, float scaleX, float scaleY);
+    void ArchiveAdvancedMap();
+    void UnarchiveAdvancedMap();
+    void RepositionMap(int x, int y);
+    bool HasMapToShow() const { return mMap.mImage != nullptr || !mMap.mAdvanced.mLayers.empty(); }
+    void InitializeMapMode();
+    void UpdateMapMode();
+    void RenderMapMode();
+    void RenderMapPicture();
+    const AdvMenuMapVars& GetMapVars() const { return mMap; }
+
+    // Warp screen (a campfire service).
+    void RegisterWarpRegionImage(const char* regionName, const char* imagePath);
+    void ClearWarpRegionImages();
+    void RegisterWarpDestination(const char* regionName, const char* destinationName, const char* target,
+                                 const char* mapImageName, const char* overlayImageName, float x, float y);
+    void ClearWarpRegions();
+    void SetToWarpMode();
+    void ClampWarpFocusPoint(AmberBitmap* image, float& x, float& y) const;
+    void UpdateWarpMode();
+    void UpdateWarpRegionMode();
+    void RenderWarpMode();
+    void RenderWarpRegionMode();
+    const AdvMenuWarpVars& GetWarpVars() const { return mWarp; }
+
+    // Chat screen (a campfire service).
+    void AddChatEntity(const char* name, const char* scriptPath, const char* imagePath);
+    void ClearChatList();
+    void ActivateChatMenu();
+    void DeactivateChatMenu() { mChat.mOpen = false; }
+    void UpdateChatMenu();
+    void RenderChatMenu();
+    const AdvMenuChatVars& GetChatVars() const { return mChat; }
+    // Draws a campfire grid screen: title, then each cell's frame and icon and its name.
+    void RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
+                        const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
+                        float iconBase, float iconGain, float textBase, float textGain);
 
     static void RenderCursor(float x, float y);
     static void RenderBox(float x, float y, float w, float h);
@@ -287,14 +346,10 @@ private:
     AdvMenuReliveVars mRelive;
     AdvMenuCostumeVars mCostumes;
 
-    // Map data.
-    AmberBitmap* mMapImage = nullptr;
-    AmberBitmap* mMapOverlay = nullptr;
-    int mMapX = 0;
-    int mMapY = 0;
-    int mAdvancedMapLayers = 0;
-    int mMapFlicker = 0;
-    int mMapBlink = 0;
+    AdvMenuEquipVars mEquip;
+    AdvMenuMapVars mMap;
+    AdvMenuWarpVars mWarp;
+    AdvMenuChatVars mChat;
 
     bool mAssetsReady = false;
     std::vector<AdvMenuAssetGroup> mAssets;

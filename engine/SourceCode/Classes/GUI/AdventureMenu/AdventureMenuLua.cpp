@@ -1,6 +1,7 @@
 // The AM_ family: the menu's script paths, its lists, the map, the shop and
 // gemcutter overlays and the image codes of description texts.
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Global/Limits.h"
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -21,7 +22,7 @@ int StoreText(lua_State* L, Menu*)
     return 0;
 }
 
-// Lists kept by the campfire, warp, skillbook, form and shop screens. Those
+// Lists kept by the skillbook, form and shop screens. Those
 // screens are not part of the menu yet: the call is accepted and nothing is
 // kept.
 int KeptByPendingScreen(lua_State*, Menu*) { return 0; }
@@ -57,7 +58,8 @@ const Row<Menu> kSetRows[] = {
      kStatic},
     {"Text Image Remaps Total", 2,
      [](lua_State* L, Menu*) {
-         Menu::SetTextImageRemapsTotal(ToInt(L, 2));
+         int total = 0;
+         if(luabind::ToCount(L, 2, "AM_SetProperty", limits::kRemappings, total)) Menu::SetTextImageRemapsTotal(total);
          return 0;
      },
      kStatic},
@@ -67,10 +69,27 @@ const Row<Menu> kSetRows[] = {
          return 0;
      },
      kStatic},
-    {"Chat Member", 4, &KeptByPendingScreen},
-    {"Register Warp Region Image", 3, &KeptByPendingScreen},
-    {"Clear Region Images", 1, &KeptByPendingScreen},
-    {"Register Warp Destination", 8, &KeptByPendingScreen},
+    {"Chat Member", 4,
+     [](lua_State* L, Menu* menu) {
+         menu->AddChatEntity(ToText(L, 2), ToText(L, 3), ToText(L, 4));
+         return 0;
+     }},
+    {"Register Warp Region Image", 3,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterWarpRegionImage(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
+    {"Clear Region Images", 1,
+     [](lua_State*, Menu* menu) {
+         menu->ClearWarpRegionImages();
+         return 0;
+     }},
+    {"Register Warp Destination", 8,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterWarpDestination(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5), ToText(L, 6),
+                                       ToFloat(L, 7), ToFloat(L, 8));
+         return 0;
+     }},
     {"Register Relive Script", 4,
      [](lua_State* L, Menu* menu) {
          menu->RegisterReliveScript(ToText(L, 2), ToText(L, 3), ToText(L, 4));
@@ -93,7 +112,11 @@ const Row<Menu> kSetRows[] = {
          menu->AddAdvancedLayer(ToText(L, 2), ToInt(L, 3), ToInt(L, 4));
          return 0;
      }},
-    {"Advanced Map Properties", 5, &KeptByPendingScreen},
+    {"Advanced Map Properties", 5,
+     [](lua_State* L, Menu* menu) {
+         menu->SetAdvancedRemaps(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5));
+         return 0;
+     }},
     {"Execute Rest", 1,
      [](lua_State*, Menu* menu) {
          menu->ExecuteRest();
@@ -152,7 +175,7 @@ int RegisterAdjective(lua_State* L, Menu*)
 
 const Row<Menu> kGemRows[] = {
     {"Register Adjective", 0, &RegisterAdjective, kStatic | kAnyCount},
-    {"DUMMY", 1, &KeptByPendingScreen},
+    {"DUMMY", 1, [](lua_State*, Menu*) { return 0; }},
 };
 
 const Source<Menu> kMenu = Fetched(&Menu::Fetch);

@@ -30,6 +30,11 @@ public:
     int GetTopicLevel(const char* topic) const;
     int GetTopicNPCLevel(const char* topic, const char* npc) const;
     int GetTopicsTotal() const { return static_cast<int>(mTopics.size()); }
+    // The topic's name at the slot (in the order topics were first set), or null.
+    const char* GetTopicNameBySlot(int slot) const
+    {
+        return slot >= 0 && slot < GetTopicsTotal() ? mTopics[static_cast<size_t>(slot)].mName.c_str() : nullptr;
+    }
     void ClearTopics() { mTopics.clear(); }
 
     // The TOPICS_ body of the adventure save: i32 topic count, then per topic

@@ -15,6 +15,7 @@ if(iStage == 0) then
     AL_SetProperty("Name", "SampleMeadow")
     AL_SetProperty("Base Path", sMapFolder)
     AL_ParseALF(sMapFolder .. "MapData.alf")
+    LM_ExecuteScript(sMapFolder .. "MapScreen.lua")
     gbSampleMapBuilt = true
     if(iArgs == 0) then
         LM_ExecuteScript(sAdventure .. "/Party/CreatePlayer.lua")

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The real program of the sanitizer build (AddressSanitizer, LeakSanitizer,
+# UndefinedBehaviorSanitizer) boots the sample game, starts a new game on the
+# meadow, walks out through its west gate so that the meadow is built a
+# second time, and quits with Ctrl-C. It must end with status 0 and no
+# sanitizer report; known leaks inside system libraries are suppressed by
+# tests/lsan.supp (LSAN_OPTIONS).
+set -u
+ENGINE=$1 SAMPLE=$2
+. "$(dirname "$0")/common.sh"
+[ -n "${DISPLAY:-}" ] || fail "needs an X display"
+
+GAME=$(fresh_game "$SAMPLE")
+# Each first run of the meadow's constructor (the one that builds the level)
+# says so, in this copy only.
+MARK="e2e: the meadow was built."
+printf '\nif(iStage == 0) then Debug_ForcePrint("%s\\n") end\n' "$MARK" \
+  >> "$GAME/Data/Adventure/Maps/SampleMeadow/Constructor.lua"
+built() { grep -c -F -x -- "$MARK" "$GAME/stderr.txt" 2>/dev/null || true; }
+
+# Mesa unloads its software driver at shut-down, before the leak check, and
+# the check then counts the driver's own blocks as leaks whose frames it can
+# no longer name (so no suppression can match them). Loaded ahead of time
+# (after the sanitizer runtime, which must come first) the driver stays.
+ASAN_RUNTIME=$(ldd "$ENGINE" | awk '/libasan/ { print $3; exit }')
+DRIVER=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so 2>/dev/null | head -n 1)
+if [ -n "$ASAN_RUNTIME" ] && [ -n "$DRIVER" ]; then
+  REAL_ENGINE=$ENGINE
+  ENGINE=$GAME/engine-with-driver.sh
+  printf '#!/bin/sh\nLD_PRELOAD="%s %s" exec "%s" "$@"\n' "$ASAN_RUNTIME" "$DRIVER" "$REAL_ENGINE" > "$ENGINE"
+  chmod +x "$ENGINE"
+fi
+start_game "$GAME"
+wait_for_line "$GAME" "Sample game: title menu populated." 120
+press space                  # any key ends the intro fade
+press Down                   # "Load Game"
+press Return
+sleep 1
+# The load screen's New Game card, at canvas (683, 169) in the 1366x768 window.
+xdotool mousemove --window "$WIN" 683 169 click 1
+wait_for_line "$GAME" "$MARK" 60
+sleep 1
+# The west gate fires once the walker's box lies inside it: a step up from
+# the path's middle, then west along the path.
+press Up
+xdotool keydown Left
+i=0
+while [ "$(built)" -lt 2 ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+xdotool keyup Left
+[ "$(built)" -ge 2 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the west gate never built the meadow again"; }
+sleep 1
+kill -INT "$PID"
+wait_exit "$PID" 120
+if grep -n -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$GAME/stderr.txt"; then
+  sed -n '/Sanitizer\|runtime error/,$p' "$GAME/stderr.txt" | head -60 >&2
+  fail "a sanitizer reported"
+fi
+[ "$STATUS" = "0" ] || { tail -40 "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+expect_clean_log "$GAME"
+rm -rf "$GAME"
+echo "PASS"
