@@ -58,6 +58,7 @@ LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
 -- The developer menu's lists.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureDebug.lua")
 LM_ExecuteScript("Data/Scripts/Menu/EquipmentMenu.lua")
+LM_ExecuteScript("Data/Scripts/Menu/SkillsMenu.lua")
 
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
 gsGalleryPictures = "Root/Images/Gallery/Pictures/"

@@ -53,6 +53,8 @@ local function fnPartyMember(sName, sDisplay, iHealth, iInitiative, iSlot)
                              "IconAttack")
             AdvCombatEntity_SetProperty("Set Ability Slot", 0, 0, "Sample|Attack")
             AdvCombatEntity_SetProperty("Set Ability Slot", 1, 0, "System|Surrender")
+            -- The skills screen lists the member's job and what it teaches.
+            LM_ExecuteScript(sCombat .. "Jobs.lua", "Wanderer")
             -- Where the portrait's face shows through the ally bar's mask (3),
             -- the player bar's ring (4) and the victory tally's frame (7).
             AdvCombatEntity_SetProperty("UI Render Position", 3, -62, -50)

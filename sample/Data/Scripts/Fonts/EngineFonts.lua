@@ -56,3 +56,4 @@ LM_ExecuteScript("Data/Scripts/Fonts/AdventureDebugFont.lua")
 -- The pause menu's equipment screen.
 Font_SetProperty("Add Alias", "Sample Menu Header", "Adventure Menu Equipment Header")
 Font_SetProperty("Add Alias", "Sample Menu Line", "Adventure Menu Equipment Main")
+LM_ExecuteScript("Data/Scripts/Fonts/SkillsFonts.lua")

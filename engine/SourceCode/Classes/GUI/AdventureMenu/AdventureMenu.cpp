@@ -285,7 +285,8 @@ void AdventureMenu::SetSaveMode(bool flag)
     mScreenCursor = 0;
     InitializeCampfireVariables();
     // The campfire's own lists are refilled by their scripts; those screens
-    // keep their lists themselves.
+    // keep their lists themselves; the relive list is emptied here.
+    ClearReliveList();
     LuaManager* lua = LuaManager::Fetch();
     if(!lua) return;
     if(xChatResolveScript)
@@ -359,20 +360,12 @@ void AdventureMenu::Render()
 // ---- Screens built elsewhere -----------------------------------------------------------------------
 void AdventureMenu::SetToItemsMenu() { mMode = AM_MODE_ITEMS; }
 void AdventureMenu::SetToHealMode() { mMode = AM_MODE_DOCTOR; }
-void AdventureMenu::SetToSkillsMode() { mMode = AM_MODE_SKILLS; }
 
 void AdventureMenu::UpdatePendingScreen()
 {
     if(!advmenu::Pressed("Cancel")) return;
     mMode = AM_MODE_BASE;
     advmenu::Sound("Menu|ChangeHighlight");
-}
-
-bool AdventureMenu::UpdateSkillsMode(bool handled)
-{
-    if(mMode != AM_MODE_SKILLS || !mIsVisible || handled) return false;
-    UpdatePendingScreen();
-    return true;
 }
 
 // ---- Drawing helpers -------------------------------------------------------------------------------

@@ -5,8 +5,11 @@
 
 #include "Classes/GUI/AdventureMenu/AdventureMenuCampfire.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuChat.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuCostumes.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuEquip.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuRelive.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuSkills.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuWarp.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
@@ -169,10 +172,7 @@ public:
     // until its own code arrives; "Cancel" returns to the ring.
     void SetToItemsMenu();
     void SetToHealMode();
-    void SetToSkillsMode();
     void UpdatePendingScreen();
-    bool UpdateSkillsMode(bool handled);
-    void RenderSkillsMode() {}
     void DeactivateFormsMenu() {}
 
     // Campfire menu and its save-file selection.
@@ -194,6 +194,29 @@ public:
     static std::string SavefilePath(int slot);
     const AdvMenuCampfireVars& GetCampfire() const { return mCampfire; }
     StringEntry* GetSaveNoteEntry() { return mCampfire.mFiles.mEntry; }
+
+    // Skills and jobs screen.
+    void SetToSkillsMode();
+    bool UpdateSkillsMode(bool handled);
+    void RenderSkillsMode();
+    void RecomputeCursorPos(int ticks);
+    void RecomputeJobOffset();
+    void RecomputeSkillOffset();
+    const AdvMenuSkillVars& GetSkills() const { return mSkills; }
+
+    // Relive list of the campfire.
+    void RegisterReliveScript(const char* name, const char* scriptPath, const char* imagePath);
+    void ClearReliveList();
+    const std::vector<RelivePackage>& GetReliveScenes() const { return mRelive.mScenes; }
+
+    // Costume lists of the campfire.
+    void AddCostumeHeading(const char* name, const char* upperText, const char* lowerText, const char* imagePath);
+    void AddCostumeEntry(const char* headingName, const char* costumeName, const char* imagePath,
+                         const char* scriptPath);
+    void SetActiveCostumeEntry(const char* headingName, const char* costumeName);
+    CostumeHeading* FindCostumeHeading(const char* name);
+    void ClearCostumeLists();
+    const std::vector<CostumeHeading>& GetCostumeHeadings() const { return mCostumes.mHeadings; }
 
     // Map screen.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
@@ -336,6 +359,10 @@ private:
         bool mClosing = false;
         int mClosingTimer = 0;
     } mQuit;
+
+    AdvMenuSkillVars mSkills;
+    AdvMenuReliveVars mRelive;
+    AdvMenuCostumeVars mCostumes;
 
     AdvMenuEquipVars mEquip;
     AdvMenuMapVars mMap;

@@ -22,9 +22,9 @@ int StoreText(lua_State* L, Menu*)
     return 0;
 }
 
-// Lists kept by the campfire, warp, relive, skillbook, costume, form and shop
-// screens. Those screens are not part of the menu yet: the call is accepted
-// and nothing is kept.
+// Lists kept by the skillbook, form and shop screens. Those
+// screens are not part of the menu yet: the call is accepted and nothing is
+// kept.
 int KeptByPendingScreen(lua_State*, Menu*) { return 0; }
 
 const Row<Menu> kGetRows[] = {
@@ -90,7 +90,11 @@ const Row<Menu> kSetRows[] = {
                                        ToFloat(L, 7), ToFloat(L, 8));
          return 0;
      }},
-    {"Register Relive Script", 4, &KeptByPendingScreen},
+    {"Register Relive Script", 4,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterReliveScript(ToText(L, 2), ToText(L, 3), ToText(L, 4));
+         return 0;
+     }},
     {"Register Skillbook Script", 3, &KeptByPendingScreen},
     {"Open To Skillbook Menu", 3,
      [](lua_State*, Menu* menu) {
@@ -118,8 +122,16 @@ const Row<Menu> kSetRows[] = {
          menu->ExecuteRest();
          return 0;
      }},
-    {"Register Costume Heading", 5, &KeptByPendingScreen},
-    {"Register Costume Entry", 5, &KeptByPendingScreen},
+    {"Register Costume Heading", 5,
+     [](lua_State* L, Menu* menu) {
+         menu->AddCostumeHeading(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
+         return 0;
+     }},
+    {"Register Costume Entry", 5,
+     [](lua_State* L, Menu* menu) {
+         menu->AddCostumeEntry(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
+         return 0;
+     }},
 };
 
 const Row<Menu> kFormRows[] = {

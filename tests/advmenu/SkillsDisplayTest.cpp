@@ -1,0 +1,110 @@
+// The sample game's skills screen: from the meadow's pause ring the walker's
+// job and its attack are listed and drawn, the attack is unlocked and placed
+// in a custom slot, and "Cancel" walks back to the ring.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+
+#include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Macros/Geometry.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int kRight = 79, kDown = 81, kActivate = 29, kCancel = 27;
+
+class SampleSkills : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
+    void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_SKILLS_OUTPUT_DIR, "skills"); }
+
+    AdventureLevel* ReachTheMeadow()
+    {
+        mEngine.Tick(200);
+        EXPECT_TRUE(mEngine.ClickMenuButton("Load Game"));
+        FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
+        if(!menu || !menu->IsLoadingMode()) return nullptr;
+        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
+        EXPECT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
+        mEngine.Tick(60);
+        return AdventureLevel::Fetch();
+    }
+    void Press(int key)
+    {
+        ControlManager* controls = ControlManager::Fetch();
+        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+    }
+    int LightPixels(float left, float top, float right, float bottom) const
+    {
+        int light = 0;
+        for(float y = top; y < bottom; y += 1.0f)
+            for(float x = left; x < right; x += 1.0f)
+            {
+                const uint8_t* p = mFrame.AtCanvas(x, y);
+                if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
+            }
+        return light;
+    }
+
+    quilltest::EngineHarness mEngine{"sample"};
+    quilltest::Frame mFrame;
+};
+
+TEST_F(SampleSkills, TheWalkersJobIsListedAndItsAttackGoesIntoACustomSlot)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "no meadow: " << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+    AdvCombatEntity* walker = AdvCombat::Fetch()->GetActiveMemberI(0);
+    ASSERT_NE(walker, nullptr);
+    ASSERT_EQ(walker->GetJobList()->GetListSize(), 1) << mEngine.Diagnostics();
+
+    const quilltest::Frame before = quilltest::DrawOnCanvas([level] { level->Render(); });
+    for(int key : {kCancel, kRight, kActivate}) Press(key);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_SKILLS);
+    mEngine.Tick(20);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    EXPECT_GT(LightPixels(600.0f, 25.0f, 766.0f, 55.0f), 30) << "no \"Skills\" title";
+    EXPECT_GT(LightPixels(35.0f, 120.0f, 200.0f, 145.0f), 30) << "no job name in the list";
+    EXPECT_GT(LightPixels(399.0f, 120.0f, 600.0f, 145.0f), 30) << "no ability in the list";
+
+    // The attack costs nothing to learn; then it goes into slot (6, 1).
+    Press(kActivate);
+    Press(kActivate);
+    ASSERT_EQ(menu->GetSkills().mMode, AM_SKILLS_UNLOCK);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    Press(kActivate);
+    AdvCombatAbility* attack = walker->GetAbilityBySlot(0, 0);
+    ASSERT_NE(attack, nullptr);
+    EXPECT_TRUE(attack->IsUnlocked());
+    Press(kActivate);
+    EXPECT_EQ(menu->GetSkills().mMode, AM_SKILLS_ABILITIES) << "the attack sits in (0, 0) already";
+
+    walker->SetAbilitySlot(0, 0, "Null");
+    Press(kActivate);
+    ASSERT_EQ(menu->GetSkills().mMode, AM_SKILLS_SLOT_ASSIGN);
+    Press(kDown);
+    Press(kActivate);
+    EXPECT_EQ(walker->GetAbilityBySlot(6, 2), attack);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+
+    Press(kCancel);
+    Press(kCancel);
+    EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
+    EXPECT_EQ(menu->GetRing().mCursor, 4);
+    EXPECT_TRUE(menu->IsVisible());
+}
+} // namespace
