@@ -302,6 +302,11 @@ void AdventureMenu::Update()
         UpdateCampfireMenu();
         return;
     }
+    if(mIsShopOpen && mIsVisible)
+    {
+        UpdateShopMenu();
+        return;
+    }
     const AdvMenuMode before = mMode;
     mHandledUpdate |= UpdateMainMenu(mHandledUpdate);
     mHandledUpdate |= UpdateSkillsMode(mHandledUpdate);
@@ -315,10 +320,10 @@ void AdventureMenu::Update()
         case AM_MODE_STATUS: UpdateStatusMenu(); break;
         case AM_MODE_OPTIONS: UpdateOptionsMode(); break;
         case AM_MODE_QUIT: UpdateQuitMenu(); break;
-        case AM_MODE_ITEMS:
+        case AM_MODE_ITEMS: UpdateItemsMenu(); break;
+        case AM_MODE_DOCTOR: UpdateHealMode(); break;
         case AM_MODE_EQUIP:
-        case AM_MODE_MAP:
-        case AM_MODE_DOCTOR: UpdatePendingScreen(); break;
+        case AM_MODE_MAP: UpdatePendingScreen(); break;
         default: break;
         }
     }
@@ -335,6 +340,11 @@ void AdventureMenu::Render()
         RenderCampfireMenu();
         return;
     }
+    if(mIsShopOpen && mIsVisible)
+    {
+        RenderShopMenu();
+        return;
+    }
     RenderMainMenu();
     RenderSkillsMode();
     if(!mIsVisible || mIsShopOpen) return;
@@ -342,14 +352,14 @@ void AdventureMenu::Render()
     {
     case AM_MODE_STATUS: RenderStatusMenu(); break;
     case AM_MODE_OPTIONS: RenderOptionsMode(); break;
+    case AM_MODE_ITEMS: RenderItemsMenu(); break;
+    case AM_MODE_DOCTOR: RenderHealMode(); break;
     default: break;
     }
 }
 
 // ---- Screens built elsewhere -----------------------------------------------------------------------
-void AdventureMenu::SetToItemsMenu() { mMode = AM_MODE_ITEMS; }
 void AdventureMenu::SetToEquipMenu() { mMode = AM_MODE_EQUIP; }
-void AdventureMenu::SetToHealMode() { mMode = AM_MODE_DOCTOR; }
 void AdventureMenu::SetToSkillsMode() { mMode = AM_MODE_SKILLS; }
 void AdventureMenu::InitializeMapMode() { mMode = AM_MODE_MAP; }
 

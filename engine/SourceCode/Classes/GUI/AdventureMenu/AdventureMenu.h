@@ -3,6 +3,7 @@
 // draws it every frame; scripts reach it through the AM_ family.
 #pragma once
 
+#include "Classes/GUI/AdventureMenu/AdventureMenuItemShop.h"
 #include "Classes/Root/RootObject.h"
 #include "Macros/GridHandler.h"
 
@@ -15,6 +16,7 @@ class AmberBitmap;
 class AmberFont;
 class AmberLinkedList;
 class AdvCombatEntity;
+class AdventureItem;
 class FlexMenu;
 class QuillmossColor;
 
@@ -141,9 +143,7 @@ public:
 
     // Screens built elsewhere: each opens its mode and shows an empty screen
     // until its own code arrives; "Cancel" returns to the ring.
-    void SetToItemsMenu();
     void SetToEquipMenu();
-    void SetToHealMode();
     void SetToSkillsMode();
     void InitializeMapMode();
     bool HasMapToShow() const { return mMapImage != nullptr || mAdvancedMapLayers > 0; }
@@ -154,6 +154,31 @@ public:
     void RenderCampfireMenu() {}
     void DeactivateFormsMenu() {}
     void ExecuteRest() {}
+
+    // Items screen, doctor bag screen and the vendor (AdventureMenuItems.cpp,
+    // AdventureMenuDoctorBag.cpp, AdventureMenuShop.cpp).
+    void SetToItemsMenu();
+    void UpdateItemsMenu();
+    void RenderItemsMenu();
+    void RenderItemDescription(AdventureItem* item);
+    int GetItemsOffset() const { return mItemShop.mItemsOffset; }
+    int GetScreenCursor() const { return mScreenCursor; }
+    void SetToHealMode();
+    void UpdateHealMode();
+    void RenderHealMode();
+    void InitializeShopMode(const char* name, const char* stockScript, const char* closingScript);
+    void SetSellFlag(bool allowed) { mItemShop.mSellAllowed = allowed; }
+    void AllowGemcutting() { mItemShop.mGemcuttingAllowed = true; }
+    void RegisterShopItem(const char* name, bool unlimited);
+    std::string AssembleInventoryString();
+    void UpdateShopMenu();
+    void UpdateShopBuy();
+    void UpdateShopSell();
+    void RenderShopMenu();
+    void RenderShopList(bool selling, bool active, float brightness);
+    void RenderShopBuyProperties(AdventureItem* item, float brightness);
+    const AdvMenuItemShopVars& GetShop() const { return mItemShop; }
+    AmberLinkedList* GetShopStock() { return mItemShop.mStock; }
 
     // Map data set by scripts; the map screen draws it.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
@@ -268,6 +293,8 @@ private:
     int mAdvancedMapLayers = 0;
     int mMapFlicker = 0;
     int mMapBlink = 0;
+
+    AdvMenuItemShopVars mItemShop;
 
     bool mAssetsReady = false;
     std::vector<AdvMenuAssetGroup> mAssets;
