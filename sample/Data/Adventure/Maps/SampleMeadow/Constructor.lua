@@ -15,6 +15,8 @@ if(iStage == 0) then
     AL_SetProperty("Name", "SampleMeadow")
     AL_SetProperty("Base Path", sMapFolder)
     AL_ParseALF(sMapFolder .. "MapData.alf")
+    -- Items and shop: the item script and the stall's examine script.
+    LM_ExecuteScript(sAdventure .. "/ItemShop/Setup.lua")
     gbSampleMapBuilt = true
     if(iArgs == 0) then
         LM_ExecuteScript(sAdventure .. "/Party/CreatePlayer.lua")
