@@ -355,3 +355,31 @@ TEST_F(ItemShopTest, TheDoctorBagCursorWalksTheParty)
     }
 }
 } // namespace
+
+namespace
+{
+// The sample meadow's stall, with the sample's own item and stock scripts.
+TEST_F(ItemShopTest, TheSampleStallSellsAndBuys)
+{
+    const std::string folder = std::string(QUILL_SAMPLE_DIR) + "/Data/Adventure/ItemShop/";
+    ResetString(AdventureLevel::xItemListPath, (folder + "Items.lua").c_str());
+    Give("Meadow Map", 1);
+    Give("Potion", 2);
+    Inventory()->SetPlatina(60);
+    Lua("AM_SetShopProperty('Show', 'Meadow Stall', '" + folder + "Stock.lua', '" + folder + "Closed.lua')");
+    for(int i = 0; i < 63; i++) Tick();
+    ASSERT_TRUE(mMenu->IsShopOpen());
+    EXPECT_TRUE(mMenu->GetShop().mSellAllowed);
+    EXPECT_EQ(mMenu->AssembleInventoryString(), "Potion|Ether|Iron Sword|");
+    EXPECT_EQ(Held(), (Strings{"Meadow Map x1", "Potion x2"})) << "stocking takes nothing from the bag";
+
+    Ticks({A, D, D, A, A});
+    EXPECT_EQ(Inventory()->GetPlatina(), 0);
+    Ticks({{kCancel}, R, A, A, A});
+    EXPECT_EQ(Held(), (Strings{"Meadow Map x1", "Potion x2", "Iron Sword x1"})) << "the map is a key item";
+    Ticks({D, A, A});
+    EXPECT_EQ(Inventory()->GetPlatina(), 10);
+    EXPECT_EQ(Held(), (Strings{"Meadow Map x1", "Iron Sword x1"}));
+    EXPECT_EQ(mMenu->AssembleInventoryString(), "Potion|Ether|Potion|");
+}
+} // namespace
