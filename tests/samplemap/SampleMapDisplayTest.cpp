@@ -134,10 +134,13 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
         EXPECT_EQ(walls->mCollisionData[c.x][c.y], c.code) << c.x << ", " << c.y;
 
     // The map archive's objects reached the level, in the description's
-    // order: the start, two gates, the field enemy and its two patrol nodes.
+    // order: the start, two gates, the field enemy and its two patrol nodes,
+    // then the chest and the shop's stall.
     AmberLinkedList* objects = level->GetObjectData();
     ASSERT_NE(objects, nullptr);
-    ASSERT_EQ(objects->GetListSize(), 6);
+    ASSERT_EQ(objects->GetListSize(), 8);
+    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(6))->mType, "Chest");
+    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(7))->mType, "Examinable");
     auto* start = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(0));
     EXPECT_STREQ(start->mType, "PlayerStart");
     EXPECT_FLOAT_EQ(start->mX, 64.0f);

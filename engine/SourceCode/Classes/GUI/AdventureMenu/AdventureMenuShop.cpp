@@ -90,6 +90,29 @@ void FollowCursor(int32_t& offset, int cursor, int before, int size)
     if(offset < 0) offset = 0;
 }
 
+// Activate without a question on screen: ask when the trade may go ahead.
+void Ask(bool& confirming, bool allowed)
+{
+    confirming = allowed;
+    Sound(allowed ? "Menu|Select" : "Menu|Failed");
+}
+
+// After a trade: an empty list returns to the tab bar on `tab`, otherwise a
+// cursor past the last row moves to it.
+void AfterTrade(AdvMenuItemShopVars& s, int size, int tab)
+{
+    if(size < 1)
+    {
+        s.mCursor = tab;
+        s.mSubMode = 0;
+        s.mOffset = 0;
+    }
+    else if(s.mCursor > size - 1)
+    {
+        s.mCursor = size - 1;
+    }
+}
+
 // Up and Down over a list of `size` rows.
 void StepCursor(int32_t& cursor, int size)
 {
@@ -303,18 +326,7 @@ void AdventureMenu::UpdateShopBuy()
     {
         StepCursor(s.mCursor, stock->GetListSize());
         item = static_cast<AdventureItem*>(stock->GetElementBySlot(s.mCursor));
-        if(Pressed("Activate"))
-        {
-            if(item && PriceOf(item) <= inventory->GetPlatina())
-            {
-                s.mConfirming = true;
-                Sound("Menu|Select");
-            }
-            else
-            {
-                Sound("Menu|Failed");
-            }
-        }
+        if(Pressed("Activate")) Ask(s.mConfirming, item && PriceOf(item) <= inventory->GetPlatina());
     }
     else if(Pressed("Activate"))
     {
@@ -339,17 +351,7 @@ void AdventureMenu::UpdateShopBuy()
             }
             AddPlatina(inventory, -static_cast<int64_t>(price));
             Sound("Menu|BuyOrSell");
-            const int size = stock->GetListSize();
-            if(size < 1)
-            {
-                s.mCursor = 0;
-                s.mSubMode = 0;
-                s.mOffset = 0;
-            }
-            else if(!unlimited && s.mCursor > size - 1)
-            {
-                s.mCursor = size - 1;
-            }
+            AfterTrade(s, stock->GetListSize(), 0);
         }
         s.mConfirming = false;
     }
@@ -388,18 +390,7 @@ void AdventureMenu::UpdateShopSell()
                 return;
             }
         }
-        if(Pressed("Activate"))
-        {
-            if(item && !item->IsKeyItem())
-            {
-                s.mConfirming = true;
-                Sound("Menu|Select");
-            }
-            else
-            {
-                Sound("Menu|Failed");
-            }
-        }
+        if(Pressed("Activate")) Ask(s.mConfirming, item && !item->IsKeyItem());
     }
     else if(Pressed("Activate"))
     {
@@ -411,17 +402,7 @@ void AdventureMenu::UpdateShopSell()
             s.mStock->AddElementAsTail(kSold, item, &RootObject::DeleteThis);
             AddPlatina(inventory, price);
             Sound("Menu|BuyOrSell");
-            const int size = list->GetListSize();
-            if(size < 1)
-            {
-                s.mCursor = 1;
-                s.mSubMode = 0;
-                s.mOffset = 0;
-            }
-            else if(s.mCursor > size - 1)
-            {
-                s.mCursor = size - 1;
-            }
+            AfterTrade(s, list->GetListSize(), 1);
         }
         s.mConfirming = false;
     }
