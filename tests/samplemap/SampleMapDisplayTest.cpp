@@ -7,6 +7,7 @@
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
@@ -290,4 +291,37 @@ TEST_F(SampleMap, ThePauseRingOpensOptionsAndQuitsToTheTitle)
     mEngine.Tick(60);
     EXPECT_EQ(AdventureLevel::Fetch(), nullptr) << mEngine.Diagnostics();
     EXPECT_TRUE(MapManager::Fetch()->MenuStackHasContents()) << "the title menu is back";
+}
+
+// The meadow's chest gives a potion and coins once; its stall opens the shop,
+// which draws its tabs and the platina over the map and sells a potion.
+TEST_F(SampleMap, TheChestGivesAndTheStallSells)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
+    AdventureMenu* menu = level->GetMenu();
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    ASSERT_NE(inventory, nullptr);
+    const int platina = inventory->GetPlatina();
+    ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 4 * 16 + 8)) << mEngine.Diagnostics();
+    EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << mEngine.Diagnostics();
+    EXPECT_EQ(inventory->GetPlatina(), platina + 50);
+    level->ActivateAt(3 * 16 + 8, 4 * 16 + 8);
+    EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << "an opened chest gives nothing more";
+
+    ASSERT_TRUE(level->ActivateAt(10 * 16 + 8, 13 * 16 + 8));
+    ASSERT_TRUE(menu->IsShopOpen()) << mEngine.Diagnostics();
+    mEngine.Tick(70);
+    EXPECT_EQ(menu->GetShop().mFadeState, 0);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    EXPECT_GT(LightPixels(20.0f, 60.0f, 520.0f, 100.0f), 50) << "no tab labels";
+    EXPECT_GT(LightPixels(900.0f, 10.0f, 1100.0f, 45.0f), 50) << "no platina line";
+
+    for(int key : {kActivate, kActivate, kActivate}) Press(key);
+    EXPECT_EQ(inventory->GetCountOf("Potion"), 2);
+    EXPECT_EQ(inventory->GetPlatina(), platina + 40);
+    for(int key : {kCancel, kCancel}) Press(key);
+    mEngine.Tick(70);
+    EXPECT_FALSE(menu->IsShopOpen());
+    EXPECT_FALSE(menu->IsVisible());
 }
