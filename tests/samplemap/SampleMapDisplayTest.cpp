@@ -324,4 +324,15 @@ TEST_F(SampleMap, TheChestGivesAndTheStallSells)
     mEngine.Tick(70);
     EXPECT_FALSE(menu->IsShopOpen());
     EXPECT_FALSE(menu->IsVisible());
+
+    // The ring's centre button lists the bag under its header; the potions'
+    // value (drawn plain after their stack count) is on the first row.
+    for(int key : {kCancel, kActivate}) Press(key);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_ITEMS);
+    mEngine.Tick(20);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    EXPECT_GT(LightPixels(560.0f, 20.0f, 810.0f, 75.0f), 200) << "no header";
+    EXPECT_GT(LightPixels(530.0f, 146.0f, 570.0f, 169.0f), 10) << "no value on the first row";
+    Press(kCancel);
+    EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
 }

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <string>
 
+class AmberBitmap;
 class AmberFont;
 class AmberLinkedList;
 
 // A font registered under that alias, else the fallback: the lists share the
 // equipment screen's fonts when the game has them.
 AmberFont* FontOrFallback(const char* alias, AmberFont* fallback);
+// A list's scroll bar: `rows` of `size` rows from `offset`, over 366 pixels
+// from y `top`, drawn from `front` with 6-pixel caps and a stretched middle.
+void DrawListScrollbar(AmberBitmap* front, float x, float width, float top, int offset, int rows, int size);
 
 struct AdvMenuItemShopVars
 {

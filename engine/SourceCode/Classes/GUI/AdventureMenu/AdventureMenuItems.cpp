@@ -172,30 +172,8 @@ void AdventureMenu::RenderItemsMenu()
     if(n > AdvMenuItemShopVars::cxItemsRows)
     {
         AmberBitmap* front = inv.Image(INV_SCROLLBARFRONT);
-        if(front && front->GetHeight() > 0)
-        {
-            const float top = 138.0f + 366.0f * offset / n;
-            const float bottom = 138.0f + 366.0f * (offset + AdvMenuItemShopVars::cxItemsRows) / n;
-            const float left = 1321.0f, right = 1321.0f + front->GetWidth();
-            const float cap = 6.0f / front->GetHeight();
-            const float bands[3][4] = {{top, top + 6.0f, 0.0f, cap},
-                                       {bottom - 6.0f, bottom, 1.0f - cap, 1.0f},
-                                       {top + 6.0f, bottom - 6.0f, cap, 1.0f - cap}};
-            front->Bind();
-            glBegin(GL_QUADS);
-            for(const auto& b : bands)
-            {
-                glTexCoord2f(0.0f, 1.0f - b[2]);
-                glVertex2f(left, b[0]);
-                glTexCoord2f(1.0f, 1.0f - b[2]);
-                glVertex2f(right, b[0]);
-                glTexCoord2f(1.0f, 1.0f - b[3]);
-                glVertex2f(right, b[1]);
-                glTexCoord2f(0.0f, 1.0f - b[3]);
-                glVertex2f(left, b[1]);
-            }
-            glEnd();
-        }
+        DrawListScrollbar(front, 1321.0f, front ? static_cast<float>(front->GetWidth()) : 0.0f, 138.0f, offset,
+                          AdvMenuItemShopVars::cxItemsRows, n);
         draw::Image(inv.Image(INV_SCROLLBARBACK));
     }
 }

@@ -420,9 +420,10 @@ void DrawBlack(float alpha)
 {
     if(alpha > 0.0f) AmberBitmap::DrawFullBlack(alpha > 1.0f ? 1.0f : alpha);
 }
+} // namespace
 
 // A bar of `front` over `rows` of `size` rows from y `top`, 366 pixels tall.
-void DrawScrollbar(AmberBitmap* front, float x, float width, float top, int offset, int rows, int size)
+void DrawListScrollbar(AmberBitmap* front, float x, float width, float top, int offset, int rows, int size)
 {
     if(!front || size < 1 || front->GetHeight() < 1) return;
     const float y0 = top + 366.0f * offset / size;
@@ -448,7 +449,6 @@ void DrawScrollbar(AmberBitmap* front, float x, float width, float top, int offs
     }
     glEnd();
 }
-} // namespace
 
 void AdventureMenu::RenderShopMenu()
 {
@@ -557,7 +557,7 @@ void AdventureMenu::RenderShopList(bool selling, bool active, float brightness)
     {
         AmberBitmap* inventoryFront = mAssets[AM_ASSETS_INVENTORY].Image(2);
         const float width = inventoryFront ? static_cast<float>(inventoryFront->GetWidth()) : 0.0f;
-        DrawScrollbar(g.Image(VN_SCROLLBARFRONT), 699.0f, width, 158.0f, s.mOffset, AdvMenuItemShopVars::cxVisibleRows,
+        DrawListScrollbar(g.Image(VN_SCROLLBARFRONT), 699.0f, width, 158.0f, s.mOffset, AdvMenuItemShopVars::cxVisibleRows,
                       size);
         draw::Image(g.Image(VN_SCROLLBARBACK));
     }
