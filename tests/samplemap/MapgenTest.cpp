@@ -75,7 +75,9 @@ TEST(Mapgen, TheSampleMapReadsBackAsItsDescriptionSaysIt)
                                             {"MeadowSlime", "Enemy", 176.0f, 144.0f, nullptr},
                                             {"SlimeWest", "PatrolNode", 144.0f, 128.0f, nullptr},
                                             {"SlimeEast", "PatrolNode", 240.0f, 128.0f, nullptr},
-                                            {"MeadowCampfire", "SavePoint", 64.0f, 96.0f, nullptr}};
+                                            {"MeadowCampfire", "SavePoint", 64.0f, 96.0f, nullptr},
+                                            {"MeadowChest", "Chest", 48.0f, 80.0f, nullptr},
+                                            {"MeadowShop", "Examinable", 160.0f, 208.0f, nullptr}};
     AmberLinkedList* objects = level.GetObjectData();
     ASSERT_EQ(objects->GetListSize(), static_cast<int>(expected.size()));
     for(size_t i = 0; i < expected.size(); i++)

@@ -7,6 +7,7 @@
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
@@ -135,11 +136,13 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
 
     // The map archive's objects reached the level, in the description's
     // order: the start, two gates, the field enemy and its two patrol nodes,
-    // then the campfire.
+    // then the campfire, the chest and the shop's stall.
     AmberLinkedList* objects = level->GetObjectData();
     ASSERT_NE(objects, nullptr);
-    ASSERT_EQ(objects->GetListSize(), 7);
+    ASSERT_EQ(objects->GetListSize(), 9);
     EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(6))->mType, "SavePoint");
+    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(7))->mType, "Chest");
+    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(8))->mType, "Examinable");
     auto* start = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(0));
     EXPECT_STREQ(start->mType, "PlayerStart");
     EXPECT_FLOAT_EQ(start->mX, 64.0f);
@@ -318,4 +321,48 @@ TEST_F(SampleMap, TheMapScreenShowsTheMeadowAroundThePlayer)
     mEngine.Tick(40);
     EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
     EXPECT_EQ(menu->GetRing().mCursor, 5);
+}
+
+// The meadow's chest gives a potion and coins once; its stall opens the shop,
+// which draws its tabs and the platina over the map and sells a potion.
+TEST_F(SampleMap, TheChestGivesAndTheStallSells)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
+    AdventureMenu* menu = level->GetMenu();
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    ASSERT_NE(inventory, nullptr);
+    const int platina = inventory->GetPlatina();
+    ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 4 * 16 + 8)) << mEngine.Diagnostics();
+    EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << mEngine.Diagnostics();
+    EXPECT_EQ(inventory->GetPlatina(), platina + 50);
+    level->ActivateAt(3 * 16 + 8, 4 * 16 + 8);
+    EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << "an opened chest gives nothing more";
+
+    ASSERT_TRUE(level->ActivateAt(10 * 16 + 8, 13 * 16 + 8));
+    ASSERT_TRUE(menu->IsShopOpen()) << mEngine.Diagnostics();
+    mEngine.Tick(70);
+    EXPECT_EQ(menu->GetShop().mFadeState, 0);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    EXPECT_GT(LightPixels(20.0f, 60.0f, 520.0f, 100.0f), 50) << "no tab labels";
+    EXPECT_GT(LightPixels(900.0f, 10.0f, 1100.0f, 45.0f), 50) << "no platina line";
+
+    for(int key : {kActivate, kActivate, kActivate}) Press(key);
+    EXPECT_EQ(inventory->GetCountOf("Potion"), 2);
+    EXPECT_EQ(inventory->GetPlatina(), platina + 40);
+    for(int key : {kCancel, kCancel}) Press(key);
+    mEngine.Tick(70);
+    EXPECT_FALSE(menu->IsShopOpen());
+    EXPECT_FALSE(menu->IsVisible());
+
+    // The ring's centre button lists the bag under its header; the potions'
+    // value (drawn plain after their stack count) is on the first row.
+    for(int key : {kCancel, kActivate}) Press(key);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_ITEMS);
+    mEngine.Tick(20);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    EXPECT_GT(LightPixels(560.0f, 20.0f, 810.0f, 75.0f), 200) << "no header";
+    EXPECT_GT(LightPixels(530.0f, 146.0f, 570.0f, 169.0f), 10) << "no value on the first row";
+    Press(kCancel);
+    EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
 }

@@ -78,6 +78,8 @@ public:
     // Merges every stackable item into the first earlier one of its name.
     void StackItems();
     void SuppressNextStacking() { mSuppressStacking = true; }
+    void ClearStackSuppression() { mSuppressStacking = false; }
+    void ClearLastRegisteredItem() { rLastRegisteredItem = nullptr; }
 
     // The doctor bag: charges between 0 and the maximum, a potency of at
     // least 1.0. Each setter also writes the value it stored into the game's

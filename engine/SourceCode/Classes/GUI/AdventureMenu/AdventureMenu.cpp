@@ -311,6 +311,11 @@ void AdventureMenu::Update()
         UpdateCampfireMenu();
         return;
     }
+    if(mIsShopOpen && mIsVisible)
+    {
+        UpdateShopMenu();
+        return;
+    }
     const AdvMenuMode before = mMode;
     mHandledUpdate |= UpdateMainMenu(mHandledUpdate);
     mHandledUpdate |= UpdateSkillsMode(mHandledUpdate);
@@ -326,8 +331,8 @@ void AdventureMenu::Update()
         case AM_MODE_QUIT: UpdateQuitMenu(); break;
         case AM_MODE_EQUIP: UpdateEquipMenu(); break;
         case AM_MODE_MAP: UpdateMapMode(); break;
-        case AM_MODE_ITEMS:
-        case AM_MODE_DOCTOR: UpdatePendingScreen(); break;
+        case AM_MODE_ITEMS: UpdateItemsMenu(); break;
+        case AM_MODE_DOCTOR: UpdateHealMode(); break;
         default: break;
         }
     }
@@ -344,6 +349,11 @@ void AdventureMenu::Render()
         RenderCampfireMenu();
         return;
     }
+    if(mIsShopOpen && mIsVisible)
+    {
+        RenderShopMenu();
+        return;
+    }
     RenderMainMenu();
     RenderSkillsMode();
     if(!mIsVisible || mIsShopOpen) return;
@@ -353,14 +363,13 @@ void AdventureMenu::Render()
     case AM_MODE_OPTIONS: RenderOptionsMode(); break;
     case AM_MODE_EQUIP: RenderEquipMenu(); break;
     case AM_MODE_MAP: RenderMapMode(); break;
+    case AM_MODE_ITEMS: RenderItemsMenu(); break;
+    case AM_MODE_DOCTOR: RenderHealMode(); break;
     default: break;
     }
 }
 
 // ---- Screens built elsewhere -----------------------------------------------------------------------
-void AdventureMenu::SetToItemsMenu() { mMode = AM_MODE_ITEMS; }
-void AdventureMenu::SetToHealMode() { mMode = AM_MODE_DOCTOR; }
-
 void AdventureMenu::UpdatePendingScreen()
 {
     if(!advmenu::Pressed("Cancel")) return;

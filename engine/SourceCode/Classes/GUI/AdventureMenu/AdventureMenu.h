@@ -7,6 +7,7 @@
 #include "Classes/GUI/AdventureMenu/AdventureMenuChat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuCostumes.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuEquip.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuItemShop.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuRelive.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuSkills.h"
@@ -168,12 +169,37 @@ public:
     void UpdateGemcutterMode();
     void RenderGemcutterMode(bool active, float brightness);
 
-    // Screens built elsewhere: each opens its mode and shows an empty screen
-    // until its own code arrives; "Cancel" returns to the ring.
-    void SetToItemsMenu();
-    void SetToHealMode();
+    // An empty screen that "Cancel" leaves (the shop's gems tab).
     void UpdatePendingScreen();
     void DeactivateFormsMenu() {}
+
+    // Items screen, doctor bag screen and the vendor (AdventureMenuItems.cpp,
+    // AdventureMenuDoctorBag.cpp, AdventureMenuShop.cpp).
+    void SetToItemsMenu();
+    void UpdateItemsMenu();
+    void RenderItemsMenu();
+    void RenderItemDescription(AdventureItem* item);
+    int GetItemsOffset() const { return mItemShop.mItemsOffset; }
+    void SetToHealMode();
+    void UpdateHealMode();
+    void RenderHealMode();
+    void InitializeShopMode(const char* name, const char* stockScript, const char* closingScript);
+    void SetSellFlag(bool allowed) { mItemShop.mSellAllowed = allowed; }
+    void AllowGemcutting()
+    {
+        mItemShop.mGemcuttingAllowed = true;
+        mEquip.mGemcuttingAllowed = true;
+    }
+    void RegisterShopItem(const char* name, bool unlimited);
+    std::string AssembleInventoryString();
+    void UpdateShopMenu();
+    void UpdateShopBuy();
+    void UpdateShopSell();
+    void RenderShopMenu();
+    void RenderShopList(bool selling, bool active, float brightness);
+    void RenderShopBuyProperties(AdventureItem* item, float brightness);
+    const AdvMenuItemShopVars& GetShop() const { return mItemShop; }
+    AmberLinkedList* GetShopStock() { return mItemShop.mStock; }
 
     // Campfire menu and its save-file selection.
     void InitializeCampfireVariables();
@@ -368,6 +394,7 @@ private:
     AdvMenuMapVars mMap;
     AdvMenuWarpVars mWarp;
     AdvMenuChatVars mChat;
+    AdvMenuItemShopVars mItemShop;
 
     AdvMenuCampfireVars mCampfire;
 

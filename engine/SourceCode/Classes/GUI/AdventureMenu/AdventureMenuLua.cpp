@@ -22,7 +22,7 @@ int StoreText(lua_State* L, Menu*)
     return 0;
 }
 
-// Lists kept by the skillbook, form and shop screens. Those
+// Lists kept by the skillbook and form screens. Those
 // screens are not part of the menu yet: the call is accepted and nothing is
 // kept.
 int KeptByPendingScreen(lua_State*, Menu*) { return 0; }
@@ -143,11 +143,32 @@ const Row<Menu> kFormRows[] = {
 };
 
 const Row<Menu> kShopRows[] = {
-    {"Show", 4, &KeptByPendingScreen},
-    {"Set Sell Flag", 2, &KeptByPendingScreen},
-    {"Add Item", 2, &KeptByPendingScreen},
-    {"Add Item", 3, &KeptByPendingScreen},
-    {"Allow Gemcutting", 1, &KeptByPendingScreen},
+    {"Show", 4,
+     [](lua_State* L, Menu* menu) {
+         menu->Show();
+         menu->InitializeShopMode(ToText(L, 2), ToText(L, 3), ToText(L, 4));
+         return 0;
+     }},
+    {"Set Sell Flag", 2,
+     [](lua_State* L, Menu* menu) {
+         menu->SetSellFlag(lua_toboolean(L, 2));
+         return 0;
+     }},
+    {"Add Item", 2,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterShopItem(ToText(L, 2), false);
+         return 0;
+     }},
+    {"Add Item", 3,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterShopItem(ToText(L, 2), true);
+         return 0;
+     }},
+    {"Allow Gemcutting", 1,
+     [](lua_State*, Menu* menu) {
+         menu->AllowGemcutting();
+         return 0;
+     }},
 };
 
 // A word list for a gem: the gem's name, its first word, a count and the
@@ -211,7 +232,8 @@ int Hook_AM_GetShopInventory(lua_State* L)
         lua_pushstring(L, "");
         return 1;
     }
-    lua_pushstring(L, "");
+    const std::string names = Menu::Fetch()->AssembleInventoryString();
+    lua_pushlstring(L, names.data(), names.size());
     return 1;
 }
 } // namespace

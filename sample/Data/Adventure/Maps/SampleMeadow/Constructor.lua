@@ -16,6 +16,8 @@ if(iStage == 0) then
     AL_SetProperty("Base Path", sMapFolder)
     AL_ParseALF(sMapFolder .. "MapData.alf")
     LM_ExecuteScript(sMapFolder .. "MapScreen.lua")
+    -- Items and shop: the item script and the stall's examine script.
+    LM_ExecuteScript(sAdventure .. "/ItemShop/Setup.lua")
     gbSampleMapBuilt = true
     if(iArgs == 0) then
         LM_ExecuteScript(sAdventure .. "/Party/CreatePlayer.lua")

@@ -1,0 +1,2 @@
+-- Runs when the meadow stall's shop has faded out.
+gbMeadowShopVisited = true
