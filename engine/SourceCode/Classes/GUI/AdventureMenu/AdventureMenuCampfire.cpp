@@ -84,21 +84,7 @@ void AdventureMenu::BuildCampfirePositions()
     for(auto& column : grid)
         for(int& cell : column) cell = -1;
     for(int e = 0; e < cxCampfireEntries; e++) grid[kEntries[e].mColumn][kEntries[e].mRow] = e;
-    for(int x = 1; x <= 5; x++)
-    {
-        for(int y = 1; y <= 5; y++)
-        {
-            const int e = grid[x][y];
-            if(e < 0) continue;
-            GridPackage& pack = mCampfire.mEntries[e];
-            pack.mLft = grid[x - 1][y];
-            pack.mTop = grid[x][y - 1];
-            pack.mRgt = grid[x + 1][y];
-            pack.mBot = grid[x][y + 1];
-            pack.mXPos = (x - 3) * cxPitch + cxCentreX;
-            pack.mYPos = (y - 3) * cxPitch + cxCentreY;
-        }
-    }
+    advmenu::LinkGrid(grid, mCampfire.mEntries, cxPitch, cxCentreX, cxCentreY);
 }
 
 void AdventureMenu::UpdateCampfireMenu()

@@ -80,19 +80,7 @@ void AdventureMenu::SetToMainMenu()
     for(auto& column : grid)
         for(int& cell : column) cell = -1;
     for(int i = 0; i < 8; i++) grid[kButtonCells[i][0]][kButtonCells[i][1]] = i;
-    for(int c = 1; c <= 5; c++)
-        for(int r = 1; r <= 5; r++)
-        {
-            const int button = grid[c][r];
-            if(button < 0) continue;
-            GridPackage& pack = mBase.mButtons[button];
-            pack.mLft = grid[c - 1][r];
-            pack.mTop = grid[c][r - 1];
-            pack.mRgt = grid[c + 1][r];
-            pack.mBot = grid[c][r + 1];
-            pack.mXPos = (c - 3) * cxPitch + cxCentreX;
-            pack.mYPos = (r - 3) * cxPitch + cxCentreY;
-        }
+    advmenu::LinkGrid(grid, mBase.mButtons, cxPitch, cxCentreX, cxCentreY);
 }
 
 bool AdventureMenu::UpdateMainMenu(bool handled)

@@ -3,6 +3,7 @@
 
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Macros/GridHandler.h"
 
 #include <cstddef>
 #include <string>
@@ -31,6 +32,26 @@ inline std::string CutToCharacters(const char* text, size_t limit)
     while(end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) end--;
     out.resize(end);
     return out;
+}
+
+// Fills each placed cell's neighbours and screen position from a 7x7 grid of
+// indices into `packs` (-1 for an empty cell); only cells 1..5 hold entries, so
+// the border stays empty and every neighbour lookup stays inside the grid.
+inline void LinkGrid(const int (&grid)[7][7], GridPackage* packs, float pitch, float centreX, float centreY)
+{
+    for(int c = 1; c <= 5; c++)
+        for(int r = 1; r <= 5; r++)
+        {
+            const int index = grid[c][r];
+            if(index < 0) continue;
+            GridPackage& pack = packs[index];
+            pack.mLft = grid[c - 1][r];
+            pack.mTop = grid[c][r - 1];
+            pack.mRgt = grid[c + 1][r];
+            pack.mBot = grid[c][r + 1];
+            pack.mXPos = (c - 3) * pitch + centreX;
+            pack.mYPos = (r - 3) * pitch + centreY;
+        }
 }
 
 // Base group: fonts, then images in this order.
