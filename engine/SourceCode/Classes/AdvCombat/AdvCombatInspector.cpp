@@ -1,5 +1,5 @@
 // The inspector: a full-screen overlay over a waiting battle that lists the
-// combatants, party first, and shows the selected one's effects,
+// combatants, allies first, and shows the selected one's effects,
 // statistics, resistances, bars and ability grid.
 #include "Classes/AdvCombat/AdvCombat.h"
 
