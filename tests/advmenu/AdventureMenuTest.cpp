@@ -17,6 +17,7 @@
 
 #include "ControlFixture.h"
 #include "LuaTestState.h"
+#include "MenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,47 +29,15 @@ namespace
 {
 constexpr int kUp = 82, kDown = 81, kLeft = 80, kRight = 79, kActivate = 29, kCancel = 27;
 
-class AdventureMenuTest : public ::testing::Test
+class AdventureMenuTest : public menutest::MenuFixture
 {
 protected:
-    void SetUp() override
+    void KeepStatics(quilltest::Managers& m) override
     {
-        mLua = std::make_unique<quilltest::LuaTestState>();
-        quilltest::Managers& m = mLua->Installed();
-        m.Keep(AudioManager::xBlockAllAudio, true);
         m.Keep(AudioManager::xMusicVolume, 0.5f);
         m.Keep(AudioManager::xSoundVolume, 0.75f);
         m.Keep(AdventureLevel::xLightBoost, 0.0f);
-        m.Make(&Global::mAudioManager);
-        m.Make(&Global::mEntityManager);
-        mMaps = m.Make(&Global::mMapManager);
-        mControls = quilltest::InstallFakeControls(m);
-        m.Set(&Global::mQuit, static_cast<uint8_t>(0));
-        mLevel = new AdventureLevel();
-        mMaps->ReceiveLevel(mLevel);
-        mMenu = mLevel->GetMenu();
-        AdventureMenu::ResetStatics();
     }
-    void TearDown() override
-    {
-        AdventureMenu::ResetStatics();
-        mMaps->ReceiveLevel(nullptr);
-        mLua.reset();
-    }
-
-    // One logic tick with these keys pressed on it.
-    void Tick(std::vector<int> keys = {})
-    {
-        for(int key : keys) mControls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mMenu->Update();
-        mControls->PostUpdate();
-        for(int key : keys) mControls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mControls->PostUpdate();
-    }
-
-    void Lua(const std::string& source) { ASSERT_TRUE(mLua->Run(source)) << mLua->LastError(); }
 
     void AddPartyMembers(int count)
     {
@@ -87,12 +56,6 @@ protected:
         Tick();
         for(auto& keys : moves) Tick(keys);
     }
-
-    std::unique_ptr<quilltest::LuaTestState> mLua;
-    MapManager* mMaps = nullptr;
-    ControlManager* mControls = nullptr;
-    AdventureLevel* mLevel = nullptr;
-    AdventureMenu* mMenu = nullptr;
 };
 
 TEST_F(AdventureMenuTest, TheRingMovesAlongItsGridAndNeverOffIt)

@@ -15,6 +15,7 @@
 
 #include "ControlFixture.h"
 #include "LuaTestState.h"
+#include "MenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,12 @@ namespace
 {
 constexpr int kUp = 82, kDown = 81, kRight = 79, kActivate = 29, kCancel = 27;
 
-class EquipScreenTest : public ::testing::Test
+class EquipScreenTest : public menutest::MenuFixture
 {
 protected:
     void SetUp() override
     {
-        mLua = std::make_unique<quilltest::LuaTestState>();
-        quilltest::Managers& m = mLua->Installed();
-        m.Keep(AudioManager::xBlockAllAudio, true);
-        m.Make(&Global::mAudioManager);
-        m.Make(&Global::mEntityManager);
-        mMaps = m.Make(&Global::mMapManager);
-        mControls = quilltest::InstallFakeControls(m);
-        m.Set(&Global::mQuit, static_cast<uint8_t>(0));
-        mLevel = new AdventureLevel();
-        mMaps->ReceiveLevel(mLevel);
-        mMenu = mLevel->GetMenu();
-        AdventureMenu::ResetStatics();
+        MenuFixture::SetUp();
         mInventory = AdventureInventory::Fetch();
         ASSERT_NE(mInventory, nullptr);
         for(int i = 0; i < 2; i++)
@@ -59,23 +49,7 @@ protected:
         mMember->SetEquipmentSlotCanBeEmpty("Weapon", true);
         mMember->CreateEquipmentSlot("Armour");
     }
-    void TearDown() override
-    {
-        AdventureMenu::ResetStatics();
-        mMaps->ReceiveLevel(nullptr);
-        mLua.reset();
-    }
 
-    void Tick(std::vector<int> keys = {})
-    {
-        for(int key : keys) mControls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mMenu->Update();
-        mControls->PostUpdate();
-        for(int key : keys) mControls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mControls->PostUpdate();
-    }
     void Press(int key, int times = 1)
     {
         for(int i = 0; i < times; i++) Tick({key});
@@ -143,11 +117,6 @@ protected:
         return item ? item->GetName() : "";
     }
 
-    std::unique_ptr<quilltest::LuaTestState> mLua;
-    MapManager* mMaps = nullptr;
-    ControlManager* mControls = nullptr;
-    AdventureLevel* mLevel = nullptr;
-    AdventureMenu* mMenu = nullptr;
     AdventureInventory* mInventory = nullptr;
     AdvCombatEntity* mMember = nullptr;
 };

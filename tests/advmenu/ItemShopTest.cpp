@@ -15,6 +15,7 @@
 
 #include "ControlFixture.h"
 #include "LuaTestState.h"
+#include "MenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,53 +56,23 @@ gxItems = {
 }
 )";
 
-class ItemShopTest : public ::testing::Test
+class ItemShopTest : public menutest::MenuFixture
 {
 protected:
+    void KeepStatics(quilltest::Managers& m) override
+    {
+        m.Preserve(AdventureItem::xItemUniqueIDCounter);
+    }
     void SetUp() override
     {
-        mLua = std::make_unique<quilltest::LuaTestState>();
+        MenuFixture::SetUp();
         quilltest::Managers& m = mLua->Installed();
-        m.Keep(AudioManager::xBlockAllAudio, true);
-        m.Preserve(AdventureItem::xItemUniqueIDCounter);
-        m.Make(&Global::mAudioManager);
-        m.Make(&Global::mEntityManager);
-        mMaps = m.Make(&Global::mMapManager);
-        mControls = quilltest::InstallFakeControls(m);
-        m.Set(&Global::mQuit, static_cast<uint8_t>(0));
-        mLevel = new AdventureLevel();
-        mMaps->ReceiveLevel(mLevel);
-        mMenu = mLevel->GetMenu();
-        AdventureMenu::ResetStatics();
         mLua->Dir().Write("Items.lua", cxItemScript);
         mLua->Dir().Write("Closed.lua", "gxClosed = (gxClosed or 0) + 1\n");
         m.AtEnd([]() { ResetString(AdventureLevel::xItemListPath, nullptr); });
         ResetString(AdventureLevel::xItemListPath, mLua->Dir().File("Items.lua").c_str());
         Lua(cxItemTable);
     }
-    void TearDown() override
-    {
-        AdventureMenu::ResetStatics();
-        mMaps->ReceiveLevel(nullptr);
-        mLua.reset();
-    }
-
-    void Tick(std::vector<int> keys = {})
-    {
-        for(int key : keys) mControls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mMenu->Update();
-        mControls->PostUpdate();
-        for(int key : keys) mControls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mControls->PostUpdate();
-    }
-    void Ticks(const std::vector<std::vector<int>>& ticks)
-    {
-        for(const auto& keys : ticks) Tick(keys);
-    }
-
-    void Lua(const std::string& source) { ASSERT_TRUE(mLua->Run(source)) << mLua->LastError(); }
 
     AdventureInventory* Inventory() { return AdventureInventory::Fetch(); }
 
@@ -132,12 +103,6 @@ protected:
     }
     std::vector<std::string> Held() { return Names(Inventory()->GetItemList()); }
     std::vector<std::string> Stock() { return Names(mMenu->GetShopStock()); }
-
-    std::unique_ptr<quilltest::LuaTestState> mLua;
-    MapManager* mMaps = nullptr;
-    ControlManager* mControls = nullptr;
-    AdventureLevel* mLevel = nullptr;
-    AdventureMenu* mMenu = nullptr;
 };
 
 using Strings = std::vector<std::string>;

@@ -13,6 +13,7 @@
 
 #include "ControlFixture.h"
 #include "LuaTestState.h"
+#include "MenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,46 +27,9 @@ namespace
 {
 constexpr int kUp = 82, kDown = 81, kLeft = 80, kRight = 79, kActivate = 29, kCancel = 27, kJump = 44;
 
-class SkillsScreenTest : public ::testing::Test
+class SkillsScreenTest : public menutest::MenuFixture
 {
 protected:
-    void SetUp() override
-    {
-        mLua = std::make_unique<quilltest::LuaTestState>();
-        quilltest::Managers& m = mLua->Installed();
-        m.Keep(AudioManager::xBlockAllAudio, true);
-        m.Make(&Global::mAudioManager);
-        m.Make(&Global::mEntityManager);
-        mMaps = m.Make(&Global::mMapManager);
-        mControls = quilltest::InstallFakeControls(m);
-        m.Set(&Global::mQuit, static_cast<uint8_t>(0));
-        mLevel = new AdventureLevel();
-        mMaps->ReceiveLevel(mLevel);
-        mMenu = mLevel->GetMenu();
-        AdventureMenu::ResetStatics();
-    }
-    void TearDown() override
-    {
-        AdventureMenu::ResetStatics();
-        mMaps->ReceiveLevel(nullptr);
-        mLua.reset();
-    }
-
-    void Tick(std::vector<int> keys = {})
-    {
-        for(int key : keys) mControls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mMenu->Update();
-        mControls->PostUpdate();
-        for(int key : keys) mControls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mControls->Update(1, 0);
-        mControls->PostUpdate();
-    }
-    void Ticks(std::vector<std::vector<int>> ticks)
-    {
-        for(auto& keys : ticks) Tick(keys);
-    }
-
     // A leader with `jobs` jobs; the first job teaches `abilities` abilities
     // "A0".. costing 60 JP each, locked.
     AdvCombatEntity* MakeLeader(int jobs, int abilities)
@@ -111,12 +75,6 @@ protected:
         ASSERT_EQ(mMenu->GetMode(), AM_MODE_SKILLS);
     }
     const AdvMenuSkillVars& S() const { return mMenu->GetSkills(); }
-
-    std::unique_ptr<quilltest::LuaTestState> mLua;
-    MapManager* mMaps = nullptr;
-    ControlManager* mControls = nullptr;
-    AdventureLevel* mLevel = nullptr;
-    AdventureMenu* mMenu = nullptr;
 };
 
 TEST_F(SkillsScreenTest, UnlockingPaysFromTheJobFirstThenFromTheLeader)
