@@ -87,12 +87,25 @@ void AdventureMenu::BuildCampfirePositions()
     advmenu::LinkGrid(grid, mCampfire.mEntries, cxPitch, cxCentreX, cxCentreY);
 }
 
+bool AdventureMenu::IsCampfireServiceOpen() const
+{
+    return mCampfire.mFiles.mIsOpen || mChat.mOpen || mCostumes.mIsOpen || mRelive.mIsOpen ||
+           mRelive.mIsSkillbookMode || mWarp.mOpen;
+}
+
 void AdventureMenu::UpdateCampfireMenu()
 {
     AdvMenuCampfireVars& cf = mCampfire;
+    // The service screens first; each only fades while it is closed.
+    UpdateReliveMode();
+    UpdateWarpMode();
     UpdateFileSelection();
+    UpdateChatMenu();
+    UpdateCostumeMenu();
+    if(mRelive.mIsSkillbookMode) UpdateSkillbookMode();
 
-    if(cf.mFiles.mIsOpen || !mIsVisible)
+    // While a service screen is open the grid takes no input.
+    if(IsCampfireServiceOpen() || !mIsVisible)
     {
         if(cf.mOpenTimer > 0) cf.mOpenTimer--;
         return;
@@ -134,9 +147,44 @@ void AdventureMenu::UpdateCampfireMenu()
             Sound("Menu|Select");
             break;
         }
+        case CF_CHAT:
+            if(mChat.mMembers.empty())
+            {
+                Sound("Menu|Failed");
+                break;
+            }
+            ActivateChatMenu();
+            Sound("Menu|Select");
+            break;
         case CF_SAVE:
             ScanExistingFiles();
             cf.mFiles.mIsOpen = true;
+            Sound("Menu|Select");
+            break;
+        case CF_COSTUMES:
+            // The costume screen plays its own sound, or none without a script.
+            ActivateCostumesMenu();
+            break;
+        case CF_SKILLBOOKS:
+            SetToSkillbookMode();
+            Sound("Menu|Select");
+            break;
+        case CF_WARP:
+            if(mWarp.mRegions.empty() || mIsBenchMode)
+            {
+                Sound("Menu|Failed");
+                break;
+            }
+            SetToWarpMode();
+            Sound("Menu|Select");
+            break;
+        case CF_RELIVE:
+            if(mRelive.mScenes.empty())
+            {
+                Sound("Menu|Failed");
+                break;
+            }
+            SetToReliveMode();
             Sound("Menu|Select");
             break;
         default:
@@ -194,7 +242,14 @@ void AdventureMenu::RenderCampfireMenu()
         RenderLineBounded(316.0f, 575.0f, 746.0f, mainFont, kEntries[cursor].mDescription);
         QuillmossColor::ClearMixer();
     }
+    // The service screens over the grid, whatever its fade.
     RenderFileSelection();
+    RenderChatMenu();
+    RenderReliveMode();
+    RenderWarpMode();
+    RenderCostumeMenu();
+    RenderCostumeMenuSub();
+    if(mRelive.mIsSkillbookMode) RenderSkillbookMode();
 }
 
 // ---- Rest ------------------------------------------------------------------------------------------
