@@ -360,3 +360,67 @@ TEST_F(ShopGemTabTest, GemsOpenTheGemcutterOnlyWhereTheVendorAllowsIt)
     EXPECT_EQ(mMenu->GetShop().mSubMode, 0);
 }
 } // namespace
+
+// ---- The sample's campfire -------------------------------------------------------------------------
+namespace
+{
+TEST_F(CampfireServicesTest, TheSampleCampfireOffersEachServiceAndItsScriptsAct)
+{
+    const std::string sample = QUILL_SAMPLE_DIR;
+    Lua("VM_SetVar('Root/Paths/System/Startup/sAdventurePath', 'S', '" + sample + "/Data/Adventure')");
+    mLua->RunFile(sample + "/Data/Scripts/Menu/CampfireServices.lua");
+    mLevel->SetName("SampleMeadow");
+    OpenCampfire();
+    ASSERT_EQ(mMenu->GetChatVars().mMembers.size(), 1u);
+    ASSERT_EQ(mMenu->GetWarpVars().mRegions.size(), 1u);
+    ASSERT_EQ(mMenu->GetWarpVars().mRegions[0].mDestinations.size(), 1u);
+    EXPECT_EQ(mMenu->GetWarpVars().mRegions[0].mDestinations[0].mName, "East Campfire");
+    ASSERT_EQ(mMenu->GetReliveScenes().size(), 1u);
+    auto sampleNumber = [](const char* name) {
+        SysVar* v = static_cast<SysVar*>(
+            DataLibrary::Fetch()->GetEntry((std::string("Root/Variables/Sample/Campfire/") + name).c_str()));
+        return v ? v->mValue : -1.0f;
+    };
+    auto sampleText = [](const char* name) {
+        SysVar* v = static_cast<SysVar*>(
+            DataLibrary::Fetch()->GetEntry((std::string("Root/Variables/Sample/Campfire/") + name).c_str()));
+        return std::string(v && v->mText ? v->mText : "");
+    };
+
+    // Relive: the scene tints the meadow.
+    Ticks({{kUp}, {kRight}, {kActivate}, {kActivate}});
+    EXPECT_FALSE(mMenu->IsVisible());
+    EXPECT_EQ(sampleNumber("iRelived"), 1.0f);
+    EXPECT_TRUE(mLevel->IsScriptFadeActive());
+
+    // Costumes: one character with two costumes; the second is worn and the
+    // screen names it when it opens again.
+    OpenCampfire();
+    Ticks({{kDown}, {kLeft}, {kActivate}});
+    const AdvMenuCostumeVars& c = mMenu->GetCostumeVars();
+    ASSERT_TRUE(c.mIsOpen);
+    ASSERT_EQ(c.mHeadings.size(), 1u);
+    ASSERT_EQ(c.mHeadings[0].mCostumes.size(), 2u);
+    EXPECT_EQ(c.mHeadings[0].mLowerText, "Traveller");
+    Ticks({{kActivate}, {kUp}, {kActivate}});
+    EXPECT_EQ(sampleText("sCostume"), "Slime Suit");
+    Ticks({{kCancel}, {kCancel}});
+    EXPECT_FALSE(c.mIsOpen);
+    Tick({kActivate});
+    ASSERT_TRUE(c.mIsOpen);
+    EXPECT_EQ(c.mHeadings[0].mLowerText, "Slime Suit");
+    Ticks({{kCancel}, {kUp}, {kRight}, {kRight}});
+
+    // Warp: the region's map, then the east campfire.
+    ASSERT_EQ(Campfire().mCursor, 6);
+    Ticks({{kActivate}, {kActivate}, {kActivate}});
+    EXPECT_EQ(sampleText("sWarpedTo"), "East");
+    EXPECT_FALSE(mMenu->IsVisible());
+
+    // Chat: the wanderer talks.
+    OpenCampfire();
+    Ticks({{kUp}, {kActivate}, {kActivate}});
+    EXPECT_EQ(sampleNumber("iChats"), 1.0f);
+    EXPECT_FALSE(mMenu->IsVisible());
+}
+} // namespace
