@@ -8,13 +8,12 @@ for i = 1, 4 do
     saFacings[i] = LM_GetScriptArgument(1 + i)
 end
 VM_SetVar("Root/Variables/Sample/Campfire/sCostume", "S", sName)
-local sLeader = AL_GetProperty("Party Leader Name")
-if(sLeader == "Null") then
+-- The sample's campfire services script finds the party leader.
+if(fnCampfirePushLeader == nil or fnCampfirePushLeader() == false) then
     return
 end
 -- Facings 0 to 7 run clockwise from north; the diagonals use the side they lean to.
 local iaSide = {1, 2, 2, 2, 3, 4, 4, 4}
-EM_PushEntity(sLeader)
     for iFacing = 0, 7 do
         for iFrame = 0, 3 do
             local sFrame = sFrames .. saFacings[iaSide[iFacing + 1]] .. iFrame

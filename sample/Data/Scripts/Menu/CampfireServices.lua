@@ -8,6 +8,29 @@ AM_SetProperty("Warp Execute Script", sFolder .. "Warp.lua")
 AM_SetProperty("Relive Resolve Script", sFolder .. "ReliveList.lua")
 AM_SetProperty("Costume Resolve Script", sFolder .. "CostumeList.lua")
 
+-- Pushes the party leader's actor as the active object and answers true, or
+-- pushes nothing and answers false when the level has no leader. The leader's
+-- name may be shared with other entities, so the tile-map actors (type 1003)
+-- are searched for it by name.
+function fnCampfirePushLeader()
+    local sLeader = AL_GetProperty("Party Leader Name")
+    if(sLeader == nil or sLeader == "Null") then
+        return false
+    end
+    local iID = nil
+    EM_PushIterator()
+    repeat
+        if(iID == nil and RO_GetType() == 1003 and TA_GetProperty("Name") == sLeader) then
+            iID = RO_GetID()
+        end
+    until(EM_AutoIterate() == false)
+    if(iID == nil) then
+        return false
+    end
+    EM_PushEntity("By ID", iID)
+    return true
+end
+
 local sImages = "Root/Images/AdventureUI/CampfireServices/"
 ALF_Open("Data/CampfireServices.alf")
 if(ALF_IsFileOpen()) then

@@ -9,9 +9,7 @@ end
 AM_SetProperty("Clear Region Images")
 AM_SetProperty("Register Warp Region Image", "Meadow", "Root/Images/AdventureUI/CampfireServices/Meadow")
 local iX = 0
-local sLeader = AL_GetProperty("Party Leader Name")
-if(sLeader ~= "Null") then
-    EM_PushEntity(sLeader)
+if(fnCampfirePushLeader()) then
     iX = TA_GetProperty("Position")
     DL_PopActiveObject()
 end
