@@ -241,6 +241,8 @@ public:
     void OpenSkillbooksTo(const char* first, const char* second);
     void UpdateSkillbookMode();
     void RenderSkillbookMode();
+    // Closes a campfire service screen on this tick: the grid's Cancel waits a tick.
+    void CloseCampfireScreen(bool& open);
 
     // Costume screen (a campfire service).
     void AddCostumeHeading(const char* name, const char* upperText, const char* lowerText, const char* imagePath);

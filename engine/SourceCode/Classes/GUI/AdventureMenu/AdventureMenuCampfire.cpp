@@ -136,6 +136,16 @@ void AdventureMenu::UpdateCampfireMenu()
         }
     }
 
+    // A service with nothing to offer refuses; otherwise its screen opens.
+    const auto offer = [&](bool refused, void (AdventureMenu::*open)()) {
+        if(refused)
+        {
+            Sound("Menu|Failed");
+            return;
+        }
+        (this->*open)();
+        Sound("Menu|Select");
+    };
     if(Pressed("Activate"))
     {
         switch(cf.mCursor)
@@ -147,15 +157,7 @@ void AdventureMenu::UpdateCampfireMenu()
             Sound("Menu|Select");
             break;
         }
-        case CF_CHAT:
-            if(mChat.mMembers.empty())
-            {
-                Sound("Menu|Failed");
-                break;
-            }
-            ActivateChatMenu();
-            Sound("Menu|Select");
-            break;
+        case CF_CHAT: offer(mChat.mMembers.empty(), &AdventureMenu::ActivateChatMenu); break;
         case CF_SAVE:
             ScanExistingFiles();
             cf.mFiles.mIsOpen = true;
@@ -165,28 +167,9 @@ void AdventureMenu::UpdateCampfireMenu()
             // The costume screen plays its own sound, or none without a script.
             ActivateCostumesMenu();
             break;
-        case CF_SKILLBOOKS:
-            SetToSkillbookMode();
-            Sound("Menu|Select");
-            break;
-        case CF_WARP:
-            if(mWarp.mRegions.empty() || mIsBenchMode)
-            {
-                Sound("Menu|Failed");
-                break;
-            }
-            SetToWarpMode();
-            Sound("Menu|Select");
-            break;
-        case CF_RELIVE:
-            if(mRelive.mScenes.empty())
-            {
-                Sound("Menu|Failed");
-                break;
-            }
-            SetToReliveMode();
-            Sound("Menu|Select");
-            break;
+        case CF_SKILLBOOKS: offer(false, &AdventureMenu::SetToSkillbookMode); break;
+        case CF_WARP: offer(mWarp.mRegions.empty() || mIsBenchMode, &AdventureMenu::SetToWarpMode); break;
+        case CF_RELIVE: offer(mRelive.mScenes.empty(), &AdventureMenu::SetToReliveMode); break;
         default:
             // Services whose lists are empty or whose screens this menu does
             // not have refuse, as an empty chat or warp list does.

@@ -132,12 +132,7 @@ void AdventureMenu::UpdateCostumeMenu()
         return;
     }
     c.mEntryGrid.FadeOut();
-    const auto close = [&]() {
-        mStartedHidingThisTick = true;
-        c.mIsOpen = false;
-        advmenu::Sound("Menu|ChangeHighlight");
-    };
-    if(!c.mHeadingGrid.Tick()) return close();
+    if(!c.mHeadingGrid.Tick()) return CloseCampfireScreen(c.mIsOpen);
     if(advmenu::Pressed("Activate"))
     {
         mStartedHidingThisTick = true;
@@ -146,20 +141,15 @@ void AdventureMenu::UpdateCostumeMenu()
     }
     else if(advmenu::Pressed("Cancel"))
     {
-        close();
+        CloseCampfireScreen(c.mIsOpen);
     }
 }
 
 void AdventureMenu::UpdateCostumeMenuSub()
 {
     AdvMenuCostumeVars& c = mCostumes;
-    if(!c.mEntryGrid.Tick())
-    {
-        mStartedHidingThisTick = true;
-        c.mIsOpen = false;
-        advmenu::Sound("Menu|ChangeHighlight");
-        return;
-    }
+    // No costume under the cursor: the whole screen closes.
+    if(!c.mEntryGrid.Tick()) return CloseCampfireScreen(c.mIsOpen);
     if(advmenu::Pressed("Activate"))
     {
         if(c.mSelected < 0 || c.mSelected >= static_cast<int>(c.mHeadings.size())) return;
@@ -174,9 +164,8 @@ void AdventureMenu::UpdateCostumeMenuSub()
     }
     else if(advmenu::Pressed("Cancel"))
     {
-        c.mEntryOpen = false;
-        mStartedHidingThisTick = true;
-        advmenu::Sound("Menu|ChangeHighlight");
+        // Back to the headings.
+        CloseCampfireScreen(c.mEntryOpen);
     }
 }
 

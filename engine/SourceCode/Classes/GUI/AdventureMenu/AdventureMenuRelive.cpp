@@ -28,6 +28,13 @@ void AdventureMenu::RegisterReliveScript(const char* name, const char* scriptPat
 
 void AdventureMenu::ClearReliveList() { mRelive.mScenes.clear(); }
 
+void AdventureMenu::CloseCampfireScreen(bool& open)
+{
+    mStartedHidingThisTick = true;
+    open = false;
+    advmenu::Sound("Menu|ChangeHighlight");
+}
+
 void AdventureMenu::SetToReliveMode()
 {
     mRelive.mIsOpen = true;
@@ -43,12 +50,7 @@ void AdventureMenu::UpdateReliveMode()
         r.mGrid.FadeOut();
         return;
     }
-    const auto close = [&]() {
-        mStartedHidingThisTick = true;
-        r.mIsOpen = false;
-        advmenu::Sound("Menu|ChangeHighlight");
-    };
-    if(!r.mGrid.Tick()) return close();
+    if(!r.mGrid.Tick()) return CloseCampfireScreen(r.mIsOpen);
     if(advmenu::Pressed("Activate"))
     {
         const int cursor = r.mGrid.mCursor;
@@ -64,7 +66,7 @@ void AdventureMenu::UpdateReliveMode()
     }
     else if(advmenu::Pressed("Cancel"))
     {
-        close();
+        CloseCampfireScreen(r.mIsOpen);
     }
 }
 
