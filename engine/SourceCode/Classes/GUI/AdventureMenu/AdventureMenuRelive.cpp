@@ -58,11 +58,10 @@ void AdventureMenu::UpdateReliveMode()
         // Copies: the scene's script may refill the list.
         const std::string script = r.mScenes[cursor].mScriptPath;
         const std::string name = r.mScenes[cursor].mName;
-        // The menu is done with before the scene runs: the scene may replace the level.
         r.mIsOpen = false;
+        if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(script.c_str(), 1, "S", name.c_str());
         Hide();
         advmenu::Sound("Menu|ChangeHighlight");
-        if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(script.c_str(), 1, "S", name.c_str());
     }
     else if(advmenu::Pressed("Cancel"))
     {
