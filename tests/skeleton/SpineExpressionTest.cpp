@@ -8,11 +8,13 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/AmberLumpManager.h"
 #include "Skeleton.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,4 +237,48 @@ TEST_F(SpineExpressionTest, AttachmentKeysShowAndHideParts)
     for(int i = 0; i < 12; i++) expression->Update(); // 0.783 s
     frame = Draw(*expression, 683, 600, 1.0f);
     EXPECT_TRUE(quilltest::CanvasCoverage(frame, 0).any);
+}
+
+// The sample's two characters, as skelgen makes them and the staged game
+// holds them: their pages come from the archive, they play both animations,
+// and each stands about 575 units tall and 270 wide at the hem.
+TEST_F(SpineExpressionTest, TheSampleCharactersLoadAndStand)
+{
+    AmberLumpManager* lumps = AmberLumpManager::Fetch();
+    ASSERT_TRUE(lumps);
+    lumps->Open((mEngine.Dir() + "/Data/Skeletons/Skeletons.alf").c_str());
+    ASSERT_TRUE(lumps->IsFileOpen());
+    DataLibrary* library = DataLibrary::Fetch();
+    for(const char* name : {"Bramble", "Juniper"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("Root/Images/Skeletons/") + name + "/Page";
+        library->AddPath(path.c_str());
+        AmberBitmap* page = lumps->GetImage((std::string("Skeleton|") + name).c_str());
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(library->RegisterPointer(path.c_str(), page, &AmberBitmap::DeleteThis));
+        auto expression = Make(mEngine.Dir() + "/Data/Skeletons/" + name, "Idle", "Talk", path.c_str());
+        ASSERT_TRUE(expression->IsReady()) << mEngine.Diagnostics();
+        expression->SetEmotion("Talk");
+        for(int i = 0; i < 45; i++) expression->Update();
+        EXPECT_EQ(expression->GetAnimationState()->Current()->name, "Talk");
+        const Frame frame = Draw(*expression, 683, 720, 1.0f);
+        quilltest::Covered box;
+        for(int channel = 0; channel < 3; channel++)
+        {
+            const quilltest::Covered one = quilltest::CanvasCoverage(frame, channel);
+            if(!one.any) continue;
+            box.left = box.any ? std::min(box.left, one.left) : one.left;
+            box.top = box.any ? std::min(box.top, one.top) : one.top;
+            box.right = box.any ? std::max(box.right, one.right) : one.right;
+            box.bottom = box.any ? std::max(box.bottom, one.bottom) : one.bottom;
+            box.any = true;
+        }
+        ASSERT_TRUE(box.any);
+        EXPECT_NEAR(box.bottom, 720, 6);
+        EXPECT_NEAR(box.top, 720 - 575, 12);
+        EXPECT_NEAR(box.right - box.left, 268, 12);
+        EXPECT_NEAR((box.left + box.right) * 0.5f, 683, 8);
+    }
+    lumps->Close();
 }
