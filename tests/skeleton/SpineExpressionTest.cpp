@@ -5,6 +5,7 @@
 // one, mirrored), measured on the canvas.
 #include "Classes/GUI/Dialogue/SpineExpression.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "Libraries/DataLibrary.h"
@@ -281,4 +282,113 @@ TEST_F(SpineExpressionTest, TheSampleCharactersLoadAndStand)
         EXPECT_NEAR((box.left + box.right) * 0.5f, 683, 8);
     }
     lumps->Close();
+}
+
+namespace
+{
+// A copy of the hand-written figure in a scratch folder, its skeleton text
+// changed by the caller.
+std::string FigureVariant(quilltest::ScratchDir& scratch, const std::string& name, const std::string& json)
+{
+    scratch.Write(name + "/skeleton.atlas", quilltest::ReadWholeFile(kData + "/Figure/skeleton.atlas"));
+    scratch.Write(name + "/skeleton.json", json);
+    return scratch.File(name);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if(at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The cloth as a plain mesh of a points-long strip over the same square, its
+// two triangles repeated until the mesh has corners triangle corners.
+std::string ClothMesh(int points, int corners)
+{
+    std::string uvs, vertices, triangles;
+    for(int i = 0; i < points; i++)
+    {
+        const int corner = i < 4 ? i : 3;
+        const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+        const float x[4] = {-30, 30, 30, -30}, y[4] = {60, 60, 0, 0};
+        uvs += (i ? ", " : "") + std::to_string(u[corner]) + ", " + std::to_string(v[corner]);
+        vertices += (i ? ", " : "") + std::to_string(x[corner]) + ", " + std::to_string(y[corner]);
+    }
+    const int quad[6] = {0, 1, 2, 2, 3, 0};
+    for(int i = 0; i < corners; i++) triangles += (i ? ", " : "") + std::to_string(quad[i % 6]);
+    return "\"cloth\": { \"type\": \"mesh\", \"uvs\": [" + uvs + "], \"triangles\": [" + triangles +
+           "], \"vertices\": [" + vertices + "] }";
+}
+}
+
+// Each slot's blend mode over a mid-grey ground: the head is pure red.
+TEST_F(SpineExpressionTest, SlotsDrawWithTheirBlendModes)
+{
+    quilltest::ScratchDir scratch;
+    const std::string json = quilltest::ReadWholeFile(kData + "/Figure/skeleton.json");
+    const struct
+    {
+        const char* blend;
+        int r, g, b;
+    } cases[] = {
+        {"normal", 255, 0, 0},     // (1, 1 - source alpha)
+        {"additive", 255, 128, 128}, // (1, 1)
+        {"multiply", 128, 0, 0},   // (destination colour, 1 - source alpha)
+        {"screen", 255, 128, 128},   // (1, 1 - source colour)
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.blend);
+        const std::string folder = FigureVariant(
+            scratch, c.blend, Replaced(json, "\"blend\": \"normal\"", std::string("\"blend\": \"") + c.blend + "\""));
+        auto expression = Make(folder);
+        ASSERT_TRUE(expression->IsReady()) << mEngine.Diagnostics();
+        mLast = quilltest::DrawOnCanvas([&] {
+            QuillmossColor grey;
+            grey.SetRGBI(128, 128, 128);
+            AmberBitmap::DrawRectFill(0, 0, 1366, 768, grey);
+            glEnable(GL_TEXTURE_2D);
+            expression->RenderAtCenter(683, 600, 1.0f);
+        });
+        const uint8_t* p = mLast.AtCanvas(703, 520);
+        EXPECT_NEAR(p[0], c.r, 3);
+        EXPECT_NEAR(p[1], c.g, 3);
+        EXPECT_NEAR(p[2], c.b, 3);
+    }
+}
+
+// A mesh is drawn only while its points fit the 2048-float scratch and its
+// triangle corners the 2048-vertex buffer; a larger one is passed over and
+// the other slots still draw.
+TEST_F(SpineExpressionTest, OversizedMeshesAreSkipped)
+{
+    quilltest::ScratchDir scratch;
+    const std::string json = quilltest::ReadWholeFile(kData + "/Figure/skeleton.json");
+    const size_t from = json.find("\"cloth\": {\n        \"type\": \"mesh\"");
+    const size_t to = json.find("\"head\": {\n      \"head\"");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const struct
+    {
+        int points, corners;
+        bool drawn;
+    } cases[] = {
+        {4, 6, true},
+        {1024, 2046, true}, // at both bounds (corners come in threes)
+        {1025, 6, false},
+        {4, 2052, false},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.points) + " points, " + std::to_string(c.corners) + " corners");
+        std::string variant = json.substr(0, from) + ClothMesh(c.points, c.corners) + "\n    },\n    " + json.substr(to);
+        const std::string name = std::to_string(c.points) + "-" + std::to_string(c.corners);
+        auto expression = Make(FigureVariant(scratch, name, variant));
+        ASSERT_TRUE(expression->IsReady()) << mEngine.Diagnostics();
+        const Frame frame = Draw(*expression, 683, 600, 1.0f);
+        EXPECT_TRUE(quilltest::CanvasCoverage(frame, 0).any) << "the head is drawn in any case";
+        EXPECT_EQ(quilltest::CanvasCoverage(frame, 1).any, c.drawn);
+    }
 }
