@@ -210,6 +210,10 @@ TEST_F(SpineExpressionTest, DrawsAtTwoScalesAndMirrored)
     ExpectBox(quilltest::CanvasCoverage(frame, 0), 683, 600, 743, 660, "head at scale 1.5");
     ExpectBox(quilltest::CanvasCoverage(frame, 1), 638, 660, 728, 705, "cloth's top at scale 1.5");
 
+    // At 1.2 it stands 60 pixels lower than a figure of that size would.
+    frame = Draw(*expression, 683, 600, 1.2f);
+    ExpectBox(quilltest::CanvasCoverage(frame, 0), 683, 660 - 120, 683 + 48, 660 - 72, "head at scale 1.2");
+
     // Smaller, it only shrinks about its origin.
     frame = Draw(*expression, 683, 600, 0.5f);
     ExpectBox(quilltest::CanvasCoverage(frame, 0), 683, 550, 703, 570, "head at scale 0.5");
