@@ -230,3 +230,16 @@ add_custom_command(
   COMMENT "Drawing the sample game's campfire menu")
 add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
+
+# The pause menu's item, equipment, gem socket, shop and skills screens, the
+# campfire's list pieces and map pins, the statistic icons the battle screen
+# has no picture for and the sample's item icons, drawn and packed by
+# menuartgen; the sample's menu art script registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/MenuArt.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND menuartgen ${QUILL_GENERATED_DATA}/MenuArt.alf
+  DEPENDS menuartgen
+  COMMENT "Drawing the sample game's menu screens")
+add_custom_target(sample_menu_art DEPENDS ${QUILL_GENERATED_DATA}/MenuArt.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_menu_art)
