@@ -1,25 +1,20 @@
 // The sample game's skills screen: from the meadow's pause ring the walker's
 // job and its attack are listed and drawn, the attack is unlocked and placed
 // in a custom slot, and "Cancel" walks back to the ring.
-#include "EngineHarness.h"
-#include "FrameCapture.h"
+#include "SampleDisplay.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
-#include "Classes/World/AdventureLevel/AdventureLevel.h"
-#include "Classes/World/FlexMenu/FlexMenu.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
-#include "Macros/Geometry.h"
-#include "Managers/Game/MapManager.h"
-#include "Managers/System/ControlManager.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr int kRight = 79, kDown = 81, kActivate = 29, kCancel = 27;
+constexpr int kRight = quilltest::kSampleRight, kDown = quilltest::kSampleDown, kActivate = quilltest::kSampleActivate,
+              kCancel = quilltest::kSampleCancel;
 
 class SampleSkills : public ::testing::Test
 {
@@ -27,35 +22,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_SKILLS_OUTPUT_DIR, "skills"); }
 
-    AdventureLevel* ReachTheMeadow()
-    {
-        mEngine.Tick(200);
-        EXPECT_TRUE(mEngine.ClickMenuButton("Load Game"));
-        FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
-        if(!menu || !menu->IsLoadingMode()) return nullptr;
-        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
-        EXPECT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
-        mEngine.Tick(60);
-        return AdventureLevel::Fetch();
-    }
-    void Press(int key)
-    {
-        ControlManager* controls = ControlManager::Fetch();
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    }
+    AdventureLevel* ReachTheMeadow() { return quilltest::ReachSampleMeadow(mEngine); }
+    void Press(int key) { quilltest::PressSampleKey(mEngine, key); }
     int LightPixels(float left, float top, float right, float bottom) const
     {
-        int light = 0;
-        for(float y = top; y < bottom; y += 1.0f)
-            for(float x = left; x < right; x += 1.0f)
-            {
-                const uint8_t* p = mFrame.AtCanvas(x, y);
-                if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
-            }
-        return light;
+        return quilltest::LightPixels(mFrame, left, top, right, bottom);
     }
 
     quilltest::EngineHarness mEngine{"sample"};

@@ -12,6 +12,8 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 
@@ -33,10 +35,16 @@ inline bool StartSampleNewGame(EngineHarness& engine)
     return engine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f);
 }
 
-// A new game and the level's fade-in: the meadow, or null when it was not reached.
+// A new game and the level's fade-in: the meadow, or null when it was not
+// reached. A title that offered nothing to click is a failure of the test;
+// a launch that did not build the meadow is left to the caller.
 inline AdventureLevel* ReachSampleMeadow(EngineHarness& engine)
 {
-    if(!StartSampleNewGame(engine)) return nullptr;
+    if(!StartSampleNewGame(engine))
+    {
+        ADD_FAILURE() << "the title's load screen started no new game: " << engine.Diagnostics();
+        return nullptr;
+    }
     engine.Tick(60);
     return AdventureLevel::Fetch();
 }
