@@ -231,8 +231,8 @@ add_custom_command(
 add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
 
-# The pause menu's item, equipment, gem socket, shop and skills screens, the
-# campfire's list pieces and map pins, the statistic icons the battle screen
+# The pause menu's item, equipment, gem socket, shop, skills and doctor bag
+# screens, the campfire's list pieces and map pins, the statistic icons the battle screen
 # has no picture for and the sample's item icons, drawn and packed by
 # menuartgen; the sample's menu art script registers them.
 add_custom_command(

@@ -1,5 +1,5 @@
 // The sample's pause menu screens draw their own art: on the booted sample
-// the items, equipment, shop and campfire screens are opened the way a player
+// the items, equipment, doctor bag, shop and campfire screens are opened the way a player
 // opens them, and a few regions of each drawn frame must show the pieces
 // drawn there (panel rims, icons, the member's portrait through its window)
 // rather than the blank square or the map behind the menu.
@@ -17,6 +17,7 @@
 
 using quilltest::kSampleActivate;
 using quilltest::kSampleCancel;
+using quilltest::kSampleLeft;
 using quilltest::kSampleUp;
 
 namespace
@@ -71,7 +72,7 @@ protected:
     quilltest::Frame mFrame;
 };
 
-TEST_F(SampleMenuArt, TheItemsEquipmentShopAndCampfireScreensDrawTheirArt)
+TEST_F(SampleMenuArt, TheItemsEquipmentDoctorBagShopAndCampfireScreensDrawTheirArt)
 {
     AdventureLevel* level = quilltest::ReachSampleMeadow(mEngine);
     if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
@@ -108,6 +109,20 @@ TEST_F(SampleMenuArt, TheItemsEquipmentShopAndCampfireScreensDrawTheirArt)
                                    {"the comparison's damage-kind icons", 1107, 330, 1127, 570, kBright, 200},
                                });
     while(menu->GetMode() == AM_MODE_EQUIP) Press(kSampleCancel);
+
+    // The doctor bag: the ring's button left of the middle one.
+    ASSERT_EQ(menu->GetRing().mCursor, 0);
+    for(int key : {kSampleLeft, kSampleActivate}) Press(key);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_DOCTOR);
+    Draw(level);
+    ExpectRegions("doctor bag", {
+                                    {"the window's top rim", 440, 100, 930, 102, kGold, 150},
+                                    {"the Heal All button's rim", 610, 186, 760, 188, kGold, 50},
+                                    {"the walker through the first portrait button", 474, 232, 556, 318, kTunicBlue, 200},
+                                    {"the companion's portrait button's rim", 590, 228, 676, 230, kGold, 30},
+                                });
+    Press(kSampleCancel);
+    ASSERT_EQ(menu->GetMode(), AM_MODE_BASE);
     Press(kSampleCancel);
     ASSERT_FALSE(menu->IsVisible());
 

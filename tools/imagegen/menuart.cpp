@@ -1,5 +1,5 @@
-// menuartgen: draws the pause menu's item, equipment, gem socket, shop and
-// skills screens, the campfire's list backings and map pins, the statistic
+// menuartgen: draws the pause menu's item, equipment, gem socket, shop,
+// skills and doctor bag screens, the campfire's list backings and map pins, the statistic
 // icons the battle screen has no picture for, and the sample's item icons,
 // and packs them into one archive.
 //
@@ -585,6 +585,51 @@ std::vector<Piece> SkillsScreen()
     return out;
 }
 
+// The doctor bag: its window, heading, "Heal All" button, the charge bar and
+// one portrait button per member (drawn 116 pixels apart from the first).
+std::vector<Piece> DoctorBagScreen()
+{
+    std::vector<Piece> out;
+    Sheet back = Sheet::Canvas();
+    back.Panel(420, 100, 950, 470);
+    out.push_back({"DoctorBack", true, std::move(back)});
+    Sheet headerA = Sheet::Canvas();
+    headerA.Panel(565, 124, 805, 168, Rgba{70, 44, 40, 240});
+    out.push_back({"DoctorHeaderA", true, std::move(headerA)});
+    Sheet headerB = Sheet::Canvas();
+    headerB.Fill(440, 174, 930, 176, kGoldDark);
+    headerB.Fill(440, 348, 930, 350, kGoldDark);
+    out.push_back({"DoctorHeaderB", true, std::move(headerB)});
+    Sheet healAll = Sheet::Canvas();
+    healAll.Panel(605, 186, 765, 220, Rgba{40, 90, 60, 240});
+    out.push_back({"DoctorHealAll", true, std::move(healAll)});
+    Sheet barHeader = Sheet::Canvas();
+    barHeader.Inset(470, 358, 900, 388, kDeep);
+    out.push_back({"DoctorBarHeader", true, std::move(barHeader)});
+    Sheet barFill = Sheet::Canvas();
+    barFill.Gradient(484, 398, 886, 414, Rgba{90, 220, 120, 255}, 0.6f);
+    out.push_back({"DoctorBarFill", true, std::move(barFill)});
+    Sheet barFrame = Sheet::Canvas();
+    barFrame.Outline(480, 394, 890, 418, 2, kGold);
+    out.push_back({"DoctorBarFrame", true, std::move(barFrame)});
+    Sheet button = Sheet::Canvas();
+    button.Panel(470, 228, 560, 344, kInset);
+    button.Inset(474, 232, 556, 318, kDeep);
+    out.push_back({"DoctorPortraitButton", true, std::move(button)});
+    Sheet mask = Sheet::Canvas();
+    mask.Fill(474, 232, 556, 318, kWhite);
+    out.push_back({"DoctorPortraitMask", true, std::move(mask)});
+    Sheet backButton(64, 26);
+    backButton.Panel(0, 0, 64, 26);
+    backButton.Polygon({{14.0f, 13.0f}, {26.0f, 6.0f}, {26.0f, 20.0f}}, kGold);
+    out.push_back({"DoctorBackButton", false, std::move(backButton)});
+    Sheet off(26, 26);
+    off.Disc(13.0f, 13.0f, 11.0f, Rgba{90, 90, 96, 255});
+    off.Line(7.0f, 13.0f, 19.0f, 13.0f, 3.0f, Rgba{40, 40, 44, 255});
+    out.push_back({"DoctorDeactivated", false, std::move(off)});
+    return out;
+}
+
 // The campfire's list backing (top, a middle that stretches, bottom and a
 // row button), the chat's portrait frame and the warp map's pins.
 std::vector<Piece> CampfirePieces()
@@ -678,7 +723,8 @@ int main(int argc, char** argv)
     pieces.push_back({"ScrollThumb", false, ScrollThumb()});
     pieces.push_back({"GemSlot", false, GemSlot()});
     pieces.push_back({"SystemUnequip", false, SystemUnequip()});
-    for(auto part : {StatisticIcons, ItemIcons, ItemsScreen, EquipmentScreen, ShopScreen, SkillsScreen, CampfirePieces})
+    for(auto part : {StatisticIcons, ItemIcons, ItemsScreen, EquipmentScreen, ShopScreen, SkillsScreen, DoctorBagScreen,
+                      CampfirePieces})
         for(Piece& piece : part()) pieces.push_back(std::move(piece));
 
     // The large panels are flat colour, which block compression keeps, at a

@@ -1,5 +1,5 @@
 -- The pause menu's screen art from "Data/MenuArt.alf": the items, equipment,
--- gem socket, shop and skills screens, the campfire's list pieces and map
+-- gem socket, shop, skills and doctor bag screens, the campfire's list pieces and map
 -- pins, the statistic icons the battle screen has no picture for, and the
 -- item icons the sample's item script names, and four of the campfire's
 -- service icons. It runs before the campfire's and the menu's scripts, which
@@ -22,6 +22,11 @@ local zaPieces = {
                      {"Header", "SkillsHeader"}, {"PaneJobs", "SkillsPaneJobs"}, {"PaneSkills", "SkillsPaneSkills"},
                      {"ScrollbarFront", "ScrollThumb"}, {"ScrollbarJobs", "SkillsScrollJobs"},
                      {"ScrollbarSkills", "SkillsScrollSkills"}, {"SkillEquipped", "SkillsEquipped"}}},
+    {"DoctorBag/", {{"MenuBack", "DoctorBack"}, {"MenuHeaderA", "DoctorHeaderA"}, {"MenuHeaderB", "DoctorHeaderB"},
+                    {"HealAllBtn", "DoctorHealAll"}, {"BarHeader", "DoctorBarHeader"}, {"BarFill", "DoctorBarFill"},
+                    {"BarFrame", "DoctorBarFrame"}, {"PortraitBtn", "DoctorPortraitButton"},
+                    {"PortraitMask", "DoctorPortraitMask"}, {"BackButton", "DoctorBackButton"},
+                    {"OptionsDeactivated", "DoctorDeactivated"}}},
     {"CampfireMenu/", {{"BaseTop", "CampBaseTop"}, {"BaseMid", "CampBaseMid"}, {"BaseBot", "CampBaseBot"},
                        {"Button", "CampButton"}, {"CHATICO|Frame", "CampChatFrame"}, {"MapPin", "CampMapPin"},
                        {"MapPinSelected", "CampMapPinSelected"}, {"ICO|Rest", "CampIconRest"},
