@@ -1,7 +1,7 @@
 // menuartgen: draws the pause menu's item, equipment, gem socket, shop,
-// skills and doctor bag screens, the campfire's list backings and map pins, the statistic
-// icons the battle screen has no picture for, and the sample's item icons,
-// and packs them into one archive.
+// skills and doctor bag screens, the campfire's list backings, map pins and
+// four of its service icons, the statistic icons the battle screen has no
+// picture for, and the sample's item icons, and packs them into one archive.
 //
 //   menuartgen OUT.alf
 //
@@ -37,7 +37,6 @@ const Rgba kDeep{18, 20, 32, 245};
 const Rgba kGold{214, 190, 120, 255};
 const Rgba kGoldDark{140, 116, 60, 255};
 const Rgba kWhite{255, 255, 255, 255};
-const Rgba kBlack{0, 0, 0, 255};
 
 Rgba Shade(Rgba c, float f)
 {
