@@ -232,9 +232,10 @@ add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
 
 # The pause menu's item, equipment, gem socket, shop, skills and doctor bag
-# screens, the campfire's list pieces and map pins, the statistic icons the battle screen
-# has no picture for and the sample's item icons, drawn and packed by
-# menuartgen; the sample's menu art script registers them.
+# screens, the campfire's list pieces, map pins and four service icons, the
+# statistic icons the battle screen has no picture for and the sample's item
+# icons, drawn and packed by menuartgen; the sample's menu art script
+# registers them.
 add_custom_command(
   OUTPUT ${QUILL_GENERATED_DATA}/MenuArt.alf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
@@ -243,3 +244,22 @@ add_custom_command(
   COMMENT "Drawing the sample game's menu screens")
 add_custom_target(sample_menu_art DEPENDS ${QUILL_GENERATED_DATA}/MenuArt.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_menu_art)
+
+# The visual novel's two skeletal characters, Bramble and Juniper: a folder
+# each under Data/Skeletons (atlas page, "skeleton.atlas", "skeleton.json")
+# and the pages packed for the data library; tools/skelgen/skelgen.cpp says
+# what each holds.
+set(QUILL_SKELETON_FILES ${QUILL_GENERATED_DATA}/Skeletons/Skeletons.alf)
+foreach(character Bramble Juniper)
+  foreach(file skeleton.png skeleton.atlas skeleton.json)
+    list(APPEND QUILL_SKELETON_FILES ${QUILL_GENERATED_DATA}/Skeletons/${character}/${file})
+  endforeach()
+endforeach()
+add_custom_command(
+  OUTPUT ${QUILL_SKELETON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND skelgen ${QUILL_GENERATED_DATA}
+  DEPENDS skelgen
+  COMMENT "Drawing the sample game's skeletal characters")
+add_custom_target(sample_skeletons DEPENDS ${QUILL_SKELETON_FILES})
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_skeletons)
