@@ -60,6 +60,12 @@ public:
     {
         if(x < 0 || y < 0 || x >= W() || y >= H() || coverage <= 0.0f) return;
         uint8_t* p = &mImage.mPixels[(static_cast<size_t>(y) * W() + x) * 4];
+        // Whole coverage over nothing, or of an opaque colour, replaces the pixel.
+        if(coverage >= 1.0f && (c.a == 255 || p[3] == 0))
+        {
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            return;
+        }
         const float a = c.a / 255.0f * std::min(coverage, 1.0f);
         const float below = p[3] / 255.0f;
         const float out = a + below * (1.0f - a);
@@ -718,26 +724,29 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: menuartgen OUT.alf\n");
         return 2;
     }
-    std::vector<Piece> pieces;
-    pieces.push_back({"ScrollThumb", false, ScrollThumb()});
-    pieces.push_back({"GemSlot", false, GemSlot()});
-    pieces.push_back({"SystemUnequip", false, SystemUnequip()});
-    for(auto part : {StatisticIcons, ItemIcons, ItemsScreen, EquipmentScreen, ShopScreen, SkillsScreen, DoctorBagScreen,
-                      CampfirePieces})
-        for(Piece& piece : part()) pieces.push_back(std::move(piece));
-
     // The large panels are flat colour, which block compression keeps, at a
     // quarter of the size; the masks (which must be exact) and the small
-    // pieces stay raw.
+    // pieces stay raw. Each part's sheets are encoded and let go before the
+    // next part is drawn.
     const int raw = lumpbuild::KindFromName("raw");
     const int compressed = lumpbuild::KindFromName("dxt5");
     std::vector<imagegen::EncodedLump> lumps;
-    for(const Piece& piece : pieces)
-    {
-        const bool large = piece.trimmed && piece.name.find("Mask") == std::string::npos &&
-                           piece.name.find("Scroll") == std::string::npos;
-        lumps.emplace_back("Art|" + piece.name,
-                           lumpbuild::EncodeImage(piece.sheet.Image(), large ? compressed : raw, piece.trimmed));
-    }
+    auto encode = [&](const std::vector<Piece>& pieces) {
+        for(const Piece& piece : pieces)
+        {
+            const bool large = piece.trimmed && piece.name.find("Mask") == std::string::npos &&
+                               piece.name.find("Scroll") == std::string::npos;
+            lumps.emplace_back("Art|" + piece.name,
+                               lumpbuild::EncodeImage(piece.sheet.Image(), large ? compressed : raw, piece.trimmed));
+        }
+    };
+    std::vector<Piece> shared;
+    shared.push_back({"ScrollThumb", false, ScrollThumb()});
+    shared.push_back({"GemSlot", false, GemSlot()});
+    shared.push_back({"SystemUnequip", false, SystemUnequip()});
+    encode(shared);
+    for(auto part : {StatisticIcons, ItemIcons, ItemsScreen, EquipmentScreen, ShopScreen, SkillsScreen, DoctorBagScreen,
+                      CampfirePieces})
+        encode(part());
     return imagegen::PackArchive("menuartgen", argv[1], lumps);
 }
