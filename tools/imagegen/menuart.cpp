@@ -31,7 +31,7 @@ struct Rgba
 constexpr int cxCanvasW = 1366;
 constexpr int cxCanvasH = 768;
 
-const Rgba kPanel{30, 34, 52, 235};
+const Rgba kPanel{30, 34, 52, 250};
 const Rgba kInset{48, 56, 80, 240};
 const Rgba kDeep{18, 20, 32, 245};
 const Rgba kGold{214, 190, 120, 255};
