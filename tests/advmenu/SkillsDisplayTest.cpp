@@ -51,6 +51,13 @@ TEST_F(SampleSkills, TheWalkersJobIsListedAndItsAttackGoesIntoACustomSlot)
     EXPECT_GT(LightPixels(600.0f, 25.0f, 766.0f, 55.0f), 30) << "no \"Skills\" title";
     EXPECT_GT(LightPixels(35.0f, 120.0f, 200.0f, 145.0f), 30) << "no job name in the list";
     EXPECT_GT(LightPixels(399.0f, 120.0f, 600.0f, 145.0f), 30) << "no ability in the list";
+    // The screen's own art: the job pane's rim (the ability pane is dimmed
+    // while the job list has the cursor) and the mark of an ability in a slot.
+    EXPECT_GT(quilltest::CountPixels(mFrame, 10.0f, 84.0f, 340.0f, 86.0f, quilltest::MenuGold), 150) << "no job pane";
+    EXPECT_GT(quilltest::CountPixels(mFrame, 358.0f, 124.0f, 372.0f, 138.0f,
+                                     [](const uint8_t* p) { return quilltest::NearColour(p, 90, 220, 110, 30); }),
+              15)
+        << "no mark beside the equipped attack";
 
     // The attack costs nothing to learn; then it goes into slot (6, 1).
     Press(kActivate);

@@ -24,22 +24,18 @@ namespace
 {
 using PixelTest = std::function<bool(const uint8_t*)>;
 
-bool Near(const uint8_t* p, int r, int g, int b, int tolerance)
-{
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
-}
-// The panels' gold rim.
-const PixelTest kGold = [](const uint8_t* p) { return Near(p, 214, 190, 120, 30); };
+using quilltest::NearColour;
+const PixelTest kGold = quilltest::MenuGold;
 // A bright pixel, as the icons have and the dark panels and the meadow behind the menu do not.
 const PixelTest kBright = [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) > 200; };
 // The potion's red, the sword's steel, the walker's blue tunic, the core of
 // the campfire's flame and the rings of the warp's gate.
 const PixelTest kPotionRed = [](const uint8_t* p) { return p[0] > 170 && p[1] < 90 && p[2] < 110; };
-const PixelTest kSteel = [](const uint8_t* p) { return Near(p, 215, 222, 232, 25); };
-const PixelTest kTunicBlue = [](const uint8_t* p) { return Near(p, 60, 110, 200, 30); };
-const PixelTest kFlameCore = [](const uint8_t* p) { return Near(p, 255, 220, 80, 30); };
+const PixelTest kSteel = [](const uint8_t* p) { return NearColour(p, 215, 222, 232, 25); };
+const PixelTest kTunicBlue = [](const uint8_t* p) { return NearColour(p, 60, 110, 200, 30); };
+const PixelTest kFlameCore = [](const uint8_t* p) { return NearColour(p, 255, 220, 80, 30); };
 // The warp entry is not highlighted, so the grid draws it at three quarters' brightness.
-const PixelTest kWarpRing = [](const uint8_t* p) { return Near(p, 128, 150, 191, 20); };
+const PixelTest kWarpRing = [](const uint8_t* p) { return NearColour(p, 128, 150, 191, 20); };
 
 struct Region
 {

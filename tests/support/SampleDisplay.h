@@ -70,6 +70,16 @@ inline int CountPixels(const Frame& frame, float left, float top, float right, f
     return count;
 }
 
+// Whether a pixel lies within a tolerance of a colour, channel by channel.
+inline bool NearColour(const uint8_t* p, int r, int g, int b, int tolerance)
+{
+    auto near = [tolerance](int have, int want) { return have >= want - tolerance && have <= want + tolerance; };
+    return near(p[0], r) && near(p[1], g) && near(p[2], b);
+}
+
+// The sample menu panels' gold rim.
+inline bool MenuGold(const uint8_t* p) { return NearColour(p, 214, 190, 120, 30); }
+
 // Light pixels (all channels above 180), such as drawn text.
 inline int LightPixels(const Frame& frame, float left, float top, float right, float bottom)
 {
