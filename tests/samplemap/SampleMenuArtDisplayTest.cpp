@@ -129,9 +129,9 @@ TEST_F(SampleMenuArt, TheItemsEquipmentDoctorBagShopAndCampfireScreensDrawTheirA
     Press(kSampleActivate);
     Draw(level);
     ExpectRegions("shop", {
-                              {"the lit buy tab's rim", 20, 68, 134, 70, kGold, 70},
-                              {"the list panel's top rim", 100, 110, 700, 112, kGold, 350},
-                              {"the item panel's top rim", 760, 110, 1340, 112, kGold, 350},
+                              {"the lit buy tab's rim", 20, 70, 134, 72, kGold, 70},
+                              {"the list panel's top rim", 100, 116, 700, 118, kGold, 350},
+                              {"the item panel's top rim", 760, 116, 1340, 118, kGold, 350},
                               {"the potion's icon", 30, 168, 52, 190, kPotionRed, 50},
                               {"the sword's icon", 30, 214, 52, 236, kSteel, 30},
                               {"the sword's two gem sockets", 555, 214, 601, 236, kGold, 60},

@@ -524,13 +524,13 @@ std::vector<Piece> ShopScreen()
         {
             const int l = tabCentres[t] - 60, r = tabCentres[t] + 60;
             if(t == shown)
-                s.Panel(l, 68, r, 110, Rgba{90, 70, 40, 245});
+                s.Panel(l, 70, r, 114, Rgba{90, 70, 40, 245});
             else
-                s.Panel(l, 72, r, 106, Rgba{36, 38, 56, 230});
+                s.Panel(l, 74, r, 112, Rgba{36, 38, 56, 230});
         }
-        s.Panel(12, 110, 734, 548);  // the list
+        s.Panel(12, 116, 734, 548);  // the list
         s.Inset(14, 160, 732, 546, kDeep);
-        s.Panel(748, 110, 1354, 336); // the item panel
+        s.Panel(748, 116, 1354, 336); // the item panel
         s.Inset(950, 140, 1344, 328);
         s.Panel(12, 552, 1354, 758);  // the description
         out.push_back({names[shown], true, std::move(s)});
