@@ -1,8 +1,8 @@
 -- The pause menu's images ("Fonts/EngineFonts.lua" gives its fonts). The ring, quit dialog, options and
 -- status pieces come from "Data/MenuUI.alf"; the menu art script ("MenuArt.lua") drew the items,
--- equipment, shop, skills, doctor bag and campfire pieces before this runs. Every other piece the menu looks
--- for (the screens the sample has no art for) is the archive's blank square, so the menu finds
--- all it needs and draws.
+-- equipment, shop, skills, doctor bag and campfire pieces before this runs. Every other piece the
+-- menu looks for (the screens the sample has no art for) is the archive's blank square, so the
+-- menu finds all it needs and draws.
 local sUI = "Root/Images/AdventureUI/"
 local zaDrawn = {
     {"BaseMenu/", {{"Header", "Header"}, {"Footer", "Footer"}, {"InventoryBacks", "InventoryBacks"},

@@ -1,10 +1,10 @@
 -- The pause menu's screen art from "Data/MenuArt.alf": the items, equipment,
--- gem socket, shop, skills and doctor bag screens, the campfire's list pieces and map
--- pins, the statistic icons the battle screen has no picture for, and the
--- item icons the sample's item script names, and four of the campfire's
--- service icons. It runs before the campfire's and the menu's scripts, which
--- skip what is here already (the menu fills what is still missing with
--- blanks), and leaves alone any piece another script registered first.
+-- gem socket, shop, skills and doctor bag screens, the campfire's list pieces,
+-- map pins and four of its service icons, the statistic icons the battle
+-- screen has no picture for, and the item icons the sample's item script
+-- names. It runs before the campfire's and the menu's scripts, which skip what
+-- is here already (the menu fills what is still missing with blanks), and
+-- leaves alone any piece another script registered first.
 local sUI = "Root/Images/AdventureUI/"
 local zaPieces = {
     {"Inventory/", {{"Frames", "InventoryFrames"}, {"ScrollbarBack", "InventoryScrollBack"},
