@@ -242,6 +242,19 @@ add_custom_command(
   COMMENT "Drawing the sample campfire's service pictures")
 add_custom_target(sample_campfire_services DEPENDS ${QUILL_GENERATED_DATA}/CampfireServices.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_services)
+# The pause menu's item, equipment, gem socket, shop, skills and doctor bag
+# screens, the campfire's list pieces, map pins and four service icons, the
+# statistic icons the battle screen has no picture for and the sample's item
+# icons, drawn and packed by menuartgen; the sample's menu art script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/MenuArt.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND menuartgen ${QUILL_GENERATED_DATA}/MenuArt.alf
+  DEPENDS menuartgen
+  COMMENT "Drawing the sample game's menu screens")
+add_custom_target(sample_menu_art DEPENDS ${QUILL_GENERATED_DATA}/MenuArt.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_menu_art)
 
 # The visual novel's two skeletal characters, Bramble and Juniper: a folder
 # each under Data/Skeletons (atlas page, "skeleton.atlas", "skeleton.json")

@@ -50,6 +50,8 @@ ALF_Close()
 -- The battle screen's frames, bars, cards and icons.
 LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
 
+-- The art of the pause menu's screens and campfire icons, before the campfire's own.
+LM_ExecuteScript("Data/Scripts/Menu/MenuArt.lua")
 -- The campfire menu's images, before the pause menu fills what is left with blanks.
 LM_ExecuteScript("Data/Scripts/Menu/CampfireMenu.lua")
 
