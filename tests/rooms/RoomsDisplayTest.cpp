@@ -41,6 +41,7 @@ constexpr Rgb kLitFrame{191, 191, 191};
 constexpr Rgb kShaded{153, 153, 153};   // the inside of a room the player cannot see, 0.6 of white
 constexpr Rgb kBar{191, 191, 191};
 constexpr Rgb kPlayer{25, 102, 255};    // the sample's colour for Wren
+constexpr Rgb kWight{204, 25, 25};
 constexpr Rgb kNothing{0, 0, 0};
 
 class RoomsDisplay : public ::testing::Test
@@ -143,18 +144,20 @@ TEST_F(RoomsDisplay, TheMapDrawsThePlayersRoomsAndMovesByKeys)
         {0, 0, 0, 37, kBar, "the bar to the south exit"},
         {0, 0, -37, 0, kBar, "the bar to the west exit"},
         {0, 0, 0, -37, kNothing, "no bar to the north"},
-        {-1, 0, 0, 8, kNothing, "no dot left in the gatehouse"},
+        {-1, 0, 0, 8, kLit, "no dot left in the gatehouse"},
     };
     for(const Probe& p : atYard) EXPECT_TRUE(Is(p.mRooms, p.mDown, p.mDx, p.mDy, p.mColour)) << p.mWhat;
 
-    // Down to the hall and up the stairs: the map shows the upper floor.
+    // Down to the hall and up the stairs: the map shows the upper floor,
+    // where the wight, which met the player in the hall, follows her.
     Press(kDown);
     ASSERT_EQ(PlayerRoom(), "Great Hall");
     Press(kUpLevel);
     mEngine->Tick(2);
     ASSERT_EQ(PlayerRoom(), "Loft");
     Draw();
-    EXPECT_TRUE(Is(0, 0, 0, 8, kPlayer)) << "the player's dot in the loft";
+    EXPECT_TRUE(Is(0, 0, -8, -8, kPlayer)) << "the player's dot in the loft";
+    EXPECT_TRUE(Is(0, 0, 8, 8, kWight)) << "the wight's dot beside it";
     EXPECT_TRUE(Is(0, 1, 0, -12, kLit)) << "the attic below the loft on the map";
     EXPECT_TRUE(Is(0, -1, 0, 0, kNothing)) << "the courtyard is on the floor below";
     Press(kEnter);
@@ -176,6 +179,6 @@ TEST_F(RoomsDisplay, TheWightComesDownFromTheAtticAfterThePlayer)
     Draw();
     // Two dots share the gatehouse now: the player's and the wight's.
     EXPECT_TRUE(Is(0, 0, -8, -8, kPlayer));
-    EXPECT_TRUE(Is(0, 0, 8, 8, Rgb{204, 25, 25}));
+    EXPECT_TRUE(Is(0, 0, 8, 8, kWight));
 }
 }

@@ -84,7 +84,9 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true))
         mLineHeight = static_cast<float>(rSmallFont->GetTextHeight()) * mTextScale;
     }
 
-    if(OptionsManager* options = OptionsManager::Fetch()) xMapZoom = options->GetOptionF("Map Zoom") / 100.0f;
+    // A game without the option draws the map at its own size.
+    OptionsManager* options = OptionsManager::Fetch();
+    xMapZoom = (options && options->GetOption("Map Zoom")) ? options->GetOptionF("Map Zoom") / 100.0f : 1.0f;
 }
 
 BrackenholdLevel::~BrackenholdLevel()
