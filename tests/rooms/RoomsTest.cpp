@@ -347,6 +347,45 @@ TEST_F(Rooms, InstructionWordsAndTheQueueLimit)
     EXPECT_EQ(actor.GetQueuedInstruction(Actor::cxMaxInstructions - 1), 1 + (Actor::cxMaxInstructions - 1) % 6);
 }
 
+TEST_F(Rooms, AttackPhrasesTakeNamesOnlyAtTheirPlaces)
+{
+    Build(kSixRooms);
+    Actor* hero = Spawn("Hero", "Gate", 1, true);
+    Actor* brute = Spawn("Brute", "Gate", 2);
+    Actor* crow = Spawn("Crow", "Gate", 3);
+    struct Case
+    {
+        const char* mProperty;
+        const char* mPhrase;
+        Actor* rAttacker;
+        Actor* rTarget;
+        const char* mExpected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, hero, brute, "You attack Brute!"},
+        {nullptr, nullptr, brute, hero, "Brute attacks you!"},
+        {nullptr, nullptr, brute, crow, "Brute attacks Crow!"},
+        // A script's phrase is text: conversions other than the name places
+        // stay as written, and places beyond the names are left alone.
+        {"AsNeutralAttackPhrase", "%s hits %s %s %d%n%% %x", brute, crow, "Brute hits Crow %s %d%n%% %x"},
+        {"AsEnemyAttackPhrase", "%n%n%s%s swings", brute, hero, "%n%nBrute%s swings"},
+        {"AsPlayerAttackPhrase", "No name at all, 100%", hero, crow, "No name at all, 100%"},
+    };
+    for(const Case& c : cases)
+    {
+        const std::string attacker = c.rAttacker->GetName();
+        std::string source = "EM_PushEntity('" + attacker + "')\n";
+        if(c.mProperty) source += std::string("Actor_SetProperty('") + c.mProperty + "', '" + c.mPhrase + "')\n";
+        source += "gsPhrase = Actor_GetProperty('Resolved Attack Phrase', " + std::to_string(c.rTarget->GetID()) +
+                  ")\nDL_PopActiveObject()\n";
+        ASSERT_TRUE(mLua.Run(source)) << mLua.LastError();
+        EXPECT_EQ(mLua.Text("gsPhrase"), c.mExpected) << attacker;
+    }
+    ASSERT_TRUE(mLua.Run("EM_PushEntity('Hero') gsPhrase = Actor_GetProperty('Resolved Attack Phrase', 0) "
+                         "DL_PopActiveObject()"));
+    EXPECT_EQ(mLua.Text("gsPhrase"), "Error: Victim was invalid.");
+}
+
 // ---- Turns -------------------------------------------------------------------------------------
 TEST_F(Rooms, TurnsWaitForThePlayerThenRunEveryActorInOrder)
 {

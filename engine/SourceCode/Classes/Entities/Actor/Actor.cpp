@@ -430,6 +430,46 @@ void Actor::Revive(bool silent)
     if(!silent) PrintByCode(15, true, GetName(), nullptr, nullptr);
 }
 
+void Actor::SetAsPlayerAttackPhrase(const char* text)
+{
+    if(text) mPlayerAttackPhrase = text;
+}
+void Actor::SetAsEnemyAttackPhrase(const char* text)
+{
+    if(text) mEnemyAttackPhrase = text;
+}
+void Actor::SetAsNeutralAttackPhrase(const char* text)
+{
+    if(text) mNeutralAttackPhrase = text;
+}
+
+std::string Actor::FillPhrase(const std::string& phrase, const char* first, const char* second)
+{
+    const char* names[2] = {first ? first : "", second ? second : ""};
+    const int count = second ? 2 : 1;
+    std::string out;
+    int used = 0;
+    for(size_t i = 0; i < phrase.size(); i++)
+    {
+        if(phrase[i] == '%' && i + 1 < phrase.size() && phrase[i + 1] == 's' && used < count)
+        {
+            out += names[used++];
+            i++;
+            continue;
+        }
+        out += phrase[i];
+    }
+    return out;
+}
+
+std::string Actor::AssembleAttackPhrase(Actor* target)
+{
+    if(!target) return "Error: Victim was NULL.";
+    if(IsPlayerControlled()) return FillPhrase(mPlayerAttackPhrase, target->GetName());
+    if(target->IsPlayerControlled()) return FillPhrase(mEnemyAttackPhrase, GetName());
+    return FillPhrase(mNeutralAttackPhrase, GetName(), target->GetName());
+}
+
 void Actor::PrintByCode(int, bool, const char*, const char*, const char*) {}
 
 Actor* Actor::FindPlayer()

@@ -138,6 +138,14 @@ public:
     // Gets up from being stunned; silent gets up without a console line.
     void Revive(bool silent);
 
+    // Attack phrases: "%s" places take the names in order; nothing else in a
+    // phrase is read as a format, and places beyond the names stay as written.
+    void SetAsPlayerAttackPhrase(const char* text);
+    void SetAsEnemyAttackPhrase(const char* text);
+    void SetAsNeutralAttackPhrase(const char* text);
+    std::string AssembleAttackPhrase(Actor* target);
+    static std::string FillPhrase(const std::string& phrase, const char* first, const char* second = nullptr);
+
     // Console lines of the actor's doings. The console pane prints them;
     // until it exists they go nowhere.
     void PrintByCode(int code, bool onlyIfPresent, const char* subject, const char* item, const char* direction);
@@ -183,6 +191,9 @@ protected:
     int mStaminaRegen = 0;
     int mWillPowerRegen = 0;
     CombatStats mStats;
+    std::string mPlayerAttackPhrase = "You attack %s!";
+    std::string mEnemyAttackPhrase = "%s attacks you!";
+    std::string mNeutralAttackPhrase = "%s attacks %s!";
     bool mStunnedThisTurn = false;
     int mTurnsToRecovery = 0;
     bool mIsLakeBound = false;

@@ -85,6 +85,9 @@ const Row<Actor> kSetRows[] = {
     {"ObscuredBy", 2, [](lua_State* L, Actor* a) { a->AddObscurer(ToID(L, 2)); return 0; }},
     {"NotObscuredBy", 2, [](lua_State* L, Actor* a) { a->RemoveObscurer(ToID(L, 2)); return 0; }},
     {"MovementRestriction", 2, [](lua_State* L, Actor* a) { a->SetMovementRestriction(ToBool(L, 2)); return 0; }},
+    {"AsPlayerAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsPlayerAttackPhrase(ToText(L, 2)); return 0; }},
+    {"AsEnemyAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsEnemyAttackPhrase(ToText(L, 2)); return 0; }},
+    {"AsNeutralAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsNeutralAttackPhrase(ToText(L, 2)); return 0; }},
 };
 
 const Row<Actor> kGetRows[] = {
@@ -109,6 +112,12 @@ const Row<Actor> kGetRows[] = {
      [](lua_State* L, Actor* a) {
          if(a->GetOverrideScript()) lua_pushstring(L, a->GetOverrideScript());
          else lua_pushnil(L);
+         return 1;
+     }},
+    {"Resolved Attack Phrase", 2,
+     [](lua_State* L, Actor* a) {
+         Actor* target = ActorByID(ToID(L, 2));
+         lua_pushstring(L, target ? a->AssembleAttackPhrase(target).c_str() : "Error: Victim was invalid.");
          return 1;
      }},
     {"IsObscured", 1, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->IsObscured()); return 1; }},
