@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using quilltest::EngineHarness;
 using quilltest::Frame;
@@ -181,4 +182,35 @@ TEST_F(RoomsDisplay, TheWightComesDownFromTheAtticAfterThePlayer)
     EXPECT_TRUE(Is(0, 0, -8, -8, kPlayer));
     EXPECT_TRUE(Is(0, 0, 8, 8, kWight));
 }
+}
+
+TEST_F(RoomsDisplay, TheSystemMenuLeadsBackToTheTitleAndTheAdventureStartsAfresh)
+{
+    Press(kRight);
+    ASSERT_EQ(PlayerRoom(), "Courtyard");
+    // The button at the top left opens the system menu over the map.
+    ASSERT_TRUE(mEngine->ClickCanvas(20.0f, 8.0f)) << mEngine->Diagnostics();
+    mEngine->Tick(2);
+    ASSERT_TRUE(MapManager::Fetch()->MenuStackHasContents());
+    EXPECT_EQ(mEngine->MenuButtonNames(), (std::vector<std::string>{"Back to the Title", "Resume"})) << mEngine->Diagnostics();
+    Draw();
+    // The map is dimmed under the menu.
+    const uint8_t* room = mFrame.AtCanvas(kCentreX, kCentreY - 12.0f);
+    ASSERT_NE(room, nullptr);
+    EXPECT_LT(room[0], 128);
+
+    mEngine->Tick(60);
+    ASSERT_TRUE(mEngine->ClickMenuButton("Back to the Title"));
+    mEngine->Tick(200);
+    EXPECT_EQ(BrackenholdLevel::Fetch(), nullptr);
+    ASSERT_TRUE(mEngine->ClickMenuButton("Room Adventure")) << mEngine->Diagnostics();
+    mEngine->Tick(5);
+    ASSERT_NE(BrackenholdLevel::Fetch(), nullptr);
+    EXPECT_EQ(PlayerRoom(), "Gatehouse");
+    Actor* wight = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Wight"));
+    ASSERT_NE(wight, nullptr);
+    EXPECT_STREQ(wight->GetCurrentRoom()->GetName(), "Attic");
+    Press(kRight);
+    EXPECT_EQ(PlayerRoom(), "Courtyard");
+    EXPECT_STREQ(wight->GetCurrentRoom()->GetName(), "Loft");
 }

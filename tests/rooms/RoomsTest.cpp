@@ -2,6 +2,7 @@
 // functions, their exits and path tables, actors moving by instructions,
 // their turns under the entity manager, pursuit along paths, rebuilt rooms,
 // and what misuse of the room functions prints.
+#include "ControlFixture.h"
 #include "LuaTestState.h"
 #include "TestSupport.h"
 
@@ -12,6 +13,8 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Player/PlayerPony.h"
 
 #include <gtest/gtest.h>
 
@@ -480,6 +483,134 @@ TEST_F(Rooms, StaminaComesBackEveryThirdTurnAwayFromHostiles)
     brute->SetTurnsToRecovery(5); // a stunned hostile does not count
     for(int i = 0; i < 3; i++) hero->HandleEndOfTurn();
     EXPECT_EQ(hero->GetStatistics().mStamina, 3);
+}
+
+TEST_F(Rooms, StunnedWakeupAndControlledTurns)
+{
+    Build(kSixRooms);
+    mLua.Dir().Write("Wake.lua", "giWakes = (giWakes or 0) + 1 if(gbTrip) then Actor_TripWakeup() end\n");
+    mLua.Dir().Write("Think.lua", "giThinks = (giThinks or 0) + 1 Actor_SetProperty('Instruction', 0)\n");
+    mLua.Dir().Write("Puppet.lua", "Actor_SetProperty('Instruction', 2)\n");
+    Actor* hero = Spawn("Hero", "Gate", 1, true);
+    Actor* ghoul = Spawn("Ghoul", "Well", 2, false, "Think.lua");
+    EntityManager* entities = EntityManager::Fetch();
+    auto turn = [&](int command) {
+        entities->UpdateTurns();
+        entities->UpdateTurns(); // asked twice while the hero waits
+        Actor::xInstruction = command;
+        entities->UpdateTurns();
+    };
+
+    // Stunned for three turns: two turns of nothing, then up and acting in the third.
+    ASSERT_TRUE(mLua.Run("giThinks = 0"));
+    ghoul->SetTurnsToRecovery(3);
+    std::vector<int> thinks;
+    for(int i = 0; i < 3; i++)
+    {
+        turn(kInstructionSkip);
+        thinks.push_back(static_cast<int>(mLua.Number("giThinks")));
+    }
+    EXPECT_EQ(thinks, (std::vector<int>{0, 0, 1}));
+    EXPECT_FALSE(ghoul->IsStunned());
+
+    // A wakeup script runs before a queued step; tripping it hands the turn to the AI script.
+    ghoul->SetWakeupScript(mLua.Dir().File("Wake.lua").c_str());
+    ghoul->AppendInstruction(kInstructionWest);
+    ASSERT_TRUE(mLua.Run("giWakes = 0 giThinks = 0 gbTrip = true"));
+    turn(kInstructionSkip);
+    EXPECT_EQ(mLua.Number("giWakes"), 1);
+    EXPECT_EQ(mLua.Number("giThinks"), 1);
+    EXPECT_EQ(RoomOf(ghoul), "Well");
+    EXPECT_EQ(ghoul->GetInstructionsQueued(), 1);
+    ASSERT_TRUE(mLua.Run("gbTrip = false"));
+    turn(kInstructionSkip);
+    EXPECT_EQ(mLua.Number("giWakes"), 2);
+    EXPECT_EQ(mLua.Number("giThinks"), 1);
+    EXPECT_EQ(RoomOf(ghoul), "Yard");
+
+    // Something controlling the player turns every command into its own choice (east).
+    hero->SetOverrideScript(mLua.Dir().File("Puppet.lua").c_str());
+    turn(kInstructionSouth);
+    EXPECT_EQ(RoomOf(hero), "Yard");
+    hero->SetOverrideScript("null");
+    EXPECT_FALSE(hero->IsControlled());
+
+    // A stunned player still gets a command phase; the command is spent.
+    hero->SetTurnsToRecovery(2);
+    turn(kInstructionEast);
+    EXPECT_EQ(RoomOf(hero), "Yard");
+    EXPECT_EQ(hero->GetLastInstruction(), 0);
+}
+
+TEST_F(Rooms, ALakeBoundActorStaysBySideOfTheLake)
+{
+    Build({{"Lakeside West", 0, 0, 0, "E=Lakeside Centre;W=Meadow"},
+           {"Lakeside Centre", 1, 0, 0, "W=lakeside west"},
+           {"Meadow", -1, 0, 0, ""}});
+    Actor* eel = Spawn("Eel", "Lakeside West", 2);
+    eel->SetMovementRestriction(true);
+    eel->HandleInstruction(kInstructionWest);
+    EXPECT_EQ(RoomOf(eel), "Lakeside West");
+    EXPECT_FALSE(eel->HasHandledTurn());
+    EXPECT_FALSE(eel->CanChangeRooms("Meadow"));
+    EXPECT_TRUE(eel->CanChangeRooms("lakeside centre"));
+    eel->HandleInstruction(kInstructionEast);
+    EXPECT_EQ(RoomOf(eel), "Lakeside Centre");
+}
+
+// ---- Keys and key waits --------------------------------------------------------------------------
+TEST_F(Rooms, KeysBecomeThePlayersInstructionOnlyOnItsTurn)
+{
+    ControlManager* controls = quilltest::InstallFakeControls(mLua.Installed());
+    Build(kSixRooms);
+    auto press = [&](int key) {
+        Actor::xInstruction = -1;
+        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+        controls->Update(1, 0);
+        PlayerPony::Fetch()->Update();
+        controls->PostUpdate();
+        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        controls->Update(1, 0);
+        controls->PostUpdate();
+        return Actor::xInstruction;
+    };
+    // Scancodes of the default bindings: Enter, the arrows, Q and E.
+    const std::vector<std::pair<int, int>> keys = {{40, 0}, {82, 1}, {79, 2}, {81, 3}, {80, 4}, {20, 5}, {8, 6}, {44, -1}};
+    Actor::xAreControlsEnabled = true;
+    for(const auto& [key, instruction] : keys) EXPECT_EQ(press(key), instruction) << "scancode " << key;
+    Actor::xAreControlsEnabled = false;
+    EXPECT_EQ(press(82), -1);
+    Actor::xAreControlsEnabled = true;
+    MapManager::Fetch()->ReceiveLevel(nullptr);
+    EXPECT_EQ(press(82), -1);
+}
+
+TEST_F(Rooms, AKeypressWaitRunsItsScriptOnceAtTheFirstKey)
+{
+    ControlManager* controls = quilltest::InstallFakeControls(mLua.Installed());
+    BrackenholdLevel* level = Build(kSixRooms);
+    mLua.Dir().Write("After.lua", "giRuns = (giRuns or 0) + 1 giArgument = LM_GetScriptArgument(0, 'N')\n");
+    level->WaitOnKeypress(mLua.Dir().File("After.lua").c_str(), 7);
+    auto tick = [&](int key) {
+        if(key) controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+        controls->Update(1, 0);
+        level->Update();
+        controls->PostUpdate();
+        if(key) controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+    };
+    ASSERT_TRUE(mLua.Run("giRuns = 0"));
+    Actor::xAreControlsEnabled = true;
+    tick(0);
+    EXPECT_TRUE(level->IsWaitingOnKeypress());
+    EXPECT_FALSE(Actor::xAreControlsEnabled); // the player's controls are off while it waits
+    tick(40);
+    EXPECT_FALSE(level->IsWaitingOnKeypress());
+    EXPECT_EQ(mLua.Number("giRuns"), 1);
+    EXPECT_EQ(mLua.Number("giArgument"), 7);
+    EXPECT_EQ(level->GetKeypressScript(), nullptr);
+    tick(40);
+    tick(0);
+    EXPECT_EQ(mLua.Number("giRuns"), 1);
 }
 
 // ---- Rebuilding and removing rooms -------------------------------------------------------------

@@ -9,8 +9,9 @@ BL_BeginLevelConstruction(0)
         BL_AddRoom(gsRoomsRoot .. "Rooms/" .. sRoom .. ".lua")
     end
     BL_FinalizeRooms()
-    BL_SetSystemMenuScript(gsRoomsRoot .. "200 System Menu.lua")
 BL_EndLevelConstruction()
+-- From here on the level is the one in play.
+BL_SetSystemMenuScript(gsRoomsRoot .. "200 System Menu.lua")
 
 -- Actors outlive levels: a second visit finds them from the first and only
 -- puts them back where they start.
