@@ -41,16 +41,6 @@ const char* const xInterfacePaths[12] = {
 const char* const kSystemMenuLabel = ">Open System Menu<";
 const char* const kCorrupterMenuLabel = ">Open Corrupter Menu<";
 
-void UntexturedQuad(float left, float top, float right, float bottom)
-{
-    glBegin(GL_QUADS);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
-}
-
 void ResetPath(std::string& field, const char* path) { field = path ? path : ""; }
 }
 
@@ -304,21 +294,14 @@ void BrackenholdLevel::Update()
 void BrackenholdLevel::RenderBorder(float left, float top, float right, float bottom, float border,
                                     const QuillmossColor& frame, const QuillmossColor& fill)
 {
-    glDisable(GL_TEXTURE_2D);
     if(frame.a > 0.0f && border > 0.0f)
     {
-        frame.SetAsMixer();
-        UntexturedQuad(left, top, right, top + border);
-        UntexturedQuad(left, bottom - border, right, bottom);
-        UntexturedQuad(left, top + border, left + border, bottom - border);
-        UntexturedQuad(right - border, top + border, right, bottom - border);
+        AmberBitmap::DrawRectFill(left, top, right, top + border, frame);
+        AmberBitmap::DrawRectFill(left, bottom - border, right, bottom, frame);
+        AmberBitmap::DrawRectFill(left, top + border, left + border, bottom - border, frame);
+        AmberBitmap::DrawRectFill(right - border, top + border, right, bottom - border, frame);
     }
-    if(fill.a > 0.0f)
-    {
-        fill.SetAsMixer();
-        UntexturedQuad(left + border, top + border, right - border, bottom - border);
-    }
-    glEnable(GL_TEXTURE_2D);
+    if(fill.a > 0.0f) AmberBitmap::DrawRectFill(left + border, top + border, right - border, bottom - border, fill);
     QuillmossColor::ClearMixer();
 }
 
@@ -350,10 +333,7 @@ void BrackenholdLevel::RenderWorld()
 void BrackenholdLevel::DrawMenuButton(const TwoDimensionReal& box, const char* label)
 {
     if(!rSmallFont) return;
-    glDisable(GL_TEXTURE_2D);
-    QuillmossColor::SetMixer(0.25f, 0.25f, 0.25f, 1.0f);
-    UntexturedQuad(box.mLft, box.mTop, box.mRgt, box.mBot);
-    glEnable(GL_TEXTURE_2D);
+    AmberBitmap::DrawRectFill(box.mLft, box.mTop, box.mRgt, box.mBot, QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
     QuillmossColor::ClearMixer();
     rSmallFont->DrawText(box.mLft, box.mTop, 0, 1.0f, label);
 }
@@ -376,10 +356,6 @@ void BrackenholdLevel::Render()
         if(HasMagicScript()) DrawMenuButton(mCorrupterMenuButton, kCorrupterMenuLabel);
         return;
     }
-    glDisable(GL_TEXTURE_2D);
-    QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 0.75f);
-    UntexturedQuad(0.0f, 0.0f, 1366.0f, 768.0f);
-    glEnable(GL_TEXTURE_2D);
-    QuillmossColor::ClearMixer();
+    AmberBitmap::DrawFullBlack(0.75f);
     maps->RenderMenuStack();
 }

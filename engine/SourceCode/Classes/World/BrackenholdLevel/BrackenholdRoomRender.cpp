@@ -16,25 +16,18 @@ constexpr float kSpacing = 100.0f;
 constexpr float kOuter = 50.0f;
 constexpr float kInner = 40.0f;
 
-void Quad(float left, float top, float right, float bottom)
+// A filled disc as a polygon of sixteen corners.
+void Disc(float x, float y, float radius, const QuillmossColor& colour)
 {
-    glBegin(GL_QUADS);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
-}
-
-void Disc(float x, float y, float radius)
-{
-    glBegin(GL_POLYGON);
+    float points[1 + 16 * 2];
+    points[0] = 16.0f;
     for(int i = 0; i < 16; i++)
     {
         const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
-        glVertex2f(x + std::cos(a) * radius, y + std::sin(a) * radius);
+        points[1 + i * 2] = x + std::cos(a) * radius;
+        points[2 + i * 2] = y + std::sin(a) * radius;
     }
-    glEnd();
+    AmberBitmap::DrawPolyLines(points, colour, 1.0f);
 }
 
 // Places of one to six dots sharing a room, like the pips of a die.
@@ -63,27 +56,18 @@ void BrackenholdRoom::RenderBody()
 {
     const bool seen = IsPlayerPresent() || IsPlayerAdjacent();
     const float shade = seen ? 1.0f : 0.6f;
-    glDisable(GL_TEXTURE_2D);
     const float grey = 191.0f / 255.0f * shade;
-    QuillmossColor::SetMixer(grey, grey, grey, 1.0f);
-    Quad(-kOuter / 2, -kOuter / 2, kOuter / 2, kOuter / 2);
-    QuillmossColor::SetMixer(shade, shade, shade, 1.0f);
-    Quad(-kInner / 2, -kInner / 2, kInner / 2, kInner / 2);
-    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
+    AmberBitmap::DrawRectFill(-kOuter / 2, -kOuter / 2, kOuter / 2, kOuter / 2, QuillmossColor(grey, grey, grey, 1.0f));
+    AmberBitmap::DrawRectFill(-kInner / 2, -kInner / 2, kInner / 2, kInner / 2, QuillmossColor(shade, shade, shade, 1.0f));
 }
 
 void BrackenholdRoom::RenderConnections()
 {
-    glDisable(GL_TEXTURE_2D);
-    const float grey = 0.7490196f;
-    QuillmossColor::SetMixer(grey, grey, grey, 1.0f);
-    if(rConnections[kDirNorth]) Quad(-2.5f, -50.0f, 2.5f, -25.0f);
-    if(rConnections[kDirEast]) Quad(25.0f, -2.5f, 50.0f, 2.5f);
-    if(rConnections[kDirSouth]) Quad(-2.5f, 25.0f, 2.5f, 50.0f);
-    if(rConnections[kDirWest]) Quad(-50.0f, -2.5f, -25.0f, 2.5f);
-    glEnable(GL_TEXTURE_2D);
-    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+    const QuillmossColor bar(0.7490196f, 0.7490196f, 0.7490196f, 1.0f);
+    if(rConnections[kDirNorth]) AmberBitmap::DrawRectFill(-2.5f, -50.0f, 2.5f, -25.0f, bar);
+    if(rConnections[kDirEast]) AmberBitmap::DrawRectFill(25.0f, -2.5f, 50.0f, 2.5f, bar);
+    if(rConnections[kDirSouth]) AmberBitmap::DrawRectFill(-2.5f, 25.0f, 2.5f, 50.0f, bar);
+    if(rConnections[kDirWest]) AmberBitmap::DrawRectFill(-50.0f, -2.5f, -25.0f, 2.5f, bar);
 
     AmberBitmap* arrow = nullptr;
     const bool up = rConnections[kDirUp] != nullptr;
@@ -107,7 +91,6 @@ void BrackenholdRoom::RenderEntities(bool skipIcons)
     }
     if(count == 0) return;
     const int row = count - 1 > 5 ? 5 : count - 1;
-    glDisable(GL_TEXTURE_2D);
     for(void* e = mActors->PushIterator(); e; e = mActors->AutoIterate())
     {
         auto* actor = static_cast<Actor*>(e);
@@ -117,11 +100,7 @@ void BrackenholdRoom::RenderEntities(bool skipIcons)
             mActors->PopIterator();
             break;
         }
-        QuillmossColor tint = actor->GetLocalColor();
-        QuillmossColor::SetMixer(tint.r, tint.g, tint.b, tint.a);
-        Disc(xDice[row][place][0], xDice[row][place][1], row == 0 ? 8.0f : 5.0f);
+        Disc(xDice[row][place][0], xDice[row][place][1], row == 0 ? 8.0f : 5.0f, actor->GetLocalColor());
         place++;
     }
-    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
 }
