@@ -495,7 +495,7 @@ Actor* Actor::FindPlayer()
 void Actor::RunScript(const std::string& path)
 {
     LuaManager* lua = LuaManager::Fetch();
-    if(lua && !path.empty()) lua->PushExecPop(this, path.c_str());
+    if(lua && !path.empty()) lua->PushExecPop(static_cast<RootObject*>(this), path.c_str());
 }
 
 void Actor::ShowPortrait()
