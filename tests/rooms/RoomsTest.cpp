@@ -635,6 +635,12 @@ TEST_F(Rooms, RebuildingRoomsLeavesNoActorInADeletedRoom)
     EXPECT_EQ(level->GetRoom("Well")->GetEntitiesPresentTotal(), 1);
     EXPECT_EQ(hero->GetPreviousRoom(), nullptr);
     EXPECT_EQ(hunter->GetCurrentRoom(), nullptr);
+    // A script asking for a room that went gets none, and the room functions say so.
+    {
+        StderrCapture capture;
+        ASSERT_TRUE(mLua.Run("BL_PushRoom('Attic') giTotal = BR_GetEntitiesTotal() DL_PopActiveObject()"));
+        EXPECT_EQ(capture.Take(), "BR_GetEntitiesTotal: Failed, rActiveObject was wrong type, or NULL. No Script\n");
+    }
     // The re-homed actor walks the new exits.
     hero->HandleEndOfTurn();
     hero->HandleInstruction(kInstructionWest);
