@@ -38,7 +38,7 @@ void BM_PathTablesOfAGrid(benchmark::State& state)
     state.counters["rooms"] = count;
     for(BrackenholdRoom* room : rooms) delete room;
 }
-BENCHMARK(BM_PathTablesOfAGrid)->Arg(3)->Arg(5)->Arg(7)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathTablesOfAGrid)->Arg(3)->Arg(5)->Arg(7)->Arg(10)->Arg(14)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_MAIN();
