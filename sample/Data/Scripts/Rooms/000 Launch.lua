@@ -42,6 +42,7 @@ fnPlace("Wight", "Attic", function()
 end)
 
 EM_SetTurnController(gsRoomsRoot .. "300 New Turn.lua")
+Debug_ForcePrint("Sample game: the manor is open.\n")
 
 -- The title menu closes behind the level.
 if(MapM_PushMenuStackHead ~= nil) then
