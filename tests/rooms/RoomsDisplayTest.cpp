@@ -13,6 +13,7 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/OptionsManager.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -84,7 +85,12 @@ protected:
     // The colour at an offset from the player's room centre, in rooms and pixels.
     bool Is(float rooms, float roomsDown, float dx, float dy, Rgb c) const
     {
-        const uint8_t* p = mFrame.AtCanvas(kCentreX + rooms * kRoom + dx, kCentreY + roomsDown * kRoom + dy);
+        return IsAt(kCentreX + rooms * kRoom + dx, kCentreY + roomsDown * kRoom + dy, c);
+    }
+    // The colour at a canvas point.
+    bool IsAt(float x, float y, Rgb c) const
+    {
+        const uint8_t* p = mFrame.AtCanvas(x, y);
         if(!p) return false;
         return std::abs(p[0] - c.r) <= 12 && std::abs(p[1] - c.g) <= 12 && std::abs(p[2] - c.b) <= 12;
     }
@@ -213,4 +219,22 @@ TEST_F(RoomsDisplay, TheSystemMenuLeadsBackToTheTitleAndTheAdventureStartsAfresh
     Press(kRight);
     EXPECT_EQ(PlayerRoom(), "Courtyard");
     EXPECT_STREQ(wight->GetCurrentRoom()->GetName(), "Loft");
+}
+
+TEST_F(RoomsDisplay, TheMouseDebugOptionMarksTheMouse)
+{
+    static bool xShow = false;
+    OptionsManager* options = OptionsManager::Fetch();
+    options->AddOption("ShowMouseDebug", &xShow, OPTION_TYPE_BOOL, "RoomsDisplayTest");
+    ControlManager::Fetch()->SetMouseCoordsByCanvas(700, 500, 0);
+    Draw();
+    EXPECT_TRUE(IsAt(700.0f, 500.0f, kNothing));
+    options->SetOptionB("ShowMouseDebug", true);
+    Draw();
+    // A green square of six pixels about the mouse.
+    EXPECT_TRUE(IsAt(700.0f, 500.0f, Rgb{0, 255, 0}));
+    EXPECT_TRUE(IsAt(702.0f, 502.0f, Rgb{0, 255, 0}));
+    EXPECT_TRUE(IsAt(704.0f, 500.0f, kNothing));
+    EXPECT_TRUE(IsAt(700.0f, 496.0f, kNothing));
+    options->RemOption("ShowMouseDebug");
 }

@@ -347,6 +347,16 @@ void BrackenholdLevel::Render()
     RenderEntitiesPane();
     RenderConsolePane();
 
+    // Where the engine thinks the mouse is, for finding click faults.
+    OptionsManager* options = OptionsManager::Fetch();
+    ControlManager* controls = ControlManager::Fetch();
+    if(options && controls && options->GetOption("ShowMouseDebug") && options->GetOptionB("ShowMouseDebug"))
+    {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        controls->GetMouseCoordsF(x, y, z);
+        AmberBitmap::DrawRectFill(x - 3.0f, y - 3.0f, x + 3.0f, y + 3.0f, QuillmossColor(0.0f, 1.0f, 0.0f, 1.0f));
+    }
+
     MapManager* maps = MapManager::Fetch();
     MapManager::xHasRenderedMenus = 1;
     const bool menus = maps && maps->MenuStackHasContents();
