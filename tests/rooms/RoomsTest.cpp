@@ -341,6 +341,17 @@ TEST_F(Rooms, InstructionWordsAndTheQueueLimit)
         EXPECT_EQ(Actor::GetInstructionFromString("Jump"), -1);
         EXPECT_EQ(capture.Take(), "Actor:GetInstructionFromString - Error: Unknown instruction Jump\n");
     }
+    // Where a move goes, and where an arrival by it comes from.
+    const char* const toward[] = {"north", "east", "south", "west", "up", "down"};
+    const char* const from[] = {"the south", "the west", "the north", "the east", "below", "above"};
+    for(int d = 0; d < kDirTotal; d++)
+    {
+        EXPECT_STREQ(BrackenholdRoom::GetDirectionName(d), toward[d]);
+        EXPECT_STREQ(BrackenholdRoom::GetReverseName(d), from[d]);
+    }
+    EXPECT_EQ(BrackenholdRoom::GetDirectionName(6), nullptr);
+    EXPECT_EQ(BrackenholdRoom::GetReverseName(-1), nullptr);
+
     Actor actor;
     for(int i = 0; i < Actor::cxMaxInstructions; i++) actor.AppendInstruction(1 + i % 6);
     StderrCapture capture;

@@ -12,10 +12,12 @@
 
 bool BrackenholdRoom::xHasBuiltDirectionNames = false;
 
+const char* const BrackenholdRoom::xDirectionNames[kDirTotal] = {"north", "east", "south", "west", "up", "down"};
+const char* const BrackenholdRoom::xReverseNames[kDirTotal] = {"the south", "the west", "the north",
+                                                               "the east",  "below",    "above"};
+
 namespace
 {
-const char* const xDirectionNames[kDirTotal] = {"north", "east", "south", "west", "up", "down"};
-const char* const xReverseNames[kDirTotal] = {"the south", "the west", "the north", "the east", "below", "above"};
 
 AmberBitmap* LookUpImage(const char* path)
 {

@@ -95,6 +95,9 @@ public:
     static void SetupPathingNames();
     static const char* GetDirectionName(int direction);
     static const char* GetReverseName(int direction);
+    // "north" .. "down", and where an arrival comes from: "the south" .. "above".
+    static const char* const xDirectionNames[kDirTotal];
+    static const char* const xReverseNames[kDirTotal];
 
     // Drawing on the level's map: the body, its exits and the actors here.
     virtual void Render();
