@@ -436,6 +436,31 @@ TEST_F(Rooms, TurnsWaitForThePlayerThenRunEveryActorInOrder)
     EXPECT_FALSE(Actor::xAreControlsEnabled);
 }
 
+TEST_F(Rooms, ActorsListedBeforeThePlayerActBeforeItsTurnOpens)
+{
+    Build(kSixRooms);
+    mLua.Dir().Write("First.lua", "gsOrder = (gsOrder or '') .. 'A' Actor_FlagTurnComplete()\n");
+    mLua.Dir().Write("Second.lua", "gsOrder = (gsOrder or '') .. 'B' Actor_FlagTurnComplete()\n");
+    Spawn("Ant", "Well", 2, false, "First.lua");
+    Spawn("Hero", "Gate", 1, true);
+    Spawn("Bee", "Well", 2, false, "Second.lua");
+    ASSERT_TRUE(mLua.Run("gsOrder = ''"));
+    EntityManager* entities = EntityManager::Fetch();
+    std::vector<std::string> seen;
+    for(int turn = 0; turn < 2; turn++)
+    {
+        entities->UpdateTurns();
+        entities->UpdateTurns();
+        seen.push_back(mLua.Text("gsOrder"));
+        Actor::xInstruction = kInstructionSkip;
+        entities->UpdateTurns();
+        seen.push_back(mLua.Text("gsOrder"));
+    }
+    // Each turn: Ant, then the hero's wait, then Bee; Ant acts once a turn however often the turn is asked for.
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "AB", "ABA", "ABAB"}));
+    EXPECT_EQ(entities->GetTurnCount(), 2);
+}
+
 TEST_F(Rooms, AHostileActorPursuesThePlayerAlongThePathTable)
 {
     Build(kSixRooms);
