@@ -30,7 +30,7 @@ using quilltest::StderrCapture;
 namespace
 {
 // One room as a room script builds it: exits as "N=Hall;E=Yard".
-struct RoomSpec
+struct RoomPlan
 {
     std::string mName;
     int mX, mY, mFloor;
@@ -43,7 +43,7 @@ struct RoomSpec
 //                     |                             |
 //                    Hall (up: Loft)              Attic
 //   Loft's down leads back to Hall; Attic has no way down (one-way ladder).
-const std::vector<RoomSpec> kSixRooms = {
+const std::vector<RoomPlan> kSixRooms = {
     {"Gate", 0, 0, 0, "E=Yard"},
     {"Yard", 1, 0, 0, "W=Gate;E=Well;S=Hall"},
     {"Well", 2, 0, 0, "W=Yard"},
@@ -63,12 +63,12 @@ protected:
         EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
     }
 
-    std::string RoomScript(const RoomSpec& spec)
+    std::string RoomScript(const RoomPlan& plan)
     {
         std::ostringstream out;
-        out << "BR_SetInternalName('" << spec.mName << "')\n";
-        out << "BR_SetPosition(" << spec.mX << ", " << spec.mY << ", " << spec.mFloor << ")\n";
-        std::istringstream exits(spec.mExits);
+        out << "BR_SetInternalName('" << plan.mName << "')\n";
+        out << "BR_SetPosition(" << plan.mX << ", " << plan.mY << ", " << plan.mFloor << ")\n";
+        std::istringstream exits(plan.mExits);
         std::string exit;
         while(std::getline(exits, exit, ';'))
         {
@@ -79,20 +79,20 @@ protected:
     }
 
     // Lua that adds each room through a room script of its own.
-    std::string AddRooms(const std::vector<RoomSpec>& rooms)
+    std::string AddRooms(const std::vector<RoomPlan>& rooms)
     {
         std::string source;
-        for(const RoomSpec& spec : rooms)
+        for(const RoomPlan& plan : rooms)
         {
             const std::string file = "Room" + std::to_string(mScripts++) + ".lua";
-            mLua.Dir().Write(file, RoomScript(spec));
+            mLua.Dir().Write(file, RoomScript(plan));
             source += "BL_AddRoom('" + mLua.Dir().File(file) + "')\n";
         }
         return source;
     }
 
     // A level built and handed to the map manager, as a level script does.
-    BrackenholdLevel* Build(const std::vector<RoomSpec>& rooms)
+    BrackenholdLevel* Build(const std::vector<RoomPlan>& rooms)
     {
         const std::string source = "BL_BeginLevelConstruction(0)\n" + AddRooms(rooms) +
                                    "BL_FinalizeRooms()\nBL_EndLevelConstruction()\n";
