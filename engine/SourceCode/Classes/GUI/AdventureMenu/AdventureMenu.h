@@ -7,6 +7,7 @@
 #include "Classes/GUI/AdventureMenu/AdventureMenuChat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuCostumes.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuEquip.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuForms.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuItemShop.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuRelive.h"
@@ -171,7 +172,6 @@ public:
 
     // An empty screen that "Cancel" leaves (the shop's gems tab).
     void UpdatePendingScreen();
-    void DeactivateFormsMenu() {}
 
     // Items screen, doctor bag screen and the vendor (AdventureMenuItems.cpp,
     // AdventureMenuDoctorBag.cpp, AdventureMenuShop.cpp).
@@ -272,6 +272,22 @@ public:
     void RenderWarpRegionMode();
     const AdvMenuWarpVars& GetWarpVars() const { return mWarp; }
 
+    // Transform screen (a campfire service): party members, then their forms.
+    static int GetIconIndex(const char* text);
+    void SetInfoFromString(TFComparisonPack* pack, const char* text);
+    void RegisterFormPartyMember(const char* name, const char* imagePath);
+    void RegisterBaseStats(const char* text);
+    void RegisterForm(const char* name, const char* scriptPath, const char* statistics, const char* imagePath);
+    void ActivateFormsMenu();
+    void ActivateFormsSubMenu(int member);
+    void DeactivateFormsMenu() { mForms.mOpen = false; }
+    void UpdateFormsMenu();
+    void UpdateFormsSubMenu();
+    void RenderFormsMenu();
+    void RenderFormsSubMenu();
+    void RenderFormStatisticRow(int statistic, float x, float y, const TFComparisonPack& form);
+    const AdvMenuFormsVars& GetFormsVars() const { return mForms; }
+
     // Chat screen (a campfire service).
     void AddChatEntity(const char* name, const char* scriptPath, const char* imagePath);
     void ClearChatList();
@@ -280,10 +296,11 @@ public:
     void UpdateChatMenu();
     void RenderChatMenu();
     const AdvMenuChatVars& GetChatVars() const { return mChat; }
-    // Draws a campfire grid screen: title, then each cell's frame and icon and its name.
+    // Draws a campfire grid screen: title, then each cell's frame and icon (iconY
+    // lower, in the frame's own pixels) and its name.
     void RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
                         const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
-                        float iconBase, float iconGain, float textBase, float textGain);
+                        float iconBase, float iconGain, float textBase, float textGain, float iconY = 0.0f);
 
     static void RenderCursor(float x, float y);
     static void RenderBox(float x, float y, float w, float h);
@@ -394,6 +411,7 @@ private:
     AdvMenuMapVars mMap;
     AdvMenuWarpVars mWarp;
     AdvMenuChatVars mChat;
+    AdvMenuFormsVars mForms;
     AdvMenuItemShopVars mItemShop;
 
     AdvMenuCampfireVars mCampfire;

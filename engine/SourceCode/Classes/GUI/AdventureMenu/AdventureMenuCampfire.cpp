@@ -90,9 +90,11 @@ void AdventureMenu::BuildCampfirePositions()
 void AdventureMenu::UpdateCampfireMenu()
 {
     AdvMenuCampfireVars& cf = mCampfire;
+    UpdateFormsMenu();
+    UpdateFormsSubMenu();
     UpdateFileSelection();
 
-    if(cf.mFiles.mIsOpen || !mIsVisible)
+    if(cf.mFiles.mIsOpen || mForms.mOpen || !mIsVisible)
     {
         if(cf.mOpenTimer > 0) cf.mOpenTimer--;
         return;
@@ -137,6 +139,10 @@ void AdventureMenu::UpdateCampfireMenu()
         case CF_SAVE:
             ScanExistingFiles();
             cf.mFiles.mIsOpen = true;
+            Sound("Menu|Select");
+            break;
+        case CF_TRANSFORM:
+            ActivateFormsMenu();
             Sound("Menu|Select");
             break;
         default:
@@ -194,6 +200,8 @@ void AdventureMenu::RenderCampfireMenu()
         RenderLineBounded(316.0f, 575.0f, 746.0f, mainFont, kEntries[cursor].mDescription);
         QuillmossColor::ClearMixer();
     }
+    RenderFormsMenu();
+    RenderFormsSubMenu();
     RenderFileSelection();
 }
 

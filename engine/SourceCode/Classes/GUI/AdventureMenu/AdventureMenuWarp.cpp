@@ -95,7 +95,7 @@ bool AdvCampGrid::Tick()
 
 void AdventureMenu::RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
                                    const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
-                                   float iconBase, float iconGain, float textBase, float textGain)
+                                   float iconBase, float iconGain, float textBase, float textGain, float iconY)
 {
     if(grid.mFade <= 0 || !mAssetsReady) return;
     const AdvMenuAssetGroup& camp = mAssets[AM_ASSETS_CAMPFIRE];
@@ -123,7 +123,7 @@ void AdventureMenu::RenderCampGrid(const AdvCampGrid& grid, const char* title, A
             glTranslatef(cx - width * scale / 2.0f, cy - width * scale / 2.0f, 0.0f);
             glScalef(scale, scale, 1.0f);
             advcombat::draw::Image(frame);
-            advcombat::draw::Image(icons[i]);
+            advcombat::draw::Image(icons[i], 0.0f, iconY);
             glPopMatrix();
         }
         if(i < names.size())
