@@ -230,3 +230,15 @@ add_custom_command(
   COMMENT "Drawing the sample game's campfire menu")
 add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
+
+# The transform screen's comparison panel and the pictures of the party member
+# and its forms, drawn and packed by formsuigen; the sample's forms script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/FormsUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND formsuigen ${QUILL_GENERATED_DATA}/FormsUI.alf
+  DEPENDS formsuigen
+  COMMENT "Drawing the sample game's transform screen")
+add_custom_target(sample_forms_ui DEPENDS ${QUILL_GENERATED_DATA}/FormsUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_forms_ui)
