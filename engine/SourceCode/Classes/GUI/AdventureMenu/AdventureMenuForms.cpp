@@ -31,6 +31,22 @@ constexpr int kComparisonImage = 6;
 constexpr size_t kGroupLength = 8;
 // A last group needs its two codes and the separator between them.
 constexpr size_t kShortestGroup = 7;
+
+// A grid of members or forms: each cell shows the entry's picture, a little
+// raised inside the frame, under the entry's name.
+template <typename Entry>
+void RenderFormGrid(AdventureMenu& menu, const AdvCampGrid& grid, const char* title, const std::vector<Entry>& entries)
+{
+    std::vector<AmberBitmap*> pictures;
+    std::vector<const char*> names;
+    for(const Entry& entry : entries)
+    {
+        pictures.push_back(entry.mPicture);
+        names.push_back(entry.mName.c_str());
+    }
+    menu.RenderCampGrid(grid, title, AdvMenuLibraryImage(kFramePath), pictures, names, 3.0f, 1.5f, 1.0f, 0.495f,
+                        -3.0f);
+}
 } // namespace
 
 // ---- Statistics texts ------------------------------------------------------------------------------
@@ -206,32 +222,15 @@ void AdventureMenu::UpdateFormsSubMenu()
 // ---- Drawing ---------------------------------------------------------------------------------------
 void AdventureMenu::RenderFormsMenu()
 {
-    const AdvMenuFormsVars& f = mForms;
-    if(f.mMemberGrid.mFade <= 0 || !mAssetsReady) return;
-    std::vector<AmberBitmap*> pictures;
-    std::vector<const char*> names;
-    for(const AdvFormMember& member : f.mMembers)
-    {
-        pictures.push_back(member.mPicture);
-        names.push_back(member.mName.c_str());
-    }
-    RenderCampGrid(f.mMemberGrid, "Select a Character", AdvMenuLibraryImage(kFramePath), pictures, names, 3.0f, 1.5f,
-                   1.0f, 0.495f, -3.0f);
+    if(mForms.mMemberGrid.mFade <= 0 || !mAssetsReady) return;
+    RenderFormGrid(*this, mForms.mMemberGrid, "Select a Character", mForms.mMembers);
 }
 
 void AdventureMenu::RenderFormsSubMenu()
 {
     const AdvMenuFormsVars& f = mForms;
     if(f.mFormGrid.mFade <= 0 || !mAssetsReady) return;
-    std::vector<AmberBitmap*> pictures;
-    std::vector<const char*> names;
-    for(const AdvFormEntry& form : f.mForms)
-    {
-        pictures.push_back(form.mPicture);
-        names.push_back(form.mName.c_str());
-    }
-    RenderCampGrid(f.mFormGrid, "Select a Form", AdvMenuLibraryImage(kFramePath), pictures, names, 3.0f, 1.5f, 1.0f,
-                   0.495f, -3.0f);
+    RenderFormGrid(*this, f.mFormGrid, "Select a Form", f.mForms);
 
     // The comparison panel slides in from the right as the form level fades in.
     const float fade = static_cast<float>(f.mFormGrid.mFade);
