@@ -103,6 +103,9 @@ TEST_F(SampleForms, TheCompanionBecomesAFoxAtTheMeadowCampfire)
     EXPECT_GT(Count(1220.0f, 138.0f, 1232.0f, 150.0f, Light), 10) << "no arrow";
     EXPECT_GT(Count(1234.0f, 138.0f, 1246.0f, 150.0f, red), 6) << "no down indicator";
     EXPECT_GT(Count(1234.0f, 180.0f, 1246.0f, 192.0f, green), 12) << "no double up indicator";
+    // Accuracy (y 201) is named by neither form: its icon alone.
+    EXPECT_EQ(Count(1208.0f, 201.0f, 1250.0f, 213.0f, [](const uint8_t* p) { return p[0] > 120 || p[1] > 120; }), 0)
+        << "indicators on a statistic no form names";
 
     Press(kActivate);
     EXPECT_FALSE(menu->IsVisible());

@@ -107,16 +107,16 @@ TEST_F(FormsTest, StatisticsTextsSetTheIndicatorOfEachNamedCode)
     for(const Case& c : cases)
     {
         TFComparisonPack pack;
-        mMenu->SetInfoFromString(&pack, c.text);
+        AdventureMenu::SetInfoFromString(&pack, c.text);
         int expected[TFComparisonPack::cxSlots];
         for(int& value : expected) value = -1;
         for(const auto& s : c.set) expected[s.first] = s.second;
         for(int i = 0; i < TFComparisonPack::cxSlots; i++)
             EXPECT_EQ(pack.mIcons[i], expected[i]) << '"' << c.text << "\" statistic " << i;
     }
-    mMenu->SetInfoFromString(nullptr, "HLT|UX1|");
+    AdventureMenu::SetInfoFromString(nullptr, "HLT|UX1|");
     TFComparisonPack untouched;
-    mMenu->SetInfoFromString(&untouched, nullptr);
+    AdventureMenu::SetInfoFromString(&untouched, nullptr);
     EXPECT_EQ(untouched.mIcons[HLT], -1);
 }
 
@@ -196,6 +196,8 @@ TEST_F(FormsTest, ChoosingAMemberListsItsFormsWithoutChoosingOneOnTheSamePress)
     SetParty();
     OpenCampfire();
     mMenu->ActivateFormsMenu();
+    for(int i = 0; i < 10; i++) Tick();
+    ASSERT_EQ(Forms().mMemberGrid.mFade, 10);
     Tick({kActivate});
     EXPECT_TRUE(Holds("gsAskedAbout == \"Mira\""));
     EXPECT_TRUE(Holds("gsBecame == nil")) << "the press that chose Mira chose no form";
@@ -217,10 +219,14 @@ TEST_F(FormsTest, ChoosingAMemberListsItsFormsWithoutChoosingOneOnTheSamePress)
     EXPECT_EQ(Forms().mComparisons[1].mIcons[INI], UX2);
     EXPECT_EQ(Forms().mComparisons[1].mIcons[HLT], -1);
 
-    // The member level fades out while the form level fades in, one step a tick.
-    for(int i = 0; i < 12; i++) Tick();
-    EXPECT_EQ(Forms().mMemberGrid.mFade, 0);
+    // The member level fades out one step a tick while the form level fades in two.
+    EXPECT_EQ(Forms().mFormGrid.mFade, 1);
+    for(int i = 0; i < 4; i++) Tick();
+    EXPECT_EQ(Forms().mFormGrid.mFade, 9);
+    EXPECT_EQ(Forms().mMemberGrid.mFade, 6);
+    for(int i = 0; i < 6; i++) Tick();
     EXPECT_EQ(Forms().mFormGrid.mFade, 10);
+    EXPECT_EQ(Forms().mMemberGrid.mFade, 0);
 }
 
 TEST_F(FormsTest, AMemberWithoutFormsKeepsTheMemberLevel)

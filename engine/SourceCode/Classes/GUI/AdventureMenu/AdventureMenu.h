@@ -274,7 +274,7 @@ public:
 
     // Transform screen (a campfire service): party members, then their forms.
     static int GetIconIndex(const char* text);
-    void SetInfoFromString(TFComparisonPack* pack, const char* text);
+    static void SetInfoFromString(TFComparisonPack* pack, const char* text);
     void RegisterFormPartyMember(const char* name, const char* imagePath);
     void RegisterBaseStats(const char* text);
     void RegisterForm(const char* name, const char* scriptPath, const char* statistics, const char* imagePath);

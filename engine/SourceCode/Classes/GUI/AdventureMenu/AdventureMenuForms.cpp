@@ -12,6 +12,7 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/External/LuaManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -161,10 +162,12 @@ void AdventureMenu::UpdateFormsMenu()
         f.mFormGrid.FadeOut();
         return;
     }
-    // While a member's forms are shown the form level's tick raises their fade.
+    // While a member's forms are shown the form level fades in; its own tick
+    // raises the fade as well, so it comes in twice as fast as the members go.
     if(f.mSelected >= 0)
     {
         f.mMemberGrid.FadeOut();
+        f.mFormGrid.mFade = std::min(f.mFormGrid.mFade + 1, 10);
         return;
     }
     f.mFormGrid.FadeOut();
