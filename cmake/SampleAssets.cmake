@@ -231,6 +231,25 @@ add_custom_command(
 add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
 
+# The visual novel's two skeletal characters, Bramble and Juniper: a folder
+# each under Data/Skeletons (atlas page, "skeleton.atlas", "skeleton.json")
+# and the pages packed for the data library; tools/skelgen/skelgen.cpp says
+# what each holds.
+set(QUILL_SKELETON_FILES ${QUILL_GENERATED_DATA}/Skeletons/Skeletons.alf)
+foreach(character Bramble Juniper)
+  foreach(file skeleton.png skeleton.atlas skeleton.json)
+    list(APPEND QUILL_SKELETON_FILES ${QUILL_GENERATED_DATA}/Skeletons/${character}/${file})
+  endforeach()
+endforeach()
+add_custom_command(
+  OUTPUT ${QUILL_SKELETON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND skelgen ${QUILL_GENERATED_DATA}
+  DEPENDS skelgen
+  COMMENT "Drawing the sample game's skeletal characters")
+add_custom_target(sample_skeletons DEPENDS ${QUILL_SKELETON_FILES})
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_skeletons)
+
 # The transform screen's comparison panel and the pictures of the party member
 # and its forms, drawn and packed by formsuigen; the sample's forms script
 # registers them.
