@@ -120,9 +120,15 @@ TEST_F(SampleForms, TheCompanionBecomesAFoxAtTheMeadowCampfire)
     Press(kActivate);
     Press(kActivate);
     EXPECT_EQ(menu->GetFormsVars().mBase.mIcons[0], 21) << "health: one step down";
+
+    // Back to the members and in again; the wanderer's form restores the
+    // statistics, but not the health the fox's smaller maximum cut.
     Press(kCancel);
-    Press(kCancel);
-    EXPECT_FALSE(menu->GetFormsVars().mOpen);
-    EXPECT_TRUE(menu->IsVisible());
+    EXPECT_TRUE(menu->GetFormsVars().mOpen);
+    Press(kActivate);
+    Press(kActivate);
+    EXPECT_FALSE(menu->IsVisible());
+    EXPECT_EQ(companion->GetStatistic(0), 50);
+    EXPECT_LE(companion->GetHealth(), 40);
 }
 } // namespace

@@ -12,7 +12,6 @@ for i, zForm in ipairs(gzSampleForms) do
             AdvCombatEntity_SetProperty("Recompute Stats")
             AdvCombatEntity_SetProperty("Health", math.min(iHealth, zForm[4]))
         DL_PopActiveObject()
-        VM_SetVar(gsSampleFormVariable, "S", sName)
         Debug_ForcePrint("Sample game: the companion takes the " .. sName .. " form.\n")
     end
 end
