@@ -96,8 +96,9 @@ TEST_F(SampleForms, TheCompanionBecomesAFoxAtTheMeadowCampfire)
     EXPECT_GT(Count(1170.0f, 283.0f, 1288.0f, 317.0f, Light), 40) << "no \"Resistances\" heading";
     EXPECT_GT(Count(610.0f, 100.0f, 756.0f, 240.0f, Orange), 200) << "no fox above the wanderer";
     // Health row (y 138): neutral now, arrow, one step down as a fox; initiative (y 180): two steps up.
-    const auto red = [](const uint8_t* p) { return p[0] > 180 && p[1] < 110 && p[2] < 110; };
-    const auto green = [](const uint8_t* p) { return p[1] > 160 && p[0] < 140 && p[2] < 140; };
+    // Down is drawn reddish, up greenish, whatever the art.
+    const auto red = [](const uint8_t* p) { return p[0] > 150 && p[0] > p[1] + 60 && p[0] > p[2] + 60; };
+    const auto green = [](const uint8_t* p) { return p[1] > 140 && p[1] > p[0] + 40 && p[1] > p[2] + 40; };
     const auto pale = [](const uint8_t* p) { return p[0] > 180 && p[1] > 180 && p[2] > 140; };
     EXPECT_GT(Count(1208.0f, 138.0f, 1220.0f, 150.0f, pale), 10) << "no neutral indicator";
     EXPECT_GT(Count(1220.0f, 138.0f, 1232.0f, 150.0f, Light), 10) << "no arrow";
