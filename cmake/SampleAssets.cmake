@@ -231,6 +231,18 @@ add_custom_command(
 add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
 
+# The pictures of the campfire's chat, warp, relive and costume lists, drawn
+# and packed by campfireservicesgen; the sample's campfire services script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/CampfireServices.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND campfireservicesgen ${QUILL_GENERATED_DATA}/CampfireServices.alf
+  DEPENDS campfireservicesgen
+  COMMENT "Drawing the sample campfire's service pictures")
+add_custom_target(sample_campfire_services DEPENDS ${QUILL_GENERATED_DATA}/CampfireServices.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_services)
+
 # The visual novel's two skeletal characters, Bramble and Juniper: a folder
 # each under Data/Skeletons (atlas page, "skeleton.atlas", "skeleton.json")
 # and the pages packed for the data library; tools/skelgen/skelgen.cpp says

@@ -22,10 +22,6 @@ int StoreText(lua_State* L, Menu*)
     return 0;
 }
 
-// Lists kept by the skillbook screen. That screen is not part of the menu
-// yet: the call is accepted and nothing is kept.
-int KeptByPendingScreen(lua_State*, Menu*) { return 0; }
-
 const Row<Menu> kGetRows[] = {
     {"Is Skillbook Menu", 1,
      [](lua_State* L, Menu*) {
@@ -94,11 +90,16 @@ const Row<Menu> kSetRows[] = {
          menu->RegisterReliveScript(ToText(L, 2), ToText(L, 3), ToText(L, 4));
          return 0;
      }},
-    {"Register Skillbook Script", 3, &KeptByPendingScreen},
+    {"Register Skillbook Script", 3,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterSkillbookEntry(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
     {"Open To Skillbook Menu", 3,
-     [](lua_State*, Menu* menu) {
+     [](lua_State* L, Menu* menu) {
          menu->Show();
          menu->SetSaveMode(true);
+         menu->OpenSkillbooksTo(ToText(L, 2), ToText(L, 3));
          return 0;
      }},
     {"Advanced Map", 2,

@@ -95,7 +95,8 @@ bool AdvCampGrid::Tick()
 
 void AdventureMenu::RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
                                    const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
-                                   float iconBase, float iconGain, float textBase, float textGain, float iconY)
+                                   float iconBase, float iconGain, float textBase, float textGain, float iconY,
+                                   const std::vector<const char*>* lowerNames)
 {
     if(grid.mFade <= 0 || !mAssetsReady) return;
     const AdvMenuAssetGroup& camp = mAssets[AM_ASSETS_CAMPFIRE];
@@ -128,6 +129,9 @@ void AdventureMenu::RenderCampGrid(const AdvCampGrid& grid, const char* title, A
         }
         if(i < names.size())
             advcombat::draw::Text(main, cx, cy - width * scale / 2.0f - 15.0f, 8, names[i], textBase + textGain * h);
+        if(lowerNames && i < lowerNames->size())
+            advcombat::draw::Text(main, cx, cy + width * scale / 2.0f - width + 10.0f, 8, (*lowerNames)[i],
+                                  textBase + textGain * h);
     }
     QuillmossColor::ClearMixer();
 }
