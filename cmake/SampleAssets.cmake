@@ -274,3 +274,15 @@ add_custom_command(
   COMMENT "Drawing the sample game's skeletal characters")
 add_custom_target(sample_skeletons DEPENDS ${QUILL_SKELETON_FILES})
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_skeletons)
+
+# The transform screen's comparison panel and the pictures of the party member
+# and its forms, drawn and packed by formsuigen; the sample's forms script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/FormsUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND formsuigen ${QUILL_GENERATED_DATA}/FormsUI.alf
+  DEPENDS formsuigen
+  COMMENT "Drawing the sample game's transform screen")
+add_custom_target(sample_forms_ui DEPENDS ${QUILL_GENERATED_DATA}/FormsUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_forms_ui)

@@ -54,6 +54,8 @@ LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
 LM_ExecuteScript("Data/Scripts/Menu/MenuArt.lua")
 -- The campfire menu's images, before the pause menu fills what is left with blanks.
 LM_ExecuteScript("Data/Scripts/Menu/CampfireMenu.lua")
+-- The campfire's transform screen: its pictures and the scripts that list the forms.
+LM_ExecuteScript("Data/Scripts/Menu/FormsMenu.lua")
 
 -- The pause menu's fonts and images.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")

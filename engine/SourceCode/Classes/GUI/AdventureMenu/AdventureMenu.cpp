@@ -281,6 +281,7 @@ void AdventureMenu::Hide()
 void AdventureMenu::SetSaveMode(bool flag)
 {
     mIsCampfireMode = flag;
+    DeactivateFormsMenu();
     if(!flag) return;
     mScreenCursor = 0;
     // The warp, relive and skillbook services start closed.

@@ -7,6 +7,7 @@
 #include "Classes/GUI/AdventureMenu/AdventureMenuChat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuCostumes.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuEquip.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuForms.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuItemShop.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuRelive.h"
@@ -171,7 +172,6 @@ public:
 
     // An empty screen that "Cancel" leaves (the shop's gems tab).
     void UpdatePendingScreen();
-    void DeactivateFormsMenu() {}
 
     // Items screen, doctor bag screen and the vendor (AdventureMenuItems.cpp,
     // AdventureMenuDoctorBag.cpp, AdventureMenuShop.cpp).
@@ -288,6 +288,22 @@ public:
     void RenderWarpMode();
     void RenderWarpRegionMode();
     const AdvMenuWarpVars& GetWarpVars() const { return mWarp; }
+
+    // Transform screen (a campfire service): party members, then their forms.
+    static int GetIconIndex(const char* text);
+    static void SetInfoFromString(TFComparisonPack* pack, const char* text);
+    void RegisterFormPartyMember(const char* name, const char* imagePath);
+    void RegisterBaseStats(const char* text);
+    void RegisterForm(const char* name, const char* scriptPath, const char* statistics, const char* imagePath);
+    void ActivateFormsMenu();
+    void ActivateFormsSubMenu(int member);
+    void DeactivateFormsMenu() { mForms.mOpen = false; }
+    void UpdateFormsMenu();
+    void UpdateFormsSubMenu();
+    void RenderFormsMenu();
+    void RenderFormsSubMenu();
+    void RenderFormStatisticRow(int statistic, float x, float y, const TFComparisonPack& form);
+    const AdvMenuFormsVars& GetFormsVars() const { return mForms; }
 
     // Chat screen (a campfire service).
     void AddChatEntity(const char* name, const char* scriptPath, const char* imagePath);
@@ -413,6 +429,7 @@ private:
     AdvMenuMapVars mMap;
     AdvMenuWarpVars mWarp;
     AdvMenuChatVars mChat;
+    AdvMenuFormsVars mForms;
     AdvMenuItemShopVars mItemShop;
 
     AdvMenuCampfireVars mCampfire;

@@ -90,13 +90,15 @@ void AdventureMenu::BuildCampfirePositions()
 bool AdventureMenu::IsCampfireServiceOpen() const
 {
     return mCampfire.mFiles.mIsOpen || mChat.mOpen || mCostumes.mIsOpen || mRelive.mIsOpen ||
-           mRelive.mIsSkillbookMode || mWarp.mOpen;
+           mRelive.mIsSkillbookMode || mWarp.mOpen || mForms.mOpen;
 }
 
 void AdventureMenu::UpdateCampfireMenu()
 {
     AdvMenuCampfireVars& cf = mCampfire;
     // The service screens first; each only fades while it is closed.
+    UpdateFormsMenu();
+    UpdateFormsSubMenu();
     UpdateReliveMode();
     UpdateWarpMode();
     UpdateFileSelection();
@@ -168,6 +170,11 @@ void AdventureMenu::UpdateCampfireMenu()
             ActivateCostumesMenu();
             break;
         case CF_SKILLBOOKS: offer(false, &AdventureMenu::SetToSkillbookMode); break;
+        case CF_TRANSFORM:
+            // Refuses by itself when nobody can change form.
+            ActivateFormsMenu();
+            Sound("Menu|Select");
+            break;
         case CF_WARP: offer(mWarp.mRegions.empty() || mIsBenchMode, &AdventureMenu::SetToWarpMode); break;
         case CF_RELIVE: offer(mRelive.mScenes.empty(), &AdventureMenu::SetToReliveMode); break;
         default:
@@ -226,6 +233,8 @@ void AdventureMenu::RenderCampfireMenu()
         QuillmossColor::ClearMixer();
     }
     // The service screens over the grid, whatever its fade.
+    RenderFormsMenu();
+    RenderFormsSubMenu();
     RenderFileSelection();
     RenderChatMenu();
     RenderReliveMode();
