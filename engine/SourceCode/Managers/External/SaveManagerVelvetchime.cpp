@@ -194,14 +194,15 @@ bool SaveManager::LoadVelvetchimeFile(const char* path)
         free(argument);
         return false;
     }
+    // Nothing of a save that is refused further on reaches the level.
+    DataLibrary* library = DataLibrary::Fetch();
+    const bool variablesRead = CheckHeader(&file, "SCRIPTVARS_") && library && library->ReadFromFile(&file);
     VelvetchimeLevel* level = VelvetchimeLevel::Fetch();
-    if(level) level->SetCheckpoint(name, script, argument);
+    if(variablesRead && level) level->SetCheckpoint(name, script, argument);
     free(name);
     free(script);
     free(argument);
-
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!CheckHeader(&file, "SCRIPTVARS_") || !library || !library->ReadFromFile(&file)) return false;
+    if(!variablesRead) return false;
 
     VelvetchimeDialogue* dialogue = VelvetchimeDialogue::Fetch();
     SysVar* player = PlayerVariable("Playername", false);
