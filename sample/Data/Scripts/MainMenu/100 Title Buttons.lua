@@ -22,5 +22,6 @@ fnTitleButton("Options", 20, gciMenuAction_Options,
     "Music and sound volumes and the look of the menus.")
 fnTitleButton("Gallery", 40, gciMenuAction_Gallery,
     "Look at the sample's pictures. Click a name to see its picture; Close returns here.")
+LM_ExecuteScript("Data/Scripts/Novel/000 Title Button.lua")
 fnTitleButton("Quit", 50, gciMenuAction_Quit,
     "Close the game. Your options are kept for the next time.")
