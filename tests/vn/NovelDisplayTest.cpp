@@ -31,11 +31,9 @@ struct Rgb
 {
     int r, g, b;
 };
-struct Box
-{
-    float left = 0, top = 0, right = -1, bottom = -1;
-    bool Empty() const { return right < left; }
-};
+using Box = quilltest::Covered;
+// A colour test over a frame's pixels.
+using Lit = std::function<bool(const Rgb&)>;
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 12)
 {
@@ -64,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        quilltest::WriteFrameIfFailed(quilltest::Frame{mW, mH, mFrame}, QUILL_VN_OUTPUT_DIR, "novel");
+        quilltest::WriteFrameIfFailed(mFrame, QUILL_VN_OUTPUT_DIR, "novel");
         delete mEngine;
     }
 
@@ -75,41 +73,22 @@ protected:
     void DrawFrame()
     {
         // As the sorted render pass does: the level, then the map manager.
-        quilltest::Frame frame = quilltest::DrawOnCanvas([] {
+        mFrame = quilltest::DrawOnCanvas([] {
             MapManager* maps = MapManager::Fetch();
             MapManager::xHasRenderedMenus = 0;
             if(maps->GetActiveLevel()) maps->GetActiveLevel()->Render();
             maps->Render();
         });
-        mW = frame.w;
-        mH = frame.h;
-        mFrame = std::move(frame.px);
     }
     Rgb At(float x, float y) const
     {
-        const int wx = DisplayManager::xHorizontalOffset + static_cast<int>(x * DisplayManager::xViewportW / 1366.0f);
-        const int wyTop = DisplayManager::xVerticalOffset + static_cast<int>(y * DisplayManager::xViewportH / 768.0f);
-        const int wy = mH - 1 - wyTop;
-        if(wx < 0 || wy < 0 || wx >= mW || wy >= mH) return Rgb{-1, -1, -1};
-        const uint8_t* p = &mFrame[(static_cast<size_t>(wy) * mW + wx) * 4];
+        const uint8_t* p = mFrame.AtCanvas(x, y);
         return Rgb{p[0], p[1], p[2]};
     }
-    Box Extent(float left, float top, float right, float bottom, const std::function<bool(const Rgb&)>& lit) const
+    Box Extent(float left, float top, float right, float bottom, const Lit& lit) const
     {
-        Box box{1e9f, 1e9f, -1e9f, -1e9f};
-        const float step = 1366.0f / DisplayManager::xViewportW;
-        bool any = false;
-        for(float y = top; y < bottom; y += step)
-            for(float x = left; x < right; x += step)
-                if(lit(At(x, y)))
-                {
-                    any = true;
-                    box.left = std::min(box.left, x);
-                    box.top = std::min(box.top, y);
-                    box.right = std::max(box.right, x + step);
-                    box.bottom = std::max(box.bottom, y + step);
-                }
-        return any ? box : Box{};
+        return quilltest::CanvasExtent(mFrame, left, top, right, bottom,
+                                       [&](int r, int g, int b) { return lit(Rgb{r, g, b}); });
     }
     float Tolerance() const { return 3.0f * 1366.0f / DisplayManager::xViewportW; }
 
@@ -132,8 +111,7 @@ protected:
     }
 
     EngineHarness* mEngine = nullptr;
-    int mW = 0, mH = 0;
-    std::vector<uint8_t> mFrame;
+    quilltest::Frame mFrame;
     quilltest::Managers mManagers;
 };
 }
@@ -151,7 +129,7 @@ TEST_F(SampleNovel, TheNovelTitleShowsItsCardAndNewGameOnly)
     // The card: 720 x 180 with a gold rim, bobbing at most 4.9 pixels.
     auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
     Box card = Extent(300, 80, 1070, 310, gold);
-    ASSERT_FALSE(card.Empty());
+    ASSERT_TRUE(card.any);
     EXPECT_NEAR(card.left, 323.0f, Tolerance());
     EXPECT_NEAR(card.right, 1043.0f, Tolerance());
     EXPECT_NEAR(card.bottom - card.top, 180.0f, Tolerance());
@@ -159,18 +137,18 @@ TEST_F(SampleNovel, TheNovelTitleShowsItsCardAndNewGameOnly)
 
     // New Game's box (452 x 65, gold rim) at (82, 426); no Continue box above it.
     Box newGame = Extent(60, 410, 560, 510, gold);
-    ASSERT_FALSE(newGame.Empty());
+    ASSERT_TRUE(newGame.any);
     EXPECT_NEAR(newGame.left, 82.0f, Tolerance());
     EXPECT_NEAR(newGame.top, 426.0f, Tolerance());
     EXPECT_NEAR(newGame.right, 534.0f, Tolerance());
     EXPECT_NEAR(newGame.bottom, 491.0f, Tolerance());
-    EXPECT_TRUE(Extent(60, 320, 560, 405, gold).Empty());
+    EXPECT_FALSE(Extent(60, 320, 560, 405, gold).any);
     // The label is drawn inside the box in the light default colour.
     Box label = Extent(100, 432, 530, 488, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
-    ASSERT_FALSE(label.Empty());
+    ASSERT_TRUE(label.any);
     EXPECT_GE(label.left, 82.0f + 20.0f);
     // The close button's rose cross in the corner.
-    EXPECT_FALSE(Extent(2, 2, 32, 29, [](const Rgb& c) { return Near(c, kRose, 20); }).Empty());
+    EXPECT_TRUE(Extent(2, 2, 32, 29, [](const Rgb& c) { return Near(c, kRose, 20); }).any);
 }
 
 TEST_F(SampleNovel, AStoryLineTypesIntoTheBoxAndTheDecisionLeadsBackToTheTitle)
@@ -189,21 +167,21 @@ TEST_F(SampleNovel, AStoryLineTypesIntoTheBoxAndTheDecisionLeadsBackToTheTitle)
     // The dark box for a thought: gold rim from (56, 572) to (1310, 734).
     auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
     Box box = Extent(40, 555, 1330, 745, gold);
-    ASSERT_FALSE(box.Empty());
+    ASSERT_TRUE(box.any);
     EXPECT_NEAR(box.left, 56.0f, Tolerance());
     EXPECT_NEAR(box.top, 572.0f, Tolerance());
     EXPECT_NEAR(box.right, 1310.0f, Tolerance());
     EXPECT_NEAR(box.bottom, 734.0f, Tolerance());
     // White text from x 76 on the first line (y 594 on), no name bar.
     Box text = Extent(62, 580, 1300, 728, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
-    ASSERT_FALSE(text.Empty());
+    ASSERT_TRUE(text.any);
     EXPECT_NEAR(text.left, 76.0f, 6.0f);
     EXPECT_GE(text.top, 590.0f);
     EXPECT_LT(text.bottom, 594.0f + 35.0f + 20.0f) << "one line of text";
     EXPECT_GT(text.right, 500.0f);
-    EXPECT_TRUE(Extent(80, 524, 420, 570, [](const Rgb& c) { return Near(c, kRose, 20); }).Empty());
+    EXPECT_FALSE(Extent(80, 524, 420, 570, [](const Rgb& c) { return Near(c, kRose, 20); }).any);
     // The continue icon, a rose triangle near the box's corner.
-    EXPECT_FALSE(Extent(1266, 700, 1296, 726, [](const Rgb& c) { return Near(c, kRose, 20); }).Empty());
+    EXPECT_TRUE(Extent(1266, 700, 1296, 726, [](const Rgb& c) { return Near(c, kRose, 20); }).any);
     // The classroom behind: its board's green at the top left.
     EXPECT_TRUE(Near(At(400, 200), Rgb{40, 64, 48}, 16));
 
@@ -214,11 +192,12 @@ TEST_F(SampleNovel, AStoryLineTypesIntoTheBoxAndTheDecisionLeadsBackToTheTitle)
     mEngine->Tick(30);
     DrawFrame();
     Box bar = Extent(60, 505, 440, 566, [](const Rgb& c) { return Near(c, kRose, 20); });
-    ASSERT_FALSE(bar.Empty());
-    EXPECT_NEAR(bar.left, 80.0f, Tolerance());
-    EXPECT_NEAR(bar.top, 524.0f, Tolerance());
+    ASSERT_TRUE(bar.any);
+    // The bar's rose inside its 3-pixel light rim, from (80, 524).
+    EXPECT_NEAR(bar.left, 83.0f, Tolerance());
+    EXPECT_NEAR(bar.top, 527.0f, Tolerance());
     Box dark = Extent(70, 590, 1300, 720, [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60; });
-    ASSERT_FALSE(dark.Empty()) << "black text on the light box";
+    ASSERT_TRUE(dark.any) << "black text on the light box";
     EXPECT_NEAR(dark.left, 76.0f, 6.0f);
     EXPECT_TRUE(Near(At(600, 720), Rgb{238, 232, 220}, 16));
 
@@ -234,8 +213,8 @@ TEST_F(SampleNovel, AStoryLineTypesIntoTheBoxAndTheDecisionLeadsBackToTheTitle)
     EXPECT_EQ(layer->GetHighlightedDecision(), 0);
     Box first = Extent(250, 230, 1100, 345, [](const Rgb& c) { return Near(c, kRose, 20); });
     Box second = Extent(250, 350, 1100, 470, gold);
-    ASSERT_FALSE(first.Empty());
-    ASSERT_FALSE(second.Empty());
+    ASSERT_TRUE(first.any);
+    ASSERT_TRUE(second.any);
     EXPECT_NEAR(first.left, 291.0f, Tolerance());
     EXPECT_NEAR(first.top, 249.0f, Tolerance());
     EXPECT_NEAR(second.left, 325.0f, Tolerance());
