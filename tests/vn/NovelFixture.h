@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "TestWidgets.h"
 
+#include "Classes/Events/RootEvent.h"
 #include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
@@ -73,6 +74,7 @@ protected:
         m.Preserve(VelvetchimeMenu::xSkipToChapter2);
         m.Preserve(VelvetchimeMenu::xImmediateRename);
         m.Preserve(VelvetchimeDialogue::xAllowVoiceTicks);
+        m.Keep(RootEvent::xCurrentCheckpointState, false);
         m.Set(&Global::mDisclaimerShown, static_cast<uint8_t>(1));
         m.Set(&Global::mQuit, static_cast<uint8_t>(0));
         m.AtEnd([]() {

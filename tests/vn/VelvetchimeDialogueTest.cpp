@@ -161,6 +161,35 @@ TEST_F(NovelDialogue, TagsAreNotShownAndWrappedLinesStayInStep)
     EXPECT_EQ(Revealed(1), "three");
 }
 
+TEST_F(NovelDialogue, OverLongAndUnclosedPartsStayWithinTheirBuffers)
+{
+    struct Case
+    {
+        const char* what;
+        std::string input;
+        std::string shown;
+        std::string speaker;
+    };
+    const std::vector<Case> cases = {
+        {"a tag past 511 characters", "Before [" + std::string(700, 't') + "] after", "Before  after", "Nobody"},
+        {"a nested tag", "A [x[y]z] B", "A  B", "Nobody"},
+        {"an unclosed tag", "Hello [oops", "Hello ", "Nobody"},
+        {"a speaker past 79 characters", std::string(120, 'S') + ": Hi.", "Hi.", std::string(79, 'S')},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Layer()->FactoryZero();
+        Layer()->SetAppendSpeed(1.0f);
+        Layer()->SetSpeaker("Nobody");
+        Layer()->AppendDialogue(c.input.c_str());
+        StepsUntilTyped();
+        EXPECT_FALSE(Layer()->IsTyping());
+        EXPECT_EQ(Revealed(0), c.shown);
+        EXPECT_EQ(std::string(Layer()->GetSpeaker()), c.speaker);
+    }
+}
+
 TEST_F(NovelDialogue, AClickDuringTypingDoesNothingAndTheNextEndsTheLine)
 {
     Layer()->AppendDialogue("Short line.");

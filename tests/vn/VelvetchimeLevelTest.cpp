@@ -316,6 +316,38 @@ TEST_F(NovelLevel, HostileSavesAreRefusedWithAnErrorLineAndChangeNothing)
     }
 }
 
+TEST_F(NovelLevel, QueuedLinesWaitForTheClickAndReplayedOnesShowNothing)
+{
+    StartLevel();
+    ASSERT_TRUE(fx->lua.Run("function fnLine(sText)\n"
+                            "    Cutscene_CreateEvent('Line')\n"
+                            "        REvent_SetProperty('InstructionExec', string.format(\"Dia_SetProperty('Set Dialogue', %q)\", sText))\n"
+                            "    DL_PopActiveObject()\n"
+                            "    Cutscene_CreateEvent('Blocker')\n"
+                            "    DL_PopActiveObject()\n"
+                            "end\n"
+                            "fnLine('Ash: First.')\n"
+                            "fnLine('Ash: Second.')"));
+    Tick();
+    EXPECT_STREQ(Layer()->GetDialogueText(), "First.");
+    Tick(40);
+    EXPECT_FALSE(Layer()->IsTyping());
+    EXPECT_STREQ(Layer()->GetDialogueText(), "First.") << "the second line waits for the click";
+    Click(700, 300);
+    Tick();
+    EXPECT_STREQ(Layer()->GetDialogueText(), "Second.");
+
+    // A line queued while a loaded story replays is passed over when it runs.
+    VelvetchimeLevel::xIsRunningToCheckpoint = true;
+    ASSERT_TRUE(fx->lua.Run("fnLine('Ash: Replayed.')"));
+    VelvetchimeLevel::xIsRunningToCheckpoint = false;
+    Tick(40);
+    Click(700, 300);
+    Tick(3);
+    EXPECT_STREQ(Layer()->GetDialogueText(), "Second.");
+    EXPECT_FALSE(Layer()->IsStoppingEvents());
+}
+
 // ---- The level's saves keep their ten rotating backups -----------------------------------------
 
 TEST_F(NovelLevel, CheckpointSavesRotateThroughTenBackups)
