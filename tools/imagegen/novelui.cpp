@@ -92,7 +92,7 @@ std::vector<Piece> Pieces()
           {Shape::Frame, 0, 0, 720, 180, kGold},
           {Shape::Fill, 40, 70, 680, 80, kRose},
           {Shape::Fill, 40, 100, 680, 110, kGold},
-          {Shape::Disc, 320, 20, 400, 60, kGold}}},
+          {Shape::Disc, 340, 20, 380, 60, kGold}}},
         {"BoxBlack", 452, 65, Panel(0, 0, 452, 65, kInk, kGold)},
         {"BoxWhite", 452, 65, Panel(0, 0, 452, 65, kPaper, kRose)},
     };
