@@ -13,4 +13,5 @@ end
 fnSampleNovelLine("Info: The End. Thank you for reading.")
 
 -- Back to the novel's title once the last line is clicked away.
-fnSampleNovelQueue("VelvetchimeMenu_SetProperty('Activate')")
+fnSampleNovelQueue("Debug_ForcePrint('Sample game: the short story has ended.\\n')\n" ..
+                   "VelvetchimeMenu_SetProperty('Activate')")
