@@ -15,14 +15,6 @@ wait_for_line "$GAME" "$TITLE_LINE"
 press space                  # any key ends the intro fade
 sleep 1
 
-# Presses a key until the game prints the line.
-press_until() {
-  local key=$1 line=$2 i=0
-  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
-    press "$key"; sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
-  done
-}
 # Clicks a window point until the game prints the line.
 click_until() {
   local x=$1 y=$2 line=$3 i=0

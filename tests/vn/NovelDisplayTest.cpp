@@ -91,6 +91,15 @@ protected:
                                        [&](int r, int g, int b) { return lit(Rgb{r, g, b}); });
     }
     float Tolerance() const { return 3.0f * 1366.0f / DisplayManager::xViewportW; }
+    // A measured box against the canvas edges it should have.
+    void ExpectBox(const Box& box, float left, float top, float right, float bottom) const
+    {
+        ASSERT_TRUE(box.any);
+        EXPECT_NEAR(box.left, left, Tolerance());
+        EXPECT_NEAR(box.top, top, Tolerance());
+        EXPECT_NEAR(box.right, right, Tolerance());
+        EXPECT_NEAR(box.bottom, bottom, Tolerance());
+    }
 
     // Ticks until the layer waits for a click (the line is typed), at most limit.
     bool TypeLine(int limit = 600)
@@ -136,12 +145,7 @@ TEST_F(SampleNovel, TheNovelTitleShowsItsCardAndNewGameOnly)
     EXPECT_NEAR(card.top, 105.0f, 4.9f + Tolerance());
 
     // New Game's box (452 x 65, gold rim) at (82, 426); no Continue box above it.
-    Box newGame = Extent(60, 410, 560, 510, gold);
-    ASSERT_TRUE(newGame.any);
-    EXPECT_NEAR(newGame.left, 82.0f, Tolerance());
-    EXPECT_NEAR(newGame.top, 426.0f, Tolerance());
-    EXPECT_NEAR(newGame.right, 534.0f, Tolerance());
-    EXPECT_NEAR(newGame.bottom, 491.0f, Tolerance());
+    ExpectBox(Extent(60, 410, 560, 510, gold), 82.0f, 426.0f, 534.0f, 491.0f);
     EXPECT_FALSE(Extent(60, 320, 560, 405, gold).any);
     // The label is drawn inside the box in the light default colour.
     Box label = Extent(100, 432, 530, 488, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
@@ -166,12 +170,7 @@ TEST_F(SampleNovel, AStoryLineTypesIntoTheBoxAndTheDecisionLeadsBackToTheTitle)
 
     // The dark box for a thought: gold rim from (56, 572) to (1310, 734).
     auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
-    Box box = Extent(40, 555, 1330, 745, gold);
-    ASSERT_TRUE(box.any);
-    EXPECT_NEAR(box.left, 56.0f, Tolerance());
-    EXPECT_NEAR(box.top, 572.0f, Tolerance());
-    EXPECT_NEAR(box.right, 1310.0f, Tolerance());
-    EXPECT_NEAR(box.bottom, 734.0f, Tolerance());
+    ExpectBox(Extent(40, 555, 1330, 745, gold), 56.0f, 572.0f, 1310.0f, 734.0f);
     // White text from x 76 on the first line (y 594 on), no name bar.
     Box text = Extent(62, 580, 1300, 728, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
     ASSERT_TRUE(text.any);
