@@ -16,6 +16,8 @@
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
+#include <cstdio>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -153,6 +155,36 @@ TEST_F(SampleNovel, TheNovelTitleShowsItsCardAndNewGameOnly)
     EXPECT_GE(label.left, 82.0f + 20.0f);
     // The close button's rose cross in the corner.
     EXPECT_TRUE(Extent(2, 2, 32, 29, [](const Rgb& c) { return Near(c, kRose, 20); }).any);
+}
+
+TEST_F(SampleNovel, WithThreeSavesContinueAndGalleryShowAndNewGameIsHalfSeen)
+{
+    // The story's slots lie two folders above its game folder.
+    mkdir((mEngine->Dir() + "/Data/Saves").c_str(), 0755);
+    for(const char* slot : {"Save00.alf", "Save01.alf", "Save02.alf"})
+    {
+        FILE* file = fopen((mEngine->Dir() + "/Data/Saves/" + slot).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs("QUILv101", file);
+        fclose(file);
+    }
+    OpenStory();
+    auto* title = static_cast<VelvetchimeMenu*>(Active());
+    EXPECT_TRUE(title->AreAllSlotsUsed());
+    DrawFrame();
+    auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
+    // Continue and Gallery, full strength, above and below New Game.
+    ExpectBox(Extent(60, 320, 560, 405, gold), 82.0f, 336.0f, 534.0f, 401.0f);
+    ExpectBox(Extent(60, 505, 560, 600, gold), 82.0f, 519.0f, 534.0f, 584.0f);
+    // New Game's rim at half strength: no longer gold, but brighter than
+    // the dark fill of its box.
+    EXPECT_FALSE(Extent(60, 410, 560, 505, gold).any);
+    const Rgb rim = At(300.0f, 427.0f);
+    EXPECT_FALSE(Near(rim, kGold, 20));
+    EXPECT_GT(rim.r, At(300.0f, 440.0f).r + 20);
+    // A click on it begins nothing.
+    Click(300.0f, 458.0f);
+    EXPECT_EQ(ActiveType(), 2012);
 }
 
 TEST_F(SampleNovel, AStoryLineTypesIntoTheBoxAndTheDecisionLeadsBackToTheTitle)
