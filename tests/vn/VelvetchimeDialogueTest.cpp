@@ -297,13 +297,6 @@ TEST_F(NovelDialogue, LuaRowsAndTheReplayGate)
                             "Dia_SetProperty('Append Decision', 'Yes', 'y.lua', '1')"));
     EXPECT_EQ(Layer()->GetDecisionCount(), 1);
 
-    StderrCapture capture;
-    ASSERT_TRUE(fx->lua.Run("Dia_SetProperty()"));
-    ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Set Dialogue', 'a', 'b')"));
-    const std::string printed = capture.Take();
-    EXPECT_NE(printed.find("Dia_SetProperty: Failed, invalid argument list."), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Dia_SetProperty: Failed, cannot resolve Set Dialogue with 3 args."), std::string::npos)
-        << printed;
 
     // While a replayed event runs, lines are passed over in silence and the
     // investigation paths still taken.

@@ -4,6 +4,7 @@
 #include "NovelFixture.h"
 
 #include "Classes/Debug/DeveloperTools.h"
+#include "LuaCallTable.h"
 
 #include <string>
 #include <vector>
@@ -208,7 +209,7 @@ TEST_F(NovelTitle, TheScriptCheckerWordRunsOnlyWithTheDeveloperTools)
     }
 }
 
-TEST_F(NovelTitle, LuaRowsAndTheirErrors)
+TEST_F(NovelTitle, LuaRowsAnswerTheStoryOptions)
 {
     VelvetchimeMenu::xIsLevelSelectEnabled = true;
     VelvetchimeMenu::xSkipToChapter2 = false;
@@ -216,15 +217,6 @@ TEST_F(NovelTitle, LuaRowsAndTheirErrors)
                             "gbB = VelvetchimeMenu_SetProperty('Is Chapter 2 Skip Active') and 1 or 0"));
     EXPECT_EQ(fx->lua.Number("gbA"), 1.0);
     EXPECT_EQ(fx->lua.Number("gbB"), 0.0);
-    StderrCapture capture;
-    ASSERT_TRUE(fx->lua.Run("VelvetchimeMenu_SetProperty()\n"
-                            "VelvetchimeMenu_SetProperty('Is Level Select Active', 2)\n"
-                            "VelvetchimeMenu_SetProperty('Dance')"));
-    const std::string printed = capture.Take();
-    for(const char* line : {"Menu_SetProperty: Failed, invalid argument list.",
-                            "Menu_SetProperty: Failed, cannot resolve Is Level Select Active with 2 args.",
-                            "Menu_SetProperty: Failed, cannot resolve Dance with 1 args."})
-        EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
 }
 
 TEST_F(NovelTitle, BootingTheFontsLoadsOnlyMissingEntriesFromTheGameFolder)
@@ -238,4 +230,25 @@ TEST_F(NovelTitle, BootingTheFontsLoadsOnlyMissingEntriesFromTheGameFolder)
     // the present ones are kept.
     EXPECT_TRUE(DataLibrary::Fetch()->DoesEntryExist("Root/Fonts/System/TTF/Oxygen40"));
     EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Fonts/System/TTF/Swagger40"), mFont);
+}
+
+// The misuse answers of the three families, word for word.
+TEST_F(NovelTitle, FamiliesAnswerMisuseWordForWord)
+{
+    quilltest::ExpectLuaCalls(fx->lua.L(), {
+        {"Dia_SetProperty()", "Dia_SetProperty: Failed, invalid argument list. No Script.\n", 0},
+        {"Dia_SetProperty('Set Dialogue', 'a', 'b')", "Dia_SetProperty: Failed, cannot resolve Set Dialogue with 3 args. No Script.\n", 0},
+        {"Dia_SetProperty('Set Dialogue')", "Dia_SetProperty: Failed, cannot resolve Set Dialogue with 1 args. No Script.\n", 0},
+        {"Dia_SetProperty('Stage Dance', 1)", "Dia_SetProperty: Failed, cannot resolve Stage Dance with 2 args. No Script.\n", 0},
+        {"VelvetchimeMenu_SetProperty()", "Menu_SetProperty: Failed, invalid argument list. No Script.\n", 0},
+        {"VelvetchimeMenu_SetProperty('Gallery Image', 1)", "Menu_SetProperty: Failed, cannot resolve Gallery Image with 2 args. No Script.\n", 0},
+        {"VelvetchimeMenu_SetProperty('Is Level Select Active', 2)",
+         "Menu_SetProperty: Failed, cannot resolve Is Level Select Active with 2 args. No Script.\n", 0},
+        {"VelvetchimeMenu_SetProperty('Dance')", "Menu_SetProperty: Failed, cannot resolve Dance with 1 args. No Script.\n", 0},
+        {"VelvetchimeMenu_SetProperty('Is Level Select Active')", "", 1},
+        {"VelvetchimeLevel_IsLoading()", "", 1},
+        {"VelvetchimeLevel_SaveCheckpoint('A', 'B')", "", 0},
+        {"VelvetchimeLevel_FlagCheckpoint()", "", 0},
+        {"VelvetchimeLevel_SetBackground()", "", 0},
+    });
 }
