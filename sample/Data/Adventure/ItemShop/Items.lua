@@ -1,9 +1,13 @@
 -- The sample's item script: one argument, the item's name. It makes the item
 -- in the party's inventory and stacks the bag; unknown names make nothing.
 local sName = LM_GetScriptArgument(0)
-if(gzaSampleItems == nil) then
-    LM_ExecuteScript(VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/ItemShop/ItemTable.lua")
-end
+-- The items by name, kept for the run: the purse report counts these names.
+gzaSampleItems = gzaSampleItems or {
+    ["Potion"] = {iValue = 10, bStack = true, sDesc = "Restores a little health."},
+    ["Ether"] = {iValue = 25, bStack = true, sDesc = "Restores a little more health."},
+    ["Iron Sword"] = {iValue = 60, sDesc = "A plain, heavy blade."},
+    ["Meadow Map"] = {iValue = -1, bKey = true, sDesc = "A hand-drawn map of the meadow."},
+}
 local zaItems = gzaSampleItems
 local zItem = zaItems[sName]
 if(zItem == nil) then return end

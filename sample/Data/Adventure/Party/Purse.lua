@@ -2,8 +2,10 @@
 -- many items it holds (a stack counts each unit). One argument: what just
 -- happened, which begins the line.
 local sWhat = LM_GetScriptArgument(0)
+-- The item script names the sample's items; a name it does not know makes
+-- nothing.
 if(gzaSampleItems == nil) then
-    LM_ExecuteScript(VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/ItemShop/ItemTable.lua")
+    LM_ExecuteScript(VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/ItemShop/Items.lua", "")
 end
 local iItems = 0
 for sName, zItem in pairs(gzaSampleItems) do
