@@ -38,6 +38,19 @@ hold() {
   xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.3
 }
 
+# Checks the command every fifth of a second until it succeeds, at most
+# `limit` times; then gives up with the message.
+wait_until() {
+  local message=$1 limit=$2 i=0
+  shift 2
+  until "$@"; do
+    sleep 0.2; i=$((i + 1))
+    [ $i -lt "$limit" ] || give_up "$message"
+  done
+}
+printed() { grep -q -F -- "$1" "$LOG"; }
+title_shown_twice() { [ "$(grep -c -F -x "$TITLE_LINE" "$LOG")" -ge 2 ]; }
+
 # The last line that begins with the text.
 last_line() { grep -F -- "$1" "$LOG" | tail -n 1; }
 
@@ -56,11 +69,7 @@ hold Up 1.5
 hold Left 0.22
 hold Up 1.5
 press z
-i=0
-until grep -q -F "Sample game: the chest is open." "$LOG"; do
-  sleep 0.2; i=$((i + 1))
-  [ $i -lt 25 ] || give_up "the chest did not open"
-done
+wait_until "the chest did not open" 25 printed "Sample game: the chest is open."
 CHEST=$(last_line "Sample game: the chest is open.")
 [ "$CHEST" = "Sample game: the chest is open. The party has 50 platina and 1 item." ] ||
   give_up "unexpected chest line: $CHEST"
@@ -75,11 +84,7 @@ press Down; sleep 0.3
 press z; sleep 1
 press z; sleep 1
 press Return
-i=0
-until [ -f "$GAME/Saves/File00.alf" ]; do
-  sleep 0.2; i=$((i + 1))
-  [ $i -lt 50 ] || give_up "no save was written"
-done
+wait_until "no save was written" 50 test -f "$GAME/Saves/File00.alf"
 sleep 1
 
 # The pause menu (X), Left and Down to "Quit or Reset", Z; Down to "Quit to
@@ -88,11 +93,7 @@ press x; sleep 1
 press Left; press Down; press z; sleep 0.5
 press Down; press z; sleep 0.5
 press Right; press z
-i=0
-until [ "$(grep -c -F -x "$TITLE_LINE" "$LOG")" -ge 2 ]; do
-  sleep 0.2; i=$((i + 1))
-  [ $i -lt 100 ] || give_up "no return to the title"
-done
+wait_until "no return to the title" 100 title_shown_twice
 press space
 sleep 1
 
@@ -107,11 +108,7 @@ done
 sleep 1
 press Down
 press Return
-i=0
-until grep -q -F "Sample game: the save is loaded." "$LOG"; do
-  sleep 0.2; i=$((i + 1))
-  [ $i -lt 100 ] || give_up "the save was not loaded"
-done
+wait_until "the save was not loaded" 100 printed "Sample game: the save is loaded."
 LOADED=$(last_line "Sample game: the save is loaded.")
 [ "${LOADED#Sample game: the save is loaded.}" = "${CHEST#Sample game: the chest is open.}" ] ||
   give_up "the loaded party differs from the saved one: '$LOADED' after '$CHEST'"

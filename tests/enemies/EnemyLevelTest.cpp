@@ -38,6 +38,21 @@ protected:
         return record;
     }
     void Purge() { mEntities->PurgeDestructingEntities(); }
+
+    // Writes the level's save section to a scratch file and returns its path.
+    std::string WriteSection(const char* file)
+    {
+        AmberAutoBuffer buffer;
+        buffer.Set8BitsForStringLengths(false);
+        mLevel->WriteToBuffer(&buffer);
+        const std::string path = mDir.File(file);
+        FILE* out = fopen(path.c_str(), "wb");
+        EXPECT_NE(out, nullptr);
+        if(!out) return path;
+        fwrite(buffer.GetRawData(), 1, buffer.GetCursor(), out);
+        fclose(out);
+        return path;
+    }
 };
 }
 
@@ -159,14 +174,7 @@ TEST_F(EnemyLevelTest, KilledEnemiesStayGoneAfterTheSaveIsLoadedAgain)
     AdventureLevel::KillSpawnedEnemy("STD|Forest|Slime");
     Purge();
     EXPECT_EQ(CountEnemies("STD|Forest|Slime"), 0);
-    AmberAutoBuffer buffer;
-    buffer.Set8BitsForStringLengths(false);
-    mLevel->WriteToBuffer(&buffer);
-    const std::string path = mDir.File("Map.sav");
-    FILE* out = fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    fwrite(buffer.GetRawData(), 1, buffer.GetCursor(), out);
-    fclose(out);
+    const std::string path = WriteSection("Map.sav");
 
     // A new run rests at a campfire: everything respawns.
     AdventureLevel::WipeDestroyedEnemies();
@@ -213,14 +221,7 @@ TEST_F(EnemyLevelTest, ABeatenEnemyStaysGoneThroughASaveUntilARest)
     EXPECT_EQ(CountEnemies("STD|Forest|Slime"), 0);
     EXPECT_EQ(CountEnemies("STD|Forest|Bat"), 1);
 
-    AmberAutoBuffer buffer;
-    buffer.Set8BitsForStringLengths(false);
-    mLevel->WriteToBuffer(&buffer);
-    const std::string path = mDir.File("Beaten.sav");
-    FILE* out = fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    fwrite(buffer.GetRawData(), 1, buffer.GetCursor(), out);
-    fclose(out);
+    const std::string path = WriteSection("Beaten.sav");
 
     // Another game beat the bat and rested nowhere; then the save is loaded
     // twice. Only the slime is gone, listed once.
