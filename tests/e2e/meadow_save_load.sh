@@ -21,16 +21,6 @@ LOG=$GAME/stderr.txt
 
 give_up() { kill -9 "$PID" 2>/dev/null; cat "$LOG" >&2; fail "$*"; }
 
-# Presses a key until the game prints the line (the menus take keys only
-# once their fades allow).
-press_until() {
-  local key=$1 line=$2 i=0
-  until grep -q -F -x -- "$line" "$LOG"; do
-    press "$key"; sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || give_up "never printed: '$line'"
-  done
-}
-
 # Holds a key down for a while. Walks that end against something solid are
 # held well past the time they need; the two short side steps are sized to
 # land in the middle of the span that works (about 15 pixels wide).
