@@ -230,3 +230,15 @@ add_custom_command(
   COMMENT "Drawing the sample game's campfire menu")
 add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
+
+# The world dialogue box's pieces (box, name panel, the decisions' border
+# card), drawn and packed by dialogueuigen; the sample's dialogue script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/DialogueUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND dialogueuigen ${QUILL_GENERATED_DATA}/DialogueUI.alf
+  DEPENDS dialogueuigen
+  COMMENT "Drawing the sample game's dialogue box")
+add_custom_target(sample_dialogue_ui DEPENDS ${QUILL_GENERATED_DATA}/DialogueUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_dialogue_ui)

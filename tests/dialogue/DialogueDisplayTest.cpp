@@ -1,0 +1,123 @@
+// The booted sample's world dialogue: the player walks up to the meadow's
+// villager and presses Activate; the box is drawn with the villager's words,
+// then its two choices, and the second choice's script answers.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Macros/Geometry.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+constexpr int kDown = 81, kActivate = 29;
+
+class SampleDialogue : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
+    void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_DIALOGUE_OUTPUT_DIR, "dialogue"); }
+
+    AdventureLevel* ReachTheMeadow()
+    {
+        mEngine.Tick(200);
+        EXPECT_TRUE(mEngine.ClickMenuButton("Load Game"));
+        FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
+        if(!menu || !menu->IsLoadingMode()) return nullptr;
+        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
+        EXPECT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
+        mEngine.Tick(60);
+        return AdventureLevel::Fetch();
+    }
+    void Press(int key)
+    {
+        ControlManager* controls = ControlManager::Fetch();
+        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        mEngine.Tick(1);
+    }
+    // Pixels of the frame brighter than the box's dark ink, in the rectangle.
+    int LightPixels(float left, float top, float right, float bottom) const
+    {
+        int light = 0;
+        for(float y = top; y < bottom; y += 1.0f)
+            for(float x = left; x < right; x += 1.0f)
+            {
+                const uint8_t* p = mFrame.AtCanvas(x, y);
+                if(p[0] > 170 && p[1] > 170 && p[2] > 170) light++;
+            }
+        return light;
+    }
+    std::string Page(WorldDialogue* box)
+    {
+        std::string all;
+        for(const std::string& line : box->GetPageText()) all += line;
+        return all;
+    }
+
+    quilltest::EngineHarness mEngine{"sample"};
+    quilltest::Frame mFrame;
+};
+
+TEST_F(SampleDialogue, TheVillagerTalksAndItsSecondChoiceAnswers)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "no meadow: " << mEngine.Diagnostics();
+    WorldDialogue* box = WorldDialogue::Fetch();
+    ASSERT_TRUE(box->AreResourcesResolved()) << mEngine.Diagnostics();
+    RootEntity* entity = EntityManager::Fetch()->GetEntity("Villager");
+    ASSERT_NE(entity, nullptr) << mEngine.Diagnostics();
+    TilemapActor* villager = static_cast<TilemapActor*>(entity);
+    TilemapActor* player = level->LocatePlayerActor();
+    ASSERT_NE(player, nullptr);
+
+    // The player stands a tile below the villager, facing it.
+    player->SetPositionByPixel(villager->GetWorldX(), villager->GetWorldY() + 16.0f);
+    player->SetFacing(0);
+    mEngine.Tick(2);
+    Press(kActivate);
+    ASSERT_TRUE(box->IsVisible()) << "Activate in front of the villager opens the box";
+    EXPECT_EQ(box->GetDisplaySpeakerName(), "Villager");
+    mEngine.Tick(400);
+    ASSERT_TRUE(box->IsBlocking());
+    EXPECT_EQ(Page(box), "Good day, traveller! The pond was glowing last night, at 10:30 or so.");
+    EXPECT_GE(box->ResolveActiveDialogueList().size(), 1u);
+
+    // The page's text and the speaker's name are drawn over the box.
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    const int textLight = LightPixels(42.0f, 600.0f, 700.0f, 640.0f);
+    const int nameLight = LightPixels(200.0f, 550.0f, 330.0f, 576.0f);
+    const uint8_t* ink = mFrame.AtCanvas(1000.0f, 740.0f);
+    EXPECT_LT(ink[0], 80) << "the box's dark panel";
+    EXPECT_LT(ink[2], 90);
+    box->Clear();
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    const int emptyLight = LightPixels(42.0f, 600.0f, 700.0f, 640.0f);
+    EXPECT_GT(textLight, emptyLight + 300) << "typed text lights the page";
+    EXPECT_GT(nameLight, 40) << "the name panel shows the speaker";
+
+    // Past the block the choices come up; the second one is chosen.
+    Press(kActivate);
+    mEngine.Tick(300);
+    ASSERT_TRUE(box->IsDecisionMode());
+    ASSERT_EQ(box->GetDecisions().size(), 2u);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    EXPECT_GT(LightPixels(40.0f, 440.0f, 340.0f, 540.0f), 150) << "the choices are drawn above the box";
+    Press(kDown);
+    mEngine.Tick(8);
+    Press(kActivate);
+    EXPECT_FALSE(box->IsDecisionMode());
+    mEngine.Tick(200);
+    EXPECT_EQ(Page(box).rfind("Ah well.", 0), 0u) << Page(box);
+}
+} // namespace
