@@ -2,6 +2,8 @@
 // its voice ticks, blocks, closing, and the decisions chosen by the controls.
 #include "DialogueFixture.h"
 
+#include "Classes/GUI/StringEntry/StringEntry.h"
+
 namespace
 {
 using dialoguetest::DialogueTest;
@@ -251,5 +253,42 @@ TEST_F(DialogueTest, AChoiceWhoseScriptAppendsContinuesThePage)
     TypeOut();
     EXPECT_EQ(mBox->GetPageText(), std::vector<std::string>{"Go? Then go east."});
     EXPECT_TRUE(mBox->IsVisible());
+}
+} // namespace
+
+namespace
+{
+TEST_F(DialogueTest, TheTextPromptHandsWhatWasTypedToItsScript)
+{
+    const std::string entered = Recorder("Entered.lua", "gsEntered");
+    const struct
+    {
+        const char* mTyped;
+        bool mCancel;
+        const char* mGot;
+    } cases[] = {{"Moss", false, "Moss"}, {"Moss", true, "Null"}, {"", false, "Null"}};
+    for(const auto& c : cases)
+    {
+        Lua("gsEntered = nil\nWD_SetProperty('Show')\nWD_SetProperty('Append', 'Password?')\n"
+            "WD_SetProperty('Activate String Entry', '" + entered + "')");
+        ASSERT_TRUE(mBox->IsStringEntryActive());
+        StringEntry* widget = mBox->GetStringEntry();
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->GetPromptString(), "Enter password:");
+        EXPECT_STREQ(widget->GetString(), "") << "a fresh prompt starts empty";
+        TypeOut();
+        Tick();
+        EXPECT_TRUE(mBox->IsStringEntryActive()) << "waits for the widget";
+        widget->SetString(c.mTyped);
+        if(c.mCancel)
+            Tick({quilltest::keys::kKeyEscape});
+        else
+            widget->SetCompleteFlag(true);
+        for(int t = 0; t < 3 && mBox->IsStringEntryActive(); t++) Tick();
+        EXPECT_FALSE(mBox->IsStringEntryActive());
+        EXPECT_EQ(mLua->Text("gsEntered"), c.mGot) << c.mTyped << (c.mCancel ? " cancelled" : "");
+        EXPECT_TRUE(mBox->IsVisible()) << "the box stays open for the script";
+        mBox->Wipe();
+    }
 }
 } // namespace

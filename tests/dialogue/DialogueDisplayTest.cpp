@@ -120,4 +120,46 @@ TEST_F(SampleDialogue, TheVillagerTalksAndItsSecondChoiceAnswers)
     mEngine.Tick(200);
     EXPECT_EQ(Page(box).rfind("Ah well.", 0), 0u) << Page(box);
 }
+
+// With the sample's fonts, a long sentence wraps at the last blank before the
+// 1280-pixel limit and a word wider than the limit breaks where it is reached.
+TEST_F(SampleDialogue, LongTextWrapsAtBlanksBeforeThe1280PixelLimit)
+{
+    mEngine.Tick(5);
+    WorldDialogue* box = WorldDialogue::Fetch();
+    ASSERT_TRUE(box->AreResourcesResolved()) << mEngine.Diagnostics();
+    std::string sentence;
+    for(int i = 0; i < 40; i++) sentence += "meadow" + std::to_string(i) + " ";
+    box->Show();
+    box->AppendString(sentence.c_str());
+    const std::vector<DialogueLine>& lines = box->ResolveActiveDialogueList();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(Page(box), sentence.substr(0)) << "wrapping moves glyphs, it adds and drops none";
+    for(size_t i = 0; i < lines.size(); i++)
+    {
+        EXPECT_LT(box->ComputeLengthOf(&lines[i]), WorldDialogue::cxWrapWidth) << "line " << i;
+        if(i + 1 < lines.size())
+        {
+            EXPECT_EQ(lines[i].back().mCharacter, ' ') << "line " << i << " ends at a blank";
+            // The next word would not have fitted.
+            DialogueLine longer = lines[i];
+            for(const DialogueGlyph& glyph : lines[i + 1])
+            {
+                if(glyph.mCharacter == ' ') break;
+                longer.push_back(glyph);
+            }
+            EXPECT_GE(box->ComputeLengthOf(&longer), WorldDialogue::cxWrapWidth) << "line " << i;
+        }
+    }
+
+    box->Show();
+    const std::string word(300, 'm');
+    box->AppendString(word.c_str());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(Page(box), word);
+    DialogueLine first = lines[0];
+    EXPECT_GE(box->ComputeLengthOf(&first), WorldDialogue::cxWrapWidth);
+    first.pop_back();
+    EXPECT_LT(box->ComputeLengthOf(&first), WorldDialogue::cxWrapWidth) << "broken where the limit is reached";
+}
 } // namespace

@@ -177,3 +177,40 @@ TEST_F(DialogueTest, ColonsInsideTheTextSetTheSpeakerFromTheWordBeforeThem)
     }
 }
 } // namespace
+
+namespace
+{
+// Texts made of markup pieces in a fixed pseudo-random order: whatever they
+// hold, an append ends, types no more glyphs than the text has characters
+// and leaves the append counter where it found it.
+TEST_F(DialogueTest, TextsOfMarkupPiecesNeverTypeMoreThanTheyHold)
+{
+    const char* const pieces[] = {"[BLOCK]",  "[SOFTBLOCK]", "[CLEAR]", "[VOICE|", "]", "|", ":", "::", "Mira: ",
+                                  "[NAME|",   "[ADDCHAR|",   "1",       "\\n",     "\n", " ", "word", "[SPOOKY]",
+                                  "[E|Sad]",  "[EMOTION|",   "[",       "10:30"};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for(int round = 0; round < 300; round++)
+    {
+        std::string text;
+        const int count = static_cast<int>(next() % 24);
+        for(int i = 0; i < count; i++) text += pieces[next() % (sizeof(pieces) / sizeof(pieces[0]))];
+        mBox->Show();
+        mBox->AppendString(text.c_str());
+        // Release every block the text holds.
+        for(int guard = 0; guard < 50 && mBox->IsBlocking(); guard++)
+        {
+            TypeOut();
+            Tick({dialoguetest::kActivate});
+        }
+        size_t glyphs = 0;
+        for(const DialogueLine& line : mBox->ResolveActiveDialogueList()) glyphs += line.size();
+        EXPECT_LE(glyphs, text.size()) << text;
+        EXPECT_EQ(WorldDialogue::xAppendStack, 0) << text;
+        EXPECT_FALSE(mBox->IsBlocking()) << text;
+    }
+}
+} // namespace
