@@ -7,11 +7,7 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
-#include "Classes/World/FlexMenu/FlexMenu.h"
-#include "Macros/Geometry.h"
 #include "Managers/Game/EntityManager.h"
-#include "Managers/Game/MapManager.h"
-#include "Managers/System/ControlManager.h"
 
 #include <gtest/gtest.h>
 
@@ -27,36 +23,12 @@ protected:
     void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_DIALOGUE_OUTPUT_DIR, "dialogue"); }
 
-    AdventureLevel* ReachTheMeadow()
-    {
-        mEngine.Tick(200);
-        EXPECT_TRUE(mEngine.ClickMenuButton("Load Game"));
-        FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
-        if(!menu || !menu->IsLoadingMode()) return nullptr;
-        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
-        EXPECT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
-        mEngine.Tick(60);
-        return AdventureLevel::Fetch();
-    }
-    void Press(int key)
-    {
-        ControlManager* controls = ControlManager::Fetch();
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    }
-    // Pixels of the frame brighter than the box's dark ink, in the rectangle.
+    AdventureLevel* ReachTheMeadow() { return mEngine.StartNewGame() ? AdventureLevel::Fetch() : nullptr; }
+    void Press(int key) { mEngine.PressKey(key); }
+    // Pixels brighter than the box's dark ink, in the rectangle.
     int LightPixels(float left, float top, float right, float bottom) const
     {
-        int light = 0;
-        for(float y = top; y < bottom; y += 1.0f)
-            for(float x = left; x < right; x += 1.0f)
-            {
-                const uint8_t* p = mFrame.AtCanvas(x, y);
-                if(p[0] > 170 && p[1] > 170 && p[2] > 170) light++;
-            }
-        return light;
+        return quilltest::CountLightPixels(mFrame, left, top, right, bottom, 170);
     }
     std::string Page(WorldDialogue* box)
     {
