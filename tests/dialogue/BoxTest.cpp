@@ -292,3 +292,18 @@ TEST_F(DialogueTest, TheTextPromptHandsWhatWasTypedToItsScript)
     }
 }
 } // namespace
+
+namespace
+{
+// Battles update the box every tick: while it is hidden their key presses
+// neither close it nor run its continuation.
+TEST_F(DialogueTest, AHiddenBoxReadsNoKeys)
+{
+    const std::string next = Recorder("Next.lua", "gsNext");
+    mBox->SetContinuationScript(next.c_str(), "ran");
+    for(int t = 0; t < 10; t++) Tick({t % 2 ? kActivate : kCancel});
+    EXPECT_EQ(mLua->Text("gsNext"), "");
+    EXPECT_EQ(mBox->GetClosingTimer(), -1);
+    EXPECT_FALSE(mBox->IsVisible());
+}
+} // namespace

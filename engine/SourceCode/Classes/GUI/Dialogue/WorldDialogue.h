@@ -198,7 +198,7 @@ private:
     int ResolveSpeakerPrefix(const std::string& text);
     void AddGlyph(uint8_t character);
     void NewLine();
-    void WrapCurrentLine(const std::string& text, int position);
+    void WrapCurrentLine();
     void HandleClearTag(const std::string& text, int position);
     int HandleAddCharTag(const std::string& text, int position);
     int HandleSpecial(const std::string& text, int position);

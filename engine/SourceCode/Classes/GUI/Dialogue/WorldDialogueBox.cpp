@@ -49,6 +49,10 @@ bool WorldDialogue::IsFlashSuppressingTicks() const
 
 void WorldDialogue::Update()
 {
+    // A hidden box reads no keys: battles update it every tick, and their
+    // presses must not close or continue a page nobody sees.
+    if(mVisibility == 0) return;
+
     // Closing: the fade runs and nothing else happens.
     if(mClosingTimer != -1)
     {

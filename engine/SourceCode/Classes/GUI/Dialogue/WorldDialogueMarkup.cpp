@@ -146,7 +146,7 @@ void WorldDialogue::AddGlyph(uint8_t character)
     mGlyphOrdinal++;
 }
 
-void WorldDialogue::WrapCurrentLine(const std::string&, int)
+void WorldDialogue::WrapCurrentLine()
 {
     DialogueLine* line = &mLines[static_cast<size_t>(mCurrentLine)];
     if(ComputeLengthOf(line) * mTextScale < cxWrapWidth) return;
@@ -274,7 +274,7 @@ void WorldDialogue::AppendString(const char* source)
         if(c == ' ' && !mStarted) continue;
         AddGlyph(static_cast<uint8_t>(c));
         mStarted = true;
-        WrapCurrentLine(text, static_cast<int>(p));
+        WrapCurrentLine();
     }
 
     mCurrentLine = -1;
