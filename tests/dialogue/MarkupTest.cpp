@@ -214,3 +214,33 @@ TEST_F(DialogueTest, TextsOfMarkupPiecesNeverTypeMoreThanTheyHold)
     }
 }
 } // namespace
+
+namespace
+{
+// A remap whose text holds the tags that append the rest again, and a text of
+// very many clears: each append ends, with the page the last clear left.
+TEST_F(DialogueTest, RemapsAndClearsCannotFeedAnAppendForever)
+{
+    mBox->Show();
+    mBox->AddSpeakerRemap("Echo", "[CLEAR][NAME|Echo]");
+    mBox->AppendString("[NAME|Echo]x");
+    EXPECT_EQ(mBox->GetPageText(), std::vector<std::string>{"[NAME|Echo]x"}) << "substituted once";
+
+    std::string many;
+    for(int i = 0; i < 5000; i++) many += "Mira: x[CLEAR]";
+    mBox->Clear();
+    mBox->AppendString((many + "Mira: last").c_str());
+    EXPECT_EQ(mBox->GetDisplaySpeakerName(), "Mira");
+    EXPECT_EQ(mBox->GetPageText(), std::vector<std::string>{"last"});
+    EXPECT_EQ(WorldDialogue::xAppendStack, 0);
+
+    mBox->Clear();
+    mBox->AddSpeakerRemap("Wait", "[BLOCK][NAME|Wait]");
+    mBox->AppendString("A[NAME|Wait]B");
+    EXPECT_EQ(mBox->GetBlockedText(), "[NAME|Wait]B");
+    TypeOut();
+    Tick({dialoguetest::kActivate});
+    EXPECT_FALSE(mBox->IsBlocking()) << "the released text is not substituted again";
+    EXPECT_EQ(mBox->GetPageText(), std::vector<std::string>{"A[NAME|Wait]B"});
+}
+} // namespace

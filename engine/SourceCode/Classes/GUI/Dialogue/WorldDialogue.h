@@ -194,6 +194,8 @@ public:
     static void HookToLuaStateCredits(lua_State* L);
 
 private:
+    std::string SubstituteNames(const std::string& text) const;
+    void AppendMarkup(const std::string& text);
     // Speaker prefix of a top-level append: where the text to type starts.
     int ResolveSpeakerPrefix(const std::string& text);
     void AddGlyph(uint8_t character);

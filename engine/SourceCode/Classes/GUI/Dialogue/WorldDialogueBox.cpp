@@ -119,7 +119,7 @@ bool WorldDialogue::UpdateBlock()
     mIsBlocking = false;
     mIsSoftBlock = false;
     xAppendStack += 2;
-    AppendString(text.c_str());
+    AppendMarkup(text);
     xAppendStack -= 2;
     return true;
 }

@@ -199,11 +199,14 @@ int WorldDialogue::ResolveSpeakerPrefix(const std::string& text)
 void WorldDialogue::AppendString(const char* source)
 {
     if(!source) return;
-    mRestartFlag = false;
-    mTextComplete = false;
+    AppendMarkup(SubstituteNames(source));
+}
 
-    // "[NAME|name]" becomes the name's remap (or the name).
-    const std::string raw = source;
+std::string WorldDialogue::SubstituteNames(const std::string& raw) const
+{
+    // "[NAME|name]" becomes the name's remap (or the name), once: the rest of
+    // a text that a tag appends again is not substituted a second time, so a
+    // remap that holds tags cannot feed itself.
     std::string text;
     text.reserve(raw.size());
     for(size_t p = 0; p < raw.size(); p++)
@@ -222,63 +225,82 @@ void WorldDialogue::AppendString(const char* source)
         }
         text += raw[p];
     }
+    return text;
+}
 
+void WorldDialogue::AppendMarkup(const std::string& source)
+{
+    mRestartFlag = false;
+    mTextComplete = false;
     if(mIsBlocking)
     {
-        mBlockedText += text;
+        mBlockedText += source;
         return;
     }
 
-    const int32_t entryStack = xAppendStack;
-    xAppendStack++;
-    size_t start = 0;
-    if((xAppendStack == 1 || xAppendStack < 0) && mTargetAutoresolve)
-        start = static_cast<size_t>(ResolveSpeakerPrefix(text));
-
-    if(mLines.empty()) NewLine();
-    mCurrentLine = static_cast<int32_t>(mLines.size()) - 1;
-    mGlyphOrdinal = 0;
-
-    for(size_t p = start; p < text.size(); p++)
+    // Each "[CLEAR]" appends the rest of the text again, as an append of its
+    // own: a loop here, so that a text of many clears cannot run the stack out.
+    const int32_t outerStack = xAppendStack;
+    std::string text = source;
+    for(bool again = true; again;)
     {
-        const int result = HandleSpecial(text, static_cast<int>(p));
-        if(result == -1)
+        again = false;
+        mRestartFlag = false;
+        mTextComplete = false;
+        const int32_t entryStack = xAppendStack;
+        xAppendStack++;
+        size_t start = 0;
+        if((xAppendStack == 1 || xAppendStack < 0) && mTargetAutoresolve)
+            start = static_cast<size_t>(ResolveSpeakerPrefix(text));
+
+        if(mLines.empty()) NewLine();
+        mCurrentLine = static_cast<int32_t>(mLines.size()) - 1;
+        mGlyphOrdinal = 0;
+
+        for(size_t p = start; p < text.size(); p++)
         {
-            const size_t rest = p + (mIsSoftBlock ? 11 : 7);
-            AppendString(rest < text.size() ? text.c_str() + rest : "");
-            break;
-        }
-        if(result > 0)
-        {
-            const size_t rest = p + static_cast<size_t>(result) + 1;
-            if(mRestartFlag)
+            const int result = HandleSpecial(text, static_cast<int>(p));
+            if(result == -1)
             {
-                AppendString(rest < text.size() ? text.c_str() + rest : "");
+                // The rest waits behind the block.
+                const size_t rest = p + (mIsSoftBlock ? 11 : 7);
+                mBlockedText += rest < text.size() ? text.substr(rest) : std::string();
+                mTextComplete = false;
                 break;
             }
-            p += static_cast<size_t>(result);
-            continue;
+            if(result > 0)
+            {
+                const size_t rest = p + static_cast<size_t>(result) + 1;
+                if(mRestartFlag)
+                {
+                    text = rest < text.size() ? text.substr(rest) : std::string();
+                    again = true;
+                    break;
+                }
+                p += static_cast<size_t>(result);
+                continue;
+            }
+            if(xIsColon == 1)
+            {
+                AddGlyph(':');
+                p++;
+                continue;
+            }
+            if(xIsColon == 2)
+            {
+                AddGlyph(':');
+                continue;
+            }
+            const char c = text[p];
+            if(c == ' ' && !mStarted) continue;
+            AddGlyph(static_cast<uint8_t>(c));
+            mStarted = true;
+            WrapCurrentLine();
         }
-        if(xIsColon == 1)
-        {
-            AddGlyph(':');
-            p++;
-            continue;
-        }
-        if(xIsColon == 2)
-        {
-            AddGlyph(':');
-            continue;
-        }
-        const char c = text[p];
-        if(c == ' ' && !mStarted) continue;
-        AddGlyph(static_cast<uint8_t>(c));
-        mStarted = true;
-        WrapCurrentLine();
+        mCurrentLine = -1;
+        xAppendStack = entryStack;
     }
-
-    mCurrentLine = -1;
-    xAppendStack = entryStack;
+    xAppendStack = outerStack;
 }
 
 // ---- Tags -------------------------------------------------------------------------------------
