@@ -242,3 +242,34 @@ add_custom_command(
   COMMENT "Drawing the sample game's dialogue box")
 add_custom_target(sample_dialogue_ui DEPENDS ${QUILL_GENERATED_DATA}/DialogueUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_dialogue_ui)
+
+# The pictures of the campfire's chat, warp, relive and costume lists, drawn
+# and packed by campfireservicesgen; the sample's campfire services script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/CampfireServices.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND campfireservicesgen ${QUILL_GENERATED_DATA}/CampfireServices.alf
+  DEPENDS campfireservicesgen
+  COMMENT "Drawing the sample campfire's service pictures")
+add_custom_target(sample_campfire_services DEPENDS ${QUILL_GENERATED_DATA}/CampfireServices.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_services)
+
+# The visual novel's two skeletal characters, Bramble and Juniper: a folder
+# each under Data/Skeletons (atlas page, "skeleton.atlas", "skeleton.json")
+# and the pages packed for the data library; tools/skelgen/skelgen.cpp says
+# what each holds.
+set(QUILL_SKELETON_FILES ${QUILL_GENERATED_DATA}/Skeletons/Skeletons.alf)
+foreach(character Bramble Juniper)
+  foreach(file skeleton.png skeleton.atlas skeleton.json)
+    list(APPEND QUILL_SKELETON_FILES ${QUILL_GENERATED_DATA}/Skeletons/${character}/${file})
+  endforeach()
+endforeach()
+add_custom_command(
+  OUTPUT ${QUILL_SKELETON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND skelgen ${QUILL_GENERATED_DATA}
+  DEPENDS skelgen
+  COMMENT "Drawing the sample game's skeletal characters")
+add_custom_target(sample_skeletons DEPENDS ${QUILL_SKELETON_FILES})
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_skeletons)

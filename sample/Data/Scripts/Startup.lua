@@ -61,6 +61,8 @@ LM_ExecuteScript("Data/Scripts/Dialogue/DialogueBox.lua")
 LM_ExecuteScript("Data/Scripts/Menu/AdventureDebug.lua")
 LM_ExecuteScript("Data/Scripts/Menu/EquipmentMenu.lua")
 LM_ExecuteScript("Data/Scripts/Menu/SkillsMenu.lua")
+-- The campfire's chat, warp, relive and costume lists and their pictures.
+LM_ExecuteScript("Data/Scripts/Menu/CampfireServices.lua")
 
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
 gsGalleryPictures = "Root/Images/Gallery/Pictures/"

@@ -185,11 +185,7 @@ public:
     void RenderHealMode();
     void InitializeShopMode(const char* name, const char* stockScript, const char* closingScript);
     void SetSellFlag(bool allowed) { mItemShop.mSellAllowed = allowed; }
-    void AllowGemcutting()
-    {
-        mItemShop.mGemcuttingAllowed = true;
-        mEquip.mGemcuttingAllowed = true;
-    }
+    void AllowGemcutting() { InitializeGemcutterMode(); }
     void RegisterShopItem(const char* name, bool unlimited);
     std::string AssembleInventoryString();
     void UpdateShopMenu();
@@ -205,6 +201,8 @@ public:
     void InitializeCampfireVariables();
     void BuildCampfirePositions();
     void UpdateCampfireMenu();
+    // A service screen of the campfire is open: the grid takes no input.
+    bool IsCampfireServiceOpen() const;
     void RenderCampfireMenu();
     void ExecuteRest();
     void ScanExistingFiles();
@@ -230,12 +228,23 @@ public:
     void RecomputeSkillOffset();
     const AdvMenuSkillVars& GetSkills() const { return mSkills; }
 
-    // Relive list of the campfire.
+    // Relive screen and the skillbook service (campfire services).
     void RegisterReliveScript(const char* name, const char* scriptPath, const char* imagePath);
     void ClearReliveList();
     const std::vector<RelivePackage>& GetReliveScenes() const { return mRelive.mScenes; }
+    void SetToReliveMode();
+    void UpdateReliveMode();
+    void RenderReliveMode();
+    const AdvMenuReliveVars& GetReliveVars() const { return mRelive; }
+    void SetToSkillbookMode();
+    void RegisterSkillbookEntry(const char* name, const char* path);
+    void OpenSkillbooksTo(const char* first, const char* second);
+    void UpdateSkillbookMode();
+    void RenderSkillbookMode();
+    // Closes a campfire service screen on this tick: the grid's Cancel waits a tick.
+    void CloseCampfireScreen(bool& open);
 
-    // Costume lists of the campfire.
+    // Costume screen (a campfire service).
     void AddCostumeHeading(const char* name, const char* upperText, const char* lowerText, const char* imagePath);
     void AddCostumeEntry(const char* headingName, const char* costumeName, const char* imagePath,
                          const char* scriptPath);
@@ -243,6 +252,14 @@ public:
     CostumeHeading* FindCostumeHeading(const char* name);
     void ClearCostumeLists();
     const std::vector<CostumeHeading>& GetCostumeHeadings() const { return mCostumes.mHeadings; }
+    void ActivateCostumesMenu();
+    void DeactivateCostumesMenu();
+    void ActivateCostumeSubMenu(int heading);
+    void UpdateCostumeMenu();
+    void UpdateCostumeMenuSub();
+    void RenderCostumeMenu();
+    void RenderCostumeMenuSub();
+    const AdvMenuCostumeVars& GetCostumeVars() const { return mCostumes; }
 
     // Map screen.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
@@ -280,10 +297,12 @@ public:
     void UpdateChatMenu();
     void RenderChatMenu();
     const AdvMenuChatVars& GetChatVars() const { return mChat; }
-    // Draws a campfire grid screen: title, then each cell's frame and icon and its name.
+    // Draws a campfire grid screen: title, then each cell's frame and icon (at
+    // iconY inside the frame) and its name, with an optional second line below.
     void RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
                         const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
-                        float iconBase, float iconGain, float textBase, float textGain);
+                        float iconBase, float iconGain, float textBase, float textGain, float iconY = 0.0f,
+                        const std::vector<const char*>* lowerNames = nullptr);
 
     static void RenderCursor(float x, float y);
     static void RenderBox(float x, float y, float w, float h);

@@ -22,9 +22,8 @@ int StoreText(lua_State* L, Menu*)
     return 0;
 }
 
-// Lists kept by the skillbook and form screens. Those
-// screens are not part of the menu yet: the call is accepted and nothing is
-// kept.
+// Lists kept by the form screens. Those screens are not part of the menu
+// yet: the call is accepted and nothing is kept.
 int KeptByPendingScreen(lua_State*, Menu*) { return 0; }
 
 const Row<Menu> kGetRows[] = {
@@ -95,11 +94,16 @@ const Row<Menu> kSetRows[] = {
          menu->RegisterReliveScript(ToText(L, 2), ToText(L, 3), ToText(L, 4));
          return 0;
      }},
-    {"Register Skillbook Script", 3, &KeptByPendingScreen},
+    {"Register Skillbook Script", 3,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterSkillbookEntry(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
     {"Open To Skillbook Menu", 3,
-     [](lua_State*, Menu* menu) {
+     [](lua_State* L, Menu* menu) {
          menu->Show();
          menu->SetSaveMode(true);
+         menu->OpenSkillbooksTo(ToText(L, 2), ToText(L, 3));
          return 0;
      }},
     {"Advanced Map", 2,
