@@ -11,23 +11,7 @@ ENGINE=$1 SAMPLE=$2
 
 GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"
-wait_for_line "$GAME" "$TITLE_LINE"
-press space                  # any key ends the intro fade
-
-press_until() {
-  local key=$1 line=$2 i=0
-  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
-    press "$key"; sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
-  done
-}
-sleep 1
-press Down                                           # the first arrow lights a button:
-press Up                                             # "Load Game"
-press_until Return "Sample game: menu action 1."
-sleep 1
-press Up                                             # "New Game"
-press_until Return "Sample game: the party is ready."
+start_new_game
 
 # Down to the fence: the walker stands at the villager, facing it.
 xdotool keydown Down
