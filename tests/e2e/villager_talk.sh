@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A talk on the meadow played with the keyboard: a new game, the walker walks
 # down to the villager below its start and presses Z; the villager's page
-# types out, waits at its pause, and offers two choices. Down and Z, pressed
-# in turn, release the pause and then pick the second choice (the cursor
-# never wraps), whose script prints what the villager heard.
+# types out, waits at its pause, and offers two choices. X (which hastens the
+# typing and releases the pause, but never chooses) and Down, pressed in turn
+# for a while, bring the cursor to the second choice (it never wraps); Z then
+# picks it, and its script prints what the villager heard.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -19,14 +20,19 @@ sleep 1.5
 xdotool keyup Down
 press_until z "Sample game: the villager talks."
 
+for i in $(seq 1 12); do press x; press Down; done
 HEARD="Sample game: the villager heard Decline."
 i=0
 until grep -q -F -x "$HEARD" "$GAME/stderr.txt"; do
-  press Down; press z; sleep 0.3; i=$((i + 1))
-  [ $i -lt 80 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the second choice was never picked"; }
+  press z; sleep 0.3; i=$((i + 1))
+  [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the second choice was never picked"; }
 done
-grep -q -F "Sample game: the villager heard Help." "$GAME/stderr.txt" && fail "the first choice was picked"
-[ "$(grep -c -F "Sample game: the villager talks." "$GAME/stderr.txt")" = 1 ] || fail "the talk began more than once"
+if grep -q -F "Sample game: the villager heard Help." "$GAME/stderr.txt"; then
+  kill -9 "$PID"; fail "the first choice was picked"
+fi
+if [ "$(grep -c -F "Sample game: the villager talks." "$GAME/stderr.txt")" != 1 ]; then
+  kill -9 "$PID"; fail "the talk began more than once"
+fi
 
 kill -INT "$PID"
 wait_exit "$PID" 30
