@@ -248,6 +248,17 @@ add_custom_command(
   COMMENT "Drawing the sample's short visual novel")
 add_custom_target(sample_novel DEPENDS ${QUILL_GENERATED_DATA}/NovelUI.alf ${QUILL_NOVEL_FONTS})
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_novel)
+# The world dialogue box's pieces (box, name panel, the decisions' border
+# card), drawn and packed by dialogueuigen; the sample's dialogue script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/DialogueUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND dialogueuigen ${QUILL_GENERATED_DATA}/DialogueUI.alf
+  DEPENDS dialogueuigen
+  COMMENT "Drawing the sample game's dialogue box")
+add_custom_target(sample_dialogue_ui DEPENDS ${QUILL_GENERATED_DATA}/DialogueUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_dialogue_ui)
 
 # The pictures of the campfire's chat, warp, relive and costume lists, drawn
 # and packed by campfireservicesgen; the sample's campfire services script

@@ -88,3 +88,17 @@ press_until() {
     [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
   done
 }
+
+# From the running game's title to a new game on the meadow with the party
+# made ($GAME and $PID set by start_game).
+start_new_game() {
+  wait_for_line "$GAME" "$TITLE_LINE"
+  press space                                        # any key ends the intro fade
+  sleep 1
+  press Down                                         # the first arrow lights a button:
+  press Up                                           # "Load Game"
+  press_until Return "Sample game: menu action 1."
+  sleep 1
+  press Up                                           # "New Game"
+  press_until Return "Sample game: the party is ready."
+}

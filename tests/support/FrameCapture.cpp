@@ -127,6 +127,18 @@ Covered CanvasExtent(const Frame& frame, float left, float top, float right, flo
     return c.any ? c : Covered{};
 }
 
+int CountLightPixels(const Frame& frame, float left, float top, float right, float bottom, int above)
+{
+    int light = 0;
+    for(float y = top; y < bottom; y += 1.0f)
+        for(float x = left; x < right; x += 1.0f)
+        {
+            const uint8_t* p = frame.AtCanvas(x, y);
+            if(p[0] > above && p[1] > above && p[2] > above) light++;
+        }
+    return light;
+}
+
 Covered CanvasCoverage(const Frame& frame, int channel, float minimumY)
 {
     const float sx = 1366.0f / DisplayManager::xViewportW;

@@ -22,6 +22,9 @@ struct Frame
     const uint8_t* AtCanvas(float x, float y) const;
 };
 
+// Pixels of a canvas rectangle whose three channels are all above `above`.
+int CountLightPixels(const Frame& frame, float left, float top, float right, float bottom, int above = 180);
+
 // Writes the frame as a PNG (top row first) and prints its path; false when
 // it could not be written or the build has no PNG encoder.
 bool WriteFramePng(const Frame& frame, const std::string& path);
