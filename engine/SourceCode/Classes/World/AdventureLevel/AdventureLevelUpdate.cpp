@@ -306,6 +306,10 @@ bool AdventureLevel::UpdateCombatAndMenu()
     {
         mAdventureMenu->Update();
         if(mAdventureMenu->NeedsToBlockControls()) return true;
+        // The press that closed the menu this tick (choosing a form, a relive
+        // scene, a warp) is spent: it must not also reach the player and
+        // examine what stands in front of the party.
+        if(mAdventureMenu->StartedHidingThisTick()) return true;
     }
     return false;
 }
