@@ -177,22 +177,28 @@ void AudioPackage::FadeIn(int ticks)
     System().SetPaused(channel, false);
 }
 
+namespace
+{
+// From the level the channel has now to silence; at the end it stops, or
+// stays silent while it runs on.
+void FadeToSilence(Handle channel, int ticks, bool stop)
+{
+    uint64_t now = System().ParentClock(channel);
+    uint64_t end = FadeBetween(channel, System().FadeLevel(channel, now), 0.0f, ticks);
+    System().SetEndClock(channel, end, stop);
+}
+}
+
 void AudioPackage::FadeOut(int ticks)
 {
     Handle channel = RecordOf(this).lastChannel;
-    if(!Usable() || !channel) return;
-    uint64_t now = System().ParentClock(channel);
-    uint64_t end = FadeBetween(channel, System().FadeLevel(channel, now), 0.0f, ticks);
-    System().SetEndClock(channel, end, false);
+    if(Usable() && channel) FadeToSilence(channel, ticks, false);
 }
 
 void AudioPackage::FadeOutToStop(int ticks)
 {
     Handle channel = RecordOf(this).lastChannel;
-    if(!Usable() || !channel) return;
-    uint64_t now = System().ParentClock(channel);
-    uint64_t end = FadeBetween(channel, System().FadeLevel(channel, now), 0.0f, ticks);
-    System().SetEndClock(channel, end, true);
+    if(Usable() && channel) FadeToSilence(channel, ticks, true);
 }
 
 void AudioPackage::Pause()
