@@ -474,6 +474,12 @@ bool Mixer::Play(Handle handle, bool restart)
     return true;
 }
 
+bool Mixer::PlayPaused(Handle handle)
+{
+    Guard guard(*this);
+    return Play(handle, true) && Pause(handle);
+}
+
 bool Mixer::Pause(Handle handle)
 {
     Guard guard(*this);

@@ -81,6 +81,9 @@ public:
 
     // Channel control (streams and voices).
     bool Play(Handle channel, bool restart);
+    // Restarts the channel and pauses it in one step, so that no mixing
+    // happens between the two.
+    bool PlayPaused(Handle channel);
     bool Pause(Handle channel);
     bool Stop(Handle channel);
     ChannelState State(Handle channel);

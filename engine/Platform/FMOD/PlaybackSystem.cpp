@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 
 namespace quillaudio
 {
@@ -179,11 +178,10 @@ Handle PlaybackSystem::Play(Handle soundHandle, bool paused)
     }
     Handle handle = mMixer.OpenStream(sound->path.c_str());
     if(!handle) return 0;
-    static uint64_t xStarts = 0;
     auto channel = std::make_unique<Channel>();
     channel->handle = handle;
     channel->sound = soundHandle;
-    channel->startOrder = ++xStarts;
+    channel->startOrder = ++mStarts;
     int64_t length = mMixer.GetLength(handle) / kBytesPerFrame;
     if(sound->loopEndMs > sound->loopStartMs)
     {
@@ -198,16 +196,9 @@ Handle PlaybackSystem::Play(Handle soundHandle, bool paused)
     Channel& record = *channel;
     mChannels[handle] = std::move(channel);
     ApplyLoop(record);
-    if(paused)
-    {
-        // A paused start is a stream that has not begun; SetPaused(false) plays it.
-        mMixer.Play(handle, true);
-        mMixer.Pause(handle);
-    }
-    else
-    {
-        mMixer.Play(handle, true);
-    }
+    // A paused start has not begun; SetPaused(false) plays it.
+    if(paused) mMixer.PlayPaused(handle);
+    else mMixer.Play(handle, true);
     return handle;
 }
 

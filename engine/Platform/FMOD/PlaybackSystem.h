@@ -108,6 +108,7 @@ private:
     bool mOwnsDevice = false;
     int mMaxChannels = 0;
     Handle mNextSound = 1;
+    uint64_t mStarts = 0; // plays so far, to find the oldest channel
     std::map<Handle, std::unique_ptr<Sound>> mSounds;
     std::map<Handle, std::unique_ptr<Channel>> mChannels; // by the mixer's channel handle
 };
