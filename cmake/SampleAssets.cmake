@@ -231,6 +231,49 @@ add_custom_command(
 add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
 
+# The short visual novel's images, drawn and packed by noveluigen, and its
+# five fonts: the novel's scripts load them from its own "Datafiles" folder,
+# so copies of the DejaVu faces go there under the names it asks for.
+set(QUILL_GENERATED_NOVEL ${QUILL_GENERATED_DATA}/Scripts/Novel/Datafiles)
+set(QUILL_NOVEL_FONTS ${QUILL_GENERATED_NOVEL}/Swagger.ttf ${QUILL_GENERATED_NOVEL}/DyslexicMono.otf
+    ${QUILL_GENERATED_NOVEL}/Oxygen-Regular.ttf)
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/NovelUI.alf ${QUILL_NOVEL_FONTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_NOVEL}
+  COMMAND noveluigen ${QUILL_GENERATED_DATA}/NovelUI.alf
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${QUILL_GENERATED_NOVEL}/Swagger.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ${QUILL_GENERATED_NOVEL}/DyslexicMono.otf
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf ${QUILL_GENERATED_NOVEL}/Oxygen-Regular.ttf
+  DEPENDS noveluigen
+  COMMENT "Drawing the sample's short visual novel")
+add_custom_target(sample_novel DEPENDS ${QUILL_GENERATED_DATA}/NovelUI.alf ${QUILL_NOVEL_FONTS})
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_novel)
+
+# The pictures of the campfire's chat, warp, relive and costume lists, drawn
+# and packed by campfireservicesgen; the sample's campfire services script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/CampfireServices.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND campfireservicesgen ${QUILL_GENERATED_DATA}/CampfireServices.alf
+  DEPENDS campfireservicesgen
+  COMMENT "Drawing the sample campfire's service pictures")
+add_custom_target(sample_campfire_services DEPENDS ${QUILL_GENERATED_DATA}/CampfireServices.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_services)
+# The pause menu's item, equipment, gem socket, shop, skills and doctor bag
+# screens, the campfire's list pieces, map pins and four service icons, the
+# statistic icons the battle screen has no picture for and the sample's item
+# icons, drawn and packed by menuartgen; the sample's menu art script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/MenuArt.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND menuartgen ${QUILL_GENERATED_DATA}/MenuArt.alf
+  DEPENDS menuartgen
+  COMMENT "Drawing the sample game's menu screens")
+add_custom_target(sample_menu_art DEPENDS ${QUILL_GENERATED_DATA}/MenuArt.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_menu_art)
+
 # The visual novel's two skeletal characters, Bramble and Juniper: a folder
 # each under Data/Skeletons (atlas page, "skeleton.atlas", "skeleton.json")
 # and the pages packed for the data library; tools/skelgen/skelgen.cpp says
@@ -249,3 +292,15 @@ add_custom_command(
   COMMENT "Drawing the sample game's skeletal characters")
 add_custom_target(sample_skeletons DEPENDS ${QUILL_SKELETON_FILES})
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_skeletons)
+
+# The transform screen's comparison panel and the pictures of the party member
+# and its forms, drawn and packed by formsuigen; the sample's forms script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/FormsUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND formsuigen ${QUILL_GENERATED_DATA}/FormsUI.alf
+  DEPENDS formsuigen
+  COMMENT "Drawing the sample game's transform screen")
+add_custom_target(sample_forms_ui DEPENDS ${QUILL_GENERATED_DATA}/FormsUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_forms_ui)

@@ -335,7 +335,7 @@ TEST_F(ItemShopTest, TheSampleStallSellsAndBuys)
     for(int i = 0; i < 63; i++) Tick();
     ASSERT_TRUE(mMenu->IsShopOpen());
     EXPECT_TRUE(mMenu->GetShop().mSellAllowed);
-    EXPECT_EQ(mMenu->AssembleInventoryString(), "Potion|Ether|Iron Sword|");
+    EXPECT_EQ(mMenu->AssembleInventoryString(), "Potion|Ether|Iron Sword|Leather Vest|Moss Gem|");
     EXPECT_EQ(Held(), (Strings{"Meadow Map x1", "Potion x2"})) << "stocking takes nothing from the bag";
 
     Ticks({A, D, D, A, A});
@@ -345,6 +345,6 @@ TEST_F(ItemShopTest, TheSampleStallSellsAndBuys)
     Ticks({D, A, A});
     EXPECT_EQ(Inventory()->GetPlatina(), 10);
     EXPECT_EQ(Held(), (Strings{"Meadow Map x1", "Iron Sword x1"}));
-    EXPECT_EQ(mMenu->AssembleInventoryString(), "Potion|Ether|Potion|");
+    EXPECT_EQ(mMenu->AssembleInventoryString(), "Potion|Ether|Leather Vest|Moss Gem|Potion|");
 }
 } // namespace

@@ -1,25 +1,20 @@
 // The sample game's skills screen: from the meadow's pause ring the walker's
 // job and its attack are listed and drawn, the attack is unlocked and placed
 // in a custom slot, and "Cancel" walks back to the ring.
-#include "EngineHarness.h"
-#include "FrameCapture.h"
+#include "SampleDisplay.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
-#include "Classes/World/AdventureLevel/AdventureLevel.h"
-#include "Classes/World/FlexMenu/FlexMenu.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
-#include "Macros/Geometry.h"
-#include "Managers/Game/MapManager.h"
-#include "Managers/System/ControlManager.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr int kRight = 79, kDown = 81, kActivate = 29, kCancel = 27;
+constexpr int kRight = quilltest::kSampleRight, kDown = quilltest::kSampleDown, kActivate = quilltest::kSampleActivate,
+              kCancel = quilltest::kSampleCancel;
 
 class SampleSkills : public ::testing::Test
 {
@@ -27,35 +22,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_SKILLS_OUTPUT_DIR, "skills"); }
 
-    AdventureLevel* ReachTheMeadow()
-    {
-        mEngine.Tick(200);
-        EXPECT_TRUE(mEngine.ClickMenuButton("Load Game"));
-        FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
-        if(!menu || !menu->IsLoadingMode()) return nullptr;
-        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
-        EXPECT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
-        mEngine.Tick(60);
-        return AdventureLevel::Fetch();
-    }
-    void Press(int key)
-    {
-        ControlManager* controls = ControlManager::Fetch();
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    }
+    AdventureLevel* ReachTheMeadow() { return quilltest::ReachSampleMeadow(mEngine); }
+    void Press(int key) { quilltest::PressSampleKey(mEngine, key); }
     int LightPixels(float left, float top, float right, float bottom) const
     {
-        int light = 0;
-        for(float y = top; y < bottom; y += 1.0f)
-            for(float x = left; x < right; x += 1.0f)
-            {
-                const uint8_t* p = mFrame.AtCanvas(x, y);
-                if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
-            }
-        return light;
+        return quilltest::LightPixels(mFrame, left, top, right, bottom);
     }
 
     quilltest::EngineHarness mEngine{"sample"};
@@ -80,6 +51,13 @@ TEST_F(SampleSkills, TheWalkersJobIsListedAndItsAttackGoesIntoACustomSlot)
     EXPECT_GT(LightPixels(600.0f, 25.0f, 766.0f, 55.0f), 30) << "no \"Skills\" title";
     EXPECT_GT(LightPixels(35.0f, 120.0f, 200.0f, 145.0f), 30) << "no job name in the list";
     EXPECT_GT(LightPixels(399.0f, 120.0f, 600.0f, 145.0f), 30) << "no ability in the list";
+    // The screen's own art: the job pane's rim (the ability pane is dimmed
+    // while the job list has the cursor) and the mark of an ability in a slot.
+    EXPECT_GT(quilltest::CountPixels(mFrame, 10.0f, 84.0f, 340.0f, 86.0f, quilltest::MenuGold), 150) << "no job pane";
+    EXPECT_GT(quilltest::CountPixels(mFrame, 358.0f, 124.0f, 372.0f, 138.0f,
+                                     [](const uint8_t* p) { return quilltest::NearColour(p, 90, 220, 110, 30); }),
+              15)
+        << "no mark beside the equipped attack";
 
     // The attack costs nothing to learn; then it goes into slot (6, 1).
     Press(kActivate);

@@ -78,3 +78,13 @@ press() {
   xdotool key --clearmodifiers "$1"
   sleep 0.25
 }
+
+# Presses a key until the game in $GAME (started as $PID) prints the line
+# (the menus take keys only once their fades allow).
+press_until() {
+  local key=$1 line=$2 i=0
+  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
+    press "$key"; sleep 0.5; i=$((i + 1))
+    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+  done
+}

@@ -17,15 +17,6 @@ start_game "$GAME"
 wait_for_line "$GAME" "Sample game: title menu populated."
 press space                  # any key ends the intro fade
 
-# Presses a key until the game prints the line (the menus take keys only
-# once their fades allow).
-press_until() {
-  local key=$1 line=$2 i=0
-  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
-    press "$key"; sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
-  done
-}
 sleep 1
 press Down                                           # the first arrow lights a button:
 press Up                                             # "Load Game"

@@ -4,8 +4,7 @@
 // slime it hits, pressing Activate on every
 // turn wins it, the tally pays its rewards and the field enemy leaves; giving
 // up loses it and returns to the title.
-#include "EngineHarness.h"
-#include "FrameCapture.h"
+#include "SampleDisplay.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/AdvCombat/AdvCombatAnimation/AdvCombatAnimation.h"
@@ -32,8 +31,8 @@ using quilltest::EngineHarness;
 
 namespace
 {
-constexpr int kKeyZ = 29;     // Activate
-constexpr int kKeyRight = 79; // Right
+constexpr int kKeyZ = quilltest::kSampleActivate;
+constexpr int kKeyRight = quilltest::kSampleRight;
 
 class SampleBattle : public ::testing::Test
 {
@@ -46,12 +45,7 @@ protected:
     // New Game, then Right held until the field enemy starts the battle.
     void WalkIntoTheFieldEnemy()
     {
-        mEngine.Tick(200);
-        ASSERT_TRUE(mEngine.ClickMenuButton("Load Game"));
-        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
-        ASSERT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
-        mEngine.Tick(60);
-        ASSERT_NE(AdventureLevel::Fetch(), nullptr) << mEngine.Diagnostics();
+        ASSERT_NE(quilltest::ReachSampleMeadow(mEngine), nullptr) << mEngine.Diagnostics();
         ControlManager* controls = ControlManager::Fetch();
         for(int i = 0; i < 900 && !Combat()->IsActive(); i++)
         {
@@ -62,15 +56,7 @@ protected:
         ASSERT_TRUE(Combat()->IsActive()) << "no battle began; " << mEngine.Diagnostics();
     }
 
-    // One tick with the key pressed, one with it released.
-    void Press(int key)
-    {
-        ControlManager* controls = ControlManager::Fetch();
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    }
+    void Press(int key) { quilltest::PressSampleKey(mEngine, key); }
 
     // Ticks until the player chooses and nothing moves; false at the limit
     // or when the battle ends first.

@@ -1,21 +1,16 @@
 // The sample game's pause menu opens the equipment screen from the ring's
 // second button; the screen draws its heading and walks back to the ring.
-#include "EngineHarness.h"
-#include "FrameCapture.h"
+#include "SampleDisplay.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
-#include "Classes/World/AdventureLevel/AdventureLevel.h"
-#include "Classes/World/FlexMenu/FlexMenu.h"
-#include "Macros/Geometry.h"
-#include "Managers/Game/MapManager.h"
-#include "Managers/System/ControlManager.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr int kUp = 82, kDown = 81, kRight = 79, kActivate = 29, kCancel = 27;
+constexpr int kUp = quilltest::kSampleUp, kDown = quilltest::kSampleDown, kRight = quilltest::kSampleRight,
+              kActivate = quilltest::kSampleActivate, kCancel = quilltest::kSampleCancel;
 
 class SampleEquip : public ::testing::Test
 {
@@ -23,25 +18,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_SAMPLEEQUIP_OUTPUT_DIR, "sampleequip"); }
 
-    void Press(int key)
-    {
-        ControlManager* controls = ControlManager::Fetch();
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    }
-
+    void Press(int key) { quilltest::PressSampleKey(mEngine, key); }
     int LightPixels(float left, float top, float right, float bottom) const
     {
-        int light = 0;
-        for(float y = top; y < bottom; y += 1.0f)
-            for(float x = left; x < right; x += 1.0f)
-            {
-                const uint8_t* p = mFrame.AtCanvas(x, y);
-                if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
-            }
-        return light;
+        return quilltest::LightPixels(mFrame, left, top, right, bottom);
     }
 
     quilltest::EngineHarness mEngine{"sample"};
@@ -51,12 +31,7 @@ protected:
 
 TEST_F(SampleEquip, TheRingOpensTheDrawnEquipmentScreenAndCancelLeavesIt)
 {
-    mEngine.Tick(200);
-    ASSERT_TRUE(mEngine.ClickMenuButton("Load Game"));
-    const TwoDimensionReal box = FlexMenu::GetNewGameBox();
-    ASSERT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
-    mEngine.Tick(60);
-    AdventureLevel* level = AdventureLevel::Fetch();
+    AdventureLevel* level = quilltest::ReachSampleMeadow(mEngine);
     if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
     AdventureMenu* menu = level->GetMenu();
     ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();

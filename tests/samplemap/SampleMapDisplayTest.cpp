@@ -2,8 +2,7 @@
 // adventure's launch script, which leaves the title for the meadow map with
 // the player's walker on the map's start; the walker walks on "Right", and
 // the drawn frame shows the map's tiles.
-#include "EngineHarness.h"
-#include "FrameCapture.h"
+#include "SampleDisplay.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
@@ -46,16 +45,7 @@ protected:
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_SAMPLEMAP_OUTPUT_DIR, "samplemap"); }
 
     // Load Game, then the load screen's New Game card.
-    void StartNewGame()
-    {
-        mEngine.Tick(200);
-        ASSERT_TRUE(mEngine.ClickMenuButton("Load Game"));
-        FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(menu->IsLoadingMode());
-        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
-        ASSERT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
-    }
+    void StartNewGame() { ASSERT_TRUE(quilltest::StartSampleNewGame(mEngine)) << mEngine.Diagnostics(); }
 
     // New Game, then the level's fade-in: the meadow, or null when the test
     // was skipped or failed on the way.
@@ -75,27 +65,10 @@ protected:
         return level;
     }
 
-    // One press of a key: a tick with it down and one after its release.
-    void Press(int key)
-    {
-        ControlManager* controls = ControlManager::Fetch();
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    }
-
-    // Light pixels (all channels above 180) in a canvas rectangle.
+    void Press(int key) { quilltest::PressSampleKey(mEngine, key); }
     int LightPixels(float left, float top, float right, float bottom) const
     {
-        int light = 0;
-        for(float y = top; y < bottom; y += 1.0f)
-            for(float x = left; x < right; x += 1.0f)
-            {
-                const uint8_t* p = mFrame.AtCanvas(x, y);
-                if(p[0] > 180 && p[1] > 180 && p[2] > 180) light++;
-            }
-        return light;
+        return quilltest::LightPixels(mFrame, left, top, right, bottom);
     }
 
     EngineHarness mEngine{"sample"};
@@ -136,13 +109,14 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
 
     // The map archive's objects reached the level, in the description's
     // order: the start, two gates, the field enemy and its two patrol nodes,
-    // then the campfire, the chest and the shop's stall.
+    // then the two campfires, the chest and the shop's stall.
     AmberLinkedList* objects = level->GetObjectData();
     ASSERT_NE(objects, nullptr);
-    ASSERT_EQ(objects->GetListSize(), 9);
+    ASSERT_EQ(objects->GetListSize(), 10);
     EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(6))->mType, "SavePoint");
-    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(7))->mType, "Chest");
-    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(8))->mType, "Examinable");
+    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(7))->mType, "SavePoint");
+    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(8))->mType, "Chest");
+    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(9))->mType, "Examinable");
     auto* start = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(0));
     EXPECT_STREQ(start->mType, "PlayerStart");
     EXPECT_FLOAT_EQ(start->mX, 64.0f);
@@ -241,7 +215,8 @@ TEST_F(SampleMap, TheWalkerHasAWalkCycleForEveryFacing)
 // On the meadow the "Cancel" key (X) opens the pause ring, which finds every
 // font and image the sample registers and draws over the map; "Cancel" on the
 // ring closes it.
-constexpr int kUp = 82, kDown = 81, kLeft = 80, kRight = 79, kActivate = 29, kCancel = 27;
+constexpr int kUp = quilltest::kSampleUp, kDown = quilltest::kSampleDown, kLeft = quilltest::kSampleLeft,
+              kRight = quilltest::kSampleRight, kActivate = quilltest::kSampleActivate, kCancel = quilltest::kSampleCancel;
 
 TEST_F(SampleMap, CancelOnTheMeadowOpensTheDrawnPauseRing)
 {

@@ -49,6 +49,10 @@ struct Covered
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The box, in canvas units, of the points of a canvas region whose colour
+// passes the test (red, green, blue); empty when none does.
+Covered CanvasExtent(const Frame& frame, float left, float top, float right, float bottom,
+                     const std::function<bool(int red, int green, int blue)>& lit);
 // The box of the pixels whose channel (0 red, 1 green, 2 blue) is above
 // 100, mapped back to the canvas through the letterbox; pixels whose canvas
 // y lies above minimumY are passed over.

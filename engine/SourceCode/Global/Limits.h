@@ -26,6 +26,8 @@ constexpr int kCameraZones = 4096;      // "ZonesTotal"
 constexpr int kGeneratorFloors = 1024;  // "Floors Total"
 constexpr int kAchievements = 4096;     // Steam_AllocateAchievements
 constexpr int kFontSize = 1024;         // Font_Register's size, in pixels
+// Room levels.
+constexpr int kSystemLines = 1024;      // BL_SetSystemLines with a count
 }
 
 // True when count is at most limit. Otherwise prints

@@ -2,6 +2,9 @@
 
 #include "Global/Global.h"
 #include "Managers/Game/EntityManager.h"
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Managers/System/ControlManager.h"
 
 PlayerPony::PlayerPony()
 { mType = kTypePlayerPony; }
@@ -16,4 +19,28 @@ void PlayerPony::Reset(const char* name)
 {
     if(!name) return;
     mLastClick = {};
+}
+
+void PlayerPony::Update()
+{
+    if(!Actor::xAreControlsEnabled) return;
+    BrackenholdLevel* level = BrackenholdLevel::Fetch();
+    if(!level || level->GetType() != kTypeBrackenholdLevel) return;
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return;
+    static const struct
+    {
+        const char* mControl;
+        int mInstruction;
+    } xKeys[] = {
+        {"Enter", kInstructionSkip}, {"Up", kInstructionNorth},   {"Right", kInstructionEast},
+        {"Down", kInstructionSouth}, {"Left", kInstructionWest},  {"UpLevel", kInstructionUp},
+        {"DnLevel", kInstructionDown},
+    };
+    for(const auto& key : xKeys)
+    {
+        if(!controls->IsFirstPress(key.mControl)) continue;
+        Actor::xInstruction = key.mInstruction;
+        return;
+    }
 }

@@ -11,6 +11,9 @@ public:
     PlayerPony();
     static PlayerPony* Fetch();
     void Construct() {}
+    // On the player's turn in a room level, a first press of a movement key
+    // becomes the player's actor's instruction.
+    void Update() override;
     // On "Full Game Reset" forgets its context commands; on any reset clears
     // its control locks and the two remembered click points.
     void Reset(const char* name);

@@ -50,8 +50,12 @@ ALF_Close()
 -- The battle screen's frames, bars, cards and icons.
 LM_ExecuteScript("Data/Scripts/Combat/CombatInterface.lua")
 
+-- The art of the pause menu's screens and campfire icons, before the campfire's own.
+LM_ExecuteScript("Data/Scripts/Menu/MenuArt.lua")
 -- The campfire menu's images, before the pause menu fills what is left with blanks.
 LM_ExecuteScript("Data/Scripts/Menu/CampfireMenu.lua")
+-- The campfire's transform screen: its pictures and the scripts that list the forms.
+LM_ExecuteScript("Data/Scripts/Menu/FormsMenu.lua")
 
 -- The pause menu's fonts and images.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
@@ -59,6 +63,8 @@ LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
 LM_ExecuteScript("Data/Scripts/Menu/AdventureDebug.lua")
 LM_ExecuteScript("Data/Scripts/Menu/EquipmentMenu.lua")
 LM_ExecuteScript("Data/Scripts/Menu/SkillsMenu.lua")
+-- The campfire's chat, warp, relive and costume lists and their pictures.
+LM_ExecuteScript("Data/Scripts/Menu/CampfireServices.lua")
 
 -- The gallery's pictures; "200 Menu Actions.lua" lists them.
 gsGalleryPictures = "Root/Images/Gallery/Pictures/"

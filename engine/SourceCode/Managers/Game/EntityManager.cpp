@@ -262,6 +262,10 @@ void EntityManager::UpdateTurns()
         auto* entity = static_cast<RootEntity*>(e);
         if(entity->GetType() != kTypeActor || entity->GetSelfDestruct()) continue;
         mTurns.rActing = entity;
+        // An actor that finished its turn on an earlier tick does nothing
+        // now: the instruction waiting for a later actor (the player's key)
+        // stays for that actor.
+        const bool finishedBefore = entity->HasHandledTurn();
         entity->HandleTurnUpdate();
         if(!entity->HasHandledTurn())
         {
@@ -269,7 +273,7 @@ void EntityManager::UpdateTurns()
             mEntityList->PopIterator();
             break;
         }
-        Actor::xInstruction = -1;
+        if(!finishedBefore) Actor::xInstruction = -1;
         mTurns.rActing = nullptr;
         if(RoomLevelHoldsTurns())
         {

@@ -60,6 +60,13 @@ local function fnPartyMember(sName, sDisplay, iHealth, iInitiative, iSlot)
             AdvCombatEntity_SetProperty("UI Render Position", 3, -62, -50)
             AdvCombatEntity_SetProperty("UI Render Position", 4, 49, 522)
             AdvCombatEntity_SetProperty("UI Render Position", 7, 1150, 96)
+            -- The doctor bag's portrait button (6, drawn at half size).
+            AdvCombatEntity_SetProperty("UI Render Position", 6, 475, 232)
+            -- The equipment screen's windows: the shown member (8) and the
+            -- members before (9) and after it (10).
+            AdvCombatEntity_SetProperty("UI Render Position", 8, 65, 100)
+            AdvCombatEntity_SetProperty("UI Render Position", 9, -41, 96)
+            AdvCombatEntity_SetProperty("UI Render Position", 10, 178, 96)
             AdvCombatEntity_SetProperty("Response Script", sCombat .. "PartyResponse.lua")
             AdvCombatEntity_SetProperty("Response Code", 3, true)
         DL_PopActiveObject()

@@ -10,6 +10,9 @@ Font_SetProperty("Add Alias", "Sample Button", "String Entry Main")
 -- in rows 24 units apart, so its font is small enough for a line to fit one.
 Font_Register("Sample Classic", "Data/UIFont.ttf", "Null", 13, 0)
 Font_SetProperty("Add Alias", "Sample Classic", "Flex Button Classic")
+-- The room adventure's map buttons and panes.
+Font_SetProperty("Add Alias", "Sample Button", "Classic Level Main")
+Font_SetProperty("Add Alias", "Sample Classic", "Classic Level Small")
 -- The gallery's name boxes are 27 units high with the name 4.5 below their
 -- top, and the next box is drawn over the foot of a taller line.
 Font_Register("Sample Gallery", "Data/UIFont.ttf", "Null", 16, iNearest)

@@ -1,7 +1,8 @@
 -- The pause menu's images ("Fonts/EngineFonts.lua" gives its fonts). The ring, quit dialog, options and
--- status pieces come from "Data/MenuUI.alf"; every other piece the menu looks
--- for (the screens the sample has no art for) is the archive's blank square,
--- so the menu finds all it needs and draws.
+-- status pieces come from "Data/MenuUI.alf"; the menu art script ("MenuArt.lua") drew the items,
+-- equipment, shop, skills, doctor bag and campfire pieces before this runs. Every other piece the
+-- menu looks for (the screens the sample has no art for) is the archive's blank square, so the
+-- menu finds all it needs and draws.
 local sUI = "Root/Images/AdventureUI/"
 local zaDrawn = {
     {"BaseMenu/", {{"Header", "Header"}, {"Footer", "Footer"}, {"InventoryBacks", "InventoryBacks"},
@@ -26,7 +27,7 @@ local zaDrawn = {
                  {"HealthBarFill", "StatusHealthFill"}, {"HealthBarFrame", "StatusHealthFrame"},
                  {"HealthBarUnder", "StatusHealthUnder"}, {"Inventory", "StatusEquipment"}, {"NavButtons", "StatusNav"}}},
 }
--- Pieces of screens the sample draws nothing for, by folder.
+-- Pieces that get the blank square when no script drew them, by folder.
 local zaBlank = {
     {"CampfireMenu/", {"BaseBot", "BaseMid", "BaseTop", "Button", "Header", "Comparison", "MapPin", "MapPinSelected",
                        "ICO|Frame", "CHATICO|Frame", "ICO|Rest", "ICO|Chat", "ICO|Save", "ICO|Costume", "ICO|Skills",

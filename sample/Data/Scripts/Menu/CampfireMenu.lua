@@ -1,6 +1,6 @@
 -- The campfire menu's and save-file selection's images, from "Data/CampfireUI.alf".
 -- The pause menu's script registers blanks only for pieces still missing, so
--- these keep their art.
+-- these keep their art; a piece the menu art script drew already keeps that.
 local sUI = "Root/Images/AdventureUI/"
 local zaPieces = {
     {"CampfireMenu/", {{"Header", "Header"}, {"ICO|Frame", "IconFrame"}, {"ICO|Rest", "IconRest"},
@@ -14,7 +14,9 @@ ALF_Open("Data/CampfireUI.alf")
 for i, zFolder in ipairs(zaPieces) do
     DL_AddPath(sUI .. zFolder[1])
     for p, zPiece in ipairs(zFolder[2]) do
-        DL_ExtractBitmap("Campfire|" .. zPiece[2], sUI .. zFolder[1] .. zPiece[1])
+        if(DL_Exists(sUI .. zFolder[1] .. zPiece[1]) == false) then
+            DL_ExtractBitmap("Campfire|" .. zPiece[2], sUI .. zFolder[1] .. zPiece[1])
+        end
     end
 end
 ALF_Close()

@@ -1,6 +1,6 @@
 -- The equipment screen's images ("Fonts/EngineFonts.lua" gives its fonts). The
--- sample has no art of its own for this screen: each piece is the menu
--- archive's blank square.
+-- menu art script ("MenuArt.lua") drew them; a piece still missing here gets
+-- the menu archive's blank square.
 local sUI = "Root/Images/AdventureUI/"
 
 local zaBlank = {

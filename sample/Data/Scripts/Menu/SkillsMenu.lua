@@ -1,6 +1,7 @@
 -- The skills and jobs screen's images ("Fonts/SkillsFonts.lua" gives its
--- fonts): its own pieces are the menu archive's blank square, and it borrows
--- the battle screen's player-bar frames and portrait ring.
+-- fonts): the menu art script ("MenuArt.lua") drew its own pieces (a piece
+-- still missing gets the menu archive's blank square), and it borrows the
+-- battle screen's player-bar frames and portrait ring.
 local sSkills = "Root/Images/AdventureUI/SkillsMenu/"
 DL_AddPath(sSkills)
 -- The moving highlight is the battle screen's ability frame, so the row's

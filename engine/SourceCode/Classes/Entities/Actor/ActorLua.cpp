@@ -1,7 +1,218 @@
+// The Actor_ functions: scripts spawn the actors of a room level, place
+// them, give them their teams, scripts and instructions, send them along
+// paths and ask them where they stand.
 #include "Classes/Entities/Actor/Actor.h"
 
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/EntityManager.h"
+
 #include <lua.hpp>
+#include <strings.h>
+
+namespace
+{
+using namespace luabind;
+
+Actor* ActorByID(uint32_t id)
+{
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
+    return (entity && entity->GetType() == kTypeActor) ? static_cast<Actor*>(entity) : nullptr;
+}
+
+int PushRoomName(lua_State* L, BrackenholdRoom* room)
+{
+    lua_pushstring(L, room ? room->GetName() : "Null");
+    return 1;
+}
+
+int SetColor(lua_State* L, Actor* a)
+{
+    const float alpha = lua_gettop(L) >= 5 ? ToFloat(L, 5) : 1.0f;
+    a->SetLocalColor(QuillmossColor(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), alpha));
+    return 0;
+}
+
+const Row<Actor> kSetRows[] = {
+    {"Flee Cost", 2, [](lua_State* L, Actor*) { Actor::xBaseFleeCost = ToInt(L, 2); return 0; }, kStatic},
+    {"Name", 2,
+     [](lua_State* L, Actor* a) {
+         const char* name = ToText(L, 2);
+         if(!name) return 0;
+         a->SetName(name);
+         if(EntityManager* entities = EntityManager::Fetch()) entities->RenamePointer(name, a);
+         return 0;
+     }},
+    {"Stamina", 2,
+     [](lua_State* L, Actor* a) {
+         CombatStats& stats = a->GetStatistics();
+         const int value = ToInt(L, 2);
+         stats.mStamina = value < 0 ? 0 : (value > stats.mStaminaMax ? stats.mStaminaMax : value);
+         return 0;
+     }},
+    {"Team", 2, [](lua_State* L, Actor* a) { a->SetTeam(ToInt(L, 2)); return 0; }},
+    {"Description", 2, [](lua_State* L, Actor* a) { a->SetDescription(ToText(L, 2)); return 0; }},
+    {"CurrentRoom", 2, [](lua_State* L, Actor* a) { a->SetRoomByName(ToText(L, 2)); return 0; }},
+    {"PlayerControlled", 2, [](lua_State* L, Actor* a) { a->SetPlayerControl(ToBool(L, 2)); return 0; }},
+    {"IgnoresItems", 2, [](lua_State* L, Actor* a) { a->SetIgnoresItems(ToBool(L, 2)); return 0; }},
+    {"RenderType", 2, [](lua_State* L, Actor* a) { a->SetRenderFlag(ToInt(L, 2)); return 0; }},
+    {"Color", 4, &SetColor},
+    {"Color", 5, &SetColor},
+    {"AIScript", 2, [](lua_State* L, Actor* a) { a->SetAIScript(ToText(L, 2)); return 0; }},
+    {"OverrideScript", 2, [](lua_State* L, Actor* a) { a->SetOverrideScript(ToText(L, 2)); return 0; }},
+    {"WakeupScript", 2, [](lua_State* L, Actor* a) { a->SetWakeupScript(ToText(L, 2)); return 0; }},
+    {"Instruction", 2, [](lua_State* L, Actor*) { Actor::xInstruction = ToInt(L, 2); return 0; }},
+    {"Instruction String", 2,
+     [](lua_State* L, Actor*) { Actor::xInstruction = Actor::GetInstructionFromString(ToText(L, 2)); return 0; }},
+    {"Append Instruction", 2, [](lua_State* L, Actor* a) { a->AppendInstruction(ToInt(L, 2)); return 0; }},
+    {"Append Instruction String", 2, [](lua_State* L, Actor* a) { a->AppendInstructionS(ToText(L, 2)); return 0; }},
+    {"Image", 3, [](lua_State* L, Actor* a) { a->RegisterImageS(ToText(L, 2), ToText(L, 3)); return 0; }},
+    {"ActiveImage Ref", 2, [](lua_State* L, Actor* a) { a->SetActiveImageS(ToText(L, 2)); return 0; }},
+    {"ActiveImage DL", 2, [](lua_State* L, Actor* a) { a->SetActiveImageDL(ToText(L, 2)); return 0; }},
+    {"StatMaxes", 7,
+     [](lua_State* L, Actor* a) {
+         CombatStats stats;
+         stats.Set(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6), ToInt(L, 7));
+         a->SetCombatStatistics(stats);
+         return 0;
+     }},
+    {"RemoveStunned", 1, [](lua_State*, Actor* a) { a->Revive(true); return 0; }},
+    {"RequiresStamina", 2, [](lua_State* L, Actor* a) { a->SetFleeingFlag(ToBool(L, 2)); return 0; }},
+    {"Wipe Instructions", 1, [](lua_State*, Actor* a) { a->WipeInstructions(); return 0; }},
+    {"ObscuredBy", 2, [](lua_State* L, Actor* a) { a->AddObscurer(ToID(L, 2)); return 0; }},
+    {"NotObscuredBy", 2, [](lua_State* L, Actor* a) { a->RemoveObscurer(ToID(L, 2)); return 0; }},
+    {"MovementRestriction", 2, [](lua_State* L, Actor* a) { a->SetMovementRestriction(ToBool(L, 2)); return 0; }},
+    {"AsPlayerAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsPlayerAttackPhrase(ToText(L, 2)); return 0; }},
+    {"AsEnemyAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsEnemyAttackPhrase(ToText(L, 2)); return 0; }},
+    {"AsNeutralAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsNeutralAttackPhrase(ToText(L, 2)); return 0; }},
+};
+
+const Row<Actor> kGetRows[] = {
+    {"Name", 1, [](lua_State* L, Actor* a) { lua_pushstring(L, a->GetName() ? a->GetName() : ""); return 1; }},
+    {"Team", 1, [](lua_State* L, Actor* a) { lua_pushinteger(L, a->GetTeam()); return 1; }},
+    {"Description", 1, [](lua_State* L, Actor* a) { lua_pushstring(L, a->GetDescription()); return 1; }},
+    {"CurrentRoom", 1, [](lua_State* L, Actor* a) { return PushRoomName(L, a->GetCurrentRoom()); }},
+    {"Is Player In Room", 1,
+     [](lua_State* L, Actor* a) {
+         BrackenholdRoom* room = a->GetCurrentRoom();
+         lua_pushboolean(L, a->IsPlayerControlled() || (room && room->IsPlayerPresent()));
+         return 1;
+     }},
+    {"IsPlayerControlled", 1, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->IsPlayerControlled()); return 1; }},
+    {"Stamina", 1, [](lua_State* L, Actor* a) { lua_pushinteger(L, a->GetStatistics().mStamina); return 1; }},
+    {"MaxStamina", 1, [](lua_State* L, Actor* a) { lua_pushinteger(L, a->GetStatistics().mStaminaMax); return 1; }},
+    {"IsStunned", 1, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->IsStunned()); return 1; }},
+    {"IsControlled", 1, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->IsControlled()); return 1; }},
+    {"Instruction To Path To", 2,
+     [](lua_State* L, Actor* a) { lua_pushinteger(L, a->GetInstructionForMoveTo(ToText(L, 2))); return 1; }},
+    {"OverrideScript", 1,
+     [](lua_State* L, Actor* a) {
+         if(a->GetOverrideScript()) lua_pushstring(L, a->GetOverrideScript());
+         else lua_pushnil(L);
+         return 1;
+     }},
+    {"Resolved Attack Phrase", 2,
+     [](lua_State* L, Actor* a) {
+         Actor* target = ActorByID(ToID(L, 2));
+         lua_pushstring(L, target ? a->AssembleAttackPhrase(target).c_str() : "Error: Victim was invalid.");
+         return 1;
+     }},
+    {"IsObscured", 1, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->IsObscured()); return 1; }},
+    {"IsObscuredBy", 2, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->IsObscuredBy(ToID(L, 2))); return 1; }},
+};
+
+const Family<Actor> kSet("Actor_SetProperty", kSetRows, Active<Actor>(kTypeActor));
+const Family<Actor> kGet("Actor_GetProperty", kGetRows, Active<Actor>(kTypeActor));
+
+int Hook_Actor_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
+int Hook_Actor_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
+
+int Hook_Actor_Spawn(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("Actor_Spawn");
+    const char* name = ToText(L, 1);
+    if(!name) return LuaArgError("Actor_Spawn");
+    auto* actor = new Actor();
+    actor->SetName(name);
+    PushActive(actor);
+    if(EntityManager* entities = EntityManager::Fetch()) entities->RegisterPointer(name, actor, &RootObject::DeleteThis);
+    return 0;
+}
+
+int Hook_Actor_ExistsWithName(lua_State* L)
+{
+    if(lua_gettop(L) < 1)
+    {
+        LuaArgError("Actor_ExistsWithName");
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    const char* name = ToText(L, 1);
+    bool found = false;
+    EntityManager* entities = EntityManager::Fetch();
+    if(entities && name)
+    {
+        AmberLinkedList* list = entities->GetEntityList();
+        for(void* e = list->PushIterator(); e; e = list->AutoIterate())
+        {
+            auto* entity = static_cast<RootEntity*>(e);
+            if(entity->GetType() == kTypeActor && entity->GetName() && !strcasecmp(entity->GetName(), name))
+            {
+                found = true;
+                list->PopIterator();
+                break;
+            }
+        }
+    }
+    lua_pushboolean(L, found);
+    return 1;
+}
+
+int Hook_Actor_PathTo(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("Actor_PathTo");
+    auto* actor = dynamic_cast<Actor*>(ActiveObject(kTypeActor));
+    if(!actor) return LuaTypeError("Actor_PathTo");
+    actor->AppendMoveToRoom(ToText(L, 1));
+    return 0;
+}
+
+int Hook_Actor_FlagTurnComplete(lua_State*)
+{
+    Actor::xInstruction = kInstructionSpent;
+    return 0;
+}
+
+int Hook_Actor_TripWakeup(lua_State*)
+{
+    Actor::xWakeUpFlag = true;
+    return 0;
+}
+
+int Hook_Actor_IsXHostileToY(lua_State* L)
+{
+    if(lua_gettop(L) < 2) return LuaArgError("Actor_IsXHostileToY");
+    Actor* x = ActorByID(ToID(L, 1));
+    Actor* y = ActorByID(ToID(L, 2));
+    lua_pushboolean(L, x && y && x->IsHostileTo(y));
+    return 1;
+}
+}
 
 void Actor::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xFunctions[] = {
+        {"Actor_Spawn", &Hook_Actor_Spawn},
+        {"Actor_ExistsWithName", &Hook_Actor_ExistsWithName},
+        {"Actor_PathTo", &Hook_Actor_PathTo},
+        {"Actor_SetProperty", &Hook_Actor_SetProperty},
+        {"Actor_GetProperty", &Hook_Actor_GetProperty},
+        {"Actor_FlagTurnComplete", &Hook_Actor_FlagTurnComplete},
+        {"Actor_TripWakeup", &Hook_Actor_TripWakeup},
+        {"Actor_IsXHostileToY", &Hook_Actor_IsXHostileToY},
+    };
+    RegisterHookTable(L, xFunctions);
 }

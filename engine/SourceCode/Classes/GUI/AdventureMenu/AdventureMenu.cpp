@@ -281,12 +281,18 @@ void AdventureMenu::Hide()
 void AdventureMenu::SetSaveMode(bool flag)
 {
     mIsCampfireMode = flag;
+    DeactivateFormsMenu();
     if(!flag) return;
     mScreenCursor = 0;
+    // The warp, relive and skillbook services start closed.
+    if(mWarp.mSelected != -1) UnarchiveAdvancedMap();
+    mWarp.mSelected = -1;
+    mWarp.mOpen = false;
+    mRelive.mIsOpen = false;
+    mRelive.mIsSkillbookMode = false;
     InitializeCampfireVariables();
-    // The campfire's own lists are refilled by their scripts; those screens
-    // keep their lists themselves; the relive list is emptied here.
-    ClearReliveList();
+    // The chat, warp and relive lists are refilled by their scripts; a list
+    // whose script is not set stays as it was.
     LuaManager* lua = LuaManager::Fetch();
     if(!lua) return;
     if(xChatResolveScript)
@@ -298,7 +304,11 @@ void AdventureMenu::SetSaveMode(bool flag)
     if(xWarpResolveScript && level) ClearWarpRegions();
     if(xWarpResolveScript && level)
         lua->ExecuteLuaFile(xWarpResolveScript, 1, "S", level->GetName() ? level->GetName() : "");
-    if(xReliveResolveScript) lua->ExecuteLuaFile(xReliveResolveScript);
+    if(xReliveResolveScript)
+    {
+        ClearReliveList();
+        lua->ExecuteLuaFile(xReliveResolveScript);
+    }
 }
 
 // ---- Tick and frame --------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "Classes/GUI/AdventureMenu/AdventureMenuChat.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuCostumes.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuEquip.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenuForms.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuItemShop.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuMap.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuRelive.h"
@@ -171,7 +172,6 @@ public:
 
     // An empty screen that "Cancel" leaves (the shop's gems tab).
     void UpdatePendingScreen();
-    void DeactivateFormsMenu() {}
 
     // Items screen, doctor bag screen and the vendor (AdventureMenuItems.cpp,
     // AdventureMenuDoctorBag.cpp, AdventureMenuShop.cpp).
@@ -185,11 +185,7 @@ public:
     void RenderHealMode();
     void InitializeShopMode(const char* name, const char* stockScript, const char* closingScript);
     void SetSellFlag(bool allowed) { mItemShop.mSellAllowed = allowed; }
-    void AllowGemcutting()
-    {
-        mItemShop.mGemcuttingAllowed = true;
-        mEquip.mGemcuttingAllowed = true;
-    }
+    void AllowGemcutting() { InitializeGemcutterMode(); }
     void RegisterShopItem(const char* name, bool unlimited);
     std::string AssembleInventoryString();
     void UpdateShopMenu();
@@ -205,6 +201,8 @@ public:
     void InitializeCampfireVariables();
     void BuildCampfirePositions();
     void UpdateCampfireMenu();
+    // A service screen of the campfire is open: the grid takes no input.
+    bool IsCampfireServiceOpen() const;
     void RenderCampfireMenu();
     void ExecuteRest();
     void ScanExistingFiles();
@@ -230,12 +228,23 @@ public:
     void RecomputeSkillOffset();
     const AdvMenuSkillVars& GetSkills() const { return mSkills; }
 
-    // Relive list of the campfire.
+    // Relive screen and the skillbook service (campfire services).
     void RegisterReliveScript(const char* name, const char* scriptPath, const char* imagePath);
     void ClearReliveList();
     const std::vector<RelivePackage>& GetReliveScenes() const { return mRelive.mScenes; }
+    void SetToReliveMode();
+    void UpdateReliveMode();
+    void RenderReliveMode();
+    const AdvMenuReliveVars& GetReliveVars() const { return mRelive; }
+    void SetToSkillbookMode();
+    void RegisterSkillbookEntry(const char* name, const char* path);
+    void OpenSkillbooksTo(const char* first, const char* second);
+    void UpdateSkillbookMode();
+    void RenderSkillbookMode();
+    // Closes a campfire service screen on this tick: the grid's Cancel waits a tick.
+    void CloseCampfireScreen(bool& open);
 
-    // Costume lists of the campfire.
+    // Costume screen (a campfire service).
     void AddCostumeHeading(const char* name, const char* upperText, const char* lowerText, const char* imagePath);
     void AddCostumeEntry(const char* headingName, const char* costumeName, const char* imagePath,
                          const char* scriptPath);
@@ -243,6 +252,14 @@ public:
     CostumeHeading* FindCostumeHeading(const char* name);
     void ClearCostumeLists();
     const std::vector<CostumeHeading>& GetCostumeHeadings() const { return mCostumes.mHeadings; }
+    void ActivateCostumesMenu();
+    void DeactivateCostumesMenu();
+    void ActivateCostumeSubMenu(int heading);
+    void UpdateCostumeMenu();
+    void UpdateCostumeMenuSub();
+    void RenderCostumeMenu();
+    void RenderCostumeMenuSub();
+    const AdvMenuCostumeVars& GetCostumeVars() const { return mCostumes; }
 
     // Map screen.
     void SetMapInfo(const char* imageName, const char* overlayName, int x, int y);
@@ -272,6 +289,22 @@ public:
     void RenderWarpRegionMode();
     const AdvMenuWarpVars& GetWarpVars() const { return mWarp; }
 
+    // Transform screen (a campfire service): party members, then their forms.
+    static int GetIconIndex(const char* text);
+    static void SetInfoFromString(TFComparisonPack* pack, const char* text);
+    void RegisterFormPartyMember(const char* name, const char* imagePath);
+    void RegisterBaseStats(const char* text);
+    void RegisterForm(const char* name, const char* scriptPath, const char* statistics, const char* imagePath);
+    void ActivateFormsMenu();
+    void ActivateFormsSubMenu(int member);
+    void DeactivateFormsMenu() { mForms.mOpen = false; }
+    void UpdateFormsMenu();
+    void UpdateFormsSubMenu();
+    void RenderFormsMenu();
+    void RenderFormsSubMenu();
+    void RenderFormStatisticRow(int statistic, float x, float y, const TFComparisonPack& form);
+    const AdvMenuFormsVars& GetFormsVars() const { return mForms; }
+
     // Chat screen (a campfire service).
     void AddChatEntity(const char* name, const char* scriptPath, const char* imagePath);
     void ClearChatList();
@@ -280,10 +313,12 @@ public:
     void UpdateChatMenu();
     void RenderChatMenu();
     const AdvMenuChatVars& GetChatVars() const { return mChat; }
-    // Draws a campfire grid screen: title, then each cell's frame and icon and its name.
+    // Draws a campfire grid screen: title, then each cell's frame and icon (at
+    // iconY inside the frame) and its name, with an optional second line below.
     void RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
                         const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
-                        float iconBase, float iconGain, float textBase, float textGain);
+                        float iconBase, float iconGain, float textBase, float textGain, float iconY = 0.0f,
+                        const std::vector<const char*>* lowerNames = nullptr);
 
     static void RenderCursor(float x, float y);
     static void RenderBox(float x, float y, float w, float h);
@@ -394,6 +429,7 @@ private:
     AdvMenuMapVars mMap;
     AdvMenuWarpVars mWarp;
     AdvMenuChatVars mChat;
+    AdvMenuFormsVars mForms;
     AdvMenuItemShopVars mItemShop;
 
     AdvMenuCampfireVars mCampfire;

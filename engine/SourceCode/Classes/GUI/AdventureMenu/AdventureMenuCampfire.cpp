@@ -87,12 +87,27 @@ void AdventureMenu::BuildCampfirePositions()
     advmenu::LinkGrid(grid, mCampfire.mEntries, cxPitch, cxCentreX, cxCentreY);
 }
 
+bool AdventureMenu::IsCampfireServiceOpen() const
+{
+    return mCampfire.mFiles.mIsOpen || mChat.mOpen || mCostumes.mIsOpen || mRelive.mIsOpen ||
+           mRelive.mIsSkillbookMode || mWarp.mOpen || mForms.mOpen;
+}
+
 void AdventureMenu::UpdateCampfireMenu()
 {
     AdvMenuCampfireVars& cf = mCampfire;
+    // The service screens first; each only fades while it is closed.
+    UpdateFormsMenu();
+    UpdateFormsSubMenu();
+    UpdateReliveMode();
+    UpdateWarpMode();
     UpdateFileSelection();
+    UpdateChatMenu();
+    UpdateCostumeMenu();
+    if(mRelive.mIsSkillbookMode) UpdateSkillbookMode();
 
-    if(cf.mFiles.mIsOpen || !mIsVisible)
+    // While a service screen is open the grid takes no input.
+    if(IsCampfireServiceOpen() || !mIsVisible)
     {
         if(cf.mOpenTimer > 0) cf.mOpenTimer--;
         return;
@@ -123,6 +138,16 @@ void AdventureMenu::UpdateCampfireMenu()
         }
     }
 
+    // A service with nothing to offer refuses; otherwise its screen opens.
+    const auto offer = [&](bool refused, void (AdventureMenu::*open)()) {
+        if(refused)
+        {
+            Sound("Menu|Failed");
+            return;
+        }
+        (this->*open)();
+        Sound("Menu|Select");
+    };
     if(Pressed("Activate"))
     {
         switch(cf.mCursor)
@@ -134,11 +159,24 @@ void AdventureMenu::UpdateCampfireMenu()
             Sound("Menu|Select");
             break;
         }
+        case CF_CHAT: offer(mChat.mMembers.empty(), &AdventureMenu::ActivateChatMenu); break;
         case CF_SAVE:
             ScanExistingFiles();
             cf.mFiles.mIsOpen = true;
             Sound("Menu|Select");
             break;
+        case CF_COSTUMES:
+            // The costume screen plays its own sound, or none without a script.
+            ActivateCostumesMenu();
+            break;
+        case CF_SKILLBOOKS: offer(false, &AdventureMenu::SetToSkillbookMode); break;
+        case CF_TRANSFORM:
+            // Refuses by itself when nobody can change form.
+            ActivateFormsMenu();
+            Sound("Menu|Select");
+            break;
+        case CF_WARP: offer(mWarp.mRegions.empty() || mIsBenchMode, &AdventureMenu::SetToWarpMode); break;
+        case CF_RELIVE: offer(mRelive.mScenes.empty(), &AdventureMenu::SetToReliveMode); break;
         default:
             // Services whose lists are empty or whose screens this menu does
             // not have refuse, as an empty chat or warp list does.
@@ -194,7 +232,16 @@ void AdventureMenu::RenderCampfireMenu()
         RenderLineBounded(316.0f, 575.0f, 746.0f, mainFont, kEntries[cursor].mDescription);
         QuillmossColor::ClearMixer();
     }
+    // The service screens over the grid, whatever its fade.
+    RenderFormsMenu();
+    RenderFormsSubMenu();
     RenderFileSelection();
+    RenderChatMenu();
+    RenderReliveMode();
+    RenderWarpMode();
+    RenderCostumeMenu();
+    RenderCostumeMenuSub();
+    if(mRelive.mIsSkillbookMode) RenderSkillbookMode();
 }
 
 // ---- Rest ------------------------------------------------------------------------------------------

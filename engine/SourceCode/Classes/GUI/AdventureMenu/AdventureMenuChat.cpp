@@ -39,12 +39,7 @@ void AdventureMenu::UpdateChatMenu()
         c.mGrid.FadeOut();
         return;
     }
-    const auto close = [&]() {
-        mStartedHidingThisTick = true;
-        c.mOpen = false;
-        advmenu::Sound("Menu|ChangeHighlight");
-    };
-    if(!c.mGrid.Tick()) return close();
+    if(!c.mGrid.Tick()) return CloseCampfireScreen(c.mOpen);
     if(advmenu::Pressed("Activate"))
     {
         const int cursor = c.mGrid.mCursor;
@@ -58,7 +53,7 @@ void AdventureMenu::UpdateChatMenu()
     }
     else if(advmenu::Pressed("Cancel"))
     {
-        close();
+        CloseCampfireScreen(c.mOpen);
     }
 }
 

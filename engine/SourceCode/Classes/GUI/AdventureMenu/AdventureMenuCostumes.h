@@ -1,6 +1,9 @@
-// The campfire's costume lists: one heading per character, each with the
-// costumes a script registered for it.
+// The costume screen's state: one heading per character, each with the
+// costumes a script registered for it, and the two levels of the screen
+// (the row of characters and the grid of one character's costumes).
 #pragma once
+
+#include "Classes/GUI/AdventureMenu/AdventureMenuWarp.h"
 
 #include <string>
 #include <vector>
@@ -28,5 +31,12 @@ struct CostumeHeading
 
 struct AdvMenuCostumeVars
 {
+    // The screen is open (either level).
+    bool mIsOpen = false;
+    // The costume level of the selected heading is open.
+    bool mEntryOpen = false;
+    int32_t mSelected = -1;
+    AdvCampGrid mHeadingGrid;
+    AdvCampGrid mEntryGrid;
     std::vector<CostumeHeading> mHeadings;
 };

@@ -27,9 +27,9 @@ struct AdvMenuItemShopVars
 
     // Vendor.
     bool mSellAllowed = false;
-    bool mGemcuttingAllowed = false;
     std::string mShopName;
-    // 0 the tab bar, 1 buying, 2 selling, 3 purifying (never entered), 4 gems.
+    // 0 the tab bar, 1 buying, 2 selling, 3 purifying (never entered), 4 gems
+    // (whether the vendor allows the gem tab is the gem tab's own flag).
     int32_t mSubMode = 0;
     int32_t mCursor = 0;
     int32_t mOffset = 0;

@@ -22,11 +22,6 @@ int StoreText(lua_State* L, Menu*)
     return 0;
 }
 
-// Lists kept by the skillbook and form screens. Those
-// screens are not part of the menu yet: the call is accepted and nothing is
-// kept.
-int KeptByPendingScreen(lua_State*, Menu*) { return 0; }
-
 const Row<Menu> kGetRows[] = {
     {"Is Skillbook Menu", 1,
      [](lua_State* L, Menu*) {
@@ -95,11 +90,16 @@ const Row<Menu> kSetRows[] = {
          menu->RegisterReliveScript(ToText(L, 2), ToText(L, 3), ToText(L, 4));
          return 0;
      }},
-    {"Register Skillbook Script", 3, &KeptByPendingScreen},
+    {"Register Skillbook Script", 3,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterSkillbookEntry(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
     {"Open To Skillbook Menu", 3,
-     [](lua_State*, Menu* menu) {
+     [](lua_State* L, Menu* menu) {
          menu->Show();
          menu->SetSaveMode(true);
+         menu->OpenSkillbooksTo(ToText(L, 2), ToText(L, 3));
          return 0;
      }},
     {"Advanced Map", 2,
@@ -137,9 +137,21 @@ const Row<Menu> kSetRows[] = {
 const Row<Menu> kFormRows[] = {
     {"Form Resolve Script", 2, &StoreText<Menu::xFormResolveScript>, kStatic},
     {"Form Party Resolve Script", 2, &StoreText<Menu::xFormPartyResolveScript>, kStatic},
-    {"Add Party Member", 3, &KeptByPendingScreen},
-    {"Set Base Form", 2, &KeptByPendingScreen},
-    {"Add Form", 5, &KeptByPendingScreen},
+    {"Add Party Member", 3,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterFormPartyMember(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
+    {"Set Base Form", 2,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterBaseStats(ToText(L, 2));
+         return 0;
+     }},
+    {"Add Form", 5,
+     [](lua_State* L, Menu* menu) {
+         menu->RegisterForm(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
+         return 0;
+     }},
 };
 
 const Row<Menu> kShopRows[] = {

@@ -1,6 +1,10 @@
-// The relive list: scenes a script registers at each campfire, each with the
-// script that plays it again and an optional picture.
+// The relive screen: scenes a script registers at each campfire, each with
+// the script that plays it again and an optional picture, shown as a grid of
+// the campfire's service screens. Also the skillbook service's state, which
+// has no screen of its own.
 #pragma once
+
+#include "Classes/GUI/AdventureMenu/AdventureMenuWarp.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +22,8 @@ struct RelivePackage
 struct AdvMenuReliveVars
 {
     bool mIsOpen = false;
-    int mFadeTimer = 0;
-    int mCursor = 0;
+    AdvCampGrid mGrid;
     std::vector<RelivePackage> mScenes;
+    // The skillbook service: set while it runs (nothing sets it yet).
+    bool mIsSkillbookMode = false;
 };

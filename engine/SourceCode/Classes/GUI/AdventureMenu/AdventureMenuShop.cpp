@@ -131,7 +131,7 @@ void AdventureMenu::InitializeShopMode(const char* name, const char* stockScript
     AdvMenuItemShopVars& s = mItemShop;
     mIsShopOpen = false;
     s.mSellAllowed = false;
-    s.mGemcuttingAllowed = false;
+    mEquip.mGemcuttingAllowed = false;
     s.mShopName.clear();
     s.mSubMode = 0;
     s.mCursor = 0;
@@ -272,13 +272,15 @@ void AdventureMenu::UpdateShopMenu()
                 Sound("Menu|Select");
                 break;
             case 3:
-                if(!s.mGemcuttingAllowed)
+                if(!mEquip.mGemcuttingAllowed)
                 {
                     Sound("Menu|Failed");
                     break;
                 }
                 s.mSubMode = 4;
                 s.mCursor = 0;
+                mEquip.mGemcutterCursor = 0;
+                mEquip.mGemcutterScroll = 0;
                 Sound("Menu|Select");
                 break;
             default: break;
@@ -312,6 +314,7 @@ void AdventureMenu::UpdateShopMenu()
     }
     if(s.mSubMode == 1) UpdateShopBuy();
     if(s.mSubMode == 2) UpdateShopSell();
+    if(s.mSubMode == 4) UpdateGemcutterMode();
 }
 
 void AdventureMenu::UpdateShopBuy()
@@ -489,6 +492,7 @@ void AdventureMenu::RenderShopMenu()
     const bool inside = s.mSubMode != 0;
     if(tab == 0) RenderShopList(false, inside, inside ? 1.0f : 0.5f);
     if(tab == 1) RenderShopList(true, inside, inside ? 1.0f : 0.5f);
+    if(tab == 3) RenderGemcutterMode(inside, inside ? 1.0f : 0.5f);
 
     draw::Text(header, 29.0f, 19.0f, 0, s.mShopName.c_str());
     AdventureInventory* inventory = AdventureInventory::Fetch();

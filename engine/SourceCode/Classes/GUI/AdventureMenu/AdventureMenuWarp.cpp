@@ -95,7 +95,8 @@ bool AdvCampGrid::Tick()
 
 void AdventureMenu::RenderCampGrid(const AdvCampGrid& grid, const char* title, AmberBitmap* frame,
                                    const std::vector<AmberBitmap*>& icons, const std::vector<const char*>& names,
-                                   float iconBase, float iconGain, float textBase, float textGain)
+                                   float iconBase, float iconGain, float textBase, float textGain, float iconY,
+                                   const std::vector<const char*>* lowerNames)
 {
     if(grid.mFade <= 0 || !mAssetsReady) return;
     const AdvMenuAssetGroup& camp = mAssets[AM_ASSETS_CAMPFIRE];
@@ -123,11 +124,14 @@ void AdventureMenu::RenderCampGrid(const AdvCampGrid& grid, const char* title, A
             glTranslatef(cx - width * scale / 2.0f, cy - width * scale / 2.0f, 0.0f);
             glScalef(scale, scale, 1.0f);
             advcombat::draw::Image(frame);
-            advcombat::draw::Image(icons[i]);
+            advcombat::draw::Image(icons[i], 0.0f, iconY);
             glPopMatrix();
         }
         if(i < names.size())
             advcombat::draw::Text(main, cx, cy - width * scale / 2.0f - 15.0f, 8, names[i], textBase + textGain * h);
+        if(lowerNames && i < lowerNames->size())
+            advcombat::draw::Text(main, cx, cy + width * scale / 2.0f - width + 10.0f, 8, (*lowerNames)[i],
+                                  textBase + textGain * h);
     }
     QuillmossColor::ClearMixer();
 }

@@ -1,7 +1,23 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
+#include "Macros/HitDetection.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/OptionsManager.h"
 
+#include <GL/gl.h>
+#include <strings.h>
+
+float BrackenholdLevel::xMapZoom = 1.0f;
 bool BrackenholdLevel::xActorIconsMove = false;
 int BrackenholdLevel::xActorMoveTicks = 15;
 bool BrackenholdLevel::xAnimateDamage = false;
@@ -11,10 +27,345 @@ bool BrackenholdLevel::xDisableDynamicFog = false;
 
 uint8_t BrackenholdLevel::xNextLineHasBreak = 0;
 
+namespace
+{
+const char* const xInterfacePaths[12] = {
+    "Root/Images/GUI/Navigation/NavBase",  "Root/Images/GUI/Navigation/North",
+    "Root/Images/GUI/Navigation/East",     "Root/Images/GUI/Navigation/South",
+    "Root/Images/GUI/Navigation/West",     "Root/Images/GUI/Navigation/Up",
+    "Root/Images/GUI/Navigation/Down",     "Root/Images/GUI/Navigation/Skip",
+    "Root/Images/GUI/EntitiesUI/ScrollBtnDn", "Root/Images/GUI/Background/MenuBG",
+    "Root/Images/GUI/General/HideConsole", "Root/Images/GUI/General/ShowConsole",
+};
+
+const char* const kSystemMenuLabel = ">Open System Menu<";
+const char* const kCorrupterMenuLabel = ">Open Corrupter Menu<";
+
+void ResetPath(std::string& field, const char* path) { field = path ? path : ""; }
+}
+
+BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true))
+{
+    mType = kTypeBrackenholdLevel;
+    SetName("Unnamed BrackenholdLevel");
+
+    if(DataLibrary* library = DataLibrary::Fetch())
+    {
+        bool all = true;
+        for(int i = 0; i < 12; i++)
+        {
+            rInterface[i] = static_cast<AmberBitmap*>(library->GetEntry(xInterfacePaths[i]));
+            all = all && rInterface[i];
+        }
+        rMainFont = library->GetFont("Classic Level Main");
+        rSmallFont = library->GetFont("Classic Level Small");
+        rConsoleFont = xUseSmallConsoleFont ? rSmallFont : rMainFont;
+        mInterfaceResolved = all && rMainFont && rSmallFont && rConsoleFont;
+    }
+
+    // The two menu buttons sit at the top left corner whenever the small
+    // font is there to label them.
+    if(rSmallFont)
+    {
+        const float height = static_cast<float>(rSmallFont->GetTextHeight()) + 5.0f;
+        mSystemMenuButton.SetWH(0.0f, 0.0f, static_cast<float>(rSmallFont->GetTextWidth(kSystemMenuLabel)), height);
+        mCorrupterMenuButton.SetWH(0.0f, mSystemMenuButton.mBot,
+                                   static_cast<float>(rSmallFont->GetTextWidth(kCorrupterMenuLabel)), height);
+        mLineHeight = static_cast<float>(rSmallFont->GetTextHeight()) * mTextScale;
+    }
+
+    // A game without the option draws the map at its own size.
+    OptionsManager* options = OptionsManager::Fetch();
+    xMapZoom = (options && options->GetOption("Map Zoom")) ? options->GetOptionF("Map Zoom") / 100.0f : 1.0f;
+}
+
+BrackenholdLevel::~BrackenholdLevel()
+{
+    delete mConstruction;
+    ReplaceRooms({});
+}
+
 BrackenholdLevel* BrackenholdLevel::Fetch()
 {
     MapManager* maps = MapManager::Fetch();
     RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
     if(!level || !level->IsOfType(kTypeBrackenholdLevel)) return nullptr;
     return dynamic_cast<BrackenholdLevel*>(level);
+}
+
+void BrackenholdLevel::AddToRenderList(AmberLinkedList* list)
+{
+    if(list) list->AddElementAsTail(GetName(), this);
+}
+
+// ---- Rooms -------------------------------------------------------------------------------------
+void BrackenholdLevel::RegisterRoom(BrackenholdRoom* room)
+{
+    if(room) mConstruction->AddElementAsTail("X", room, &RootObject::DeleteThis);
+}
+
+void BrackenholdLevel::FinalizeRooms()
+{
+    if(mConstruction->GetListSize() < 1) return;
+    DebugManager::PushPrint(false, "Finalizing rooms.\n");
+    std::vector<BrackenholdRoom*> rooms;
+    while(mConstruction->GetListSize() > 0)
+    {
+        rooms.push_back(static_cast<BrackenholdRoom*>(mConstruction->GetHead()));
+        mConstruction->SetRandomPointerToHead();
+        mConstruction->LiberateRandomPointerEntry();
+    }
+    ReplaceRooms(std::move(rooms));
+
+    const int count = GetRoomsTotal();
+    DebugManager::Print("Building connectivity for %i rooms.\n", count);
+    for(BrackenholdRoom* room : mRooms) room->BuildConnectivity(count, mRooms.data());
+    // Every level records its rooms' distances from its own first room.
+    BrackenholdRoom::xFirstPath = true;
+    for(BrackenholdRoom* room : mRooms) room->BuildPathing(count, mRooms.data());
+    DebugManager::PopPrint("Rooms finalized.\n");
+}
+
+void BrackenholdLevel::ReplaceRooms(std::vector<BrackenholdRoom*> rooms)
+{
+    // Where each actor of an earlier array stood, by name, before those rooms go.
+    struct Placement
+    {
+        Actor* rActor;
+        std::string mCurrent;
+        bool mHadCurrent;
+    };
+    std::vector<Placement> placements;
+    EntityManager* entities = EntityManager::Fetch();
+    if(entities && !mRooms.empty())
+    {
+        AmberLinkedList* list = entities->GetEntityList();
+        for(void* e = list->PushIterator(); e; e = list->AutoIterate())
+        {
+            auto* entity = static_cast<RootEntity*>(e);
+            if(entity->GetType() != kTypeActor) continue;
+            auto* actor = static_cast<Actor*>(entity);
+            for(BrackenholdRoom* old : mRooms)
+            {
+                if(actor->GetCurrentRoom() != old) continue;
+                placements.push_back({actor, old->GetName(), true});
+                break;
+            }
+        }
+    }
+
+    // Each room's destructor lets go of the actors that point at it.
+    for(BrackenholdRoom* old : mRooms) delete old;
+    mRooms = std::move(rooms);
+
+    for(const Placement& placement : placements)
+    {
+        BrackenholdRoom* room = GetRoom(placement.mCurrent.c_str());
+        if(room) placement.rActor->SetRoom(room);
+    }
+}
+
+BrackenholdRoom* BrackenholdLevel::GetRoom(const char* name)
+{
+    if(!name) return nullptr;
+    for(BrackenholdRoom* room : mRooms)
+        if(!strcasecmp(room->GetName(), name)) return room;
+    return nullptr;
+}
+
+BrackenholdRoom* BrackenholdLevel::GetRoomBySlot(int slot)
+{
+    if(slot < 0 || slot >= GetRoomsTotal()) return nullptr;
+    return mRooms[static_cast<size_t>(slot)];
+}
+
+void BrackenholdLevel::EffectPulse()
+{
+    for(BrackenholdRoom* room : mRooms) room->EffectPulse();
+}
+
+// ---- Scripts and menus -------------------------------------------------------------------------
+void BrackenholdLevel::WaitOnKeypress()
+{
+    mKeypress.mIsWaiting = true;
+    mKeypress.mHasScript = false;
+    mKeypress.mScript.clear();
+}
+
+void BrackenholdLevel::WaitOnKeypress(const char* path, int argument)
+{
+    mKeypress.mIsWaiting = true;
+    mKeypress.mHasScript = path != nullptr;
+    mKeypress.mScript = path ? path : "";
+    mKeypress.mArgument = argument;
+}
+
+void BrackenholdLevel::SetSelfMenuScript(const char* path) { ResetPath(mSelfMenuScript, path); }
+void BrackenholdLevel::SetSystemMenuScript(const char* path) { ResetPath(mSystemMenuScript, path); }
+void BrackenholdLevel::SetMagicScript(const char* path) { ResetPath(mMagicScript, path); }
+
+void BrackenholdLevel::SetTotalSystemLines(int count)
+{
+    if(count == GetTotalSystemLines()) return;
+    mSystemLines.clear();
+    if(count > 0) mSystemLines.resize(static_cast<size_t>(count));
+}
+
+void BrackenholdLevel::SetSystemLine(int index, const char* text)
+{
+    if(index < 0 || index >= GetTotalSystemLines()) return;
+    mSystemLines[static_cast<size_t>(index)] = text ? text : "";
+}
+
+const char* BrackenholdLevel::GetSystemLine(int index) const
+{
+    if(index < 0 || index >= GetTotalSystemLines()) return nullptr;
+    return mSystemLines[static_cast<size_t>(index)].c_str();
+}
+
+// ---- Pane seams: the console, the side panes, the navigation pad and the
+// context menu draw and take input here once they exist. --------------------------------------
+void BrackenholdLevel::RenderCharacterPane() {}
+void BrackenholdLevel::AppendToConsole(const char*, float, const QuillmossColor&) {}
+void BrackenholdLevel::RenderConsolePane() {}
+void BrackenholdLevel::ShowContextMenuAround(int) {}
+void BrackenholdLevel::RenderEntitiesPane() {}
+void BrackenholdLevel::RenderNavigation() {}
+void BrackenholdLevel::HandleNewTurn() {}
+
+void BrackenholdLevel::AppendToConsoleStatic(const char* text)
+{
+    BrackenholdLevel* level = Fetch();
+    if(level && text) level->AppendToConsole(text, 1.0f, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+// ---- Tick --------------------------------------------------------------------------------------
+void BrackenholdLevel::Update()
+{
+    mFogFadeCounter++;
+    for(BrackenholdRoom* room : mRooms) room->UpdatePulse();
+
+    MapManager* maps = MapManager::Fetch();
+    if(maps && maps->UpdateMenuStack(mCloseMenuRequest))
+    {
+        MapManager::xHasUpdatedMenus = 1;
+        mCloseMenuRequest = false;
+        return;
+    }
+
+    ControlManager* controls = ControlManager::Fetch();
+    float mouseX = 0.0f, mouseY = 0.0f, mouseZ = 0.0f;
+    if(controls) controls->GetMouseCoordsF(mouseX, mouseY, mouseZ);
+    mCloseMenuRequest = false;
+
+    if(mKeypress.mIsWaiting)
+    {
+        Actor::xAreControlsEnabled = false;
+        if(controls && controls->IsAnyKeyPressed())
+        {
+            mKeypress.mIsWaiting = false;
+            if(mKeypress.mHasScript)
+            {
+                // Taken out first: the script may wait again.
+                const std::string script = mKeypress.mScript;
+                const int argument = mKeypress.mArgument;
+                mKeypress.mHasScript = false;
+                mKeypress.mScript.clear();
+                if(LuaManager* lua = LuaManager::Fetch())
+                    lua->ExecuteLuaFile(script.c_str(), 1, "N", static_cast<float>(argument));
+            }
+        }
+        return;
+    }
+
+    if(controls && controls->IsFirstPress("MouseLft") && mSystemMenuButton.GetWidth() > 0.0f &&
+       IsPointWithin2DReal(mouseX, mouseY, mSystemMenuButton))
+    {
+        auto* menu = new FlexMenu();
+        LuaManager* lua = LuaManager::Fetch();
+        if(lua && !mSystemMenuScript.empty()) lua->PushExecPop(menu, mSystemMenuScript.c_str());
+        if(maps) maps->PushMenuStack(menu);
+        else delete menu;
+        return;
+    }
+}
+
+// ---- Frame -------------------------------------------------------------------------------------
+void BrackenholdLevel::RenderBorder(float left, float top, float right, float bottom, float border,
+                                    const QuillmossColor& frame, const QuillmossColor& fill)
+{
+    if(frame.a > 0.0f && border > 0.0f)
+    {
+        AmberBitmap::DrawRectFill(left, top, right, top + border, frame);
+        AmberBitmap::DrawRectFill(left, bottom - border, right, bottom, frame);
+        AmberBitmap::DrawRectFill(left, top + border, left + border, bottom - border, frame);
+        AmberBitmap::DrawRectFill(right - border, top + border, right, bottom - border, frame);
+    }
+    if(fill.a > 0.0f) AmberBitmap::DrawRectFill(left + border, top + border, right - border, bottom - border, fill);
+    QuillmossColor::ClearMixer();
+}
+
+void BrackenholdLevel::RenderWorld()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    const float anchorX = 358.575f - 50.0f * 0.5f;
+    const float anchorY = 144.0f - 50.0f * 0.5f;
+    glTranslatef(anchorX, anchorY, 0.0f);
+    if(xMapZoom != 0.0f) glScalef(xMapZoom, xMapZoom, 1.0f);
+    float offsetX = 0.0f, offsetY = 0.0f;
+    int floor = 0;
+    if(player)
+    {
+        offsetX = -static_cast<float>(player->GetWorldX()) * 100.0f;
+        offsetY = -static_cast<float>(player->GetWorldY()) * 100.0f;
+        floor = player->GetWorldZ();
+    }
+    glTranslatef(offsetX, offsetY, 0.0f);
+    for(BrackenholdRoom* room : mRooms)
+        if(room->GetWorldZ() == floor) room->Render();
+    glTranslatef(-offsetX, -offsetY, 0.0f);
+    if(xMapZoom != 0.0f) glScalef(1.0f / xMapZoom, 1.0f / xMapZoom, 1.0f);
+    glTranslatef(-anchorX, -anchorY, 0.0f);
+    QuillmossColor::ClearMixer();
+}
+
+void BrackenholdLevel::DrawMenuButton(const TwoDimensionReal& box, const char* label)
+{
+    if(!rSmallFont) return;
+    AmberBitmap::DrawRectFill(box.mLft, box.mTop, box.mRgt, box.mBot, QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
+    QuillmossColor::ClearMixer();
+    rSmallFont->DrawText(box.mLft, box.mTop, 0, 1.0f, label);
+}
+
+void BrackenholdLevel::Render()
+{
+    if(mRooms.empty()) return;
+    RenderWorld();
+    RenderNavigation();
+    RenderCharacterPane();
+    RenderEntitiesPane();
+    RenderConsolePane();
+
+    // Where the engine thinks the mouse is, for finding click faults.
+    OptionsManager* options = OptionsManager::Fetch();
+    ControlManager* controls = ControlManager::Fetch();
+    if(options && controls && options->GetOption("ShowMouseDebug") && options->GetOptionB("ShowMouseDebug"))
+    {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        controls->GetMouseCoordsF(x, y, z);
+        AmberBitmap::DrawRectFill(x - 3.0f, y - 3.0f, x + 3.0f, y + 3.0f, QuillmossColor(0.0f, 1.0f, 0.0f, 1.0f));
+    }
+
+    MapManager* maps = MapManager::Fetch();
+    MapManager::xHasRenderedMenus = 1;
+    const bool menus = maps && maps->MenuStackHasContents();
+    if(!menus)
+    {
+        DrawMenuButton(mSystemMenuButton, kSystemMenuLabel);
+        if(HasMagicScript()) DrawMenuButton(mCorrupterMenuButton, kCorrupterMenuLabel);
+        return;
+    }
+    AmberBitmap::DrawFullBlack(0.75f);
+    maps->RenderMenuStack();
 }

@@ -1,7 +1,250 @@
+// The BL_ functions: scripts build a room level room by room, hand it to the
+// map manager, and set its waits, menu scripts and status lines.
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Global/Limits.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/MemoryManager.h"
 
 #include <lua.hpp>
 
+namespace
+{
+using namespace luaargs;
+
+// The active level, or null after the function's "no active level" line.
+BrackenholdLevel* LevelFor(const char* function)
+{
+    BrackenholdLevel* level = BrackenholdLevel::Fetch();
+    if(!level) DebugManager::ForcePrint("%s - Error, no active BrackenholdLevel.\n", function);
+    return level;
+}
+
+// The level under construction: the data library's active object.
+BrackenholdLevel* Constructing()
+{
+    return dynamic_cast<BrackenholdLevel*>(luabind::ActiveObject(kTypeBrackenholdLevel));
+}
+
+int Hook_BL_BeginLevelConstruction(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("BL_BeginLevelConstruction");
+    if(DataLibrary* library = DataLibrary::Fetch()) library->PushActiveEntity(new BrackenholdLevel());
+    return 0;
+}
+
+int Hook_BL_AddRoom(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("BL_AddRoom");
+    BrackenholdLevel* level = Constructing();
+    if(!level) return LuaTypeError("BL_AddRoom");
+    const char* path = ToText(L, 1);
+    DataLibrary* library = DataLibrary::Fetch();
+    auto* room = new BrackenholdRoom();
+    library->PushActiveEntity(room);
+    if(LuaManager* lua = LuaManager::Fetch(); lua && path) lua->ExecuteLuaFile(path);
+    library->PopActiveEntity();
+    level->RegisterRoom(room);
+    return 0;
+}
+
+int Hook_BL_FinalizeRooms(lua_State*)
+{
+    BrackenholdLevel* level = Constructing();
+    if(!level) return LuaTypeError("BL_FinalizeRooms");
+    level->FinalizeRooms();
+    return 0;
+}
+
+int Hook_BL_EndLevelConstruction(lua_State*)
+{
+    BrackenholdLevel* level = Constructing();
+    if(!level) return LuaTypeError("BL_EndLevelConstruction");
+    DataLibrary::Fetch()->PopActiveEntity();
+    MapManager* maps = MapManager::Fetch();
+    if(!maps)
+    {
+        delete level;
+        return 0;
+    }
+    // The level being replaced may be the one whose script runs now (a
+    // keypress or menu script): it goes at the end of the tick.
+    RootLevel* old = maps->LiberateLevel();
+    maps->ReceiveLevel(level);
+    if(old)
+    {
+        if(MemoryManager::xGarbageList) MemoryManager::AddGarbage(old, &RootObject::DeleteThis);
+        else delete old;
+    }
+    return 0;
+}
+
+int Hook_BL_PushRoom(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("BL_PushRoom");
+    DataLibrary* library = DataLibrary::Fetch();
+    BrackenholdLevel* level = LevelFor("BL_PushRoom");
+    // An entry is pushed in every case, so that the script's pop stays balanced.
+    library->PushActiveEntity(level ? static_cast<RootObject*>(level->GetRoom(ToText(L, 1))) : nullptr);
+    return 0;
+}
+
+int Hook_BL_WriteToConsole(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("BL_WriteToConsole");
+    BrackenholdLevel* level = LevelFor("BL_WriteToConsole");
+    if(!level) return 0;
+    const char* text = ToText(L, 1);
+    if(lua_gettop(L) >= 6)
+        level->AppendToConsole(text, ToFloat(L, 2), QuillmossColor(ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6)));
+    else level->AppendToConsole(text, 1.0f, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+    return 0;
+}
+
+int Hook_BL_SetWaitForKeypress(lua_State* L)
+{
+    BrackenholdLevel* level = LevelFor("BL_SetWaitForKeypress");
+    if(!level) return 0;
+    if(lua_gettop(L) >= 2) level->WaitOnKeypress(ToText(L, 1), ToInt(L, 2));
+    else level->WaitOnKeypress();
+    return 0;
+}
+
+// The three script setters share their errors.
+template <void (BrackenholdLevel::*Setter)(const char*)>
+int SetScript(lua_State* L, const char* function)
+{
+    if(lua_gettop(L) < 1) return LuaArgError(function);
+    BrackenholdLevel* level = LevelFor(function);
+    if(level) (level->*Setter)(ToText(L, 1));
+    return 0;
+}
+
+int Hook_BL_SetSelfMenuScript(lua_State* L)
+{
+    return SetScript<&BrackenholdLevel::SetSelfMenuScript>(L, "BL_SetSelfMenuScript");
+}
+int Hook_BL_SetSystemMenuScript(lua_State* L)
+{
+    return SetScript<&BrackenholdLevel::SetSystemMenuScript>(L, "BL_SetSystemMenuScript");
+}
+int Hook_BL_SetMagicMenuScript(lua_State* L)
+{
+    return SetScript<&BrackenholdLevel::SetMagicScript>(L, "BL_SetMagicMenuScript");
+}
+
+int Hook_BL_SetSystemLines(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("BL_SetSystemLines");
+    BrackenholdLevel* level = LevelFor("BL_SetSystemLines");
+    if(!level) return 0;
+    if(lua_gettop(L) == 1)
+    {
+        const int count = ToInt(L, 1);
+        if(!CountWithinLimit("BL_SetSystemLines", "count", count, limits::kSystemLines)) return 0;
+        level->SetTotalSystemLines(count);
+    }
+    else level->SetSystemLine(ToInt(L, 1), ToText(L, 2));
+    return 0;
+}
+
+int Hook_BL_IsPlayerPresent(lua_State* L)
+{
+    if(lua_gettop(L) < 1)
+    {
+        LuaArgError("BL_IsPlayerPresent");
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    BrackenholdLevel* level = LevelFor("BL_IsPlayerPresent");
+    if(!level)
+    {
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    const char* name = ToText(L, 1);
+    BrackenholdRoom* room = level->GetRoom(name);
+    if(!room)
+    {
+        DebugManager::ForcePrint("BL_IsPlayerPresent - Error, no room %s in active level.\n", name ? name : "NULL");
+        lua_pushboolean(L, false);
+        return 1;
+    }
+    lua_pushboolean(L, room->IsPlayerPresent() != nullptr);
+    return 1;
+}
+
+int Hook_BL_RunEffectPulse(lua_State*)
+{
+    if(BrackenholdLevel* level = BrackenholdLevel::Fetch()) level->EffectPulse();
+    return 0;
+}
+
+int Hook_BL_BeginDamageAnimation(lua_State* L)
+{
+    if(lua_gettop(L) < 3) return LuaArgError("BL_BeginDamageAnimation");
+    if(!BrackenholdLevel::xAnimateDamage) return 0;
+    if(!LevelFor("BL_BeginDamageAnimation")) return 0;
+    const uint32_t id = ToID(L, 1);
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
+    if(!entity || !entity->IsOfType(kTypeActor))
+        DebugManager::ForcePrint("BL_BeginDamageAnimation - Error, no Actor with ID %i.\n", static_cast<int>(id));
+    // The popups themselves come with the character pane.
+    return 0;
+}
+
+int Hook_BL_AllocateUnderlays(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("BL_AllocateUnderlays");
+    LevelFor("BL_AllocateUnderlays");
+    // Underlays come with the map view's pictures.
+    return 0;
+}
+
+int Hook_BL_SetUnderlay(lua_State* L)
+{
+    if(lua_gettop(L) < 5) return LuaArgError("BL_SetUnderlay");
+    LevelFor("BL_SetUnderlay");
+    return 0;
+}
+
+int Hook_BL_RebuildFogInfo(lua_State*)
+{
+    // The fog of war is rebuilt each new turn once it exists.
+    LevelFor("BL_RebuildFogInfo");
+    return 0;
+}
+}
+
 void BrackenholdLevel::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xFunctions[] = {
+        {"BL_BeginLevelConstruction", &Hook_BL_BeginLevelConstruction},
+        {"BL_AddRoom", &Hook_BL_AddRoom},
+        {"BL_FinalizeRooms", &Hook_BL_FinalizeRooms},
+        {"BL_EndLevelConstruction", &Hook_BL_EndLevelConstruction},
+        {"BL_PushRoom", &Hook_BL_PushRoom},
+        {"BL_WriteToConsole", &Hook_BL_WriteToConsole},
+        {"BL_SetWaitForKeypress", &Hook_BL_SetWaitForKeypress},
+        {"BL_SetSelfMenuScript", &Hook_BL_SetSelfMenuScript},
+        {"BL_SetSystemMenuScript", &Hook_BL_SetSystemMenuScript},
+        {"BL_SetMagicMenuScript", &Hook_BL_SetMagicMenuScript},
+        {"BL_SetSystemLines", &Hook_BL_SetSystemLines},
+        {"BL_IsPlayerPresent", &Hook_BL_IsPlayerPresent},
+        {"BL_RunEffectPulse", &Hook_BL_RunEffectPulse},
+        {"BL_BeginDamageAnimation", &Hook_BL_BeginDamageAnimation},
+        {"BL_AllocateUnderlays", &Hook_BL_AllocateUnderlays},
+        {"BL_SetUnderlay", &Hook_BL_SetUnderlay},
+        {"BL_RebuildFogInfo", &Hook_BL_RebuildFogInfo},
+    };
+    RegisterHookTable(L, xFunctions);
 }

@@ -1,9 +1,129 @@
+// One room of a classic room level: a named place on a grid and a floor, up
+// to six exits to other rooms (north, east, south, west, up, down), the
+// actors standing in it and its table of shortest paths to every room.
 #pragma once
 
-struct lua_State;
+#include "Classes/Root/RootObject.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
-class BrackenholdRoom
+#include <string>
+#include <vector>
+
+struct lua_State;
+class Actor;
+class AmberBitmap;
+
+// Directions of the room graph.
+enum RoomDirection
+{
+    kDirNorth = 0,
+    kDirEast = 1,
+    kDirSouth = 2,
+    kDirWest = 3,
+    kDirUp = 4,
+    kDirDown = 5,
+    kDirTotal = 6,
+};
+
+// One entry of a room's path table: the shortest run of exits to a target.
+struct PathInstructions
+{
+    std::string mTargetName;
+    bool mHasTargetName = false;
+    std::vector<int> mSteps;       // direction indices, first step first
+    int mBestLength = -1;          // -1: not reachable
+    class BrackenholdRoom* rTarget = nullptr;
+
+    int GetStepCount() const { return static_cast<int>(mSteps.size()); }
+    void Reset();
+    void CopyPathList(int count, const int* steps);
+};
+
+class BrackenholdRoom : public RootObject
 {
 public:
+    BrackenholdRoom();
+    ~BrackenholdRoom() override;
+
+    // Identity and position.
+    const char* GetName() const { return mName.c_str(); }
+    void SetName(const char* name);
+    void SetPosition(int x, int y, int floor);
+    int GetWorldX() const { return static_cast<int>(mGridX); }
+    int GetWorldY() const { return static_cast<int>(mGridY); }
+    int GetWorldZ() const { return mFloor; }
+
+    // Connections: names stored by the room script, resolved when the level
+    // finalises its rooms. Each room names its own exits.
+    void SetConnectivity(int direction, const char* name);
+    const char* GetConnectionName(int direction) const;
+    virtual void BuildConnectivity(int count, BrackenholdRoom** rooms);
+    BrackenholdRoom* GetConnection(int direction) const;
+    BrackenholdRoom* GetConnection(const char* text) const;
+    // The direction index a text names ("North"/"N" .. "Down"/"D", any case), or -1.
+    static int DirectionFromWord(const char* text);
+
+    // Path table.
+    void BuildPathing(int count, BrackenholdRoom** rooms);
+    void ClearPathing();
+    virtual PathInstructions* GetPathTo(const char* name);
+    virtual int RecursivePather(BrackenholdRoom* reached, int count, const std::vector<int>& path);
+    PathInstructions* GetPathingPackS(const char* name);
+    PathInstructions* GetPathingPackP(BrackenholdRoom* room);
+    int GetPathTableSize() const { return static_cast<int>(mPaths.size()); }
+    int GetDistanceFromFirst() const { return mDistanceFromFirst; }
+    void SetDistanceFromFirst(int distance) { mDistanceFromFirst = distance; }
+
+    // Actors standing here (the entity manager owns them).
+    void RegisterActor(Actor* actor);
+    void UnregisterActor(Actor* actor);
+    int GetEntitiesPresentTotal() { return mActors->GetListSize(); }
+    Actor* GetEntity(int slot);
+    AmberLinkedList* GetEntityList() { return mActors; }
+
+    // Queries.
+    Actor* IsPlayerPresent();
+    bool IsPlayerAdjacent();
+    bool HasHostileEntity(int team);
+    bool IsActorWithTagPresent(int renderType);
+
+    // Per tick and movement responses.
+    void UpdatePulse() {}
+    void EffectPulse() {}
+    virtual void RespondToActorExit(Actor* actor);
+    virtual void RespondToActorEntry(Actor* actor, BrackenholdRoom* previous);
+    static void SetupPathingNames();
+    static const char* GetDirectionName(int direction);
+    static const char* GetReverseName(int direction);
+    // "north" .. "down", and where an arrival comes from: "the south" .. "above".
+    static const char* const xDirectionNames[kDirTotal];
+    static const char* const xReverseNames[kDirTotal];
+
+    // Drawing on the level's map: the body, its exits and the actors here.
+    virtual void Render();
+    virtual void RenderBody();
+    virtual void RenderConnections();
+    virtual void RenderEntities(bool highlight);
+
     static void HookToLuaState(lua_State* L);
+
+    // Set while a first room's path table is being built for a level: the
+    // search then records each room's distance from that room.
+    static bool xFirstPath;
+    static bool xHasBuiltDirectionNames;
+
+protected:
+    std::string mName = "Unnamed Room";
+    float mGridX = 0.0f;
+    float mGridY = 0.0f;
+    int mFloor = 0;
+    std::string mConnectionNames[kDirTotal];
+    bool mHasConnectionName[kDirTotal] = {};
+    BrackenholdRoom* rConnections[kDirTotal] = {};
+    std::vector<PathInstructions> mPaths;
+    AmberLinkedList* mActors;
+    AmberBitmap* rUpArrow = nullptr;
+    AmberBitmap* rDnArrow = nullptr;
+    AmberBitmap* rUpDnArrow = nullptr;
+    int mDistanceFromFirst = -1;
 };

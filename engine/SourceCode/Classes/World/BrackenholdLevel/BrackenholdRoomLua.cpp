@@ -1,7 +1,200 @@
+// The BR_ functions: room scripts name, place and connect the active room;
+// other scripts ask it about its exits, its actors and its paths.
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
+namespace
+{
+using namespace luaargs;
+
+BrackenholdRoom* ActiveRoom()
+{
+    return dynamic_cast<BrackenholdRoom*>(luabind::ActiveObject(kTypeBrackenholdRoom));
+}
+
+// The active room for a function that needs at least `args` arguments, or
+// null after its error line.
+BrackenholdRoom* RoomFor(lua_State* L, const char* function, int args)
+{
+    if(lua_gettop(L) < args)
+    {
+        LuaArgError(function);
+        return nullptr;
+    }
+    BrackenholdRoom* room = ActiveRoom();
+    if(!room) LuaTypeError(function);
+    return room;
+}
+
+int PushNil(lua_State* L)
+{
+    lua_pushnil(L);
+    return 1;
+}
+
+int Hook_BR_SetInternalName(lua_State* L)
+{
+    if(BrackenholdRoom* room = RoomFor(L, "BR_SetInternalName", 1)) room->SetName(ToText(L, 1));
+    return 0;
+}
+
+int Hook_BR_SetPosition(lua_State* L)
+{
+    if(BrackenholdRoom* room = RoomFor(L, "BR_SetPosition", 3)) room->SetPosition(ToInt(L, 1), ToInt(L, 2), ToInt(L, 3));
+    return 0;
+}
+
+int Hook_BR_GetPosition(lua_State* L)
+{
+    BrackenholdRoom* room = ActiveRoom();
+    if(!room) LuaTypeError("BR_GetPosition");
+    lua_pushinteger(L, room ? room->GetWorldX() : -100);
+    lua_pushinteger(L, room ? room->GetWorldY() : -100);
+    lua_pushinteger(L, room ? room->GetWorldZ() : -100);
+    return 3;
+}
+
+int Hook_BR_AddConnection(lua_State* L)
+{
+    BrackenholdRoom* room = RoomFor(L, "BR_AddConnection", 2);
+    if(!room) return 0;
+    const char* word = ToText(L, 1);
+    static const char xLetters[kDirTotal] = {'N', 'E', 'S', 'W', 'U', 'D'};
+    for(int d = 0; word && d < kDirTotal; d++)
+    {
+        if(word[0] != xLetters[d]) continue;
+        room->SetConnectivity(d, ToText(L, 2));
+        return 0;
+    }
+    LuaPropertyError("BR_AddConnection", word ? word : "NULL", 2);
+    return 0;
+}
+
+int Hook_BR_HasConnection(lua_State* L)
+{
+    BrackenholdRoom* room = RoomFor(L, "BR_HasConnection", 1);
+    if(!room) return PushNil(L);
+    BrackenholdRoom* other = room->GetConnection(ToText(L, 1));
+    lua_pushstring(L, other ? other->GetName() : "Null");
+    return 1;
+}
+
+int Hook_BR_GetEntitiesTotal(lua_State* L)
+{
+    BrackenholdRoom* room = RoomFor(L, "BR_GetEntitiesTotal", 0);
+    if(!room) return PushNil(L);
+    lua_pushinteger(L, room->GetEntitiesPresentTotal());
+    return 1;
+}
+
+// Pushes the active object before anything is checked, so that the
+// script's pop stays balanced; then what the slot holds becomes active.
+int PushSlot(lua_State* L, const char* function, RootObject* (*inSlot)(BrackenholdRoom*, int))
+{
+    BrackenholdRoom* room = ActiveRoom();
+    const int args = lua_gettop(L);
+    RootObject* found = (room && args >= 1) ? inSlot(room, ToInt(L, 1)) : nullptr;
+    DataLibrary::Fetch()->PushActiveEntity(found);
+    if(args < 1)
+    {
+        LuaArgError(function);
+        return PushNil(L);
+    }
+    if(!room)
+    {
+        LuaTypeError(function);
+        return PushNil(L);
+    }
+    return 0;
+}
+
+int Hook_BR_PushEntity(lua_State* L)
+{
+    return PushSlot(L, "BR_PushEntity", [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetEntity(slot); });
+}
+
+// Ground items come with the item classes: until then a room holds none.
+int Hook_BR_PushItem(lua_State* L)
+{
+    return PushSlot(L, "BR_PushItem", [](BrackenholdRoom*, int) -> RootObject* { return nullptr; });
+}
+
+int Hook_BR_GetItemsTotal(lua_State* L)
+{
+    if(!RoomFor(L, "BR_GetItemsTotal", 0)) return PushNil(L);
+    lua_pushinteger(L, 0);
+    return 1;
+}
+
+int Hook_BR_GetContainersTotal(lua_State* L)
+{
+    if(!RoomFor(L, "BR_GetContainersTotal", 0)) return PushNil(L);
+    lua_pushinteger(L, 0);
+    return 1;
+}
+
+int Hook_BR_IsPlayerPresent(lua_State* L)
+{
+    BrackenholdRoom* room = RoomFor(L, "BR_IsPlayerPresent", 0);
+    if(!room) return PushNil(L);
+    lua_pushboolean(L, room->IsPlayerPresent() != nullptr);
+    return 1;
+}
+
+int Hook_BR_OpenContainer(lua_State* L)
+{
+    if(lua_gettop(L) < 3) return LuaArgError("BR_OpenContainer");
+    if(!ActiveRoom())
+    {
+        LuaTypeError("BR_OpenContainer");
+        return PushNil(L);
+    }
+    // Containers come with the item classes.
+    return 0;
+}
+
+int Hook_BR_GetNextPathTo(lua_State* L)
+{
+    BrackenholdRoom* room = RoomFor(L, "BR_GetNextPathTo", 1);
+    PathInstructions* path = room ? room->GetPathTo(ToText(L, 1)) : nullptr;
+    BrackenholdRoom* next = (path && !path->mSteps.empty()) ? room->GetConnection(path->mSteps[0]) : nullptr;
+    lua_pushstring(L, next ? next->GetName() : "Null");
+    return 1;
+}
+
+int Hook_BR_IsEffectPresent(lua_State* L)
+{
+    // Room effects come with their own class: until then no room has one.
+    RoomFor(L, "BR_IsEffectPresent", 1);
+    lua_pushboolean(L, false);
+    return 1;
+}
+}
+
 void BrackenholdRoom::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xFunctions[] = {
+        {"BR_SetInternalName", &Hook_BR_SetInternalName},
+        {"BR_SetPosition", &Hook_BR_SetPosition},
+        {"BR_GetPosition", &Hook_BR_GetPosition},
+        {"BR_AddConnection", &Hook_BR_AddConnection},
+        {"BR_HasConnection", &Hook_BR_HasConnection},
+        {"BR_GetEntitiesTotal", &Hook_BR_GetEntitiesTotal},
+        {"BR_PushEntity", &Hook_BR_PushEntity},
+        {"BR_GetItemsTotal", &Hook_BR_GetItemsTotal},
+        {"BR_GetContainersTotal", &Hook_BR_GetContainersTotal},
+        {"BR_PushItem", &Hook_BR_PushItem},
+        {"BR_IsPlayerPresent", &Hook_BR_IsPlayerPresent},
+        {"BR_OpenContainer", &Hook_BR_OpenContainer},
+        {"BR_GetNextPathTo", &Hook_BR_GetNextPathTo},
+        {"BR_IsEffectPresent", &Hook_BR_IsEffectPresent},
+    };
+    RegisterHookTable(L, xFunctions);
 }

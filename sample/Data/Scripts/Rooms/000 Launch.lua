@@ -1,0 +1,52 @@
+-- The room adventure: six rooms on two floors of an old manor, the player's
+-- Wren in the gatehouse and a hunting wight in the attic that comes after
+-- her one room a turn. The arrow keys move north, east, south and west,
+-- Q and E (or Page Up and Page Down) up and down the stairs, Enter waits a turn.
+gsRoomsRoot = "Data/Scripts/Rooms/"
+
+BL_BeginLevelConstruction(0)
+    for i, sRoom in ipairs({"Gatehouse", "Courtyard", "Old Well", "Great Hall", "Loft", "Attic"}) do
+        BL_AddRoom(gsRoomsRoot .. "Rooms/" .. sRoom .. ".lua")
+    end
+    BL_FinalizeRooms()
+BL_EndLevelConstruction()
+-- From here on the level is the one in play.
+BL_SetSystemMenuScript(gsRoomsRoot .. "200 System Menu.lua")
+
+-- Actors outlive levels: a second visit finds them from the first and only
+-- puts them back where they start.
+local function fnPlace(sName, sRoom, fnSetup)
+    if(Actor_ExistsWithName(sName) == false) then
+        Actor_Spawn(sName)
+            fnSetup()
+        DL_PopActiveObject()
+    end
+    EM_PushEntity(sName)
+        Actor_SetProperty("CurrentRoom", sRoom)
+        Actor_SetProperty("Wipe Instructions")
+    DL_PopActiveObject()
+end
+
+fnPlace("Wren", "Gatehouse", function()
+    Actor_SetProperty("PlayerControlled", true)
+    Actor_SetProperty("Team", 1)
+    Actor_SetProperty("Description", "A traveller looking for a dry place to sleep.")
+    Actor_SetProperty("Color", 0.1, 0.4, 1.0, 1.0)
+end)
+fnPlace("Wight", "Attic", function()
+    Actor_SetProperty("Team", 2)
+    Actor_SetProperty("RenderType", 1)
+    Actor_SetProperty("Description", "A grey shape that smells of the bog.")
+    Actor_SetProperty("Color", 0.8, 0.1, 0.1, 1.0)
+    Actor_SetProperty("AIScript", gsRoomsRoot .. "400 Wight.lua")
+end)
+
+EM_SetTurnController(gsRoomsRoot .. "300 New Turn.lua")
+Debug_ForcePrint("Sample game: the manor is open.\n")
+
+-- The title menu closes behind the level.
+if(MapM_PushMenuStackHead ~= nil) then
+    MapM_PushMenuStackHead()
+        FlexMenu_FlagClose()
+    DL_PopActiveObject()
+end

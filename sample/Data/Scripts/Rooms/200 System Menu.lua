@@ -1,0 +1,13 @@
+-- The room adventure's system menu, built on the menu the level just made.
+FlexMenu_SetHeaderSize(1)
+FlexMenu_SetHeaderLine(0, "The Manor")
+FlexMenu_RegisterButton("Back to the Title")
+    FlexButton_SetProperty("Priority", 10)
+    FlexButton_SetProperty("NewLuaExec", 0, gsRoomsRoot .. "210 System Actions.lua", 1)
+    FlexButton_SetProperty("Description", "Leave the manor. Wren and the wight wait where they started.")
+DL_PopActiveObject()
+FlexMenu_RegisterButton("Resume")
+    FlexButton_SetProperty("Priority", 20)
+    FlexButton_SetProperty("NewLuaExec", 0, gsRoomsRoot .. "210 System Actions.lua", 2)
+    FlexButton_SetProperty("Description", "Back to the rooms.")
+DL_PopActiveObject()

@@ -1,0 +1,126 @@
+// The sample's campfire services drawn: from the meadow's campfire grid the
+// chat, costume, warp and relive screens each open over it and draw their
+// pictures in the middle of the canvas, and "Cancel" leads back to the grid.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+#include "SampleDisplay.h"
+
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Macros/Geometry.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+constexpr int kUp = quilltest::kSampleUp, kDown = quilltest::kSampleDown, kLeft = quilltest::kSampleLeft,
+              kRight = quilltest::kSampleRight, kActivate = quilltest::kSampleActivate, kCancel = quilltest::kSampleCancel;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+class SampleCampfireServices : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
+    void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_CAMPFIRE_OUTPUT_DIR, "campfireservices"); }
+
+    void Press(int key) { quilltest::PressSampleKey(mEngine, key); }
+    // Pixels of the middle of the canvas in this colour now that were not before.
+    int NewPixelsOf(const quilltest::Frame& before, Rgb c) const
+    {
+        const auto near = [c](const uint8_t* p) {
+            return std::abs(p[0] - c.r) < 16 && std::abs(p[1] - c.g) < 16 && std::abs(p[2] - c.b) < 16;
+        };
+        int count = 0;
+        for(float y = 160.0f; y < 460.0f; y += 1.0f)
+            for(float x = 540.0f; x < 830.0f; x += 1.0f)
+                if(near(mFrame.AtCanvas(x, y)) && !near(before.AtCanvas(x, y))) count++;
+        return count;
+    }
+
+    AdventureLevel* ReachTheMeadow() { return quilltest::ReachSampleMeadow(mEngine); }
+    quilltest::EngineHarness mEngine{"sample"};
+    quilltest::Frame mFrame;
+};
+} // namespace
+
+TEST_F(SampleCampfireServices, EachServiceScreenDrawsItsPicturesAndCancelLeavesIt)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+
+    struct Case
+    {
+        const char* service;
+        std::vector<int> keys; // from the grid's centre into the screen
+        Rgb colour;            // a colour of the screen's first picture
+        int closes;            // Cancels back to the grid
+    };
+    const Case cases[] = {
+        {"chat", {kUp, kActivate}, {236, 196, 160}, 1},
+        {"costume headings", {kDown, kLeft, kActivate}, {236, 196, 160}, 1},
+        {"costumes", {kDown, kLeft, kActivate, kActivate}, {70, 110, 170}, 2},
+        {"warp", {kRight, kActivate}, {60, 110, 200}, 1},
+        {"relive", {kUp, kRight, kActivate}, {30, 34, 70}, 1},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.service);
+        menu->Show();
+        menu->SetSaveMode(true);
+        mEngine.Tick(12);
+        const quilltest::Frame grid = quilltest::DrawOnCanvas([level] { level->Render(); });
+        for(int key : c.keys) Press(key);
+        ASSERT_TRUE(menu->IsCampfireServiceOpen()) << mEngine.Diagnostics();
+        mEngine.Tick(12);
+        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+        EXPECT_GT(NewPixelsOf(grid, c.colour), 200) << "the screen's picture is not drawn";
+        for(int i = 0; i < c.closes; i++) Press(kCancel);
+        EXPECT_FALSE(menu->IsCampfireServiceOpen());
+        EXPECT_TRUE(menu->IsVisible());
+        mEngine.Tick(12);
+        quilltest::DrawOnCanvas([level] { level->Render(); });
+        Press(kCancel);
+        EXPECT_FALSE(menu->IsVisible());
+        mEngine.Tick(12);
+    }
+}
+
+TEST_F(SampleCampfireServices, TheCostumeDressesTheLeaderAndTheWarpTakesThePartyEast)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    TilemapActor* player = level->LocatePlayerActor();
+    ASSERT_NE(player, nullptr);
+
+    // The slime suit, the second costume, above the first.
+    menu->Show();
+    menu->SetSaveMode(true);
+    for(int key : {kDown, kLeft, kActivate, kActivate, kUp, kActivate}) Press(key);
+    EXPECT_TRUE(menu->GetCostumeVars().mEntryOpen);
+    EXPECT_EQ(mEngine.Diagnostics().find("TA_SetProperty: Failed"), std::string::npos) << mEngine.Diagnostics();
+    for(int key : {kCancel, kCancel, kCancel}) Press(key);
+    EXPECT_FALSE(menu->IsVisible());
+
+    // The warp offers the east campfire from the first one and puts the party below it.
+    menu->Show();
+    menu->SetSaveMode(true);
+    for(int key : {kRight, kActivate, kActivate, kActivate}) Press(key);
+    EXPECT_FALSE(menu->IsVisible());
+    EXPECT_NEAR(player->GetWorldX(), 384.0f + 4.0f, 4.0f);
+    EXPECT_NEAR(player->GetWorldY(), 176.0f + 8.0f, 8.0f);
+    EXPECT_EQ(mEngine.Diagnostics().find("Lua Error"), std::string::npos) << mEngine.Diagnostics();
+}
