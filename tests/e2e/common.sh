@@ -79,8 +79,8 @@ press() {
   sleep 0.25
 }
 
-# Presses a key until the game in $GAME (started as $PID) prints the line
-# (the menus take keys only once their fades allow).
+# Presses a key until the game started by start_game prints the line (the
+# menus take keys only once their fades allow); gives up after 40 presses.
 press_until() {
   local key=$1 line=$2 i=0
   until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do

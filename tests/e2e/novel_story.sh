@@ -27,6 +27,7 @@ click_until() {
 
 press Down                   # the first arrow lights a button:
 press Up                     # "Load Game", then down past "Options"
+press Down                   # and "Room Adventure"
 press Down
 press Down
 press_until Return "Sample game: the short story's title is open."

@@ -152,7 +152,7 @@ TEST_F(SampleTitleMenu, OptionsRebuildTheMenuAndApplyTheirValues)
     ClickButton("Options");
     Title()->GetButtonS("Music Volume")->SetSliderCurrent(20);
     ClickButton("Apply");
-    EXPECT_EQ(Names().size(), 5u);
+    EXPECT_EQ(Names().size(), 6u);
     EXPECT_NEAR(AudioManager::xMusicVolume, 0.2f, 1e-4);
 }
 

@@ -13,6 +13,7 @@
 #include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
 #include "Global/Global.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
@@ -117,6 +118,12 @@ protected:
     void OpenStory()
     {
         ASSERT_TRUE(mEngine->ClickMenuButton("Short Story"));
+        // The pointer goes where the story's title draws nothing, wherever
+        // the title's button list put the click, so no box shows hovered.
+        DisplayManager::LetterboxOffsets();
+        ControlManager::Fetch()->SetMouseCoordsByDisplay(
+            DisplayManager::xHorizontalOffset + DisplayManager::xViewportW * 683 / 1366,
+            DisplayManager::xVerticalOffset + DisplayManager::xViewportH * 740 / 768, 0);
         mEngine->Tick(2);
         ASSERT_EQ(ActiveType(), 2012) << mEngine->Diagnostics();
     }
