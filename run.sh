@@ -4,7 +4,9 @@
 # game folder given as the first argument (the engine plays its working
 # folder). Other arguments go to the engine. Without a display it runs under
 # a virtual X server for a few seconds, saves a screenshot, and closes the
-# window as a user would.
+# window as a user would. QUILL_PROGRAM picks the program: QuillmossEngineSDL
+# (the default) or QuillmossEngineSDLFMOD (the same, with the channel-based
+# playback system for its sounds).
 set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
@@ -15,9 +17,14 @@ if [ $# -gt 0 ] && [ -d "$1" ]; then
   shift
 fi
 
-quill_setup QuillmossEngineSDL stage_sample stage_minimal xwin
+PROGRAM=${QUILL_PROGRAM:-QuillmossEngineSDL}
+case "$PROGRAM" in
+  QuillmossEngineSDL|QuillmossEngineSDLFMOD) ;;
+  *) echo "QUILL_PROGRAM must be QuillmossEngineSDL or QuillmossEngineSDLFMOD, not '$PROGRAM'" >&2; exit 2 ;;
+esac
+quill_setup "$PROGRAM" stage_sample stage_minimal xwin
 [ -n "$GAME" ] || GAME=$(pwd)/build/sample
-ENGINE=$(pwd)/build/QuillmossEngineSDL
+ENGINE=$(pwd)/build/$PROGRAM
 echo "== Running the engine in $GAME =="
 
 if [ -n "${DISPLAY:-}" ] && [ -z "${QUILL_HEADLESS:-}" ]; then

@@ -30,6 +30,30 @@ struct Slide
     int64_t done = 0;
 };
 
+struct FadePoint
+{
+    uint64_t clock;
+    float level;
+};
+
+// The envelope of a channel's fade points at `clock`.
+float Envelope(const std::vector<FadePoint>& points, uint64_t clock)
+{
+    if(points.empty()) return 1.0f;
+    if(clock >= points.back().clock) return points.back().level;
+    if(clock <= points.front().clock) return points.front().level;
+    for(size_t i = 1; i < points.size(); i++)
+    {
+        const FadePoint& b = points[i];
+        if(clock > b.clock) continue;
+        const FadePoint& a = points[i - 1];
+        if(b.clock == a.clock) return b.level;
+        double t = static_cast<double>(clock - a.clock) / static_cast<double>(b.clock - a.clock);
+        return a.level + (b.level - a.level) * static_cast<float>(t);
+    }
+    return points.back().level;
+}
+
 struct Sync
 {
     Handle handle;
@@ -117,6 +141,12 @@ struct Mixer::Channel
     std::vector<float> feedBuffer;
     std::vector<Sync> syncs;
     int inSync = 0;
+
+    // Fade points and the end clock (0: none), on the output clock.
+    std::vector<FadePoint> fades;
+    uint64_t endClock = 0;
+    bool endStops = false;
+    bool muted = false;
 
     ~Channel()
     {
@@ -395,6 +425,9 @@ Handle Mixer::SampleVoice(Handle sampleHandle)
     chosen->cursor = 0;
     chosen->volume = sample->defaultVolume;
     chosen->volumeSlide = Slide();
+    chosen->fades.clear();
+    chosen->endClock = 0;
+    chosen->muted = false;
     mLastError = ErrorCode::None;
     return chosen->handle;
 }
@@ -439,6 +472,12 @@ bool Mixer::Play(Handle handle, bool restart)
     channel->state = ChannelState::Playing;
     mLastError = ErrorCode::None;
     return true;
+}
+
+bool Mixer::PlayPaused(Handle handle)
+{
+    Guard guard(*this);
+    return Play(handle, true) && Pause(handle);
 }
 
 bool Mixer::Pause(Handle handle)
@@ -641,6 +680,67 @@ int64_t Mixer::GetLength(Handle handle)
     }
     mLastError = ErrorCode::None;
     return channel->lengthFrames * kBytesPerFrame;
+}
+
+uint64_t Mixer::Clock()
+{
+    Guard guard(*this);
+    return mClock;
+}
+
+bool Mixer::AddFadePoint(Handle handle, uint64_t clock, float level)
+{
+    Guard guard(*this);
+    Channel* channel = FindChannel(handle);
+    if(!channel) return Fail(ErrorCode::InvalidHandle);
+    auto& fades = channel->fades;
+    auto at = std::upper_bound(fades.begin(), fades.end(), clock,
+                               [](uint64_t c, const FadePoint& p) { return c < p.clock; });
+    fades.insert(at, FadePoint{clock, level});
+    mLastError = ErrorCode::None;
+    return true;
+}
+
+bool Mixer::RemoveFadePoints(Handle handle, uint64_t from, uint64_t to)
+{
+    Guard guard(*this);
+    Channel* channel = FindChannel(handle);
+    if(!channel) return Fail(ErrorCode::InvalidHandle);
+    auto& fades = channel->fades;
+    fades.erase(std::remove_if(fades.begin(), fades.end(),
+                               [from, to](const FadePoint& p) { return p.clock >= from && p.clock <= to; }),
+                fades.end());
+    mLastError = ErrorCode::None;
+    return true;
+}
+
+float Mixer::FadeLevel(Handle handle, uint64_t clock)
+{
+    Guard guard(*this);
+    Channel* channel = FindChannel(handle);
+    if(!channel) return Fail(ErrorCode::InvalidHandle), 1.0f;
+    mLastError = ErrorCode::None;
+    return Envelope(channel->fades, clock);
+}
+
+uint64_t Mixer::LastFadeClock(Handle handle)
+{
+    Guard guard(*this);
+    Channel* channel = FindChannel(handle);
+    if(!channel) return Fail(ErrorCode::InvalidHandle), 0;
+    mLastError = ErrorCode::None;
+    return channel->fades.empty() ? 0 : channel->fades.back().clock;
+}
+
+bool Mixer::SetEndClock(Handle handle, uint64_t clock, bool stop)
+{
+    Guard guard(*this);
+    Channel* channel = FindChannel(handle);
+    if(!channel) return Fail(ErrorCode::InvalidHandle);
+    channel->endClock = clock;
+    channel->endStops = stop;
+    mLastError = ErrorCode::None;
+    return true;
 }
 
 Handle Mixer::SetPositionSync(Handle handle, int64_t bytes, SyncProc proc, void* user)
@@ -878,12 +978,27 @@ void Mixer::RenderChannel(Channel& channel, float* scratch, float* out, int fram
                 }
             }
         }
+        if(!channel.fades.empty() || channel.endClock || channel.muted)
+        {
+            uint64_t now = mClock + static_cast<uint64_t>(i);
+            if(channel.endClock && now >= channel.endClock)
+            {
+                channel.endClock = 0;
+                if(channel.endStops)
+                {
+                    channel.state = ChannelState::Stopped;
+                    break;
+                }
+                channel.muted = true;
+            }
+            volume = channel.muted ? 0.0f : volume * Envelope(channel.fades, now);
+        }
         out[i * 2] += scratch[i * 2] * volume;
         out[i * 2 + 1] += scratch[i * 2 + 1] * volume;
     }
     // Slide time runs on through frames the channel did not fill.
     if(i < frames && channel.state == ChannelState::Playing) AdvanceSlides(channel, frames - i);
-    if(got < frames) channel.state = ChannelState::Stopped;
+    if(got < frames || i < got) channel.state = ChannelState::Stopped;
     // A voice ends with its last frame; a stream when a read finds the file's
     // end (decoders do not all know their length exactly).
     if(!channel.isStream)
@@ -909,6 +1024,7 @@ void Mixer::Render(float* out, int frames)
             AdvanceSlides(channel, frames);
     }
     mRendering = false;
+    mClock += static_cast<uint64_t>(frames);
     for(int i = 0; i < frames * 2; i++) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 }

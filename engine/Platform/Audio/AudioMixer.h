@@ -81,6 +81,9 @@ public:
 
     // Channel control (streams and voices).
     bool Play(Handle channel, bool restart);
+    // Restarts the channel and pauses it in one step, so that no mixing
+    // happens between the two.
+    bool PlayPaused(Handle channel);
     bool Pause(Handle channel);
     bool Stop(Handle channel);
     ChannelState State(Handle channel);
@@ -100,6 +103,24 @@ public:
     int64_t GetPosition(Handle channel);  // -1 on error
     bool SetPosition(Handle channel, int64_t bytes);
     int64_t GetLength(Handle handle);     // -1 on error
+
+    // The output clock: frames mixed since the mixer was made. Advances with
+    // every Render, device or not.
+    uint64_t Clock();
+
+    // Fade points: a channel's level envelope on the output clock, scaling
+    // its volume. With no points the envelope is 1; between two points it
+    // runs linearly; before the first and after the last it holds that
+    // point's level. Removing takes the points within [from, to].
+    bool AddFadePoint(Handle channel, uint64_t clock, float level);
+    bool RemoveFadePoints(Handle channel, uint64_t from, uint64_t to);
+    // The envelope's level at the clock (1 on error), and the clock of the
+    // channel's last fade point (0 when it has none).
+    float FadeLevel(Handle channel, uint64_t clock);
+    uint64_t LastFadeClock(Handle channel);
+    // At `clock` the channel stops (stop) or falls silent for good while its
+    // position runs on. A clock of 0 clears the end.
+    bool SetEndClock(Handle channel, uint64_t clock, bool stop);
 
     // A mix-time sync fired when the channel's position reaches `bytes`.
     // Returns the sync handle, or 0.
@@ -131,6 +152,7 @@ private:
     uint32_t mDevice;
     Handle mNextHandle;
     uint64_t mPlayCounter;
+    uint64_t mClock = 0;
     int mSyncDepth;   // > 0 while a sync callback runs
     bool mRendering;  // true while Render walks the channels
     ErrorCode mLastError;
