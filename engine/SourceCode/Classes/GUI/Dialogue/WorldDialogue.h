@@ -7,10 +7,12 @@
 // save section), WorldDialogueBox.cpp (the per-tick update, speakers, voices,
 // the text prompt), WorldDialogueRender.cpp (the plain box and the flash),
 // WorldDialogueMarkup.cpp (the markup parser), WorldDialogueDecisions.cpp
-// (choices and the border card), WorldDialogueLua.cpp (the WD_ family) and
-// WorldDialogueStage.cpp (what the markup asks of the portraits on stage).
+// (choices and the border card), WorldDialogueLua.cpp (the WD_ family),
+// WorldDialogueStage.cpp (what the markup asks of the portraits on stage) and
+// WorldDialogueCredits.cpp (the credits roll).
 #pragma once
 
+#include "Classes/GUI/Dialogue/CreditsPack.h"
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 
@@ -190,6 +192,33 @@ public:
     void WriteToBuffer(AmberAutoBuffer* buffer);
     bool ReadFromFile(VirtualFile* file);
 
+    // ---- Credits roll (WorldDialogueCredits.cpp): while it runs the box's
+    // update and drawing do nothing else ----
+    // On with the clock at 0 and no entries (earlier ones are dropped).
+    void ActivateCreditsMode();
+    void DeactivateCreditsMode();
+    bool IsCreditsMode() const { return mCreditsMode; }
+    void SetCreditsTimeMax(int ticks) { mCreditsLength = ticks; }
+    // The image at the data-library path, or none.
+    void SetCreditsBackground(const char* path);
+    // In credits mode only: a new entry with the defaults, appended and made
+    // the data library's active object. Null outside credits mode.
+    CreditsPack* CreateCreditsPack();
+    // The entry of the running roll at that address, or null.
+    CreditsPack* FindCreditsPack(const void* address) const;
+    void UpdateCredits();
+    void RenderCredits();
+    // The darkening's and the background's strength at the current tick.
+    float ComputeCreditsAlpha() const;
+    int GetCreditsTimer() const { return mCreditsTimer; }
+    int GetCreditsLength() const { return mCreditsLength; }
+    int GetCreditsPackCount() const { return static_cast<int>(mCreditsPacks.size()); }
+    CreditsPack* GetCreditsPack(int index) const
+    {
+        return index >= 0 && index < GetCreditsPackCount() ? mCreditsPacks[static_cast<size_t>(index)].get() : nullptr;
+    }
+    AmberBitmap* GetCreditsBackground() const { return rCreditsBackground; }
+
     static void HookToLuaState(lua_State* L);
     static void HookToLuaStateCredits(lua_State* L);
 
@@ -297,4 +326,12 @@ private:
     const Topic* FindTopic(const char* name) const;
 
     std::vector<Topic> mTopics;
+
+    // Credits roll.
+    void EndCredits(bool fadeMusic);
+    bool mCreditsMode = false;
+    int32_t mCreditsTimer = 0;
+    int32_t mCreditsLength = 1;
+    std::vector<std::unique_ptr<CreditsPack, void (*)(void*)>> mCreditsPacks;
+    AmberBitmap* rCreditsBackground = nullptr;
 };

@@ -49,6 +49,11 @@ bool WorldDialogue::IsFlashSuppressingTicks() const
 
 void WorldDialogue::Update()
 {
+    if(mCreditsMode)
+    {
+        UpdateCredits();
+        return;
+    }
     // A hidden box reads no keys: battles update it every tick, and their
     // presses must not close or continue a page nobody sees.
     if(mVisibility == 0) return;
