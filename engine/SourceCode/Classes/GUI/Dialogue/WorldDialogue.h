@@ -167,8 +167,37 @@ public:
     void RemoveActor(int slot);
     int GetSlotOfActor(const char* name);
     int GetFirstEmptySlot();
+    // The visual-novel tags, given the tag's prefix and its argument text.
     void HandleVisualNovelTag(const char* tag, const char* arguments);
+    // [BACKGROUND|name], in any mode.
     void ChangeBackground(const char* name);
+
+    // ---- Visual-novel placement (WorldDialogueVisualNovel.cpp): free slot
+    // positions with eased motions, and cross-fading backgrounds ----
+    static constexpr int cxVisualNovelSlots = 7;
+    static constexpr int cxMotionNone = 0;
+    static constexpr int cxMotionTeleport = 1;
+    static constexpr int cxMotionLinear = 2;
+    static constexpr int cxMotionQuadIn = 3;
+    static constexpr int cxMotionQuadOut = 4;
+    static constexpr int cxMotionQuadInOut = 5;
+    void SetVisualNovelMode(bool on) { mVisualNovelMode = on; }
+    bool IsVisualNovelMode() const { return mVisualNovelMode; }
+    // The name's remapped path (the first remap of the name), else the name
+    // itself; the current background becomes the previous one.
+    void SetVisualNovelBackground(const char* name);
+    void RegisterBackgroundRemap(const char* name, const char* path);
+    AmberBitmap* GetVisualNovelBackground() const { return rCurrentBackground; }
+    AmberBitmap* GetPreviousVisualNovelBackground() const { return rPreviousBackground; }
+    int GetBackgroundFadeTimer() const { return mBackgroundFadeTimer; }
+    void UpdateVisualNovel();
+    void RenderVisualNovelActors(float alpha);
+    // "Middle-HfBody": terms of numbers, the words Body 210, HfBody 105,
+    // Middle 683, LEdge 0 and REdge 1366, and names of actors on stage (their
+    // slot's x), joined by + and -. A leading sign gives 0.
+    int ComputeAdvancedFormula(const char* text);
+    float GetVisualNovelX(int slot) const;
+    int GetVisualNovelMotion(int slot) const;
 
     // ---- Dialogue topics: each has a level and a level per NPC that knows it ----
     void SetTopicLevel(const char* topic, int level);
@@ -301,6 +330,34 @@ private:
     int32_t mDecisionCursor = -1;
     std::vector<DecisionPack> mDecisions;
 
+    // Credits roll.
+    void EndCredits(bool fadeMusic);
+    bool mCreditsMode = false;
+    int32_t mCreditsTimer = 0;
+    int32_t mCreditsLength = 1;
+    std::vector<std::unique_ptr<CreditsPack, void (*)(void*)>> mCreditsPacks;
+    AmberBitmap* rCreditsBackground = nullptr;
+
+    // Visual-novel placement: the backgrounds and each slot's position and motion.
+    struct VisualNovelSlot
+    {
+        float mX = 0.0f;
+        float mStartX = 0.0f;
+        float mTargetX = 0.0f;
+        int32_t mTimer = 0;
+        int32_t mDuration = 0;
+        int32_t mKind = 0;
+    };
+    void StartSlotMotion(const std::string& slotWord, const std::string& position, const std::string& motionWord,
+                         int ticks);
+    // [ADDCHAR|name|slot|emotion]: the slot the name now stands in, or -1.
+    int PlaceActorByTag(const char* name, int slot, const char* emotion);
+    VisualNovelSlot mVNSlots[cxVisualNovelSlots];
+    int32_t mBackgroundFadeTimer = 0;
+    AmberBitmap* rCurrentBackground = nullptr;
+    AmberBitmap* rPreviousBackground = nullptr;
+    std::vector<Remap> mBackgroundRemaps;
+
     // Resources, borrowed from the data library.
     bool mResourcesResolved = false;
     AmberBitmap* rBorderCard = nullptr;
@@ -326,12 +383,4 @@ private:
     const Topic* FindTopic(const char* name) const;
 
     std::vector<Topic> mTopics;
-
-    // Credits roll.
-    void EndCredits(bool fadeMusic);
-    bool mCreditsMode = false;
-    int32_t mCreditsTimer = 0;
-    int32_t mCreditsLength = 1;
-    std::vector<std::unique_ptr<CreditsPack, void (*)(void*)>> mCreditsPacks;
-    AmberBitmap* rCreditsBackground = nullptr;
 };

@@ -1,8 +1,8 @@
 // The WD_ family: scripts drive the one world dialogue box. Texts are read
 // only from Lua strings (a number or a table reads as none, which the box
 // ignores). Rows of the box's later presentations (portraits on stage, major
-// sequences and scenes, topics, the visual-novel placement)
-// answer as empty through KeptByPendingPresentation until those are built.
+// sequences and scenes, topics) answer as empty through
+// KeptByPendingPresentation until those are built.
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 
 #include "Classes/Root/ObjectKind.h"
@@ -99,7 +99,7 @@ const Row<WD> kSetRows[] = {
     {"Continuation", 3, [](lua_State* L, WD* box) { box->SetContinuationScript(Text(L, 2), Text(L, 3)); return 0; }},
     {"Major Sequence", 2, &KeptByPendingPresentation},
     {"Major Sequence Fast", 2, &KeptByPendingPresentation},
-    {"Visual Novel", 2, &KeptByPendingPresentation},
+    {"Visual Novel", 2, &SetFlag<&WD::SetVisualNovelMode>},
     {"Speaker", 2, [](lua_State* L, WD* box) { box->SetSpeaker(Text(L, 2)); return 0; }},
     {"Actor In Slot", 3, &KeptByPendingPresentation},
     {"Actor In Slot", 4, &KeptByPendingPresentation},
@@ -131,7 +131,11 @@ const Row<WD> kSetRows[] = {
     {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>},
     {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>},
     {"Add Name Remap", 3, [](lua_State* L, WD* box) { box->AddSpeakerRemap(Text(L, 2), Text(L, 3)); return 0; }},
-    {"Add Background Remap", 3, &KeptByPendingPresentation},
+    {"Add Background Remap", 3,
+     [](lua_State* L, WD* box) {
+         box->RegisterBackgroundRemap(Text(L, 2), Text(L, 3));
+         return 0;
+     }},
     {"Activate String Entry", 2, [](lua_State* L, WD* box) { box->ActivateStringEntry(Text(L, 2)); return 0; }},
 };
 
