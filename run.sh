@@ -4,7 +4,8 @@
 # game folder given as the first argument (the engine plays its working
 # folder). Other arguments go to the engine. Without a display it runs under
 # a virtual X server for a few seconds, saves a screenshot, and closes the
-# window as a user would.
+# window as a user would. QUILL_PROGRAM picks the program: QuillmossEngineSDL
+# (the default) or QuillmossEngineAllegro.
 set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
@@ -15,9 +16,14 @@ if [ $# -gt 0 ] && [ -d "$1" ]; then
   shift
 fi
 
-quill_setup QuillmossEngineSDL stage_sample stage_minimal xwin
+PROGRAM=${QUILL_PROGRAM:-QuillmossEngineSDL}
+case "$PROGRAM" in
+  QuillmossEngineSDL | QuillmossEngineAllegro) ;;
+  *) echo "QUILL_PROGRAM must be QuillmossEngineSDL or QuillmossEngineAllegro, not '$PROGRAM'" >&2; exit 2 ;;
+esac
+quill_setup "$PROGRAM" stage_sample stage_minimal xwin
 [ -n "$GAME" ] || GAME=$(pwd)/build/sample
-ENGINE=$(pwd)/build/QuillmossEngineSDL
+ENGINE=$(pwd)/build/$PROGRAM
 echo "== Running the engine in $GAME =="
 
 if [ -n "${DISPLAY:-}" ] && [ -z "${QUILL_HEADLESS:-}" ]; then
@@ -26,6 +32,11 @@ fi
 
 quill_headless_env
 quill_start_xvfb
+# Allegro's audio needs a device: without a sound card, ALSA's null device.
+if [ "$PROGRAM" = QuillmossEngineAllegro ] && [ -z "${ALSA_CONFIG_PATH:-}" ]; then
+  export ALSA_CONFIG_PATH=$(pwd)/build/asound-null.conf
+  printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$ALSA_CONFIG_PATH"
+fi
 SHOT=$(pwd)/build/screenshot.png
 (cd "$GAME" && exec "$ENGINE" "$@") &
 PID=$!
