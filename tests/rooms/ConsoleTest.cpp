@@ -224,6 +224,11 @@ TEST_F(Console, WithoutItsFontsOrAnActiveLevelNothingIsWritten)
         EXPECT_TRUE(bare.LayoutConsole().empty());
     }
     MapManager::Fetch()->ReceiveLevel(nullptr);
+    {
+        StderrCapture capture;
+        ASSERT_TRUE(mLua.Run("BL_WriteToConsole('nowhere')"));
+        EXPECT_EQ(capture.Take(), "");
+    }
     BrackenholdLevel::AppendToConsoleStatic("nowhere");
     EXPECT_TRUE(Actor::PrintMessage("nowhere"));
     EXPECT_FALSE(Actor::PrintMessage(nullptr));

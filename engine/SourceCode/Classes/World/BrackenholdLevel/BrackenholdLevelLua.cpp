@@ -100,7 +100,8 @@ int Hook_BL_PushRoom(lua_State* L)
 int Hook_BL_WriteToConsole(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("BL_WriteToConsole");
-    BrackenholdLevel* level = LevelFor("BL_WriteToConsole");
+    // Without a level the text goes nowhere, quietly.
+    BrackenholdLevel* level = BrackenholdLevel::Fetch();
     if(!level) return 0;
     const char* text = ToText(L, 1);
     const int args = lua_gettop(L);
