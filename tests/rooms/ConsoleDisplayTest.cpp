@@ -3,7 +3,7 @@
 // level waits for a key the red prompt below it, the greeting one step up.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
-#include "TestWidgets.h"
+#include "RoomInterfaceImages.h"
 
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -34,18 +34,8 @@ protected:
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
         DisplayManager::xUseHardLetterbox = true;
         glDisable(GL_STENCIL_TEST);
-        // The pane draws once the level's interface images are there.
+        roomtest::RegisterBlankInterface();
         DataLibrary* library = DataLibrary::Fetch();
-        for(const char* folder : {"Root/Images/GUI/Navigation/", "Root/Images/GUI/EntitiesUI/",
-                                  "Root/Images/GUI/Background/", "Root/Images/GUI/General/"})
-            library->AddPath(folder);
-        for(const char* path :
-            {"Root/Images/GUI/Navigation/NavBase", "Root/Images/GUI/Navigation/North", "Root/Images/GUI/Navigation/East",
-             "Root/Images/GUI/Navigation/South", "Root/Images/GUI/Navigation/West", "Root/Images/GUI/Navigation/Up",
-             "Root/Images/GUI/Navigation/Down", "Root/Images/GUI/Navigation/Skip",
-             "Root/Images/GUI/EntitiesUI/ScrollBtnDn", "Root/Images/GUI/Background/MenuBG",
-             "Root/Images/GUI/General/HideConsole", "Root/Images/GUI/General/ShowConsole"})
-            if(!library->GetEntry(path)) quilltest::RegisterBlankImage(path, 16, 16);
         mEngine->Tick(200);
         ASSERT_TRUE(mEngine->ClickMenuButton("Room Adventure")) << mEngine->Diagnostics();
         mEngine->Tick(5);

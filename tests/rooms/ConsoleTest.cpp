@@ -7,6 +7,7 @@
 #include "ControlFixture.h"
 #include "LuaTestState.h"
 #include "TestSupport.h"
+#include "RoomInterfaceImages.h"
 #include "TestWidgets.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -39,15 +40,6 @@ constexpr float kFontHeight = 12.0f;
 constexpr float kStep = -(kFontHeight + 2.0f) * 1.3f;
 constexpr float kBottom = 400.0f - 3.0f + kStep;
 
-const char* const kInterface[] = {
-    "Root/Images/GUI/Navigation/NavBase",  "Root/Images/GUI/Navigation/North",
-    "Root/Images/GUI/Navigation/East",     "Root/Images/GUI/Navigation/South",
-    "Root/Images/GUI/Navigation/West",     "Root/Images/GUI/Navigation/Up",
-    "Root/Images/GUI/Navigation/Down",     "Root/Images/GUI/Navigation/Skip",
-    "Root/Images/GUI/EntitiesUI/ScrollBtnDn", "Root/Images/GUI/Background/MenuBG",
-    "Root/Images/GUI/General/HideConsole", "Root/Images/GUI/General/ShowConsole",
-};
-
 struct Style
 {
     float r, g, b, a;
@@ -65,11 +57,7 @@ protected:
         mControls = quilltest::InstallFakeControls(mLua.Installed());
         mLua.Installed().Make(&Global::mEntityManager);
         mLua.Installed().Make(&Global::mMapManager);
-        DataLibrary* library = DataLibrary::Fetch();
-        for(const char* folder : {"Root/Images/GUI/Navigation/", "Root/Images/GUI/EntitiesUI/",
-                                  "Root/Images/GUI/Background/", "Root/Images/GUI/General/"})
-            library->AddPath(folder);
-        for(const char* path : kInterface) quilltest::RegisterBlankImage(path, 16, 16);
+        roomtest::RegisterBlankInterface();
         AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/General/Sheet", 256, 64);
         ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Console Test Font", 10,
                                                     {"Classic Level Main", "Classic Level Small"}),
