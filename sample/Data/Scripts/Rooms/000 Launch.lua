@@ -12,6 +12,7 @@ BL_BeginLevelConstruction(0)
 BL_EndLevelConstruction()
 -- From here on the level is the one in play.
 BL_SetSystemMenuScript(gsRoomsRoot .. "200 System Menu.lua")
+BL_WriteToConsole("You step in out of the rain. The gatehouse door shuts behind you.")
 
 -- Actors outlive levels: a second visit finds them from the first and only
 -- puts them back where they start.

@@ -470,8 +470,6 @@ std::string Actor::AssembleAttackPhrase(Actor* target)
     return FillPhrase(mNeutralAttackPhrase, GetName(), target->GetName());
 }
 
-void Actor::PrintByCode(int, bool, const char*, const char*, const char*) {}
-
 Actor* Actor::FindPlayer()
 {
     EntityManager* entities = EntityManager::Fetch();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/Root/RootEntity.h"
+#include "Classes/Entities/Actor/ActorPrintCodes.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 struct lua_State;
 class AmberBitmap;
+class AmberLinkedList;
 class BrackenholdRoom;
 
 // The nine statistics of an actor, in this order.
@@ -146,9 +148,15 @@ public:
     std::string AssembleAttackPhrase(Actor* target);
     static std::string FillPhrase(const std::string& phrase, const char* first, const char* second = nullptr);
 
-    // Console lines of the actor's doings. The console pane prints them;
-    // until it exists they go nowhere.
-    void PrintByCode(int code, bool onlyIfPresent, const char* subject, const char* item, const char* direction);
+    // Console lines of the actor's doings (codes in ActorPrintCodes.h),
+    // worded for the player when this actor is player controlled. True when
+    // a line was written.
+    bool PrintByCode(int code, bool onlyIfPresent, const char* subject, const char* item, const char* direction);
+    static bool PrintMessage(const char* text);
+    // ">You can see A, B, and C here." for the actors not under the player's control.
+    static void PrintEntitiesInRoom(AmberLinkedList* actors);
+    // Why this actor cannot leave its room, for the first-person view.
+    void AppendNoMoveErrorToConsole(const char* target);
 
     static Actor* FindPlayer();
 
@@ -162,6 +170,8 @@ public:
     static bool xWakeUpFlag;
     static const char* xrCorrupterCheckName;
     static int xBaseFleeCost;
+    static bool xPrintCombatRolls;
+    static bool xPrintPaddingLines;
 
     static void HookToLuaState(lua_State* L);
 

@@ -226,18 +226,10 @@ const char* BrackenholdLevel::GetSystemLine(int index) const
 // ---- Pane seams: the console, the side panes, the navigation pad and the
 // context menu draw and take input here once they exist. --------------------------------------
 void BrackenholdLevel::RenderCharacterPane() {}
-void BrackenholdLevel::AppendToConsole(const char*, float, const QuillmossColor&) {}
-void BrackenholdLevel::RenderConsolePane() {}
 void BrackenholdLevel::ShowContextMenuAround(int) {}
 void BrackenholdLevel::RenderEntitiesPane() {}
 void BrackenholdLevel::RenderNavigation() {}
 void BrackenholdLevel::HandleNewTurn() {}
-
-void BrackenholdLevel::AppendToConsoleStatic(const char* text)
-{
-    BrackenholdLevel* level = Fetch();
-    if(level && text) level->AppendToConsole(text, 1.0f, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
-}
 
 // ---- Tick --------------------------------------------------------------------------------------
 void BrackenholdLevel::Update()

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "Classes/Root/RootLevel.h"
+#include "Classes/World/BrackenholdLevel/ConsoleString.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,21 @@ public:
 
     // Console output of every class of the mode: nothing without an active level.
     static void AppendToConsoleStatic(const char* text);
+    static void AppendToConsoleStatic(const char* text, float size, const QuillmossColor& color);
+    // The default style: the font's height, light grey.
+    void AppendToConsole(const char* text);
+    // Newest first; only as many as the pane can ever show are kept.
+    const std::deque<ConsoleString>& GetConsoleLines() const { return mConsoleLines; }
+    static int MaxConsoleLines(float fontHeight);
+    static constexpr float cConsoleWrapWidth = 950.0f;
+    // Where the pane draws each line, bottom first; a null line is the
+    // keypress prompt. Positions are within the pane.
+    struct ConsoleRow
+    {
+        const ConsoleString* rLine;
+        float mY;
+    };
+    std::vector<ConsoleRow> LayoutConsole() const;
 
     // Rooms.
     void RegisterRoom(BrackenholdRoom* room);
@@ -138,6 +155,8 @@ protected:
     std::string mMagicScript;
     std::string mActivePortraitName;
     AmberBitmap* rActivePortrait = nullptr;
+
+    std::deque<ConsoleString> mConsoleLines;
 
     int mFogFadeCounter = 20;
     bool mInterfaceResolved = false;

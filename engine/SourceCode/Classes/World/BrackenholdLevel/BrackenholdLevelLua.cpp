@@ -100,12 +100,26 @@ int Hook_BL_PushRoom(lua_State* L)
 int Hook_BL_WriteToConsole(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("BL_WriteToConsole");
-    BrackenholdLevel* level = LevelFor("BL_WriteToConsole");
+    // Without a level the text goes nowhere, quietly.
+    BrackenholdLevel* level = BrackenholdLevel::Fetch();
     if(!level) return 0;
     const char* text = ToText(L, 1);
-    if(lua_gettop(L) >= 6)
-        level->AppendToConsole(text, ToFloat(L, 2), QuillmossColor(ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6)));
-    else level->AppendToConsole(text, 1.0f, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+    const int args = lua_gettop(L);
+    // One or six arguments pad by the switch; two or seven ask with their
+    // last; any other count never pads.
+    bool padding = false;
+    if(args >= 6)
+    {
+        level->AppendToConsole(text, ToFloat(L, 2),
+                               QuillmossColor::MapRGBAF(ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6)));
+        padding = args == 6 || (args == 7 && ToBool(L, 7));
+    }
+    else
+    {
+        level->AppendToConsole(text);
+        padding = args == 1 || (args == 2 && ToBool(L, 2));
+    }
+    if(padding && Actor::xPrintPaddingLines) level->AppendToConsole(" ");
     return 0;
 }
 
