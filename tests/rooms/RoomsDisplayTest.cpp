@@ -55,6 +55,8 @@ protected:
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
         DisplayManager::xUseHardLetterbox = true;
         glDisable(GL_STENCIL_TEST);
+        // These probes measure the rooms themselves: the fog over them has tests of its own.
+        BrackenholdLevel::xDisableDynamicFog = true;
         mEngine->Tick(200);
         ASSERT_TRUE(mEngine->ClickMenuButton("Room Adventure")) << mEngine->Diagnostics();
         mEngine->Tick(5);
@@ -65,6 +67,7 @@ protected:
     {
         quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "rooms");
         delete mEngine;
+        BrackenholdLevel::xDisableDynamicFog = false;
     }
 
     void Press(int key)
@@ -126,7 +129,7 @@ TEST_F(RoomsDisplay, TheMapDrawsThePlayersRoomsAndMovesByKeys)
         {0, 0, 0, -37, kNothing, "no bar where there is no north exit"},
         {1, 0, 0, 0, kLit, "the courtyard next door, lit"},
         {2, 0, 0, 0, kShaded, "the well two rooms away, shaded"},
-        {1, 1, 0, 0, kShaded, "the great hall, shaded"},
+        {1, 1, 0, -14, kShaded, "the great hall, shaded (above its stair arrow)"},
         {1, 2, 0, 0, kNothing, "the attic, on the floor above"},
     };
     for(const Probe& p : atGate) EXPECT_TRUE(Is(p.mRooms, p.mDown, p.mDx, p.mDy, p.mColour)) << p.mWhat;

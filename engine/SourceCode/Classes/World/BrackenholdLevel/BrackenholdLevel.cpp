@@ -44,7 +44,7 @@ const char* const kCorrupterMenuLabel = ">Open Corrupter Menu<";
 void ResetPath(std::string& field, const char* path) { field = path ? path : ""; }
 }
 
-BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true))
+BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true)), mDamageQueue(new AmberLinkedList(true))
 {
     mType = kTypeBrackenholdLevel;
     SetName("Unnamed BrackenholdLevel");
@@ -73,6 +73,7 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true))
                                    static_cast<float>(rSmallFont->GetTextWidth(kCorrupterMenuLabel)), height);
         mLineHeight = static_cast<float>(rSmallFont->GetTextHeight()) * mTextScale;
     }
+    SetupButtons();
 
     // A game without the option draws the map at its own size.
     OptionsManager* options = OptionsManager::Fetch();
@@ -82,6 +83,7 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true))
 BrackenholdLevel::~BrackenholdLevel()
 {
     delete mConstruction;
+    delete mDamageQueue;
     ReplaceRooms({});
 }
 
@@ -230,8 +232,6 @@ void BrackenholdLevel::AppendToConsole(const char*, float, const QuillmossColor&
 void BrackenholdLevel::RenderConsolePane() {}
 void BrackenholdLevel::ShowContextMenuAround(int) {}
 void BrackenholdLevel::RenderEntitiesPane() {}
-void BrackenholdLevel::RenderNavigation() {}
-void BrackenholdLevel::HandleNewTurn() {}
 
 void BrackenholdLevel::AppendToConsoleStatic(const char* text)
 {
@@ -243,6 +243,14 @@ void BrackenholdLevel::AppendToConsoleStatic(const char* text)
 void BrackenholdLevel::Update()
 {
     mFogFadeCounter++;
+    // While popups play, nothing else moves.
+    if(IsDamageAnimating())
+    {
+        UpdateDamageAnimation();
+        return;
+    }
+    RecheckDisabledCases();
+    UpdateButtonHighlights();
     for(BrackenholdRoom* room : mRooms) room->UpdatePulse();
 
     MapManager* maps = MapManager::Fetch();
@@ -322,8 +330,10 @@ void BrackenholdLevel::RenderWorld()
         floor = player->GetWorldZ();
     }
     glTranslatef(offsetX, offsetY, 0.0f);
+    RenderUnderlay(floor);
     for(BrackenholdRoom* room : mRooms)
         if(room->GetWorldZ() == floor) room->Render();
+    RenderFogOverlay();
     glTranslatef(-offsetX, -offsetY, 0.0f);
     if(xMapZoom != 0.0f) glScalef(1.0f / xMapZoom, 1.0f / xMapZoom, 1.0f);
     glTranslatef(-anchorX, -anchorY, 0.0f);
@@ -344,6 +354,13 @@ void BrackenholdLevel::Render()
     RenderWorld();
     RenderNavigation();
     RenderCharacterPane();
+    // A playing popup takes the place of the pane's portrait.
+    if(IsDamageAnimating())
+    {
+        glTranslatef(mCharacterPane.mX, mCharacterPane.mY, 0.0f);
+        RenderDamageAnimation();
+        glTranslatef(-mCharacterPane.mX, -mCharacterPane.mY, 0.0f);
+    }
     RenderEntitiesPane();
     RenderConsolePane();
 
