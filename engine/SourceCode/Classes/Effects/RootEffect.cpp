@@ -4,9 +4,15 @@
 
 #include <strings.h>
 
-RootEffect::RootEffect() { mType = kTypeRootEffect; }
+int RootEffect::xLiveTotal = 0;
 
-RootEffect::~RootEffect() = default;
+RootEffect::RootEffect()
+{
+    mType = kTypeRootEffect;
+    xLiveTotal++;
+}
+
+RootEffect::~RootEffect() { xLiveTotal--; }
 
 void RootEffect::SetDisplayName(const char* text)
 {

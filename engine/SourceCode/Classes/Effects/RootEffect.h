@@ -35,6 +35,9 @@ public:
 
     static void HookToLuaState(lua_State* L);
 
+    // How many effects exist now, for finding ones never deleted.
+    static int xLiveTotal;
+
 private:
     void RunScript(int argument);
 

@@ -15,6 +15,7 @@
 #include "Managers/System/OptionsManager.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <strings.h>
 
 float BrackenholdLevel::xMapZoom = 1.0f;
@@ -157,7 +158,11 @@ void BrackenholdLevel::ReplaceRooms(std::vector<BrackenholdRoom*> rooms)
     }
 
     // Each room's destructor lets go of the actors that point at it.
-    for(BrackenholdRoom* old : mRooms) delete old;
+    for(BrackenholdRoom* old : mRooms)
+    {
+        if(mIsPulsingEffects) mRetiredRooms.push_back(old);
+        else delete old;
+    }
     mRooms = std::move(rooms);
 
     for(const Placement& placement : placements)
@@ -183,7 +188,17 @@ BrackenholdRoom* BrackenholdLevel::GetRoomBySlot(int slot)
 
 void BrackenholdLevel::EffectPulse()
 {
-    for(BrackenholdRoom* room : mRooms) room->EffectPulse();
+    // An effect's script may pulse again or rebuild the rooms while this
+    // runs: a nested pulse does nothing, and rooms replaced meanwhile are
+    // deleted once the pulse is over (and pulse no more).
+    if(mIsPulsingEffects) return;
+    mIsPulsingEffects = true;
+    const std::vector<BrackenholdRoom*> rooms = mRooms;
+    for(BrackenholdRoom* room : rooms)
+        if(std::find(mRetiredRooms.begin(), mRetiredRooms.end(), room) == mRetiredRooms.end()) room->EffectPulse();
+    mIsPulsingEffects = false;
+    for(BrackenholdRoom* room : mRetiredRooms) delete room;
+    mRetiredRooms.clear();
 }
 
 // ---- Scripts and menus -------------------------------------------------------------------------

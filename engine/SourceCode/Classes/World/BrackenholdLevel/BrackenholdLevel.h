@@ -188,6 +188,8 @@ protected:
     // them) until finalised into the array.
     AmberLinkedList* mConstruction;
     std::vector<BrackenholdRoom*> mRooms;
+    bool mIsPulsingEffects = false;
+    std::vector<BrackenholdRoom*> mRetiredRooms;
 
     struct Keypress
     {
