@@ -43,6 +43,9 @@ fnPlace("Wight", "Attic", function()
 end)
 
 EM_SetTurnController(gsRoomsRoot .. "300 New Turn.lua")
+
+-- The fog of war lifts around Wren before her first turn.
+BL_RebuildFogInfo()
 Debug_ForcePrint("Sample game: the manor is open.\n")
 
 -- The title menu closes behind the level.
