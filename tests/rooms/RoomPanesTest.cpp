@@ -348,6 +348,79 @@ TEST_F(RoomPanes, PopupsPlayInTurnAndHoldTheTurnsMeanwhile)
     EXPECT_FALSE(level->IsDamageAnimating());
 }
 
+// ---- Gliding actor icons -------------------------------------------------------------------------
+TEST_F(RoomPanes, IconsFadeInAndOutAsActorsComeIntoAndLeaveThePlayersSight)
+{
+    ScopedStatic<bool> icons{BrackenholdLevel::xActorIconsMove, true};
+    BrackenholdLevel* level = Build();
+    Actor* hero = Spawn("Hero", "Gate", true);
+    Actor* wight = Spawn("Wight", "Yard", false);
+    Actor* ghost = Spawn("Ghost", "Well", false);
+    // Each actor's first hand-over makes its record, invisible until it fades in.
+    level->AddActorToList(hero, 50, 58);
+    level->AddActorToList(wight, 150, 58);
+    level->AddActorToList(ghost, 250, 58);
+    ASSERT_EQ(level->GetActorIconsTotal(), 3);
+    ActorIconPack* heroIcon = level->FindIconPack(hero->GetID());
+    ActorIconPack* wightIcon = level->FindIconPack(wight->GetID());
+    ActorIconPack* ghostIcon = level->FindIconPack(ghost->GetID());
+    ASSERT_TRUE(heroIcon && wightIcon && ghostIcon);
+    EXPECT_EQ(heroIcon, hero->GetIconPack());
+    struct Seen
+    {
+        ActorIconPack* mIcon;
+        bool mVisible;
+        const char* mWho;
+    };
+    for(const Seen& s : {Seen{heroIcon, true, "the player"}, Seen{wightIcon, true, "the wight next door"},
+                         Seen{ghostIcon, false, "the ghost two rooms off"}})
+    {
+        EXPECT_EQ(s.mIcon->mIsVisible, s.mVisible) << s.mWho;
+        EXPECT_EQ(s.mIcon->mColor.a, 0.0f) << s.mWho;
+    }
+    // Fifteen ticks fade the visible ones in, a fifteenth at a time.
+    for(int tick = 1; tick <= 15; tick++)
+    {
+        level->UpdateActorIcons();
+        EXPECT_FLOAT_EQ(wightIcon->mColor.a, tick / 15.0f) << "tick " << tick;
+        EXPECT_EQ(ghostIcon->mColor.a, 0.0f);
+    }
+
+    // The wight walks off to the well, out of sight: it sets off a little
+    // late and fades out as it glides; the player's icon sets off at once.
+    wight->HandleInstruction(kInstructionEast);
+    level->AddActorToList(wight, 250, 50);
+    EXPECT_LE(wightIcon->mTimer, 0);
+    EXPECT_GE(wightIcon->mTimer, -2);
+    EXPECT_FALSE(wightIcon->mIsVisible);
+    EXPECT_TRUE(wightIcon->mWasVisible);
+    hero->HandleInstruction(kInstructionEast);
+    level->AddActorToList(hero, 150, 58);
+    EXPECT_EQ(heroIcon->mTimer, 1);
+    for(int tick = 0; tick < 17; tick++) level->UpdateActorIcons();
+    EXPECT_EQ(wightIcon->mColor.a, 0.0f);
+    EXPECT_EQ(heroIcon->mColor.a, 1.0f);
+    EXPECT_EQ(wightIcon->mTargetX, 250.0f);
+    EXPECT_EQ(wightIcon->mStartX, 150.0f);
+
+    // An actor's end takes its icon off the level's list.
+    auto* stray = new Actor();
+    stray->SetRoom(level->GetRoom("Gate"));
+    level->AddActorToList(stray, 42, 42);
+    EXPECT_EQ(level->GetActorIconsTotal(), 4);
+    delete stray;
+    EXPECT_EQ(level->GetActorIconsTotal(), 3);
+
+    // A new level gives an actor that outlived the old one a fresh icon.
+    Build();
+    BrackenholdLevel* next = BrackenholdLevel::Fetch();
+    ASSERT_NE(next, level);
+    hero->SetRoom(next->GetRoom("Gate"));
+    next->AddActorToList(hero, 50, 58);
+    EXPECT_EQ(next->GetActorIconsTotal(), 1);
+    EXPECT_EQ(next->FindIconPack(hero->GetID()), hero->GetIconPack());
+}
+
 // ---- Underlays -----------------------------------------------------------------------------------
 TEST_F(RoomPanes, UnderlaysOutsideTheirCountAreIgnored)
 {

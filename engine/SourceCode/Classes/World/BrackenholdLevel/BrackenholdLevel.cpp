@@ -258,6 +258,7 @@ void BrackenholdLevel::AppendToConsoleStatic(const char* text)
 void BrackenholdLevel::Update()
 {
     mFogFadeCounter++;
+    if(xActorIconsMove) UpdateActorIcons();
     // While popups play, nothing else moves.
     if(IsDamageAnimating())
     {
@@ -325,33 +326,6 @@ void BrackenholdLevel::RenderBorder(float left, float top, float right, float bo
         AmberBitmap::DrawRectFill(right - border, top + border, right, bottom - border, frame);
     }
     if(fill.a > 0.0f) AmberBitmap::DrawRectFill(left + border, top + border, right - border, bottom - border, fill);
-    QuillmossColor::ClearMixer();
-}
-
-void BrackenholdLevel::RenderWorld()
-{
-    EntityManager* entities = EntityManager::Fetch();
-    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
-    const float anchorX = 358.575f - 50.0f * 0.5f;
-    const float anchorY = 144.0f - 50.0f * 0.5f;
-    glTranslatef(anchorX, anchorY, 0.0f);
-    if(xMapZoom != 0.0f) glScalef(xMapZoom, xMapZoom, 1.0f);
-    float offsetX = 0.0f, offsetY = 0.0f;
-    int floor = 0;
-    if(player)
-    {
-        offsetX = -static_cast<float>(player->GetWorldX()) * 100.0f;
-        offsetY = -static_cast<float>(player->GetWorldY()) * 100.0f;
-        floor = player->GetWorldZ();
-    }
-    glTranslatef(offsetX, offsetY, 0.0f);
-    RenderUnderlay(floor);
-    for(BrackenholdRoom* room : mRooms)
-        if(room->GetWorldZ() == floor) room->Render();
-    RenderFogOverlay();
-    glTranslatef(-offsetX, -offsetY, 0.0f);
-    if(xMapZoom != 0.0f) glScalef(1.0f / xMapZoom, 1.0f / xMapZoom, 1.0f);
-    glTranslatef(-anchorX, -anchorY, 0.0f);
     QuillmossColor::ClearMixer();
 }
 

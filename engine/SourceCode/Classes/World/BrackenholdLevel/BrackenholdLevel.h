@@ -31,6 +31,24 @@ struct ButtonStruct
     void Set(int id, float x, float y, AmberBitmap* image);
 };
 
+// An actor's icon on the map while icons glide between rooms: where it is
+// drawn, where its movement began and ends, and its fade.
+struct ActorIconPack
+{
+    int mTimer = 0;
+    uint32_t mActorID = 0;
+    bool mIsVisible = false;
+    bool mWasVisible = false;
+    AmberBitmap* rImage = nullptr;
+    QuillmossColor mColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float mCurrentX = 0.0f, mCurrentY = 0.0f;
+    float mStartX = 0.0f, mStartY = 0.0f;
+    int mStartFloor = -100;
+    float mTargetX = 0.0f, mTargetY = 0.0f;
+    int mTargetFloor = -100;
+    void Initialize() { *this = ActorIconPack(); }
+};
+
 // One queued damage popup on the character pane.
 struct DamageAnimPack
 {
@@ -117,6 +135,16 @@ public:
     void SetContextMenuShown(bool flag) { mContextMenuShown = flag; }
     // Set while the corrupter menu is on screen: the pad takes no clicks.
     void SetCorrupterMenuVisible(bool flag) { mCorrupterMenuVisible = flag; }
+
+    // Actor icons that glide between rooms ("ActorsAnimateMove"): the rooms
+    // hand each shown actor here while they draw, with its place on the map.
+    void AddActorToList(Actor* actor, float x, float y);
+    void RemoveActorPack(ActorIconPack* pack);
+    ActorIconPack* FindIconPack(uint32_t id);
+    bool RecheckVisibility(ActorIconPack* pack);
+    void UpdateActorIcons();
+    void RenderActorIcons();
+    int GetActorIconsTotal() const { return static_cast<int>(mActorIcons.size()); }
 
     // Pictures under the rooms of a floor.
     void AllocateUnderlays(int count);
@@ -219,6 +247,7 @@ protected:
     bool mPadPressed = false;
     float mPadPressX = 0.0f, mPadPressY = 0.0f;
 
+    std::vector<ActorIconPack*> mActorIcons;
     AmberLinkedList* mDamageQueue;
     bool mIsDamageAnimating = false;
 

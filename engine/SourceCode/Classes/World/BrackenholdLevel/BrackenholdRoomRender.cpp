@@ -177,6 +177,28 @@ void BrackenholdRoom::RenderEntities(bool skipIcons)
     const bool seen = IsPlayerPresent() || IsPlayerAdjacent();
     if(!skipIcons && (seen || radar || itemsSeen)) RenderSpecialIcons();
 
+    // While the level's icons glide, every figure goes to the level's list
+    // with its place on the map, whoever can see it.
+    if(BrackenholdLevel::xActorIconsMove)
+    {
+        BrackenholdLevel* level = BrackenholdLevel::Fetch();
+        int count = 0;
+        for(void* e = mActors->PushIterator(); e; e = mActors->AutoIterate())
+            if(static_cast<Actor*>(e)->GetRenderFlag() <= 1) count++;
+        if(count == 0 || !level) return;
+        const int row = count - 1 > 5 ? 5 : count - 1;
+        int place = 0;
+        for(void* e = mActors->PushIterator(); e; e = mActors->AutoIterate())
+        {
+            auto* actor = static_cast<Actor*>(e);
+            if(actor->GetRenderFlag() > 1) continue;
+            const DicePackage& at = xDicePackages[row][place];
+            level->AddActorToList(actor, mGridX * cSpacing + cSquareOuter + at.mX, mGridY * cSpacing + cSquareOuter + at.mY);
+            if(place < 5) place++;
+        }
+        return;
+    }
+
     // Who gets a symbol when the rooms draw their occupants themselves.
     auto shown = [&](Actor* actor) {
         if(actor->IsObscured()) return false;
