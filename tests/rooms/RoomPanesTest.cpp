@@ -505,6 +505,32 @@ TEST_F(RoomEffects, AnEffectRunsItsScriptOnCreationEachPulseAndAtItsEnd)
     Pulse();
 }
 
+TEST_F(RoomEffects, ACloudOfDarknessPulsesTheRoomsShadeWhileThePlayerIsNear)
+{
+    BrackenholdLevel* level = Build();
+    Spawn("Hero", "Gate", true);
+    Create("Yard", mLua.Dir().File("Cloud.lua"), 5);
+    Create("Hall", mLua.Dir().File("Cloud.lua"), 5);
+    struct Case
+    {
+        const char* mRoom;
+        unsigned mTick;
+        float mShade;
+    };
+    // Next to the player a cloud swings the shade between 0.1 and 0.3 every
+    // 180 ticks; out of sight a room is 0.6 with or without one.
+    const Case cases[] = {
+        {"Yard", 0, 0.2f},  {"Yard", 45, 0.3f}, {"Yard", 90, 0.2f}, {"Yard", 135, 0.1f}, {"Yard", 180, 0.2f},
+        {"Gate", 45, 1.0f}, {"Hall", 45, 0.6f}, {"Well", 45, 0.6f},
+    };
+    for(const Case& c : cases)
+    {
+        mLua.Installed().Set(&Global::mTickCounter, c.mTick);
+        EXPECT_NEAR(level->GetRoom(c.mRoom)->GetLightingFactor(), c.mShade, 0.001f) << c.mRoom << " at tick " << c.mTick;
+    }
+    for(int i = 0; i < 6; i++) Pulse();
+}
+
 TEST_F(RoomEffects, ScriptsEndEffectsEarlyAndReachTheirRoom)
 {
     BrackenholdLevel* level = Build();
