@@ -3,6 +3,7 @@
 // navigation pad lit where the room has exits, played by a click.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "Managers.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
@@ -130,5 +131,50 @@ TEST_F(RoomPanesDisplay, ThePadLightsTheButtonsOfTheRoomsExits)
     for(const Probe& p : {Probe{kEast, true}, Probe{kSkip, true}, Probe{kWest, true}, Probe{kSouth, true},
                           Probe{kNorth, false}})
         check(p, "courtyard");
+}
+
+TEST_F(RoomPanesDisplay, AKilledActorsPopupShowsItThenFlashesWhiteAndIsGone)
+{
+    quilltest::ScopedStatic<bool> animate{BrackenholdLevel::xAnimateDamage, true};
+    BrackenholdLevel* level = BrackenholdLevel::Fetch();
+    Actor* wight = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Wight"));
+    ASSERT_NE(wight, nullptr);
+    // Any picture will do for the struck actor: the pad's plate, 110 pixels square.
+    wight->SetActiveImageDL("Root/Images/GUI/Navigation/NavBase");
+    ASSERT_NE(wight->GetActiveImage(), nullptr);
+    CombatStats stats = wight->GetStatistics();
+    stats.mHealth = 0;
+    wight->SetCombatStatistics(stats);
+    level->BeginDamageAnimation(wight, 7, 0);
+    ASSERT_TRUE(level->IsDamageAnimating());
+
+    // The picture fills the character pane's upper part, centred on its
+    // middle and lowered by 25 of its own pixels: (966 + 200, 250 + 25 x scale).
+    const float scale = (600.0f - 100.0f - 6.0f) / 110.0f < (400.0f - 6.0f) / 110.0f ? (600.0f - 100.0f - 6.0f) / 110.0f
+                                                                                    : (400.0f - 6.0f) / 110.0f;
+    const float x = 966.0f + 200.0f, y = 250.0f + 25.0f * scale;
+    struct Stage
+    {
+        int mTicks;     // ticks to run before this look
+        int mMinRed, mMaxRed;
+        const char* mWhat;
+    };
+    const Stage stages[] = {
+        {2, 40, 70, "the picture itself (the plate's grey-blue middle)"},
+        {2, 0, 5, "blinking off at its fourth tick: the hit's first ticks blink"},
+        {44, 200, 255, "the death's white flash, near its end at tick 48"},
+        {45, 0, 5, "gone once the popup ends"},
+    };
+    for(const Stage& stage : stages)
+    {
+        mEngine->Tick(stage.mTicks);
+        Draw();
+        const int red = Red(x, y);
+        EXPECT_GE(red, stage.mMinRed) << stage.mWhat;
+        EXPECT_LE(red, stage.mMaxRed) << stage.mWhat;
+        // The plate is a disc: its clear corners never flash.
+        EXPECT_LE(Red(x - 52.0f * scale, y - 52.0f * scale), 5) << stage.mWhat << ", at a clear corner";
+    }
+    EXPECT_FALSE(level->IsDamageAnimating());
 }
 } // namespace

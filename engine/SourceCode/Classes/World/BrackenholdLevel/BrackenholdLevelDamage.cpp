@@ -33,7 +33,11 @@ void DrawStencilled(AmberBitmap* image, float x, float y, bool showFirst, const 
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     glColorMask(showFirst, showFirst, showFirst, showFirst);
     glDepthMask(showFirst);
+    // Only the picture's own pixels take the mark, not its clear corners.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.1f);
     image->Draw(x, y);
+    glDisable(GL_ALPHA_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilFunc(GL_EQUAL, 2, 0xFF);
