@@ -2,6 +2,7 @@
 // fog of war dark away from the player and lifting as she moves, and the
 // navigation pad lit where the room has exits, played by a click.
 #include "EngineHarness.h"
+#include "RoomAdventure.h"
 #include "FrameCapture.h"
 #include "Managers.h"
 
@@ -39,13 +40,8 @@ class RoomPanesDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
-        mEngine->Tick(200);
-        ASSERT_TRUE(mEngine->ClickMenuButton("Room Adventure")) << mEngine->Diagnostics();
-        ASSERT_NE(BrackenholdLevel::Fetch(), nullptr) << mEngine->Diagnostics();
+        quilltest::OpenRoomAdventure(mEngine);
+        if(HasFatalFailure()) return;
         // Past the fog's fade and the pad's brightening.
         mEngine->Tick(25);
     }
@@ -70,11 +66,7 @@ protected:
     // Under the fog a lit room reads 200 and more, a room in the fog 60 and less.
     int RoomRed(float rooms, float roomsDown) const { return Red(kCentreX + rooms * kRoom - 12, kCentreY + roomsDown * kRoom - 14); }
 
-    std::string PlayerRoom() const
-    {
-        Actor* player = EntityManager::Fetch()->GetLastPlayerEntity();
-        return player && player->GetCurrentRoom() ? player->GetCurrentRoom()->GetName() : "none";
-    }
+    std::string PlayerRoom() const { return quilltest::PlayerRoomName(); }
 
     EngineHarness* mEngine = nullptr;
     Frame mFrame;

@@ -4,6 +4,7 @@
 // and the player as a dot; a move key shifts the map by one room, a key
 // towards a wall or up stairs that are not there leaves it as it was.
 #include "EngineHarness.h"
+#include "RoomAdventure.h"
 #include "FrameCapture.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -51,16 +52,11 @@ class RoomsDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
         // These probes measure the rooms themselves: the fog over them has tests of its own.
         BrackenholdLevel::xDisableDynamicFog = true;
-        mEngine->Tick(200);
-        ASSERT_TRUE(mEngine->ClickMenuButton("Room Adventure")) << mEngine->Diagnostics();
+        quilltest::OpenRoomAdventure(mEngine);
+        if(HasFatalFailure()) return;
         mEngine->Tick(5);
-        ASSERT_NE(BrackenholdLevel::Fetch(), nullptr) << mEngine->Diagnostics();
         EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents());
     }
     void TearDown() override
@@ -98,11 +94,7 @@ protected:
         return std::abs(p[0] - c.r) <= 12 && std::abs(p[1] - c.g) <= 12 && std::abs(p[2] - c.b) <= 12;
     }
 
-    std::string PlayerRoom() const
-    {
-        Actor* player = EntityManager::Fetch()->GetLastPlayerEntity();
-        return player && player->GetCurrentRoom() ? player->GetCurrentRoom()->GetName() : "none";
-    }
+    std::string PlayerRoom() const { return quilltest::PlayerRoomName(); }
 
     EngineHarness* mEngine = nullptr;
     Frame mFrame;
