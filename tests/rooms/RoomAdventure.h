@@ -16,6 +16,11 @@
 
 namespace quilltest
 {
+// The centre of the player's room on the canvas, and the spacing of rooms.
+constexpr float kRoomCentreX = 383.575f;
+constexpr float kRoomCentreY = 169.0f;
+constexpr float kRoomSpacing = 100.0f;
+
 // Boots the sample, lets the title settle and clicks "Room Adventure".
 inline void OpenRoomAdventure(EngineHarness*& engine)
 {

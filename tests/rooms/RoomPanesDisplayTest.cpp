@@ -21,10 +21,9 @@ using quilltest::Frame;
 
 namespace
 {
-// The centre of the player's room on the canvas, and the room spacing.
-constexpr float kCentreX = 383.575f;
-constexpr float kCentreY = 169.0f;
-constexpr float kRoom = 100.0f;
+constexpr float kCentreX = quilltest::kRoomCentreX;
+constexpr float kCentreY = quilltest::kRoomCentreY;
+constexpr float kRoom = quilltest::kRoomSpacing;
 
 // The middles of the pad's buttons (each a 32-pixel square from its corner).
 struct Button

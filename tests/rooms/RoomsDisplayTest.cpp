@@ -27,10 +27,9 @@ using quilltest::Frame;
 
 namespace
 {
-// The centre of the player's room on the canvas.
-constexpr float kCentreX = 383.575f;
-constexpr float kCentreY = 169.0f;
-constexpr float kRoom = 100.0f;
+constexpr float kCentreX = quilltest::kRoomCentreX;
+constexpr float kCentreY = quilltest::kRoomCentreY;
+constexpr float kRoom = quilltest::kRoomSpacing;
 
 // Scancodes of the default bindings.
 constexpr int kRight = 79, kDown = 81, kUpLevel = 20, kEnter = 40;
