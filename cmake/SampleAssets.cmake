@@ -231,6 +231,35 @@ add_custom_command(
 add_custom_target(sample_campfire_ui DEPENDS ${QUILL_GENERATED_DATA}/CampfireUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_campfire_ui)
 
+# The short visual novel's images, drawn and packed by noveluigen, and its
+# five fonts: the novel's scripts load them from its own "Datafiles" folder,
+# so copies of the DejaVu faces go there under the names it asks for.
+set(QUILL_GENERATED_NOVEL ${QUILL_GENERATED_DATA}/Scripts/Novel/Datafiles)
+set(QUILL_NOVEL_FONTS ${QUILL_GENERATED_NOVEL}/Swagger.ttf ${QUILL_GENERATED_NOVEL}/DyslexicMono.otf
+    ${QUILL_GENERATED_NOVEL}/Oxygen-Regular.ttf)
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/NovelUI.alf ${QUILL_NOVEL_FONTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_NOVEL}
+  COMMAND noveluigen ${QUILL_GENERATED_DATA}/NovelUI.alf
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${QUILL_GENERATED_NOVEL}/Swagger.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ${QUILL_GENERATED_NOVEL}/DyslexicMono.otf
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf ${QUILL_GENERATED_NOVEL}/Oxygen-Regular.ttf
+  DEPENDS noveluigen
+  COMMENT "Drawing the sample's short visual novel")
+add_custom_target(sample_novel DEPENDS ${QUILL_GENERATED_DATA}/NovelUI.alf ${QUILL_NOVEL_FONTS})
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_novel)
+# The world dialogue box's pieces (box, name panel, the decisions' border
+# card), drawn and packed by dialogueuigen; the sample's dialogue script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/DialogueUI.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND dialogueuigen ${QUILL_GENERATED_DATA}/DialogueUI.alf
+  DEPENDS dialogueuigen
+  COMMENT "Drawing the sample game's dialogue box")
+add_custom_target(sample_dialogue_ui DEPENDS ${QUILL_GENERATED_DATA}/DialogueUI.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_dialogue_ui)
+
 # The pictures of the campfire's chat, warp, relive and costume lists, drawn
 # and packed by campfireservicesgen; the sample's campfire services script
 # registers them.

@@ -3,6 +3,7 @@
 // pictures in the middle of the canvas, and "Cancel" leads back to the grid.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "SampleDisplay.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
@@ -19,7 +20,8 @@
 
 namespace
 {
-constexpr int kUp = 82, kDown = 81, kLeft = 80, kRight = 79, kActivate = 29, kCancel = 27;
+constexpr int kUp = quilltest::kSampleUp, kDown = quilltest::kSampleDown, kLeft = quilltest::kSampleLeft,
+              kRight = quilltest::kSampleRight, kActivate = quilltest::kSampleActivate, kCancel = quilltest::kSampleCancel;
 
 struct Rgb
 {
@@ -32,14 +34,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_CAMPFIRE_OUTPUT_DIR, "campfireservices"); }
 
-    void Press(int key)
-    {
-        ControlManager* controls = ControlManager::Fetch();
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    }
+    void Press(int key) { quilltest::PressSampleKey(mEngine, key); }
     // Pixels of the middle of the canvas in this colour now that were not before.
     int NewPixelsOf(const quilltest::Frame& before, Rgb c) const
     {
@@ -53,19 +48,7 @@ protected:
         return count;
     }
 
-    // A new game on the meadow, or null (the test then skips).
-    AdventureLevel* ReachTheMeadow()
-    {
-        mEngine.Tick(200);
-        EXPECT_TRUE(mEngine.ClickMenuButton("Load Game"));
-        FlexMenu* title = MapManager::Fetch()->GetMenuStackHead();
-        if(!title || !title->IsLoadingMode()) return nullptr;
-        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
-        EXPECT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
-        mEngine.Tick(60);
-        return AdventureLevel::Fetch();
-    }
-
+    AdventureLevel* ReachTheMeadow() { return quilltest::ReachSampleMeadow(mEngine); }
     quilltest::EngineHarness mEngine{"sample"};
     quilltest::Frame mFrame;
 };

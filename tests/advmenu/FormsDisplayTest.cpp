@@ -3,6 +3,7 @@
 // the fox changes the companion's statistics through the sample's own scripts.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "SampleDisplay.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
@@ -19,7 +20,8 @@
 
 namespace
 {
-constexpr int kUp = 82, kLeft = 80, kActivate = 29, kCancel = 27;
+constexpr int kUp = quilltest::kSampleUp, kLeft = quilltest::kSampleLeft, kActivate = quilltest::kSampleActivate,
+              kCancel = quilltest::kSampleCancel;
 
 class SampleForms : public ::testing::Test
 {
@@ -27,33 +29,12 @@ protected:
     void SetUp() override { ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics(); }
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_FORMS_OUTPUT_DIR, "forms"); }
 
-    AdventureLevel* ReachTheMeadow()
-    {
-        mEngine.Tick(200);
-        EXPECT_TRUE(mEngine.ClickMenuButton("Load Game"));
-        FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
-        if(!menu || !menu->IsLoadingMode()) return nullptr;
-        const TwoDimensionReal box = FlexMenu::GetNewGameBox();
-        EXPECT_TRUE(mEngine.ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f));
-        mEngine.Tick(60);
-        return AdventureLevel::Fetch();
-    }
-    void Press(int key)
-    {
-        ControlManager* controls = ControlManager::Fetch();
-        controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-        controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
-        mEngine.Tick(1);
-    }
+    AdventureLevel* ReachTheMeadow() { return quilltest::ReachSampleMeadow(mEngine); }
+    void Press(int key) { quilltest::PressSampleKey(mEngine, key); }
     // Pixels of the last frame in the box that pass the test.
     int Count(float left, float top, float right, float bottom, const std::function<bool(const uint8_t*)>& test) const
     {
-        int hits = 0;
-        for(float y = top; y < bottom; y += 1.0f)
-            for(float x = left; x < right; x += 1.0f)
-                if(test(mFrame.AtCanvas(x, y))) hits++;
-        return hits;
+        return quilltest::CountPixels(mFrame, left, top, right, bottom, test);
     }
     static bool Light(const uint8_t* p) { return p[0] > 180 && p[1] > 180 && p[2] > 180; }
     // The panel's rim and the fox's fur: strong orange, even when greyed.

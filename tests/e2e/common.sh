@@ -78,3 +78,27 @@ press() {
   xdotool key --clearmodifiers "$1"
   sleep 0.25
 }
+
+# Presses a key until the game started by start_game prints the line (the
+# menus take keys only once their fades allow); gives up after 40 presses.
+press_until() {
+  local key=$1 line=$2 i=0
+  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
+    press "$key"; sleep 0.5; i=$((i + 1))
+    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+  done
+}
+
+# From the running game's title to a new game on the meadow with the party
+# made ($GAME and $PID set by start_game).
+start_new_game() {
+  wait_for_line "$GAME" "$TITLE_LINE"
+  press space                                        # any key ends the intro fade
+  sleep 1
+  press Down                                         # the first arrow lights a button:
+  press Up                                           # "Load Game"
+  press_until Return "Sample game: menu action 1."
+  sleep 1
+  press Up                                           # "New Game"
+  press_until Return "Sample game: the party is ready."
+}

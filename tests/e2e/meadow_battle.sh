@@ -14,25 +14,7 @@ if [ $# -ge 3 ]; then MODE=$2 SAMPLE=$3; else MODE=win SAMPLE=$2; fi
 
 GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"
-wait_for_line "$GAME" "Sample game: title menu populated."
-press space                  # any key ends the intro fade
-
-# Presses a key until the game prints the line (the menus take keys only
-# once their fades allow).
-press_until() {
-  local key=$1 line=$2 i=0
-  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
-    press "$key"; sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
-  done
-}
-sleep 1
-press Down                                           # the first arrow lights a button:
-press Up                                             # "Load Game"
-press_until Return "Sample game: menu action 1."
-sleep 1
-press Up                                             # "New Game"
-press_until Return "Sample game: the party is ready."
+start_new_game
 
 # Walk east until the field enemy starts the battle.
 xdotool keydown Right

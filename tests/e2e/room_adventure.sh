@@ -14,14 +14,6 @@ start_game "$GAME"
 wait_for_line "$GAME" "Sample game: title menu populated."
 press space                  # any key ends the intro fade
 
-# Presses a key until the game prints the line.
-press_until() {
-  local key=$1 line=$2 i=0
-  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
-    press "$key"; sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
-  done
-}
 # Waits until the game has printed the line n times (once by default).
 expect() {
   local line=$1 times=${2:-1} i=0

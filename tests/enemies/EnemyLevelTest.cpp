@@ -38,6 +38,21 @@ protected:
         return record;
     }
     void Purge() { mEntities->PurgeDestructingEntities(); }
+
+    // Writes the level's save section to a scratch file and returns its path.
+    std::string WriteSection(const char* file)
+    {
+        AmberAutoBuffer buffer;
+        buffer.Set8BitsForStringLengths(false);
+        mLevel->WriteToBuffer(&buffer);
+        const std::string path = mDir.File(file);
+        FILE* out = fopen(path.c_str(), "wb");
+        EXPECT_NE(out, nullptr);
+        if(!out) return path;
+        fwrite(buffer.GetRawData(), 1, buffer.GetCursor(), out);
+        fclose(out);
+        return path;
+    }
 };
 }
 
@@ -159,14 +174,7 @@ TEST_F(EnemyLevelTest, KilledEnemiesStayGoneAfterTheSaveIsLoadedAgain)
     AdventureLevel::KillSpawnedEnemy("STD|Forest|Slime");
     Purge();
     EXPECT_EQ(CountEnemies("STD|Forest|Slime"), 0);
-    AmberAutoBuffer buffer;
-    buffer.Set8BitsForStringLengths(false);
-    mLevel->WriteToBuffer(&buffer);
-    const std::string path = mDir.File("Map.sav");
-    FILE* out = fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    fwrite(buffer.GetRawData(), 1, buffer.GetCursor(), out);
-    fclose(out);
+    const std::string path = WriteSection("Map.sav");
 
     // A new run rests at a campfire: everything respawns.
     AdventureLevel::WipeDestroyedEnemies();
@@ -187,6 +195,59 @@ TEST_F(EnemyLevelTest, KilledEnemiesStayGoneAfterTheSaveIsLoadedAgain)
     EXPECT_EQ(CountEnemies("STD|Forest|Slime"), 0);
     EXPECT_EQ(CountEnemies("STD|Forest|Bat"), 1);
     EXPECT_TRUE(AdventureLevel::IsEnemyDead("STD|Forest|Slime"));
+}
+
+// The victory path: a beaten enemy begins dying, which records it as destroyed,
+// so it is not spawned again, the save carries it, a load replaces whatever
+// an earlier game recorded, and only a rest brings it back.
+TEST_F(EnemyLevelTest, ABeatenEnemyStaysGoneThroughASaveUntilARest)
+{
+    Record("Slime", 64.0f, 80.0f);
+    Record("Bat", 96.0f, 80.0f);
+    mLevel->SetName("Forest");
+    mLevel->SpawnEnemies();
+    TilemapActor* slime = FindEnemy("STD|Forest|Slime");
+    ASSERT_NE(slime, nullptr);
+
+    // Won twice over (a second battle against the same actor): listed once.
+    slime->BeginDying();
+    slime->BeginDying();
+    ASSERT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 1);
+    EXPECT_STREQ(AdventureLevel::GetDestroyedEnemiesList()->GetNameOfElementBySlot(0), "STD|Forest|Slime");
+    // The victory script takes the actor away; a respawn leaves it gone.
+    slime->SetSelfDestruct(true);
+    Purge();
+    mLevel->SpawnEnemies();
+    EXPECT_EQ(CountEnemies("STD|Forest|Slime"), 0);
+    EXPECT_EQ(CountEnemies("STD|Forest|Bat"), 1);
+
+    const std::string path = WriteSection("Beaten.sav");
+
+    // Another game beat the bat and rested nowhere; then the save is loaded
+    // twice. Only the slime is gone, listed once.
+    AdventureLevel::WipeDestroyedEnemies();
+    mLevel->SpawnEnemies();
+    FindEnemy("STD|Forest|Bat")->BeginDying();
+    for(int load = 0; load < 2; load++)
+    {
+        SCOPED_TRACE(load);
+        VirtualFile file(path.c_str(), true);
+        file.SetUseOneByteForStringLengths(false);
+        free(file.ReadLenString());
+        ASSERT_TRUE(mLevel->ReadFromFile(&file));
+        AmberLinkedList* list = AdventureLevel::GetDestroyedEnemiesList();
+        ASSERT_EQ(list->GetListSize(), 1);
+        EXPECT_STREQ(list->GetNameOfElementBySlot(0), "STD|Forest|Slime");
+    }
+    EXPECT_TRUE(AdventureLevel::IsEnemyDead("STD|Forest|Slime"));
+    EXPECT_FALSE(AdventureLevel::IsEnemyDead("STD|Forest|Bat"));
+
+    // A rest wipes the list: the slime comes back.
+    Purge();
+    AdventureLevel::WipeDestroyedEnemies();
+    mLevel->SpawnEnemies();
+    EXPECT_EQ(CountEnemies("STD|Forest|Slime"), 1);
+    EXPECT_EQ(CountEnemies("STD|Forest|Bat"), 1);
 }
 
 // ---- Invisibility zones ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The engine booted on the sample game, ticked and drawn without the event loop.
 #include "EngineHarness.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
@@ -85,15 +86,19 @@ TEST(EngineHarness, ResetRequestSetsBothVolumesToThreeQuarters)
     EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.75f);
     EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetSoundVolume(), 0.75f);
 
-    // A return to the title also purges the script variables and rebuilds
-    // the title menu.
+    // A return to the title also purges the script variables, forgets the
+    // field enemies beaten in the game left behind and rebuilds the title menu.
     lua_State* L = LuaManager::Fetch()->GetLuaState();
     ASSERT_EQ(luaL_dostring(L, "VM_SetVar('Root/Variables/Test/Run/iScore', 'N', 12)"), LUA_OK);
     ASSERT_NE(DataLibrary::Fetch()->GetEntry("Root/Variables/Test/Run/iScore"), nullptr);
     AudioManager::Fetch()->ChangeMusicVolumeTo(0.0f);
+    AdventureLevel::KillEnemy("STD|SampleMeadow|MeadowSlime");
+    AdventureLevel::MarkEnemyMugged("STD|SampleMeadow|MeadowSlime");
     MapManager::Fetch()->mBackToTitle = true;
     engine.Tick();
     EXPECT_FALSE(MapManager::Fetch()->mBackToTitle);
+    EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 0);
+    EXPECT_FALSE(AdventureLevel::IsEnemyMugged("STD|SampleMeadow|MeadowSlime"));
     EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.75f);
     EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Variables/Test/Run/iScore"), nullptr);
     EXPECT_EQ(MapManager::Fetch()->GetMenuStackSize(), 1);

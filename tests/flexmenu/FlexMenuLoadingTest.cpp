@@ -332,6 +332,52 @@ TEST_F(FlexMenuLoading, NewGameAndLoadRunTheLaunchScript)
     EXPECT_FALSE(menu.IsLoadingMode());
 }
 
+// A pointer that rests where the title left it takes no hover: the keyboard
+// leads from "New Game" to the rows, and a click still acts on what lies
+// under the pointer though it never moved.
+TEST_F(FlexMenuLoading, ARestingPointerLeavesTheKeysAndClicksWorking)
+{
+    WriteSave(7, "By the well");
+    WriteSave(9, "At the gate");
+    struct Case
+    {
+        const char* name;
+        float x, y;            // where the pointer rests before the screen opens
+        std::vector<Input> ticks;
+        const char* loaded;    // the file the launch script gets, or "" for a new game
+    };
+    Input down, enter, click;
+    down.keys = {kKeyDown};
+    enter.keys = {kKeyEnter};
+    click.left = true;
+    const TwoDimensionReal row0 = FlexMenu::GetLoadingRow(0);
+    const TwoDimensionReal row1 = FlexMenu::GetLoadingRow(1);
+    const std::vector<Case> cases = {
+        {"pointer on Back, Down and Enter load the first row", 4.0f, 4.0f, {down, enter}, "File09.alf"},
+        {"pointer off every box, Down twice and Enter load the second row", 20.0f, 400.0f, {down, down, enter},
+         "File07.alf"},
+        {"pointer on the second row, a click loads it", row1.mLft + 5.0f, row1.mTop + 5.0f, {click}, "File07.alf"},
+        {"pointer on the first row, Down and Enter load the second", row0.mLft + 5.0f, row0.mTop + 5.0f,
+         {down, down, enter}, "File07.alf"},
+        {"pointer on Back, Enter begins a new game", 4.0f, 4.0f, {enter}, ""},
+    };
+    double launches = 0.0;
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PointAt(c.x, c.y);
+        FlexMenu menu;
+        Tick(menu); // the button screen keeps the pointer relative to its panel
+        menu.ActivateLoadingMode();
+        for(const Input& in : c.ticks) Tick(menu, in);
+        launches += 1.0;
+        EXPECT_EQ(fx.lua.Number("giLaunches"), launches);
+        EXPECT_EQ(fx.lua.Number("giLaunchArgs"), c.loaded[0] ? 1.0 : 0.0);
+        if(c.loaded[0]) EXPECT_EQ(fx.lua.Text("gsLaunchArg"), MenuPath(c.loaded));
+        EXPECT_EQ(menu.IsLoadingMode(), !c.loaded[0]);
+    }
+}
+
 TEST_F(FlexMenuLoading, EditingANoteRewritesOnlyTheNote)
 {
     const std::string longNote(300, 'n');

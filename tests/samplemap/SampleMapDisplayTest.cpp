@@ -109,10 +109,11 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
 
     // The map archive's objects reached the level, in the description's
     // order: the start, two gates, the field enemy and its two patrol nodes,
-    // then the two campfires, the chest and the shop's stall.
+    // then the two campfires, the chest, the shop's stall and the villager's spot.
     AmberLinkedList* objects = level->GetObjectData();
     ASSERT_NE(objects, nullptr);
-    ASSERT_EQ(objects->GetListSize(), 10);
+    ASSERT_EQ(objects->GetListSize(), 11);
+    EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(10))->mType, "Position");
     EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(6))->mType, "SavePoint");
     EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(7))->mType, "SavePoint");
     EXPECT_STREQ(static_cast<ObjectInfoPack*>(objects->GetElementBySlot(8))->mType, "Chest");

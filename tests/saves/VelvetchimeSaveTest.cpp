@@ -65,7 +65,7 @@ TEST_F(VelvetchimeSaveTest, SaveAndLoadRestoreCheckpointAndPlayer)
 {
     VelvetchimeLevel::Fetch()->SetCheckpoint("Bridge", script.c_str(), "3");
     VelvetchimeLevel::Fetch()->SetBackground("Root/Images/Backgrounds/Bridge");
-    VelvetchimeDialogue::Fetch()->SetPlayerName("Marigoldenrod"); // cut to 11
+    VelvetchimeDialogue::Fetch()->SetPlayerName("Marigoldenrod"); // cut to 10
     VelvetchimeLevel::xPlayTime = 5400;
     std::string path = fx.SavePath("Save00.alf");
     ASSERT_TRUE(fx.saves->SaveVelvetchimeFile(path.c_str()));
@@ -77,12 +77,15 @@ TEST_F(VelvetchimeSaveTest, SaveAndLoadRestoreCheckpointAndPlayer)
     VelvetchimeLevel::Fetch()->SetCheckpoint("Other", "Null", "0");
     VelvetchimeLevel::Fetch()->SetBackground("Null");
     VelvetchimeDialogue::Fetch()->SetPlayerName("Nobody");
+    VelvetchimeLevel::xPlayTime = 7;
     ASSERT_TRUE(fx.saves->LoadVelvetchimeFile(path.c_str()));
+    // The loaded story goes on from its own play time.
+    EXPECT_EQ(VelvetchimeLevel::xPlayTime, 5400);
     EXPECT_STREQ(VelvetchimeLevel::Fetch()->GetCheckpointName(), "Bridge");
     EXPECT_STREQ(VelvetchimeLevel::Fetch()->GetCheckpointScript(), script.c_str());
     EXPECT_STREQ(VelvetchimeLevel::Fetch()->GetCheckpointArg(), "3");
     EXPECT_STREQ(VelvetchimeLevel::Fetch()->GetLastBackgroundPath(), "Root/Images/Backgrounds/Bridge");
-    EXPECT_STREQ(VelvetchimeDialogue::Fetch()->GetPlayerName(), "Marigoldenr");
+    EXPECT_STREQ(VelvetchimeDialogue::Fetch()->GetPlayerName(), "Marigolden");
 }
 
 TEST_F(VelvetchimeSaveTest, MissingPlayerNameLoadsAsZir)

@@ -135,6 +135,27 @@ bool EngineHarness::ClickCanvas(float x, float y, int mouseButton)
     return mapped;
 }
 
+void EngineHarness::PressKey(int key)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+    Tick(1);
+    controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+    Tick(1);
+}
+
+bool EngineHarness::StartNewGame()
+{
+    Tick(200);
+    if(!ClickMenuButton("Load Game")) return false;
+    FlexMenu* menu = MapManager::Fetch()->GetMenuStackHead();
+    if(!menu || !menu->IsLoadingMode()) return false;
+    const TwoDimensionReal box = FlexMenu::GetNewGameBox();
+    if(!ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f)) return false;
+    Tick(60);
+    return true;
+}
+
 bool EngineHarness::ClickMenuButton(const char* name)
 {
     MapManager* maps = MapManager::Fetch();

@@ -40,6 +40,11 @@ public:
     bool ClickMenuButton(const char* name);
     // The head menu's button names, in their order.
     std::vector<std::string> MenuButtonNames();
+    // A key pressed for one tick and released for the next.
+    void PressKey(int key);
+    // From the title: "Load Game", then its new-game box; false when the
+    // clicks found nothing to press. The sample's meadow is then running.
+    bool StartNewGame();
 
     // Shut-down as the program does after its loop; safe to call twice.
     void Shutdown();

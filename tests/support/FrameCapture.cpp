@@ -107,6 +107,38 @@ Frame DrawOnCanvas(const std::function<void()>& draw, bool blend)
     return ReadBackBuffer();
 }
 
+Covered CanvasExtent(const Frame& frame, float left, float top, float right, float bottom,
+                     const std::function<bool(int red, int green, int blue)>& lit)
+{
+    Covered c{false, 1e9f, 1e9f, -1e9f, -1e9f};
+    if(frame.px.empty() || DisplayManager::xViewportW <= 0) return Covered{};
+    const float step = 1366.0f / DisplayManager::xViewportW;
+    for(float y = top; y < bottom; y += step)
+        for(float x = left; x < right; x += step)
+        {
+            const uint8_t* p = frame.AtCanvas(x, y);
+            if(!lit(p[0], p[1], p[2])) continue;
+            c.any = true;
+            c.left = std::min(c.left, x);
+            c.top = std::min(c.top, y);
+            c.right = std::max(c.right, x + step);
+            c.bottom = std::max(c.bottom, y + step);
+        }
+    return c.any ? c : Covered{};
+}
+
+int CountLightPixels(const Frame& frame, float left, float top, float right, float bottom, int above)
+{
+    int light = 0;
+    for(float y = top; y < bottom; y += 1.0f)
+        for(float x = left; x < right; x += 1.0f)
+        {
+            const uint8_t* p = frame.AtCanvas(x, y);
+            if(p[0] > above && p[1] > above && p[2] > above) light++;
+        }
+    return light;
+}
+
 Covered CanvasCoverage(const Frame& frame, int channel, float minimumY)
 {
     const float sx = 1366.0f / DisplayManager::xViewportW;

@@ -22,6 +22,9 @@ struct Frame
     const uint8_t* AtCanvas(float x, float y) const;
 };
 
+// Pixels of a canvas rectangle whose three channels are all above `above`.
+int CountLightPixels(const Frame& frame, float left, float top, float right, float bottom, int above = 180);
+
 // Writes the frame as a PNG (top row first) and prints its path; false when
 // it could not be written or the build has no PNG encoder.
 bool WriteFramePng(const Frame& frame, const std::string& path);
@@ -49,6 +52,10 @@ struct Covered
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The box, in canvas units, of the points of a canvas region whose colour
+// passes the test (red, green, blue); empty when none does.
+Covered CanvasExtent(const Frame& frame, float left, float top, float right, float bottom,
+                     const std::function<bool(int red, int green, int blue)>& lit);
 // The box of the pixels whose channel (0 red, 1 green, 2 blue) is above
 // 100, mapped back to the canvas through the letterbox; pixels whose canvas
 // y lies above minimumY are passed over.

@@ -2,6 +2,7 @@
 
 #include "Classes/AdvCombat/AdvCombatAbility/AdvCombatAbility.h"
 #include "Classes/Root/IRenderable.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -109,6 +110,8 @@ void IssueFullReset()
         resets->IssueReset("Combat");
     }
     if(MapManager::Fetch()) MapManager::Fetch()->BeginFade();
+    // A new game's field enemies are all there again.
+    AdventureLevel::WipeDestroyedEnemies();
 }
 }
 

@@ -70,6 +70,10 @@ end
 -- Every map's constructor sets this when it builds its level.
 gbSampleMapBuilt = false
 
+-- A game begins with an empty bag, and a loaded one holds only what its save
+-- holds: nothing carries over from a game left for the title.
+AdInv_SetProperty("Clear")
+
 if(sSavePath == nil) then
     -- New game: build the first map, put the player on its start, then let
     -- the map finish its set-up.
@@ -86,6 +90,7 @@ else
     -- leaves the title as it is.
     Save_ExecuteAdventureLoad(sSavePath)
     if(gbSampleMapBuilt) then
+        LM_ExecuteScript(sAdventure .. "/Party/Purse.lua", "the save is loaded.")
         fnLeaveTitle()
     else
         Debug_ForcePrint("Sample game: the save holds no map of the sample. " .. sSavePath .. "\n")

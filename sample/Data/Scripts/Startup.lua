@@ -59,6 +59,8 @@ LM_ExecuteScript("Data/Scripts/Menu/FormsMenu.lua")
 
 -- The pause menu's fonts and images.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureMenu.lua")
+-- The world dialogue box's images (its fonts come with the engine's fonts).
+LM_ExecuteScript("Data/Scripts/Dialogue/DialogueBox.lua")
 -- The developer menu's lists.
 LM_ExecuteScript("Data/Scripts/Menu/AdventureDebug.lua")
 LM_ExecuteScript("Data/Scripts/Menu/EquipmentMenu.lua")

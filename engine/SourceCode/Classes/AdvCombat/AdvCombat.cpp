@@ -4,6 +4,7 @@
 #include "Classes/AdvCombat/AdvCombatAnimation/AdvCombatAnimation.h"
 #include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Storage/AliasStorage.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/Fonts/QuillmossString.h"
@@ -15,6 +16,7 @@
 #include "Managers/System/AudioPackage.h"
 #include "Managers/System/ControlManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -412,6 +414,39 @@ void AdvCombat::FullRestoreParty()
 {
     for(int i = 0; i < mParty.mrActiveParty.GetListSize(); i++)
         static_cast<AdvCombatEntity*>(mParty.mrActiveParty.GetElementBySlot(i))->FullRestore();
+}
+
+// Each charge of the bag restores as much health as its potency (never less
+// than one point). A member's heal takes whole charges, rounded up, and never
+// lifts health past the maximum; the whole party is healed in order while
+// charges last. Charges are spent only on health actually restored.
+bool AdvCombat::HealFromDoctorBag(int index)
+{
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    const int count = GetActivePartyCount();
+    if(!inventory || index < -1 || index >= count) return false;
+    const double potency = inventory->GetDoctorBagPotency() < 1.0f ? 1.0 : inventory->GetDoctorBagPotency();
+    long long charges = inventory->GetDoctorBagCharges();
+    bool healed = false;
+    const int first = index < 0 ? 0 : index;
+    const int last = index < 0 ? count - 1 : index;
+    for(int i = first; i <= last && charges > 0; i++)
+    {
+        AdvCombatEntity* member = GetActiveMemberI(i);
+        if(!member) continue;
+        const long long missing = static_cast<long long>(member->GetStatistic(STATS_HPMAX)) - member->GetHealth();
+        if(missing <= 0) continue;
+        long long spent = static_cast<long long>(std::ceil(static_cast<double>(missing) / potency - 1e-9));
+        if(spent > charges) spent = charges;
+        long long restored = static_cast<long long>(static_cast<double>(spent) * potency + 1e-9);
+        if(restored > missing) restored = missing;
+        if(restored <= 0) continue;
+        member->SetHealth(member->GetHealth() + static_cast<int>(restored));
+        charges -= spent;
+        healed = true;
+    }
+    if(healed) inventory->SetDoctorBagCharges(static_cast<int>(charges));
+    return healed;
 }
 
 void AdvCombat::FullRestoreRoster()

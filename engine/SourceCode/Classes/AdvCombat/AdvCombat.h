@@ -267,9 +267,9 @@ public:
     // ---- Operations with no effect ----
     bool DoesPlayerHaveInitiative() const { return false; }
     void GivePlayerInitiative() {}
-    // The doctor bag heals nobody yet: answers false, so a caller never
-    // reports a heal that did not happen.
-    bool HealFromDoctorBag(int) { return false; }
+    // Heals active party member `index` (-1: the whole active party, in
+    // order) from the doctor bag; true when any health was restored.
+    bool HealFromDoctorBag(int index);
     void Debug_RestoreParty() {}
     void Debug_AwardXP(int) {}
 

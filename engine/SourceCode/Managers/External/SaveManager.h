@@ -77,6 +77,9 @@ public:
     bool LoadVelvetchimeFile(const char* path);
     bool SaveVelvetchimeGallery(const char* path);
     bool LoadVelvetchimeGallery(const char* path);
+    // True when the file exists and, links resolved, lies inside the folder:
+    // the only checkpoint scripts a visual-novel story may replay.
+    static bool IsFileInsideFolder(const char* file, const char* folder);
 
     // Unused archive writer and save list.
     void SaveTo(const char* path);

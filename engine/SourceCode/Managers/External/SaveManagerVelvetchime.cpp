@@ -73,12 +73,13 @@ bool FileExists(const std::string& path)
     return true;
 }
 
-// True when the script exists and, links resolved, lies inside the folder.
-bool IsInsideFolder(const char* file, const std::string& folder)
+}
+
+bool SaveManager::IsFileInsideFolder(const char* file, const char* folder)
 {
-    if(!file || folder.empty()) return false;
+    if(!file || !folder || !*folder) return false;
     char* realFile = realpath(file, nullptr);
-    char* realFolder = realpath(folder.c_str(), nullptr);
+    char* realFolder = realpath(folder, nullptr);
     bool inside = false;
     if(realFile && realFolder)
     {
@@ -88,7 +89,6 @@ bool IsInsideFolder(const char* file, const std::string& folder)
     free(realFile);
     free(realFolder);
     return inside;
-}
 }
 
 bool SaveManager::SaveVelvetchimeFile(const char* path)
@@ -182,8 +182,8 @@ bool SaveManager::LoadVelvetchimeFile(const char* path)
         return false;
     }
     // The checkpoint script runs when the story replays: it must be one of the game's own.
-    bool noScript = strcasecmp(script, "Null") == 0;
-    if(!noScript && !IsInsideFolder(script, GameFolder()))
+    bool noScript = strcasecmp(script, "Null") == 0 || strcasecmp(script, "No Script") == 0;
+    if(!noScript && !IsFileInsideFolder(script, GameFolder().c_str()))
     {
         fprintf(stderr,
                 "SaveManager::LoadVelvetchimeFile:  Error, checkpoint script \"%s\" in %s is not inside the game "
@@ -194,18 +194,24 @@ bool SaveManager::LoadVelvetchimeFile(const char* path)
         free(argument);
         return false;
     }
+    // Nothing of a save that is refused further on reaches the level.
+    DataLibrary* library = DataLibrary::Fetch();
+    const bool variablesRead = CheckHeader(&file, "SCRIPTVARS_") && library && library->ReadFromFile(&file);
     VelvetchimeLevel* level = VelvetchimeLevel::Fetch();
-    if(level) level->SetCheckpoint(name, script, argument);
+    if(variablesRead && level) level->SetCheckpoint(name, script, argument);
     free(name);
     free(script);
     free(argument);
-
-    DataLibrary* library = DataLibrary::Fetch();
-    if(!CheckHeader(&file, "SCRIPTVARS_") || !library || !library->ReadFromFile(&file)) return false;
+    if(!variablesRead) return false;
 
     VelvetchimeDialogue* dialogue = VelvetchimeDialogue::Fetch();
     SysVar* player = PlayerVariable("Playername", false);
     if(dialogue) dialogue->SetPlayerName(player && player->mText ? player->mText : "Zir");
+
+    // The story goes on counting from the play time it was saved with.
+    SysVar* playTime = PlayerVariable("PlayTime", false);
+    if(playTime && playTime->mValue >= 0.0f && playTime->mValue < 2.0e9f)
+        VelvetchimeLevel::xPlayTime = static_cast<int32_t>(playTime->mValue);
 
     SysVar* music = PlayerVariable("LastMusic", false);
     AudioManager* audio = AudioManager::Fetch();

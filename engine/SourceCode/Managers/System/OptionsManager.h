@@ -85,6 +85,9 @@ public:
     static ConsoleCommandFunc GetCommand(const char* name);
     static void ExecuteCommand(const char* line);
 
+    // The player's choice to see flashing images (screen rolls, inverted
+    // colours, overlays); the visual-novel settings panel writes it.
+    static inline bool xAllowFlashingImages = true;
     static bool xIsDefiningOption;
     static bool xErrorFlag;
     static AmberLinkedList* xConsoleCommandList;

@@ -3,7 +3,8 @@
 local sName = LM_GetScriptArgument(0)
 -- Each item's icon is one of the menu art script's item icons.
 local sIcons = "Root/Images/AdventureUI/Items/"
-local zaItems = {
+-- The items by name, kept for the run: the purse report counts these names.
+gzaSampleItems = gzaSampleItems or {
     ["Potion"] = {iValue = 10, bStack = true, sIcon = "Potion", sDesc = "Restores a little health."},
     ["Ether"] = {iValue = 25, bStack = true, sIcon = "Ether", sDesc = "Restores a little more health."},
     ["Iron Sword"] = {iValue = 60, sIcon = "Sword", iGemSlots = 2, sDesc = "A plain, heavy blade with two sockets."},
@@ -11,6 +12,7 @@ local zaItems = {
     ["Moss Gem"] = {iValue = 30, bStack = true, sIcon = "Gem", sDesc = "A green stone that glows faintly in the dark."},
     ["Meadow Map"] = {iValue = -1, bKey = true, sIcon = "Map", sDesc = "A hand-drawn map of the meadow."},
 }
+local zaItems = gzaSampleItems
 local zItem = zaItems[sName]
 if(zItem == nil) then return end
 AdInv_CreateItem(sName)

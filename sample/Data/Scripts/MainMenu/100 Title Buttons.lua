@@ -24,5 +24,6 @@ fnTitleButton("Options", 20, gciMenuAction_Options,
 fnTitleButton("Room Adventure", 30, 0, "Explore an old manor room by room. Something in the attic follows you. Arrow keys move, Q and E (or Page Up and Page Down) take the stairs, Enter waits.", "Data/Scripts/Rooms/000 Launch.lua")
 fnTitleButton("Gallery", 40, gciMenuAction_Gallery,
     "Look at the sample's pictures. Click a name to see its picture; Close returns here.")
+LM_ExecuteScript("Data/Scripts/Novel/000 Title Button.lua")
 fnTitleButton("Quit", 50, gciMenuAction_Quit,
     "Close the game. Your options are kept for the next time.")

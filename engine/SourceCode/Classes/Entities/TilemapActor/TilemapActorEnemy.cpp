@@ -526,6 +526,9 @@ void TilemapActor::BeginDying()
 {
     mEnemy.mIsDying = 1;
     mEnemy.mDyingTimer = 0;
+    // A beaten field enemy stays gone until the party rests: the level's list
+    // of destroyed enemies (which the save carries) keeps it from respawning.
+    if(mEnemy.mIsEnemyMode && mEnemy.mUniqueEnemyName) AdventureLevel::KillEnemy(mEnemy.mUniqueEnemyName);
 }
 
 // ---- Sight cone -------------------------------------------------------------------------------

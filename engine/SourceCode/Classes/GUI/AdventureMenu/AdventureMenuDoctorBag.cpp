@@ -78,8 +78,10 @@ void AdventureMenu::UpdateHealMode()
     }
     if(Pressed("Activate"))
     {
-        if(combat) combat->HealFromDoctorBag(cursor - 1);
-        Sound("Combat|DoctorBag");
+        // The bag's sound only for a heal that happened: an empty bag or a
+        // party at full health is refused.
+        const bool healed = combat && combat->HealFromDoctorBag(cursor - 1);
+        Sound(healed ? "Combat|DoctorBag" : "Menu|Failed");
         return;
     }
     if(Pressed("Cancel"))

@@ -1,33 +1,250 @@
+// The visual-novel dialogue layer: types the current line into the box at the
+// bottom of the canvas, shows the speaker's name bar, plays voice ticks,
+// offers decisions that run scripts and cross-fades shown images. One
+// instance for the whole run, made on the first Fetch.
 #pragma once
 
-struct lua_State;
+#include "Classes/Root/RootObject.h"
+#include "Macros/Geometry.h"
 
-class VelvetchimeDialogue
+#include <cstdint>
+
+struct lua_State;
+class AmberBitmap;
+class AmberFont;
+class AmberLinkedList;
+class VelvetchimeDialogueCharacter;
+
+// One decision: what it shows and the script it runs with its argument.
+struct VelvetchimeDecisionPack
+{
+    char mScriptPath[256];
+    char mScriptArgument[256];
+    char mShownText[256];
+    TwoDimensionReal mDimensions;
+
+    static void DeleteThis(void* pack);
+};
+
+class VelvetchimeDialogue : public RootObject
 {
 public:
+    static constexpr int cxLines = 3;
+    static constexpr int cxLineLength = 512;
+    static constexpr int cxPlayerNameLength = 10;
+    static constexpr int cxSpeakerNameLength = 79;
+    static constexpr int cxTagLength = 511;
+    static constexpr int cxStageSlots = 5;
+    static constexpr int cxBoxFadeTicks = 15;
+    static constexpr int cxImageFadeTicks = 120;
+
     VelvetchimeDialogue();
-    ~VelvetchimeDialogue();
-    VelvetchimeDialogue(const VelvetchimeDialogue&) = delete;
-    VelvetchimeDialogue& operator=(const VelvetchimeDialogue&) = delete;
+    ~VelvetchimeDialogue() override;
 
-    // The one visual-novel dialogue layer, made on first use.
+    // The one layer; the first call makes it and looks up its resources.
     static VelvetchimeDialogue* Fetch();
+    // Looks up the fonts and images; the layer draws and holds events only
+    // once every one was found. Looked up again while any is missing.
+    void Construct();
+    bool AreResourcesReady() const { return mResourcesReady; }
+    // Back to the state of a new story (characters and remaps stay).
+    void FactoryZero();
 
+    void Update();
+    void Render();
+    // True while a line is typing or waits for its click.
+    bool IsStoppingEvents();
+
+    // ---- Lines ----
+    // Begins a new line: "[PLAYERNAME]" becomes the player's name, "Name: "
+    // in front names the speaker, "::" is a plain colon.
+    void AppendDialogue(const char* text);
+    void SetSpeaker(const char* name);
+    const char* GetSpeaker() const { return mCurrentSpeaker; }
+    const char* GetDialogueText() const { return mDialogueText; }
+    // The wrapped line n (tags left out) and how much of it is revealed.
+    const char* GetLine(int n) const;
+    int GetRevealedCount(int line) const;
+    const char* GetVoiceSoundName() const { return mVoiceSoundName; }
+    bool IsTyping() const { return mIsTyping; }
+    bool IsAwaitingClick() const { return mIsAwaitingClick; }
+    bool IsWaitingOnBreak() const { return mIsBreakWait; }
+    AmberBitmap* GetBoxImage() const { return rBoxImage; }
+
+    // ---- Decisions ----
+    void ActivateDecisions();
+    void AppendDecision(const char* text, const char* script, const char* argument);
+    void RepositionDecisions();
+    bool AreDecisionsActive() const { return mDecisionsActive; }
+    int GetDecisionCount() const;
+    VelvetchimeDecisionPack* GetDecision(int slot) const;
+    int GetHighlightedDecision() const { return mHighlightedDecision; }
+
+    // ---- Settings ----
+    float GetAppendSpeed() const { return mAppendSpeed; }
+    void SetAppendSpeed(float speed) { mAppendSpeed = speed; }
+    bool IsUsingSwagger() const { return mUseSwaggerFont; }
+    void SetUseSwagger(bool flag) { mUseSwaggerFont = flag; }
+
+    // ---- Player, images, scenes ----
     const char* GetPlayerName() const { return mPlayerName; }
-    // Keeps at most 11 characters.
+    // Keeps at most the first ten characters.
     void SetPlayerName(const char* name);
+    // Cross-fades to the image at the path (none when it does not resolve).
+    void ShowImage(const char* path);
+    void HideImage();
+    void ShowMajorScene(const char* path);
+    void HideMajorScene() { rSceneImage = nullptr; }
+    AmberBitmap* GetSceneImage() const { return rSceneImage; }
 
-    // A new text (the caller frees it) listing the characters on stage as
-    // "name|emotion|" per occupied slot, or "Nobody". No stage is kept yet.
+    // ---- Glitch effects ----
+    void RollGlitchEffects();
+    bool IsGlitchRunning() const { return mGlitchTimer < mGlitchDuration; }
+    float GetRenderDoubleOffset();
+    AmberBitmap* GetCreepyOverlay();
+    bool IsBackgroundInverted();
+
+    // ---- Stage (the characters come with their own class) ----
+    // A new text (the caller frees it) naming the characters on stage as
+    // "name|emotion|" per occupied slot, or "Nobody" when none is.
     char* ComposeCharacterList();
-    // True while the dialogue holds the cutscene queue.
-    bool IsStoppingEvents() { return false; }
-
     // Puts the characters of such a text on stage; "Nobody" or null does nothing.
     void ShowCharacterBySet(const char* set);
+
+    // ---- Tags (the tag commands come with their own part) ----
+    // Runs one bracketed tag met while typing; answers whether it was handled.
+    bool HandleTag(const char* tag, bool isTyping);
+
+    static bool xAllowVoiceTicks;
+    static bool xShowInvestigationHints;
+    static VelvetchimeDialogue* xStaticCopy;
+    static char* xInvestigationStdImg;
+    static char* xInvestigationStdPath;
 
     static void HookToLuaState(lua_State* L);
 
 private:
-    char* mPlayerName = nullptr;
+    void ClearLines();
+    void TypeCharacters();
+    void HandleClicks();
+    void RenderText();
+    void RenderNameBar();
+    void RenderDecisions();
+    // The seams of the stage, the investigation and the name entry: empty
+    // until their classes join the layer.
+    void UpdateStage() {}
+    void RenderStage() {}
+    void FocusCharacter(const char* name);
+    void LayOutStage() {}
+    void SnapStage() {}
+    bool IsInvestigating() const { return mInvestigationMode; }
+    void UpdateInvestigation() {}
+    void RenderInvestigation() {}
+    bool IsNameEntryActive() const { return mNameEntryActive; }
+    void OpenNameEntry() {}
+    void UpdateNameEntry() {}
+    void RenderNameEntry() {}
+
+    // Stage and speaker flags.
+    bool mSnapPositions = false;
+    bool mCentrePlaced = false;
+    bool mIsBreakWait = false;
+    bool mPositionsDirty = false;
+    AmberLinkedList* mTagRemaps;
+    bool mSpeakerIsPlayer = false;
+    bool mSpeakerIsThought = false;
+    bool mSpeakerIsInfo = false;
+    bool mSpeakerIsCredits = false;
+    bool mSpeakerChanged = false;
+    bool mStageChanged = false;
+    char* mLastNamedSpeaker = nullptr;
+    char* mCurrentSpeaker = nullptr;
+    char* mFocusName = nullptr;
+    float mCharacterZoom = 1.0f;
+    float mVoiceTickCounter = 0.0f;
+    float mVoiceTickInterval = 3.0f;
+    char mVoiceSoundName[32];
+    float mTextScale = 1.0f;
+    bool mUseSwaggerFont = true;
+    TwoDimensionReal mTextBox;
+
+    // Glitch state.
+    int32_t mGlitchTimer = 1;
+    int32_t mGlitchDuration = 1;
+    uint16_t mGlitchFlags = 0;
+    float mRollOffsetBase = 0.0f;
+    float mRollOffsetAmplitude = 0.0f;
+    int32_t mCreepyOverlayIndex = 0;
+
+    // Text.
+    bool mIsTyping = false;
+    bool mIsAwaitingClick = false;
+    char* mDialogueText = nullptr;
+    int32_t mReadIndex = 0;
+    int32_t mColumn = 0;
+    int32_t mLine = 0;
+    uint8_t mTextEffectFlags = 0;
+    char mLines[cxLines][cxLineLength];
+    uint8_t mVisible[cxLines][cxLineLength];
+    uint8_t mEffects[cxLines][cxLineLength];
+    // Where in the dialogue text each wrapped line ends (the next begins),
+    // so that reveal and text stay in step whatever the wrap consumed.
+    int32_t mLineEnds[cxLines];
+    int32_t mLineCount = 0;
+
+    // Box and shown image.
+    int32_t mBoxFadeTimer = 0;
+    AmberBitmap* rBoxImage = nullptr;
+    AmberBitmap* rPreviousBoxImage = nullptr;
+    bool mTagHandled = false;
+    bool mImageShown = false;
+    int32_t mImageFadeTimer = 0;
+    AmberBitmap* rShownImage = nullptr;
+    AmberBitmap* rPreviousShownImage = nullptr;
+
+    // Decisions.
+    bool mDecisionsActive = false;
+    bool mDecisionsDirty = false;
+    int32_t mHighlightedDecision = -1;
+    AmberLinkedList* mDecisionList;
+
+    // Typing speed.
+    float mAppendSpeed = 0.5f;
+    float mSpeedMultiplier = 1.0f;
+    float mSpeedAccumulator = 0.0f;
+    float mCharacterCost = 1.0f;
+
+    // Stage, investigation, name entry.
+    VelvetchimeDialogueCharacter* rStage[cxStageSlots] = {};
+    AmberLinkedList* mCharacterList;
+    AmberBitmap* rSceneImage = nullptr;
+    bool mInvestigationMode = false;
+    int32_t mInvestigationTime = -1;
+    int32_t mInvestigationTimeMax = -1;
+    bool mNameEntryActive = false;
+    char mPlayerName[cxPlayerNameLength + 1];
+
+    // Resources, borrowed from the data library.
+    bool mResourcesReady = false;
+    AmberFont* rTextFont = nullptr;
+    AmberFont* rUIFont = nullptr;
+    struct Images
+    {
+        AmberBitmap* rBorderBarsBot;
+        AmberBitmap* rBorderBarsTop;
+        AmberBitmap* rUnderbar;
+        AmberBitmap* rVHS;
+        AmberBitmap* rCreepy[4];
+        AmberBitmap* rClose;
+        AmberBitmap* rSettings;
+        AmberBitmap* rContinueIcon;
+        AmberBitmap* rDialogueBlack;
+        AmberBitmap* rDialogueWhite;
+        AmberBitmap* rNameBarLft;
+        AmberBitmap* rNameBarRgt;
+        AmberBitmap* rDecisionBlack;
+        AmberBitmap* rDecisionWhite;
+        AmberBitmap* rInfoBoxBot;
+        AmberBitmap* rInfoBoxTop;
+    } mImages = {};
 };

@@ -1,7 +1,63 @@
 #include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
 
+#include "Classes/Events/RootEvent.h"
+#include "Global/Utilities.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
+
+#include <cstdio>
 #include <lua.hpp>
+#include <strings.h>
+
+namespace
+{
+using namespace luabind;
+
+int Set_InvestigationImage(lua_State* L, VelvetchimeDialogue*)
+{
+    ResetString(VelvetchimeDialogue::xInvestigationStdImg, ToText(L, 2));
+    return 0;
+}
+int Set_InvestigationScript(lua_State* L, VelvetchimeDialogue*)
+{
+    ResetString(VelvetchimeDialogue::xInvestigationStdPath, ToText(L, 2));
+    return 0;
+}
+
+// The layer's lines, decisions and scene images. The investigation, tag
+// remap and character rows join these with their own parts.
+const Row<VelvetchimeDialogue> kRows[] = {
+    {"Set Investigation Image", 2, &Set_InvestigationImage, kStatic},
+    {"Set Investigation Script", 2, &Set_InvestigationScript, kStatic},
+    {"Set Dialogue", 2, [](lua_State* L, VelvetchimeDialogue* d) { d->AppendDialogue(ToText(L, 2)); return 0; }},
+    {"Activate Decisions", 1, [](lua_State*, VelvetchimeDialogue* d) { d->ActivateDecisions(); return 0; }},
+    {"Append Decision", 4,
+     [](lua_State* L, VelvetchimeDialogue* d) { d->AppendDecision(ToText(L, 2), ToText(L, 3), ToText(L, 4)); return 0; }},
+    {"Show Scene Image", 2, [](lua_State* L, VelvetchimeDialogue* d) { d->ShowMajorScene(ToText(L, 2)); return 0; }},
+    {"Hide Scene Image", 1, [](lua_State*, VelvetchimeDialogue* d) { d->HideMajorScene(); return 0; }},
+};
+
+const Family<VelvetchimeDialogue> kSet("Dia_SetProperty", kRows, Fetched(&VelvetchimeDialogue::Fetch));
+
+// While a loaded story replays to its checkpoint only the two investigation
+// paths are taken; every other name and count is passed over in silence.
+int Hook_Dia_SetProperty(lua_State* L)
+{
+    if(RootEvent::xCurrentCheckpointState && lua_gettop(L) >= 1)
+    {
+        const char* name = lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : nullptr;
+        const bool always = lua_gettop(L) == 2 && name &&
+                            (strcasecmp(name, "Set Investigation Image") == 0 || strcasecmp(name, "Set Investigation Script") == 0);
+        if(!always) return 0;
+    }
+    return kSet.Dispatch(L);
+}
+}
 
 void VelvetchimeDialogue::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg kHooks[] = {
+        {"Dia_SetProperty", &Hook_Dia_SetProperty},
+    };
+    RegisterHookTable(L, kHooks);
 }

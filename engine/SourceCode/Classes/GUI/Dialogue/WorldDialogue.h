@@ -1,29 +1,174 @@
-// The one world dialogue box, owned by the map manager.
+// The one world dialogue box, owned by the map manager: text appended with an
+// inline markup is typed out glyph by glyph with voice ticks, held at blocks
+// until the player presses a key, and closed or continued by a script when the
+// player confirms the last page. The box also carries the decision list.
+//
+// Files, by concern: WorldDialogue.cpp (life cycle, settings, topics and their
+// save section), WorldDialogueBox.cpp (the per-tick update, speakers, voices,
+// the text prompt), WorldDialogueRender.cpp (the plain box and the flash),
+// WorldDialogueMarkup.cpp (the markup parser), WorldDialogueDecisions.cpp
+// (choices and the border card), WorldDialogueLua.cpp (the WD_ family) and
+// WorldDialogueStage.cpp (what the markup asks of the portraits on stage).
 #pragma once
 
+#include "Classes/Root/RootObject.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct lua_State;
 class AmberAutoBuffer;
+class AmberBitmap;
+class AmberFont;
+class StringEntry;
 class VirtualFile;
 
-class WorldDialogue
+// One typed character of the page.
+struct DialogueGlyph
+{
+    uint8_t mCharacter = 0;
+    // Negative while waiting its turn, 0 to 3 while appearing, above 3 when complete.
+    int32_t mProgress = 0;
+    float mAlpha = 0.0f;
+    uint8_t mIsSpooky = 0;
+    // The box's text colour, or none (white).
+    const QuillmossColor* rColor = nullptr;
+};
+using DialogueLine = std::vector<DialogueGlyph>;
+
+// One choice of the decision list.
+struct DecisionPack
+{
+    std::string mText;
+    std::string mScript;
+    std::string mArgument;
+};
+
+class WorldDialogue : public RootObject
 {
 public:
-    virtual ~WorldDialogue() = default;
+    WorldDialogue();
+    ~WorldDialogue() override;
     static WorldDialogue* Fetch();
-    bool IsVisible() { return false; }
-    // True while the box holds the cutscene queue.
-    bool IsStoppingEvents() { return false; }
-    void Update() {}
-    void Render() {}
+
+    // Working state of the markup parser, shared by nested appends.
+    static int32_t xAppendStack;
+    static std::string xTopicsDirectory;
+    static int32_t xIsColon;
+    // Back to the values of a fresh program run (tests).
+    static void ResetStatics();
+
+    // The box's page area, fonts and layout constants.
+    static constexpr float cxBoxTop = 576.0f;
+    static constexpr float cxWrapWidth = 1280.0f;
+    static constexpr float cxTextLeft = 42.0f;
+    static constexpr float cxTextTop = 600.0f;
+    // Tag arguments hold at most this many characters.
+    static constexpr int cxArgumentLength = 79;
+    static constexpr const char* cxDefaultVoice = "Menu|TextTick";
+
+    // ---- Life cycle and resources ----
+    void Construct();
+    bool AreResourcesResolved() const { return mResourcesResolved; }
+
+    // ---- Showing and hiding ----
+    void Show();
+    void Hide();
+    void HandleCloseOrContinue();
+    static void AddDialogueLockout();
+    static void ClearDialogueLockout();
+    void BypassFade();
+    void Wipe();
+    void Clear();
+
+    // ---- Settings ----
+    void SetAnyKeyMode(bool flag) { mAnyKeyMode = flag; }
+    void SetAllKeysHasten(bool flag) { mAllKeysHasten = flag; }
+    void SetAutoHastenFlag(bool flag) { mAutoHasten = flag; }
     // Lines advance on their own while set (the pause menu's options row).
     bool IsAutoHastening() const { return mAutoHasten; }
-    void SetAutoHastenFlag(bool flag) { mAutoHasten = flag; }
+    void SetSilenceFlag(bool flag) { mSilence = flag; }
+    void SetHideFlag(bool flag) { mHideFlag = flag; }
+    void SetInstantTextFlag(bool flag) { mInstantText = flag; }
+    void SetTargetAutoresolve(bool flag) { mTargetAutoresolve = flag; }
+    void SetContinuationScript(const char* script, const char* argument);
+    void AddSpeakerRemap(const char* name, const char* shown);
+    void RegisterVoice(const char* name, const char* sound);
+    void SetLeaderVoice(const char* name);
+    void SetVoice(const char* name);
+    void SetSpeaker(const char* name);
+    void ActivateFlash(int start);
+    void ActivateStringEntry(const char* script);
+    void SetTextScale(float scale) { mTextScale = scale; }
 
-    // Dialogue topics: each has a level and a level per NPC that knows it.
+    // ---- Queries ----
+    bool IsVisible() const { return mVisibility != 0 && mClosingTimer == -1; }
+    // True while the box holds the cutscene queue.
+    bool IsStoppingEvents() const { return IsVisible(); }
+    bool IsMajorSequence() const { return mMajorSequence; }
+    bool IsBlocking() const { return mIsBlocking; }
+    bool IsSoftBlock() const { return mIsSoftBlock; }
+    bool HasTextFlowing() const { return !mTextComplete; }
+    bool IsScenesMode() const { return mScenesMode; }
+    bool IsFlashActive() const { return mFlashActive; }
+    bool IsFlashSuppressingTicks() const;
+    bool IsStringEntryActive() const { return mPromptActive; }
+    StringEntry* GetStringEntry() { return mPromptWidget.get(); }
+    int GetVisibilityState() const { return mVisibility; }
+    int GetClosingTimer() const { return mClosingTimer; }
+    const std::vector<DialogueLine>& ResolveActiveDialogueList() const { return mLines; }
+    float ComputeLengthOf(const DialogueLine* line);
+    const std::string& GetDisplaySpeakerName() const { return mDisplaySpeaker; }
+    const std::string& GetRemappedSpeakerName() const { return mRemappedSpeaker; }
+    const std::string& GetSpeakerName() const { return mSpeakerName; }
+    const std::string& GetLeaderName() const { return mLeaderName; }
+    const std::string& GetBlockedText() const { return mBlockedText; }
+    // The sound of the next voice tick ("Menu|TextTick" when no voice is set).
+    const char* GetCurrentVoice() const { return mHasCurrentVoice ? mCurrentVoice.c_str() : cxDefaultVoice; }
+    bool HasCurrentVoice() const { return mHasCurrentVoice; }
+    // Voice ticks played since the box was made.
+    int GetVoiceTicksPlayed() const { return mVoiceTicksPlayed; }
+    // The page as text: one entry a line, each glyph's character.
+    std::vector<std::string> GetPageText() const;
+
+    // ---- Per tick ----
+    void Update();
+    void Render();
+    void RenderOnlyText(float left, float top, float alpha);
+    void RenderFlash();
+
+    // ---- Markup ----
+    void AppendString(const char* text);
+    int HandleSpecialSequences(const char* text, int position);
+    static int ResolveNextWord(const char* text, char* buffer, int start, char delimiter);
+    static std::string ResolveLastWord(const DialogueLine* line);
+
+    // ---- Decisions ----
+    void SetDecisionMode(bool flag);
+    void AddDecision(const char* text, const char* script, const char* argument);
+    void ClearDecisions();
+    bool IsDecisionMode() const { return mDecisionMode; }
+    int GetDecisionCursor() const { return mDecisionCursor; }
+    const std::vector<DecisionPack>& GetDecisions() const { return mDecisions; }
+    void UpdateDecisions();
+    void RenderDecisions();
+    static void RenderDialogueBorderCard(AmberBitmap* image, float left, float top, float right, float bottom);
+
+    // ---- Portraits on stage (the markup's tags reach them here) ----
+    void SetActorEmotionS(const char* name, const char* emotion);
+    void AddActorToSlot(const char* name, int slot);
+    void MoveActorToSlotS(const char* name, int slot);
+    void RemoveActorsNamed(const char* name);
+    void RemoveActor(int slot);
+    int GetSlotOfActor(const char* name);
+    int GetFirstEmptySlot();
+    void HandleVisualNovelTag(const char* tag, const char* arguments);
+    void ChangeBackground(const char* name);
+
+    // ---- Dialogue topics: each has a level and a level per NPC that knows it ----
     void SetTopicLevel(const char* topic, int level);
     void SetTopicNPCLevel(const char* topic, const char* npc, int level);
     // -1 when the topic (or the NPC under it) is unknown.
@@ -46,9 +191,97 @@ public:
     bool ReadFromFile(VirtualFile* file);
 
     static void HookToLuaState(lua_State* L);
+    static void HookToLuaStateCredits(lua_State* L);
 
 private:
+    std::string SubstituteNames(const std::string& text) const;
+    void AppendMarkup(const std::string& text);
+    // Speaker prefix of a top-level append: where the text to type starts.
+    int ResolveSpeakerPrefix(const std::string& text);
+    void AddGlyph(uint8_t character);
+    void NewLine();
+    void WrapCurrentLine();
+    void HandleClearTag(const std::string& text, int position);
+    int HandleAddCharTag(const std::string& text, int position);
+    int HandleSpecial(const std::string& text, int position);
+    void UpdateTyping();
+    bool UpdateBlock();
+    bool UpdateStringEntry();
+    void PlayVoiceTick();
+    const std::string* FindRemap(const std::string& name) const;
+    static void RunScript(const std::string& script, const char* argument);
+
+    // Core fields.
+    bool mAnyKeyMode = false;
+    bool mRestartFlag = false;
     bool mAutoHasten = false;
+    bool mInstantText = false;
+    int32_t mVisibility = 0;
+    int32_t mClosingTimer = -1;
+    bool mAllKeysHasten = false;
+    bool mVisualNovelMode = false;
+    bool mSilence = false;
+    float mTickAccumulator = 0.0f;
+    float mTextScale = 1.0f;
+    QuillmossColor mTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+    bool mStarted = false;
+    bool mTargetAutoresolve = true;
+    bool mTextComplete = false;
+    std::string mDisplaySpeaker;
+    std::string mRemappedSpeaker;
+    struct Remap
+    {
+        std::string mName;
+        std::string mShown;
+    };
+    std::vector<Remap> mSpeakerRemaps;
+    std::vector<DialogueLine> mLines;
+    std::string mContinuationScript;
+    std::string mContinuationArgument;
+    bool mIsBlocking = false;
+    bool mIsSoftBlock = false;
+    int32_t mSoftBlockTimer = 0;
+    std::string mBlockedText;
+    bool mHideFlag = false;
+    bool mSpooky = false;
+    int32_t mGlyphOrdinal = 0;
+    // The line new glyphs go to while an append runs (an index into mLines), or -1.
+    int32_t mCurrentLine = -1;
+    int32_t mLastWrap = 0;
+    bool mMajorSequence = false;
+    int32_t mAppearanceTimer = 0;
+    bool mScenesMode = false;
+    bool mFlashActive = false;
+    int32_t mFlashTimer = 0;
+    bool mFlashSoundPlayed = false;
+    std::string mLeaderName = "NoLeader";
+    std::string mSpeakerName = "NoLeader";
+    // The sound played for voice ticks: the default voice text or a voice of the list.
+    bool mHasCurrentVoice = false;
+    int32_t mVoiceTicksPlayed = 0;
+    std::string mCurrentVoice;
+    void SetCurrentVoice(const std::string* voice);
+    std::vector<Remap> mVoices;
+    bool mPromptActive = false;
+    std::string mPromptScript;
+    std::unique_ptr<StringEntry> mPromptWidget;
+
+    // Decisions.
+    int32_t mDecisionTimer = 0;
+    bool mDecisionMode = false;
+    int32_t mDecisionCursor = -1;
+    std::vector<DecisionPack> mDecisions;
+
+    // Resources, borrowed from the data library.
+    bool mResourcesResolved = false;
+    AmberBitmap* rBorderCard = nullptr;
+    AmberBitmap* rBoxNamed = nullptr;
+    AmberBitmap* rBoxNameless = nullptr;
+    AmberBitmap* rNamePanel = nullptr;
+    AmberFont* rHeadingFont = nullptr;
+    AmberFont* rDecisionFont = nullptr;
+    AmberFont* rMainFont = nullptr;
+
     struct TopicNPC
     {
         std::string mName;

@@ -1,7 +1,156 @@
+// The WD_ family: scripts drive the one world dialogue box. Texts are read
+// only from Lua strings (a number or a table reads as none, which the box
+// ignores). Rows of the box's later presentations (portraits on stage, major
+// sequences and scenes, topics, the credits roll, the visual-novel placement)
+// answer as empty through KeptByPendingPresentation until those are built.
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
+
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
+namespace
+{
+using namespace luabind;
+using WD = WorldDialogue;
+
+// A text argument: a Lua string, else none.
+const char* Text(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : nullptr; }
+
+int KeptByPendingPresentation(lua_State*, WD*) { return 0; }
+int KeptByPendingPresentationFalse(lua_State* L, WD*)
+{
+    lua_pushboolean(L, 0);
+    return 1;
+}
+
+template <void (WD::*Setter)(bool)>
+int SetFlag(lua_State* L, WD* box)
+{
+    (box->*Setter)(ToBool(L, 2));
+    return 0;
+}
+
+const Row<WD> kGetRows[] = {
+    {"Is Topic Read", 2,
+     [](lua_State* L, WD* box) {
+         const char* topic = Text(L, 2);
+         lua_pushboolean(L, topic && box->GetTopicLevel(topic) > 0);
+         return 1;
+     }},
+    {"Is Auto Hastening", 1,
+     [](lua_State* L, WD* box) {
+         lua_pushboolean(L, box->IsAutoHastening());
+         return 1;
+     }},
+};
+
+const Row<WD> kSetRows[] = {
+    {"Construct", 1, [](lua_State*, WD* box) { box->Construct(); return 0; }},
+    {"Topic Directory", 2,
+     [](lua_State* L, WD*) {
+         const char* folder = Text(L, 2);
+         WD::xTopicsDirectory = folder ? folder : "";
+         return 0;
+     }},
+    {"Set Leader Voice", 2, [](lua_State* L, WD* box) { box->SetLeaderVoice(Text(L, 2)); return 0; }},
+    {"Clear", 1, [](lua_State*, WD* box) { box->Clear(); return 0; }},
+    {"Wipe Topic Data", 1, [](lua_State*, WD* box) { box->ClearTopics(); return 0; }},
+    {"Show", 1,
+     [](lua_State*, WD* box) {
+         box->Show();
+         WD::AddDialogueLockout();
+         return 0;
+     }},
+    {"FastShow", 1,
+     [](lua_State*, WD* box) {
+         box->Show();
+         WD::AddDialogueLockout();
+         box->BypassFade();
+         return 0;
+     }},
+    {"Hide", 1, [](lua_State*, WD* box) { box->HandleCloseOrContinue(); return 0; }},
+    {"Activate Credits", 2, &KeptByPendingPresentation},
+    {"Set Credits Total Ticks", 2, &KeptByPendingPresentation},
+    {"Create Credits Pack", 1, &KeptByPendingPresentation},
+    {"Restore Previous Actors", 1, &KeptByPendingPresentation},
+    {"Autoresolve Target", 2, &SetFlag<&WD::SetTargetAutoresolve>},
+    {"Append", 2, [](lua_State* L, WD* box) { box->AppendString(Text(L, 2)); return 0; }},
+    {"Continuation", 3, [](lua_State* L, WD* box) { box->SetContinuationScript(Text(L, 2), Text(L, 3)); return 0; }},
+    {"Major Sequence", 2, &KeptByPendingPresentation},
+    {"Major Sequence Fast", 2, &KeptByPendingPresentation},
+    {"Visual Novel", 2, &KeptByPendingPresentation},
+    {"Speaker", 2, [](lua_State* L, WD* box) { box->SetSpeaker(Text(L, 2)); return 0; }},
+    {"Actor In Slot", 3, &KeptByPendingPresentation},
+    {"Actor In Slot", 4, &KeptByPendingPresentation},
+    {"Actor Emotion", 3, &KeptByPendingPresentation},
+    {"Activate Decisions", 1, [](lua_State*, WD* box) { box->SetDecisionMode(true); return 0; }},
+    {"Add Decision", 4,
+     [](lua_State* L, WD* box) {
+         box->AddDecision(Text(L, 2), Text(L, 3), Text(L, 4));
+         return 0;
+     }},
+    {"Activate Scene", 1, &KeptByPendingPresentation},
+    {"Activate Scene Fast", 1, &KeptByPendingPresentation},
+    {"Activate Flash", 2, [](lua_State* L, WD* box) { box->ActivateFlash(ToInt(L, 2)); return 0; }},
+    {"Deactivate Scene", 1, &KeptByPendingPresentation},
+    {"Set Ignore Scene Offsets", 2, &KeptByPendingPresentation},
+    {"Set Scene Offsets", 3, &KeptByPendingPresentation},
+    {"Set Scene Fade Time", 2, &KeptByPendingPresentation},
+    {"Set Scene Image", 2, &KeptByPendingPresentation},
+    {"Set Scene Image Fast", 2, &KeptByPendingPresentation},
+    {"Allocate Animation", 4, &KeptByPendingPresentation},
+    {"Set Animation Frame", 3, &KeptByPendingPresentation},
+    {"Register Topic", 4, &KeptByPendingPresentation},
+    {"Register Topic For", 4, &KeptByPendingPresentation},
+    {"Unlock Topic", 3, &KeptByPendingPresentation},
+    {"Clear Topic Read", 2, &KeptByPendingPresentation},
+    {"Activate Topics After Dialogue", 2, &KeptByPendingPresentation},
+    {"Activate Topics After Dialogue", 3, &KeptByPendingPresentation},
+    {"Register Voice", 3, [](lua_State* L, WD* box) { box->RegisterVoice(Text(L, 2), Text(L, 3)); return 0; }},
+    {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>},
+    {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>},
+    {"Add Name Remap", 3, [](lua_State* L, WD* box) { box->AddSpeakerRemap(Text(L, 2), Text(L, 3)); return 0; }},
+    {"Add Background Remap", 3, &KeptByPendingPresentation},
+    {"Activate String Entry", 2, [](lua_State* L, WD* box) { box->ActivateStringEntry(Text(L, 2)); return 0; }},
+};
+
+// The credits entries come with the credits roll; until then no active object
+// is one, and every known row reports the wrong object.
+const Row<WD> kCreditsRows[] = {
+    {"Set Time to Start", 2, &KeptByPendingPresentation},
+    {"Set Position", 3, &KeptByPendingPresentation},
+    {"Set Text", 5, &KeptByPendingPresentation},
+    {"Set Mode As Fades", 4, &KeptByPendingPresentation},
+    {"Set Mode As Scroll", 2, &KeptByPendingPresentation},
+};
+
+WD* NoCreditsEntry() { return nullptr; }
+
+const Family<WD> kGet("WD_GetProperty", kGetRows, Fetched(&WD::Fetch));
+const Family<WD> kSet("WD_SetProperty", kSetRows, Fetched(&WD::Fetch));
+const Family<WD> kCredits("WD_SetCreditsProperty", kCreditsRows, Fetched(&NoCreditsEntry));
+
+int Hook_WD_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
+int Hook_WD_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
+int Hook_WD_SetCreditsProperty(lua_State* L) { return kCredits.Dispatch(L); }
+}
+
 void WorldDialogue::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg kHooks[] = {
+        {"WD_GetProperty", &Hook_WD_GetProperty},
+        {"WD_SetProperty", &Hook_WD_SetProperty},
+    };
+    RegisterHookTable(L, kHooks);
+    HookToLuaStateCredits(L);
+}
+
+void WorldDialogue::HookToLuaStateCredits(lua_State* L)
+{
+    static const luaL_Reg kHooks[] = {
+        {"WD_SetCreditsProperty", &Hook_WD_SetCreditsProperty},
+    };
+    RegisterHookTable(L, kHooks);
 }

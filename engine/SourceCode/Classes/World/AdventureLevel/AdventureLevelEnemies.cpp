@@ -72,15 +72,17 @@ bool AdventureLevel::IsEnemyMugged(const char* name)
     return !level || !IsRandomLevelName(level->mName);
 }
 
+// Each name is listed once, however often it is recorded: a save written
+// after a load counts every name once.
 void AdventureLevel::KillEnemy(const char* name)
 {
-    if(!name) return;
+    if(!name || ListHasName(xDestroyedEnemiesList, name)) return;
     GetDestroyedEnemiesList()->AddElementAsTail(name, &sNameMarker);
 }
 
 void AdventureLevel::MarkEnemyMugged(const char* name)
 {
-    if(!name) return;
+    if(!name || ListHasName(xMuggedEnemiesList, name)) return;
     GetMuggedEnemiesList()->AddElementAsTail(name, &sNameMarker);
 }
 

@@ -57,6 +57,9 @@ bool AdventureLevel::ReadFromFile(VirtualFile* file)
                 count);
         return false;
     }
+    // The save's list replaces the one in memory: the defeats of a game left
+    // for the title do not carry into the loaded one.
+    WipeDestroyedEnemies();
     for(unsigned i = 0; i < count; i++)
     {
         char* name = file->ReadLenString();

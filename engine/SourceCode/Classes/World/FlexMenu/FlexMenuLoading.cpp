@@ -173,12 +173,12 @@ void FlexMenu::ActivateLoadingMode()
 
     // The wheel counts from where it rests now. (Taking the first value on
     // the first tick instead, with -1 meaning "not yet", would lose a notch
-    // whenever the wheel rested at -1.)
+    // whenever the wheel rested at -1.) The pointer, too, counts from where it
+    // rests: the button screen kept its position relative to its panel, and
+    // taking that as a move would put the hover under a pointer that never
+    // moved, so that "Down" no longer led from "New Game" to the first save.
     if(ControlManager* controls = ControlManager::Fetch())
-    {
-        int x = 0, y = 0;
-        controls->GetMouseCoords(x, y, mLastMouseZ);
-    }
+        controls->GetMouseCoords(mLastMouseX, mLastMouseY, mLastMouseZ);
     mLoading.mIsActive = true;
     MapManager::xDontRenderExtras = 1;
 }
@@ -336,8 +336,11 @@ void FlexMenu::UpdateLoadingMode()
         if(mLoading.mHover == 0 || mLoading.mHover < -1 || row) Chime();
     }
 
-    if(controls->IsFirstPress("MouseLft") || controls->IsFirstPress("Enter"))
+    const bool clicked = controls->IsFirstPress("MouseLft");
+    if(clicked || controls->IsFirstPress("Enter"))
     {
+        // A click acts on what lies under the pointer, moved or not.
+        if(clicked) mLoading.mHover = LoadingHoverAt(x, y);
         switch(mLoading.mHover)
         {
         case -5:

@@ -28,4 +28,6 @@ end
 -- the field enemies take their places.
 if(iStage == 1 or iArgs == 0) then
     AL_SetProperty("Run Enemy Spawner")
+    -- The villager to talk to.
+    LM_ExecuteScript("Data/Scripts/Dialogue/Villager/Setup.lua")
 end

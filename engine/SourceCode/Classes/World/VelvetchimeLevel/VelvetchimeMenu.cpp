@@ -1,0 +1,378 @@
+#include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
+
+#include "Classes/Debug/DeveloperTools.h"
+#include "Classes/Debug/ScriptHunter.h"
+#include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
+#include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
+#include "Classes/World/VelvetchimeLevel/VelvetchimeSettingsSeam.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/External/SaveManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/ControlManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+
+bool VelvetchimeMenu::xIsLevelSelectEnabled = false;
+bool VelvetchimeMenu::xSpeedupFlag = false;
+bool VelvetchimeMenu::xSkipToChapter2 = false;
+bool VelvetchimeMenu::xImmediateRename = false;
+
+namespace
+{
+void* Entry(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? library->GetEntry(path) : nullptr;
+}
+AmberBitmap* Image(const char* path) { return static_cast<AmberBitmap*>(Entry(path)); }
+
+void PlaySound(const char* name)
+{
+    if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(name);
+}
+
+bool CanOpen(const char* path)
+{
+    FILE* file = path ? fopen(path, "rb") : nullptr;
+    if(!file) return false;
+    fclose(file);
+    return true;
+}
+
+// The typed words, in the order they are stepped. The four flags stay set
+// for the run; the last word runs the script checker each time.
+struct CheatCode
+{
+    const char* mCode;
+    bool* mFlag;
+};
+const CheatCode kCheatCodes[VelvetchimeMenu::cxCheatCodes] = {
+    {"quartzmeadow", &VelvetchimeMenu::xIsLevelSelectEnabled},
+    {"brimwellfox", &VelvetchimeMenu::xSpeedupFlag},
+    {"lanternix", &VelvetchimeMenu::xSkipToChapter2},
+    {"pebblerun", &VelvetchimeMenu::xImmediateRename},
+    {"copperfinch", nullptr},
+};
+}
+
+VelvetchimeMenu::VelvetchimeMenu()
+{
+    mType = kTypeVelvetchimeMenu;
+    Global* global = Global::Shared();
+    mMode = global && !global->mDisclaimerShown ? cxModeDisclaimer : cxModeTitle;
+    if(global) global->mDisclaimerShown = 1;
+
+    rTitleBackground = rOverlayBackground = Image("Root/Images/Backgrounds/All/SchoolExterior");
+    mButtons[cxButtonContinue].SetWH(82.0f, 336.0f, 452.0f, 65.0f);
+    mButtons[cxButtonNewGame].SetWH(82.0f, 426.0f, 452.0f, 65.0f);
+    mButtons[cxButtonGallery].SetWH(82.0f, 519.0f, 452.0f, 65.0f);
+    mButtons[cxButtonQuit].SetWH(2.0f, 2.0f, 30.0f, 27.0f);
+    mButtons[cxButtonSettings].SetWH(41.0f, 3.0f, 25.0f, 25.0f);
+
+    Resources& r = mResources;
+    r.rSwagger20 = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger20"));
+    r.rSwagger40 = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger40"));
+    r.rSwagger60 = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger60"));
+    r.rBack = Image("Root/Images/UI/Common/Back");
+    r.rClose = Image("Root/Images/UI/Common/Close");
+    r.rSettings = Image("Root/Images/UI/Common/Settings");
+    r.rTitleCard = Image("Root/Images/UI/Title/TitleCard");
+    r.rBoxBlack = Image("Root/Images/UI/Title/BoxBlack");
+    r.rBoxWhite = Image("Root/Images/UI/Title/BoxWhite");
+    r.rLoadBacking = Image("Root/Images/UI/LoadMenu/Backing");
+    r.rLoadDelete = Image("Root/Images/UI/LoadMenu/DeleteBtn");
+    r.rLoadHeader = Image("Root/Images/UI/LoadMenu/Header");
+    r.rLoadPencil = Image("Root/Images/UI/LoadMenu/Pencil");
+    r.rLoadPlay = Image("Root/Images/UI/LoadMenu/PlayBtn");
+    r.rLoadSelectedBacking = Image("Root/Images/UI/LoadMenu/SelectedBacking");
+    r.rGalleryBlackBack = Image("Root/Images/UI/Title/GalleryBlackBack");
+    r.rGalleryBack = Image("Root/Images/UI/Title/GalleryBack");
+    r.rGalleryRgt = Image("Root/Images/UI/Title/GalleryRgt");
+    r.rGalleryLft = Image("Root/Images/UI/Title/GalleryLft");
+    r.rDisclaimer = Image("Root/Images/UI/Derived/Disclaimer");
+    r.rDisclaimerReadySelected = Image("Root/Images/UI/Derived/DisclaimerBtn|Ready|Selected");
+    r.rDisclaimerReadyUnselected = Image("Root/Images/UI/Derived/DisclaimerBtn|Ready|Unselected");
+    r.rDisclaimerNotReadySelected = Image("Root/Images/UI/Derived/DisclaimerBtn|NotReady|Selected");
+    r.rDisclaimerNotReadyUnselected = Image("Root/Images/UI/Derived/DisclaimerBtn|NotReady|Unselected");
+    mImagesReady = VerifyStructure(&mResources, sizeof(Resources), sizeof(void*));
+
+    RecheckFileExistence();
+    if(AudioManager* audio = AudioManager::Fetch()) audio->PlayMusic("Theme");
+    // The dialogue layer exists, and looks its resources up again now that
+    // the title's scripts may have loaded them.
+    VelvetchimeDialogue* layer = VelvetchimeDialogue::Fetch();
+    if(!layer->AreResourcesReady()) layer->Construct();
+}
+
+VelvetchimeMenu* VelvetchimeMenu::Fetch()
+{
+    MapManager* maps = MapManager::Fetch();
+    RootLevel* active = maps ? maps->GetActiveLevel() : nullptr;
+    if(active && active->GetType() == kTypeVelvetchimeMenu) return static_cast<VelvetchimeMenu*>(active);
+    static VelvetchimeMenu* standing = new VelvetchimeMenu();
+    return standing;
+}
+
+char* VelvetchimeMenu::BuildSlotPath(int slot)
+{
+    return InitializeString("%s/../../Saves/Save%02i.alf", VelvetchimeLevel::GetGameFolder(), slot);
+}
+
+void VelvetchimeMenu::RecheckFileExistence()
+{
+    mAllSlotsUsed = true;
+    mAnySaveExists = false;
+    for(int slot = 0; slot < cxSaveSlots; slot++)
+    {
+        char* path = BuildSlotPath(slot);
+        if(CanOpen(path))
+            mAnySaveExists = true;
+        else
+            mAllSlotsUsed = false;
+        free(path);
+    }
+}
+
+bool VelvetchimeMenu::HandleCheatCode(const char* keyName, int& position, int length, const char* code)
+{
+    if(!keyName || !code || position < 0 || position >= length) return false;
+    char c = keyName[0];
+    if(c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if(c != code[position]) return false;
+    position++;
+    if(position < length) return false;
+    PlaySound("Special|CheatTone");
+    return true;
+}
+
+void VelvetchimeMenu::BootVelvetchimeFonts()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return;
+    library->AddPath("Root/Fonts/System/TTF/");
+    const char* folder = VelvetchimeLevel::GetGameFolder();
+    fprintf(stderr, "Booting velvetchime fonts: %s\n", folder);
+    struct FontRow
+    {
+        const char* mEntry;
+        const char* mFile;
+        int mHeight;
+    };
+    const FontRow rows[] = {
+        {"Root/Fonts/System/TTF/Swagger20", "Swagger.ttf", 20},
+        {"Root/Fonts/System/TTF/Swagger40", "Swagger.ttf", 40},
+        {"Root/Fonts/System/TTF/Swagger60", "Swagger.ttf", 60},
+        {"Root/Fonts/System/TTF/DyslexicMono40", "DyslexicMono.otf", 40},
+        {"Root/Fonts/System/TTF/Oxygen40", "Oxygen-Regular.ttf", 40},
+    };
+    for(const FontRow& row : rows)
+    {
+        if(library->DoesEntryExist(row.mEntry)) continue;
+        std::string file = std::string(folder) + "/Datafiles/" + row.mFile;
+        AmberFont* font = new AmberFont();
+        font->ConstructWith(file.c_str(), row.mHeight, 0);
+        library->RegisterPointer(row.mEntry, font, &RootObject::DeleteThis);
+    }
+}
+
+void VelvetchimeMenu::RunScriptChecker()
+{
+    // The checker walks the whole game folder: a developer's tool, so it runs
+    // only with the engine's developer option on.
+    if(!DeveloperTools::IsEnabled())
+    {
+        fprintf(stderr, "VelvetchimeMenu: The script checker runs only with the developer tools on (option "
+                        "\"DebugTools\").\n");
+        return;
+    }
+    ScriptHunter hunter;
+    hunter.SetTargetDirectory(VelvetchimeLevel::GetGameFolder());
+    hunter.Execute();
+}
+
+void VelvetchimeMenu::Update()
+{
+    mTickCounter++;
+    if(velvetchime::IsSettingsPanelOpen())
+    {
+        velvetchime::UpdateSettingsPanel();
+        return;
+    }
+    velvetchime::NotUpdateSettingsPanel();
+
+    if(mMode == cxModeDisclaimer)
+    {
+        UpdateDisclaimer();
+        return;
+    }
+    if(mMode == cxModeGallery)
+    {
+        UpdateGallery();
+        return;
+    }
+    if(mMode == cxModeLoadMenu)
+    {
+        UpdateLoadMenu();
+        return;
+    }
+    UpdateTitle();
+}
+
+void VelvetchimeMenu::UpdateTitle()
+{
+    if(mGalleryTimer > 0) mGalleryTimer--;
+    if(mLoadMenuTimer > 0) mLoadMenuTimer--;
+
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return;
+
+    int key = -1, mouse = -1, joystick = -1;
+    controls->GetKeyPressCodes(key, mouse, joystick);
+    const char* keyName = key >= 0 ? controls->GetNameOfKeyIndex(key) : nullptr;
+    for(int i = 0; i < cxCheatCodes; i++)
+    {
+        const CheatCode& code = kCheatCodes[i];
+        if(code.mFlag && *code.mFlag) continue;
+        const int length = static_cast<int>(strlen(code.mCode));
+        if(!HandleCheatCode(keyName, mCheatPositions[i], length, code.mCode)) continue;
+        if(code.mFlag)
+            *code.mFlag = true;
+        else
+        {
+            RunScriptChecker();
+            mCheatPositions[i] = 0;
+        }
+    }
+
+    float wheel = 0.0f;
+    controls->GetMouseCoordsF(mMouseX, mMouseY, wheel);
+    const int previous = mHoveredButton;
+    mHoveredButton = -1;
+    for(int i = 0; i < cxButtonTotal; i++)
+    {
+        if(!mAnySaveExists && (i == cxButtonContinue || i == cxButtonGallery)) continue;
+        if(mButtons[i].IsPointWithin(mMouseX, mMouseY))
+        {
+            mHoveredButton = i;
+            break;
+        }
+    }
+    if(mHoveredButton != -1 && mHoveredButton != previous) PlaySound("UI|MouseOver");
+
+    if(!controls->IsFirstPress("MouseLft")) return;
+    switch(mHoveredButton)
+    {
+    case cxButtonContinue:
+        PlaySound("UI|Select");
+        mMode = cxModeLoadMenu;
+        OpenLoadMenu();
+        break;
+    case cxButtonNewGame:
+    {
+        PlaySound("UI|Select");
+        if(mAllSlotsUsed) break;
+        for(int slot = 0; slot < cxSaveSlots; slot++)
+        {
+            char* path = BuildSlotPath(slot);
+            if(!CanOpen(path))
+            {
+                ResetString(VelvetchimeLevel::xActiveGamePath, path);
+                free(path);
+                break;
+            }
+            free(path);
+        }
+        std::string launch = std::string(VelvetchimeLevel::GetGameFolder()) + "/Chapter 1/ZLaunch.lua";
+        VelvetchimeLevel* level = new VelvetchimeLevel();
+        MapManager* maps = MapManager::Fetch();
+        // The map manager deletes this menu here: nothing below touches it.
+        if(maps)
+            maps->ReceiveLevel(level);
+        else
+            delete level;
+        VelvetchimeLevel::xPlayTime = 0;
+        if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(launch.c_str());
+        return;
+    }
+    case cxButtonGallery:
+    {
+        PlaySound("UI|Select");
+        const std::string folder = VelvetchimeLevel::GetGameFolder();
+        if(SaveManager* saves = SaveManager::Fetch())
+            saves->LoadVelvetchimeGallery((folder + "/../../Saves/GalleryData.alf").c_str());
+        if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile((folder + "/GalleryController.lua").c_str());
+        mMode = cxModeGallery;
+        RefreshImagesByPage(0);
+        break;
+    }
+    case cxButtonQuit:
+        PlaySound("UI|Select");
+        if(Global* global = Global::Shared()) global->mQuit = 1;
+        break;
+    case cxButtonSettings:
+        PlaySound("UI|Select");
+        velvetchime::OpenSettingsPanel();
+        break;
+    default: break;
+    }
+}
+
+void VelvetchimeMenu::RenderTitle()
+{
+    const Resources& r = mResources;
+    if(rTitleBackground) rTitleBackground->DrawScaled(0.0f, 0.0f, 0.5f, 0.5f);
+    r.rTitleCard->Draw(323.0f, 105.0f + 4.9f * sinf(mTickCounter * 3.1415925f / 180.0f));
+
+    struct Label
+    {
+        int mButton;
+        const char* mText;
+    };
+    const Label labels[] = {{cxButtonContinue, "Continue"}, {cxButtonNewGame, "New Game"}, {cxButtonGallery, "Gallery"}};
+    for(const Label& label : labels)
+    {
+        if(label.mButton != cxButtonNewGame && !mAnySaveExists) continue;
+        const TwoDimensionReal& box = mButtons[label.mButton];
+        const bool hovered = mHoveredButton == label.mButton;
+        const bool faded = label.mButton == cxButtonNewGame && mAllSlotsUsed;
+        if(faded) QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 0.5f);
+        (hovered ? r.rBoxWhite : r.rBoxBlack)->Draw(box.mLft, box.mTop);
+        if(hovered) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
+        r.rSwagger60->DrawText(box.mLft + 26.0f, box.mTop, 0, 1.0f, label.mText);
+        QuillmossColor::ClearMixer();
+    }
+    r.rClose->Draw(0.0f, 0.0f);
+    r.rSettings->Draw(0.0f, 0.0f);
+}
+
+void VelvetchimeMenu::Render()
+{
+    MapManager::xHasRenderedMenus = 1;
+    if(!mImagesReady) return;
+    if(mMode == cxModeDisclaimer)
+    {
+        RenderDisclaimer();
+        return;
+    }
+    if(mGalleryTimer <= 14 && mLoadMenuTimer <= 14) RenderTitle();
+    if(mGalleryTimer > 0) RenderGallery();
+    if(mLoadMenuTimer > 0) RenderLoadMenu();
+    velvetchime::RenderSettingsPanel();
+    if(mLoadFadeOutTimer > 0)
+    {
+        QuillmossColor black;
+        black.SetRGBAF(0.0f, 0.0f, 0.0f, mLoadFadeOutTimer / 45.0f);
+        AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, black);
+    }
+}

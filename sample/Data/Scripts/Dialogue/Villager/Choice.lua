@@ -1,0 +1,10 @@
+-- What the villager says to the player's choice (the one argument): a fresh
+-- page with the villager speaking again.
+local sChoice = LM_GetScriptArgument(0)
+Debug_ForcePrint("Sample game: the villager heard " .. sChoice .. ".\n")
+WD_SetProperty("Clear")
+if(sChoice == "Help") then
+    WD_SetProperty("Append", "Villager: Thank you! Mind the water, it is colder than it looks.")
+else
+    WD_SetProperty("Append", "Villager: Ah well.[SOFTBLOCK] Another day, then.")
+end

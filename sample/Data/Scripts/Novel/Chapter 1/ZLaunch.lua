@@ -1,0 +1,28 @@
+-- The short story's first scene, begun by the novel title's New Game. Each
+-- line is a queued event followed by a blocker, so the next line waits until
+-- the reader has clicked the last one away.
+gsSampleNovelFolder = VM_GetVar("Root/Paths/System/Startup/sVelvetchimePath", "S")
+
+function fnSampleNovelQueue(sInstruction)
+    Cutscene_CreateEvent("Story Line")
+        REvent_SetProperty("InstructionExec", sInstruction)
+    DL_PopActiveObject()
+    Cutscene_CreateEvent("Blocker")
+    DL_PopActiveObject()
+end
+function fnSampleNovelLine(sText)
+    fnSampleNovelQueue(string.format("Dia_SetProperty('Set Dialogue', %q)", sText))
+end
+
+VelvetchimeLevel_SetBackground("Root/Images/Backgrounds/All/Classroom")
+fnSampleNovelLine("Thought: The last bell has rung, and the classroom is empty.")
+fnSampleNovelLine("Mira: There you are, [PLAYERNAME]! Everyone has gone to the orchard already.")
+
+-- The decision: both choices run "Choice.lua" with their own argument.
+local sChoice = gsSampleNovelFolder .. "/Chapter 1/Choice.lua"
+fnSampleNovelQueue(string.format(
+    "Dia_SetProperty('Set Dialogue', 'Mira: Are you coming?')\n" ..
+    "Dia_SetProperty('Activate Decisions')\n" ..
+    "Dia_SetProperty('Append Decision', 'Go to the orchard', %q, 'Orchard')\n" ..
+    "Dia_SetProperty('Append Decision', 'Stay and read', %q, 'Stay')", sChoice, sChoice))
+Debug_ForcePrint("Sample game: the short story begins.\n")

@@ -1,0 +1,3 @@
+-- Run when the story returns to its title by the close button and when the
+-- title's Gallery opens: it would list the pictures the reader has unlocked.
+-- The short story has no gallery pictures yet, so there is nothing to list.

@@ -1,0 +1,56 @@
+-- Opens the short visual novel's own title screen in place of the title menu.
+-- This folder is the novel's game folder: its title looks for its fonts in
+-- "Datafiles", begins with "Chapter 1/ZLaunch.lua" and keeps its saves in
+-- "Saves" two folders up.
+VM_SetVar("Root/Paths/System/Startup/sVelvetchimePath", "S", "Data/Scripts/Novel")
+
+-- The novel's images and sounds, once a run.
+if(gbSampleNovelLoaded ~= true) then
+    gbSampleNovelLoaded = true
+    local zaImages = {
+        {"Root/Images/UI/Common/", {"Close", "Settings", "Back"}},
+        {"Root/Images/UI/Dialogue/", {"BorderBarsBot", "BorderBarsTop", "Underbar", "ContinueIcon", "DialogueBlack",
+                                      "DialogueWhite", "NameBarLft", "NameBarRgt", "DecisionBlack", "DecisionWhite",
+                                      "InfoBoxBot", "InfoBoxTop"}},
+        {"Root/Images/UI/Overlays/", {"VHS", "Creepy0", "Creepy1", "Creepy2", "Creepy3"}},
+        {"Root/Images/UI/Title/", {"TitleCard", "BoxBlack", "BoxWhite", "GalleryBlackBack", "GalleryBack",
+                                   "GalleryRgt", "GalleryLft"}},
+        {"Root/Images/Backgrounds/All/", {"SchoolExterior", "Classroom", "Orchard"}},
+    }
+    -- Pieces whose lump names differ from their entries.
+    local zaRenamed = {
+        {"Root/Images/UI/LoadMenu/", {{"Backing", "LoadBacking"}, {"DeleteBtn", "LoadDeleteBtn"},
+                                      {"Header", "LoadHeader"}, {"Pencil", "LoadPencil"}, {"PlayBtn", "LoadPlayBtn"},
+                                      {"SelectedBacking", "LoadSelectedBacking"}}},
+        {"Root/Images/UI/Derived/", {{"Disclaimer", "Disclaimer"},
+                                     {"DisclaimerBtn|Ready|Selected", "DisclaimerReadySelected"},
+                                     {"DisclaimerBtn|Ready|Unselected", "DisclaimerReadyUnselected"},
+                                     {"DisclaimerBtn|NotReady|Selected", "DisclaimerNotReadySelected"},
+                                     {"DisclaimerBtn|NotReady|Unselected", "DisclaimerNotReadyUnselected"}}},
+    }
+    ALF_Open("Data/NovelUI.alf")
+    for i, zFolder in ipairs(zaImages) do
+        DL_AddPath(zFolder[1])
+        for p, sName in ipairs(zFolder[2]) do
+            DL_ExtractBitmap("Novel|" .. sName, zFolder[1] .. sName)
+        end
+    end
+    for i, zFolder in ipairs(zaRenamed) do
+        DL_AddPath(zFolder[1])
+        for p, zPiece in ipairs(zFolder[2]) do
+            DL_ExtractBitmap("Novel|" .. zPiece[2], zFolder[1] .. zPiece[1])
+        end
+    end
+    ALF_Close()
+    VelvetchimeMenu_SetProperty("Boot Velvetchime Fonts")
+    AudioManager_Register("Theme", "AsMusic", "AsStream", "Data/Audio/Title.ogg", 2.0, 16.0)
+    AudioManager_Register("UI|Select", "AsSound", "AsSample", "Data/Audio/Blip.wav")
+    AudioManager_Register("UI|MouseOver", "AsSound", "AsSample", "Data/Audio/Blip.wav")
+end
+
+-- The title menu closes at the end of this tick; the novel's title takes the screen.
+MapM_PushMenuStackHead()
+    FlexMenu_FlagClose()
+DL_PopActiveObject()
+VelvetchimeMenu_SetProperty("Activate")
+Debug_ForcePrint("Sample game: the short story's title is open.\n")

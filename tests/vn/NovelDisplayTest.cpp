@@ -1,0 +1,273 @@
+// The sample's short story in the booted engine: the title menu's "Short
+// Story" opens the novel's title, New Game begins the story over the
+// classroom, lines type into the box with their name bar, the decision is
+// chosen with a click and the last line leads back to the novel's title.
+// Clicks go through the control manager as the platform layer feeds them;
+// frames are read back from the back buffer and measured.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+#include "Managers.h"
+
+#include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
+#include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
+#include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
+#include "Global/Global.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DisplayManager.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <sys/stat.h>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using quilltest::EngineHarness;
+
+namespace
+{
+struct Rgb
+{
+    int r, g, b;
+};
+using Box = quilltest::Covered;
+// A colour test over a frame's pixels.
+using Lit = std::function<bool(const Rgb&)>;
+
+::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 12)
+{
+    if(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+       std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+// The art's colours (tools/imagegen/novelui.cpp) as they land on black or
+// over the classroom.
+const Rgb kGold{236, 196, 92};
+const Rgb kRose{214, 96, 128};
+
+class SampleNovel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mEngine = new EngineHarness("sample");
+        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
+        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
+        glDisable(GL_STENCIL_TEST);
+        mEngine->Tick(200);
+    }
+    void TearDown() override
+    {
+        quilltest::WriteFrameIfFailed(mFrame, QUILL_VN_OUTPUT_DIR, "novel");
+        delete mEngine;
+    }
+
+    RootLevel* Active() { return MapManager::Fetch()->GetActiveLevel(); }
+    int ActiveType() { return Active() ? Active()->GetType() : 0; }
+    void Click(float x, float y) { ASSERT_TRUE(mEngine->ClickCanvas(x, y)); }
+
+    void DrawFrame()
+    {
+        // As the sorted render pass does: the level, then the map manager.
+        mFrame = quilltest::DrawOnCanvas([] {
+            MapManager* maps = MapManager::Fetch();
+            MapManager::xHasRenderedMenus = 0;
+            if(maps->GetActiveLevel()) maps->GetActiveLevel()->Render();
+            maps->Render();
+        });
+    }
+    Rgb At(float x, float y) const
+    {
+        const uint8_t* p = mFrame.AtCanvas(x, y);
+        return Rgb{p[0], p[1], p[2]};
+    }
+    Box Extent(float left, float top, float right, float bottom, const Lit& lit) const
+    {
+        return quilltest::CanvasExtent(mFrame, left, top, right, bottom,
+                                       [&](int r, int g, int b) { return lit(Rgb{r, g, b}); });
+    }
+    float Tolerance() const { return 3.0f * 1366.0f / DisplayManager::xViewportW; }
+    // A measured box against the canvas edges it should have.
+    void ExpectBox(const Box& box, float left, float top, float right, float bottom) const
+    {
+        ASSERT_TRUE(box.any);
+        EXPECT_NEAR(box.left, left, Tolerance());
+        EXPECT_NEAR(box.top, top, Tolerance());
+        EXPECT_NEAR(box.right, right, Tolerance());
+        EXPECT_NEAR(box.bottom, bottom, Tolerance());
+    }
+
+    // Ticks until the layer waits for a click (the line is typed), at most limit.
+    bool TypeLine(int limit = 600)
+    {
+        VelvetchimeDialogue* layer = VelvetchimeDialogue::Fetch();
+        for(int i = 0; i < limit; i++)
+        {
+            if(!layer->IsTyping() && layer->IsStoppingEvents()) return true;
+            mEngine->Tick();
+        }
+        return false;
+    }
+    void OpenStory()
+    {
+        ASSERT_TRUE(mEngine->ClickMenuButton("Short Story"));
+        // The pointer goes where the story's title draws nothing, wherever
+        // the title's button list put the click, so no box shows hovered.
+        DisplayManager::LetterboxOffsets();
+        ControlManager::Fetch()->SetMouseCoordsByDisplay(
+            DisplayManager::xHorizontalOffset + DisplayManager::xViewportW * 683 / 1366,
+            DisplayManager::xVerticalOffset + DisplayManager::xViewportH * 740 / 768, 0);
+        mEngine->Tick(2);
+        ASSERT_EQ(ActiveType(), 2012) << mEngine->Diagnostics();
+    }
+
+    EngineHarness* mEngine = nullptr;
+    quilltest::Frame mFrame;
+    quilltest::Managers mManagers;
+};
+}
+
+TEST_F(SampleNovel, TheNovelTitleShowsItsCardAndNewGameOnly)
+{
+    OpenStory();
+    auto* title = static_cast<VelvetchimeMenu*>(Active());
+    ASSERT_TRUE(title->AreImagesReady()) << mEngine->Diagnostics();
+    EXPECT_FALSE(title->DoesAnySaveExist());
+    // The flexible title closed behind it.
+    EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents());
+    DrawFrame();
+
+    // The card: 720 x 180 with a gold rim, bobbing at most 4.9 pixels.
+    auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
+    Box card = Extent(300, 80, 1070, 310, gold);
+    ASSERT_TRUE(card.any);
+    EXPECT_NEAR(card.left, 323.0f, Tolerance());
+    EXPECT_NEAR(card.right, 1043.0f, Tolerance());
+    EXPECT_NEAR(card.bottom - card.top, 180.0f, Tolerance());
+    EXPECT_NEAR(card.top, 105.0f, 4.9f + Tolerance());
+
+    // New Game's box (452 x 65, gold rim) at (82, 426); no Continue box above it.
+    ExpectBox(Extent(60, 410, 560, 510, gold), 82.0f, 426.0f, 534.0f, 491.0f);
+    EXPECT_FALSE(Extent(60, 320, 560, 405, gold).any);
+    // The label is drawn inside the box in the light default colour.
+    Box label = Extent(100, 432, 530, 488, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    ASSERT_TRUE(label.any);
+    EXPECT_GE(label.left, 82.0f + 20.0f);
+    // The close button's rose cross in the corner.
+    EXPECT_TRUE(Extent(2, 2, 32, 29, [](const Rgb& c) { return Near(c, kRose, 20); }).any);
+}
+
+TEST_F(SampleNovel, WithThreeSavesContinueAndGalleryShowAndNewGameIsHalfSeen)
+{
+    // The story's slots lie two folders above its game folder.
+    mkdir((mEngine->Dir() + "/Data/Saves").c_str(), 0755);
+    for(const char* slot : {"Save00.alf", "Save01.alf", "Save02.alf"})
+    {
+        FILE* file = fopen((mEngine->Dir() + "/Data/Saves/" + slot).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs("QUILv101", file);
+        fclose(file);
+    }
+    OpenStory();
+    auto* title = static_cast<VelvetchimeMenu*>(Active());
+    EXPECT_TRUE(title->AreAllSlotsUsed());
+    DrawFrame();
+    auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
+    // Continue and Gallery, full strength, above and below New Game.
+    ExpectBox(Extent(60, 320, 560, 405, gold), 82.0f, 336.0f, 534.0f, 401.0f);
+    ExpectBox(Extent(60, 505, 560, 600, gold), 82.0f, 519.0f, 534.0f, 584.0f);
+    // New Game's rim at half strength: no longer gold, but brighter than
+    // the dark fill of its box.
+    EXPECT_FALSE(Extent(60, 410, 560, 505, gold).any);
+    const Rgb rim = At(300.0f, 427.0f);
+    EXPECT_FALSE(Near(rim, kGold, 20));
+    EXPECT_GT(rim.r, At(300.0f, 440.0f).r + 20);
+    // A click on it begins nothing.
+    Click(300.0f, 458.0f);
+    EXPECT_EQ(ActiveType(), 2012);
+}
+
+TEST_F(SampleNovel, AStoryLineTypesIntoTheBoxAndTheDecisionLeadsBackToTheTitle)
+{
+    OpenStory();
+    // New Game: the level over the classroom, the first line typing.
+    Click(300.0f, 458.0f);
+    ASSERT_EQ(ActiveType(), 2014) << mEngine->Diagnostics();
+    ASSERT_TRUE(TypeLine()) << mEngine->Diagnostics();
+    VelvetchimeDialogue* layer = VelvetchimeDialogue::Fetch();
+    EXPECT_STREQ(layer->GetSpeaker(), "Thought");
+    EXPECT_STREQ(layer->GetDialogueText(), "The last bell has rung, and the classroom is empty.");
+    mEngine->Tick(60);
+    DrawFrame();
+
+    // The dark box for a thought: gold rim from (56, 572) to (1310, 734).
+    auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
+    ExpectBox(Extent(40, 555, 1330, 745, gold), 56.0f, 572.0f, 1310.0f, 734.0f);
+    // White text from x 76 on the first line (y 594 on), no name bar.
+    Box text = Extent(62, 580, 1300, 728, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    ASSERT_TRUE(text.any);
+    EXPECT_NEAR(text.left, 76.0f, 6.0f);
+    EXPECT_GE(text.top, 590.0f);
+    EXPECT_LT(text.bottom, 594.0f + 35.0f + 20.0f) << "one line of text";
+    EXPECT_GT(text.right, 500.0f);
+    EXPECT_FALSE(Extent(80, 524, 420, 570, [](const Rgb& c) { return Near(c, kRose, 20); }).any);
+    // The continue icon, a rose triangle near the box's corner.
+    EXPECT_TRUE(Extent(1266, 700, 1296, 726, [](const Rgb& c) { return Near(c, kRose, 20); }).any);
+    // The classroom behind: its board's green at the top left.
+    EXPECT_TRUE(Near(At(400, 200), Rgb{40, 64, 48}, 16));
+
+    // The next line: Mira speaks, in the light box with her name bar.
+    Click(700.0f, 300.0f);
+    ASSERT_TRUE(TypeLine());
+    EXPECT_STREQ(layer->GetSpeaker(), "Mira");
+    mEngine->Tick(30);
+    DrawFrame();
+    Box bar = Extent(60, 505, 440, 566, [](const Rgb& c) { return Near(c, kRose, 20); });
+    ASSERT_TRUE(bar.any);
+    // The bar's rose inside its 3-pixel light rim, from (80, 524).
+    EXPECT_NEAR(bar.left, 83.0f, Tolerance());
+    EXPECT_NEAR(bar.top, 527.0f, Tolerance());
+    Box dark = Extent(70, 590, 1300, 720, [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60; });
+    ASSERT_TRUE(dark.any) << "black text on the light box";
+    EXPECT_NEAR(dark.left, 76.0f, 6.0f);
+    EXPECT_TRUE(Near(At(600, 720), Rgb{238, 232, 220}, 16));
+
+    // The question with its two decisions; the second is chosen.
+    Click(700.0f, 300.0f);
+    ASSERT_TRUE(TypeLine());
+    ASSERT_TRUE(layer->AreDecisionsActive());
+    mEngine->Tick(2);
+    DrawFrame();
+    // Two decisions at tops 254 and 374. The pointer rests on the first from
+    // the last click: it is highlighted (the light bar, 49 left and 5 above);
+    // the other has the dark bar, 15 left and 10 above.
+    EXPECT_EQ(layer->GetHighlightedDecision(), 0);
+    Box first = Extent(250, 230, 1100, 345, [](const Rgb& c) { return Near(c, kRose, 20); });
+    Box second = Extent(250, 350, 1100, 470, gold);
+    ASSERT_TRUE(first.any);
+    ASSERT_TRUE(second.any);
+    EXPECT_NEAR(first.left, 291.0f, Tolerance());
+    EXPECT_NEAR(first.top, 249.0f, Tolerance());
+    EXPECT_NEAR(second.left, 325.0f, Tolerance());
+    EXPECT_NEAR(second.top, 364.0f, Tolerance());
+    EXPECT_NEAR(second.right, 325.0f + 716.0f, Tolerance());
+    Click(683.0f, 410.0f);
+    EXPECT_FALSE(layer->AreDecisionsActive());
+    EXPECT_NE(mEngine->Diagnostics().find("the short story's choice was Stay."), std::string::npos);
+
+    // Three more lines, then the novel's title again.
+    for(int line = 0; line < 3 && ActiveType() == 2014; line++)
+    {
+        ASSERT_TRUE(TypeLine()) << line;
+        Click(700.0f, 300.0f);
+        mEngine->Tick(2);
+    }
+    EXPECT_EQ(ActiveType(), 2012);
+}
