@@ -68,6 +68,16 @@ void PlayerPony::Update()
         Actor::xInstruction = key.mInstruction;
         return;
     }
+    // A click on the navigation pad's lit buttons.
+    float mouseX = 0.0f, mouseY = 0.0f, mouseZ = 0.0f;
+    controls->GetMouseCoordsF(mouseX, mouseY, mouseZ);
+    const int pad = level->HandlePadMouse(controls->IsFirstPress("MouseLft"), controls->IsFirstRelease("MouseLft"),
+                                          mouseX, mouseY);
+    if(pad != -1)
+    {
+        Actor::xInstruction = pad;
+        return;
+    }
 
     // A click is remembered where it went down; the navigation pad answers
     // for the press and the release together.

@@ -42,6 +42,11 @@ Actor::Actor()
 Actor::~Actor()
 {
     if(rCurrentRoom) rCurrentRoom->UnregisterActor(this);
+    if(mIconPack)
+    {
+        if(BrackenholdLevel* level = BrackenholdLevel::Fetch()) level->RemoveActorPack(mIconPack);
+        delete mIconPack;
+    }
 }
 
 namespace

@@ -14,6 +14,7 @@
 struct lua_State;
 class AmberBitmap;
 class AmberLinkedList;
+struct ActorIconPack;
 class BrackenholdRoom;
 
 // The nine statistics of an actor, in this order.
@@ -106,6 +107,9 @@ public:
     void RemoveObscurer(uint32_t id);
     void RecheckObscurers();
     bool IsObscured() const { return !mObscurers.empty(); }
+    // The gliding map icon the room level keeps for this actor (owned here).
+    ActorIconPack* GetIconPack() { return mIconPack; }
+    void SetIconPack(ActorIconPack* pack) { mIconPack = pack; }
     bool IsObscuredBy(uint32_t id) const;
 
     // The 3D view's fade counter.
@@ -216,6 +220,7 @@ protected:
     QuillmossColor mTint{0.0f, 0.0f, 0.0f, 1.0f};
     bool mIgnoresItems = false;
     AmberBitmap* rActiveImage = nullptr;
+    ActorIconPack* mIconPack = nullptr;
     struct NamedImage
     {
         std::string mName;

@@ -206,35 +206,45 @@ int Hook_BL_BeginDamageAnimation(lua_State* L)
 {
     if(lua_gettop(L) < 3) return LuaArgError("BL_BeginDamageAnimation");
     if(!BrackenholdLevel::xAnimateDamage) return 0;
-    if(!LevelFor("BL_BeginDamageAnimation")) return 0;
+    BrackenholdLevel* level = LevelFor("BL_BeginDamageAnimation");
+    if(!level) return 0;
     const uint32_t id = ToID(L, 1);
     EntityManager* entities = EntityManager::Fetch();
     RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
     if(!entity || !entity->IsOfType(kTypeActor))
+    {
         DebugManager::ForcePrint("BL_BeginDamageAnimation - Error, no Actor with ID %i.\n", static_cast<int>(id));
-    // The popups themselves come with the character pane.
+        return 0;
+    }
+    level->BeginDamageAnimation(static_cast<Actor*>(entity), ToInt(L, 2),
+                                ToInt(L, 3));
     return 0;
 }
 
 int Hook_BL_AllocateUnderlays(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("BL_AllocateUnderlays");
-    LevelFor("BL_AllocateUnderlays");
-    // Underlays come with the map view's pictures.
+    BrackenholdLevel* level = LevelFor("BL_AllocateUnderlays");
+    if(!level) return 0;
+    const int count = ToInt(L, 1);
+    if(count > 0 && !CountWithinLimit("BL_AllocateUnderlays", "count", count, limits::kUnderlays)) return 0;
+    level->AllocateUnderlays(count);
     return 0;
 }
 
 int Hook_BL_SetUnderlay(lua_State* L)
 {
     if(lua_gettop(L) < 5) return LuaArgError("BL_SetUnderlay");
-    LevelFor("BL_SetUnderlay");
+    BrackenholdLevel* level = LevelFor("BL_SetUnderlay");
+    if(!level) return 0;
+    level->SetUnderlay(ToInt(L, 1), ToInt(L, 2),
+                       ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5));
     return 0;
 }
 
 int Hook_BL_RebuildFogInfo(lua_State*)
 {
-    // The fog of war is rebuilt each new turn once it exists.
-    LevelFor("BL_RebuildFogInfo");
+    if(BrackenholdLevel* level = LevelFor("BL_RebuildFogInfo")) level->RebuildFogInfo();
     return 0;
 }
 }

@@ -1,6 +1,7 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Effects/RootEffect.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
@@ -56,6 +57,9 @@ BrackenholdRoom::~BrackenholdRoom()
         mActors->RemoveElementP(actor);
     }
     delete mActors;
+    // Effects end with their room, without their scripts.
+    for(RootEffect* effect : mEffects) delete effect;
+    mEffects.clear();
 }
 
 // ---- Identity and position ---------------------------------------------------------------------

@@ -12,6 +12,7 @@
 struct lua_State;
 class Actor;
 class AmberBitmap;
+class RootEffect;
 
 // Directions of the room graph.
 enum RoomDirection
@@ -89,7 +90,14 @@ public:
 
     // Per tick and movement responses.
     void UpdatePulse() {}
-    void EffectPulse() {}
+    // Effects laid on the room: the room owns them. Each pulse runs every
+    // effect once, then ends (script 2) and deletes those that finished.
+    void EffectPulse();
+    void RegisterEffect(RootEffect* effect);
+    int GetEffectsTotal() const { return static_cast<int>(mEffects.size()); }
+    RootEffect* GetEffect(int slot) const;
+    bool IsEffectPresent(const char* displayName) const;
+    bool HasDarknessCloud() const { return IsEffectPresent("[Cloud of Darkness]"); }
     virtual void RespondToActorExit(Actor* actor);
     virtual void RespondToActorEntry(Actor* actor, BrackenholdRoom* previous);
     static void SetupPathingNames();
@@ -102,8 +110,42 @@ public:
     // Drawing on the level's map: the body, its exits and the actors here.
     virtual void Render();
     virtual void RenderBody();
+    virtual void RenderReducedBody();
+    virtual void RenderEntities(bool skipIcons);
     virtual void RenderConnections();
-    virtual void RenderEntities(bool highlight);
+    virtual void RenderSpecialIcons();
+    // How bright the body is drawn: 1 lit, a slow pulse under a cloud of
+    // darkness, 0.6 where the player can see nothing.
+    float GetLightingFactor();
+
+    // Symbols on the map, each at a point relative to the room's centre; a
+    // symbol whose picture is missing is not drawn.
+    static void RenderHumanSymbol(float x, float y);
+    static void RenderMonsterSymbol(float x, float y);
+    static void RenderTubeSymbol(float x, float y);
+    static void RenderMirrorSymbol(float x, float y);
+    static void RenderNestSymbol(float x, float y);
+    static void RenderCoffinSymbol(float x, float y);
+    static void RenderChestSymbol(float x, float y);
+    static void RenderItemSymbol(float x, float y);
+    static void RenderWeaponSymbol(float x, float y);
+    static void RenderGlyphSymbol(float x, float y);
+    static void RenderCircle(float x, float y, float radius, float step);
+
+    static constexpr float cSpacing = 100.0f;
+    static constexpr float cSquareOuter = 50.0f;
+    static constexpr float cSquareInner = 40.0f;
+    static constexpr float cLineWidth = 5.0f;
+    // Places of one to six symbols sharing a room, like the pips of a die:
+    // row k holds k + 1 places (x, y offsets from the centre, and a size).
+    struct DicePackage
+    {
+        float mX = 0.0f, mY = 0.0f, mSize = 0.0f;
+        void Set(float x, float y, float size);
+    };
+    static DicePackage xDicePackages[6][6];
+    static bool xHasSetupRenderingPositions;
+    static void SetupRenderingPositions();
 
     static void HookToLuaState(lua_State* L);
 
@@ -126,4 +168,5 @@ protected:
     AmberBitmap* rDnArrow = nullptr;
     AmberBitmap* rUpDnArrow = nullptr;
     int mDistanceFromFirst = -1;
+    std::vector<RootEffect*> mEffects;
 };

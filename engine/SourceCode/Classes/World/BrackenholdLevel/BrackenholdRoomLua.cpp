@@ -171,9 +171,8 @@ int Hook_BR_GetNextPathTo(lua_State* L)
 
 int Hook_BR_IsEffectPresent(lua_State* L)
 {
-    // Room effects come with their own class: until then no room has one.
-    RoomFor(L, "BR_IsEffectPresent", 1);
-    lua_pushboolean(L, false);
+    BrackenholdRoom* room = RoomFor(L, "BR_IsEffectPresent", 1);
+    lua_pushboolean(L, room && room->IsEffectPresent(ToText(L, 1)));
     return 1;
 }
 }
