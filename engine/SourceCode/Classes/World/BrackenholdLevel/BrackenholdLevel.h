@@ -17,6 +17,7 @@ struct lua_State;
 class AmberBitmap;
 class AmberFont;
 class BrackenholdRoom;
+class InventoryItem;
 
 class BrackenholdLevel : public RootLevel
 {
@@ -51,6 +52,9 @@ public:
     BrackenholdRoom* GetRoomBySlot(int slot);
     int GetRoomsUnderConstruction() { return mConstruction->GetListSize(); }
     void EffectPulse();
+    // Places a new item in the named room, which owns it from then on; false
+    // when the name asks the caller to keep it ("PLAYERINV", "CHARINV|").
+    bool SpawnItemIn(InventoryItem* item, const char* name);
 
     // Turn interplay with the entity manager.
     virtual bool IsWaitingOnKeypress() { return mKeypress.mIsWaiting; }

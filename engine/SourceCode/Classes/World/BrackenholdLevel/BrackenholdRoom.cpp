@@ -1,6 +1,8 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Inventory/InventorySubClass.h"
+#include "Classes/Inventory/WorldContainer.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
@@ -26,7 +28,9 @@ AmberBitmap* LookUpImage(const char* path)
 }
 }
 
-BrackenholdRoom::BrackenholdRoom() : mActors(new AmberLinkedList(false))
+BrackenholdRoom::BrackenholdRoom()
+    : mActors(new AmberLinkedList(false)), mGroundItems(new InventorySubClass()),
+      mCompressedItems(new AmberLinkedList(true)), mContainers(new AmberLinkedList(true))
 {
     mType = kTypeBrackenholdRoom;
     rUpArrow = LookUpImage("Root/Images/GUI/Map/UpArrow");
@@ -56,6 +60,9 @@ BrackenholdRoom::~BrackenholdRoom()
         mActors->RemoveElementP(actor);
     }
     delete mActors;
+    delete mContainers;
+    delete mCompressedItems;
+    delete mGroundItems;
 }
 
 // ---- Identity and position ---------------------------------------------------------------------
