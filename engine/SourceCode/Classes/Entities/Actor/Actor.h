@@ -216,6 +216,8 @@ public:
     void PrintByCode(int code, bool onlyIfPresent, const char* subject, const char* item, const char* direction);
 
     static Actor* FindPlayer();
+    // The actor of that entity id, or null.
+    static Actor* FetchByID(uint32_t id);
 
     // Turns, run by the entity manager.
     void HandleTurnUpdate() override;
@@ -294,5 +296,6 @@ private:
     void Unequip(InventoryItem*& slot, bool dropToGround);
     void UseOn(int slot, Actor* target);
     void Discard(InventoryItem* item);
+    void Vanish(bool silent);
     void DestroyEquipment();
 };

@@ -75,19 +75,9 @@ bool Actor::HasBane(const char* name) const
     return false;
 }
 
-namespace
-{
-Actor* ActorWithID(uint32_t id)
-{
-    EntityManager* entities = EntityManager::Fetch();
-    RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
-    return (entity && entity->GetType() == kTypeActor) ? static_cast<Actor*>(entity) : nullptr;
-}
-}
-
 float Actor::GetBaneOfTarget(uint32_t id)
 {
-    Actor* target = ActorWithID(id);
+    Actor* target = FetchByID(id);
     if(!mWeapon || !target) return 1.0f;
     AmberLinkedList* banes = mWeapon->GetBaneList();
     for(int i = 0; i < banes->GetListSize(); i++)
@@ -103,7 +93,7 @@ void Actor::AttackTarget(uint32_t id)
 {
     mHandledTurn = true;
     xInstruction = kInstructionSpent;
-    Actor* target = ActorWithID(id);
+    Actor* target = FetchByID(id);
     if(target && target != this) AttackTarget(target);
 }
 
@@ -172,12 +162,7 @@ void Actor::RespondToKilled(bool silent)
         if(!silent) PrintByCode(6, true, GetName(), nullptr, nullptr);
         return;
     }
-    // Gone already: a second defeat changes nothing.
-    if(mDefeated) return;
-    mDefeated = true;
-    SetSelfDestruct(true);
-    if(!silent) PrintByCode(7, true, GetName(), nullptr, nullptr);
-    SetRoom(nullptr);
+    Vanish(silent);
 }
 
 void Actor::RespondToConfounded(bool silent)
@@ -187,11 +172,24 @@ void Actor::RespondToConfounded(bool silent)
         if(!silent) PrintByCode(15, true, GetName(), nullptr, nullptr);
         return;
     }
+    Vanish(silent);
+}
+
+void Actor::Vanish(bool silent)
+{
+    // Gone already: a second defeat changes nothing.
     if(mDefeated) return;
     mDefeated = true;
     SetSelfDestruct(true);
     if(!silent) PrintByCode(7, true, GetName(), nullptr, nullptr);
     SetRoom(nullptr);
+}
+
+Actor* Actor::FetchByID(uint32_t id)
+{
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
+    return (entity && entity->GetType() == kTypeActor) ? static_cast<Actor*>(entity) : nullptr;
 }
 
 void Actor::Revive(bool silent)

@@ -22,13 +22,6 @@ InventorySubClass* BagOf(InventorySubClass*& bag)
     if(!bag) bag = new InventorySubClass();
     return bag;
 }
-
-Actor* ActorWithID(uint32_t id)
-{
-    EntityManager* entities = EntityManager::Fetch();
-    RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
-    return (entity && entity->GetType() == kTypeActor) ? static_cast<Actor*>(entity) : nullptr;
-}
 }
 
 void Actor::DestroyEquipment()
@@ -202,7 +195,7 @@ void Actor::LoseItem(const char* name)
 
 void Actor::SwapWeaponsWith(uint32_t id)
 {
-    Actor* other = ActorWithID(id);
+    Actor* other = FetchByID(id);
     if(!other || other == this) return;
     InventoryItem* mine = mWeapon;
     mWeapon = other->mWeapon;
@@ -262,7 +255,7 @@ void Actor::UseItemBySlotOn(int slot, uint32_t targetID)
         UseItemBySlot(slot);
         return;
     }
-    Actor* target = ActorWithID(targetID);
+    Actor* target = FetchByID(targetID);
     if(!target) return;
     mInventoryNeedsRebuild = true;
     if(item->GetItemType() != kItemConsumable)
