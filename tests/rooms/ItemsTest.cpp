@@ -717,6 +717,34 @@ TEST_F(Items, ItemRowsAnswerWithTheirArgumentCounts)
     }
 }
 
+TEST_F(Items, ScriptsReadFlagAndOpenTheActiveChest)
+{
+    Spawn("Hero", "Camp", true);
+    WorldContainer* chest = WorldContainer::SpawnContainerIn("Camp", Item("Gem", kItemConsumable));
+    WorldContainer* spare = WorldContainer::SpawnContainerIn("Camp", Item("Gem", kItemConsumable));
+    DataLibrary* library = DataLibrary::Fetch();
+    library->PushActiveEntity(spare);
+    StderrCapture err;
+    ASSERT_TRUE(mLua.Run("gsName = Container_GetProperty('name')\n"
+                         "Container_SetProperty('Extra Trap Script', 'None')\n"
+                         "gsExtra = Container_GetProperty('Extra Trap Script')\n"
+                         "Container_SetProperty('Flag Destruct')\n"
+                         "Container_SetProperty('Open', 1)\n"))
+        << mLua.LastError();
+    library->PopActiveEntity();
+    EXPECT_EQ(err.Take(), Reported("Container_SetProperty: Failed, cannot resolve Open with 2 args.\n"));
+    EXPECT_EQ(mLua.Text("gsName"), "Black Box");
+    EXPECT_EQ(mLua.Text("gsExtra"), "None");
+    EXPECT_EQ(Room("Camp")->GetContainersTotal(), 1); // the flagged one went
+
+    library->PushActiveEntity(chest);
+    ASSERT_TRUE(mLua.Run("Container_SetProperty('Open')")) << mLua.LastError();
+    library->PopActiveEntity();
+    EXPECT_EQ(Console(), (std::vector<std::string>{"You open the Black Box, revealing a Gem.", " "}));
+    EXPECT_EQ(Room("Camp")->GetContainersTotal(), 0);
+    EXPECT_EQ(Room("Camp")->GetItemsTotal(), 1);
+}
+
 TEST_F(Items, ScriptsDefineItemsAndPlaceThemInRoomsAndChests)
 {
     ASSERT_TRUE(mLua.Run("InventoryItem_CreatePrototype('Potion')\n"
