@@ -519,6 +519,11 @@ TEST_F(Items, BagsTakeUseAndDropConsumables)
     a->DropItemBySlot(0);
     EXPECT_EQ(Room("Camp")->GetItemsTotal(), 1);
     EXPECT_EQ(Actor::xInstruction, -1);
+    // Dropped straight from the bag: it leaves the bag, not lies in both.
+    const int carried = a->GetInventorySize();
+    a->DropItem(a->GetItemBySlot(0));
+    EXPECT_EQ(a->GetInventorySize(), carried - 1);
+    EXPECT_EQ(Room("Camp")->GetItemsTotal(), 2);
 
     a->ReceiveItem(Item("Sword", kItemWeapon));
     a->DropEverything();

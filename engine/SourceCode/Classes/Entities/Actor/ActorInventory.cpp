@@ -132,6 +132,8 @@ void Actor::DropItem(InventoryItem* item)
     if(!item) return;
     if(item == mWeapon) mWeapon = nullptr;
     if(item == mArmor) mArmor = nullptr;
+    // An item still in the bag leaves it first: one owner at a time.
+    if(mInventory && mInventory->IsItemInList(item)) mInventory->LiberateItemP(item);
     if(!rCurrentRoom)
     {
         Discard(item);
