@@ -11,6 +11,7 @@ BL_BeginLevelConstruction(0)
     end
     BL_FinalizeRooms()
 BL_EndLevelConstruction()
+LM_ExecuteScript(gsRoomsRoot .. "100 Items.lua")
 -- From here on the level is the one in play.
 BL_SetSystemMenuScript(gsRoomsRoot .. "200 System Menu.lua")
 BL_WriteToConsole("You step in out of the rain. The gatehouse door shuts behind you.")

@@ -20,19 +20,6 @@ bool Actor::xWakeUpFlag = false;
 const char* Actor::xrCorrupterCheckName = nullptr;
 int Actor::xBaseFleeCost = 3;
 
-void CombatStats::Set(int health, int willpower, int stamina, int attack, int defense, int accuracy)
-{
-    mHealthMax = health < 1 ? 1 : health;
-    mHealth = mHealthMax;
-    mWillPowerMax = willpower;
-    mWillPower = willpower;
-    mStaminaMax = stamina;
-    mStamina = stamina;
-    mAttack = attack;
-    mDefense = defense;
-    mAccuracy = accuracy;
-}
-
 Actor::Actor()
 {
     mType = kTypeActor;
@@ -47,6 +34,7 @@ Actor::~Actor()
         if(BrackenholdLevel* level = BrackenholdLevel::Fetch()) level->RemoveActorPack(mIconPack);
         delete mIconPack;
     }
+    DestroyEquipment();
 }
 
 namespace
@@ -420,19 +408,6 @@ void Actor::SetOverrideScript(const char* path)
     }
     mOverrideScript = path;
     if(mIsPlayerControlled) xAreControlsEnabled = false;
-}
-
-void Actor::SetCombatStatistics(const CombatStats& stats)
-{
-    mStats = stats;
-    mHasCombatStats = stats.mHealthMax > 0;
-}
-
-void Actor::Revive(bool silent)
-{
-    mTurnsToRecovery = 0;
-    mHandledTurn = false;
-    if(!silent) PrintByCode(15, true, GetName(), nullptr, nullptr);
 }
 
 void Actor::SetAsPlayerAttackPhrase(const char* text)

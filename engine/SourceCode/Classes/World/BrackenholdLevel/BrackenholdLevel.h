@@ -62,6 +62,7 @@ struct DamageAnimPack
     AmberBitmap* rImage = nullptr;
     void Clear();
 };
+class InventoryItem;
 
 class BrackenholdLevel : public RootLevel
 {
@@ -111,6 +112,9 @@ public:
     BrackenholdRoom* GetRoomBySlot(int slot);
     int GetRoomsUnderConstruction() { return mConstruction->GetListSize(); }
     void EffectPulse();
+    // Places a new item in the named room, which owns it from then on; false
+    // when the name asks the caller to keep it ("PLAYERINV", "CHARINV|").
+    bool SpawnItemIn(InventoryItem* item, const char* name);
 
     // Turn interplay with the entity manager.
     virtual bool IsWaitingOnKeypress() { return mKeypress.mIsWaiting; }

@@ -13,6 +13,21 @@ struct lua_State;
 class Actor;
 class AmberBitmap;
 class RootEffect;
+class InventoryItem;
+class InventorySubClass;
+class WorldContainer;
+
+// One entry of a room's grouped ground list: an item standing for every
+// item of its name lying here, and how many there are.
+struct InventoryPack
+{
+    InventoryItem* rItem = nullptr;
+    int mCount = 0;
+    int mViewSlot = -1;
+    int mLastSeenTick = 0;
+    int mVisibility = 0;
+    static void DeleteThis(void* pack);
+};
 
 // Directions of the room graph.
 enum RoomDirection
@@ -82,6 +97,28 @@ public:
     Actor* GetEntity(int slot);
     AmberLinkedList* GetEntityList() { return mActors; }
 
+    // Items lying here (the room owns them) and their grouped list.
+    int RegisterItem(InventoryItem* item);
+    void LiberateItem(InventoryItem* item);
+    int GetItemsTotal();
+    InventoryItem* GetItem(int slot);
+    InventoryItem* GetItem(const char* name);
+    InventorySubClass* GetLocalInventory() { return mGroundItems; }
+    int GetCompressedInventorySize();
+    InventoryPack* GetItemPack(int slot);
+    void ReconstituteInventory();
+    bool IsOneItemPresent();
+    bool IsOneWeaponPresent();
+
+    // Containers (the room owns them).
+    void RegisterContainer(WorldContainer* container);
+    int GetContainersTotal();
+    AmberLinkedList* GetContainerList() { return mContainers; }
+    int GetSlotOfContainer(WorldContainer* container);
+    // Opens the container in that slot for the opener; the player watching
+    // sees the sentence in the console.
+    void OpenContainer(int slot, const char* opener, bool isPlayer);
+
     // Queries.
     Actor* IsPlayerPresent();
     bool IsPlayerAdjacent();
@@ -89,7 +126,7 @@ public:
     bool IsActorWithTagPresent(int renderType);
 
     // Per tick and movement responses.
-    void UpdatePulse() {}
+    void UpdatePulse();
     // Effects laid on the room: the room owns them. Each pulse runs every
     // effect once, then ends (script 2) and deletes those that finished.
     void EffectPulse();
@@ -169,4 +206,7 @@ protected:
     AmberBitmap* rUpDnArrow = nullptr;
     int mDistanceFromFirst = -1;
     std::vector<RootEffect*> mEffects;
+    InventorySubClass* mGroundItems;
+    AmberLinkedList* mCompressedItems;
+    AmberLinkedList* mContainers;
 };
