@@ -150,9 +150,9 @@ void VelvetchimeDialogueCharacter::GetDrawnPosition(float& x, float& y) const
 void VelvetchimeDialogueCharacter::Update(bool force)
 {
     if(mExpressionFadeTimer < cxExpressionFadeTicks) mExpressionFadeTimer++;
-    if(mPositionTimer < mPositionDuration)
-        mPositionTimer++;
-    if(mPositionTimer >= mPositionDuration) mEntering = 0;
+    // The entering mark outlives a standing figure's idle ticks; only an
+    // animation that ends clears it.
+    if(mPositionTimer < mPositionDuration && ++mPositionTimer >= mPositionDuration) mEntering = 0;
     const bool focused = mFocus || mOverrideFocus;
     if(focused && mFocusTimer < cxFocusTicks) mFocusTimer++;
     if(!focused && mFocusTimer > 0) mFocusTimer--;
