@@ -182,6 +182,9 @@ void VelvetchimeDialogue::FactoryZero()
     mInvestigationMode = false;
     mInvestigationTime = mInvestigationTimeMax = -1;
     mNameEntryActive = false;
+    mCapsLock = false;
+    mNameCursor = 3;
+    mNameBlink = 0;
     CopyBounded(mPlayerName, sizeof(mPlayerName), "Zir");
 }
 

@@ -97,6 +97,20 @@ public:
     void HideMajorScene() { rSceneImage = nullptr; }
     AmberBitmap* GetSceneImage() const { return rSceneImage; }
 
+    // ---- Name entry ----
+    static constexpr const char* cxPlayerNameVariable = "Root/Variables/System/Player/Playername";
+    // Opens the entry with the cursor at the end of the current name.
+    void ActivateNameEntry();
+    // Closes it unless the name is empty, and writes the name to the
+    // script variable when that exists.
+    void DeactivateNameEntry();
+    void UpdateNameEntry();
+    void RenderNameEntry();
+    bool IsNameEntryActive() const { return mNameEntryActive; }
+    bool IsCapsLockOn() const { return mCapsLock; }
+    int GetNameCursor() const { return mNameCursor; }
+    int GetNameBlink() const { return mNameBlink; }
+
     // ---- Glitch effects ----
     void RollGlitchEffects();
     bool IsGlitchRunning() const { return mGlitchTimer < mGlitchDuration; }
@@ -181,10 +195,8 @@ private:
     bool IsInvestigating() const { return mInvestigationMode; }
     void UpdateInvestigation() {}
     void RenderInvestigation() {}
-    bool IsNameEntryActive() const { return mNameEntryActive; }
-    void OpenNameEntry() {}
-    void UpdateNameEntry() {}
-    void RenderNameEntry() {}
+    void OpenNameEntry() { ActivateNameEntry(); }
+    void PlaceNameCharacter(char c);
 
     // Stage and speaker flags.
     bool mSnapPositions = false;
@@ -264,6 +276,9 @@ private:
     int32_t mInvestigationTime = -1;
     int32_t mInvestigationTimeMax = -1;
     bool mNameEntryActive = false;
+    bool mCapsLock = false;
+    int32_t mNameCursor = 3;
+    int32_t mNameBlink = 0;
     char mPlayerName[cxPlayerNameLength + 1];
 
     // Resources, borrowed from the data library.

@@ -133,8 +133,9 @@ void VelvetchimeDialogueCharacter::SetRenderPositionBySlide(float x, float y, in
 
 void VelvetchimeDialogueCharacter::SetRenderHFlip(bool flag)
 {
-    mExpressions->PushIterator();
-    while(auto* expression = static_cast<SpineExpression*>(mExpressions->AutoIterate())) expression->SetHFlipFlag(flag);
+    for(auto* expression = static_cast<SpineExpression*>(mExpressions->PushIterator()); expression;
+        expression = static_cast<SpineExpression*>(mExpressions->AutoIterate()))
+        expression->SetHFlipFlag(flag);
 }
 
 void VelvetchimeDialogueCharacter::GetDrawnPosition(float& x, float& y) const

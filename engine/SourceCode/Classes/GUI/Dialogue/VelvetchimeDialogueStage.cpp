@@ -173,8 +173,8 @@ void VelvetchimeDialogue::UpdateStage()
 {
     for(VelvetchimeDialogueCharacter* slot : rStage)
         if(slot) slot->Update(false);
-    mCharacterList->PushIterator();
-    while(auto* character = static_cast<VelvetchimeDialogueCharacter*>(mCharacterList->AutoIterate()))
+    for(auto* character = static_cast<VelvetchimeDialogueCharacter*>(mCharacterList->PushIterator()); character;
+        character = static_cast<VelvetchimeDialogueCharacter*>(mCharacterList->AutoIterate()))
         if(character->IsFadingOut()) character->Update(false);
 }
 
@@ -182,8 +182,8 @@ void VelvetchimeDialogue::RenderStage()
 {
     for(VelvetchimeDialogueCharacter* slot : rStage)
         if(slot) slot->Render(mCharacterZoom);
-    mCharacterList->PushIterator();
-    while(auto* character = static_cast<VelvetchimeDialogueCharacter*>(mCharacterList->AutoIterate()))
+    for(auto* character = static_cast<VelvetchimeDialogueCharacter*>(mCharacterList->PushIterator()); character;
+        character = static_cast<VelvetchimeDialogueCharacter*>(mCharacterList->AutoIterate()))
         if(character->IsFadingOut()) character->Render(1.0f);
 }
 
