@@ -40,7 +40,9 @@ protected:
     {
         const Rgb want{static_cast<int>(colour.r * scale), static_cast<int>(colour.g * scale),
                        static_cast<int>(colour.b * scale)};
-        return Extent(0.0f, 0.0f, 1366.0f, 572.0f, [&](const Rgb& got) { return static_cast<bool>(Near(got, want, 10)); });
+        return Extent(0.0f, 0.0f, 1366.0f, 572.0f, [&](const Rgb& got) {
+            return std::abs(got.r - want.r) <= 10 && std::abs(got.g - want.g) <= 10 && std::abs(got.b - want.b) <= 10;
+        });
     }
     static float Centre(const Box& c) { return (c.left + c.right) / 2.0f; }
 };
