@@ -374,23 +374,6 @@ void VelvetchimeDialogue::ShowMajorScene(const char* path)
     rSceneImage = Image(path);
 }
 
-// ---- Glitch effects (the effects themselves join with their own part) -------------------------
-void VelvetchimeDialogue::RollGlitchEffects() {}
-
-float VelvetchimeDialogue::GetRenderDoubleOffset()
-{
-    if(!IsGlitchRunning() || !(mGlitchFlags & 1)) return 0.0f;
-    return mRollOffsetBase + mRollOffsetAmplitude;
-}
-
-AmberBitmap* VelvetchimeDialogue::GetCreepyOverlay()
-{
-    if(!IsGlitchRunning() || !(mGlitchFlags & 8)) return nullptr;
-    return mImages.rCreepy[mCreepyOverlayIndex & 3];
-}
-
-bool VelvetchimeDialogue::IsBackgroundInverted() { return IsGlitchRunning() && (mGlitchFlags & 4); }
-
 // ---- Update -----------------------------------------------------------------------------------
 void VelvetchimeDialogue::Update()
 {

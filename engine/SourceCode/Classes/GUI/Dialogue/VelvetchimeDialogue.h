@@ -167,6 +167,9 @@ public:
     void SetInvestigationTime(int ticks) { mInvestigationTime = ticks; }
     int GetInvestigationTimeMax() const { return mInvestigationTimeMax; }
     void SetInvestigationTimeMax(int ticks) { mInvestigationTimeMax = ticks; }
+    int GetGlitchFlags() const { return mGlitchFlags; }
+    float GetRollOffsetAmplitude() const { return mRollOffsetAmplitude; }
+    int GetCreepyOverlayIndex() const { return mCreepyOverlayIndex; }
     int GetGlitchTimer() const { return mGlitchTimer; }
     int GetGlitchDuration() const { return mGlitchDuration; }
 
