@@ -49,6 +49,11 @@ bool WorldDialogue::IsFlashSuppressingTicks() const
 
 void WorldDialogue::Update()
 {
+    if(mCreditsMode)
+    {
+        UpdateCredits();
+        return;
+    }
     // A hidden box reads no keys: battles update it every tick, and their
     // presses must not close or continue a page nobody sees.
     if(mVisibility == 0) return;
@@ -76,6 +81,7 @@ void WorldDialogue::Update()
         if(mFlashTimer >= kFlashEnd) mFlashActive = false;
     }
     if(mAppearanceTimer <= 59) mAppearanceTimer++;
+    if(mVisualNovelMode) UpdateVisualNovel();
 
     // A finished page waits for a block release, a decision, the prompt or a
     // close key; what that appends starts typing in the same tick.

@@ -1,10 +1,13 @@
 // The WD_ family: scripts drive the one world dialogue box. Texts are read
 // only from Lua strings (a number or a table reads as none, which the box
 // ignores). Rows of the box's later presentations (portraits on stage, major
-// sequences and scenes, topics, the credits roll, the visual-novel placement)
-// answer as empty through KeptByPendingPresentation until those are built.
+// sequences and scenes, topics) answer as empty through
+// KeptByPendingPresentation until those are built.
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 
+#include "Classes/Root/ObjectKind.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
@@ -17,6 +20,17 @@ using WD = WorldDialogue;
 
 // A text argument: a Lua string, else none.
 const char* Text(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : nullptr; }
+
+// The font at a data-library path (or under a font alias), or none.
+AmberFont* FontAt(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!path || !library) return nullptr;
+    if(library->FontAliasExists(path)) return library->GetFont(path);
+    void* entry = library->GetEntry(path);
+    if(KindOfObject(entry) != ObjectKind::RootObject) return nullptr;
+    return dynamic_cast<AmberFont*>(static_cast<RootObject*>(entry));
+}
 
 int KeptByPendingPresentation(lua_State*, WD*) { return 0; }
 int KeptByPendingPresentationFalse(lua_State* L, WD*)
@@ -71,16 +85,21 @@ const Row<WD> kSetRows[] = {
          return 0;
      }},
     {"Hide", 1, [](lua_State*, WD* box) { box->HandleCloseOrContinue(); return 0; }},
-    {"Activate Credits", 2, &KeptByPendingPresentation},
-    {"Set Credits Total Ticks", 2, &KeptByPendingPresentation},
-    {"Create Credits Pack", 1, &KeptByPendingPresentation},
+    {"Activate Credits", 2,
+     [](lua_State* L, WD* box) {
+         box->ActivateCreditsMode();
+         box->SetCreditsBackground(Text(L, 2));
+         return 0;
+     }},
+    {"Set Credits Total Ticks", 2, [](lua_State* L, WD* box) { box->SetCreditsTimeMax(ToInt(L, 2)); return 0; }},
+    {"Create Credits Pack", 1, [](lua_State*, WD* box) { box->CreateCreditsPack(); return 0; }},
     {"Restore Previous Actors", 1, &KeptByPendingPresentation},
     {"Autoresolve Target", 2, &SetFlag<&WD::SetTargetAutoresolve>},
     {"Append", 2, [](lua_State* L, WD* box) { box->AppendString(Text(L, 2)); return 0; }},
     {"Continuation", 3, [](lua_State* L, WD* box) { box->SetContinuationScript(Text(L, 2), Text(L, 3)); return 0; }},
     {"Major Sequence", 2, &KeptByPendingPresentation},
     {"Major Sequence Fast", 2, &KeptByPendingPresentation},
-    {"Visual Novel", 2, &KeptByPendingPresentation},
+    {"Visual Novel", 2, &SetFlag<&WD::SetVisualNovelMode>},
     {"Speaker", 2, [](lua_State* L, WD* box) { box->SetSpeaker(Text(L, 2)); return 0; }},
     {"Actor In Slot", 3, &KeptByPendingPresentation},
     {"Actor In Slot", 4, &KeptByPendingPresentation},
@@ -112,25 +131,50 @@ const Row<WD> kSetRows[] = {
     {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>},
     {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>},
     {"Add Name Remap", 3, [](lua_State* L, WD* box) { box->AddSpeakerRemap(Text(L, 2), Text(L, 3)); return 0; }},
-    {"Add Background Remap", 3, &KeptByPendingPresentation},
+    {"Add Background Remap", 3,
+     [](lua_State* L, WD* box) {
+         box->RegisterBackgroundRemap(Text(L, 2), Text(L, 3));
+         return 0;
+     }},
     {"Activate String Entry", 2, [](lua_State* L, WD* box) { box->ActivateStringEntry(Text(L, 2)); return 0; }},
 };
 
-// The credits entries come with the credits roll; until then no active object
-// is one, and every known row reports the wrong object.
-const Row<WD> kCreditsRows[] = {
-    {"Set Time to Start", 2, &KeptByPendingPresentation},
-    {"Set Position", 3, &KeptByPendingPresentation},
-    {"Set Text", 5, &KeptByPendingPresentation},
-    {"Set Mode As Fades", 4, &KeptByPendingPresentation},
-    {"Set Mode As Scroll", 2, &KeptByPendingPresentation},
+// The rows of one credits entry: the active object when it is an entry of
+// the running roll.
+const Row<CreditsPack> kCreditsRows[] = {
+    {"Set Time to Start", 2, [](lua_State* L, CreditsPack* pack) { pack->mStartOffset = -ToInt(L, 2); return 0; }},
+    {"Set Position", 3,
+     [](lua_State* L, CreditsPack* pack) {
+         pack->mX = ToFloat(L, 2);
+         pack->mY = ToFloat(L, 3);
+         return 0;
+     }},
+    {"Set Text", 5,
+     [](lua_State* L, CreditsPack* pack) {
+         pack->SetText(Text(L, 2));
+         pack->mFlags = ToInt(L, 3);
+         pack->mScale = ToFloat(L, 4);
+         pack->rFont = FontAt(Text(L, 5));
+         return 0;
+     }},
+    {"Set Mode As Fades", 4,
+     [](lua_State* L, CreditsPack* pack) {
+         pack->SetModeFades(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Set Mode As Scroll", 2, [](lua_State* L, CreditsPack* pack) { pack->SetModeScroll(ToFloat(L, 2)); return 0; }},
 };
 
-WD* NoCreditsEntry() { return nullptr; }
+CreditsPack* ActiveCreditsPack()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    WD* box = WD::Fetch();
+    return library && box ? box->FindCreditsPack(library->GetActiveObject()) : nullptr;
+}
 
 const Family<WD> kGet("WD_GetProperty", kGetRows, Fetched(&WD::Fetch));
 const Family<WD> kSet("WD_SetProperty", kSetRows, Fetched(&WD::Fetch));
-const Family<WD> kCredits("WD_SetCreditsProperty", kCreditsRows, Fetched(&NoCreditsEntry));
+const Family<CreditsPack> kCredits("WD_SetCreditsProperty", kCreditsRows, Fetched(&ActiveCreditsPack));
 
 int Hook_WD_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 int Hook_WD_SetProperty(lua_State* L) { return kSet.Dispatch(L); }

@@ -11,5 +11,3 @@ void WorldDialogue::RemoveActorsNamed(const char*) {}
 void WorldDialogue::RemoveActor(int) {}
 int WorldDialogue::GetSlotOfActor(const char*) { return -1; }
 int WorldDialogue::GetFirstEmptySlot() { return -1; }
-void WorldDialogue::HandleVisualNovelTag(const char*, const char*) {}
-void WorldDialogue::ChangeBackground(const char*) {}
