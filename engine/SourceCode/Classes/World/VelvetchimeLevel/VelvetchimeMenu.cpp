@@ -79,6 +79,17 @@ VelvetchimeMenu::VelvetchimeMenu()
     mButtons[cxButtonGallery].SetWH(82.0f, 519.0f, 452.0f, 65.0f);
     mButtons[cxButtonQuit].SetWH(2.0f, 2.0f, 30.0f, 27.0f);
     mButtons[cxButtonSettings].SetWH(41.0f, 3.0f, 25.0f, 25.0f);
+    mLoadRects[cxLoadBack].SetWH(37.0f, 2.0f, 33.0f, 28.0f);
+    mLoadRects[cxLoadSlot0 + 0].SetWH(301.0f, 171.0f, 268.0f, 302.0f);
+    mLoadRects[cxLoadSlot0 + 1].SetWH(569.0f, 171.0f, 253.0f, 302.0f);
+    mLoadRects[cxLoadSlot0 + 2].SetWH(822.0f, 171.0f, 260.0f, 302.0f);
+    mLoadRects[cxLoadPlay].SetWH(417.0f, 549.0f, 393.0f, 91.0f);
+    mLoadRects[cxLoadDelete].SetWH(860.0f, 557.0f, 71.0f, 71.0f);
+    for(int slot = 0; slot < cxSaveSlots; slot++)
+    {
+        const TwoDimensionReal& card = mLoadRects[cxLoadSlot0 + slot];
+        mLoadRects[cxLoadPencil0 + slot].SetWH(card.mRgt - 25.0f, 449.0f, 25.0f, 25.0f);
+    }
 
     Resources& r = mResources;
     r.rSwagger20 = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger20"));

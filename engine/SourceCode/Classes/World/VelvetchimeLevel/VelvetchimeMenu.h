@@ -6,6 +6,7 @@
 #include "Classes/Root/RootLevel.h"
 #include "Macros/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct lua_State;
@@ -54,14 +55,31 @@ public:
     void Update() override;
     void Render() override;
 
-    // The pages that come with their own parts: the disclaimer hands over to
-    // the title at once, the gallery and load menu go back to it, and none
-    // draws anything yet.
+    // The load menu: three slot cards read from the slot files' beginnings;
+    // a slot is selected, played (fade to black, then the story replays to
+    // its checkpoint), deleted, or marked for renaming after loading.
+    struct SlotCard
+    {
+        AmberBitmap* rPreview = nullptr;
+        char mName[32] = {};     // empty: the slot is free
+        char mPlayTime[32] = {};
+    };
+    // Reads one slot file's card; false (the card left empty) for a missing
+    // file, and with an error line for one that is not a readable story save.
+    static bool ReadSlotCard(const char* path, SlotCard& card);
+    // "H:MM" of a play time in logic ticks.
+    static void FormatPlayTime(float ticks, char* out, size_t size);
+    void OpenLoadMenu();
+    void UpdateLoadMenu();
+    void RenderLoadMenu();
+    const SlotCard& GetSlotCard(int slot) const { return mSlotCards[slot < 0 || slot >= cxSaveSlots ? 0 : slot]; }
+    int GetSelectedSlot() const { return mSelectedSlot; }
+    bool IsFadingOutToLoad() const { return mLoadFadeOut; }
+    int GetLoadMenuTimer() const { return mLoadMenuTimer; }
+
+    // The disclaimer, which hands over to the title at once for now.
     void UpdateDisclaimer() { mMode = cxModeTitle; }
     void RenderDisclaimer() {}
-    void OpenLoadMenu() { mMode = cxModeTitle; }
-    void UpdateLoadMenu() { mMode = cxModeTitle; }
-    void RenderLoadMenu() {}
     void AllocateGallerySpace(int) {}
     void SetGalleryImage(int, const char*) {}
     void RefreshImagesByPage(int) {}
@@ -89,6 +107,17 @@ private:
     void UpdateTitle();
     void RunScriptChecker();
     void RenderTitle();
+    void LoadSelectedSlot();
+
+    enum LoadMenuRect
+    {
+        cxLoadBack = 0,
+        cxLoadSlot0 = 1,
+        cxLoadPlay = 4,
+        cxLoadDelete = 5,
+        cxLoadPencil0 = 6,
+        cxLoadRectsTotal = 9,
+    };
 
     bool mAllSlotsUsed = false;
     bool mAnySaveExists = false;
@@ -106,6 +135,10 @@ private:
     int32_t mGalleryTimer = 0;
     int32_t mLoadMenuTimer = 0;
     int32_t mLoadFadeOutTimer = 0;
+    int32_t mSelectedSlot = -1;
+    bool mLoadFadeOut = false;
+    SlotCard mSlotCards[cxSaveSlots];
+    TwoDimensionReal mLoadRects[cxLoadRectsTotal];
 
     bool mImagesReady = false;
     struct Resources
