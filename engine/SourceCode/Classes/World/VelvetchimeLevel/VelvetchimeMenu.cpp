@@ -124,6 +124,8 @@ VelvetchimeMenu::VelvetchimeMenu()
     // the title's scripts may have loaded them.
     VelvetchimeDialogue* layer = VelvetchimeDialogue::Fetch();
     if(!layer->AreResourcesReady()) layer->Construct();
+    VelvetchimeSettingsMenu* settings = VelvetchimeSettingsMenu::Fetch();
+    if(!settings->AreImagesReady()) settings->Construct();
 }
 
 VelvetchimeMenu* VelvetchimeMenu::Fetch()
