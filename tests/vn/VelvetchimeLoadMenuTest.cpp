@@ -2,6 +2,7 @@
 // version-100 and version-101 saves, hostile slot files shown as free slots
 // with an error line, and select, rename, delete, back and play by clicks.
 #include "NovelFixture.h"
+#include "NovelSaveBytes.h"
 
 #include "Classes/Root/TypeCodes.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
@@ -13,69 +14,12 @@
 using quilltest::NovelFixture;
 using quilltest::SaveFixture;
 using quilltest::StderrCapture;
+using quilltest::SaveBytes;
+using quilltest::SaveSpec;
+using quilltest::Text;
 
 namespace
 {
-// A story save as the save manager writes it, with either width of string
-// lengths and the player's variables the card shows.
-struct SaveSpec
-{
-    const char* magic = "QUILv101";
-    std::string script = "No Script";
-    const char* name = "Ash";           // null: no name variable
-    float playTime = 0.0f;
-    bool hasPlayTime = true;
-    const char* background = nullptr;
-};
-
-void Text(AmberAutoBuffer& b, const std::string& text, bool oneByte)
-{
-    if(oneByte)
-        b.AppendUInt8(static_cast<unsigned char>(text.size()));
-    else
-        b.AppendUInt16(static_cast<unsigned short>(text.size()));
-    b.AppendVoidData(text.data(), static_cast<unsigned>(text.size()));
-}
-
-std::string SaveBytes(const SaveSpec& s)
-{
-    const bool oneByte = std::string(s.magic).substr(4) == "v100" || std::string(s.magic).substr(4) == "V100";
-    AmberAutoBuffer b;
-    b.AppendStringWithoutNull(s.magic);
-    b.AppendStringWithoutNull("LOADINFO_");
-    Text(b, "Bridge", oneByte);
-    Text(b, s.script, oneByte);
-    Text(b, "0", oneByte);
-    b.AppendStringWithoutNull("SCRIPTVARS_");
-    struct Var
-    {
-        std::string path;
-        bool text;
-        std::string value;
-        float number;
-    };
-    std::vector<Var> vars;
-    if(s.name) vars.push_back({"Root/Variables/System/Player/Playername", true, s.name, 0.0f});
-    if(s.hasPlayTime) vars.push_back({"Root/Variables/System/Player/PlayTime", false, "", s.playTime});
-    if(s.background) vars.push_back({"Root/Variables/System/Player/LastBackground", true, s.background, 0.0f});
-    b.AppendInt32(static_cast<int>(vars.size()));
-    for(const Var& v : vars)
-    {
-        Text(b, v.path, oneByte);
-        if(v.text)
-        {
-            b.AppendUInt8('S');
-            Text(b, v.value, oneByte);
-        }
-        else
-        {
-            b.AppendUInt8('N');
-            b.AppendFloat(v.number);
-        }
-    }
-    return SaveFixture::Bytes(b);
-}
-
 class NovelLoadMenu : public NovelFixture
 {
 protected:

@@ -19,9 +19,6 @@ if(gbSampleNovelLoaded ~= true) then
     }
     -- Pieces whose lump names differ from their entries.
     local zaRenamed = {
-        {"Root/Images/UI/LoadMenu/", {{"Backing", "LoadBacking"}, {"DeleteBtn", "LoadDeleteBtn"},
-                                      {"Header", "LoadHeader"}, {"Pencil", "LoadPencil"}, {"PlayBtn", "LoadPlayBtn"},
-                                      {"SelectedBacking", "LoadSelectedBacking"}}},
         {"Root/Images/UI/Derived/", {{"Disclaimer", "Disclaimer"},
                                      {"DisclaimerBtn|Ready|Selected", "DisclaimerReadySelected"},
                                      {"DisclaimerBtn|Ready|Unselected", "DisclaimerReadyUnselected"},
@@ -42,6 +39,7 @@ if(gbSampleNovelLoaded ~= true) then
         end
     end
     ALF_Close()
+    LM_ExecuteScript("Data/Scripts/NovelMenus/Register.lua")
     VelvetchimeMenu_SetProperty("Boot Velvetchime Fonts")
     AudioManager_Register("Theme", "AsMusic", "AsStream", "Data/Audio/Title.ogg", 2.0, 16.0)
     AudioManager_Register("UI|Select", "AsSound", "AsSample", "Data/Audio/Blip.wav")

@@ -120,12 +120,11 @@ VelvetchimeMenu::VelvetchimeMenu()
 
     RecheckFileExistence();
     if(AudioManager* audio = AudioManager::Fetch()) audio->PlayMusic("Theme");
-    // The dialogue layer exists, and looks its resources up again now that
-    // the title's scripts may have loaded them.
-    VelvetchimeDialogue* layer = VelvetchimeDialogue::Fetch();
-    if(!layer->AreResourcesReady()) layer->Construct();
-    VelvetchimeSettingsMenu* settings = VelvetchimeSettingsMenu::Fetch();
-    if(!settings->AreImagesReady()) settings->Construct();
+    // The dialogue layer and the settings panel exist, and look their
+    // resources up again: the title's scripts may have loaded (or replaced)
+    // them since, and a pointer kept from before may no longer be an image.
+    VelvetchimeDialogue::Fetch()->Construct();
+    VelvetchimeSettingsMenu::Fetch()->Construct();
 }
 
 VelvetchimeMenu* VelvetchimeMenu::Fetch()
