@@ -69,7 +69,12 @@ protected:
         mEngine->Tick(2);
         RootLevel* active = MapManager::Fetch()->GetActiveLevel();
         EXPECT_TRUE(active && active->GetType() == 2012) << mEngine->Diagnostics();
-        return active && active->GetType() == 2012 ? static_cast<VelvetchimeMenu*>(active) : nullptr;
+        if(!active || active->GetType() != 2012) return nullptr;
+        auto* title = static_cast<VelvetchimeMenu*>(active);
+        // The first story title of the run opens on its disclaimer: proceed.
+        if(title->GetMode() == VelvetchimeMenu::cxModeDisclaimer) mEngine->ClickCanvas(640.0f, 680.0f);
+        EXPECT_EQ(title->GetMode(), VelvetchimeMenu::cxModeTitle);
+        return title;
     }
     void Click(float x, float y) { ASSERT_TRUE(mEngine->ClickCanvas(x, y)); }
     void DrawFrame()
@@ -101,6 +106,26 @@ protected:
     quilltest::Frame mFrame;
     quilltest::Managers mManagers;
 };
+}
+
+TEST_F(SampleNovelMenus, TheFirstStoryTitleOpensOnTheDisclaimerWithItsButtons)
+{
+    ASSERT_TRUE(mEngine->ClickMenuButton("Short Story"));
+    mEngine->Tick(2);
+    RootLevel* active = MapManager::Fetch()->GetActiveLevel();
+    ASSERT_TRUE(active && active->GetType() == 2012) << mEngine->Diagnostics();
+    auto* title = static_cast<VelvetchimeMenu*>(active);
+    ASSERT_EQ(title->GetMode(), VelvetchimeMenu::cxModeDisclaimer);
+    mEngine->ClickCanvas(100.0f, 100.0f);
+    EXPECT_EQ(title->GetMode(), VelvetchimeMenu::cxModeDisclaimer);
+    DrawFrame();
+    // The card's amber rim; the quit button's berry rim and the proceed
+    // button's mint rim where their rectangles are.
+    ExpectBox(Extent(270, 70, 1100, 490, kAmber), 283.0f, 80.0f, 1083.0f, 480.0f);
+    ExpectBox(Extent(400, 492, 960, 596, kBerry), 421.0f, 504.0f, 941.0f, 597.0f);
+    ExpectBox(Extent(360, 598, 910, 745, kMint), 376.0f, 600.0f, 896.0f, 733.0f);
+    mEngine->ClickCanvas(640.0f, 680.0f);
+    EXPECT_EQ(title->GetMode(), VelvetchimeMenu::cxModeTitle);
 }
 
 TEST_F(SampleNovelMenus, TheLoadMenuShowsTwoCardsAndASelectedOne)
@@ -168,4 +193,31 @@ TEST_F(SampleNovelMenus, TheGearOpensTheSettingsPanelOverTheTitle)
     EXPECT_FALSE(Extent(331, 409, 368, 446, kBerry).any);
     Click(943.0f, 670.0f);
     EXPECT_FALSE(VelvetchimeSettingsMenu::Fetch()->IsOpen());
+}
+
+TEST_F(SampleNovelMenus, TheGalleryFramesTheUnlockedPictureAndShowsItsArrows)
+{
+    quilltest::SaveSpec spec;
+    WriteSlot("Save00.alf", spec);
+    VelvetchimeMenu* title = OpenStoryTitle();
+    ASSERT_NE(title, nullptr);
+    // Gallery's box, below New Game.
+    Click(308.0f, 551.0f);
+    ASSERT_EQ(title->GetMode(), VelvetchimeMenu::cxModeGallery) << mEngine->Diagnostics();
+    // Only the school is unlocked: one picture on page 0.
+    EXPECT_EQ(title->GetGalleryCount(), 1);
+    ASSERT_NE(title->GetPageImage(0), nullptr);
+    EXPECT_EQ(title->GetPageImage(1), nullptr);
+    mEngine->Tick(20);
+    DrawFrame();
+    // The cream frame 21 up and left of tile 0 (a 4-pixel berry rim around it);
+    // none around tile 1.
+    ExpectBox(Extent(280, 95, 580, 320, kCream), 298.0f, 113.0f, 560.0f, 305.0f);
+    EXPECT_FALSE(Extent(570, 125, 800, 300, kCream).any);
+    // The two arrows in berry, inside their rims, drawn at (753, 673) and (666, 673).
+    ExpectBox(Extent(745, 660, 840, 760, kBerry), 756.0f, 676.0f, 821.0f, 741.0f);
+    ExpectBox(Extent(655, 660, 745, 760, kBerry), 669.0f, 676.0f, 734.0f, 741.0f);
+    // A click on the picture enlarges it: the close box turns black.
+    Click(429.0f, 209.0f);
+    EXPECT_EQ(title->GetGalleryZoom(), 0);
 }

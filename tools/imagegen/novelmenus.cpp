@@ -1,7 +1,9 @@
 // novelmenusgen: draws the short visual novel's load menu (slot backing,
-// header, play and delete buttons, the selected card and the pencil) and its
+// header, play and delete buttons, the selected card and the pencil), its
 // settings panel (backing, header, the three lower buttons, slider grooves
-// and the two choice boxes), and packs them into one archive.
+// and the two choice boxes), its gallery (backing, tile frame, page arrows)
+// and its disclaimer page with its two buttons, and packs them into one
+// archive.
 //
 //   novelmenusgen OUT.alf
 //
@@ -156,6 +158,31 @@ std::vector<Lump> Draw()
         s.Box(13, 19, 37, 37, kCream, kCream);
         s.Box(19, 25, 25, 25, kBerry, kBerry);
     }
+    // Gallery: a backing behind the 3 x 3 grid, a frame drawn 21 up and left
+    // of each tile, and the two page arrows.
+    canvas("GalleryBlackBack").Box(280, 100, 806, 560, kNight, kAmber);
+    own("GalleryBack", 270, 200).Box(0, 0, 270, 200, kCream, kBerry, 4);
+    // The arrows are drawn at a point 15 left and 10 up of their rectangles.
+    {
+        Sheet& s = own("GalleryRgt", 71, 71);
+        s.Box(0, 0, 71, 71, kBerry, kCream);
+        s.Arrow(23, 17, 28, 37, kCream);
+    }
+    {
+        Sheet& s = own("GalleryLft", 71, 71);
+        s.Box(0, 0, 71, 71, kBerry, kCream);
+        for(int j = 0; j < 37; j++)
+        {
+            const int reach = static_cast<int>(28 * (1.0f - std::fabs(2.0f * j / 37 - 1.0f)));
+            for(int i = 0; i < reach; i++) s.Dot(48 - i, 17 + j, kCream);
+        }
+    }
+    // Disclaimer: a card, and the quit and proceed buttons plain and lit.
+    canvas("Disclaimer").Box(283, 80, 800, 400, kNight, kAmber);
+    canvas("DisclaimerNotReadyUnselected").Box(421, 504, 520, 93, kNight, kBerry);
+    canvas("DisclaimerNotReadySelected").Box(421, 504, 520, 93, kCream, kBerry);
+    canvas("DisclaimerReadyUnselected").Box(376, 597, 520, 136, kNight, kMint);
+    canvas("DisclaimerReadySelected").Box(376, 597, 520, 136, kCream, kMint);
     return out;
 }
 } // namespace

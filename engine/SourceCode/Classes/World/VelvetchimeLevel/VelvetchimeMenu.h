@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct lua_State;
 class AmberBitmap;
@@ -77,14 +79,22 @@ public:
     bool IsFadingOutToLoad() const { return mLoadFadeOut; }
     int GetLoadMenuTimer() const { return mLoadMenuTimer; }
 
-    // The disclaimer, which hands over to the title at once for now.
-    void UpdateDisclaimer() { mMode = cxModeTitle; }
-    void RenderDisclaimer() {}
-    void AllocateGallerySpace(int) {}
-    void SetGalleryImage(int, const char*) {}
-    void RefreshImagesByPage(int) {}
-    void UpdateGallery() { mMode = cxModeTitle; }
-    void RenderGallery() {}
+    // The disclaimer, shown once a run before the title: quit or proceed.
+    void UpdateDisclaimer();
+    void RenderDisclaimer();
+    // The gallery: a paged 3 x 3 grid over the paths the gallery script
+    // declares; a click on a picture enlarges it.
+    static constexpr int cxGalleryTiles = 9;
+    void AllocateGallerySpace(int count);
+    void SetGalleryImage(int index, const char* path);
+    void RefreshImagesByPage(int page);
+    void UpdateGallery();
+    void RenderGallery();
+    int GetGalleryPage() const { return mGalleryPage; }
+    int GetGalleryZoom() const { return mGalleryZoom; }
+    int GetGalleryCount() const { return static_cast<int>(mGalleryPaths.size()); }
+    AmberBitmap* GetPageImage(int tile) const { return tile >= 0 && tile < cxGalleryTiles ? rPageImages[tile] : nullptr; }
+    int GetDisclaimerHover() const { return mDisclaimerHover; }
 
     // State for the tests and the drawing.
     int GetMode() const { return mMode; }
@@ -109,6 +119,16 @@ private:
     void RenderTitle();
     void LoadSelectedSlot();
 
+    enum GalleryRect
+    {
+        cxGalleryBack = 0,
+        cxGalleryCorner = 1,
+        cxGalleryTile0 = 2,
+        cxGalleryLeft = 11,
+        cxGalleryRight = 12,
+        cxGalleryZoomClose = 13,
+        cxGalleryRectsTotal = 14,
+    };
     enum LoadMenuRect
     {
         cxLoadBack = 0,
@@ -135,6 +155,15 @@ private:
     int32_t mGalleryTimer = 0;
     int32_t mLoadMenuTimer = 0;
     int32_t mLoadFadeOutTimer = 0;
+    int32_t mDisclaimerHover = -1;
+    TwoDimensionReal mDisclaimerProceed = {};
+    TwoDimensionReal mDisclaimerQuit = {};
+    int32_t mGalleryPage = 0;
+    int32_t mGalleryZoom = -1;
+    // A path per picture; empty until the script sets it.
+    std::vector<std::string> mGalleryPaths;
+    AmberBitmap* rPageImages[cxGalleryTiles] = {};
+    TwoDimensionReal mGalleryRects[cxGalleryRectsTotal];
     int32_t mSelectedSlot = -1;
     bool mLoadFadeOut = false;
     SlotCard mSlotCards[cxSaveSlots];
