@@ -61,13 +61,13 @@ public:
                 if(d <= radius && d >= radius - width) Dot(x, y, c);
             }
     }
-    // A right-pointing triangle inside the box.
-    void Arrow(int x, int y, int w, int h, Colour c)
+    // A triangle inside the box, pointing right (or left).
+    void Arrow(int x, int y, int w, int h, Colour c, bool left = false)
     {
         for(int j = 0; j < h; j++)
         {
             const int reach = static_cast<int>(w * (1.0f - std::fabs(2.0f * j / h - 1.0f)));
-            for(int i = 0; i < reach; i++) Dot(x + i, y + j, c);
+            for(int i = 0; i < reach; i++) Dot(left ? x + w - 1 - i : x + i, y + j, c);
         }
     }
     // Two diagonal strokes inside the box.
@@ -163,19 +163,11 @@ std::vector<Lump> Draw()
     canvas("GalleryBlackBack").Box(280, 100, 806, 560, kNight, kAmber);
     own("GalleryBack", 270, 200).Box(0, 0, 270, 200, kCream, kBerry, 4);
     // The arrows are drawn at a point 15 left and 10 up of their rectangles.
+    for(bool left : {false, true})
     {
-        Sheet& s = own("GalleryRgt", 71, 71);
+        Sheet& s = own(left ? "GalleryLft" : "GalleryRgt", 71, 71);
         s.Box(0, 0, 71, 71, kBerry, kCream);
-        s.Arrow(23, 17, 28, 37, kCream);
-    }
-    {
-        Sheet& s = own("GalleryLft", 71, 71);
-        s.Box(0, 0, 71, 71, kBerry, kCream);
-        for(int j = 0; j < 37; j++)
-        {
-            const int reach = static_cast<int>(28 * (1.0f - std::fabs(2.0f * j / 37 - 1.0f)));
-            for(int i = 0; i < reach; i++) s.Dot(48 - i, 17 + j, kCream);
-        }
+        s.Arrow(left ? 21 : 23, 17, 28, 37, kCream, left);
     }
     // Disclaimer: a card, and the quit and proceed buttons plain and lit.
     canvas("Disclaimer").Box(283, 80, 800, 400, kNight, kAmber);
