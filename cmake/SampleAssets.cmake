@@ -248,6 +248,16 @@ add_custom_command(
   COMMENT "Drawing the sample's short visual novel")
 add_custom_target(sample_novel DEPENDS ${QUILL_GENERATED_DATA}/NovelUI.alf ${QUILL_NOVEL_FONTS})
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_novel)
+# The short visual novel's load menu and settings panel, drawn and packed by
+# novelmenusgen; the novel's menu script registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/NovelMenus.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND novelmenusgen ${QUILL_GENERATED_DATA}/NovelMenus.alf
+  DEPENDS novelmenusgen
+  COMMENT "Drawing the short visual novel's load menu and settings panel")
+add_custom_target(sample_novel_menus DEPENDS ${QUILL_GENERATED_DATA}/NovelMenus.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_novel_menus)
 # The world dialogue box's pieces (box, name panel, the decisions' border
 # card), drawn and packed by dialogueuigen; the sample's dialogue script
 # registers them.

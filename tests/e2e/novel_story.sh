@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The short visual novel played with the mouse: the title menu's "Short
-# Story" (chosen with the keyboard) opens the story's own title, a click on
-# New Game begins the story, clicks show each next line and choose the first
+# Story" (chosen with the keyboard) opens the story's own title on its
+# disclaimer, a click proceeds, a click on New Game begins the story, clicks show each next line and choose the first
 # decision, the story ends back on its title, and the corner cross there
 # closes the program cleanly.
 set -u
@@ -32,6 +32,9 @@ press Down
 press Down
 press_until Return "Sample game: the short story's title is open."
 sleep 1
+# The first story title of a run opens on its disclaimer: proceed.
+xdotool mousemove --window "$WIN" 640 680 click 1
+sleep 0.5
 click_until 300 458 "Sample game: the short story begins."
 # Each click shows the next line; at the question the same point lies on
 # the first choice.

@@ -14,6 +14,7 @@
 #include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
+#include "Classes/World/VelvetchimeLevel/VelvetchimeSettingsMenu.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Global.h"
@@ -21,7 +22,9 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/CutsceneManager.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/OptionsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,13 @@ protected:
         m.Preserve(VelvetchimeMenu::xSkipToChapter2);
         m.Preserve(VelvetchimeMenu::xImmediateRename);
         m.Preserve(VelvetchimeDialogue::xAllowVoiceTicks);
+        m.Preserve(VelvetchimeDialogue::xShowInvestigationHints);
+        m.Preserve(OptionsManager::xAllowFlashingImages);
+        m.Preserve(AudioManager::xMusicVolume);
+        m.Preserve(AudioManager::xSoundVolume);
+        // The settings panel lives for the run: every test begins with it closed.
+        m.AtEnd([]() { VelvetchimeSettingsMenu::Fetch()->Cancel(); });
+        VelvetchimeSettingsMenu::Fetch()->Cancel();
         m.Keep(RootEvent::xCurrentCheckpointState, false);
         m.Set(&Global::mDisclaimerShown, static_cast<uint8_t>(1));
         m.Set(&Global::mQuit, static_cast<uint8_t>(0));
@@ -85,6 +95,7 @@ protected:
         if(withResources) RegisterResources();
         // The layer lives for the run: bind it to this test's resources.
         Layer()->Construct();
+        VelvetchimeSettingsMenu::Fetch()->Construct();
         Layer()->FactoryZero();
         Layer()->SetAppendSpeed(1.0f);
     }

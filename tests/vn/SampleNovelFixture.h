@@ -118,6 +118,10 @@ protected:
     void OpenStory()
     {
         ASSERT_TRUE(mEngine->ClickMenuButton("Short Story"));
+        // The first story title of the run opens on its disclaimer: proceed.
+        ASSERT_EQ(ActiveType(), 2012) << mEngine->Diagnostics();
+        if(static_cast<VelvetchimeMenu*>(Active())->GetMode() == VelvetchimeMenu::cxModeDisclaimer) Click(640.0f, 680.0f);
+        ASSERT_EQ(static_cast<VelvetchimeMenu*>(Active())->GetMode(), VelvetchimeMenu::cxModeTitle);
         // The pointer goes where the story's title draws nothing, wherever
         // the title's button list put the click, so no box shows hovered.
         DisplayManager::LetterboxOffsets();

@@ -146,6 +146,11 @@ TEST_F(NovelTitle, QuitSetsTheQuitFlag)
     VelvetchimeMenu* title = OpenTitle();
     ClickButton(title, VelvetchimeMenu::cxButtonSettings);
     EXPECT_EQ(Global::Shared()->mQuit, 0);
+    // The open settings panel takes the whole tick: the title's Quit waits.
+    EXPECT_TRUE(VelvetchimeSettingsMenu::Fetch()->IsOpen());
+    ClickButton(title, VelvetchimeMenu::cxButtonQuit);
+    EXPECT_EQ(Global::Shared()->mQuit, 0);
+    VelvetchimeSettingsMenu::Fetch()->Cancel();
     ClickButton(title, VelvetchimeMenu::cxButtonQuit);
     EXPECT_EQ(Global::Shared()->mQuit, 1);
 }

@@ -13,20 +13,8 @@ if(gbSampleNovelLoaded ~= true) then
                                       "DialogueWhite", "NameBarLft", "NameBarRgt", "DecisionBlack", "DecisionWhite",
                                       "InfoBoxBot", "InfoBoxTop"}},
         {"Root/Images/UI/Overlays/", {"VHS", "Creepy0", "Creepy1", "Creepy2", "Creepy3"}},
-        {"Root/Images/UI/Title/", {"TitleCard", "BoxBlack", "BoxWhite", "GalleryBlackBack", "GalleryBack",
-                                   "GalleryRgt", "GalleryLft"}},
+        {"Root/Images/UI/Title/", {"TitleCard", "BoxBlack", "BoxWhite"}},
         {"Root/Images/Backgrounds/All/", {"SchoolExterior", "Classroom", "Orchard"}},
-    }
-    -- Pieces whose lump names differ from their entries.
-    local zaRenamed = {
-        {"Root/Images/UI/LoadMenu/", {{"Backing", "LoadBacking"}, {"DeleteBtn", "LoadDeleteBtn"},
-                                      {"Header", "LoadHeader"}, {"Pencil", "LoadPencil"}, {"PlayBtn", "LoadPlayBtn"},
-                                      {"SelectedBacking", "LoadSelectedBacking"}}},
-        {"Root/Images/UI/Derived/", {{"Disclaimer", "Disclaimer"},
-                                     {"DisclaimerBtn|Ready|Selected", "DisclaimerReadySelected"},
-                                     {"DisclaimerBtn|Ready|Unselected", "DisclaimerReadyUnselected"},
-                                     {"DisclaimerBtn|NotReady|Selected", "DisclaimerNotReadySelected"},
-                                     {"DisclaimerBtn|NotReady|Unselected", "DisclaimerNotReadyUnselected"}}},
     }
     ALF_Open("Data/NovelUI.alf")
     for i, zFolder in ipairs(zaImages) do
@@ -35,13 +23,8 @@ if(gbSampleNovelLoaded ~= true) then
             DL_ExtractBitmap("Novel|" .. sName, zFolder[1] .. sName)
         end
     end
-    for i, zFolder in ipairs(zaRenamed) do
-        DL_AddPath(zFolder[1])
-        for p, zPiece in ipairs(zFolder[2]) do
-            DL_ExtractBitmap("Novel|" .. zPiece[2], zFolder[1] .. zPiece[1])
-        end
-    end
     ALF_Close()
+    LM_ExecuteScript("Data/Scripts/NovelMenus/Register.lua")
     VelvetchimeMenu_SetProperty("Boot Velvetchime Fonts")
     AudioManager_Register("Theme", "AsMusic", "AsStream", "Data/Audio/Title.ogg", 2.0, 16.0)
     AudioManager_Register("UI|Select", "AsSound", "AsSample", "Data/Audio/Blip.wav")

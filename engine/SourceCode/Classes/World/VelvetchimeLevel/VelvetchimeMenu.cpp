@@ -79,6 +79,26 @@ VelvetchimeMenu::VelvetchimeMenu()
     mButtons[cxButtonGallery].SetWH(82.0f, 519.0f, 452.0f, 65.0f);
     mButtons[cxButtonQuit].SetWH(2.0f, 2.0f, 30.0f, 27.0f);
     mButtons[cxButtonSettings].SetWH(41.0f, 3.0f, 25.0f, 25.0f);
+    mLoadRects[cxLoadBack].SetWH(37.0f, 2.0f, 33.0f, 28.0f);
+    mDisclaimerProceed.SetWH(376.0f, 597.0f, 520.0f, 136.0f);
+    mDisclaimerQuit.SetWH(421.0f, 504.0f, 520.0f, 93.0f);
+    mGalleryRects[cxGalleryBack].SetWH(37.0f, 2.0f, 33.0f, 28.0f);
+    mGalleryRects[cxGalleryCorner].SetWH(77.0f, 14.0f, 32.0f, 28.0f);
+    for(int tile = 0; tile < cxGalleryTiles; tile++)
+        mGalleryRects[cxGalleryTile0 + tile].SetWH(315.0f + 253.0f * (tile % 3), 130.0f + 183.0f * (tile / 3), 228.0f, 158.0f);
+    mGalleryRects[cxGalleryLeft].SetWH(681.0f, 683.0f, 71.0f, 71.0f);
+    mGalleryRects[cxGalleryRight].SetWH(768.0f, 683.0f, 71.0f, 71.0f);
+    mGalleryRects[cxGalleryZoomClose].SetWH(1038.0f, 659.0f, 54.0f, 52.0f);
+    mLoadRects[cxLoadSlot0 + 0].SetWH(301.0f, 171.0f, 268.0f, 302.0f);
+    mLoadRects[cxLoadSlot0 + 1].SetWH(569.0f, 171.0f, 253.0f, 302.0f);
+    mLoadRects[cxLoadSlot0 + 2].SetWH(822.0f, 171.0f, 260.0f, 302.0f);
+    mLoadRects[cxLoadPlay].SetWH(417.0f, 549.0f, 393.0f, 91.0f);
+    mLoadRects[cxLoadDelete].SetWH(860.0f, 557.0f, 71.0f, 71.0f);
+    for(int slot = 0; slot < cxSaveSlots; slot++)
+    {
+        const TwoDimensionReal& card = mLoadRects[cxLoadSlot0 + slot];
+        mLoadRects[cxLoadPencil0 + slot].SetWH(card.mRgt - 25.0f, 449.0f, 25.0f, 25.0f);
+    }
 
     Resources& r = mResources;
     r.rSwagger20 = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger20"));
@@ -109,10 +129,11 @@ VelvetchimeMenu::VelvetchimeMenu()
 
     RecheckFileExistence();
     if(AudioManager* audio = AudioManager::Fetch()) audio->PlayMusic("Theme");
-    // The dialogue layer exists, and looks its resources up again now that
-    // the title's scripts may have loaded them.
-    VelvetchimeDialogue* layer = VelvetchimeDialogue::Fetch();
-    if(!layer->AreResourcesReady()) layer->Construct();
+    // The dialogue layer and the settings panel exist, and look their
+    // resources up again: the title's scripts may have loaded (or replaced)
+    // them since, and a pointer kept from before may no longer be an image.
+    VelvetchimeDialogue::Fetch()->Construct();
+    VelvetchimeSettingsMenu::Fetch()->Construct();
 }
 
 VelvetchimeMenu* VelvetchimeMenu::Fetch()

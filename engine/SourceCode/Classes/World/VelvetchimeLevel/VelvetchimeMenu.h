@@ -6,7 +6,10 @@
 #include "Classes/Root/RootLevel.h"
 #include "Macros/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct lua_State;
 class AmberBitmap;
@@ -54,19 +57,44 @@ public:
     void Update() override;
     void Render() override;
 
-    // The pages that come with their own parts: the disclaimer hands over to
-    // the title at once, the gallery and load menu go back to it, and none
-    // draws anything yet.
-    void UpdateDisclaimer() { mMode = cxModeTitle; }
-    void RenderDisclaimer() {}
-    void OpenLoadMenu() { mMode = cxModeTitle; }
-    void UpdateLoadMenu() { mMode = cxModeTitle; }
-    void RenderLoadMenu() {}
-    void AllocateGallerySpace(int) {}
-    void SetGalleryImage(int, const char*) {}
-    void RefreshImagesByPage(int) {}
-    void UpdateGallery() { mMode = cxModeTitle; }
-    void RenderGallery() {}
+    // The load menu: three slot cards read from the slot files' beginnings;
+    // a slot is selected, played (fade to black, then the story replays to
+    // its checkpoint), deleted, or marked for renaming after loading.
+    struct SlotCard
+    {
+        AmberBitmap* rPreview = nullptr;
+        char mName[32] = {};     // empty: the slot is free
+        char mPlayTime[32] = {};
+    };
+    // Reads one slot file's card; false (the card left empty) for a missing
+    // file, and with an error line for one that is not a readable story save.
+    static bool ReadSlotCard(const char* path, SlotCard& card);
+    // "H:MM" of a play time in logic ticks.
+    static void FormatPlayTime(float ticks, char* out, size_t size);
+    void OpenLoadMenu();
+    void UpdateLoadMenu();
+    void RenderLoadMenu();
+    const SlotCard& GetSlotCard(int slot) const { return mSlotCards[slot < 0 || slot >= cxSaveSlots ? 0 : slot]; }
+    int GetSelectedSlot() const { return mSelectedSlot; }
+    bool IsFadingOutToLoad() const { return mLoadFadeOut; }
+    int GetLoadMenuTimer() const { return mLoadMenuTimer; }
+
+    // The disclaimer, shown once a run before the title: quit or proceed.
+    void UpdateDisclaimer();
+    void RenderDisclaimer();
+    // The gallery: a paged 3 x 3 grid over the paths the gallery script
+    // declares; a click on a picture enlarges it.
+    static constexpr int cxGalleryTiles = 9;
+    void AllocateGallerySpace(int count);
+    void SetGalleryImage(int index, const char* path);
+    void RefreshImagesByPage(int page);
+    void UpdateGallery();
+    void RenderGallery();
+    int GetGalleryPage() const { return mGalleryPage; }
+    int GetGalleryZoom() const { return mGalleryZoom; }
+    int GetGalleryCount() const { return static_cast<int>(mGalleryPaths.size()); }
+    AmberBitmap* GetPageImage(int tile) const { return tile >= 0 && tile < cxGalleryTiles ? rPageImages[tile] : nullptr; }
+    int GetDisclaimerHover() const { return mDisclaimerHover; }
 
     // State for the tests and the drawing.
     int GetMode() const { return mMode; }
@@ -89,6 +117,27 @@ private:
     void UpdateTitle();
     void RunScriptChecker();
     void RenderTitle();
+    void LoadSelectedSlot();
+
+    enum GalleryRect
+    {
+        cxGalleryBack = 0,
+        cxGalleryCorner = 1,
+        cxGalleryTile0 = 2,
+        cxGalleryLeft = 11,
+        cxGalleryRight = 12,
+        cxGalleryZoomClose = 13,
+        cxGalleryRectsTotal = 14,
+    };
+    enum LoadMenuRect
+    {
+        cxLoadBack = 0,
+        cxLoadSlot0 = 1,
+        cxLoadPlay = 4,
+        cxLoadDelete = 5,
+        cxLoadPencil0 = 6,
+        cxLoadRectsTotal = 9,
+    };
 
     bool mAllSlotsUsed = false;
     bool mAnySaveExists = false;
@@ -106,6 +155,19 @@ private:
     int32_t mGalleryTimer = 0;
     int32_t mLoadMenuTimer = 0;
     int32_t mLoadFadeOutTimer = 0;
+    int32_t mDisclaimerHover = -1;
+    TwoDimensionReal mDisclaimerProceed = {};
+    TwoDimensionReal mDisclaimerQuit = {};
+    int32_t mGalleryPage = 0;
+    int32_t mGalleryZoom = -1;
+    // A path per picture; empty until the script sets it.
+    std::vector<std::string> mGalleryPaths;
+    AmberBitmap* rPageImages[cxGalleryTiles] = {};
+    TwoDimensionReal mGalleryRects[cxGalleryRectsTotal];
+    int32_t mSelectedSlot = -1;
+    bool mLoadFadeOut = false;
+    SlotCard mSlotCards[cxSaveSlots];
+    TwoDimensionReal mLoadRects[cxLoadRectsTotal];
 
     bool mImagesReady = false;
     struct Resources

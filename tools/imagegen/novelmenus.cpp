@@ -1,0 +1,194 @@
+// novelmenusgen: draws the short visual novel's load menu (slot backing,
+// header, play and delete buttons, the selected card and the pencil), its
+// settings panel (backing, header, the three lower buttons, slider grooves
+// and the two choice boxes), its gallery (backing, tile frame, page arrows)
+// and its disclaimer page with its two buttons, and packs them into one
+// archive.
+//
+//   novelmenusgen OUT.alf
+//
+// Pieces the engine draws from the canvas origin are painted on a
+// canvas-sized sheet and trimmed; the rest are images of their own size.
+// Lumps are named "NovelMenus|<Name>".
+#include "LumpEncode.h"
+#include "PackArchive.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Colour
+{
+    uint8_t r, g, b, a;
+};
+const Colour kNight{30, 26, 44, 235};
+const Colour kCream{240, 234, 222, 245};
+const Colour kBerry{200, 70, 110, 255};
+const Colour kAmber{240, 190, 80, 255};
+const Colour kMint{110, 200, 160, 255};
+const Colour kGroove{255, 255, 255, 70};
+
+class Sheet
+{
+public:
+    Sheet(int w, int h) : mImage{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)} {}
+    void Dot(int x, int y, Colour c)
+    {
+        if(x < 0 || y < 0 || x >= mImage.mWidth || y >= mImage.mHeight) return;
+        uint8_t* p = &mImage.mPixels[(static_cast<size_t>(y) * mImage.mWidth + x) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+    // A filled box from (x, y), w by h, with a rim of the given width.
+    void Box(int x, int y, int w, int h, Colour fill, Colour rim, int rimWidth = 3)
+    {
+        for(int j = 0; j < h; j++)
+            for(int i = 0; i < w; i++)
+            {
+                const bool edge = i < rimWidth || j < rimWidth || i >= w - rimWidth || j >= h - rimWidth;
+                Dot(x + i, y + j, edge ? rim : fill);
+            }
+    }
+    void Ring(int cx, int cy, int radius, int width, Colour c)
+    {
+        for(int y = cy - radius; y <= cy + radius; y++)
+            for(int x = cx - radius; x <= cx + radius; x++)
+            {
+                const float d = std::sqrt(static_cast<float>((x - cx) * (x - cx) + (y - cy) * (y - cy)));
+                if(d <= radius && d >= radius - width) Dot(x, y, c);
+            }
+    }
+    // A triangle inside the box, pointing right (or left).
+    void Arrow(int x, int y, int w, int h, Colour c, bool left = false)
+    {
+        for(int j = 0; j < h; j++)
+        {
+            const int reach = static_cast<int>(w * (1.0f - std::fabs(2.0f * j / h - 1.0f)));
+            for(int i = 0; i < reach; i++) Dot(left ? x + w - 1 - i : x + i, y + j, c);
+        }
+    }
+    // Two diagonal strokes inside the box.
+    void Cross(int x, int y, int w, int h, Colour c)
+    {
+        for(int j = 0; j < h; j++)
+            for(int i = 0; i < w; i++)
+            {
+                const float u = (i + 0.5f) / w, v = (j + 0.5f) / h;
+                if(std::fabs(u - v) < 0.1f || std::fabs(u + v - 1.0f) < 0.1f) Dot(x + i, y + j, c);
+            }
+    }
+    lumpbuild::Image& Image() { return mImage; }
+
+private:
+    lumpbuild::Image mImage;
+};
+
+struct Lump
+{
+    std::string name;
+    bool onCanvas;
+    Sheet sheet;
+};
+
+std::vector<Lump> Draw()
+{
+    std::vector<Lump> out;
+    auto canvas = [&](const char* name) -> Sheet& {
+        out.push_back({name, true, Sheet(1366, 768)});
+        return out.back().sheet;
+    };
+    auto own = [&](const char* name, int w, int h) -> Sheet& {
+        out.push_back({name, false, Sheet(w, h)});
+        return out.back().sheet;
+    };
+
+    // Load menu. The three cards sit at x = 321 + 270 i, from y 193 to 460.
+    {
+        Sheet& s = canvas("LoadBacking");
+        s.Box(281, 150, 822, 350, kNight, kAmber);
+        for(int i = 0; i < 3; i++) s.Box(316 + 270 * i, 188, 237, 180, kGroove, kGroove, 1);
+    }
+    canvas("LoadHeader").Box(483, 40, 400, 80, kBerry, kCream);
+    {
+        Sheet& s = canvas("LoadPlayBtn");
+        s.Box(417, 549, 393, 91, kAmber, kCream);
+        s.Arrow(592, 566, 44, 57, kNight);
+    }
+    {
+        Sheet& s = canvas("LoadDeleteBtn");
+        s.Box(860, 557, 71, 71, kBerry, kCream);
+        s.Cross(878, 575, 35, 35, kCream);
+    }
+    own("LoadSelectedBacking", 297, 330).Box(0, 0, 297, 330, kCream, kBerry, 5);
+    {
+        Sheet& s = own("LoadPencil", 20, 20);
+        for(int j = 0; j < 20; j++)
+            for(int i = 0; i < 20; i++)
+                if(std::abs(i + j - 19) <= 3) s.Dot(i, j, kBerry);
+    }
+
+    // Settings panel.
+    canvas("SettingsBacking").Box(300, 40, 766, 680, kNight, kAmber);
+    canvas("SettingsHeaderBox").Box(470, 50, 240, 62, kBerry, kCream);
+    {
+        Sheet& s = canvas("SettingsDefaults");
+        s.Box(830, 635, 71, 73, kCream, kAmber);
+        s.Ring(865, 671, 22, 5, kNight);
+    }
+    {
+        Sheet& s = canvas("SettingsClose");
+        s.Box(909, 635, 69, 73, kBerry, kCream);
+        s.Cross(925, 653, 37, 37, kCream);
+    }
+    {
+        Sheet& s = canvas("SettingsAccept");
+        s.Box(986, 635, 69, 73, kMint, kCream);
+        s.Arrow(1006, 652, 32, 40, kNight);
+    }
+    {
+        Sheet& s = canvas("SettingsSliders");
+        for(int top : {141, 201, 261}) s.Box(654, top + 13, 274, 5, kGroove, kGroove, 1);
+    }
+    own("SettingsBoxUnchecked", 37, 37).Box(0, 0, 37, 37, kNight, kCream);
+    {
+        Sheet& s = own("SettingsBoxChecked", 63, 63);
+        s.Box(13, 19, 37, 37, kCream, kCream);
+        s.Box(19, 25, 25, 25, kBerry, kBerry);
+    }
+    // Gallery: a backing behind the 3 x 3 grid, a frame drawn 21 up and left
+    // of each tile, and the two page arrows.
+    canvas("GalleryBlackBack").Box(280, 100, 806, 560, kNight, kAmber);
+    own("GalleryBack", 270, 200).Box(0, 0, 270, 200, kCream, kBerry, 4);
+    // The arrows are drawn at a point 15 left and 10 up of their rectangles.
+    for(bool left : {false, true})
+    {
+        Sheet& s = own(left ? "GalleryLft" : "GalleryRgt", 71, 71);
+        s.Box(0, 0, 71, 71, kBerry, kCream);
+        s.Arrow(left ? 21 : 23, 17, 28, 37, kCream, left);
+    }
+    // Disclaimer: a card, and the quit and proceed buttons plain and lit.
+    canvas("Disclaimer").Box(283, 80, 800, 400, kNight, kAmber);
+    canvas("DisclaimerNotReadyUnselected").Box(421, 504, 520, 93, kNight, kBerry);
+    canvas("DisclaimerNotReadySelected").Box(421, 504, 520, 93, kCream, kBerry);
+    canvas("DisclaimerReadyUnselected").Box(376, 597, 520, 136, kNight, kMint);
+    canvas("DisclaimerReadySelected").Box(376, 597, 520, 136, kCream, kMint);
+    return out;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if(argc != 2)
+    {
+        fprintf(stderr, "usage: novelmenusgen OUT.alf\n");
+        return 2;
+    }
+    const int raw = lumpbuild::KindFromName("raw");
+    std::vector<imagegen::EncodedLump> lumps;
+    for(Lump& lump : Draw())
+        lumps.emplace_back("NovelMenus|" + lump.name, lumpbuild::EncodeImage(lump.sheet.Image(), raw, lump.onCanvas));
+    return imagegen::PackArchive("novelmenusgen", argv[1], lumps);
+}
