@@ -50,8 +50,7 @@ protected:
 
 TEST_F(NovelStageDisplay, TwoCharactersTakeTheStageAndTheFocusMovesTheRow)
 {
-    ASSERT_TRUE(mEngine->ClickMenuButton("Short Story"));
-    mEngine->Tick(2);
+    OpenStory();
     Click(300.0f, 458.0f);
     // Through the classroom to the decision; the orchard is the first choice.
     for(int i = 0; i < 6 && !Layer()->AreDecisionsActive(); i++)
