@@ -1,5 +1,7 @@
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 
+#include "Classes/GUI/Dialogue/DialogueActor.h"
+
 #include "Classes/GUI/StringEntry/StringEntry.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Libraries/DataLibrary.h"
@@ -31,7 +33,11 @@ WorldDialogue* WorldDialogue::Fetch()
     return maps ? maps->GetWorldDialogue() : nullptr;
 }
 
-WorldDialogue::WorldDialogue() { mType = kTypeWorldDialogue; }
+WorldDialogue::WorldDialogue()
+{
+    mType = kTypeWorldDialogue;
+    WipeStage();
+}
 
 WorldDialogue::~WorldDialogue() = default;
 
@@ -125,6 +131,7 @@ void WorldDialogue::Wipe()
     mMajorSequence = false;
     mScenesMode = false;
     SetCurrentVoice(nullptr);
+    WipeStage();
 }
 
 void WorldDialogue::Clear()
@@ -195,14 +202,9 @@ void WorldDialogue::SetSpeaker(const char* name)
     static const std::string kDefault = cxDefaultVoice;
     SetCurrentVoice(&kDefault);
     mSpeakerName = name ? name : "";
-    if(!name || !strcasecmp(name, "Null") || !strcasecmp(name, "Narrator")) return;
-    if(!strcasecmp(name, "Thought"))
-    {
-        SetVoice(mLeaderName.c_str());
-        return;
-    }
-    // The portraits on stage darken or light by the name, and a lit actor's
-    // own voice takes over, once actors stand on the stage.
+    // The portraits on stage darken or light by the name; a lit actor's own voice takes over.
+    SetSpeakerOnStage(name);
+    if(name && !strcasecmp(name, "Thought")) SetVoice(mLeaderName.c_str());
 }
 
 void WorldDialogue::ActivateFlash(int start)

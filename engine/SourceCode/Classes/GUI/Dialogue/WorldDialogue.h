@@ -23,6 +23,7 @@ struct lua_State;
 class AmberAutoBuffer;
 class AmberBitmap;
 class AmberFont;
+class DialogueActor;
 class StringEntry;
 class VirtualFile;
 
@@ -157,14 +158,40 @@ public:
     void RenderDecisions();
     static void RenderDialogueBorderCard(AmberBitmap* image, float left, float top, float right, float bottom);
 
-    // ---- Portraits on stage (the markup's tags reach them here) ----
+    // ---- Portraits on stage: the bench of actors and seven slots (WorldDialogueStage.cpp) ----
+    static constexpr int cxActorSlots = 7;
+    // Slot names and emotions hold at most this many characters.
+    static constexpr int cxSlotTextLength = 63;
+    // The bench takes ownership; none is ignored.
+    void RegisterDialogueActor(DialogueActor* actor);
+    void UnregisterDialogueActor(const char* name);
+    DialogueActor* GetActor(const char* name);
+    int GetActorsTotal() const { return static_cast<int>(mBench.size()); }
+    int IsActorOnStage(DialogueActor* actor);
     void SetActorEmotionS(const char* name, const char* emotion);
+    void SetActorEmotionI(int slot, const char* emotion);
     void AddActorToSlot(const char* name, int slot);
+    void MoveActorToSlotI(int from, int to);
     void MoveActorToSlotS(const char* name, int slot);
     void RemoveActorsNamed(const char* name);
     void RemoveActor(int slot);
+    void ClearActors();
+    void RestorePreviousActors();
+    void RecomputeActorPositions();
     int GetSlotOfActor(const char* name);
     int GetFirstEmptySlot();
+    DialogueActor* GetSlotActor(int slot) const;
+    // Where the slot's portrait stands now (the table in use), 0 outside the slots.
+    float GetSlotX(int slot) const;
+    int GetSlotFade(int slot) const;
+    const char* GetSlotName(int slot) const;
+    const char* GetSlotEmotion(int slot) const;
+    AmberBitmap* GetSlotPreviousImage(int slot) const;
+    void RenderDialogueActors(float alpha);
+
+    // ---- Major sequence (WorldDialogueMajorSequence.cpp) ----
+    void SetMajorSequence(bool on);
+    void RenderMajorSequence();
     void HandleVisualNovelTag(const char* tag, const char* arguments);
     void ChangeBackground(const char* name);
 
@@ -297,4 +324,24 @@ private:
     const Topic* FindTopic(const char* name) const;
 
     std::vector<Topic> mTopics;
+
+    // The stage.
+    void UpdateStage();
+    void WipeStage();
+    void StartSlotCrossFade(int slot);
+    void SetSpeakerOnStage(const char* name);
+    bool IsSpeakerNameShown(const char* name);
+    struct Slot
+    {
+        DialogueActor* rActor = nullptr;
+        float mX = 0.0f;
+        float mAltX = 0.0f;
+        std::string mName;
+        std::string mEmotion;
+        DialogueActor* rPreviousActor = nullptr;
+        AmberBitmap* rPreviousImage = nullptr;
+        int32_t mFade = 15;
+    };
+    Slot mSlots[cxActorSlots];
+    std::vector<std::unique_ptr<DialogueActor>> mBench;
 };

@@ -76,6 +76,7 @@ void WorldDialogue::Update()
         if(mFlashTimer >= kFlashEnd) mFlashActive = false;
     }
     if(mAppearanceTimer <= 59) mAppearanceTimer++;
+    UpdateStage();
 
     // A finished page waits for a block release, a decision, the prompt or a
     // close key; what that appends starts typing in the same tick.

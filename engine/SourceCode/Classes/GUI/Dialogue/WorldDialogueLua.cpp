@@ -74,17 +74,27 @@ const Row<WD> kSetRows[] = {
     {"Activate Credits", 2, &KeptByPendingPresentation},
     {"Set Credits Total Ticks", 2, &KeptByPendingPresentation},
     {"Create Credits Pack", 1, &KeptByPendingPresentation},
-    {"Restore Previous Actors", 1, &KeptByPendingPresentation},
+    {"Restore Previous Actors", 1, [](lua_State*, WD* box) { box->RestorePreviousActors(); return 0; }},
     {"Autoresolve Target", 2, &SetFlag<&WD::SetTargetAutoresolve>},
     {"Append", 2, [](lua_State* L, WD* box) { box->AppendString(Text(L, 2)); return 0; }},
     {"Continuation", 3, [](lua_State* L, WD* box) { box->SetContinuationScript(Text(L, 2), Text(L, 3)); return 0; }},
-    {"Major Sequence", 2, &KeptByPendingPresentation},
-    {"Major Sequence Fast", 2, &KeptByPendingPresentation},
+    {"Major Sequence", 2, &SetFlag<&WD::SetMajorSequence>},
+    {"Major Sequence Fast", 2,
+     [](lua_State* L, WD* box) {
+         box->SetMajorSequence(ToBool(L, 2));
+         box->BypassFade();
+         return 0;
+     }},
     {"Visual Novel", 2, &KeptByPendingPresentation},
     {"Speaker", 2, [](lua_State* L, WD* box) { box->SetSpeaker(Text(L, 2)); return 0; }},
-    {"Actor In Slot", 3, &KeptByPendingPresentation},
-    {"Actor In Slot", 4, &KeptByPendingPresentation},
-    {"Actor Emotion", 3, &KeptByPendingPresentation},
+    {"Actor In Slot", 3, [](lua_State* L, WD* box) { box->AddActorToSlot(Text(L, 3), ToInt(L, 2)); return 0; }},
+    {"Actor In Slot", 4,
+     [](lua_State* L, WD* box) {
+         box->AddActorToSlot(Text(L, 3), ToInt(L, 2));
+         box->SetActorEmotionS(Text(L, 3), Text(L, 4));
+         return 0;
+     }},
+    {"Actor Emotion", 3, [](lua_State* L, WD* box) { box->SetActorEmotionS(Text(L, 2), Text(L, 3)); return 0; }},
     {"Activate Decisions", 1, [](lua_State*, WD* box) { box->SetDecisionMode(true); return 0; }},
     {"Add Decision", 4,
      [](lua_State* L, WD* box) {

@@ -36,6 +36,11 @@ void WhiteBand(float top, float topAlpha, float bottom, float bottomAlpha)
 void WorldDialogue::Render()
 {
     if(!mResourcesResolved || mVisibility == 0) return;
+    if(mMajorSequence)
+    {
+        RenderMajorSequence();
+        return;
+    }
     float alpha = 1.0f;
     if(mClosingTimer != -1) alpha = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mClosingTimer), 30.0f);
 
