@@ -4,6 +4,7 @@ local sChoice = LM_GetScriptArgument(0)
 Debug_ForcePrint("Sample game: the villager heard " .. sChoice .. ".\n")
 WD_SetProperty("Clear")
 if(sChoice == "Help") then
+    WD_SetProperty("Actor Emotion", "Villager", "Happy")
     WD_SetProperty("Append", "Villager: Thank you! Mind the water, it is colder than it looks.")
 else
     WD_SetProperty("Append", "Villager: Ah well.[SOFTBLOCK] Another day, then.")
