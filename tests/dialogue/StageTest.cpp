@@ -52,9 +52,11 @@ protected:
         Lua(script);
         return mBox->GetActor(name.c_str());
     }
+    // The box in a major sequence, past its fade-in.
     void Show()
     {
         mBox->Show();
+        mBox->SetMajorSequence(true);
         mBox->BypassFade();
     }
 };

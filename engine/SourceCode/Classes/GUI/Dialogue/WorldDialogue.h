@@ -11,6 +11,7 @@
 // WorldDialogueStage.cpp (what the markup asks of the portraits on stage).
 #pragma once
 
+#include "Classes/GUI/Dialogue/DialogueTopic.h"
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 
@@ -195,25 +196,59 @@ public:
     void HandleVisualNovelTag(const char* tag, const char* arguments);
     void ChangeBackground(const char* name);
 
-    // ---- Dialogue topics: each has a level and a level per NPC that knows it ----
+    // ---- Dialogue topics and their menu (WorldDialogueTopics.cpp) ----
+    // A topic script's path ("<folder>/<character>/100 <topic>.lua") holds at most this many characters.
+    static constexpr int cxTopicPathLength = 255;
+    // The requested and the menu's character hold at most this many characters.
+    static constexpr int cxTopicCharacterLength = 31;
+    // A new topic takes the three values; a known one rises to a higher level
+    // (and takes the shown name when it had none, as a topic loaded from a save).
+    void RegisterTopic(const char* name, const char* shown, int level);
+    void RegisterTopicFor(const char* topic, const char* character, int level);
+    void UnlockTopic(const char* topic, int level);
+    void ClearTopicReadFlag(const char* topic);
+    bool IsTopicRead(const char* topic) const { return GetTopicLevel(topic) > 0; }
+    void WipeTopicData() { mTopics.clear(); }
+    void SetGoodbyeName(const char* name);
+    void ActivateTopicsModeAfterDialogue(const char* character);
+    void ActivateTopicsMode(const char* character);
+    void BuildTopicListing(const char* character);
+    void UpdateTopicsMode();
+    void RenderTopicsMode();
+    bool IsTopicsMode() const { return mTopicsMode; }
+    bool IsTopicsRequested() const { return mTopicsRequest; }
+    int GetTopicsCursor() const { return mTopicsCursor; }
+    int GetTopicsScroll() const { return mTopicsScroll; }
+    // The menu's entries in order, the Goodbye entry last; each with whether
+    // the character has discussed it at its present level.
+    struct TopicEntry
+    {
+        DialogueTopic* rTopic;
+        bool mDiscussed;
+    };
+    const std::vector<TopicEntry>& GetTopicMenu() const { return mTopicMenu; }
+    const DialogueTopic* GetGoodbyeTopic() const { return mGoodbye.get(); }
+    const std::vector<std::unique_ptr<DialogueTopic>>& GetTopicList() const { return mTopics; }
+    DialogueTopic* GetTopic(const char* name) const;
+    // The script of a topic for the character; empty when the path would be too long.
+    static std::string BuildTopicScriptPath(const char* character, const char* topic);
+
+    // Direct setters (the debug menu, saves): a missing topic is made with no shown name.
     void SetTopicLevel(const char* topic, int level);
     void SetTopicNPCLevel(const char* topic, const char* npc, int level);
     // -1 when the topic (or the NPC under it) is unknown.
     int GetTopicLevel(const char* topic) const;
     int GetTopicNPCLevel(const char* topic, const char* npc) const;
     int GetTopicsTotal() const { return static_cast<int>(mTopics.size()); }
-    // The topic's name at the slot (in the order topics were first set), or null.
-    const char* GetTopicNameBySlot(int slot) const
-    {
-        return slot >= 0 && slot < GetTopicsTotal() ? mTopics[static_cast<size_t>(slot)].mName.c_str() : nullptr;
-    }
-    void ClearTopics() { mTopics.clear(); }
+    // The topic's name at the slot (in the order topics were first made), or null.
+    const char* GetTopicNameBySlot(int slot) const;
+    void ClearTopics() { WipeTopicData(); }
 
     // The TOPICS_ body of the adventure save: i32 topic count, then per topic
     // its length-prefixed name, i32 level, i32 NPC count and that many
-    // (length-prefixed NPC name, i32 level) pairs. Reading replaces the topics
-    // only when the whole body fits the file; otherwise an error line, false
-    // and nothing changed.
+    // (length-prefixed NPC name, i32 level) pairs. Reading replaces the topics'
+    // levels only when the whole body fits the file (shown names of topics
+    // already registered stay); otherwise an error line, false and nothing changed.
     void WriteToBuffer(AmberAutoBuffer* buffer);
     bool ReadFromFile(VirtualFile* file);
 
@@ -309,24 +344,22 @@ private:
     AmberFont* rDecisionFont = nullptr;
     AmberFont* rMainFont = nullptr;
 
-    struct TopicNPC
-    {
-        std::string mName;
-        int32_t mLevel;
-    };
-    struct Topic
-    {
-        std::string mName;
-        int32_t mLevel;
-        std::vector<TopicNPC> mNPCs;
-    };
-    Topic* FindTopic(const char* name);
-    const Topic* FindTopic(const char* name) const;
-
-    std::vector<Topic> mTopics;
+    // Topics.
+    DialogueTopic* MakeTopic(const char* name);
+    std::vector<std::unique_ptr<DialogueTopic>> mTopics;
+    std::unique_ptr<DialogueTopic> mGoodbye;
+    std::vector<TopicEntry> mTopicMenu;
+    bool mTopicsRequest = false;
+    std::string mTopicsCharacter;
+    bool mTopicsMode = false;
+    int32_t mTopicsCursor = 0;
+    int32_t mTopicsScroll = 0;
+    std::string mMenuCharacter;
 
     // The stage.
-    void UpdateStage();
+    // Per tick: the actors' highlight (dark outside a major sequence), then the slots' cross-fades.
+    void UpdateActors();
+    void UpdateSlotFades();
     void WipeStage();
     void StartSlotCrossFade(int slot);
     void SetSpeakerOnStage(const char* name);

@@ -53,6 +53,8 @@ void WorldDialogue::Update()
     // presses must not close or continue a page nobody sees.
     if(mVisibility == 0) return;
 
+    UpdateActors();
+
     // Closing: the fade runs and nothing else happens.
     if(mClosingTimer != -1)
     {
@@ -75,8 +77,15 @@ void WorldDialogue::Update()
         if(mFlashTimer == kFlashSoundTick) PlaySound("World|Flash");
         if(mFlashTimer >= kFlashEnd) mFlashActive = false;
     }
+    UpdateSlotFades();
     if(mAppearanceTimer <= 59) mAppearanceTimer++;
-    UpdateStage();
+
+    // The topic menu, while open, takes the keys alone.
+    if(mTopicsMode)
+    {
+        UpdateTopicsMode();
+        return;
+    }
 
     // A finished page waits for a block release, a decision, the prompt or a
     // close key; what that appends starts typing in the same tick.
@@ -88,6 +97,11 @@ void WorldDialogue::Update()
             UpdateDecisions();
         else if(mPromptActive)
             UpdateStringEntry();
+        else if(mTopicsRequest)
+        {
+            mTopicsRequest = false;
+            ActivateTopicsMode(mTopicsCharacter.c_str());
+        }
         else
         {
             const bool activate = mAnyKeyMode ? AnyPressed() : Pressed("Activate");

@@ -1,8 +1,8 @@
 // The WD_ family: scripts drive the one world dialogue box. Texts are read
 // only from Lua strings (a number or a table reads as none, which the box
-// ignores). Rows of the box's later presentations (portraits on stage, major
-// sequences and scenes, topics, the credits roll, the visual-novel placement)
-// answer as empty through KeptByPendingPresentation until those are built.
+// ignores). Rows of the box's later presentations (scenes, the credits roll,
+// the visual-novel placement) answer as empty through KeptByPendingPresentation
+// until those are built.
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 
 #include "Managers/External/LuaBind.h"
@@ -36,7 +36,7 @@ const Row<WD> kGetRows[] = {
     {"Is Topic Read", 2,
      [](lua_State* L, WD* box) {
          const char* topic = Text(L, 2);
-         lua_pushboolean(L, topic && box->GetTopicLevel(topic) > 0);
+         lua_pushboolean(L, box->IsTopicRead(topic));
          return 1;
      }},
     {"Is Auto Hastening", 1,
@@ -56,7 +56,7 @@ const Row<WD> kSetRows[] = {
      }},
     {"Set Leader Voice", 2, [](lua_State* L, WD* box) { box->SetLeaderVoice(Text(L, 2)); return 0; }},
     {"Clear", 1, [](lua_State*, WD* box) { box->Clear(); return 0; }},
-    {"Wipe Topic Data", 1, [](lua_State*, WD* box) { box->ClearTopics(); return 0; }},
+    {"Wipe Topic Data", 1, [](lua_State*, WD* box) { box->WipeTopicData(); return 0; }},
     {"Show", 1,
      [](lua_State*, WD* box) {
          box->Show();
@@ -112,12 +112,29 @@ const Row<WD> kSetRows[] = {
     {"Set Scene Image Fast", 2, &KeptByPendingPresentation},
     {"Allocate Animation", 4, &KeptByPendingPresentation},
     {"Set Animation Frame", 3, &KeptByPendingPresentation},
-    {"Register Topic", 4, &KeptByPendingPresentation},
-    {"Register Topic For", 4, &KeptByPendingPresentation},
-    {"Unlock Topic", 3, &KeptByPendingPresentation},
-    {"Clear Topic Read", 2, &KeptByPendingPresentation},
-    {"Activate Topics After Dialogue", 2, &KeptByPendingPresentation},
-    {"Activate Topics After Dialogue", 3, &KeptByPendingPresentation},
+    {"Register Topic", 4,
+     [](lua_State* L, WD* box) {
+         box->RegisterTopic(Text(L, 2), Text(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Register Topic For", 4,
+     [](lua_State* L, WD* box) {
+         box->RegisterTopicFor(Text(L, 2), Text(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Unlock Topic", 3, [](lua_State* L, WD* box) { box->UnlockTopic(Text(L, 2), ToInt(L, 3)); return 0; }},
+    {"Clear Topic Read", 2, [](lua_State* L, WD* box) { box->ClearTopicReadFlag(Text(L, 2)); return 0; }},
+    {"Activate Topics After Dialogue", 2,
+     [](lua_State* L, WD* box) {
+         box->ActivateTopicsModeAfterDialogue(Text(L, 2));
+         return 0;
+     }},
+    {"Activate Topics After Dialogue", 3,
+     [](lua_State* L, WD* box) {
+         box->ActivateTopicsModeAfterDialogue(Text(L, 2));
+         box->SetGoodbyeName(Text(L, 3));
+         return 0;
+     }},
     {"Register Voice", 3, [](lua_State* L, WD* box) { box->RegisterVoice(Text(L, 2), Text(L, 3)); return 0; }},
     {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>},
     {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>},

@@ -41,6 +41,11 @@ void WorldDialogue::Render()
         RenderMajorSequence();
         return;
     }
+    if(mTopicsMode)
+    {
+        RenderTopicsMode();
+        return;
+    }
     float alpha = 1.0f;
     if(mClosingTimer != -1) alpha = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mClosingTimer), 30.0f);
 

@@ -240,15 +240,21 @@ void WorldDialogue::SetSpeakerOnStage(const char* name)
     }
 }
 
-void WorldDialogue::UpdateStage()
+void WorldDialogue::UpdateActors()
 {
-    for(const std::unique_ptr<DialogueActor>& actor : mBench) actor->Update();
+    for(const std::unique_ptr<DialogueActor>& actor : mBench)
+    {
+        if(!mMajorSequence) actor->SetDarkenedState(true);
+        actor->Update();
+    }
+}
+
+void WorldDialogue::UpdateSlotFades()
+{
     for(Slot& slot : mSlots)
     {
-        if(mAppearanceTimer <= 59)
-            slot.mFade = kFadeTicks;
-        else if(slot.mFade < kFadeTicks)
-            slot.mFade++;
+        if(slot.mFade < kFadeTicks) slot.mFade++;
+        if(mAppearanceTimer <= 59) slot.mFade = kFadeTicks;
     }
 }
 
