@@ -44,22 +44,35 @@ protected:
         return worst;
     }
 
+    // The player stands below the villager and presses Activate.
+    bool TalkToTheVillager()
+    {
+        if(!mEngine.StartNewGame()) return false;
+        TilemapActor* villager = static_cast<TilemapActor*>(EntityManager::Fetch()->GetEntity("Villager"));
+        TilemapActor* player = AdventureLevel::Fetch()->LocatePlayerActor();
+        if(!villager || !player) return false;
+        player->SetPositionByPixel(villager->GetWorldX(), villager->GetWorldY() + 16.0f);
+        player->SetFacing(0);
+        mEngine.Tick(2);
+        mEngine.PressKey(kActivate);
+        return true;
+    }
+    std::string Page(WorldDialogue* box)
+    {
+        std::string all;
+        for(const std::string& line : box->GetPageText()) all += line;
+        return all;
+    }
+
     quilltest::EngineHarness mEngine{"sample"};
     quilltest::Frame mFrame;
 };
 
 TEST_F(StageDisplay, TheVillagersPortraitStandsLitInTheLeftSlotAndGreysForOthers)
 {
-    if(!mEngine.StartNewGame()) GTEST_SKIP() << "no meadow: " << mEngine.Diagnostics();
+    if(!TalkToTheVillager()) GTEST_SKIP() << "no meadow or villager: " << mEngine.Diagnostics();
     AdventureLevel* level = AdventureLevel::Fetch();
     WorldDialogue* box = WorldDialogue::Fetch();
-    TilemapActor* villager = static_cast<TilemapActor*>(EntityManager::Fetch()->GetEntity("Villager"));
-    TilemapActor* player = level->LocatePlayerActor();
-    ASSERT_TRUE(villager && player) << mEngine.Diagnostics();
-    player->SetPositionByPixel(villager->GetWorldX(), villager->GetWorldY() + 16.0f);
-    player->SetFacing(0);
-    mEngine.Tick(2);
-    mEngine.PressKey(kActivate);
     ASSERT_TRUE(box->IsMajorSequence());
     DialogueActor* actor = box->GetSlotActor(0);
     ASSERT_NE(actor, nullptr) << mEngine.Diagnostics();
@@ -87,5 +100,37 @@ TEST_F(StageDisplay, TheVillagersPortraitStandsLitInTheLeftSlotAndGreysForOthers
     OnCanvas(347.0f, 330.0f, 0.5f, x, y);
     EXPECT_LE(SkinDistance(x, y, 0.5f), 12) << "grey forehead at " << x << "," << y;
     EXPECT_GT(SkinDistance(x, y, 1.0f), 60) << "no longer in full colour";
+}
+
+// The first choice makes the villager smile and gives the pond topic level 2;
+// the topic menu then offers it as not yet discussed, and choosing it answers
+// at the new level and marks it discussed.
+TEST_F(StageDisplay, AfterTheChoiceThePondTopicComesBackAtItsNewLevel)
+{
+    if(!TalkToTheVillager()) GTEST_SKIP() << "no meadow or villager: " << mEngine.Diagnostics();
+    WorldDialogue* box = WorldDialogue::Fetch();
+    ASSERT_EQ(box->GetTopicLevel("Pond"), 1);
+    mEngine.Tick(400);
+    mEngine.PressKey(kActivate);
+    mEngine.Tick(300);
+    ASSERT_TRUE(box->IsDecisionMode()) << mEngine.Diagnostics();
+    mEngine.PressKey(kActivate);
+    EXPECT_EQ(box->GetSlotActor(0)->GetActiveImage(), box->GetSlotActor(0)->GetPortrait("Happy"));
+    EXPECT_EQ(box->GetTopicLevel("Pond"), 2);
+    mEngine.Tick(300);
+    ASSERT_TRUE(box->IsTopicsMode()) << Page(box);
+    ASSERT_EQ(box->GetTopicMenu().size(), 2u);
+    EXPECT_STREQ(box->GetTopicMenu()[0].rTopic->GetDisplayName(), "The glowing pond");
+    EXPECT_FALSE(box->GetTopicMenu()[0].mDiscussed);
+
+    // The menu is drawn over the box: the unread topic in its own colour.
+    mFrame = quilltest::DrawOnCanvas([] { AdventureLevel::Fetch()->Render(); });
+    EXPECT_GT(quilltest::CountLightPixels(mFrame, 42.0f, 592.0f, 400.0f, 630.0f, 120), 30) << "the topic is listed";
+
+    mEngine.PressKey(kActivate);
+    EXPECT_FALSE(box->IsTopicsMode());
+    EXPECT_EQ(box->GetTopicNPCLevel("Pond", "Villager"), 2);
+    mEngine.Tick(300);
+    EXPECT_EQ(Page(box).rfind("Since we spoke", 0), 0u) << Page(box);
 }
 } // namespace

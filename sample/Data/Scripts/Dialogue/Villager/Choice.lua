@@ -9,3 +9,8 @@ if(sChoice == "Help") then
 else
     WD_SetProperty("Append", "Villager: Ah well.[SOFTBLOCK] Another day, then.")
 end
+-- Either answer gives the pond topic a new level; the topic menu opens once
+-- this page is read.
+VM_SetVar("Root/Variables/Sample/Villager/iPondTopic", "N", 2)
+WD_SetProperty("Unlock Topic", "Pond", 2)
+WD_SetProperty("Activate Topics After Dialogue", "Villager")

@@ -2,7 +2,8 @@
 -- screen, one page with a pause, then a two-way choice.
 local sChoice = "Data/Scripts/Dialogue/Villager/Choice.lua"
 Debug_ForcePrint("Sample game: the villager talks.\n")
-LM_ExecuteScript("Data/Scripts/Dialogue/Villager/Portrait.lua")
+LM_ExecuteScript("Data/Scripts/DialogueStage/VillagerPortrait.lua")
+LM_ExecuteScript("Data/Scripts/DialogueStage/VillagerTopics.lua")
 WD_SetProperty("Show")
 WD_SetProperty("Major Sequence", true)
 WD_SetProperty("Actor In Slot", 0, "Villager", "Neutral")
