@@ -133,7 +133,7 @@ void WorldDialogue::Wipe()
     mBlockedText.clear();
     mCurrentLine = -1;
     mMajorSequence = false;
-    mScenesMode = false;
+    WipeScene();
     SetCurrentVoice(nullptr);
     WipeStage();
     mTopicsRequest = false;

@@ -7,8 +7,10 @@
 // save section), WorldDialogueBox.cpp (the per-tick update, speakers, voices,
 // the text prompt), WorldDialogueRender.cpp (the plain box and the flash),
 // WorldDialogueMarkup.cpp (the markup parser), WorldDialogueDecisions.cpp
-// (choices and the border card), WorldDialogueLua.cpp (the WD_ family) and
-// WorldDialogueStage.cpp (what the markup asks of the portraits on stage).
+// (choices and the border card), WorldDialogueLua.cpp (the WD_ family),
+// WorldDialogueStage.cpp (the bench of portrait actors and the seven slots),
+// WorldDialogueMajorSequence.cpp, WorldDialogueScenes.cpp (the two full-screen
+// presentations) and WorldDialogueTopics.cpp (topics, their menu and save section).
 #pragma once
 
 #include "Classes/GUI/Dialogue/DialogueTopic.h"
@@ -196,6 +198,31 @@ public:
     void HandleVisualNovelTag(const char* tag, const char* arguments);
     void ChangeBackground(const char* name);
 
+    // ---- Scenes mode (WorldDialogueScenes.cpp) ----
+    void ActivateScenesMode();
+    void DeactivateScenesMode();
+    void SetIgnoreSceneOffsets(bool on) { mScene.mIgnoreOffsets = on; }
+    void SetSceneOffsets(float x, float y);
+    void SetSceneFadeTimers(int length);
+    void ChangeSceneImage(const char* path);
+    void ChangeSceneImageInstantly(const char* path);
+    void AllocateSceneAnimFrames(int count, int ticksPerFrame, int start);
+    void SetSceneAnimFrame(int index, const char* path);
+    void RenderScenesMode();
+    AmberBitmap* GetSceneImage() const { return mScene.rImage; }
+    AmberBitmap* GetPreviousSceneImage() const { return mScene.rPreviousImage; }
+    int GetSceneCrossFadeTimer() const { return mScene.mCrossFadeTimer; }
+    int GetSceneFadeLength() const { return mScene.mFadeLength; }
+    int GetSceneFrameCount() const { return static_cast<int>(mScene.mFrames.size()); }
+    // The animation frame shown now, or -1 when there is no animation.
+    int GetSceneFrameIndex() const;
+    // Where and at what scale a scene image is drawn (its top-left corner).
+    struct ScenePlacement
+    {
+        float mX, mY, mScale;
+    };
+    static ScenePlacement PlaceSceneImage(const AmberBitmap* image, float ox, float oy, bool ignoreOffsets);
+
     // ---- Dialogue topics and their menu (WorldDialogueTopics.cpp) ----
     // A topic script's path ("<folder>/<character>/100 <topic>.lua") holds at most this many characters.
     static constexpr int cxTopicPathLength = 255;
@@ -343,6 +370,25 @@ private:
     AmberFont* rHeadingFont = nullptr;
     AmberFont* rDecisionFont = nullptr;
     AmberFont* rMainFont = nullptr;
+
+    // Scenes.
+    void UpdateSceneTimers();
+    void WipeScene();
+    struct SceneState
+    {
+        bool mIgnoreOffsets = false;
+        float mOffsetX = 0.0f, mOffsetY = 0.0f;
+        AmberBitmap* rImage = nullptr;
+        int32_t mAnimationTimer = 0;
+        int32_t mFadeLength = 45;
+        int32_t mTicksPerFrame = 1;
+        std::vector<AmberBitmap*> mFrames;
+        bool mPreviousIgnore = false;
+        float mPreviousX = 0.0f, mPreviousY = 0.0f;
+        AmberBitmap* rPreviousImage = nullptr;
+        int32_t mCrossFadeTimer = 0;
+    };
+    SceneState mScene;
 
     // Topics.
     DialogueTopic* MakeTopic(const char* name);

@@ -75,8 +75,13 @@ void WorldDialogue::Update()
     {
         mFlashTimer++;
         if(mFlashTimer == kFlashSoundTick) PlaySound("World|Flash");
-        if(mFlashTimer >= kFlashEnd) mFlashActive = false;
+        if(mFlashTimer >= kFlashEnd)
+        {
+            mFlashActive = false;
+            AllocateSceneAnimFrames(0, 1, 0);
+        }
     }
+    UpdateSceneTimers();
     UpdateSlotFades();
     if(mAppearanceTimer <= 59) mAppearanceTimer++;
 

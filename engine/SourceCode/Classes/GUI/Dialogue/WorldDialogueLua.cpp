@@ -1,7 +1,7 @@
 // The WD_ family: scripts drive the one world dialogue box. Texts are read
 // only from Lua strings (a number or a table reads as none, which the box
-// ignores). Rows of the box's later presentations (scenes, the credits roll,
-// the visual-novel placement) answer as empty through KeptByPendingPresentation
+// ignores). Rows of the box's later presentations (the credits roll and the
+// visual-novel placement) answer as empty through KeptByPendingPresentation
 // until those are built.
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 
@@ -17,6 +17,9 @@ using WD = WorldDialogue;
 
 // A text argument: a Lua string, else none.
 const char* Text(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : nullptr; }
+
+// A scene animation holds at most this many frames.
+constexpr int kMaxSceneFrames = 4096;
 
 int KeptByPendingPresentation(lua_State*, WD*) { return 0; }
 int KeptByPendingPresentationFalse(lua_State* L, WD*)
@@ -101,17 +104,32 @@ const Row<WD> kSetRows[] = {
          box->AddDecision(Text(L, 2), Text(L, 3), Text(L, 4));
          return 0;
      }},
-    {"Activate Scene", 1, &KeptByPendingPresentation},
-    {"Activate Scene Fast", 1, &KeptByPendingPresentation},
+    {"Activate Scene", 1, [](lua_State*, WD* box) { box->ActivateScenesMode(); return 0; }},
+    {"Activate Scene Fast", 1,
+     [](lua_State*, WD* box) {
+         box->ActivateScenesMode();
+         box->BypassFade();
+         return 0;
+     }},
     {"Activate Flash", 2, [](lua_State* L, WD* box) { box->ActivateFlash(ToInt(L, 2)); return 0; }},
-    {"Deactivate Scene", 1, &KeptByPendingPresentation},
-    {"Set Ignore Scene Offsets", 2, &KeptByPendingPresentation},
-    {"Set Scene Offsets", 3, &KeptByPendingPresentation},
-    {"Set Scene Fade Time", 2, &KeptByPendingPresentation},
-    {"Set Scene Image", 2, &KeptByPendingPresentation},
-    {"Set Scene Image Fast", 2, &KeptByPendingPresentation},
-    {"Allocate Animation", 4, &KeptByPendingPresentation},
-    {"Set Animation Frame", 3, &KeptByPendingPresentation},
+    {"Deactivate Scene", 1, [](lua_State*, WD* box) { box->DeactivateScenesMode(); return 0; }},
+    {"Set Ignore Scene Offsets", 2, &SetFlag<&WD::SetIgnoreSceneOffsets>},
+    {"Set Scene Offsets", 3,
+     [](lua_State* L, WD* box) {
+         box->SetSceneOffsets(static_cast<float>(lua_tonumber(L, 2)), static_cast<float>(lua_tonumber(L, 3)));
+         return 0;
+     }},
+    {"Set Scene Fade Time", 2, [](lua_State* L, WD* box) { box->SetSceneFadeTimers(ToInt(L, 2)); return 0; }},
+    {"Set Scene Image", 2, [](lua_State* L, WD* box) { box->ChangeSceneImage(Text(L, 2)); return 0; }},
+    {"Set Scene Image Fast", 2, [](lua_State* L, WD* box) { box->ChangeSceneImageInstantly(Text(L, 2)); return 0; }},
+    {"Allocate Animation", 4,
+     [](lua_State* L, WD* box) {
+         int frames = 0;
+         if(!ToCount(L, 2, "WD_SetProperty", kMaxSceneFrames, frames)) return 0;
+         box->AllocateSceneAnimFrames(frames, ToInt(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Set Animation Frame", 3, [](lua_State* L, WD* box) { box->SetSceneAnimFrame(ToInt(L, 2), Text(L, 3)); return 0; }},
     {"Register Topic", 4,
      [](lua_State* L, WD* box) {
          box->RegisterTopic(Text(L, 2), Text(L, 3), ToInt(L, 4));

@@ -41,6 +41,11 @@ void WorldDialogue::Render()
         RenderMajorSequence();
         return;
     }
+    if(mScenesMode)
+    {
+        RenderScenesMode();
+        return;
+    }
     if(mTopicsMode)
     {
         RenderTopicsMode();
