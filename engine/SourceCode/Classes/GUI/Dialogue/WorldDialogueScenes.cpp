@@ -7,7 +7,6 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
-#include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/OptionsManager.h"
 
 #include <algorithm>
@@ -26,19 +25,6 @@ bool LowResolution()
 {
     OptionsManager* options = OptionsManager::Fetch();
     return options && options->GetOptionB("LowResAdventureMode");
-}
-
-void UntexturedCanvas(float r, float g, float b, float a)
-{
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(r, g, b, a);
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(1366.0f, 0.0f);
-    glVertex2f(1366.0f, 768.0f);
-    glVertex2f(0.0f, 768.0f);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
 }
 }
 
@@ -140,7 +126,7 @@ void WorldDialogue::WipeScene()
 void WorldDialogue::RenderScenesMode()
 {
     const float a = std::clamp(EasingFunction::QuadraticInOut(static_cast<float>(mAppearanceTimer), 30.0f), 0.0f, 1.0f);
-    UntexturedCanvas(0.1f, 0.1f, 0.1f, a * 0.65f);
+    AmberBitmap::DrawFullColor(QuillmossColor{0.1f, 0.1f, 0.1f, a * 0.65f});
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
 
     auto draw = [](AmberBitmap* image, const ScenePlacement& at) { image->DrawScaled(at.mX, at.mY, at.mScale, at.mScale); };
