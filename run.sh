@@ -5,8 +5,8 @@
 # folder). Other arguments go to the engine. Without a display it runs under
 # a virtual X server for a few seconds, saves a screenshot, and closes the
 # window as a user would. QUILL_PROGRAM picks the program: QuillmossEngineSDL
-# (the default) or QuillmossEngineSDLFMOD (the same, with the channel-based
-# playback system for its sounds).
+# (the default), QuillmossEngineSDLFMOD (the same, with the channel-based
+# playback system for its sounds) or QuillmossEngineAllegro.
 set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
@@ -19,8 +19,8 @@ fi
 
 PROGRAM=${QUILL_PROGRAM:-QuillmossEngineSDL}
 case "$PROGRAM" in
-  QuillmossEngineSDL|QuillmossEngineSDLFMOD) ;;
-  *) echo "QUILL_PROGRAM must be QuillmossEngineSDL or QuillmossEngineSDLFMOD, not '$PROGRAM'" >&2; exit 2 ;;
+  QuillmossEngineSDL | QuillmossEngineSDLFMOD | QuillmossEngineAllegro) ;;
+  *) echo "QUILL_PROGRAM must be QuillmossEngineSDL, QuillmossEngineSDLFMOD or QuillmossEngineAllegro, not '$PROGRAM'" >&2; exit 2 ;;
 esac
 quill_setup "$PROGRAM" stage_sample stage_minimal xwin
 [ -n "$GAME" ] || GAME=$(pwd)/build/sample
@@ -33,6 +33,11 @@ fi
 
 quill_headless_env
 quill_start_xvfb
+# Allegro's audio needs a device: without a sound card, ALSA's null device.
+if [ "$PROGRAM" = QuillmossEngineAllegro ] && [ -z "${ALSA_CONFIG_PATH:-}" ]; then
+  export ALSA_CONFIG_PATH=$(pwd)/build/asound-null.conf
+  printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$ALSA_CONFIG_PATH"
+fi
 SHOT=$(pwd)/build/screenshot.png
 (cd "$GAME" && exec "$ENGINE" "$@") &
 PID=$!

@@ -295,6 +295,17 @@ add_custom_command(
 add_custom_target(sample_menu_art DEPENDS ${QUILL_GENERATED_DATA}/MenuArt.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_menu_art)
 
+# The room adventure's navigation pad, map symbols and stair arrows, drawn and
+# packed by roommapgen; the adventure's map art script registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/RoomMap.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND roommapgen ${QUILL_GENERATED_DATA}/RoomMap.alf
+  DEPENDS roommapgen
+  COMMENT "Drawing the room adventure's map pieces")
+add_custom_target(sample_room_map DEPENDS ${QUILL_GENERATED_DATA}/RoomMap.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_room_map)
+
 # The visual novel's two skeletal characters, Bramble and Juniper: a folder
 # each under Data/Skeletons (atlas page, "skeleton.atlas", "skeleton.json")
 # and the pages packed for the data library; tools/skelgen/skelgen.cpp says

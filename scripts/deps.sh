@@ -8,6 +8,7 @@ PACKAGES=(
   liblua5.2-dev libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core
   libboost-filesystem-dev libboost-system-dev
   libsndfile1-dev libsoundtouch-dev nlohmann-json3-dev
+  liballegro5-dev liballegro-image5-dev liballegro-audio5-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
 )

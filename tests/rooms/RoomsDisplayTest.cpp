@@ -4,6 +4,7 @@
 // and the player as a dot; a move key shifts the map by one room, a key
 // towards a wall or up stairs that are not there leaves it as it was.
 #include "EngineHarness.h"
+#include "RoomAdventure.h"
 #include "FrameCapture.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -26,10 +27,9 @@ using quilltest::Frame;
 
 namespace
 {
-// The centre of the player's room on the canvas.
-constexpr float kCentreX = 383.575f;
-constexpr float kCentreY = 169.0f;
-constexpr float kRoom = 100.0f;
+constexpr float kCentreX = quilltest::kRoomCentreX;
+constexpr float kCentreY = quilltest::kRoomCentreY;
+constexpr float kRoom = quilltest::kRoomSpacing;
 
 // Scancodes of the default bindings.
 constexpr int kRight = 79, kDown = 81, kUpLevel = 20, kEnter = 40;
@@ -51,20 +51,18 @@ class RoomsDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
-        mEngine->Tick(200);
-        ASSERT_TRUE(mEngine->ClickMenuButton("Room Adventure")) << mEngine->Diagnostics();
+        // These probes measure the rooms themselves: the fog over them has tests of its own.
+        BrackenholdLevel::xDisableDynamicFog = true;
+        quilltest::OpenRoomAdventure(mEngine);
+        if(HasFatalFailure()) return;
         mEngine->Tick(5);
-        ASSERT_NE(BrackenholdLevel::Fetch(), nullptr) << mEngine->Diagnostics();
         EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents());
     }
     void TearDown() override
     {
         quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "rooms");
         delete mEngine;
+        BrackenholdLevel::xDisableDynamicFog = false;
     }
 
     void Press(int key)
@@ -95,11 +93,7 @@ protected:
         return std::abs(p[0] - c.r) <= 12 && std::abs(p[1] - c.g) <= 12 && std::abs(p[2] - c.b) <= 12;
     }
 
-    std::string PlayerRoom() const
-    {
-        Actor* player = EntityManager::Fetch()->GetLastPlayerEntity();
-        return player && player->GetCurrentRoom() ? player->GetCurrentRoom()->GetName() : "none";
-    }
+    std::string PlayerRoom() const { return quilltest::PlayerRoomName(); }
 
     EngineHarness* mEngine = nullptr;
     Frame mFrame;
@@ -126,7 +120,7 @@ TEST_F(RoomsDisplay, TheMapDrawsThePlayersRoomsAndMovesByKeys)
         {0, 0, 0, -37, kNothing, "no bar where there is no north exit"},
         {1, 0, 0, 0, kLit, "the courtyard next door, lit"},
         {2, 0, 0, 0, kShaded, "the well two rooms away, shaded"},
-        {1, 1, 0, 0, kShaded, "the great hall, shaded"},
+        {1, 1, 0, -14, kShaded, "the great hall, shaded (above its stair arrow)"},
         {1, 2, 0, 0, kNothing, "the attic, on the floor above"},
     };
     for(const Probe& p : atGate) EXPECT_TRUE(Is(p.mRooms, p.mDown, p.mDx, p.mDy, p.mColour)) << p.mWhat;

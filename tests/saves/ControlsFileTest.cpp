@@ -4,6 +4,7 @@
 
 #include "Managers/External/SaveManager.h"
 #include "Managers/System/ControlManager.h"
+#include "ZBoot/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,4 +117,24 @@ TEST_F(ControlsFileTest, AFreshGameWithoutASavesFolderGetsOne)
     LoadingPack* info = fx.saves->GetSaveInfo(fx.SavePath("File03.alf").c_str());
     EXPECT_NE(info, nullptr);
     free(info);
+}
+
+// Each program keeps its own rebinding: the platform's file tag names the file
+// (the Allegro program's is "AdventureControlsAL.lua"), written through the
+// same safe writer and run back from the same name.
+TEST_F(ControlsFileTest, TheProgramsFileTagNamesItsControlsFile)
+{
+    const char* previous = Platform().FileTag;
+    Platform().FileTag = "AL";
+    fx.controls->OverbindControl("Activate", false, 29, 1, 3);
+    const bool saved = fx.saves->SaveControlsFile();
+    fx.controls->OverbindControl("Activate", false, 5, 5, 5);
+    const bool ran = fx.saves->RunControlsFile();
+    Platform().FileTag = previous;
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(Exists(fx.SavePath("AdventureControlsAL.lua")));
+    EXPECT_FALSE(Exists(fx.SavePath("AdventureControlsAL.lua.tmp")));
+    EXPECT_FALSE(Exists(ControlsPath()));
+    EXPECT_EQ(fx.controls->GetControlState("Activate")->mWatchKeyPri, 29);
 }

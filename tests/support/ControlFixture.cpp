@@ -43,6 +43,7 @@ const char* FakeKeyName(int scancode)
     case 43: return "Tab";
     case 44: return "Space";
     case 53: return "`";
+    case 57: return "CapsLock";
     case 58: return "F1";
     case 68: return "F11";
     case 79: return "Right";

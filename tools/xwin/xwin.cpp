@@ -4,6 +4,7 @@
 //   xwin wait TITLE SECONDS [PID]  exits 0 once a window with that title exists
 //   xwin close TITLE [PID]         sends it a WM_DELETE_WINDOW request
 //   xwin shot FILE.png             writes the whole screen as a PNG
+//   xwin pixel X Y                 prints the screen pixel's "R G B"
 // With a PID, only a window of that process (_NET_WM_PID) counts.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -48,7 +49,21 @@ bool TitleMatches(Display* display, Window window, const char* title)
     {
         match = strcmp(name, title) == 0;
         XFree(name);
+        return match;
     }
+    // Toolkits that name their windows in UTF-8 only (_NET_WM_NAME).
+    Atom property = XInternAtom(display, "_NET_WM_NAME", True);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
+    if(property == None || utf8 == None) return false;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if(XGetWindowProperty(display, window, property, 0, 256, False, utf8, &type, &format, &count, &after, &data) ==
+           Success &&
+       data)
+        match = std::string(reinterpret_cast<char*>(data), count) == title;
+    if(data) XFree(data);
     return match;
 }
 
@@ -97,6 +112,20 @@ int Close(Display* display, const char* title)
     return 0;
 }
 
+int Pixel(Display* display, int x, int y)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if(!image)
+    {
+        fprintf(stderr, "xwin: cannot read the screen at %i,%i\n", x, y);
+        return 1;
+    }
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    printf("%lu %lu %lu\n", (pixel & image->red_mask) >> 16, (pixel & image->green_mask) >> 8, pixel & image->blue_mask);
+    XDestroyImage(image);
+    return 0;
+}
+
 int Shot(Display* display, const char* path)
 {
     Window root = DefaultRootWindow(display);
@@ -132,7 +161,7 @@ int main(int argc, char** argv)
 {
     if(argc < 3)
     {
-        fprintf(stderr, "usage: xwin wait TITLE SECONDS | close TITLE | shot FILE.png\n");
+        fprintf(stderr, "usage: xwin wait TITLE SECONDS | close TITLE | shot FILE.png | pixel X Y\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -154,6 +183,7 @@ int main(int argc, char** argv)
         result = Close(display, argv[2]);
     }
     else if(command == "shot") result = Shot(display, argv[2]);
+    else if(command == "pixel" && argc >= 4) result = Pixel(display, atoi(argv[2]), atoi(argv[3]));
     XCloseDisplay(display);
     return result;
 }

@@ -28,6 +28,7 @@ constexpr int kAchievements = 4096;     // Steam_AllocateAchievements
 constexpr int kFontSize = 1024;         // Font_Register's size, in pixels
 // Room levels.
 constexpr int kSystemLines = 1024;      // BL_SetSystemLines with a count
+constexpr int kUnderlays = 1024;        // BL_AllocateUnderlays with a count
 }
 
 // True when count is at most limit. Otherwise prints

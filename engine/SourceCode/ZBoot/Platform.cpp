@@ -42,6 +42,7 @@ PlatformHooks MakeEmpty()
     // Field by field, so that a new hook is one more line here.
     PlatformHooks hooks{};
     hooks.LibraryName = "None";
+    hooks.FileTag = "SDL";
     hooks.StartLibrary = &NoStart;
     hooks.WaitEvent = &NoWait;
     hooks.HasPendingEvents = &NoEvents;

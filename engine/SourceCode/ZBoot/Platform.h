@@ -28,6 +28,10 @@ struct PlatformHooks
 {
     // Name of the platform library, as LM_GetSystemLibrary reports it.
     const char* LibraryName;
+    // The tag the program's own files carry ("LoadCounters<tag>.lua",
+    // "AdventureControls<tag>.lua"), so that programs sharing a game folder
+    // keep their counters and rebinding apart.
+    const char* FileTag;
     // Starts the platform library and, unless manual ticking is on, its 16 ms
     // tick timer. False on failure, with the platform's error text printed.
     bool (*StartLibrary)();

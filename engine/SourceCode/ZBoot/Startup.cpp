@@ -47,7 +47,18 @@
 #include <lua.hpp>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <string>
 #include <strings.h>
+
+namespace
+{
+// The load counters file of this program ("LoadCountersSDL.lua" for the SDL programs).
+std::string LoadCountersFileName()
+{
+    const char* tag = Platform().FileTag ? Platform().FileTag : "SDL";
+    return std::string("LoadCounters") + tag + ".lua";
+}
+}
 
 namespace
 {
@@ -242,8 +253,9 @@ bool InitializeManagers()
     global->mLuaManager->ExecuteLuaFile("DeveloperLocal/Override.lua");
     LuaManager::xFailSilently = wasSilent;
     VirtualFile::xUseRAMLoading = global->mOptionsManager->GetOptionB("UseRAMLoading");
-    SafeFileWrite::RemoveStaleTemporaries("LoadCountersSDL.lua");
-    global->mLuaManager->ExecuteLuaFile("LoadCountersSDL.lua");
+    const std::string countersFile = LoadCountersFileName();
+    SafeFileWrite::RemoveStaleTemporaries(countersFile.c_str());
+    global->mLuaManager->ExecuteLuaFile(countersFile.c_str());
     DebugManager::Print(" Configuration files executed.\n");
 
     global->mOptionsManager->PostProcess();
@@ -486,7 +498,7 @@ void ProgramBoot()
 
     global->mLoadInterrupt->Finish();
     global->mOptionsManager->SetOptionI("ExpectedLoad_BootSequence", global->mLoadInterrupt->GetCallCount());
-    global->mOptionsManager->WriteLoadFile("LoadCountersSDL.lua");
+    global->mOptionsManager->WriteLoadFile(LoadCountersFileName().c_str());
 }
 
 // ---- Shut-down ----------------------------------------------------------------------------------

@@ -1,7 +1,95 @@
+// The Container_ functions: scripts name the chests that are spawned, tell
+// an opening whether its trap item vanishes, and read, flag or open the
+// active chest.
 #include "Classes/Inventory/WorldContainer.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
+namespace
+{
+using namespace luabind;
+
+// The player opens the chest where it stands, as the context menu does.
+int OpenAsPlayer(lua_State*, WorldContainer* c)
+{
+    BrackenholdRoom* room = c->GetOwner();
+    Actor* player = Actor::FindPlayer();
+    if(!room)
+    {
+        c->Open();
+        return 0;
+    }
+    room->OpenContainer(room->GetSlotOfContainer(c), player ? player->GetName() : nullptr, true);
+    return 0;
+}
+
+const Row<WorldContainer> kGetRows[] = {
+    {"Name", 1, [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetName()); return 1; }},
+    {"Extra Trap Script", 1,
+     [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetExtraTrapScript()); return 1; }},
+};
+
+const Row<WorldContainer> kSetRows[] = {
+    {"Flag Destruct", 1, [](lua_State*, WorldContainer* c) { c->SetDestruct(true); return 0; }},
+    {"Open", 1, &OpenAsPlayer},
+    {"Extra Trap Script", 2, [](lua_State* L, WorldContainer* c) { c->SetExtraTrap(ToText(L, 2)); return 0; }},
+};
+
+const Family<WorldContainer> kGet("Container_GetProperty", kGetRows, Active<WorldContainer>(kTypeWorldContainer));
+const Family<WorldContainer> kSet("Container_SetProperty", kSetRows, Active<WorldContainer>(kTypeWorldContainer));
+
+int Hook_Container_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
+int Hook_Container_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
+
+int Hook_Container_SetNameGeneratorPath(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNameGeneratorPath");
+    WorldContainer::SetNameGeneratorPath(ToText(L, 1));
+    return 0;
+}
+
+int Hook_Container_SetNextName(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNextName");
+    WorldContainer::SetNextName(ToText(L, 1));
+    return 0;
+}
+
+int Hook_Container_SetNextDescription(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNextDescription");
+    WorldContainer::SetNextDescription(ToText(L, 1));
+    return 0;
+}
+
+int Hook_Container_InformTrapDespawn(lua_State*)
+{
+    WorldContainer::xTrapDespawn = true;
+    return 0;
+}
+
+int Hook_Container_InformTrapFailed(lua_State*)
+{
+    WorldContainer::xTrapSucceeded = false;
+    return 0;
+}
+}
+
 void WorldContainer::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xFunctions[] = {
+        {"Container_SetNameGeneratorPath", &Hook_Container_SetNameGeneratorPath},
+        {"Container_SetNextName", &Hook_Container_SetNextName},
+        {"Container_SetNextDescription", &Hook_Container_SetNextDescription},
+        {"Container_InformTrapDespawn", &Hook_Container_InformTrapDespawn},
+        {"Container_InformTrapFailed", &Hook_Container_InformTrapFailed},
+        {"Container_GetProperty", &Hook_Container_GetProperty},
+        {"Container_SetProperty", &Hook_Container_SetProperty},
+    };
+    RegisterHookTable(L, xFunctions);
 }

@@ -15,6 +15,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "ZBoot/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -401,7 +402,8 @@ char* SaveManager::BuildControlsPath()
 {
     std::string base = PathVariableOr(kAdventurePathVariable);
     if(base.empty()) return nullptr;
-    return InitializeString("%s/../../Saves/AdventureControlsSDL.lua", base.c_str());
+    const char* tag = Platform().FileTag ? Platform().FileTag : "SDL";
+    return InitializeString("%s/../../Saves/AdventureControls%s.lua", base.c_str(), tag);
 }
 
 bool SaveManager::SaveControlsFile()

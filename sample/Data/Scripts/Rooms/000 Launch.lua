@@ -3,6 +3,7 @@
 -- her one room a turn. The arrow keys move north, east, south and west,
 -- Q and E (or Page Up and Page Down) up and down the stairs, Enter waits a turn.
 gsRoomsRoot = "Data/Scripts/Rooms/"
+LM_ExecuteScript(gsRoomsRoot .. "010 Map Art.lua")
 
 BL_BeginLevelConstruction(0)
     for i, sRoom in ipairs({"Gatehouse", "Courtyard", "Old Well", "Great Hall", "Loft", "Attic"}) do
@@ -10,8 +11,10 @@ BL_BeginLevelConstruction(0)
     end
     BL_FinalizeRooms()
 BL_EndLevelConstruction()
+LM_ExecuteScript(gsRoomsRoot .. "100 Items.lua")
 -- From here on the level is the one in play.
 BL_SetSystemMenuScript(gsRoomsRoot .. "200 System Menu.lua")
+BL_WriteToConsole("You step in out of the rain. The gatehouse door shuts behind you.")
 
 -- Actors outlive levels: a second visit finds them from the first and only
 -- puts them back where they start.
@@ -42,6 +45,9 @@ fnPlace("Wight", "Attic", function()
 end)
 
 EM_SetTurnController(gsRoomsRoot .. "300 New Turn.lua")
+
+-- The fog of war lifts around Wren before her first turn.
+BL_RebuildFogInfo()
 Debug_ForcePrint("Sample game: the manor is open.\n")
 
 -- The title menu closes behind the level.

@@ -1,5 +1,6 @@
 -- Runs at each new turn: says where Wren and the wight stand, and when the
--- wight has caught up with her.
+-- wight has caught up with her. The room effects take their turn first.
+BL_RunEffectPulse()
 if(Actor_ExistsWithName("Wren") == false or Actor_ExistsWithName("Wight") == false) then return end
 local function fnRoomOf(sName)
     EM_PushEntity(sName)

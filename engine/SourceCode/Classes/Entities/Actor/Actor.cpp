@@ -20,19 +20,6 @@ bool Actor::xWakeUpFlag = false;
 const char* Actor::xrCorrupterCheckName = nullptr;
 int Actor::xBaseFleeCost = 3;
 
-void CombatStats::Set(int health, int willpower, int stamina, int attack, int defense, int accuracy)
-{
-    mHealthMax = health < 1 ? 1 : health;
-    mHealth = mHealthMax;
-    mWillPowerMax = willpower;
-    mWillPower = willpower;
-    mStaminaMax = stamina;
-    mStamina = stamina;
-    mAttack = attack;
-    mDefense = defense;
-    mAccuracy = accuracy;
-}
-
 Actor::Actor()
 {
     mType = kTypeActor;
@@ -42,6 +29,12 @@ Actor::Actor()
 Actor::~Actor()
 {
     if(rCurrentRoom) rCurrentRoom->UnregisterActor(this);
+    if(mIconPack)
+    {
+        if(BrackenholdLevel* level = BrackenholdLevel::Fetch()) level->RemoveActorPack(mIconPack);
+        delete mIconPack;
+    }
+    DestroyEquipment();
 }
 
 namespace
@@ -417,19 +410,6 @@ void Actor::SetOverrideScript(const char* path)
     if(mIsPlayerControlled) xAreControlsEnabled = false;
 }
 
-void Actor::SetCombatStatistics(const CombatStats& stats)
-{
-    mStats = stats;
-    mHasCombatStats = stats.mHealthMax > 0;
-}
-
-void Actor::Revive(bool silent)
-{
-    mTurnsToRecovery = 0;
-    mHandledTurn = false;
-    if(!silent) PrintByCode(15, true, GetName(), nullptr, nullptr);
-}
-
 void Actor::SetAsPlayerAttackPhrase(const char* text)
 {
     if(text) mPlayerAttackPhrase = text;
@@ -469,8 +449,6 @@ std::string Actor::AssembleAttackPhrase(Actor* target)
     if(target->IsPlayerControlled()) return FillPhrase(mEnemyAttackPhrase, GetName());
     return FillPhrase(mNeutralAttackPhrase, GetName(), target->GetName());
 }
-
-void Actor::PrintByCode(int, bool, const char*, const char*, const char*) {}
 
 Actor* Actor::FindPlayer()
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/Root/RootEntity.h"
+#include "Classes/Entities/Actor/ActorPrintCodes.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 
 #include <cstdint>
@@ -12,7 +13,11 @@
 
 struct lua_State;
 class AmberBitmap;
+class AmberLinkedList;
+struct ActorIconPack;
 class BrackenholdRoom;
+class InventoryItem;
+class InventorySubClass;
 
 // The nine statistics of an actor, in this order.
 struct CombatStats
@@ -22,7 +27,9 @@ struct CombatStats
     int mStamina = 1, mStaminaMax = 1;
     int mAttack = 0, mDefense = 0, mAccuracy = 0;
 
-    // Maximum pools and base values; every pool starts full (health at least 1).
+    // The six pools 1, attack, defense and accuracy 0.
+    void Clear();
+    // Maximum pools (each at least 1) and base values; every pool starts full.
     void Set(int health, int willpower, int stamina, int attack, int defense, int accuracy);
 };
 
@@ -104,6 +111,9 @@ public:
     void RemoveObscurer(uint32_t id);
     void RecheckObscurers();
     bool IsObscured() const { return !mObscurers.empty(); }
+    // The gliding map icon the room level keeps for this actor (owned here).
+    ActorIconPack* GetIconPack() { return mIconPack; }
+    void SetIconPack(ActorIconPack* pack) { mIconPack = pack; }
     bool IsObscuredBy(uint32_t id) const;
 
     // The 3D view's fade counter.
@@ -134,9 +144,70 @@ public:
     void SetMovementRestriction(bool flag) { mIsLakeBound = flag; }
     void SetFleeingFlag(bool flag) { mRequiresStamina = flag; }
     void SetCombatStatistics(const CombatStats& stats);
+    CombatStats GetCombatStatistics() const { return mStats; }
     void SetTurnsToRecovery(int turns) { mTurnsToRecovery = turns < 0 ? 0 : turns; }
     // Gets up from being stunned; silent gets up without a console line.
     void Revive(bool silent);
+
+    // Pools and their thresholds: health 0 defeats, willpower 0 confounds.
+    void SetHealth(int health);
+    void SetHealthBypass(int health);
+    void SetWillPower(int willpower);
+    void SetStamina(int stamina);
+    void ResetWillpowerRegen() { mWillPowerRegen = 0; }
+    void SetPersistFlag(bool flag) { mPersistsWhenDowned = flag; }
+    bool PersistsThroughKnockout() const { return mPersistsWhenDowned; }
+    void SetRecoverToFullFlag(bool flag) { mRecoversToFull = flag; }
+    bool FleesFromCombat() const { return mRequiresStamina; }
+    bool WasLastMoveFlee() const { return mLastMoveWasFlight; }
+    void SetScoreForKill(int score) { mScoreForKill = score; }
+    int GetScoreForKill() const { return mScoreForKill; }
+
+    // Combat: one attack spends the turn.
+    void AttackTarget(Actor* target);
+    void AttackTarget(uint32_t id);
+    virtual void RespondToKilled(bool silent);
+    virtual void RespondToConfounded(bool silent);
+    bool IsDefeated() const { return mDefeated; }
+    void AddBane(const char* name);
+    bool HasBane(const char* name) const;
+    float GetBaneOfTarget(uint32_t id);
+    static bool xPrintCombatRolls;
+    static bool xPrintPaddingLines;
+
+    // Equipment and the bag of up to 32 items.
+    InventoryItem* GetWeapon() { return mWeapon; }
+    InventoryItem* GetArmor() { return mArmor; }
+    int GetWeaponDefenseBonus();
+    int GetInventorySize();
+    int GetItemCount(const char* name);
+    InventoryItem* GetItemBySlot(int slot);
+    InventorySubClass* GetInventory() { return mInventory; }
+    bool GetInventoryReconstituteFlag() const { return mInventoryNeedsRebuild; }
+    void SetReconstituteFlag(bool flag) { mInventoryNeedsRebuild = flag; }
+    // False when a full bag refused the item (it stays the caller's).
+    bool RegisterItem(InventoryItem* item);
+    void ReceiveItem(InventoryItem* item);
+    void ReceiveClonedItem(const char* name);
+    void PickUpItemByName(const char* name);
+    void PickUpItemByPtr(InventoryItem* item);
+    void EquipWeapon(InventoryItem* item);
+    void EquipArmor(InventoryItem* item);
+    void UnequipWeapon();
+    void UnequipArmor();
+    void DropItem(InventoryItem* item);
+    void DropItemBySlot(int slot);
+    void DropItemByPtr(InventoryItem* item);
+    void UseItemBySlot(int slot);
+    void UseItemByName(const char* name);
+    void UseItemByPtr(InventoryItem* item);
+    void UseItemBySlotOn(int slot, uint32_t targetID);
+    void UseItemByNameOn(const char* name, uint32_t targetID);
+    void DropEverything();
+    void LoseItem(const char* name);
+    void SwapWeaponsWith(uint32_t id);
+    static bool xAllowOneWeapon;
+    static bool xAllowOneArmor;
 
     // Attack phrases: "%s" places take the names in order; nothing else in a
     // phrase is read as a format, and places beyond the names stay as written.
@@ -146,11 +217,19 @@ public:
     std::string AssembleAttackPhrase(Actor* target);
     static std::string FillPhrase(const std::string& phrase, const char* first, const char* second = nullptr);
 
-    // Console lines of the actor's doings. The console pane prints them;
-    // until it exists they go nowhere.
-    void PrintByCode(int code, bool onlyIfPresent, const char* subject, const char* item, const char* direction);
+    // Console lines of the actor's doings (codes in ActorPrintCodes.h),
+    // worded for the player when this actor is player controlled. True when
+    // a line was written.
+    bool PrintByCode(int code, bool onlyIfPresent, const char* subject, const char* item, const char* direction);
+    static bool PrintMessage(const char* text);
+    // ">You can see A, B, and C here." for the actors not under the player's control.
+    static void PrintEntitiesInRoom(AmberLinkedList* actors);
+    // Why this actor cannot leave its room, for the first-person view.
+    void AppendNoMoveErrorToConsole(const char* target);
 
     static Actor* FindPlayer();
+    // The actor of that entity id, or null.
+    static Actor* FetchByID(uint32_t id);
 
     // Turns, run by the entity manager.
     void HandleTurnUpdate() override;
@@ -206,10 +285,30 @@ protected:
     QuillmossColor mTint{0.0f, 0.0f, 0.0f, 1.0f};
     bool mIgnoresItems = false;
     AmberBitmap* rActiveImage = nullptr;
+    ActorIconPack* mIconPack = nullptr;
     struct NamedImage
     {
         std::string mName;
         AmberBitmap* rImage;
     };
     std::vector<NamedImage> mImages;
+
+    // Combat and equipment.
+    bool mPersistsWhenDowned = false;
+    bool mRecoversToFull = false;
+    bool mDefeated = false;
+    int mScoreForKill = 0;
+    std::vector<std::string> mBanes;
+    InventoryItem* mWeapon = nullptr;
+    InventoryItem* mArmor = nullptr;
+    InventorySubClass* mInventory = nullptr;
+    bool mInventoryNeedsRebuild = true;
+
+private:
+    void Equip(InventoryItem*& slot, InventoryItem* item);
+    void Unequip(InventoryItem*& slot, bool dropToGround);
+    void UseOn(int slot, Actor* target);
+    void Discard(InventoryItem* item);
+    void Vanish(bool silent);
+    void DestroyEquipment();
 };

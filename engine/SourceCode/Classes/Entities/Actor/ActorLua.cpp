@@ -3,7 +3,9 @@
 // paths and ask them where they stand.
 #include "Classes/Entities/Actor/Actor.h"
 
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
@@ -90,7 +92,22 @@ const Row<Actor> kSetRows[] = {
     {"AsNeutralAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsNeutralAttackPhrase(ToText(L, 2)); return 0; }},
 };
 
+int PushStat(lua_State* L, int value)
+{
+    lua_pushinteger(L, value);
+    return 1;
+}
+
 const Row<Actor> kGetRows[] = {
+    {"Print Combat Rolls", 1, [](lua_State* L, Actor*) { lua_pushboolean(L, Actor::xPrintCombatRolls); return 1; }, kStatic},
+    {"Print Padding Lines", 1, [](lua_State* L, Actor*) { lua_pushboolean(L, Actor::xPrintPaddingLines); return 1; }, kStatic},
+    {"Health", 1, [](lua_State* L, Actor* a) { return PushStat(L, a->GetStatistics().mHealth); }},
+    {"MaxHealth", 1, [](lua_State* L, Actor* a) { return PushStat(L, a->GetStatistics().mHealthMax); }},
+    {"Willpower", 1, [](lua_State* L, Actor* a) { return PushStat(L, a->GetStatistics().mWillPower); }},
+    {"MaxWillpower", 1, [](lua_State* L, Actor* a) { return PushStat(L, a->GetStatistics().mWillPowerMax); }},
+    {"Base Attack", 1, [](lua_State* L, Actor* a) { return PushStat(L, a->GetStatistics().mAttack); }},
+    {"Base Accuracy", 1, [](lua_State* L, Actor* a) { return PushStat(L, a->GetStatistics().mAccuracy); }},
+    {"Base Defense", 1, [](lua_State* L, Actor* a) { return PushStat(L, a->GetStatistics().mDefense); }},
     {"Name", 1, [](lua_State* L, Actor* a) { lua_pushstring(L, a->GetName() ? a->GetName() : ""); return 1; }},
     {"Team", 1, [](lua_State* L, Actor* a) { lua_pushinteger(L, a->GetTeam()); return 1; }},
     {"Description", 1, [](lua_State* L, Actor* a) { lua_pushstring(L, a->GetDescription()); return 1; }},
@@ -200,6 +217,48 @@ int Hook_Actor_IsXHostileToY(lua_State* L)
     lua_pushboolean(L, x && y && x->IsHostileTo(y));
     return 1;
 }
+
+Actor* ActingActor()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities ? entities->GetActingEntity() : nullptr;
+    return (entity && entity->GetType() == kTypeActor) ? static_cast<Actor*>(entity) : nullptr;
+}
+
+// A free line, or a numbered line about the acting actor.
+int Hook_Actor_PrintMessage(lua_State* L)
+{
+    const int args = lua_gettop(L);
+    if(args == 1)
+    {
+        Actor::PrintMessage(ToText(L, 1));
+        return 0;
+    }
+    if(args != 4) return LuaArgError("Actor_PrintMessage");
+    Actor* acting = ActingActor();
+    if(!acting) return LuaTypeError("Actor_PrintMessage");
+    acting->PrintByCode(ToInt(L, 1), ToBool(L, 2), ToText(L, 3), ToText(L, 4), nullptr);
+    return 0;
+}
+
+int Hook_Actor_OverridePortrait(lua_State* L)
+{
+    if(lua_gettop(L) < 2) return LuaArgError("Actor_OverridePortrait");
+    BrackenholdLevel* level = BrackenholdLevel::Fetch();
+    if(!level) return 0;
+    const char* mode = ToText(L, 1);
+    const char* value = ToText(L, 2);
+    if(mode && !strcasecmp(mode, "ByPath"))
+    {
+        DataLibrary* library = DataLibrary::Fetch();
+        level->SetActivePortrait(library && value ? static_cast<AmberBitmap*>(library->GetEntry(value)) : nullptr);
+        return 0;
+    }
+    auto* actor = dynamic_cast<Actor*>(ActiveObject(kTypeActor));
+    if(!actor) return LuaTypeError("Actor_OverridePortrait");
+    level->SetActivePortrait(actor->GetImageRef(value));
+    return 0;
+}
 }
 
 void Actor::HookToLuaState(lua_State* L)
@@ -213,6 +272,8 @@ void Actor::HookToLuaState(lua_State* L)
         {"Actor_FlagTurnComplete", &Hook_Actor_FlagTurnComplete},
         {"Actor_TripWakeup", &Hook_Actor_TripWakeup},
         {"Actor_IsXHostileToY", &Hook_Actor_IsXHostileToY},
+        {"Actor_PrintMessage", &Hook_Actor_PrintMessage},
+        {"Actor_OverridePortrait", &Hook_Actor_OverridePortrait},
     };
     RegisterHookTable(L, xFunctions);
 }

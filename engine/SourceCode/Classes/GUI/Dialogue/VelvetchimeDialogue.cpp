@@ -1,5 +1,6 @@
 #include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
 
+#include "Classes/GUI/Dialogue/VelvetchimeDialogueCharacter.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -9,6 +10,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
@@ -66,8 +68,10 @@ void VelvetchimeDecisionPack::DeleteThis(void* pack) { delete static_cast<Velvet
 
 VelvetchimeDialogue::VelvetchimeDialogue()
     : mTagRemaps(new AmberLinkedList(true)), mDecisionList(new AmberLinkedList(true)),
-      mCharacterList(new AmberLinkedList(true))
+      mCharacterList(new AmberLinkedList(true)), mUnregisteredCharacters(new AmberLinkedList(true))
 {
+    mCharacterList->SetCaseSensitivity(true);
+    mTagRemaps->SetCaseSensitivity(true);
     mType = kTypeVelvetchimeDialogue;
     ResetString(mLastNamedSpeaker, "Nobody");
     ResetString(mCurrentSpeaker, "Nobody");
@@ -83,6 +87,7 @@ VelvetchimeDialogue::~VelvetchimeDialogue()
     delete mTagRemaps;
     delete mDecisionList;
     delete mCharacterList;
+    delete mUnregisteredCharacters;
     free(mLastNamedSpeaker);
     free(mCurrentSpeaker);
     free(mFocusName);
@@ -177,6 +182,9 @@ void VelvetchimeDialogue::FactoryZero()
     mInvestigationMode = false;
     mInvestigationTime = mInvestigationTimeMax = -1;
     mNameEntryActive = false;
+    mCapsLock = false;
+    mNameCursor = 3;
+    mNameBlink = 0;
     CopyBounded(mPlayerName, sizeof(mPlayerName), "Zir");
 }
 
@@ -278,12 +286,6 @@ void VelvetchimeDialogue::SetSpeaker(const char* name)
     rBoxImage = box;
 }
 
-void VelvetchimeDialogue::FocusCharacter(const char* name)
-{
-    // The stage's characters follow the focus once they join the layer.
-    ResetString(mFocusName, name);
-    mPositionsDirty = true;
-}
 
 const char* VelvetchimeDialogue::GetLine(int n) const { return n >= 0 && n < cxLines ? mLines[n] : ""; }
 
@@ -295,12 +297,6 @@ int VelvetchimeDialogue::GetRevealedCount(int line) const
     return count;
 }
 
-bool VelvetchimeDialogue::HandleTag(const char*, bool)
-{
-    // The tag commands join here with their own part; until then no tag is
-    // handled and each costs the time of one character.
-    return false;
-}
 
 bool VelvetchimeDialogue::IsStoppingEvents()
 {
@@ -360,7 +356,7 @@ void VelvetchimeDialogue::ShowImage(const char* path)
     if(!path) return;
     rPreviousShownImage = mImageShown ? rShownImage : nullptr;
     rShownImage = Image(path);
-    mImageShown = true;
+    mImageShown = rShownImage != nullptr;
     mImageFadeTimer = 0;
 }
 
@@ -377,33 +373,6 @@ void VelvetchimeDialogue::ShowMajorScene(const char* path)
     if(!path) return;
     rSceneImage = Image(path);
 }
-
-// ---- Glitch effects (the effects themselves join with their own part) -------------------------
-void VelvetchimeDialogue::RollGlitchEffects() {}
-
-float VelvetchimeDialogue::GetRenderDoubleOffset()
-{
-    if(!IsGlitchRunning() || !(mGlitchFlags & 1)) return 0.0f;
-    return mRollOffsetBase + mRollOffsetAmplitude;
-}
-
-AmberBitmap* VelvetchimeDialogue::GetCreepyOverlay()
-{
-    if(!IsGlitchRunning() || !(mGlitchFlags & 8)) return nullptr;
-    return mImages.rCreepy[mCreepyOverlayIndex & 3];
-}
-
-bool VelvetchimeDialogue::IsBackgroundInverted() { return IsGlitchRunning() && (mGlitchFlags & 4); }
-
-// ---- Stage ------------------------------------------------------------------------------------
-char* VelvetchimeDialogue::ComposeCharacterList()
-{
-    // The stage's characters join the layer with their own class; until then
-    // the stage is always empty.
-    return InitializeString("%s", "Nobody");
-}
-
-void VelvetchimeDialogue::ShowCharacterBySet(const char*) {}
 
 // ---- Update -----------------------------------------------------------------------------------
 void VelvetchimeDialogue::Update()

@@ -97,6 +97,20 @@ public:
     void HideMajorScene() { rSceneImage = nullptr; }
     AmberBitmap* GetSceneImage() const { return rSceneImage; }
 
+    // ---- Name entry ----
+    static constexpr const char* cxPlayerNameVariable = "Root/Variables/System/Player/Playername";
+    // Opens the entry with the cursor at the end of the current name.
+    void ActivateNameEntry();
+    // Closes it unless the name is empty, and writes the name to the
+    // script variable when that exists.
+    void DeactivateNameEntry();
+    void UpdateNameEntry();
+    void RenderNameEntry();
+    bool IsNameEntryActive() const { return mNameEntryActive; }
+    bool IsCapsLockOn() const { return mCapsLock; }
+    int GetNameCursor() const { return mNameCursor; }
+    int GetNameBlink() const { return mNameBlink; }
+
     // ---- Glitch effects ----
     void RollGlitchEffects();
     bool IsGlitchRunning() const { return mGlitchTimer < mGlitchDuration; }
@@ -104,16 +118,60 @@ public:
     AmberBitmap* GetCreepyOverlay();
     bool IsBackgroundInverted();
 
-    // ---- Stage (the characters come with their own class) ----
+    // ---- Stage ----
+    // Registers the character under the name (the layer owns it); answers
+    // false, taking nothing, when the name or the character is already known.
+    bool RegisterCharacter(const char* name, VelvetchimeDialogueCharacter* character);
+    // Keeps a character that could not be registered until the layer ends.
+    void KeepUnregistered(VelvetchimeDialogueCharacter* character);
+    VelvetchimeDialogueCharacter* GetCharacter(const char* name);
+    int GetCharacterCount() const;
+    VelvetchimeDialogueCharacter* GetStageSlot(int slot) const
+    {
+        return slot >= 0 && slot < cxStageSlots ? rStage[slot] : nullptr;
+    }
+    const char* GetFocusName() const { return mFocusName; }
+    float GetCharacterZoom() const { return mCharacterZoom; }
+    void ShowCharacter(const char* name);
+    void ShowCharacter(const char* name, const char* emotion);
+    void HideCharacter(const char* name);
+    void HideAllCharacters();
+    void SetCharacterEmotion(const char* name, const char* emotion);
+    void FocusCharacter(const char* name);
+    void HighlightCharacter(const char* name, bool flag);
+    void ResolvePositionForActor(VelvetchimeDialogueCharacter* character, bool exempt);
     // A new text (the caller frees it) naming the characters on stage as
     // "name|emotion|" per occupied slot, or "Nobody" when none is.
     char* ComposeCharacterList();
     // Puts the characters of such a text on stage; "Nobody" or null does nothing.
     void ShowCharacterBySet(const char* set);
 
-    // ---- Tags (the tag commands come with their own part) ----
-    // Runs one bracketed tag met while typing; answers whether it was handled.
-    bool HandleTag(const char* tag, bool isTyping);
+    // ---- Tags ----
+    static constexpr int cxTagArgumentSize = 80;
+    // Runs one bracketed tag met while typing; answers whether it takes no
+    // reveal time. Remaps are looked up only when allowed.
+    bool HandleTag(const char* tag, bool allowRemap);
+    void RegisterTagRemap(const char* tag, const char* replacement);
+    // Copies up to "]" or "|" (the bypass form: "]" only), keeping at most
+    // size - 1 characters; answers the characters consumed up to the stop,
+    // or 0 when the text ends without one.
+    static int ExtractString(const char* text, char* buffer, int size);
+    static int ExtractStringBypass(const char* text, char* buffer, int size);
+    int GetTextEffectFlags() const { return mTextEffectFlags; }
+    float GetSpeedMultiplier() const { return mSpeedMultiplier; }
+    float GetSpeedAccumulator() const { return mSpeedAccumulator; }
+    bool IsImageShown() const { return mImageShown; }
+    AmberBitmap* GetShownImage() const { return rShownImage; }
+    AmberBitmap* GetPreviousShownImage() const { return rPreviousShownImage; }
+    int GetInvestigationTime() const { return mInvestigationTime; }
+    void SetInvestigationTime(int ticks) { mInvestigationTime = ticks; }
+    int GetInvestigationTimeMax() const { return mInvestigationTimeMax; }
+    void SetInvestigationTimeMax(int ticks) { mInvestigationTimeMax = ticks; }
+    int GetGlitchFlags() const { return mGlitchFlags; }
+    float GetRollOffsetAmplitude() const { return mRollOffsetAmplitude; }
+    int GetCreepyOverlayIndex() const { return mCreepyOverlayIndex; }
+    int GetGlitchTimer() const { return mGlitchTimer; }
+    int GetGlitchDuration() const { return mGlitchDuration; }
 
     static bool xAllowVoiceTicks;
     static bool xShowInvestigationHints;
@@ -132,18 +190,16 @@ private:
     void RenderDecisions();
     // The seams of the stage, the investigation and the name entry: empty
     // until their classes join the layer.
-    void UpdateStage() {}
-    void RenderStage() {}
-    void FocusCharacter(const char* name);
-    void LayOutStage() {}
-    void SnapStage() {}
+    void UpdateStage();
+    void RenderStage();
+    void LayOutStage();
+    void SnapStage();
+    bool HandleBuiltInTag(const char* tag, bool& matched);
     bool IsInvestigating() const { return mInvestigationMode; }
     void UpdateInvestigation() {}
     void RenderInvestigation() {}
-    bool IsNameEntryActive() const { return mNameEntryActive; }
-    void OpenNameEntry() {}
-    void UpdateNameEntry() {}
-    void RenderNameEntry() {}
+    void OpenNameEntry() { ActivateNameEntry(); }
+    void PlaceNameCharacter(char c);
 
     // Stage and speaker flags.
     bool mSnapPositions = false;
@@ -217,11 +273,15 @@ private:
     // Stage, investigation, name entry.
     VelvetchimeDialogueCharacter* rStage[cxStageSlots] = {};
     AmberLinkedList* mCharacterList;
+    AmberLinkedList* mUnregisteredCharacters;
     AmberBitmap* rSceneImage = nullptr;
     bool mInvestigationMode = false;
     int32_t mInvestigationTime = -1;
     int32_t mInvestigationTimeMax = -1;
     bool mNameEntryActive = false;
+    bool mCapsLock = false;
+    int32_t mNameCursor = 3;
+    int32_t mNameBlink = 0;
     char mPlayerName[cxPlayerNameLength + 1];
 
     // Resources, borrowed from the data library.

@@ -24,8 +24,8 @@ int Set_InvestigationScript(lua_State* L, VelvetchimeDialogue*)
     return 0;
 }
 
-// The layer's lines, decisions and scene images. The investigation, tag
-// remap and character rows join these with their own parts.
+// The layer's lines, decisions, tag remaps, scene images and the
+// investigation's clock. The investigation's objects join these with it.
 const Row<VelvetchimeDialogue> kRows[] = {
     {"Set Investigation Image", 2, &Set_InvestigationImage, kStatic},
     {"Set Investigation Script", 2, &Set_InvestigationScript, kStatic},
@@ -33,6 +33,14 @@ const Row<VelvetchimeDialogue> kRows[] = {
     {"Activate Decisions", 1, [](lua_State*, VelvetchimeDialogue* d) { d->ActivateDecisions(); return 0; }},
     {"Append Decision", 4,
      [](lua_State* L, VelvetchimeDialogue* d) { d->AppendDecision(ToText(L, 2), ToText(L, 3), ToText(L, 4)); return 0; }},
+    {"Add Tag Remap", 3,
+     [](lua_State* L, VelvetchimeDialogue* d) { d->RegisterTagRemap(ToText(L, 2), ToText(L, 3)); return 0; }},
+    {"Get Investigation Time", 1,
+     [](lua_State* L, VelvetchimeDialogue* d) { lua_pushinteger(L, d->GetInvestigationTime()); return 1; }},
+    {"Investigation Time Max", 2,
+     [](lua_State* L, VelvetchimeDialogue* d) { d->SetInvestigationTimeMax(ToInt(L, 2)); return 0; }},
+    {"Investigation Time Left", 2,
+     [](lua_State* L, VelvetchimeDialogue* d) { d->SetInvestigationTime(ToInt(L, 2)); return 0; }},
     {"Show Scene Image", 2, [](lua_State* L, VelvetchimeDialogue* d) { d->ShowMajorScene(ToText(L, 2)); return 0; }},
     {"Hide Scene Image", 1, [](lua_State*, VelvetchimeDialogue* d) { d->HideMajorScene(); return 0; }},
 };
@@ -40,7 +48,8 @@ const Row<VelvetchimeDialogue> kRows[] = {
 const Family<VelvetchimeDialogue> kSet("Dia_SetProperty", kRows, Fetched(&VelvetchimeDialogue::Fetch));
 
 // While a loaded story replays to its checkpoint only the two investigation
-// paths are taken; every other name and count is passed over in silence.
+// paths are taken and the clock answers; every other name and count is
+// passed over in silence.
 int Hook_Dia_SetProperty(lua_State* L)
 {
     if(RootEvent::xCurrentCheckpointState && lua_gettop(L) >= 1)
@@ -48,6 +57,11 @@ int Hook_Dia_SetProperty(lua_State* L)
         const char* name = lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : nullptr;
         const bool always = lua_gettop(L) == 2 && name &&
                             (strcasecmp(name, "Set Investigation Image") == 0 || strcasecmp(name, "Set Investigation Script") == 0);
+        if(lua_gettop(L) == 1 && name && strcasecmp(name, "Get Investigation Time") == 0)
+        {
+            fprintf(stderr, "Can't get time, running to checkpoint.\n");
+            return kSet.Dispatch(L);
+        }
         if(!always) return 0;
     }
     return kSet.Dispatch(L);

@@ -10,9 +10,11 @@
 // (choices and the border card), WorldDialogueLua.cpp (the WD_ family),
 // WorldDialogueStage.cpp (the bench of portrait actors and the seven slots),
 // WorldDialogueMajorSequence.cpp, WorldDialogueScenes.cpp (the two full-screen
-// presentations) and WorldDialogueTopics.cpp (topics, their menu and save section).
+// presentations), WorldDialogueTopics.cpp (topics, their menu and save section)
+// and WorldDialogueCredits.cpp (the credits roll).
 #pragma once
 
+#include "Classes/GUI/Dialogue/CreditsPack.h"
 #include "Classes/GUI/Dialogue/DialogueTopic.h"
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -195,8 +197,38 @@ public:
     // ---- Major sequence (WorldDialogueMajorSequence.cpp) ----
     void SetMajorSequence(bool on);
     void RenderMajorSequence();
+
+    // The visual-novel tags, given the tag's prefix and its argument text.
     void HandleVisualNovelTag(const char* tag, const char* arguments);
+    // [BACKGROUND|name], in any mode.
     void ChangeBackground(const char* name);
+
+    // ---- Visual-novel placement (WorldDialogueVisualNovel.cpp): free slot
+    // positions with eased motions, and cross-fading backgrounds ----
+    static constexpr int cxVisualNovelSlots = 7;
+    static constexpr int cxMotionNone = 0;
+    static constexpr int cxMotionTeleport = 1;
+    static constexpr int cxMotionLinear = 2;
+    static constexpr int cxMotionQuadIn = 3;
+    static constexpr int cxMotionQuadOut = 4;
+    static constexpr int cxMotionQuadInOut = 5;
+    void SetVisualNovelMode(bool on) { mVisualNovelMode = on; }
+    bool IsVisualNovelMode() const { return mVisualNovelMode; }
+    // The name's remapped path (the first remap of the name), else the name
+    // itself; the current background becomes the previous one.
+    void SetVisualNovelBackground(const char* name);
+    void RegisterBackgroundRemap(const char* name, const char* path);
+    AmberBitmap* GetVisualNovelBackground() const { return rCurrentBackground; }
+    AmberBitmap* GetPreviousVisualNovelBackground() const { return rPreviousBackground; }
+    int GetBackgroundFadeTimer() const { return mBackgroundFadeTimer; }
+    void UpdateVisualNovel();
+    void RenderVisualNovelActors(float alpha);
+    // "Middle-HfBody": terms of numbers, the words Body 210, HfBody 105,
+    // Middle 683, LEdge 0 and REdge 1366, and names of actors on stage (their
+    // slot's x), joined by + and -. A leading sign gives 0.
+    int ComputeAdvancedFormula(const char* text);
+    float GetVisualNovelX(int slot) const;
+    int GetVisualNovelMotion(int slot) const;
 
     // ---- Scenes mode (WorldDialogueScenes.cpp) ----
     void ActivateScenesMode();
@@ -279,6 +311,33 @@ public:
     void WriteToBuffer(AmberAutoBuffer* buffer);
     bool ReadFromFile(VirtualFile* file);
 
+    // ---- Credits roll (WorldDialogueCredits.cpp): while it runs the box's
+    // update and drawing do nothing else ----
+    // On with the clock at 0 and no entries (earlier ones are dropped).
+    void ActivateCreditsMode();
+    void DeactivateCreditsMode();
+    bool IsCreditsMode() const { return mCreditsMode; }
+    void SetCreditsTimeMax(int ticks) { mCreditsLength = ticks; }
+    // The image at the data-library path, or none.
+    void SetCreditsBackground(const char* path);
+    // In credits mode only: a new entry with the defaults, appended and made
+    // the data library's active object. Null outside credits mode.
+    CreditsPack* CreateCreditsPack();
+    // The entry of the running roll at that address, or null.
+    CreditsPack* FindCreditsPack(const void* address) const;
+    void UpdateCredits();
+    void RenderCredits();
+    // The darkening's and the background's strength at the current tick.
+    float ComputeCreditsAlpha() const;
+    int GetCreditsTimer() const { return mCreditsTimer; }
+    int GetCreditsLength() const { return mCreditsLength; }
+    int GetCreditsPackCount() const { return static_cast<int>(mCreditsPacks.size()); }
+    CreditsPack* GetCreditsPack(int index) const
+    {
+        return index >= 0 && index < GetCreditsPackCount() ? mCreditsPacks[static_cast<size_t>(index)].get() : nullptr;
+    }
+    AmberBitmap* GetCreditsBackground() const { return rCreditsBackground; }
+
     static void HookToLuaState(lua_State* L);
     static void HookToLuaStateCredits(lua_State* L);
 
@@ -360,6 +419,34 @@ private:
     bool mDecisionMode = false;
     int32_t mDecisionCursor = -1;
     std::vector<DecisionPack> mDecisions;
+
+    // Credits roll.
+    void EndCredits(bool fadeMusic);
+    bool mCreditsMode = false;
+    int32_t mCreditsTimer = 0;
+    int32_t mCreditsLength = 1;
+    std::vector<std::unique_ptr<CreditsPack, void (*)(void*)>> mCreditsPacks;
+    AmberBitmap* rCreditsBackground = nullptr;
+
+    // Visual-novel placement: the backgrounds and each slot's position and motion.
+    struct VisualNovelSlot
+    {
+        float mX = 0.0f;
+        float mStartX = 0.0f;
+        float mTargetX = 0.0f;
+        int32_t mTimer = 0;
+        int32_t mDuration = 0;
+        int32_t mKind = 0;
+    };
+    void StartSlotMotion(const std::string& slotWord, const std::string& position, const std::string& motionWord,
+                         int ticks);
+    // [ADDCHAR|name|slot|emotion]: the slot the name now stands in, or -1.
+    int PlaceActorByTag(const char* name, int slot, const char* emotion);
+    VisualNovelSlot mVNSlots[cxVisualNovelSlots];
+    int32_t mBackgroundFadeTimer = 0;
+    AmberBitmap* rCurrentBackground = nullptr;
+    AmberBitmap* rPreviousBackground = nullptr;
+    std::vector<Remap> mBackgroundRemaps;
 
     // Resources, borrowed from the data library.
     bool mResourcesResolved = false;

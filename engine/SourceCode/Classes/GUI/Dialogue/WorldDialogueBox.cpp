@@ -49,6 +49,11 @@ bool WorldDialogue::IsFlashSuppressingTicks() const
 
 void WorldDialogue::Update()
 {
+    if(mCreditsMode)
+    {
+        UpdateCredits();
+        return;
+    }
     // A hidden box reads no keys: battles update it every tick, and their
     // presses must not close or continue a page nobody sees.
     if(mVisibility == 0) return;
@@ -84,6 +89,7 @@ void WorldDialogue::Update()
     UpdateSceneTimers();
     UpdateSlotFades();
     if(mAppearanceTimer <= 59) mAppearanceTimer++;
+    if(mVisualNovelMode) UpdateVisualNovel();
 
     // The topic menu, while open, takes the keys alone.
     if(mTopicsMode)

@@ -1,10 +1,11 @@
 // The WD_ family: scripts drive the one world dialogue box. Texts are read
 // only from Lua strings (a number or a table reads as none, which the box
-// ignores). Rows of the box's later presentations (the credits roll and the
-// visual-novel placement) answer as empty through KeptByPendingPresentation
-// until those are built.
+// ignores).
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 
+#include "Classes/Root/ObjectKind.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
@@ -21,7 +22,17 @@ const char* Text(lua_State* L, int index) { return lua_type(L, index) == LUA_TST
 // A scene animation holds at most this many frames.
 constexpr int kMaxSceneFrames = 4096;
 
-int KeptByPendingPresentation(lua_State*, WD*) { return 0; }
+// The font at a data-library path (or under a font alias), or none.
+AmberFont* FontAt(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!path || !library) return nullptr;
+    if(library->FontAliasExists(path)) return library->GetFont(path);
+    void* entry = library->GetEntry(path);
+    if(KindOfObject(entry) != ObjectKind::RootObject) return nullptr;
+    return dynamic_cast<AmberFont*>(static_cast<RootObject*>(entry));
+}
+
 int KeptByPendingPresentationFalse(lua_State* L, WD*)
 {
     lua_pushboolean(L, 0);
@@ -74,9 +85,14 @@ const Row<WD> kSetRows[] = {
          return 0;
      }},
     {"Hide", 1, [](lua_State*, WD* box) { box->HandleCloseOrContinue(); return 0; }},
-    {"Activate Credits", 2, &KeptByPendingPresentation},
-    {"Set Credits Total Ticks", 2, &KeptByPendingPresentation},
-    {"Create Credits Pack", 1, &KeptByPendingPresentation},
+    {"Activate Credits", 2,
+     [](lua_State* L, WD* box) {
+         box->ActivateCreditsMode();
+         box->SetCreditsBackground(Text(L, 2));
+         return 0;
+     }},
+    {"Set Credits Total Ticks", 2, [](lua_State* L, WD* box) { box->SetCreditsTimeMax(ToInt(L, 2)); return 0; }},
+    {"Create Credits Pack", 1, [](lua_State*, WD* box) { box->CreateCreditsPack(); return 0; }},
     {"Restore Previous Actors", 1, [](lua_State*, WD* box) { box->RestorePreviousActors(); return 0; }},
     {"Autoresolve Target", 2, &SetFlag<&WD::SetTargetAutoresolve>},
     {"Append", 2, [](lua_State* L, WD* box) { box->AppendString(Text(L, 2)); return 0; }},
@@ -88,7 +104,7 @@ const Row<WD> kSetRows[] = {
          box->BypassFade();
          return 0;
      }},
-    {"Visual Novel", 2, &KeptByPendingPresentation},
+    {"Visual Novel", 2, &SetFlag<&WD::SetVisualNovelMode>},
     {"Speaker", 2, [](lua_State* L, WD* box) { box->SetSpeaker(Text(L, 2)); return 0; }},
     {"Actor In Slot", 3, [](lua_State* L, WD* box) { box->AddActorToSlot(Text(L, 3), ToInt(L, 2)); return 0; }},
     {"Actor In Slot", 4,
@@ -157,25 +173,50 @@ const Row<WD> kSetRows[] = {
     {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>},
     {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>},
     {"Add Name Remap", 3, [](lua_State* L, WD* box) { box->AddSpeakerRemap(Text(L, 2), Text(L, 3)); return 0; }},
-    {"Add Background Remap", 3, &KeptByPendingPresentation},
+    {"Add Background Remap", 3,
+     [](lua_State* L, WD* box) {
+         box->RegisterBackgroundRemap(Text(L, 2), Text(L, 3));
+         return 0;
+     }},
     {"Activate String Entry", 2, [](lua_State* L, WD* box) { box->ActivateStringEntry(Text(L, 2)); return 0; }},
 };
 
-// The credits entries come with the credits roll; until then no active object
-// is one, and every known row reports the wrong object.
-const Row<WD> kCreditsRows[] = {
-    {"Set Time to Start", 2, &KeptByPendingPresentation},
-    {"Set Position", 3, &KeptByPendingPresentation},
-    {"Set Text", 5, &KeptByPendingPresentation},
-    {"Set Mode As Fades", 4, &KeptByPendingPresentation},
-    {"Set Mode As Scroll", 2, &KeptByPendingPresentation},
+// The rows of one credits entry: the active object when it is an entry of
+// the running roll.
+const Row<CreditsPack> kCreditsRows[] = {
+    {"Set Time to Start", 2, [](lua_State* L, CreditsPack* pack) { pack->mStartOffset = -ToInt(L, 2); return 0; }},
+    {"Set Position", 3,
+     [](lua_State* L, CreditsPack* pack) {
+         pack->mX = ToFloat(L, 2);
+         pack->mY = ToFloat(L, 3);
+         return 0;
+     }},
+    {"Set Text", 5,
+     [](lua_State* L, CreditsPack* pack) {
+         pack->SetText(Text(L, 2));
+         pack->mFlags = ToInt(L, 3);
+         pack->mScale = ToFloat(L, 4);
+         pack->rFont = FontAt(Text(L, 5));
+         return 0;
+     }},
+    {"Set Mode As Fades", 4,
+     [](lua_State* L, CreditsPack* pack) {
+         pack->SetModeFades(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Set Mode As Scroll", 2, [](lua_State* L, CreditsPack* pack) { pack->SetModeScroll(ToFloat(L, 2)); return 0; }},
 };
 
-WD* NoCreditsEntry() { return nullptr; }
+CreditsPack* ActiveCreditsPack()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    WD* box = WD::Fetch();
+    return library && box ? box->FindCreditsPack(library->GetActiveObject()) : nullptr;
+}
 
 const Family<WD> kGet("WD_GetProperty", kGetRows, Fetched(&WD::Fetch));
 const Family<WD> kSet("WD_SetProperty", kSetRows, Fetched(&WD::Fetch));
-const Family<WD> kCredits("WD_SetCreditsProperty", kCreditsRows, Fetched(&NoCreditsEntry));
+const Family<CreditsPack> kCredits("WD_SetCreditsProperty", kCreditsRows, Fetched(&ActiveCreditsPack));
 
 int Hook_WD_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 int Hook_WD_SetProperty(lua_State* L) { return kSet.Dispatch(L); }

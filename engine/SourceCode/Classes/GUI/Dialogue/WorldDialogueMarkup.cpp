@@ -334,24 +334,25 @@ int WorldDialogue::HandleAddCharTag(const std::string& text, int position)
     std::vector<std::string> args;
     const int close = ReadArguments(text, static_cast<size_t>(position), 9, 3, args);
     if(close < 0) return 0;
-    const int slot = ReadInteger(args[1]);
-    const int found = GetSlotOfActor(args[0].c_str());
-    if(found != -1)
-    {
-        if(slot != -1) MoveActorToSlotS(args[0].c_str(), slot);
-    }
-    else
-    {
-        const int target = slot >= 0 && slot <= 6 ? slot : GetFirstEmptySlot();
-        if(target >= 0)
-        {
-            AddActorToSlot(args[0].c_str(), target);
-            SetActorEmotionS(args[0].c_str(), args[2].c_str());
-            const std::string speaker = mSpeakerName;
-            SetSpeaker(speaker.c_str());
-        }
-    }
+    PlaceActorByTag(args[0].c_str(), ReadInteger(args[1]), args[2].c_str());
     return close - position;
+}
+
+int WorldDialogue::PlaceActorByTag(const char* name, int slot, const char* emotion)
+{
+    if(GetSlotOfActor(name) != -1)
+    {
+        if(slot == -1) return -1;
+        MoveActorToSlotS(name, slot);
+        return slot;
+    }
+    const int target = slot >= 0 && slot <= 6 ? slot : GetFirstEmptySlot();
+    if(target < 0) return -1;
+    AddActorToSlot(name, target);
+    SetActorEmotionS(name, emotion);
+    const std::string speaker = mSpeakerName;
+    SetSpeaker(speaker.c_str());
+    return target;
 }
 
 int WorldDialogue::HandleSpecialSequences(const char* source, int position)

@@ -36,6 +36,11 @@ void WhiteBand(float top, float topAlpha, float bottom, float bottomAlpha)
 void WorldDialogue::Render()
 {
     if(!mResourcesResolved || mVisibility == 0) return;
+    if(mCreditsMode)
+    {
+        RenderCredits();
+        return;
+    }
     if(mMajorSequence)
     {
         RenderMajorSequence();

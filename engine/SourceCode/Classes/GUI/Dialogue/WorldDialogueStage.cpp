@@ -313,9 +313,6 @@ void WorldDialogue::RenderDialogueActors(float alpha)
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-// The visual-novel placement has its own file once that mode is built.
-void WorldDialogue::HandleVisualNovelTag(const char*, const char*) {}
-void WorldDialogue::ChangeBackground(const char*) {}
 
 // The speaking actor is the last registered one on stage answering to the name.
 bool WorldDialogue::IsSpeakerNameShown(const char* name)

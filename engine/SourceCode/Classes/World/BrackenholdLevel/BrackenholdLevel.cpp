@@ -15,6 +15,7 @@
 #include "Managers/System/OptionsManager.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <strings.h>
 
 float BrackenholdLevel::xMapZoom = 1.0f;
@@ -44,7 +45,7 @@ const char* const kCorrupterMenuLabel = ">Open Corrupter Menu<";
 void ResetPath(std::string& field, const char* path) { field = path ? path : ""; }
 }
 
-BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true))
+BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true)), mDamageQueue(new AmberLinkedList(true))
 {
     mType = kTypeBrackenholdLevel;
     SetName("Unnamed BrackenholdLevel");
@@ -73,6 +74,7 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true))
                                    static_cast<float>(rSmallFont->GetTextWidth(kCorrupterMenuLabel)), height);
         mLineHeight = static_cast<float>(rSmallFont->GetTextHeight()) * mTextScale;
     }
+    SetupButtons();
 
     // A game without the option draws the map at its own size.
     OptionsManager* options = OptionsManager::Fetch();
@@ -82,6 +84,7 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true))
 BrackenholdLevel::~BrackenholdLevel()
 {
     delete mConstruction;
+    delete mDamageQueue;
     ReplaceRooms({});
 }
 
@@ -155,7 +158,11 @@ void BrackenholdLevel::ReplaceRooms(std::vector<BrackenholdRoom*> rooms)
     }
 
     // Each room's destructor lets go of the actors that point at it.
-    for(BrackenholdRoom* old : mRooms) delete old;
+    for(BrackenholdRoom* old : mRooms)
+    {
+        if(mIsPulsingEffects) mRetiredRooms.push_back(old);
+        else delete old;
+    }
     mRooms = std::move(rooms);
 
     for(const Placement& placement : placements)
@@ -181,7 +188,17 @@ BrackenholdRoom* BrackenholdLevel::GetRoomBySlot(int slot)
 
 void BrackenholdLevel::EffectPulse()
 {
-    for(BrackenholdRoom* room : mRooms) room->EffectPulse();
+    // An effect's script may pulse again or rebuild the rooms while this
+    // runs: a nested pulse does nothing, and rooms replaced meanwhile are
+    // deleted once the pulse is over (and pulse no more).
+    if(mIsPulsingEffects) return;
+    mIsPulsingEffects = true;
+    const std::vector<BrackenholdRoom*> rooms = mRooms;
+    for(BrackenholdRoom* room : rooms)
+        if(std::find(mRetiredRooms.begin(), mRetiredRooms.end(), room) == mRetiredRooms.end()) room->EffectPulse();
+    mIsPulsingEffects = false;
+    for(BrackenholdRoom* room : mRetiredRooms) delete room;
+    mRetiredRooms.clear();
 }
 
 // ---- Scripts and menus -------------------------------------------------------------------------
@@ -226,23 +243,22 @@ const char* BrackenholdLevel::GetSystemLine(int index) const
 // ---- Pane seams: the console, the side panes, the navigation pad and the
 // context menu draw and take input here once they exist. --------------------------------------
 void BrackenholdLevel::RenderCharacterPane() {}
-void BrackenholdLevel::AppendToConsole(const char*, float, const QuillmossColor&) {}
-void BrackenholdLevel::RenderConsolePane() {}
 void BrackenholdLevel::ShowContextMenuAround(int) {}
 void BrackenholdLevel::RenderEntitiesPane() {}
-void BrackenholdLevel::RenderNavigation() {}
-void BrackenholdLevel::HandleNewTurn() {}
-
-void BrackenholdLevel::AppendToConsoleStatic(const char* text)
-{
-    BrackenholdLevel* level = Fetch();
-    if(level && text) level->AppendToConsole(text, 1.0f, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
-}
 
 // ---- Tick --------------------------------------------------------------------------------------
 void BrackenholdLevel::Update()
 {
     mFogFadeCounter++;
+    if(xActorIconsMove) UpdateActorIcons();
+    // While popups play, nothing else moves.
+    if(IsDamageAnimating())
+    {
+        UpdateDamageAnimation();
+        return;
+    }
+    RecheckDisabledCases();
+    UpdateButtonHighlights();
     for(BrackenholdRoom* room : mRooms) room->UpdatePulse();
 
     MapManager* maps = MapManager::Fetch();
@@ -305,31 +321,6 @@ void BrackenholdLevel::RenderBorder(float left, float top, float right, float bo
     QuillmossColor::ClearMixer();
 }
 
-void BrackenholdLevel::RenderWorld()
-{
-    EntityManager* entities = EntityManager::Fetch();
-    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
-    const float anchorX = 358.575f - 50.0f * 0.5f;
-    const float anchorY = 144.0f - 50.0f * 0.5f;
-    glTranslatef(anchorX, anchorY, 0.0f);
-    if(xMapZoom != 0.0f) glScalef(xMapZoom, xMapZoom, 1.0f);
-    float offsetX = 0.0f, offsetY = 0.0f;
-    int floor = 0;
-    if(player)
-    {
-        offsetX = -static_cast<float>(player->GetWorldX()) * 100.0f;
-        offsetY = -static_cast<float>(player->GetWorldY()) * 100.0f;
-        floor = player->GetWorldZ();
-    }
-    glTranslatef(offsetX, offsetY, 0.0f);
-    for(BrackenholdRoom* room : mRooms)
-        if(room->GetWorldZ() == floor) room->Render();
-    glTranslatef(-offsetX, -offsetY, 0.0f);
-    if(xMapZoom != 0.0f) glScalef(1.0f / xMapZoom, 1.0f / xMapZoom, 1.0f);
-    glTranslatef(-anchorX, -anchorY, 0.0f);
-    QuillmossColor::ClearMixer();
-}
-
 void BrackenholdLevel::DrawMenuButton(const TwoDimensionReal& box, const char* label)
 {
     if(!rSmallFont) return;
@@ -344,6 +335,13 @@ void BrackenholdLevel::Render()
     RenderWorld();
     RenderNavigation();
     RenderCharacterPane();
+    // A playing popup takes the place of the pane's portrait.
+    if(IsDamageAnimating())
+    {
+        glTranslatef(mCharacterPane.mX, mCharacterPane.mY, 0.0f);
+        RenderDamageAnimation();
+        glTranslatef(-mCharacterPane.mX, -mCharacterPane.mY, 0.0f);
+    }
     RenderEntitiesPane();
     RenderConsolePane();
 

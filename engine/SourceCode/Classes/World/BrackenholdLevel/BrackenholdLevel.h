@@ -5,11 +5,13 @@
 #pragma once
 
 #include "Classes/Root/RootLevel.h"
+#include "Classes/World/BrackenholdLevel/ConsoleString.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,50 @@ struct lua_State;
 class AmberBitmap;
 class AmberFont;
 class BrackenholdRoom;
+class Actor;
+
+// One button of the navigation pad: the instruction it sends, its square on
+// the canvas and how bright it is (0 dim .. 16 lit).
+struct ButtonStruct
+{
+    bool mDisabled = false;
+    int mID = 0;
+    float mX = 0.0f, mY = 0.0f;
+    int mHighlight = 0;
+    AmberBitmap* rImage = nullptr;
+    void Set(int id, float x, float y, AmberBitmap* image);
+};
+
+// An actor's icon on the map while icons glide between rooms: where it is
+// drawn, where its movement began and ends, and its fade.
+struct ActorIconPack
+{
+    int mTimer = 0;
+    uint32_t mActorID = 0;
+    bool mIsVisible = false;
+    bool mWasVisible = false;
+    AmberBitmap* rImage = nullptr;
+    QuillmossColor mColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float mCurrentX = 0.0f, mCurrentY = 0.0f;
+    float mStartX = 0.0f, mStartY = 0.0f;
+    int mStartFloor = -100;
+    float mTargetX = 0.0f, mTargetY = 0.0f;
+    int mTargetFloor = -100;
+    void Initialize() { *this = ActorIconPack(); }
+};
+
+// One queued damage popup on the character pane.
+struct DamageAnimPack
+{
+    bool mKilled = false;
+    int mTick = 0;
+    int mFirstValue = -1;
+    int mSecondValue = -1;
+    uint32_t mActorID = 0;
+    AmberBitmap* rImage = nullptr;
+    void Clear();
+};
+class InventoryItem;
 
 class BrackenholdLevel : public RootLevel
 {
@@ -42,6 +88,21 @@ public:
 
     // Console output of every class of the mode: nothing without an active level.
     static void AppendToConsoleStatic(const char* text);
+    static void AppendToConsoleStatic(const char* text, float size, const QuillmossColor& color);
+    // The default style: the font's height, light grey.
+    void AppendToConsole(const char* text);
+    // Newest first; only as many as the pane can ever show are kept.
+    const std::deque<ConsoleString>& GetConsoleLines() const { return mConsoleLines; }
+    static int MaxConsoleLines(float fontHeight);
+    static constexpr float cConsoleWrapWidth = 950.0f;
+    // Where the pane draws each line, bottom first; a null line is the
+    // keypress prompt. Positions are within the pane.
+    struct ConsoleRow
+    {
+        const ConsoleString* rLine;
+        float mY;
+    };
+    std::vector<ConsoleRow> LayoutConsole() const;
 
     // Rooms.
     void RegisterRoom(BrackenholdRoom* room);
@@ -51,11 +112,66 @@ public:
     BrackenholdRoom* GetRoomBySlot(int slot);
     int GetRoomsUnderConstruction() { return mConstruction->GetListSize(); }
     void EffectPulse();
+    // Places a new item in the named room, which owns it from then on; false
+    // when the name asks the caller to keep it ("PLAYERINV", "CHARINV|").
+    bool SpawnItemIn(InventoryItem* item, const char* name);
 
     // Turn interplay with the entity manager.
     virtual bool IsWaitingOnKeypress() { return mKeypress.mIsWaiting; }
     virtual bool IsBlockingTurnChange() { return IsDamageAnimating(); }
-    bool IsDamageAnimating() const { return false; }
+
+    // Damage popups: queued by combat scripts, played one after another on
+    // the character pane while turns wait.
+    void BeginDamageAnimation(Actor* actor, int first, int second);
+    bool IsDamageAnimating() const { return mIsDamageAnimating; }
+    void UpdateDamageAnimation();
+    void RenderDamageAnimation();
+    void SubRenderDamageAnimation(float x, float y);
+    int GetDamageQueueSize() { return mDamageQueue->GetListSize(); }
+    DamageAnimPack* GetDamageHead() { return static_cast<DamageAnimPack*>(mDamageQueue->GetHead()); }
+
+    // Fog of war: a 48x48 brightness grid over the map, lit around the
+    // player and the rooms next to it, cross-faded over 20 ticks.
+    static constexpr int cFogSize = 48;
+    void ClearFog();
+    void AddBrightnessAt(float x, float y, float power);
+    void RebuildFogInfo();
+    void RenderFogOverlay();
+    float GetFog(int i, int j) const { return mFogCurrent[i][j]; }
+    float GetPreviousFog(int i, int j) const { return mFogPrevious[i][j]; }
+    int GetFogFadeCounter() const { return mFogFadeCounter; }
+
+    // The navigation pad: seven buttons usable on the player's turn only,
+    // each where the player's room has an exit that way.
+    static constexpr int cButtons = 7;
+    void SetupButtons();
+    void RecheckDisabledCases();
+    void UpdateButtonHighlights();
+    int EmulateClick(float x1, float y1, float x2, float y2);
+    // A left click on the pad, by where it went down and where it came up:
+    // the instruction of the lit button under both, or -1.
+    int HandlePadMouse(bool pressed, bool released, float x, float y);
+    const ButtonStruct& GetButton(int slot) const { return mButtons[slot]; }
+    bool IsContextMenuShown() const { return mContextMenuShown; }
+    void SetContextMenuShown(bool flag) { mContextMenuShown = flag; }
+    // Set while the corrupter menu is on screen: the pad takes no clicks.
+    void SetCorrupterMenuVisible(bool flag) { mCorrupterMenuVisible = flag; }
+
+    // Actor icons that glide between rooms ("ActorsAnimateMove"): the rooms
+    // hand each shown actor here while they draw, with its place on the map.
+    void AddActorToList(Actor* actor, float x, float y);
+    void RemoveActorPack(ActorIconPack* pack);
+    ActorIconPack* FindIconPack(uint32_t id);
+    bool RecheckVisibility(ActorIconPack* pack);
+    void UpdateActorIcons();
+    void RenderActorIcons();
+    int GetActorIconsTotal() const { return static_cast<int>(mActorIcons.size()); }
+
+    // Pictures under the rooms of a floor.
+    void AllocateUnderlays(int count);
+    void SetUnderlay(int index, int floor, float x, float y, const char* path);
+    void RenderUnderlay(int floor);
+    int GetUnderlaysTotal() const { return static_cast<int>(mUnderlays.size()); }
 
     // Scripts and menus.
     void WaitOnKeypress();
@@ -121,6 +237,8 @@ protected:
     // them) until finalised into the array.
     AmberLinkedList* mConstruction;
     std::vector<BrackenholdRoom*> mRooms;
+    bool mIsPulsingEffects = false;
+    std::vector<BrackenholdRoom*> mRetiredRooms;
 
     struct Keypress
     {
@@ -139,7 +257,30 @@ protected:
     std::string mActivePortraitName;
     AmberBitmap* rActivePortrait = nullptr;
 
+    std::deque<ConsoleString> mConsoleLines;
+
     int mFogFadeCounter = 20;
+    float mFogPrevious[cFogSize][cFogSize] = {};
+    float mFogCurrent[cFogSize][cFogSize] = {};
+
+    ButtonStruct mButtons[cButtons];
+    bool mHasSetupButtons = false;
+    bool mContextMenuShown = false;
+    bool mCorrupterMenuVisible = false;
+    bool mPadPressed = false;
+    float mPadPressX = 0.0f, mPadPressY = 0.0f;
+
+    std::vector<ActorIconPack*> mActorIcons;
+    AmberLinkedList* mDamageQueue;
+    bool mIsDamageAnimating = false;
+
+    struct Underlay
+    {
+        int mFloor = 0;
+        float mX = 0.0f, mY = 0.0f;
+        AmberBitmap* rImage = nullptr;
+    };
+    std::vector<Underlay> mUnderlays;
     bool mInterfaceResolved = false;
     AmberBitmap* rInterface[12] = {};
     AmberFont* rMainFont = nullptr;

@@ -100,12 +100,26 @@ int Hook_BL_PushRoom(lua_State* L)
 int Hook_BL_WriteToConsole(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("BL_WriteToConsole");
-    BrackenholdLevel* level = LevelFor("BL_WriteToConsole");
+    // Without a level the text goes nowhere, quietly.
+    BrackenholdLevel* level = BrackenholdLevel::Fetch();
     if(!level) return 0;
     const char* text = ToText(L, 1);
-    if(lua_gettop(L) >= 6)
-        level->AppendToConsole(text, ToFloat(L, 2), QuillmossColor(ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6)));
-    else level->AppendToConsole(text, 1.0f, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+    const int args = lua_gettop(L);
+    // One or six arguments pad by the switch; two or seven ask with their
+    // last; any other count never pads.
+    bool padding = false;
+    if(args >= 6)
+    {
+        level->AppendToConsole(text, ToFloat(L, 2),
+                               QuillmossColor::MapRGBAF(ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToFloat(L, 6)));
+        padding = args == 6 || (args == 7 && ToBool(L, 7));
+    }
+    else
+    {
+        level->AppendToConsole(text);
+        padding = args == 1 || (args == 2 && ToBool(L, 2));
+    }
+    if(padding && Actor::xPrintPaddingLines) level->AppendToConsole(" ");
     return 0;
 }
 
@@ -192,35 +206,45 @@ int Hook_BL_BeginDamageAnimation(lua_State* L)
 {
     if(lua_gettop(L) < 3) return LuaArgError("BL_BeginDamageAnimation");
     if(!BrackenholdLevel::xAnimateDamage) return 0;
-    if(!LevelFor("BL_BeginDamageAnimation")) return 0;
+    BrackenholdLevel* level = LevelFor("BL_BeginDamageAnimation");
+    if(!level) return 0;
     const uint32_t id = ToID(L, 1);
     EntityManager* entities = EntityManager::Fetch();
     RootEntity* entity = entities ? entities->GetEntityI(id) : nullptr;
     if(!entity || !entity->IsOfType(kTypeActor))
+    {
         DebugManager::ForcePrint("BL_BeginDamageAnimation - Error, no Actor with ID %i.\n", static_cast<int>(id));
-    // The popups themselves come with the character pane.
+        return 0;
+    }
+    level->BeginDamageAnimation(static_cast<Actor*>(entity), ToInt(L, 2),
+                                ToInt(L, 3));
     return 0;
 }
 
 int Hook_BL_AllocateUnderlays(lua_State* L)
 {
     if(lua_gettop(L) < 1) return LuaArgError("BL_AllocateUnderlays");
-    LevelFor("BL_AllocateUnderlays");
-    // Underlays come with the map view's pictures.
+    BrackenholdLevel* level = LevelFor("BL_AllocateUnderlays");
+    if(!level) return 0;
+    const int count = ToInt(L, 1);
+    if(count > 0 && !CountWithinLimit("BL_AllocateUnderlays", "count", count, limits::kUnderlays)) return 0;
+    level->AllocateUnderlays(count);
     return 0;
 }
 
 int Hook_BL_SetUnderlay(lua_State* L)
 {
     if(lua_gettop(L) < 5) return LuaArgError("BL_SetUnderlay");
-    LevelFor("BL_SetUnderlay");
+    BrackenholdLevel* level = LevelFor("BL_SetUnderlay");
+    if(!level) return 0;
+    level->SetUnderlay(ToInt(L, 1), ToInt(L, 2),
+                       ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5));
     return 0;
 }
 
 int Hook_BL_RebuildFogInfo(lua_State*)
 {
-    // The fog of war is rebuilt each new turn once it exists.
-    LevelFor("BL_RebuildFogInfo");
+    if(BrackenholdLevel* level = LevelFor("BL_RebuildFogInfo")) level->RebuildFogInfo();
     return 0;
 }
 }

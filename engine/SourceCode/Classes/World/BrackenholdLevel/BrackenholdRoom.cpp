@@ -1,6 +1,9 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Effects/RootEffect.h"
+#include "Classes/Inventory/InventorySubClass.h"
+#include "Classes/Inventory/WorldContainer.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
@@ -26,7 +29,9 @@ AmberBitmap* LookUpImage(const char* path)
 }
 }
 
-BrackenholdRoom::BrackenholdRoom() : mActors(new AmberLinkedList(false))
+BrackenholdRoom::BrackenholdRoom()
+    : mActors(new AmberLinkedList(false)), mGroundItems(new InventorySubClass()),
+      mCompressedItems(new AmberLinkedList(true)), mContainers(new AmberLinkedList(true))
 {
     mType = kTypeBrackenholdRoom;
     rUpArrow = LookUpImage("Root/Images/GUI/Map/UpArrow");
@@ -56,6 +61,12 @@ BrackenholdRoom::~BrackenholdRoom()
         mActors->RemoveElementP(actor);
     }
     delete mActors;
+    // Effects end with their room, without their scripts.
+    for(RootEffect* effect : mEffects) delete effect;
+    mEffects.clear();
+    delete mContainers;
+    delete mCompressedItems;
+    delete mGroundItems;
 }
 
 // ---- Identity and position ---------------------------------------------------------------------

@@ -12,6 +12,22 @@
 struct lua_State;
 class Actor;
 class AmberBitmap;
+class RootEffect;
+class InventoryItem;
+class InventorySubClass;
+class WorldContainer;
+
+// One entry of a room's grouped ground list: an item standing for every
+// item of its name lying here, and how many there are.
+struct InventoryPack
+{
+    InventoryItem* rItem = nullptr;
+    int mCount = 0;
+    int mViewSlot = -1;
+    int mLastSeenTick = 0;
+    int mVisibility = 0;
+    static void DeleteThis(void* pack);
+};
 
 // Directions of the room graph.
 enum RoomDirection
@@ -81,6 +97,28 @@ public:
     Actor* GetEntity(int slot);
     AmberLinkedList* GetEntityList() { return mActors; }
 
+    // Items lying here (the room owns them) and their grouped list.
+    int RegisterItem(InventoryItem* item);
+    void LiberateItem(InventoryItem* item);
+    int GetItemsTotal();
+    InventoryItem* GetItem(int slot);
+    InventoryItem* GetItem(const char* name);
+    InventorySubClass* GetLocalInventory() { return mGroundItems; }
+    int GetCompressedInventorySize();
+    InventoryPack* GetItemPack(int slot);
+    void ReconstituteInventory();
+    bool IsOneItemPresent();
+    bool IsOneWeaponPresent();
+
+    // Containers (the room owns them).
+    void RegisterContainer(WorldContainer* container);
+    int GetContainersTotal();
+    AmberLinkedList* GetContainerList() { return mContainers; }
+    int GetSlotOfContainer(WorldContainer* container);
+    // Opens the container in that slot for the opener; the player watching
+    // sees the sentence in the console.
+    void OpenContainer(int slot, const char* opener, bool isPlayer);
+
     // Queries.
     Actor* IsPlayerPresent();
     bool IsPlayerAdjacent();
@@ -88,8 +126,15 @@ public:
     bool IsActorWithTagPresent(int renderType);
 
     // Per tick and movement responses.
-    void UpdatePulse() {}
-    void EffectPulse() {}
+    void UpdatePulse();
+    // Effects laid on the room: the room owns them. Each pulse runs every
+    // effect once, then ends (script 2) and deletes those that finished.
+    void EffectPulse();
+    void RegisterEffect(RootEffect* effect);
+    int GetEffectsTotal() const { return static_cast<int>(mEffects.size()); }
+    RootEffect* GetEffect(int slot) const;
+    bool IsEffectPresent(const char* displayName) const;
+    bool HasDarknessCloud() const { return IsEffectPresent("[Cloud of Darkness]"); }
     virtual void RespondToActorExit(Actor* actor);
     virtual void RespondToActorEntry(Actor* actor, BrackenholdRoom* previous);
     static void SetupPathingNames();
@@ -102,8 +147,42 @@ public:
     // Drawing on the level's map: the body, its exits and the actors here.
     virtual void Render();
     virtual void RenderBody();
+    virtual void RenderReducedBody();
+    virtual void RenderEntities(bool skipIcons);
     virtual void RenderConnections();
-    virtual void RenderEntities(bool highlight);
+    virtual void RenderSpecialIcons();
+    // How bright the body is drawn: 1 lit, a slow pulse under a cloud of
+    // darkness, 0.6 where the player can see nothing.
+    float GetLightingFactor();
+
+    // Symbols on the map, each at a point relative to the room's centre; a
+    // symbol whose picture is missing is not drawn.
+    static void RenderHumanSymbol(float x, float y);
+    static void RenderMonsterSymbol(float x, float y);
+    static void RenderTubeSymbol(float x, float y);
+    static void RenderMirrorSymbol(float x, float y);
+    static void RenderNestSymbol(float x, float y);
+    static void RenderCoffinSymbol(float x, float y);
+    static void RenderChestSymbol(float x, float y);
+    static void RenderItemSymbol(float x, float y);
+    static void RenderWeaponSymbol(float x, float y);
+    static void RenderGlyphSymbol(float x, float y);
+    static void RenderCircle(float x, float y, float radius, float step);
+
+    static constexpr float cSpacing = 100.0f;
+    static constexpr float cSquareOuter = 50.0f;
+    static constexpr float cSquareInner = 40.0f;
+    static constexpr float cLineWidth = 5.0f;
+    // Places of one to six symbols sharing a room, like the pips of a die:
+    // row k holds k + 1 places (x, y offsets from the centre, and a size).
+    struct DicePackage
+    {
+        float mX = 0.0f, mY = 0.0f, mSize = 0.0f;
+        void Set(float x, float y, float size);
+    };
+    static DicePackage xDicePackages[6][6];
+    static bool xHasSetupRenderingPositions;
+    static void SetupRenderingPositions();
 
     static void HookToLuaState(lua_State* L);
 
@@ -126,4 +205,8 @@ protected:
     AmberBitmap* rDnArrow = nullptr;
     AmberBitmap* rUpDnArrow = nullptr;
     int mDistanceFromFirst = -1;
+    std::vector<RootEffect*> mEffects;
+    InventorySubClass* mGroundItems;
+    AmberLinkedList* mCompressedItems;
+    AmberLinkedList* mContainers;
 };

@@ -2,6 +2,8 @@
 // other scripts ask it about its exits, its actors and its paths.
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 
+#include "Classes/Inventory/InventoryItem.h"
+
 #include "Classes/Entities/Actor/Actor.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaArgs.h"
@@ -120,23 +122,24 @@ int Hook_BR_PushEntity(lua_State* L)
     return PushSlot(L, "BR_PushEntity", [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetEntity(slot); });
 }
 
-// Ground items come with the item classes: until then a room holds none.
 int Hook_BR_PushItem(lua_State* L)
 {
-    return PushSlot(L, "BR_PushItem", [](BrackenholdRoom*, int) -> RootObject* { return nullptr; });
+    return PushSlot(L, "BR_PushItem", [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetItem(slot); });
 }
 
 int Hook_BR_GetItemsTotal(lua_State* L)
 {
-    if(!RoomFor(L, "BR_GetItemsTotal", 0)) return PushNil(L);
-    lua_pushinteger(L, 0);
+    BrackenholdRoom* room = RoomFor(L, "BR_GetItemsTotal", 0);
+    if(!room) return PushNil(L);
+    lua_pushinteger(L, room->GetItemsTotal());
     return 1;
 }
 
 int Hook_BR_GetContainersTotal(lua_State* L)
 {
-    if(!RoomFor(L, "BR_GetContainersTotal", 0)) return PushNil(L);
-    lua_pushinteger(L, 0);
+    BrackenholdRoom* room = RoomFor(L, "BR_GetContainersTotal", 0);
+    if(!room) return PushNil(L);
+    lua_pushinteger(L, room->GetContainersTotal());
     return 1;
 }
 
@@ -151,12 +154,13 @@ int Hook_BR_IsPlayerPresent(lua_State* L)
 int Hook_BR_OpenContainer(lua_State* L)
 {
     if(lua_gettop(L) < 3) return LuaArgError("BR_OpenContainer");
-    if(!ActiveRoom())
+    BrackenholdRoom* room = ActiveRoom();
+    if(!room)
     {
         LuaTypeError("BR_OpenContainer");
         return PushNil(L);
     }
-    // Containers come with the item classes.
+    room->OpenContainer(ToInt(L, 1), ToText(L, 2), ToBool(L, 3));
     return 0;
 }
 
@@ -171,9 +175,8 @@ int Hook_BR_GetNextPathTo(lua_State* L)
 
 int Hook_BR_IsEffectPresent(lua_State* L)
 {
-    // Room effects come with their own class: until then no room has one.
-    RoomFor(L, "BR_IsEffectPresent", 1);
-    lua_pushboolean(L, false);
+    BrackenholdRoom* room = RoomFor(L, "BR_IsEffectPresent", 1);
+    lua_pushboolean(L, room && room->IsEffectPresent(ToText(L, 1)));
     return 1;
 }
 }

@@ -1,73 +1,164 @@
-// A room on the level's map: a grey square with a white inside, shaded
-// when the player is neither in it nor next to it, grey bars towards its
-// compass exits, an arrow for its stairs and a dot for each actor the
-// player can see in it.
+// A room on the level's map: a grey square with a white inside, shaded when
+// the player is neither in it nor next to it and pulsing dark under a cloud
+// of darkness, grey bars towards its compass exits, an arrow for its stairs,
+// a symbol for each actor the player can see in it and small marks for what
+// else lies there.
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/System/OptionsManager.h"
 
 #include <GL/gl.h>
 #include <cmath>
 
+BrackenholdRoom::DicePackage BrackenholdRoom::xDicePackages[6][6];
+bool BrackenholdRoom::xHasSetupRenderingPositions = false;
+
 namespace
 {
-constexpr float kSpacing = 100.0f;
-constexpr float kOuter = 50.0f;
-constexpr float kInner = 40.0f;
+const QuillmossColor kFrameGrey(191.0f / 255.0f, 191.0f / 255.0f, 191.0f / 255.0f, 1.0f);
 
-// A filled disc as a polygon of sixteen corners.
-void Disc(float x, float y, float radius, const QuillmossColor& colour)
+AmberBitmap* Image(const char* path)
 {
-    float points[1 + 16 * 2];
-    points[0] = 16.0f;
-    for(int i = 0; i < 16; i++)
-    {
-        const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
-        points[1 + i * 2] = x + std::cos(a) * radius;
-        points[2 + i * 2] = y + std::sin(a) * radius;
-    }
-    AmberBitmap::DrawPolyLines(points, colour, 1.0f);
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
 }
 
-// Places of one to six dots sharing a room, like the pips of a die.
-const float xDice[6][6][2] = {
-    {{0, 8}},
-    {{-8, -8}, {8, 8}},
-    {{-8, -8}, {8, -8}, {0, 8}},
-    {{-8, -8}, {8, -8}, {-8, 8}, {8, 8}},
-    {{0, -8}, {-8, -8}, {-8, 8}, {8, -8}, {8, 8}},
-    {{-8, -8}, {-8, 0}, {-8, 8}, {8, -8}, {8, 0}, {8, 8}},
+// Where a symbol's top left goes for a point: standing figures sit a little
+// below it, objects on it, glyphs around it.
+enum Anchor
+{
+    kStanding,
+    kResting,
+    kCentred,
 };
+void DrawSymbol(const char* path, float x, float y, Anchor anchor)
+{
+    AmberBitmap* image = Image(path);
+    if(!image) return;
+    const int w = image->GetWidth(), h = image->GetHeight();
+    const float left = x - static_cast<float>(w / 2);
+    float top = y - static_cast<float>(h);
+    if(anchor == kStanding) top += 5.0f;
+    else if(anchor == kCentred) top = y - static_cast<float>(h) / 2.0f;
+    image->Draw(left, top);
+}
+
+bool OptionOn(const char* name)
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    return options && options->GetOption(name) && options->GetOptionB(name);
+}
+
+int GlobalTick()
+{
+    Global* global = Global::Shared();
+    return global ? static_cast<int>(global->mTickCounter) : 0;
+}
+} // namespace
+
+void BrackenholdRoom::DicePackage::Set(float x, float y, float size)
+{
+    mX = x;
+    mY = y;
+    mSize = size;
+}
+
+void BrackenholdRoom::SetupRenderingPositions()
+{
+    if(xHasSetupRenderingPositions) return;
+    xHasSetupRenderingPositions = true;
+    static const float xPlaces[6][6][3] = {
+        {{0, 8, 16}},
+        {{-8, -8, 8}, {8, 8, 8}},
+        {{-8, -8, 8}, {8, -8, 8}, {0, 8, 8}},
+        {{-8, -8, 8}, {8, -8, 8}, {-8, 8, 8}, {8, 8, 8}},
+        {{0, -8, 6}, {-8, -8, 6}, {-8, 8, 6}, {8, -8, 6}, {8, 8, 6}},
+        {{-8, -8, 6}, {-8, 0, 6}, {-8, 8, 6}, {8, -8, 6}, {8, 0, 6}, {8, 8, 6}},
+    };
+    for(int row = 0; row < 6; row++)
+        for(int place = 0; place <= row; place++)
+            xDicePackages[row][place].Set(xPlaces[row][place][0], xPlaces[row][place][1], xPlaces[row][place][2]);
+}
+
+void BrackenholdRoom::RenderHumanSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Human", x, y, kStanding); }
+void BrackenholdRoom::RenderMonsterSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Monster", x, y, kStanding); }
+void BrackenholdRoom::RenderTubeSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Tube", x, y, kStanding); }
+void BrackenholdRoom::RenderMirrorSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Mirror", x, y, kStanding); }
+void BrackenholdRoom::RenderNestSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Nest", x, y, kResting); }
+void BrackenholdRoom::RenderCoffinSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Coffin", x, y, kResting); }
+void BrackenholdRoom::RenderChestSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Chest", x, y, kResting); }
+void BrackenholdRoom::RenderItemSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Item", x, y, kResting); }
+void BrackenholdRoom::RenderWeaponSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Weapon", x, y, kResting); }
+void BrackenholdRoom::RenderGlyphSymbol(float x, float y) { DrawSymbol("Root/Images/GUI/Navigation/Glyph", x, y, kCentred); }
+
+void BrackenholdRoom::RenderCircle(float x, float y, float radius, float step)
+{
+    if(step < 1.0f) return;
+    glTranslatef(x, y, 0.0f);
+    glBegin(GL_POLYGON);
+    for(float a = 0.0f; a < 6.283185f; a += step * 0.017453f) glVertex2f(std::cos(a) * radius, std::sin(a) * radius);
+    glEnd();
+    glTranslatef(-x, -y, 0.0f);
 }
 
 void BrackenholdRoom::Render()
 {
-    const float x = mGridX * kSpacing + kOuter;
-    const float y = mGridY * kSpacing + kOuter;
+    const float x = mGridX * cSpacing, y = mGridY * cSpacing;
     glTranslatef(x, y, 0.0f);
-    RenderBody();
+    glTranslatef(cSquareOuter, cSquareOuter, 0.0f);
+    if(BrackenholdLevel::xShow2DUnderlays) RenderReducedBody();
+    else RenderBody();
     RenderConnections();
     RenderEntities(false);
+    glTranslatef(-cSquareOuter, -cSquareOuter, 0.0f);
     glTranslatef(-x, -y, 0.0f);
+}
+
+float BrackenholdRoom::GetLightingFactor()
+{
+    const bool seen = IsPlayerPresent() || IsPlayerAdjacent();
+    if(!seen) return 0.6f;
+    if(!HasDarknessCloud()) return 1.0f;
+    return std::sin(static_cast<float>(GlobalTick()) / 90.0f * 3.1415925f) * 0.1f + 0.2f;
 }
 
 void BrackenholdRoom::RenderBody()
 {
-    const bool seen = IsPlayerPresent() || IsPlayerAdjacent();
-    const float shade = seen ? 1.0f : 0.6f;
-    const float grey = 191.0f / 255.0f * shade;
-    AmberBitmap::DrawRectFill(-kOuter / 2, -kOuter / 2, kOuter / 2, kOuter / 2, QuillmossColor(grey, grey, grey, 1.0f));
-    AmberBitmap::DrawRectFill(-kInner / 2, -kInner / 2, kInner / 2, kInner / 2, QuillmossColor(shade, shade, shade, 1.0f));
+    const float b = GetLightingFactor();
+    const float grey = 191.0f / 255.0f * b;
+    const float o = cSquareOuter / 2.0f, i = cSquareInner / 2.0f;
+    AmberBitmap::DrawRectFill(-o, -o, o, o, QuillmossColor(grey, grey, grey, 1.0f));
+    AmberBitmap::DrawRectFill(-i, -i, i, i, QuillmossColor(b, b, b, 1.0f));
+    QuillmossColor::ClearMixer();
+}
+
+void BrackenholdRoom::RenderReducedBody()
+{
+    const float b = GetLightingFactor();
+    const float grey = 191.0f / 255.0f * b;
+    const QuillmossColor frame(grey, grey, grey, 1.0f);
+    const float o = cSquareOuter / 2.0f;
+    AmberBitmap::DrawRectFill(-o, -o, o, -o + 2.0f, frame);
+    AmberBitmap::DrawRectFill(-o, o - 2.0f, o, o, frame);
+    AmberBitmap::DrawRectFill(-o, -o + 2.0f, -o + 2.0f, o - 2.0f, frame);
+    AmberBitmap::DrawRectFill(o - 2.0f, -o + 2.0f, o, o - 2.0f, frame);
+    QuillmossColor::ClearMixer();
 }
 
 void BrackenholdRoom::RenderConnections()
 {
     const QuillmossColor bar(0.7490196f, 0.7490196f, 0.7490196f, 1.0f);
-    if(rConnections[kDirNorth]) AmberBitmap::DrawRectFill(-2.5f, -50.0f, 2.5f, -25.0f, bar);
-    if(rConnections[kDirEast]) AmberBitmap::DrawRectFill(25.0f, -2.5f, 50.0f, 2.5f, bar);
-    if(rConnections[kDirSouth]) AmberBitmap::DrawRectFill(-2.5f, 25.0f, 2.5f, 50.0f, bar);
-    if(rConnections[kDirWest]) AmberBitmap::DrawRectFill(-50.0f, -2.5f, -25.0f, 2.5f, bar);
+    const float h = cLineWidth / 2.0f, o = cSquareOuter / 2.0f;
+    if(rConnections[kDirNorth]) AmberBitmap::DrawRectFill(-h, -cSquareOuter, h, -o, bar);
+    if(rConnections[kDirEast]) AmberBitmap::DrawRectFill(o, -h, cSquareOuter, h, bar);
+    if(rConnections[kDirSouth]) AmberBitmap::DrawRectFill(-h, o, h, cSquareOuter, bar);
+    if(rConnections[kDirWest]) AmberBitmap::DrawRectFill(-cSquareOuter, -h, -o, h, bar);
+    QuillmossColor::ClearMixer();
 
     AmberBitmap* arrow = nullptr;
     const bool up = rConnections[kDirUp] != nullptr;
@@ -80,27 +171,73 @@ void BrackenholdRoom::RenderConnections()
 
 void BrackenholdRoom::RenderEntities(bool skipIcons)
 {
-    if(skipIcons) return;
+    SetupRenderingPositions();
+    const bool radar = OptionOn("Always Show Radar Indicators");
+    const bool itemsSeen = OptionOn("No Fog of War for Items");
     const bool seen = IsPlayerPresent() || IsPlayerAdjacent();
-    int place = 0;
+    if(!skipIcons && (seen || radar || itemsSeen)) RenderSpecialIcons();
+
+    // While the level's icons glide, every figure goes to the level's list
+    // with its place on the map, whoever can see it.
+    if(BrackenholdLevel::xActorIconsMove)
+    {
+        BrackenholdLevel* level = BrackenholdLevel::Fetch();
+        int count = 0;
+        for(void* e = mActors->PushIterator(); e; e = mActors->AutoIterate())
+            if(static_cast<Actor*>(e)->GetRenderFlag() <= 1) count++;
+        if(count == 0 || !level) return;
+        const int row = count - 1 > 5 ? 5 : count - 1;
+        int place = 0;
+        for(void* e = mActors->PushIterator(); e; e = mActors->AutoIterate())
+        {
+            auto* actor = static_cast<Actor*>(e);
+            if(actor->GetRenderFlag() > 1) continue;
+            const DicePackage& at = xDicePackages[row][place];
+            level->AddActorToList(actor, mGridX * cSpacing + cSquareOuter + at.mX, mGridY * cSpacing + cSquareOuter + at.mY);
+            if(place < 5) place++;
+        }
+        return;
+    }
+
+    // Who gets a symbol when the rooms draw their occupants themselves.
+    auto shown = [&](Actor* actor) {
+        if(actor->IsObscured()) return false;
+        const bool figure = actor->GetRenderFlag() <= 1;
+        if(radar) return figure;
+        return actor->IsPlayerControlled() || (figure && seen);
+    };
     int count = 0;
     for(void* e = mActors->PushIterator(); e; e = mActors->AutoIterate())
-    {
-        auto* actor = static_cast<Actor*>(e);
-        if(!actor->IsObscured() && actor->GetRenderFlag() <= 1 && (seen || actor->IsPlayerControlled())) count++;
-    }
+        if(shown(static_cast<Actor*>(e))) count++;
     if(count == 0) return;
+
     const int row = count - 1 > 5 ? 5 : count - 1;
+    int place = 0;
     for(void* e = mActors->PushIterator(); e; e = mActors->AutoIterate())
     {
         auto* actor = static_cast<Actor*>(e);
-        if(actor->IsObscured() || actor->GetRenderFlag() > 1 || !(seen || actor->IsPlayerControlled())) continue;
-        if(place > row)
+        if(!shown(actor)) continue;
+        const DicePackage& at = xDicePackages[row][place];
+        actor->GetLocalColor().SetAsMixer();
+        if(actor->GetRenderFlag() == 0) RenderHumanSymbol(at.mX, at.mY);
+        else if(actor->GetRenderFlag() == 1) RenderMonsterSymbol(at.mX, at.mY);
+        else continue;
+        if(++place > row)
         {
             mActors->PopIterator();
             break;
         }
-        Disc(xDice[row][place][0], xDice[row][place][1], row == 0 ? 8.0f : 5.0f, actor->GetLocalColor());
-        place++;
     }
+    QuillmossColor::ClearMixer();
+}
+
+void BrackenholdRoom::RenderSpecialIcons()
+{
+    const float f = 0.37f * cSquareInner;
+    if(IsActorWithTagPresent(5)) RenderGlyphSymbol(0.0f, 0.0f);
+    // Chests and things on the ground come with the room's containers and items.
+    static void (*const xCorner[])(float, float) = {&RenderTubeSymbol, &RenderMirrorSymbol, &RenderNestSymbol, nullptr,
+                                                    &RenderCoffinSymbol};
+    for(int type = 2; type <= 6; type++)
+        if(type != 5 && IsActorWithTagPresent(type)) xCorner[type - 2](f - 1.0f, f + 1.0f);
 }

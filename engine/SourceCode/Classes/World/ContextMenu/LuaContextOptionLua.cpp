@@ -1,7 +1,85 @@
+// The CO_ functions: scripts register the player's context commands, and a
+// command's script marks a target as one it applies to and reaches the
+// actor using it and its target.
 #include "Classes/World/ContextMenu/LuaContextOption.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Player/PlayerPony.h"
 
 #include <lua.hpp>
 
+namespace
+{
+using namespace luabind;
+
+// The pair of the last run, only while the entity is still listed: a script
+// that asks after the run has ended may find its actor gone.
+RootEntity* StillListed(RootEntity* entity)
+{
+    EntityManager* entities = EntityManager::Fetch();
+    if(!entity || !entities) return nullptr;
+    AmberLinkedList* list = entities->GetEntityList();
+    for(void* e = list->PushIterator(); e; e = list->AutoIterate())
+    {
+        if(static_cast<RootEntity*>(e) != entity) continue;
+        list->PopIterator();
+        return entity;
+    }
+    return nullptr;
+}
+
+int Hook_CO_WipePlayerCommands(lua_State*)
+{
+    if(PlayerPony* player = PlayerPony::Fetch()) player->WipeContextCommands();
+    return 0;
+}
+
+int Hook_CO_RegisterCommand(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("CO_RegisterCommand");
+    if(PlayerPony* player = PlayerPony::Fetch()) player->RegisterContextOption(ToText(L, 1));
+    return 0;
+}
+
+int Hook_CO_MarkTargetAsLegal(lua_State*)
+{
+    LuaContextOption::xIsLegalTarget = true;
+    return 0;
+}
+
+int Hook_CO_PushCaller(lua_State*)
+{
+    PushActive(StillListed(static_cast<RootEntity*>(LuaContextOption::xrCaller)));
+    return 0;
+}
+
+int Hook_CO_PushTarget(lua_State*)
+{
+    PushActive(StillListed(LuaContextOption::xrTarget));
+    return 0;
+}
+
+const Row<LuaContextOption> kSetRows[] = {
+    {"Name", 2, [](lua_State* L, LuaContextOption* o) { o->SetName(ToText(L, 2)); return 0; }},
+};
+const Family<LuaContextOption> kSet("CO_SetProperty", kSetRows, Active<LuaContextOption>(kTypeLuaContextOption));
+
+int Hook_CO_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
+}
+
 void LuaContextOption::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg xFunctions[] = {
+        {"CO_WipePlayerCommands", &Hook_CO_WipePlayerCommands},
+        {"CO_RegisterCommand", &Hook_CO_RegisterCommand},
+        {"CO_MarkTargetAsLegal", &Hook_CO_MarkTargetAsLegal},
+        {"CO_PushCaller", &Hook_CO_PushCaller},
+        {"CO_PushTarget", &Hook_CO_PushTarget},
+        {"CO_SetProperty", &Hook_CO_SetProperty},
+    };
+    RegisterHookTable(L, xFunctions);
 }

@@ -440,6 +440,19 @@ void FlexMenu::Update()
     }
     if(!controls) return;
 
+    // The typed word of the treasure report.
+    {
+        int key = -1, mouse = -1, joystick = -1;
+        controls->GetKeyPressCodes(key, mouse, joystick);
+        const char* keyName = key >= 0 ? controls->GetNameOfKeyIndex(key) : nullptr;
+        const int length = static_cast<int>(strlen(cxTreasureWord));
+        if(HandleCheatCode(keyName, mCheatProgress, length, cxTreasureWord))
+        {
+            mCheatProgress = 0;
+            CountTreasures();
+        }
+    }
+
     // Mouse position relative to the panel.
     int mouseX = 0, mouseY = 0, mouseZ = 0;
     controls->GetMouseCoords(mouseX, mouseY, mouseZ);

@@ -122,6 +122,24 @@ public:
     static constexpr int cxLoadingRows = 4;
     static constexpr int cxSaveSlots = 100;
 
+    // ---- Treasure report (FlexMenuTreasure.cpp) --------------------------------------
+    // The typed word that writes the report, and the report's file name in
+    // the game's folder (the working directory).
+    static const char* const cxTreasureWord;
+    static const char* const cxTreasureReportName;
+    // One key of a typed word: the key name's first letter (lowered) against
+    // the word's letter at the progress. A match moves the progress on; true
+    // (with the catalyst tone) once the whole word of the length is typed. A
+    // wrong key leaves the progress where it was.
+    bool HandleCheatCode(const char* keyName, int32_t& progress, int length, const char* word);
+    // Counts the catalyst chests of every map under the debug adventure
+    // folder's "Maps" and writes the report.
+    void CountTreasures();
+    // The report over the map folders listed in mapsFolder, written to
+    // target through a temporary file; false when it could not be written.
+    static bool WriteTreasureReport(const char* mapsFolder, const char* target);
+    int GetCheatProgress() const { return mCheatProgress; }
+
     // ---- Inspection ----------------------------------------------------------------
     const TwoDimensionReal& GetPanel() const { return mPanel; }
     const TwoDimensionReal& GetDescriptionBox() const { return mDescriptionBox; }

@@ -5,6 +5,7 @@ Debug_ForcePrint("Sample game: the short story's choice was " .. sChoice .. ".\n
 if(sChoice == "Orchard") then
     fnSampleNovelQueue("VelvetchimeLevel_SetBackground('Root/Images/Backgrounds/All/Orchard')")
     fnSampleNovelLine("Mira: The apples are early this year. Take one!")
+    LM_ExecuteScript("Data/Scripts/NovelCast/Orchard Scene.lua")
     fnSampleNovelLine("Thought: The evening smells of grass and sugar.")
 else
     fnSampleNovelLine("Mira: Suit yourself. I will save you an apple.")

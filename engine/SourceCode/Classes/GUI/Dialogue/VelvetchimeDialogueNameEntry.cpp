@@ -1,0 +1,115 @@
+// The name entry: a modal overlay over the layer in which the reader types
+// the protagonist's name, letters and spaces only, at most ten characters.
+#include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
+
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
+#include "Managers/System/ControlManager.h"
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+// The symbols above the digits on a US keyboard, by digit.
+const char kShiftedDigits[] = ")!@#$%^&*(";
+}
+
+void VelvetchimeDialogue::ActivateNameEntry()
+{
+    mNameEntryActive = true;
+    // Typing continues the name as it stands, whatever set it last.
+    mNameCursor = static_cast<int32_t>(strnlen(mPlayerName, cxPlayerNameLength));
+}
+
+void VelvetchimeDialogue::DeactivateNameEntry()
+{
+    if(!mNameEntryActive || mPlayerName[0] == '\0') return;
+    mNameEntryActive = false;
+    DataLibrary* library = DataLibrary::Fetch();
+    if(SysVar* variable = library ? library->GetSysVar(cxPlayerNameVariable) : nullptr)
+        ResetString(variable->mText, mPlayerName);
+}
+
+void VelvetchimeDialogue::PlaceNameCharacter(char c)
+{
+    if(mNameCursor >= cxPlayerNameLength)
+    {
+        mNameCursor = cxPlayerNameLength;
+        mPlayerName[cxPlayerNameLength - 1] = c;
+        mPlayerName[cxPlayerNameLength] = '\0';
+        return;
+    }
+    if(mNameCursor < 0) mNameCursor = 0;
+    mPlayerName[mNameCursor] = c;
+    mPlayerName[mNameCursor + 1] = '\0';
+    mNameCursor++;
+}
+
+void VelvetchimeDialogue::UpdateNameEntry()
+{
+    mNameBlink++;
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return;
+    int key = -1, mouse = -1, joystick = -1;
+    controls->GetKeyPressCodes(key, mouse, joystick);
+    const char* name = key >= 0 ? controls->GetNameOfKeyIndex(key) : nullptr;
+    if(!name || !name[0]) return;
+
+    if(name[1] == '\0')
+    {
+        char c = static_cast<char>(tolower(static_cast<unsigned char>(name[0])));
+        if(controls->IsDown("Shift"))
+        {
+            if(isalpha(static_cast<unsigned char>(c)))
+                c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+            else if(isdigit(static_cast<unsigned char>(c)))
+                c = kShiftedDigits[c - '0'];
+        }
+        if(mCapsLock && isalpha(static_cast<unsigned char>(c)))
+            c = static_cast<char>(isupper(static_cast<unsigned char>(c)) ? tolower(static_cast<unsigned char>(c))
+                                                                          : toupper(static_cast<unsigned char>(c)));
+        if(isalpha(static_cast<unsigned char>(c))) PlaceNameCharacter(c);
+        return;
+    }
+    if(strcasecmp(name, "Backspace") == 0)
+    {
+        if(mNameCursor > 0)
+        {
+            if(mNameCursor > cxPlayerNameLength) mNameCursor = cxPlayerNameLength;
+            mNameCursor--;
+            mPlayerName[mNameCursor] = '\0';
+        }
+        else
+            mPlayerName[0] = '\0';
+    }
+    else if(strcasecmp(name, "Space") == 0)
+        PlaceNameCharacter(' ');
+    else if(strcasecmp(name, "CapsLock") == 0)
+        mCapsLock = !mCapsLock;
+    else if(strcasecmp(name, "Return") == 0 || strcasecmp(name, "Enter") == 0)
+        DeactivateNameEntry();
+}
+
+void VelvetchimeDialogue::RenderNameEntry()
+{
+    if(!mResourcesReady || !rUIFont) return;
+    AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, QuillmossColor(0.0f, 0.0f, 0.0f, 0.75f));
+    const float h = rUIFont->GetTextHeight() + 5.0f;
+    const float top = 230.4f;
+    rUIFont->DrawText(683.0f, top, 8, 1.0f, "My name is:");
+    const float x = 683.0f - rUIFont->GetTextWidth(mPlayerName) / 2.0f;
+    // The name is drawn as text, never read as a format.
+    if(mNameBlink % 30 >= 15)
+        rUIFont->DrawTextArgs(x, h + top + 20.0f, 0, 1.0f, "%s_", mPlayerName);
+    else
+        rUIFont->DrawText(x, h + top + 20.0f, 0, 1.0f, mPlayerName);
+    rUIFont->DrawText(683.0f, 6.0f * h + top, 8, 1.0f, "(Letters only, 10 character maximum)");
+    rUIFont->DrawText(683.0f, 7.0f * h + top, 8, 1.0f, "(1 letter minimum)");
+    rUIFont->DrawText(683.0f, 8.0f * h + top, 8, 1.0f, "(Press Enter when finished)");
+}

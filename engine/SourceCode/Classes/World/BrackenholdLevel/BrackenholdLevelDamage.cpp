@@ -1,0 +1,207 @@
+// Damage popups: when combat asks for one, the character pane shows the
+// struck actor blinking with its damage rising over it; a killed actor then
+// flashes white and fades out as a black silhouette. Popups play one after
+// another, and turns wait until the queue is empty.
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
+#include "Macros/EasingFunction.h"
+#include "Managers/System/AudioManager.h"
+
+#include <GL/gl.h>
+
+namespace
+{
+constexpr int kHitTicks = 35;   // a popup that kills nothing ends here
+constexpr int kWhiteEnd = 50;   // killed: white flash from 35 to 49
+constexpr int kFadeEnd = 80;    // killed: silhouette fades from 50 to 79
+constexpr int kKilledTicks = 85;
+
+void PlaySound(const char* name)
+{
+    if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(name);
+}
+
+// The image drawn a second time over its own stencil shape, in one colour.
+void DrawStencilled(AmberBitmap* image, float x, float y, bool showFirst, const QuillmossColor& colour)
+{
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 2, 0xFF);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glColorMask(showFirst, showFirst, showFirst, showFirst);
+    glDepthMask(showFirst);
+    // Only the picture's own pixels take the mark, not its clear corners.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.1f);
+    image->Draw(x, y);
+    glDisable(GL_ALPHA_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilFunc(GL_EQUAL, 2, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_TEXTURE_2D);
+    colour.SetAsMixer();
+    image->Draw(x, y);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_STENCIL_TEST);
+    QuillmossColor::ClearMixer();
+}
+} // namespace
+
+void DamageAnimPack::Clear()
+{
+    mKilled = false;
+    mTick = 0;
+    mFirstValue = -1;
+    mSecondValue = -1;
+    mActorID = 0;
+    rImage = nullptr;
+}
+
+void BrackenholdLevel::BeginDamageAnimation(Actor* actor, int first, int second)
+{
+    if(!actor || !xAnimateDamage) return;
+    mIsDamageAnimating = true;
+    auto* pack = new DamageAnimPack();
+    pack->Clear();
+    pack->mFirstValue = first;
+    pack->mSecondValue = second;
+    pack->mActorID = actor->GetID();
+    pack->rImage = actor->GetActiveImage();
+    // Every actor of this mode goes at a knockout: none lives on through one.
+    const CombatStats& stats = actor->GetStatistics();
+    pack->mKilled = stats.mHealth <= 0 || stats.mWillPower <= 0;
+    mDamageQueue->AddElementAsTail("X", pack, [](void* p) { delete static_cast<DamageAnimPack*>(p); });
+}
+
+void BrackenholdLevel::UpdateDamageAnimation()
+{
+    auto* pack = static_cast<DamageAnimPack*>(mDamageQueue->GetHead());
+    if(!pack)
+    {
+        mIsDamageAnimating = false;
+        return;
+    }
+    if(pack->mTick == 0) PlaySound(pack->mFirstValue > 0 || pack->mSecondValue > 0 ? "Combat|AttackHit" : "Combat|AttackMiss");
+    pack->mTick++;
+    if(pack->mTick < kHitTicks) return;
+
+    bool remove = false;
+    if(pack->mKilled)
+    {
+        if(pack->mTick == kHitTicks) PlaySound("Combat|MonsterDie");
+        remove = pack->mTick >= kKilledTicks;
+    }
+    else remove = true;
+    if(!remove) return;
+    mDamageQueue->DeleteHead();
+    mIsDamageAnimating = mDamageQueue->GetListSize() > 0;
+}
+
+void BrackenholdLevel::RenderDamageAnimation()
+{
+    auto* pack = static_cast<DamageAnimPack*>(mDamageQueue->GetHead());
+    if(!pack || !pack->rImage) return;
+    const float w = mCharacterPane.mW, h = mCharacterPane.mH, b = mCharacterPane.mBorder;
+    const int tick = pack->mTick;
+    const bool hit = pack->mFirstValue > 0 || pack->mSecondValue > 0;
+
+    // A hit blinks the picture for its first fifteen ticks.
+    const bool blinkOff = tick <= 14 && tick % 4 <= 1 && hit;
+    if(!blinkOff)
+    {
+        const float tw = static_cast<float>(pack->rImage->GetTrueWidthSafe());
+        const float th = static_cast<float>(pack->rImage->GetTrueHeightSafe());
+        const float sx = (w - 2.0f * b) / tw, sy = (h - 100.0f - 2.0f * b) / th;
+        if(sx != 0.0f && sy != 0.0f)
+        {
+            const float scale = sx < sy ? sx : sy;
+            glTranslatef(w * 0.5f, (h - 100.0f) / 2.0f, 0.0f);
+            glScalef(scale, scale, 1.0f);
+            SubRenderDamageAnimation(-tw / 2.0f, -th / 2.0f + 25.0f);
+            glScalef(1.0f / scale, 1.0f / scale, 1.0f);
+            glTranslatef(-w * 0.5f, -(h - 100.0f) / 2.0f, 0.0f);
+        }
+    }
+
+    if(tick >= kHitTicks) return;
+    DataLibrary* library = DataLibrary::Fetch();
+    AmberFont* font = library ? library->GetFont("Classic Level Damage") : nullptr;
+    if(!font) return;
+    const float scale = 3.0f;
+    const float rise = EasingFunction::QuadraticInOut(static_cast<float>(tick), static_cast<float>(kHitTicks)) * 60.0f + 130.0f;
+    const float y = h * 0.5f - rise;
+    // Numbers are this engine's own text: formatted here, drawn as text.
+    auto draw = [&](const std::string& text, float dx, const QuillmossColor& colour) {
+        const float tw = static_cast<float>(font->GetTextWidth(text.c_str()));
+        colour.SetAsMixer();
+        font->DrawText(w * 0.5f - tw * 0.5f * scale + dx, y, 0, scale, text.c_str());
+    };
+    const int first = pack->mFirstValue, second = pack->mSecondValue;
+    if(first == 0 && second < 0) draw("Miss!", 0.0f, QuillmossColor(0.5f, 0.5f, 0.5f, 1.0f));
+    else if(first >= 0 || second != 0)
+    {
+        if(first > 0) draw(std::to_string(first), second > 0 ? -rise : 0.0f, QuillmossColor(1.0f, 0.0f, 0.0f, 1.0f));
+        if(second > 0) draw(std::to_string(second), first > 0 ? rise : 0.0f, QuillmossColor(0.8f, 0.1f, 1.0f, 1.0f));
+    }
+    else draw("Resist!", 0.0f, QuillmossColor(1.0f, 0.4f, 0.9f, 1.0f));
+    QuillmossColor::ClearMixer();
+}
+
+void BrackenholdLevel::SubRenderDamageAnimation(float x, float y)
+{
+    auto* pack = static_cast<DamageAnimPack*>(mDamageQueue->GetHead());
+    if(!pack || !pack->rImage) return;
+    const int tick = pack->mTick;
+    if(!pack->mKilled || tick < kHitTicks)
+        pack->rImage->Draw(x, y);
+    else if(tick < kWhiteEnd)
+        DrawStencilled(pack->rImage, x, y, true,
+                       QuillmossColor(1.0f, 1.0f, 1.0f,
+                                      EasingFunction::QuadraticOut(static_cast<float>(tick - kHitTicks), 15.0f)));
+    else if(tick < kFadeEnd)
+        DrawStencilled(pack->rImage, x, y, false,
+                       QuillmossColor(0.0f, 0.0f, 0.0f,
+                                      1.0f - EasingFunction::QuadraticInOut(static_cast<float>(tick - kWhiteEnd), 30.0f)));
+}
+
+// ---- Underlays ---------------------------------------------------------------------------------
+void BrackenholdLevel::AllocateUnderlays(int count)
+{
+    mUnderlays.clear();
+    if(count < 1) return;
+    mUnderlays.resize(static_cast<size_t>(count));
+}
+
+void BrackenholdLevel::SetUnderlay(int index, int floor, float x, float y, const char* path)
+{
+    if(index < 0 || index >= GetUnderlaysTotal()) return;
+    Underlay& underlay = mUnderlays[static_cast<size_t>(index)];
+    underlay.mFloor = floor;
+    underlay.mX = x;
+    underlay.mY = y;
+    DataLibrary* library = DataLibrary::Fetch();
+    underlay.rImage = (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+}
+
+void BrackenholdLevel::RenderUnderlay(int floor)
+{
+    for(const Underlay& underlay : mUnderlays)
+    {
+        if(underlay.mFloor != floor || !underlay.rImage) continue;
+        const float hw = static_cast<float>(underlay.rImage->GetTrueWidth()) / 2.0f;
+        const float hh = static_cast<float>(underlay.rImage->GetTrueHeight()) / 2.0f;
+        glTranslatef(underlay.mX, underlay.mY, 0.0f);
+        glTranslatef(hw, hh, 0.0f);
+        glScalef(0.45f, 0.45f, 1.0f);
+        glTranslatef(-hw, -hh, 0.0f);
+        underlay.rImage->Draw(0.0f, 0.0f);
+        glTranslatef(hw, hh, 0.0f);
+        glScalef(1.0f / 0.45f, 1.0f / 0.45f, 1.0f);
+        glTranslatef(-hw, -hh, 0.0f);
+        glTranslatef(-underlay.mX, -underlay.mY, 0.0f);
+    }
+}

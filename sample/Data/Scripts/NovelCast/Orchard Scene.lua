@@ -1,0 +1,11 @@
+-- In the orchard Bramble and Juniper come on stage. The tags in the lines put
+-- them in place, change their emotions and move the focus, so the speaker
+-- slides to the centre; the last line sends both off again.
+LM_ExecuteScript("Data/Scripts/NovelCast/Cast.lua")
+Dia_SetProperty("Add Tag Remap", "[BOTH]", "[SHOWCHAR|Juniper|Neutral]")
+
+fnSampleNovelLine("[SHOWCHAR|Bramble|Neutral]Bramble: Oh! You came after all.")
+fnSampleNovelLine("[BOTH]Juniper: [E|Happy]We saved the best tree for you.")
+fnSampleNovelLine("[EMOTION|Juniper|Neutral]Bramble: [E|Happy]Look how many there are!")
+fnSampleNovelLine("[FOCUSMOD|Juniper|true]Thought: [ITALICS]They both wave me over.[ENDITALICS]")
+fnSampleNovelLine("[FOCUSMOD|Juniper|false][HIDEALL]Thought: They run ahead between the rows.")

@@ -1,0 +1,269 @@
+// The Allegro layer on a real X display: its window with the fullscreen-window
+// flag, the modes it lists, entry-point lookup, key names, its event table
+// into the shared control manager and the dropping of pending ticks.
+// gtest before Allegro: Allegro's X11 headers define None.
+#include <gtest/gtest.h>
+
+#include "AllegroKeys.h"
+#include "AllegroPlatform.h"
+#include "Managers.h"
+
+#include "Global/Global.h"
+#include "Managers/System/ControlManager.h"
+#include "ZBoot/Platform.h"
+
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace
+{
+class AllegroDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mManagers.emplace(quilltest::Managers::Record::Fresh);
+        InstallAllegroPlatform();
+        mManagers->AtEnd(&ResetPlatformHooks);
+        mManagers->Keep(gxManualTicking, true);
+        Global::Shared()->mTicksPerSecond = 60.0f;
+        ASSERT_TRUE(Platform().StartLibrary()) << Platform().GetError();
+        mManagers->AtEnd([]() { Platform().ShutdownLibrary(); });
+        mControls = quilltest::InstallControls(*mManagers);
+    }
+    void TearDown() override { mManagers.reset(); }
+
+    void OpenWindow(bool fullscreen = false)
+    {
+        WindowRequest request{"Quillmoss Engine", 0, 0, 640, 480, fullscreen, 1, 4, 5};
+        ASSERT_EQ(Platform().CreateWindow(request), WindowResult::Made) << Platform().GetError();
+    }
+
+    // One event through the program's handler, as the loop hands it on.
+    void Handle(const ALLEGRO_EVENT& event)
+    {
+        Allegro().mCurrentEvent = event;
+        Platform().HandleEvent(mPackage);
+    }
+    void Tick()
+    {
+        mControls->Update(1, 0);
+        mControls->PostUpdate();
+    }
+
+    ControlManager* mControls = nullptr;
+    std::optional<quilltest::Managers> mManagers;
+    MainPackage mPackage;
+};
+
+ALLEGRO_EVENT Event(ALLEGRO_EVENT_TYPE type)
+{
+    ALLEGRO_EVENT event;
+    memset(&event, 0, sizeof(event));
+    event.type = type;
+    return event;
+}
+
+ALLEGRO_EVENT Key(ALLEGRO_EVENT_TYPE type, int keycode)
+{
+    ALLEGRO_EVENT event = Event(type);
+    event.keyboard.keycode = keycode;
+    return event;
+}
+
+ALLEGRO_EVENT Button(ALLEGRO_EVENT_TYPE type, unsigned button)
+{
+    ALLEGRO_EVENT event = Event(type);
+    event.mouse.button = button;
+    return event;
+}
+}
+
+TEST_F(AllegroDisplay, WindowSizeAndTheFullscreenWindowFlag)
+{
+    OpenWindow();
+    ALLEGRO_DISPLAY* display = Allegro().rDisplay;
+    ASSERT_NE(display, nullptr);
+    int width = 0, height = 0;
+    Platform().GetWindowSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_TRUE(al_get_display_flags(display) & ALLEGRO_OPENGL);
+    EXPECT_FALSE(al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW);
+    Platform().SetFullscreen(true);
+    EXPECT_TRUE(al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW);
+    Platform().SetFullscreen(false);
+    EXPECT_FALSE(al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW);
+    EXPECT_TRUE(Platform().HasCurrentGLContext());
+    Platform().SwapWindow();
+    Platform().DestroyWindow();
+    EXPECT_EQ(Allegro().rDisplay, nullptr);
+    EXPECT_FALSE(Platform().HasCurrentGLContext());
+}
+
+TEST_F(AllegroDisplay, AFullscreenRequestMakesAFullscreenWindow)
+{
+    OpenWindow(true);
+    EXPECT_TRUE(al_get_display_flags(Allegro().rDisplay) & ALLEGRO_FULLSCREEN_WINDOW);
+}
+
+TEST_F(AllegroDisplay, ListedModesAreThe60HzXrgbModes)
+{
+    int expected = 0;
+    for(int i = 0; i < al_get_num_display_modes(); i++)
+    {
+        ALLEGRO_DISPLAY_MODE mode;
+        if(al_get_display_mode(i, &mode) && mode.format == ALLEGRO_PIXEL_FORMAT_XRGB_8888 && mode.refresh_rate == 60)
+            expected++;
+    }
+    const int count = Platform().GetNumDisplayModes();
+    EXPECT_EQ(count, expected);
+    for(int i = 0; i < count; i++)
+    {
+        int width = 0, height = 0, rate = 0;
+        ASSERT_TRUE(Platform().GetDisplayMode(i, width, height, rate));
+        EXPECT_EQ(rate, 60);
+        EXPECT_GT(width, 0);
+        EXPECT_GT(height, 0);
+    }
+    int width = -5, height = -5, rate = -5;
+    EXPECT_FALSE(Platform().GetDisplayMode(count, width, height, rate));
+    EXPECT_FALSE(Platform().GetDisplayMode(-1, width, height, rate));
+    EXPECT_EQ(width, -5);
+}
+
+TEST_F(AllegroDisplay, EntryPointsIconAndKeyNames)
+{
+    OpenWindow();
+    EXPECT_NE(Platform().GetProcAddress("glGenBuffers"), nullptr);
+    EXPECT_NE(Platform().GetProcAddress("wglSwapIntervalEXT"), nullptr);
+    // (GLX answers any name with an address, so an unknown one is not tested.)
+    EXPECT_EQ(Platform().GetProcAddress(nullptr), nullptr);
+
+    unsigned char pixels[4 * 4 * 4];
+    for(size_t i = 0; i < sizeof(pixels); i++) pixels[i] = static_cast<unsigned char>(i * 7);
+    EXPECT_TRUE(Platform().SetWindowIcon(pixels, 4, 4));
+    EXPECT_FALSE(Platform().SetWindowIcon(nullptr, 4, 4));
+    EXPECT_EQ(al_get_target_bitmap(), al_get_backbuffer(Allegro().rDisplay));
+
+    struct Case
+    {
+        int mAllegroKey;
+        std::string mName;
+    };
+    const Case cases[] = {
+        {1, al_keycode_to_name(1)}, {84, al_keycode_to_name(84)}, {63, al_keycode_to_name(63)},
+        {60, "Tilde"},              {74, "Slash"},                {86, "Slash"},
+        {88, "Minus"},              {89, "Plus"},                 {90, "Backspace"},
+        {91, "Enter"},              {71, "Backslash"},
+    };
+    for(const Case& c : cases)
+        EXPECT_EQ(std::string(Platform().GetKeyName(allegrokeys::EngineKey(c.mAllegroKey))), c.mName) << c.mAllegroKey;
+    EXPECT_STREQ(Platform().GetKeyName(2000), "");
+    // The control manager's names come from the same hook.
+    quilltest::Managers managers;
+    ControlManager* named = quilltest::InstallControls(managers);
+    EXPECT_STREQ(named->GetNameOfKeyIndex(allegrokeys::EngineKey(91)), "Enter");
+}
+
+TEST_F(AllegroDisplay, EventTableDrivesTheControls)
+{
+    // Opening the window puts the program's own default bindings in place.
+    OpenWindow();
+    mControls->OverbindControl("Activate", false, -1, -1, 3);
+    struct Step
+    {
+        const char* mName;
+        std::vector<ALLEGRO_EVENT> mEvents;
+        const char* mControl;
+        bool mDown, mFirstPress, mFirstRelease;
+    };
+    const Step steps[] = {
+        {"up arrow down", {Key(ALLEGRO_EVENT_KEY_DOWN, 84)}, "Up", true, true, false},
+        {"held", {}, "Up", true, false, false},
+        {"up arrow up", {Key(ALLEGRO_EVENT_KEY_UP, 84)}, "Up", false, false, true},
+        {"W down", {Key(ALLEGRO_EVENT_KEY_DOWN, 23)}, "Up", true, true, false},
+        {"W up", {Key(ALLEGRO_EVENT_KEY_UP, 23)}, "Up", false, false, true},
+        {"keypad enter", {Key(ALLEGRO_EVENT_KEY_DOWN, 91)}, "Enter", true, true, false},
+        {"right button", {Button(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 2)}, "MouseRgt", true, true, false},
+        {"right button up", {Button(ALLEGRO_EVENT_MOUSE_BUTTON_UP, 2)}, "MouseRgt", false, false, true},
+        {"middle button is not the right one", {Button(ALLEGRO_EVENT_MOUSE_BUTTON_DOWN, 3)}, "MouseRgt", false, false,
+         false},
+        {"joystick button 3", {Button(ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN, 0)}, "Activate", false, false, false},
+        {"F9 recompiles", {Key(ALLEGRO_EVENT_KEY_DOWN, 55)}, "RecompileShaders", true, true, false},
+        {"an unmapped key is ignored", {Key(ALLEGRO_EVENT_KEY_DOWN, 200)}, "Up", false, false, false},
+    };
+    for(const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mName);
+        for(const ALLEGRO_EVENT& event : step.mEvents) Handle(event);
+        Tick();
+        EXPECT_EQ(mControls->IsDown(step.mControl), step.mDown);
+        EXPECT_EQ(mControls->IsFirstPress(step.mControl), step.mFirstPress);
+        EXPECT_EQ(mControls->IsFirstRelease(step.mControl), step.mFirstRelease);
+    }
+
+    ALLEGRO_EVENT joy = Event(ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN);
+    joy.joystick.button = 3;
+    Handle(joy);
+    Tick();
+    EXPECT_TRUE(mControls->IsFirstPress("Activate"));
+    joy.type = ALLEGRO_EVENT_JOYSTICK_BUTTON_UP;
+    Handle(joy);
+    Tick();
+    EXPECT_TRUE(mControls->IsFirstRelease("Activate"));
+
+    // Tab is pressed but does not count as any key.
+    Handle(Key(ALLEGRO_EVENT_KEY_DOWN, 64));
+    mControls->Update(1, 0);
+    EXPECT_TRUE(mControls->IsFirstPress("ToggleFreeMovement"));
+    EXPECT_FALSE(mControls->IsAnyKeyPressed());
+    int key = 0, mouse = 0, joystick = 0;
+    mControls->GetKeyPressCodes(key, mouse, joystick);
+    EXPECT_EQ(key, allegrokeys::EngineKey(64));
+}
+
+TEST_F(AllegroDisplay, MouseMotionWheelAndClose)
+{
+    ALLEGRO_EVENT motion = Event(ALLEGRO_EVENT_MOUSE_AXES);
+    motion.mouse.x = 40;
+    motion.mouse.y = 50;
+    motion.mouse.dz = 2;
+    Handle(motion);
+    motion.mouse.x = 41;
+    motion.mouse.y = 51;
+    motion.mouse.dz = -5;
+    Handle(motion);
+    int x = 0, y = 0, z = 0;
+    mControls->GetMouseCoords(x, y, z);
+    EXPECT_EQ(x, 41); // no window sizes: the coordinates are kept
+    EXPECT_EQ(y, 51);
+    EXPECT_EQ(z, -103);
+
+    EXPECT_EQ(Global::Shared()->mQuit, 0);
+    Handle(Event(ALLEGRO_EVENT_DISPLAY_CLOSE));
+    EXPECT_EQ(Global::Shared()->mQuit, 1);
+}
+
+TEST_F(AllegroDisplay, DroppingEventsKeepsInputAndDropsTicks)
+{
+    AllegroRecord& record = Allegro();
+    ALLEGRO_EVENT input = Key(ALLEGRO_EVENT_KEY_DOWN, 84);
+    input.any.type = 1025; // an event of the program's own source
+    ASSERT_TRUE(al_emit_user_event(&record.mUserSource, &input, nullptr));
+    // Pending ticks behind it: run the speed timer until three have fired.
+    al_set_timer_speed(record.rSpeedTimer, 0.001);
+    al_start_timer(record.rSpeedTimer);
+    while(al_get_timer_count(record.rSpeedTimer) < 3) al_rest(0.001);
+    al_stop_timer(record.rSpeedTimer);
+    ASSERT_TRUE(Platform().HasPendingEvents());
+
+    Platform().FlushTickEvents();
+    ASSERT_TRUE(Platform().HasPendingEvents());
+    ASSERT_TRUE(Platform().WaitEvent());
+    EXPECT_EQ(record.mCurrentEvent.type, 1025u);
+    EXPECT_EQ(record.mCurrentEvent.keyboard.keycode, 84);
+    EXPECT_FALSE(Platform().HasPendingEvents());
+}

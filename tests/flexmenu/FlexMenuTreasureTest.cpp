@@ -1,0 +1,200 @@
+// The treasure report: the typed word key by key, the report's exact text over
+// a small folder of map archives, the word typed on a live menu, and the
+// report over the sample game's own maps.
+#include "ControlFixture.h"
+#include "Managers.h"
+#include "MapLumps.h"
+#include "TestSupport.h"
+
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Global/Global.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/MemoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using maplumps::Object;
+
+const char* const kPathVariable = "Root/Paths/System/Startup/sDebugAdventurePath";
+
+std::string Totals(int health, int attack, int initiative, int dodge, int accuracy, int skill)
+{
+    return "\n[Catalyst Counts]\n Health " + std::to_string(health) + "\n Attack " + std::to_string(attack) +
+           "\n Initiative " + std::to_string(initiative) + "\n Dodge " + std::to_string(dodge) + "\n Accuracy " +
+           std::to_string(accuracy) + "\n Skill " + std::to_string(skill) + "\n";
+}
+
+Object Chest(const std::string& name, const std::string& contents)
+{
+    return {name, "Chest", 16, 16, 16, 16, 0, {{"Contents", contents}}};
+}
+
+class TreasureReport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLibrary = mManagers.Make(&Global::mDataLibrary);
+        mManagers.Make(&Global::mEntityManager);
+        mManagers.Make(&Global::mMapManager);
+        for(int& count : AdventureLevel::xCountCatalyst) count = 0;
+        mkdir(mDir.File("Adventure").c_str(), 0755);
+        mkdir(mDir.File("Adventure/Maps").c_str(), 0755);
+    }
+    void TearDown() override
+    {
+        MemoryManager::DumpAllMemory();
+        mManagers.Release();
+    }
+
+    // A map folder under Adventure/Maps whose archive holds the objects.
+    void AddMap(const std::string& folder, const std::vector<Object>& objects)
+    {
+        const std::string dir = mDir.File("Adventure/Maps/" + folder);
+        mkdir(dir.c_str(), 0755);
+        const int w = 4, h = 4;
+        std::vector<quilltest::LumpSpec> lumps = {
+            {"AMapInfo", maplumps::MapInfo({{"Walls", 16}})},
+            {"Layer 00", maplumps::Layer(maplumps::TileBody("Floor", {}, w, h, std::vector<int>(w * h, 0)))},
+            {"Layer 01", maplumps::Layer(maplumps::ObjectBody("Objects", objects))}};
+        ASSERT_TRUE(maplumps::Write(dir + "/MapData.alf", lumps));
+    }
+
+    std::string Report(const std::string& mapsFolder)
+    {
+        const std::string target = mDir.File("report.txt");
+        EXPECT_TRUE(FlexMenu::WriteTreasureReport(mapsFolder.c_str(), target.c_str()));
+        return quilltest::ReadWholeFile(target);
+    }
+
+    quilltest::Managers mManagers;
+    quilltest::ScratchDir mDir;
+    DataLibrary* mLibrary = nullptr;
+};
+}
+
+TEST_F(TreasureReport, TwoMapsGiveTheirHealthAndAttackLinesAndAllSixTotals)
+{
+    AddMap("Forest", {Chest("A", "CATALYST|Health"), Chest("B", "catalyst|health"), Chest("C", "CATALYST|Initiative"),
+                      Chest("D", "Potion")});
+    AddMap("Cave", {Chest("A", "CATALYST|Attack"), Chest("B", "CATALYST|Attack"), Chest("C", "CATALYST|Health"),
+                    Chest("D", "CATALYST|Skill"), Chest("E", "CATALYST|Dodge"), Chest("F", "CATALYST|Accuracy"),
+                    Chest("G", "CATALYST|Luck")});
+    // Neither a folder without an archive nor a plain file is a map.
+    mkdir(mDir.File("Adventure/Maps/Empty").c_str(), 0755);
+    mDir.Write("Adventure/Maps/notes.txt", "not a map");
+
+    EXPECT_EQ(Report(mDir.File("Adventure/Maps/")), "[Map Data Listing]\n"
+                                                    "/Cave/ contains 1 health catalysts.\n"
+                                                    "/Cave/ contains 2 attack catalysts.\n"
+                                                    "/Forest/ contains 2 health catalysts.\n" +
+                                                        Totals(3, 2, 1, 1, 1, 1));
+    const std::vector<int> counters(AdventureLevel::xCountCatalyst, AdventureLevel::xCountCatalyst + 6);
+    EXPECT_EQ(counters, std::vector<int>({3, 2, 1, 1, 1, 1}));
+}
+
+TEST_F(TreasureReport, OtherKindsOnlyRaiseTheTotalsAndEmptyOrMissingFoldersGiveZeros)
+{
+    AdventureLevel::xCountCatalyst[0] = 9; // a count left from before starts again
+    AddMap("Ruins", {Chest("A", "CATALYST|Initiative"), Chest("B", "CATALYST|Initiative")});
+    EXPECT_EQ(Report(mDir.File("Adventure/Maps/")), "[Map Data Listing]\n" + Totals(0, 0, 2, 0, 0, 0));
+
+    mkdir(mDir.File("Nothing").c_str(), 0755);
+    EXPECT_EQ(Report(mDir.File("Nothing/")), "[Map Data Listing]\n" + Totals(0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(Report(mDir.File("Missing/")), "[Map Data Listing]\n" + Totals(0, 0, 0, 0, 0, 0));
+}
+
+TEST_F(TreasureReport, AReportThatCannotBeWrittenLeavesNoFileAndSaysSo)
+{
+    quilltest::StderrCapture capture;
+    const std::string target = mDir.File("no such folder/report.txt");
+    EXPECT_FALSE(FlexMenu::WriteTreasureReport(mDir.File("Adventure/Maps/").c_str(), target.c_str()));
+    EXPECT_NE(capture.Take().find("could not be written"), std::string::npos);
+    struct stat status;
+    EXPECT_NE(stat(target.c_str(), &status), 0);
+}
+
+TEST_F(TreasureReport, TheWordAdvancesKeyByKey)
+{
+    FlexMenu menu;
+    struct Case
+    {
+        const char* keys; // one key name's first letter each; '.' a tick without a key
+        int progress;
+        bool done;
+    };
+    const std::vector<Case> cases = {
+        {"q", 1, false},
+        {"Q", 1, false},                           // upper case is lowered
+        {"qx", 1, false},                          // a wrong key keeps the progress
+        {"qxu.i", 3, false},                       // no key: nothing changes
+        {"quietmarblehall", 15, false},            // one letter short
+        {"quietmarblehalls", 0, true},             // the whole word
+        {"qu1ietmarbzlehallsz", 0, true},          // other keys in between
+        {"quietmarblehallsq", 1, true},            // after the report the word starts again
+    };
+    for(const Case& c : cases)
+    {
+        int32_t progress = 0;
+        bool done = false;
+        for(const char* k = c.keys; *k; k++)
+        {
+            const char name[] = {*k, 'x', '\0'};
+            if(menu.HandleCheatCode(*k == '.' ? nullptr : name, progress, 16, FlexMenu::cxTreasureWord))
+            {
+                done = true;
+                progress = 0;
+            }
+        }
+        EXPECT_EQ(progress, c.progress) << c.keys;
+        EXPECT_EQ(done, c.done) << c.keys;
+    }
+    int32_t progress = 3;
+    EXPECT_FALSE(menu.HandleCheatCode("q", progress, 16, nullptr));
+    EXPECT_EQ(progress, 3);
+}
+
+TEST_F(TreasureReport, TypingTheWordOnAMenuWritesTheReportIntoTheGameFolder)
+{
+    quilltest::InstallFakeInputPlatform();
+    ControlManager* controls = quilltest::InstallFakeControls(mManagers);
+    AddMap("Forest", {Chest("A", "CATALYST|Attack")});
+    SysVar* path = mLibrary->FindOrMakeSysVar(kPathVariable);
+    ASSERT_NE(path, nullptr);
+    ResetString(path->mText, "Adventure");
+    mDir.Enter();
+
+    FlexMenu menu;
+    auto tick = [&](int scancode) {
+        controls->InformOfPress(scancode, cxNotFromDevice, cxNotFromDevice);
+        controls->Update(1, 0);
+        menu.Update();
+        controls->PostUpdate();
+        controls->InformOfRelease(scancode, cxNotFromDevice, cxNotFromDevice);
+        controls->Update(1, 0);
+        controls->PostUpdate();
+    };
+    const std::string word = FlexMenu::cxTreasureWord;
+    for(size_t i = 0; i + 1 < word.size(); i++) tick(4 + word[i] - 'a');
+    EXPECT_EQ(menu.GetCheatProgress(), 15);
+    struct stat status;
+    EXPECT_NE(stat(mDir.File("Treasure Results.txt").c_str(), &status), 0);
+
+    tick(4 + 's' - 'a');
+    EXPECT_EQ(menu.GetCheatProgress(), 0);
+    EXPECT_EQ(quilltest::ReadWholeFile(mDir.File("Treasure Results.txt")),
+              "[Map Data Listing]\n/Forest/ contains 1 attack catalysts.\n" + Totals(0, 1, 0, 0, 0, 0));
+}

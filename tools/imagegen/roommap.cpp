@@ -1,0 +1,262 @@
+// roommapgen: draws the room level's map pieces and packs them into one
+// archive: the navigation pad (its plate and seven buttons), the symbols the
+// rooms mark their occupants and contents with, and the stair arrows.
+//
+//   roommapgen OUT.alf
+//
+// Buttons and symbols are drawn in white and light greys on purpose: the map
+// tints them (the pad by how lit a button is, the figures by their actor's
+// colour). Shapes are sampled four by four per pixel. Lumps are named
+// "RoomMap|<Name>"; the room adventure's art script registers them.
+#include "LumpEncode.h"
+#include "PackArchive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Rgba
+{
+    uint8_t r, g, b, a;
+};
+const Rgba kWhite{255, 255, 255, 255};
+const Rgba kPlate{70, 74, 92, 255};
+const Rgba kPlateEdge{150, 154, 170, 255};
+const Rgba kDark{40, 40, 48, 255};
+
+using Inside = std::function<bool(float, float)>;
+
+class Sheet
+{
+public:
+    Sheet(int w, int h) : mImage{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)} {}
+
+    // Paints a shape over what is there, with smooth edges.
+    void Fill(const Inside& inside, Rgba c)
+    {
+        for(int y = 0; y < mImage.mHeight; y++)
+            for(int x = 0; x < mImage.mWidth; x++)
+            {
+                int hits = 0;
+                for(int sy = 0; sy < 4; sy++)
+                    for(int sx = 0; sx < 4; sx++)
+                        if(inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) hits++;
+                if(hits) Blend(x, y, c, hits / 16.0f);
+            }
+    }
+    const lumpbuild::Image& Image() const { return mImage; }
+
+private:
+    void Blend(int x, int y, Rgba c, float coverage)
+    {
+        uint8_t* p = &mImage.mPixels[(static_cast<size_t>(y) * mImage.mWidth + x) * 4];
+        const float a = coverage * c.a / 255.0f;
+        const float keep = 1.0f - a;
+        const float outA = a + p[3] / 255.0f * keep;
+        auto mix = [&](uint8_t dst, uint8_t src) {
+            if(outA <= 0.0f) return uint8_t(0);
+            return static_cast<uint8_t>(std::lround((src * a + dst * (p[3] / 255.0f) * keep) / outA));
+        };
+        p[0] = mix(p[0], c.r), p[1] = mix(p[1], c.g), p[2] = mix(p[2], c.b);
+        p[3] = static_cast<uint8_t>(std::lround(outA * 255.0f));
+    }
+    lumpbuild::Image mImage;
+};
+
+Inside Circle(float cx, float cy, float r)
+{
+    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+Inside Box(float l, float t, float r, float b)
+{
+    return [=](float x, float y) { return x >= l && x <= r && y >= t && y <= b; };
+}
+Inside RoundBox(float l, float t, float r, float b, float radius)
+{
+    return [=](float x, float y) {
+        const float cx = std::clamp(x, l + radius, r - radius), cy = std::clamp(y, t + radius, b - radius);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+    };
+}
+// A triangle by its three corners.
+Inside Triangle(float ax, float ay, float bx, float by, float cx, float cy)
+{
+    return [=](float x, float y) {
+        auto side = [](float px, float py, float qx, float qy, float x, float y) {
+            return (qx - px) * (y - py) - (qy - py) * (x - px);
+        };
+        const float d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
+        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        return !(neg && pos);
+    };
+}
+Inside Union(Inside a, Inside b)
+{
+    return [=](float x, float y) { return a(x, y) || b(x, y); };
+}
+
+// A 32-pixel button: a plate with an arrow pointing by an angle (0 north,
+// counted clockwise in quarter turns) whose middle is white.
+Sheet CompassButton(int quarter)
+{
+    Sheet s(32, 32);
+    s.Fill(RoundBox(1, 1, 31, 31, 6), kPlateEdge);
+    s.Fill(RoundBox(3, 3, 29, 29, 5), kPlate);
+    // Drawn pointing north; each sample point is turned back a quarter turn
+    // (anticlockwise on screen) per quarter before the test.
+    Inside north = Union(Triangle(16, 6, 25, 17, 7, 17), Box(12, 16, 20, 26));
+    s.Fill([=](float x, float y) {
+        float dx = x - 16.0f, dy = y - 16.0f;
+        for(int i = 0; i < quarter; i++)
+        {
+            const float t = dx;
+            dx = dy;
+            dy = -t;
+        }
+        return north(dx + 16.0f, dy + 16.0f);
+    }, kWhite);
+    return s;
+}
+
+// Up and down: a stair arrow with a bar under or over it.
+Sheet StairButton(bool up)
+{
+    Sheet s(32, 32);
+    s.Fill(RoundBox(1, 1, 31, 31, 6), kPlateEdge);
+    s.Fill(RoundBox(3, 3, 29, 29, 5), kPlate);
+    if(up)
+    {
+        s.Fill(Triangle(16, 5, 26, 16, 6, 16), kWhite);
+        s.Fill(Box(12, 15, 20, 22), kWhite);
+        s.Fill(Box(8, 24, 24, 27), kWhite);
+    }
+    else
+    {
+        s.Fill(Box(8, 5, 24, 8), kWhite);
+        s.Fill(Box(12, 10, 20, 17), kWhite);
+        s.Fill(Triangle(6, 16, 26, 16, 16, 27), kWhite);
+    }
+    return s;
+}
+
+Sheet SkipButton()
+{
+    Sheet s(32, 32);
+    s.Fill(RoundBox(1, 1, 31, 31, 6), kPlateEdge);
+    s.Fill(RoundBox(3, 3, 29, 29, 5), kPlate);
+    s.Fill(Circle(16, 16, 7), kWhite);
+    s.Fill(Circle(16, 16, 4), kPlate);
+    s.Fill(Circle(16, 16, 2), kWhite);
+    return s;
+}
+
+// The pad's plate: a dark disc with a cross of lighter arms under the buttons.
+Sheet NavBase()
+{
+    Sheet s(110, 110);
+    s.Fill(Circle(55, 55, 54), Rgba{20, 22, 30, 200});
+    s.Fill(Circle(55, 55, 51), Rgba{36, 40, 54, 220});
+    s.Fill(Box(39, 4, 71, 106), Rgba{52, 56, 74, 230});
+    s.Fill(Box(4, 39, 106, 71), Rgba{52, 56, 74, 230});
+    return s;
+}
+
+// A standing figure: the point it is placed at is five pixels above its feet,
+// in its body.
+Sheet Human()
+{
+    Sheet s(10, 15);
+    s.Fill(Circle(5, 3, 2.8f), kWhite);
+    s.Fill(Triangle(5, 5, 9.5f, 15, 0.5f, 15), kWhite);
+    return s;
+}
+
+Sheet Monster()
+{
+    Sheet s(13, 15);
+    s.Fill(Triangle(1, 0, 4, 6, 0, 6), kWhite);
+    s.Fill(Triangle(12, 0, 13, 6, 9, 6), kWhite);
+    s.Fill(RoundBox(0.5f, 3, 12.5f, 15, 4), kWhite);
+    s.Fill(Circle(4.5f, 7, 1.2f), kDark);
+    s.Fill(Circle(8.5f, 7, 1.2f), kDark);
+    return s;
+}
+
+Sheet Small(const Inside& shape, Rgba c, int w, int h)
+{
+    Sheet s(w, h);
+    s.Fill(shape, c);
+    return s;
+}
+
+Sheet Arrow(bool up, bool down)
+{
+    Sheet s(16, 16);
+    const Rgba c{60, 60, 70, 255};
+    if(up && down)
+    {
+        s.Fill(Triangle(8, 0.5f, 14, 6.5f, 2, 6.5f), c);
+        s.Fill(Triangle(2, 9.5f, 14, 9.5f, 8, 15.5f), c);
+    }
+    else if(up)
+    {
+        s.Fill(Triangle(8, 1, 15, 9, 1, 9), c);
+        s.Fill(Box(5, 8, 11, 15), c);
+    }
+    else
+    {
+        s.Fill(Box(5, 1, 11, 8), c);
+        s.Fill(Triangle(1, 7, 15, 7, 8, 15), c);
+    }
+    return s;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if(argc != 2)
+    {
+        fprintf(stderr, "usage: roommapgen OUT.alf\n");
+        return 2;
+    }
+    struct Piece
+    {
+        const char* mName;
+        Sheet mSheet;
+    };
+    const std::vector<Piece> pieces = {
+        {"NavBase", NavBase()},
+        {"North", CompassButton(0)},
+        {"East", CompassButton(1)},
+        {"South", CompassButton(2)},
+        {"West", CompassButton(3)},
+        {"Up", StairButton(true)},
+        {"Down", StairButton(false)},
+        {"Skip", SkipButton()},
+        {"Human", Human()},
+        {"Monster", Monster()},
+        {"Tube", Small(RoundBox(2, 0, 7, 10, 2), Rgba{120, 220, 160, 255}, 9, 10)},
+        {"Mirror", Small(RoundBox(1, 0, 8, 10, 3.5f), Rgba{200, 210, 235, 255}, 9, 10)},
+        {"Nest", Small(Union(Circle(5, 6, 4.5f), Box(0, 6, 10, 9)), Rgba{150, 110, 60, 255}, 10, 9)},
+        {"Coffin", Small(Triangle(4, 0, 8, 3, 4, 10), Rgba{110, 70, 40, 255}, 8, 10)},
+        {"Chest", Small(Union(Box(0, 3, 9, 8), RoundBox(0, 0, 9, 4, 2)), Rgba{190, 130, 40, 255}, 9, 8)},
+        {"Item", Small(Circle(3, 4, 2.8f), Rgba{220, 60, 160, 255}, 7, 8)},
+        {"Weapon", Small(Union(Box(3, 0, 4.5f, 8), Box(1, 5, 7, 6.5f)), Rgba{170, 170, 185, 255}, 8, 8)},
+        {"Glyph", Small(Union(Triangle(8, 0, 15, 12, 1, 12), Triangle(1, 4, 15, 4, 8, 16)), Rgba{140, 80, 230, 200},
+                        16, 16)},
+        {"UpArrow", Arrow(true, false)},
+        {"DnArrow", Arrow(false, true)},
+        {"UpDnArrow", Arrow(true, true)},
+    };
+    std::vector<imagegen::EncodedLump> lumps;
+    const int raw = lumpbuild::KindFromName("raw");
+    for(const Piece& piece : pieces)
+        lumps.emplace_back(std::string("RoomMap|") + piece.mName, lumpbuild::EncodeImage(piece.mSheet.Image(), raw, false));
+    return imagegen::PackArchive("roommapgen", argv[1], lumps);
+}
