@@ -269,6 +269,16 @@ add_custom_command(
   COMMENT "Drawing the sample game's dialogue box")
 add_custom_target(sample_dialogue_ui DEPENDS ${QUILL_GENERATED_DATA}/DialogueUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_dialogue_ui)
+# The dialogue portraits (the meadow villager's emotions), drawn and packed by
+# portraitgen; the villager's portrait script registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/Portraits.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND portraitgen ${QUILL_GENERATED_DATA}/Portraits.alf
+  DEPENDS portraitgen
+  COMMENT "Drawing the sample game's dialogue portraits")
+add_custom_target(sample_portraits DEPENDS ${QUILL_GENERATED_DATA}/Portraits.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_portraits)
 
 # The pictures of the campfire's chat, warp, relive and costume lists, drawn
 # and packed by campfireservicesgen; the sample's campfire services script

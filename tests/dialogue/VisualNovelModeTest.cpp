@@ -105,8 +105,8 @@ TEST_F(VisualNovelModeTest, MotionTagsMoveTheSlotsTickByTick)
         {"an unknown motion moves nothing", "[MOVECHAR|0|Middle|Wobble]", 0, {{0, 0.0f, 0}, {30, 0.0f, 0}}},
         {"a slot out of range moves nothing", "[MOVECHAR|9|Middle|Teleport]", 0, {{5, 0.0f, 0}}},
         {"a slot named by nobody on stage", "[MOVECHAR|Mira|Middle|Teleport]", 0, {{5, 0.0f, 0}}},
-        // Nobody on stage and no slot given: nothing is placed.
-        {"no slot to place in", "[ADDCHARPOS|Mira|-1|Happy|Middle]", 0, {{0, 0.0f, 0}}},
+        // No slot given: the first empty slot takes the name.
+        {"the first empty slot", "[ADDCHARPOS|Mira|-1|Happy|Middle]", 0, {{0, 683.0f, 0}}},
     };
     WorldDialogue* shared = mBox;
     for(const Case& c : cases)

@@ -4,7 +4,8 @@
 # types out, waits at its pause, and offers two choices. X (which hastens the
 # typing and releases the pause, but never chooses) and Down, pressed in turn
 # for a while, bring the cursor to the second choice (it never wraps); Z then
-# picks it, and its script prints what the villager heard.
+# picks it, and its script prints what the villager heard. Then the topic
+# menu opens and Z asks about the pond, whose script prints its new level.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -26,6 +27,14 @@ i=0
 until grep -q -F -x "$HEARD" "$GAME/stderr.txt"; do
   press z; sleep 0.3; i=$((i + 1))
   [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the second choice was never picked"; }
+done
+# After the answer the topic menu opens with the pond topic first; Z asks
+# about it and its script prints the level the answer gave it.
+TOPIC="Sample game: the villager's pond topic is at level 2."
+i=0
+until grep -q -F -x "$TOPIC" "$GAME/stderr.txt"; do
+  press z; sleep 0.3; i=$((i + 1))
+  [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the pond topic never answered at level 2"; }
 done
 if grep -q -F "Sample game: the villager heard Help." "$GAME/stderr.txt"; then
   kill -9 "$PID"; fail "the first choice was picked"

@@ -1,7 +1,118 @@
+// The DialogueActor_ family: scripts create the box's portrait characters on
+// its bench, find them by name and fill their aliases and portraits.
 #include "Classes/GUI/Dialogue/DialogueActor.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
+
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+using namespace luabind;
+using DA = DialogueActor;
+
+// A text argument: a Lua string, else none.
+const char* Text(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : nullptr; }
+
+void PushCurrentActive()
+{
+    if(DataLibrary* library = DataLibrary::Fetch()) library->PushActiveEntity();
+}
+
+void SetActive(RootObject* object)
+{
+    if(DataLibrary* library = DataLibrary::Fetch())
+    {
+        library->PopActiveEntity();
+        library->PushActiveEntity(object);
+    }
+}
+
+int Hook_DialogueActor_Create(lua_State* L)
+{
+    PushCurrentActive();
+    const char* name = Text(L, 1);
+    if(lua_gettop(L) < 1 || !name) return LuaArgError("DialogueActor_Create");
+    WorldDialogue* box = WorldDialogue::Fetch();
+    if(!box) return 0;
+    DA* actor = box->GetActor(name);
+    if(!actor)
+    {
+        auto made = std::make_unique<DA>();
+        made->SetName(name);
+        actor = made.get();
+        box->RegisterDialogueActor(made.release());
+    }
+    SetActive(actor);
+    return 0;
+}
+
+int Hook_DialogueActor_Exists(lua_State* L)
+{
+    const char* name = Text(L, 1);
+    if(lua_gettop(L) < 1 || !name)
+    {
+        LuaArgError("DialogueActor_Exists");
+        lua_pushboolean(L, 0);
+        return 1;
+    }
+    WorldDialogue* box = WorldDialogue::Fetch();
+    lua_pushboolean(L, box && box->GetActor(name));
+    return 1;
+}
+
+int Hook_DialogueActor_Push(lua_State* L)
+{
+    PushCurrentActive();
+    const char* name = Text(L, 1);
+    if(lua_gettop(L) < 1 || !name) return LuaArgError("DialogueActor_Push");
+    WorldDialogue* box = WorldDialogue::Fetch();
+    DA* actor = box ? box->GetActor(name) : nullptr;
+    SetActive(actor);
+    if(!actor)
+    {
+        LuaManager* lua = LuaManager::Fetch();
+        const char* script = lua ? lua->GetCallStack(0) : nullptr;
+        fprintf(stderr, "%s: Failed, actor %s was not found. %s\n", "DialogueActor_Push", name,
+                script ? script : "Unknown");
+    }
+    return 0;
+}
+
+template <void (DA::*Add)(const char*, const char*, bool)>
+int AddEmotion(lua_State* L, DA* actor)
+{
+    (actor->*Add)(Text(L, 2), Text(L, 3), lua_gettop(L) >= 4 && lua_toboolean(L, 4));
+    return 0;
+}
+
+const Row<DA> kSetRows[] = {
+    {"Add Alias", 2, [](lua_State* L, DA* actor) { actor->AddAlias(Text(L, 2)); return 0; }},
+    {"Remove Alias", 2, [](lua_State* L, DA* actor) { actor->RemoveAlias(Text(L, 2)); return 0; }},
+    {"Add Emotion", 3, &AddEmotion<&DA::AddPortrait>},
+    {"Add Emotion", 4, &AddEmotion<&DA::AddPortrait>},
+    {"Add Emotion Rev", 3, &AddEmotion<&DA::AddPortraitRev>},
+    {"Add Emotion Rev", 4, &AddEmotion<&DA::AddPortraitRev>},
+};
+
+const Family<DA> kSet("DialogueActor_SetProperty", kSetRows, Active<DA>(kTypeDialogueActor));
+
+int Hook_DialogueActor_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
+}
+
 void DialogueActor::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg kHooks[] = {
+        {"DialogueActor_Create", &Hook_DialogueActor_Create},
+        {"DialogueActor_Exists", &Hook_DialogueActor_Exists},
+        {"DialogueActor_Push", &Hook_DialogueActor_Push},
+        {"DialogueActor_SetProperty", &Hook_DialogueActor_SetProperty},
+    };
+    RegisterHookTable(L, kHooks);
 }

@@ -8,11 +8,14 @@
 // the text prompt), WorldDialogueRender.cpp (the plain box and the flash),
 // WorldDialogueMarkup.cpp (the markup parser), WorldDialogueDecisions.cpp
 // (choices and the border card), WorldDialogueLua.cpp (the WD_ family),
-// WorldDialogueStage.cpp (what the markup asks of the portraits on stage) and
-// WorldDialogueCredits.cpp (the credits roll).
+// WorldDialogueStage.cpp (the bench of portrait actors and the seven slots),
+// WorldDialogueMajorSequence.cpp, WorldDialogueScenes.cpp (the two full-screen
+// presentations), WorldDialogueTopics.cpp (topics, their menu and save section)
+// and WorldDialogueCredits.cpp (the credits roll).
 #pragma once
 
 #include "Classes/GUI/Dialogue/CreditsPack.h"
+#include "Classes/GUI/Dialogue/DialogueTopic.h"
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 
@@ -25,6 +28,7 @@ struct lua_State;
 class AmberAutoBuffer;
 class AmberBitmap;
 class AmberFont;
+class DialogueActor;
 class StringEntry;
 class VirtualFile;
 
@@ -159,14 +163,41 @@ public:
     void RenderDecisions();
     static void RenderDialogueBorderCard(AmberBitmap* image, float left, float top, float right, float bottom);
 
-    // ---- Portraits on stage (the markup's tags reach them here) ----
+    // ---- Portraits on stage: the bench of actors and seven slots (WorldDialogueStage.cpp) ----
+    static constexpr int cxActorSlots = 7;
+    // Slot names and emotions hold at most this many characters.
+    static constexpr int cxSlotTextLength = 63;
+    // The bench takes ownership; none is ignored.
+    void RegisterDialogueActor(DialogueActor* actor);
+    void UnregisterDialogueActor(const char* name);
+    DialogueActor* GetActor(const char* name);
+    int GetActorsTotal() const { return static_cast<int>(mBench.size()); }
+    int IsActorOnStage(DialogueActor* actor);
     void SetActorEmotionS(const char* name, const char* emotion);
+    void SetActorEmotionI(int slot, const char* emotion);
     void AddActorToSlot(const char* name, int slot);
+    void MoveActorToSlotI(int from, int to);
     void MoveActorToSlotS(const char* name, int slot);
     void RemoveActorsNamed(const char* name);
     void RemoveActor(int slot);
+    void ClearActors();
+    void RestorePreviousActors();
+    void RecomputeActorPositions();
     int GetSlotOfActor(const char* name);
     int GetFirstEmptySlot();
+    DialogueActor* GetSlotActor(int slot) const;
+    // Where the slot's portrait stands now (the table in use), 0 outside the slots.
+    float GetSlotX(int slot) const;
+    int GetSlotFade(int slot) const;
+    const char* GetSlotName(int slot) const;
+    const char* GetSlotEmotion(int slot) const;
+    AmberBitmap* GetSlotPreviousImage(int slot) const;
+    void RenderDialogueActors(float alpha);
+
+    // ---- Major sequence (WorldDialogueMajorSequence.cpp) ----
+    void SetMajorSequence(bool on);
+    void RenderMajorSequence();
+
     // The visual-novel tags, given the tag's prefix and its argument text.
     void HandleVisualNovelTag(const char* tag, const char* arguments);
     // [BACKGROUND|name], in any mode.
@@ -199,25 +230,84 @@ public:
     float GetVisualNovelX(int slot) const;
     int GetVisualNovelMotion(int slot) const;
 
-    // ---- Dialogue topics: each has a level and a level per NPC that knows it ----
+    // ---- Scenes mode (WorldDialogueScenes.cpp) ----
+    void ActivateScenesMode();
+    void DeactivateScenesMode();
+    void SetIgnoreSceneOffsets(bool on) { mScene.mIgnoreOffsets = on; }
+    void SetSceneOffsets(float x, float y);
+    void SetSceneFadeTimers(int length);
+    void ChangeSceneImage(const char* path);
+    void ChangeSceneImageInstantly(const char* path);
+    void AllocateSceneAnimFrames(int count, int ticksPerFrame, int start);
+    void SetSceneAnimFrame(int index, const char* path);
+    void RenderScenesMode();
+    AmberBitmap* GetSceneImage() const { return mScene.rImage; }
+    AmberBitmap* GetPreviousSceneImage() const { return mScene.rPreviousImage; }
+    int GetSceneCrossFadeTimer() const { return mScene.mCrossFadeTimer; }
+    int GetSceneFadeLength() const { return mScene.mFadeLength; }
+    int GetSceneFrameCount() const { return static_cast<int>(mScene.mFrames.size()); }
+    // The animation frame shown now, or -1 when there is no animation.
+    int GetSceneFrameIndex() const;
+    // Where and at what scale a scene image is drawn (its top-left corner).
+    struct ScenePlacement
+    {
+        float mX, mY, mScale;
+    };
+    static ScenePlacement PlaceSceneImage(const AmberBitmap* image, float ox, float oy, bool ignoreOffsets);
+
+    // ---- Dialogue topics and their menu (WorldDialogueTopics.cpp) ----
+    // A topic script's path ("<folder>/<character>/100 <topic>.lua") holds at most this many characters.
+    static constexpr int cxTopicPathLength = 255;
+    // The requested and the menu's character hold at most this many characters.
+    static constexpr int cxTopicCharacterLength = 31;
+    // A new topic takes the three values; a known one rises to a higher level
+    // (and takes the shown name when it had none, as a topic loaded from a save).
+    void RegisterTopic(const char* name, const char* shown, int level);
+    void RegisterTopicFor(const char* topic, const char* character, int level);
+    void UnlockTopic(const char* topic, int level);
+    void ClearTopicReadFlag(const char* topic);
+    bool IsTopicRead(const char* topic) const { return GetTopicLevel(topic) > 0; }
+    void WipeTopicData() { mTopics.clear(); }
+    void SetGoodbyeName(const char* name);
+    void ActivateTopicsModeAfterDialogue(const char* character);
+    void ActivateTopicsMode(const char* character);
+    void BuildTopicListing(const char* character);
+    void UpdateTopicsMode();
+    void RenderTopicsMode();
+    bool IsTopicsMode() const { return mTopicsMode; }
+    bool IsTopicsRequested() const { return mTopicsRequest; }
+    int GetTopicsCursor() const { return mTopicsCursor; }
+    int GetTopicsScroll() const { return mTopicsScroll; }
+    // The menu's entries in order, the Goodbye entry last; each with whether
+    // the character has discussed it at its present level.
+    struct TopicEntry
+    {
+        DialogueTopic* rTopic;
+        bool mDiscussed;
+    };
+    const std::vector<TopicEntry>& GetTopicMenu() const { return mTopicMenu; }
+    const DialogueTopic* GetGoodbyeTopic() const { return mGoodbye.get(); }
+    const std::vector<std::unique_ptr<DialogueTopic>>& GetTopicList() const { return mTopics; }
+    DialogueTopic* GetTopic(const char* name) const;
+    // The script of a topic for the character; empty when the path would be too long.
+    static std::string BuildTopicScriptPath(const char* character, const char* topic);
+
+    // Direct setters (the debug menu, saves): a missing topic is made with no shown name.
     void SetTopicLevel(const char* topic, int level);
     void SetTopicNPCLevel(const char* topic, const char* npc, int level);
     // -1 when the topic (or the NPC under it) is unknown.
     int GetTopicLevel(const char* topic) const;
     int GetTopicNPCLevel(const char* topic, const char* npc) const;
     int GetTopicsTotal() const { return static_cast<int>(mTopics.size()); }
-    // The topic's name at the slot (in the order topics were first set), or null.
-    const char* GetTopicNameBySlot(int slot) const
-    {
-        return slot >= 0 && slot < GetTopicsTotal() ? mTopics[static_cast<size_t>(slot)].mName.c_str() : nullptr;
-    }
-    void ClearTopics() { mTopics.clear(); }
+    // The topic's name at the slot (in the order topics were first made), or null.
+    const char* GetTopicNameBySlot(int slot) const;
+    void ClearTopics() { WipeTopicData(); }
 
     // The TOPICS_ body of the adventure save: i32 topic count, then per topic
     // its length-prefixed name, i32 level, i32 NPC count and that many
-    // (length-prefixed NPC name, i32 level) pairs. Reading replaces the topics
-    // only when the whole body fits the file; otherwise an error line, false
-    // and nothing changed.
+    // (length-prefixed NPC name, i32 level) pairs. Reading replaces the topics'
+    // levels only when the whole body fits the file (shown names of topics
+    // already registered stay); otherwise an error line, false and nothing changed.
     void WriteToBuffer(AmberAutoBuffer* buffer);
     bool ReadFromFile(VirtualFile* file);
 
@@ -368,19 +458,56 @@ private:
     AmberFont* rDecisionFont = nullptr;
     AmberFont* rMainFont = nullptr;
 
-    struct TopicNPC
+    // Scenes.
+    void UpdateSceneTimers();
+    void WipeScene();
+    struct SceneState
     {
-        std::string mName;
-        int32_t mLevel;
+        bool mIgnoreOffsets = false;
+        float mOffsetX = 0.0f, mOffsetY = 0.0f;
+        AmberBitmap* rImage = nullptr;
+        int32_t mAnimationTimer = 0;
+        int32_t mFadeLength = 45;
+        int32_t mTicksPerFrame = 1;
+        std::vector<AmberBitmap*> mFrames;
+        bool mPreviousIgnore = false;
+        float mPreviousX = 0.0f, mPreviousY = 0.0f;
+        AmberBitmap* rPreviousImage = nullptr;
+        int32_t mCrossFadeTimer = 0;
     };
-    struct Topic
-    {
-        std::string mName;
-        int32_t mLevel;
-        std::vector<TopicNPC> mNPCs;
-    };
-    Topic* FindTopic(const char* name);
-    const Topic* FindTopic(const char* name) const;
+    SceneState mScene;
 
-    std::vector<Topic> mTopics;
+    // Topics.
+    DialogueTopic* MakeTopic(const char* name);
+    std::vector<std::unique_ptr<DialogueTopic>> mTopics;
+    std::unique_ptr<DialogueTopic> mGoodbye;
+    std::vector<TopicEntry> mTopicMenu;
+    bool mTopicsRequest = false;
+    std::string mTopicsCharacter;
+    bool mTopicsMode = false;
+    int32_t mTopicsCursor = 0;
+    int32_t mTopicsScroll = 0;
+    std::string mMenuCharacter;
+
+    // The stage.
+    // Per tick: the actors' highlight (dark outside a major sequence), then the slots' cross-fades.
+    void UpdateActors();
+    void UpdateSlotFades();
+    void WipeStage();
+    void StartSlotCrossFade(int slot);
+    void SetSpeakerOnStage(const char* name);
+    bool IsSpeakerNameShown(const char* name);
+    struct Slot
+    {
+        DialogueActor* rActor = nullptr;
+        float mX = 0.0f;
+        float mAltX = 0.0f;
+        std::string mName;
+        std::string mEmotion;
+        DialogueActor* rPreviousActor = nullptr;
+        AmberBitmap* rPreviousImage = nullptr;
+        int32_t mFade = 15;
+    };
+    Slot mSlots[cxActorSlots];
+    std::vector<std::unique_ptr<DialogueActor>> mBench;
 };

@@ -58,6 +58,8 @@ void WorldDialogue::Update()
     // presses must not close or continue a page nobody sees.
     if(mVisibility == 0) return;
 
+    UpdateActors();
+
     // Closing: the fade runs and nothing else happens.
     if(mClosingTimer != -1)
     {
@@ -78,10 +80,23 @@ void WorldDialogue::Update()
     {
         mFlashTimer++;
         if(mFlashTimer == kFlashSoundTick) PlaySound("World|Flash");
-        if(mFlashTimer >= kFlashEnd) mFlashActive = false;
+        if(mFlashTimer >= kFlashEnd)
+        {
+            mFlashActive = false;
+            AllocateSceneAnimFrames(0, 1, 0);
+        }
     }
+    UpdateSceneTimers();
+    UpdateSlotFades();
     if(mAppearanceTimer <= 59) mAppearanceTimer++;
     if(mVisualNovelMode) UpdateVisualNovel();
+
+    // The topic menu, while open, takes the keys alone.
+    if(mTopicsMode)
+    {
+        UpdateTopicsMode();
+        return;
+    }
 
     // A finished page waits for a block release, a decision, the prompt or a
     // close key; what that appends starts typing in the same tick.
@@ -93,6 +108,11 @@ void WorldDialogue::Update()
             UpdateDecisions();
         else if(mPromptActive)
             UpdateStringEntry();
+        else if(mTopicsRequest)
+        {
+            mTopicsRequest = false;
+            ActivateTopicsMode(mTopicsCharacter.c_str());
+        }
         else
         {
             const bool activate = mAnyKeyMode ? AnyPressed() : Pressed("Activate");

@@ -1,8 +1,6 @@
 // The WD_ family: scripts drive the one world dialogue box. Texts are read
 // only from Lua strings (a number or a table reads as none, which the box
-// ignores). Rows of the box's later presentations (portraits on stage, major
-// sequences and scenes, topics) answer as empty through
-// KeptByPendingPresentation until those are built.
+// ignores).
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 
 #include "Classes/Root/ObjectKind.h"
@@ -21,6 +19,9 @@ using WD = WorldDialogue;
 // A text argument: a Lua string, else none.
 const char* Text(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : nullptr; }
 
+// A scene animation holds at most this many frames.
+constexpr int kMaxSceneFrames = 4096;
+
 // The font at a data-library path (or under a font alias), or none.
 AmberFont* FontAt(const char* path)
 {
@@ -32,7 +33,6 @@ AmberFont* FontAt(const char* path)
     return dynamic_cast<AmberFont*>(static_cast<RootObject*>(entry));
 }
 
-int KeptByPendingPresentation(lua_State*, WD*) { return 0; }
 int KeptByPendingPresentationFalse(lua_State* L, WD*)
 {
     lua_pushboolean(L, 0);
@@ -50,7 +50,7 @@ const Row<WD> kGetRows[] = {
     {"Is Topic Read", 2,
      [](lua_State* L, WD* box) {
          const char* topic = Text(L, 2);
-         lua_pushboolean(L, topic && box->GetTopicLevel(topic) > 0);
+         lua_pushboolean(L, box->IsTopicRead(topic));
          return 1;
      }},
     {"Is Auto Hastening", 1,
@@ -70,7 +70,7 @@ const Row<WD> kSetRows[] = {
      }},
     {"Set Leader Voice", 2, [](lua_State* L, WD* box) { box->SetLeaderVoice(Text(L, 2)); return 0; }},
     {"Clear", 1, [](lua_State*, WD* box) { box->Clear(); return 0; }},
-    {"Wipe Topic Data", 1, [](lua_State*, WD* box) { box->ClearTopics(); return 0; }},
+    {"Wipe Topic Data", 1, [](lua_State*, WD* box) { box->WipeTopicData(); return 0; }},
     {"Show", 1,
      [](lua_State*, WD* box) {
          box->Show();
@@ -93,40 +93,82 @@ const Row<WD> kSetRows[] = {
      }},
     {"Set Credits Total Ticks", 2, [](lua_State* L, WD* box) { box->SetCreditsTimeMax(ToInt(L, 2)); return 0; }},
     {"Create Credits Pack", 1, [](lua_State*, WD* box) { box->CreateCreditsPack(); return 0; }},
-    {"Restore Previous Actors", 1, &KeptByPendingPresentation},
+    {"Restore Previous Actors", 1, [](lua_State*, WD* box) { box->RestorePreviousActors(); return 0; }},
     {"Autoresolve Target", 2, &SetFlag<&WD::SetTargetAutoresolve>},
     {"Append", 2, [](lua_State* L, WD* box) { box->AppendString(Text(L, 2)); return 0; }},
     {"Continuation", 3, [](lua_State* L, WD* box) { box->SetContinuationScript(Text(L, 2), Text(L, 3)); return 0; }},
-    {"Major Sequence", 2, &KeptByPendingPresentation},
-    {"Major Sequence Fast", 2, &KeptByPendingPresentation},
+    {"Major Sequence", 2, &SetFlag<&WD::SetMajorSequence>},
+    {"Major Sequence Fast", 2,
+     [](lua_State* L, WD* box) {
+         box->SetMajorSequence(ToBool(L, 2));
+         box->BypassFade();
+         return 0;
+     }},
     {"Visual Novel", 2, &SetFlag<&WD::SetVisualNovelMode>},
     {"Speaker", 2, [](lua_State* L, WD* box) { box->SetSpeaker(Text(L, 2)); return 0; }},
-    {"Actor In Slot", 3, &KeptByPendingPresentation},
-    {"Actor In Slot", 4, &KeptByPendingPresentation},
-    {"Actor Emotion", 3, &KeptByPendingPresentation},
+    {"Actor In Slot", 3, [](lua_State* L, WD* box) { box->AddActorToSlot(Text(L, 3), ToInt(L, 2)); return 0; }},
+    {"Actor In Slot", 4,
+     [](lua_State* L, WD* box) {
+         box->AddActorToSlot(Text(L, 3), ToInt(L, 2));
+         box->SetActorEmotionS(Text(L, 3), Text(L, 4));
+         return 0;
+     }},
+    {"Actor Emotion", 3, [](lua_State* L, WD* box) { box->SetActorEmotionS(Text(L, 2), Text(L, 3)); return 0; }},
     {"Activate Decisions", 1, [](lua_State*, WD* box) { box->SetDecisionMode(true); return 0; }},
     {"Add Decision", 4,
      [](lua_State* L, WD* box) {
          box->AddDecision(Text(L, 2), Text(L, 3), Text(L, 4));
          return 0;
      }},
-    {"Activate Scene", 1, &KeptByPendingPresentation},
-    {"Activate Scene Fast", 1, &KeptByPendingPresentation},
+    {"Activate Scene", 1, [](lua_State*, WD* box) { box->ActivateScenesMode(); return 0; }},
+    {"Activate Scene Fast", 1,
+     [](lua_State*, WD* box) {
+         box->ActivateScenesMode();
+         box->BypassFade();
+         return 0;
+     }},
     {"Activate Flash", 2, [](lua_State* L, WD* box) { box->ActivateFlash(ToInt(L, 2)); return 0; }},
-    {"Deactivate Scene", 1, &KeptByPendingPresentation},
-    {"Set Ignore Scene Offsets", 2, &KeptByPendingPresentation},
-    {"Set Scene Offsets", 3, &KeptByPendingPresentation},
-    {"Set Scene Fade Time", 2, &KeptByPendingPresentation},
-    {"Set Scene Image", 2, &KeptByPendingPresentation},
-    {"Set Scene Image Fast", 2, &KeptByPendingPresentation},
-    {"Allocate Animation", 4, &KeptByPendingPresentation},
-    {"Set Animation Frame", 3, &KeptByPendingPresentation},
-    {"Register Topic", 4, &KeptByPendingPresentation},
-    {"Register Topic For", 4, &KeptByPendingPresentation},
-    {"Unlock Topic", 3, &KeptByPendingPresentation},
-    {"Clear Topic Read", 2, &KeptByPendingPresentation},
-    {"Activate Topics After Dialogue", 2, &KeptByPendingPresentation},
-    {"Activate Topics After Dialogue", 3, &KeptByPendingPresentation},
+    {"Deactivate Scene", 1, [](lua_State*, WD* box) { box->DeactivateScenesMode(); return 0; }},
+    {"Set Ignore Scene Offsets", 2, &SetFlag<&WD::SetIgnoreSceneOffsets>},
+    {"Set Scene Offsets", 3,
+     [](lua_State* L, WD* box) {
+         box->SetSceneOffsets(static_cast<float>(lua_tonumber(L, 2)), static_cast<float>(lua_tonumber(L, 3)));
+         return 0;
+     }},
+    {"Set Scene Fade Time", 2, [](lua_State* L, WD* box) { box->SetSceneFadeTimers(ToInt(L, 2)); return 0; }},
+    {"Set Scene Image", 2, [](lua_State* L, WD* box) { box->ChangeSceneImage(Text(L, 2)); return 0; }},
+    {"Set Scene Image Fast", 2, [](lua_State* L, WD* box) { box->ChangeSceneImageInstantly(Text(L, 2)); return 0; }},
+    {"Allocate Animation", 4,
+     [](lua_State* L, WD* box) {
+         int frames = 0;
+         if(!ToCount(L, 2, "WD_SetProperty", kMaxSceneFrames, frames)) return 0;
+         box->AllocateSceneAnimFrames(frames, ToInt(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Set Animation Frame", 3, [](lua_State* L, WD* box) { box->SetSceneAnimFrame(ToInt(L, 2), Text(L, 3)); return 0; }},
+    {"Register Topic", 4,
+     [](lua_State* L, WD* box) {
+         box->RegisterTopic(Text(L, 2), Text(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Register Topic For", 4,
+     [](lua_State* L, WD* box) {
+         box->RegisterTopicFor(Text(L, 2), Text(L, 3), ToInt(L, 4));
+         return 0;
+     }},
+    {"Unlock Topic", 3, [](lua_State* L, WD* box) { box->UnlockTopic(Text(L, 2), ToInt(L, 3)); return 0; }},
+    {"Clear Topic Read", 2, [](lua_State* L, WD* box) { box->ClearTopicReadFlag(Text(L, 2)); return 0; }},
+    {"Activate Topics After Dialogue", 2,
+     [](lua_State* L, WD* box) {
+         box->ActivateTopicsModeAfterDialogue(Text(L, 2));
+         return 0;
+     }},
+    {"Activate Topics After Dialogue", 3,
+     [](lua_State* L, WD* box) {
+         box->ActivateTopicsModeAfterDialogue(Text(L, 2));
+         box->SetGoodbyeName(Text(L, 3));
+         return 0;
+     }},
     {"Register Voice", 3, [](lua_State* L, WD* box) { box->RegisterVoice(Text(L, 2), Text(L, 3)); return 0; }},
     {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>},
     {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>},

@@ -186,11 +186,14 @@ int WorldDialogue::ResolveSpeakerPrefix(const std::string& text)
 
         const std::string name = text.substr(nameStart, i - nameStart);
         SetSpeaker(name.c_str());
-        // With nobody on stage answering to the name, the box shows it; the
-        // portraits' slots refine this once actors stand on the stage.
-        mDisplaySpeaker = name;
-        const std::string* remap = FindRemap(name);
-        mRemappedSpeaker = remap ? *remap : name;
+        // The stage decides whether the name is shown (a major sequence hides
+        // names nobody on stage answers to).
+        if(IsSpeakerNameShown(name.c_str()))
+        {
+            mDisplaySpeaker = name;
+            const std::string* remap = FindRemap(name);
+            mRemappedSpeaker = remap ? *remap : name;
+        }
         return static_cast<int>(i) + 1;
     }
     return 0;

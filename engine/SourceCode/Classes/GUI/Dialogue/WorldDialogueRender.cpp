@@ -41,6 +41,21 @@ void WorldDialogue::Render()
         RenderCredits();
         return;
     }
+    if(mMajorSequence)
+    {
+        RenderMajorSequence();
+        return;
+    }
+    if(mScenesMode)
+    {
+        RenderScenesMode();
+        return;
+    }
+    if(mTopicsMode)
+    {
+        RenderTopicsMode();
+        return;
+    }
     float alpha = 1.0f;
     if(mClosingTimer != -1) alpha = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mClosingTimer), 30.0f);
 

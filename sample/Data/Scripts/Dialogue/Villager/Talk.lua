@@ -1,9 +1,12 @@
--- The villager's greeting: one page with a pause, then a two-way choice.
--- (The villager's portrait and its conversation topics go here once the box
--- shows portraits on stage and topic menus.)
+-- The villager's greeting: its portrait stands on the left of the darkened
+-- screen, one page with a pause, then a two-way choice.
 local sChoice = "Data/Scripts/Dialogue/Villager/Choice.lua"
 Debug_ForcePrint("Sample game: the villager talks.\n")
+LM_ExecuteScript("Data/Scripts/DialogueStage/VillagerPortrait.lua")
+LM_ExecuteScript("Data/Scripts/DialogueStage/VillagerTopics.lua")
 WD_SetProperty("Show")
+WD_SetProperty("Major Sequence", true)
+WD_SetProperty("Actor In Slot", 0, "Villager", "Neutral")
 WD_SetProperty("Append", "Villager: Good day, traveller! [SOUND|Menu|Select]The pond was [SPOOKY]glowing[NOSPOOKY] " ..
                          "last night, at 10:30 or so.[BLOCK] Will you look at it for me?")
 WD_SetProperty("Activate Decisions")
