@@ -81,7 +81,7 @@ bool OpenStream()
 
 void InstallAllegroMixerAudio()
 {
-    InstallMixerAudio();
+    InstallMixerAudioCalls();
     AudioBackend& backend = Audio();
     backend.OpenDevice = &OpenStream;
     backend.CloseDevice = &CloseStream;

@@ -1,6 +1,5 @@
 #include "AudioMixer.h"
 
-#include <SDL.h>
 #include <SoundTouch.h>
 #include <sndfile.h>
 
@@ -15,7 +14,6 @@ namespace quillaudio
 namespace
 {
 constexpr int kDecodeChunk = 1024;     // source frames read per file access
-constexpr int kDeviceFrames = 1024;    // device buffer, in frames
 constexpr float kMinTempo = -95.0f;
 constexpr float kMaxTempo = 5000.0f;
 
@@ -189,7 +187,8 @@ Mixer::Mixer()
 
 Mixer::~Mixer()
 {
-    CloseDevice();
+    // Only the device part opens a device, and it leaves its closer here.
+    if(mDevice != 0 && mDeviceCloser) mDeviceCloser(*this);
     Guard guard(*this);
     mChannels.clear();
     mSamples.clear();
@@ -220,54 +219,15 @@ std::string Mixer::LastErrorText()
 }
 
 // ---- Device -------------------------------------------------------------------
+// The device itself lives with the output the program chose (AudioMixerSDL.cpp
+// for the SDL programs); the mixer core only records why a device failed.
 
-bool Mixer::OpenDevice()
+bool Mixer::FailDevice(const char* what, const char* why)
 {
-    if(mDevice != 0) return true;
-    if(SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    {
-        Guard guard(*this);
-        mLastErrorText = SDL_GetError();
-        fprintf(stderr, "Audio mixer: no audio system: %s\n", mLastErrorText.c_str());
-        return Fail(ErrorCode::NoDevice);
-    }
-    SDL_AudioSpec want;
-    SDL_zero(want);
-    want.freq = kMixRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = kMixChannels;
-    want.samples = kDeviceFrames;
-    want.callback = &Mixer::DeviceCallback;
-    want.userdata = this;
-    SDL_AudioSpec have;
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if(device == 0)
-    {
-        Guard guard(*this);
-        mLastErrorText = SDL_GetError();
-        fprintf(stderr, "Audio mixer: cannot open the audio device: %s\n", mLastErrorText.c_str());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Fail(ErrorCode::NoDevice);
-    }
-    mDevice = device;
-    SDL_PauseAudioDevice(device, 0);
-    return true;
-}
-
-void Mixer::CloseDevice()
-{
-    if(mDevice == 0) return;
-    // Closing waits for the callback, which takes our lock: do not hold it.
-    SDL_CloseAudioDevice(mDevice);
-    mDevice = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void Mixer::DeviceCallback(void* user, uint8_t* stream, int length)
-{
-    Mixer* mixer = static_cast<Mixer*>(user);
-    int frames = length / static_cast<int>(sizeof(float) * kMixChannels);
-    mixer->Render(reinterpret_cast<float*>(stream), frames);
+    Guard guard(*this);
+    mLastErrorText = why ? why : "";
+    fprintf(stderr, "Audio mixer: %s: %s\n", what, mLastErrorText.c_str());
+    return Fail(ErrorCode::NoDevice);
 }
 
 // ---- Loading ------------------------------------------------------------------

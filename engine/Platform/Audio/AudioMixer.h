@@ -1,4 +1,8 @@
-// A small software mixer over SDL2's audio device.
+// A small software mixer. Its core (this class but its device) needs no
+// output library: the SDL programs open SDL2's audio device through
+// OpenDevice (AudioMixerSDL.cpp, in the quill_audio_mixer library), while the
+// Allegro program feeds an Allegro audio stream from Render and links only the
+// core (quill_audio_mixer_core).
 //
 // Output is 44100 Hz stereo. Two kinds of sound are held:
 //  - samples: a file decoded whole into memory, played through a fixed number
@@ -56,6 +60,7 @@ public:
 
     // Opens the default output device (SDL's, 44100 Hz stereo) and starts
     // mixing on its thread. False with an error when no device opens.
+    // Defined by the SDL device part (quill_audio_mixer), not the core.
     bool OpenDevice();
     void CloseDevice();
     bool DeviceOpen() const { return mDevice != 0; }
@@ -146,10 +151,13 @@ private:
     bool SeekSource(Channel& channel, int64_t frame);
     void AdvanceSlides(Channel& channel, int frames);
     bool Fail(ErrorCode code);
+    // Records and prints why no device opened; answers false.
+    bool FailDevice(const char* what, const char* why);
     static void DeviceCallback(void* user, uint8_t* stream, int length);
 
     std::mutex mLock;
     uint32_t mDevice;
+    void (*mDeviceCloser)(Mixer&) = nullptr; // set by OpenDevice
     Handle mNextHandle;
     uint64_t mPlayCounter;
     uint64_t mClock = 0;

@@ -41,8 +41,6 @@ void RunBinding(Mixer&, Handle sync, Handle channel, void* user)
     proc(sync, channel, 0, procUser);
 }
 
-bool OpenDevice() { return Shared().OpenDevice(); }
-void CloseDevice() { Shared().CloseDevice(); }
 Handle LoadSample(const char* path, int maxVoices) { return Shared().LoadSample(path, maxVoices); }
 Handle OpenStream(const char* path) { return Shared().OpenStream(path); }
 
@@ -96,11 +94,9 @@ bool RemoveSync(Handle channel, Handle sync)
 ErrorCode LastError() { return Shared().LastError(); }
 }
 
-void InstallMixerAudio()
+void InstallMixerAudioCalls()
 {
     AudioBackend& backend = Audio();
-    backend.OpenDevice = &OpenDevice;
-    backend.CloseDevice = &CloseDevice;
     backend.LoadSample = &LoadSample;
     backend.OpenStream = &OpenStream;
     backend.Free = &Free;
