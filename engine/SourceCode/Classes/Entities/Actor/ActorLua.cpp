@@ -3,6 +3,8 @@
 // paths and ask them where they stand.
 #include "Classes/Entities/Actor/Actor.h"
 
+#include "Classes/Inventory/InventoryItem.h"
+
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -90,6 +92,28 @@ const Row<Actor> kSetRows[] = {
     {"AsPlayerAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsPlayerAttackPhrase(ToText(L, 2)); return 0; }},
     {"AsEnemyAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsEnemyAttackPhrase(ToText(L, 2)); return 0; }},
     {"AsNeutralAttackPhrase", 2, [](lua_State* L, Actor* a) { a->SetAsNeutralAttackPhrase(ToText(L, 2)); return 0; }},
+    {"Health", 2, [](lua_State* L, Actor* a) { a->SetHealth(ToInt(L, 2)); return 0; }},
+    {"Health Bypass", 2, [](lua_State* L, Actor* a) { a->SetHealthBypass(ToInt(L, 2)); return 0; }},
+    {"Willpower", 2, [](lua_State* L, Actor* a) { a->SetWillPower(ToInt(L, 2)); return 0; }},
+    {"PersistsWhenDowned", 2, [](lua_State* L, Actor* a) { a->SetPersistFlag(ToBool(L, 2)); return 0; }},
+    {"RecoversToFull", 2, [](lua_State* L, Actor* a) { a->SetRecoverToFullFlag(ToBool(L, 2)); return 0; }},
+    {"ScoreForKill", 2, [](lua_State* L, Actor* a) { a->SetScoreForKill(ToInt(L, 2)); return 0; }},
+    {"Bane", 2,
+     [](lua_State* L, Actor* a) {
+         if(const char* name = ToText(L, 2)) a->AddBane(name);
+         return 0;
+     }},
+    {"ResetWillpowerRegeneration", 1, [](lua_State*, Actor* a) { a->ResetWillpowerRegen(); return 0; }},
+    {"Give Item", 2,
+     [](lua_State* L, Actor* a) {
+         if(const char* name = ToText(L, 2)) a->ReceiveClonedItem(name);
+         return 0;
+     }},
+    {"Lose Item", 2,
+     [](lua_State* L, Actor* a) {
+         if(const char* name = ToText(L, 2)) a->LoseItem(name);
+         return 0;
+     }},
 };
 
 int PushStat(lua_State* L, int value)
@@ -139,6 +163,22 @@ const Row<Actor> kGetRows[] = {
      }},
     {"IsObscured", 1, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->IsObscured()); return 1; }},
     {"IsObscuredBy", 2, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->IsObscuredBy(ToID(L, 2))); return 1; }},
+    {"Persists When Knocked Out", 1,
+     [](lua_State* L, Actor* a) { lua_pushboolean(L, a->PersistsThroughKnockout()); return 1; }},
+    {"Has Weapon", 1, [](lua_State* L, Actor* a) { lua_pushboolean(L, a->GetWeapon() != nullptr); return 1; }},
+    {"Weapon Attack Boost", 1,
+     [](lua_State* L, Actor* a) { return PushStat(L, a->GetWeapon() ? a->GetWeapon()->GetAttackPower() : 0); }},
+    {"Weapon Accuracy Boost", 1,
+     [](lua_State* L, Actor* a) { return PushStat(L, a->GetWeapon() ? a->GetWeapon()->GetAccuracyBonus() : 0); }},
+    {"Weapon Defense Boost", 1,
+     [](lua_State* L, Actor* a) { return PushStat(L, a->GetWeapon() ? a->GetWeapon()->GetDefensePower() : 0); }},
+    {"ItemCount", 2,
+     [](lua_State* L, Actor* a) {
+         const char* name = ToText(L, 2);
+         return PushStat(L, name ? a->GetItemCount(name) : 0);
+     }},
+    {"Weapon Tier", 1,
+     [](lua_State* L, Actor* a) { return PushStat(L, a->GetWeapon() ? a->GetWeapon()->GetItemTier() : -1); }},
 };
 
 const Family<Actor> kSet("Actor_SetProperty", kSetRows, Active<Actor>(kTypeActor));
@@ -241,6 +281,66 @@ int Hook_Actor_PrintMessage(lua_State* L)
     return 0;
 }
 
+// The turn actions of the acting actor: each spends its turn.
+int Hook_Actor_PickUpItem(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("Actor_PickUpItem");
+    Actor* acting = ActingActor();
+    const char* name = ToText(L, 1);
+    if(!acting || !name) return 0;
+    acting->PickUpItemByName(name);
+    Actor::xInstruction = kInstructionSpent;
+    return 0;
+}
+
+int Hook_Actor_UseItem(lua_State* L)
+{
+    const int args = lua_gettop(L);
+    if(args < 1) return LuaArgError("Actor_UseItem");
+    Actor* acting = ActingActor();
+    const char* name = ToText(L, 1);
+    if(!acting || !name) return 0;
+    if(args >= 2) acting->UseItemByNameOn(name, ToID(L, 2));
+    else acting->UseItemByName(name);
+    Actor::xInstruction = kInstructionSpent;
+    return 0;
+}
+
+Actor* ActiveActor() { return dynamic_cast<Actor*>(ActiveObject(kTypeActor)); }
+
+int Hook_Actor_DropEverything(lua_State*)
+{
+    Actor* actor = ActiveActor();
+    if(!actor) return LuaTypeError("Actor_DropEverything");
+    actor->DropEverything();
+    return 0;
+}
+
+int Hook_Actor_GetBaneAgainst(lua_State* L)
+{
+    Actor* actor = lua_gettop(L) >= 1 ? ActiveActor() : nullptr;
+    if(lua_gettop(L) < 1) LuaArgError("Actor_GetBaneAgainst");
+    else if(!actor) LuaTypeError("Actor_GetBaneAgainst");
+    lua_pushnumber(L, actor ? actor->GetBaneOfTarget(ToID(L, 1)) : 1.0);
+    return 1;
+}
+
+int Hook_Actor_SwapWeaponsWith(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("Actor_SwapWeaponsWith");
+    Actor* actor = ActiveActor();
+    if(!actor) return LuaTypeError("Actor_SwapWeaponsWith");
+    actor->SwapWeaponsWith(ToID(L, 1));
+    return 0;
+}
+
+int Hook_Actor_PushWeapon(lua_State*)
+{
+    Actor* actor = ActiveActor();
+    PushActive(actor ? actor->GetWeapon() : nullptr);
+    return 0;
+}
+
 int Hook_Actor_OverridePortrait(lua_State* L)
 {
     if(lua_gettop(L) < 2) return LuaArgError("Actor_OverridePortrait");
@@ -274,6 +374,12 @@ void Actor::HookToLuaState(lua_State* L)
         {"Actor_IsXHostileToY", &Hook_Actor_IsXHostileToY},
         {"Actor_PrintMessage", &Hook_Actor_PrintMessage},
         {"Actor_OverridePortrait", &Hook_Actor_OverridePortrait},
+        {"Actor_PickUpItem", &Hook_Actor_PickUpItem},
+        {"Actor_UseItem", &Hook_Actor_UseItem},
+        {"Actor_DropEverything", &Hook_Actor_DropEverything},
+        {"Actor_GetBaneAgainst", &Hook_Actor_GetBaneAgainst},
+        {"Actor_SwapWeaponsWith", &Hook_Actor_SwapWeaponsWith},
+        {"Actor_PushWeapon", &Hook_Actor_PushWeapon},
     };
     RegisterHookTable(L, xFunctions);
 }

@@ -1,0 +1,228 @@
+// The Actor_ rows that reach an actor's bag, weapon, pools and banes: the
+// turn actions an actor's own script takes (pick up, use), the active actor's
+// drops and swaps, the pools and flags set and read by name, and each
+// function's answer to too few arguments or the wrong active object.
+#include "LuaTestState.h"
+#include "TestSupport.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Inventory/InventoryItem.h"
+#include "Classes/Inventory/InventorySubClass.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using quilltest::LuaTestState;
+using quilltest::ScopedStatic;
+using quilltest::StderrCapture;
+
+namespace
+{
+// A room level that keeps what its console is given.
+class QuietLevel : public BrackenholdLevel
+{
+public:
+    void AppendToConsole(const char* text, float, const QuillmossColor&) override { mLines.emplace_back(text); }
+    std::vector<std::string> mLines;
+};
+
+// An actor whose turn runs a line of Lua while it is the acting entity.
+class ScriptedActor : public Actor
+{
+public:
+    void HandleTurnUpdate() override
+    {
+        if(rLua && !mSource.empty()) rLua->Run(mSource);
+        mSource.clear();
+        mHandledTurn = true;
+    }
+    LuaTestState* rLua = nullptr;
+    std::string mSource;
+};
+
+class ActorItemRows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mLua.Installed().Make(&Global::mEntityManager);
+        mLua.Installed().Make(&Global::mMapManager);
+        InventoryPrototypes::Clear();
+        mLevel = new QuietLevel();
+        auto* room = new BrackenholdRoom();
+        room->SetName("Den");
+        mLevel->RegisterRoom(room);
+        mLevel->FinalizeRooms();
+        MapManager::Fetch()->ReceiveLevel(mLevel);
+        mLua.Dir().Write("Turn.lua", "");
+        EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
+
+        InventoryItem* blade = Item("Blade", kItemWeapon, 4, 1, 2);
+        blade->SetItemTier(3);
+        blade->AddBane("Undead", 2.5f);
+        InventoryPrototypes::Upload("Blade", blade);
+        InventoryPrototypes::Upload("Herb", Item("Herb", kItemConsumable));
+    }
+    void TearDown() override { InventoryPrototypes::Clear(); }
+
+    static InventoryItem* Item(const char* name, int type, int atk = 0, int def = 0, int acc = 0)
+    {
+        auto* item = new InventoryItem();
+        item->SetName(name);
+        item->SetItemType(type);
+        item->SetAttackPower(atk);
+        item->SetDefensePower(def);
+        item->SetAccuracyPower(acc);
+        return item;
+    }
+
+    template <class T = Actor>
+    T* Spawn(const char* name, bool player = false)
+    {
+        auto* actor = new T();
+        actor->SetName(name);
+        actor->SetPlayerControl(player);
+        actor->SetTeam(player ? 1 : 2);
+        CombatStats stats;
+        stats.Set(20, 10, 5, 3, 2, 4);
+        actor->SetCombatStatistics(stats);
+        EntityManager::Fetch()->RegisterPointer(name, actor, &RootObject::DeleteThis);
+        actor->SetRoom(mLevel->GetRoom("Den"));
+        return actor;
+    }
+
+    // Runs the source with the actor active, then pops it.
+    void AsActive(Actor* actor, const std::string& source)
+    {
+        DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(actor));
+        EXPECT_TRUE(mLua.Run(source)) << mLua.LastError();
+        DataLibrary::Fetch()->PopActiveEntity();
+    }
+
+    LuaTestState mLua;
+    QuietLevel* mLevel = nullptr;
+    ScopedStatic<int> mInstruction{Actor::xInstruction, -1};
+};
+
+TEST_F(ActorItemRows, TooFewArgumentsAndTheWrongActiveObjectAreReported)
+{
+    const struct
+    {
+        const char* mCall;
+        const char* mPrinted;
+    } cases[] = {
+        {"Actor_PickUpItem()", "Actor_PickUpItem: Failed, invalid argument list."},
+        {"Actor_UseItem()", "Actor_UseItem: Failed, invalid argument list."},
+        {"Actor_GetBaneAgainst()", "Actor_GetBaneAgainst: Failed, invalid argument list."},
+        {"Actor_GetBaneAgainst(1)", "Actor_GetBaneAgainst: Failed, rActiveObject was wrong type"},
+        {"Actor_SwapWeaponsWith()", "Actor_SwapWeaponsWith: Failed, invalid argument list."},
+        {"Actor_SwapWeaponsWith(1)", "Actor_SwapWeaponsWith: Failed, rActiveObject was wrong type"},
+        {"Actor_DropEverything()", "Actor_DropEverything: Failed, rActiveObject was wrong type"},
+        {"Actor_SetProperty('Health', 5)", "Actor_SetProperty: Failed, rActiveObject was wrong type"},
+        {"Actor_SetProperty('Give Item', 'Herb')", "Actor_SetProperty: Failed, rActiveObject was wrong type"},
+        {"Actor_GetProperty('ItemCount', 'Herb')", "Actor_GetProperty: Failed, rActiveObject was wrong type"},
+        {"Actor_GetProperty('Weapon Tier')", "Actor_GetProperty: Failed, rActiveObject was wrong type"},
+        // No acting entity: the turn actions do nothing and say nothing.
+        {"Actor_PickUpItem('Herb')", nullptr},
+        {"Actor_UseItem('Herb', 7)", nullptr},
+    };
+    for(const auto& c : cases)
+    {
+        StderrCapture capture;
+        ASSERT_TRUE(mLua.Run(c.mCall)) << mLua.LastError();
+        const std::string printed = capture.Take();
+        if(c.mPrinted) EXPECT_NE(printed.find(c.mPrinted), std::string::npos) << c.mCall << ": " << printed;
+        else EXPECT_EQ(printed, "") << c.mCall;
+    }
+    EXPECT_EQ(Actor::xInstruction, -1) << "no turn was spent without an acting actor";
+
+    // The bane multiplier is 1 after its error; the weapon pushed is none.
+    ASSERT_TRUE(mLua.Run("gfBane = Actor_GetBaneAgainst(1)"));
+    EXPECT_EQ(mLua.Number("gfBane"), 1.0);
+    ASSERT_TRUE(mLua.Run("Actor_PushWeapon()"));
+    EXPECT_EQ(DataLibrary::Fetch()->GetActiveObject(), nullptr);
+    DataLibrary::Fetch()->PopActiveEntity();
+}
+
+TEST_F(ActorItemRows, SettersAndGettersByName)
+{
+    Actor* ox = Spawn("Ox");
+    Actor* rat = Spawn("Rat");
+    AsActive(rat, "Actor_SetProperty('Bane', 'Undead')");
+    AsActive(ox, "gbBefore = Actor_GetProperty('Has Weapon') giTierBefore = Actor_GetProperty('Weapon Tier')\n"
+                 "giAtkBefore = Actor_GetProperty('Weapon Attack Boost')\n"
+                 "Actor_SetProperty('Give Item', 'Blade') Actor_SetProperty('Give Item', 'Herb')\n"
+                 "Actor_SetProperty('Give Item', 'Herb') Actor_SetProperty('Give Item', 'Nothing')\n"
+                 "gbHas = Actor_GetProperty('Has Weapon') giTier = Actor_GetProperty('Weapon Tier')\n"
+                 "giAtk = Actor_GetProperty('Weapon Attack Boost') giAcc = Actor_GetProperty('Weapon Accuracy Boost')\n"
+                 "giDef = Actor_GetProperty('Weapon Defense Boost') giHerbs = Actor_GetProperty('ItemCount', 'Herb')\n"
+                 "gfBane = Actor_GetBaneAgainst(" + std::to_string(rat->GetID()) + ")\n"
+                 "gfPlain = Actor_GetBaneAgainst(" + std::to_string(ox->GetID()) + ")\n"
+                 "Actor_SetProperty('Lose Item', 'Herb') giHerbsAfter = Actor_GetProperty('ItemCount', 'Herb')\n"
+                 "Actor_SetProperty('Health', 8) giHealth = Actor_GetProperty('Health')\n"
+                 "Actor_SetProperty('Health', 900) giHealthCap = Actor_GetProperty('Health')\n"
+                 "Actor_SetProperty('Willpower', 3) giWill = Actor_GetProperty('Willpower')\n"
+                 "gbPersistBefore = Actor_GetProperty('Persists When Knocked Out')\n"
+                 "Actor_SetProperty('PersistsWhenDowned', true) gbPersist = Actor_GetProperty('Persists When Knocked Out')\n"
+                 "Actor_SetProperty('RecoversToFull', true) Actor_SetProperty('ScoreForKill', 40)\n"
+                 "Actor_SetProperty('ResetWillpowerRegeneration')\n");
+    const struct
+    {
+        const char* mGlobal;
+        const char* mText;
+    } cases[] = {
+        {"gbBefore", "false"}, {"giTierBefore", "-1"}, {"giAtkBefore", "0"}, {"gbHas", "true"}, {"giTier", "3"},
+        {"giAtk", "4"},        {"giAcc", "2"},         {"giDef", "1"},       {"giHerbs", "2"}, {"gfBane", "2.5"},
+        {"gfPlain", "1"},      {"giHerbsAfter", "1"},  {"giHealth", "8"},    {"giHealthCap", "20"},
+        {"giWill", "3"},       {"gbPersistBefore", "false"}, {"gbPersist", "true"},
+    };
+    for(const auto& c : cases)
+    {
+        ASSERT_TRUE(mLua.Run(std::string("gsOut = tostring(") + c.mGlobal + ")"));
+        EXPECT_EQ(mLua.Text("gsOut"), c.mText) << c.mGlobal;
+    }
+    EXPECT_EQ(ox->GetScoreForKill(), 40);
+
+    // A pushed weapon is the active object until popped; the swap hands it over.
+    InventoryItem* blade = ox->GetWeapon();
+    ASSERT_NE(blade, nullptr);
+    DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(ox));
+    ASSERT_TRUE(mLua.Run("Actor_PushWeapon()"));
+    EXPECT_EQ(DataLibrary::Fetch()->GetActiveObject(), static_cast<void*>(static_cast<RootObject*>(blade)));
+    DataLibrary::Fetch()->PopActiveEntity();
+    EXPECT_EQ(DataLibrary::Fetch()->GetActiveObject(), static_cast<void*>(static_cast<RootObject*>(ox)));
+    DataLibrary::Fetch()->PopActiveEntity();
+    AsActive(ox, "Actor_SwapWeaponsWith(" + std::to_string(rat->GetID()) + ")");
+    EXPECT_EQ(ox->GetWeapon(), nullptr);
+    ASSERT_NE(rat->GetWeapon(), nullptr);
+    EXPECT_STREQ(rat->GetWeapon()->GetName(), "Blade");
+
+    // Dropping everything leaves the bag and the hands empty and the items on the floor.
+    BrackenholdRoom* den = mLevel->GetRoom("Den");
+    const int floor = den->GetItemsTotal();
+    AsActive(rat, "Actor_DropEverything()");
+    EXPECT_EQ(rat->GetWeapon(), nullptr);
+    EXPECT_EQ(den->GetItemsTotal(), floor + 1);
+}
+
+TEST_F(ActorItemRows, TurnActionsActForTheActingActorAndSpendItsTurn)
+{
+    // The mole before the player: its turn comes before the player's stops the loop.
+    auto* mole = Spawn<ScriptedActor>("Mole");
+    mole->rLua = &mLua;
+    Spawn("Wren", true);
+    mLevel->GetRoom("Den")->RegisterItem(Item("Herb", kItemConsumable));
+    mole->mSource = "Actor_PickUpItem('Herb')";
+    EntityManager::Fetch()->UpdateTurns();
+    EXPECT_EQ(mole->GetItemCount("Herb"), 1);
+    EXPECT_EQ(mLevel->GetRoom("Den")->GetItemsTotal(), 0);
+}
+}
