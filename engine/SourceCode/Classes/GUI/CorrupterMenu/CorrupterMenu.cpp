@@ -36,17 +36,6 @@ const QuillmossColor cxSelected(1.0f, 1.0f, 1.0f, 1.0f);
 const QuillmossColor cxUnselected(0.5f, 0.5f, 0.5f, 1.0f);
 const QuillmossColor cxWarning(1.0f, 0.5f, 0.5f, 1.0f);
 
-void Play(const char* sound)
-{
-    if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(sound);
-}
-
-bool FirstPress(const char* name)
-{
-    ControlManager* controls = ControlManager::Fetch();
-    return controls && controls->IsFirstPress(name);
-}
-
 void OffCanvas(TwoDimensionReal& box) { box.SetWH(-100.0f, -100.0f, 1.0f, 1.0f); }
 } // namespace
 
@@ -55,6 +44,17 @@ void SummonPack::SetLine(int index, const char* text)
     if(index < 0 || index >= cxLines) return;
     mHasLine[index] = text != nullptr;
     mLines[index] = text ? text : "";
+}
+
+void CorrupterMenu::Play(const char* sound)
+{
+    if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(sound);
+}
+
+bool CorrupterMenu::FirstPress(const char* control)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    return controls && controls->IsFirstPress(control);
 }
 
 // ---- Construction -------------------------------------------------------------------------

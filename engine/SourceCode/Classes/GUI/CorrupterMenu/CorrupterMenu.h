@@ -125,6 +125,8 @@ public:
     static std::vector<std::unique_ptr<SummonPack>> xSummonPackList;
 
 private:
+    static void Play(const char* sound);
+    static bool FirstPress(const char* control);
     bool UpdateHeader(float mouseX, float mouseY);
     void UpdateStatusMode(float mouseX, float mouseY);
     void UpdateMinionsMode(float mouseX, float mouseY);

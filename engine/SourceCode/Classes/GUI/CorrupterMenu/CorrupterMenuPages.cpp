@@ -13,8 +13,6 @@
 #include "Macros/HitDetection.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
-#include "Managers/System/AudioManager.h"
-#include "Managers/System/ControlManager.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -25,17 +23,6 @@ constexpr float kHeadingY = 60.0f;
 constexpr float kRowHitTop = 100.0f;
 constexpr float kFirstRowText = 108.0f;
 constexpr float kRowHeight = 32.0f;
-
-void Play(const char* sound)
-{
-    if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(sound);
-}
-
-bool FirstPress(const char* name)
-{
-    ControlManager* controls = ControlManager::Fetch();
-    return controls && controls->IsFirstPress(name);
-}
 
 int RowAt(float mouseY) { return mouseY < kRowHitTop ? -1 : static_cast<int>((mouseY - kRowHitTop) / kRowHeight); }
 
