@@ -8,6 +8,7 @@
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ TEST_F(CorrupterDisplay, TheImpIsShownAndSummonedIntoWrensRoom)
     CorrupterMenu* menu = BrackenholdLevel::Fetch()->GetCorrupterMenu();
     ASSERT_TRUE(menu->HasResources()) << mEngine->Diagnostics();
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 25);
+    ASSERT_EQ(CorrupterMenu::xSummonPackList.size(), 1u);
+    EXPECT_NE(DataLibrary::Fetch()->GetBitmap("Root/Images/GUI/Corrupter/ImpPortrait"), nullptr);
+    EXPECT_NE(CorrupterMenu::xSummonPackList[0]->rPortrait, nullptr);
     mEngine->ClickCanvas(20.0f, 25.0f);
     mEngine->Tick(2);
     ASSERT_TRUE(menu->IsVisible()) << mEngine->Diagnostics();
@@ -76,7 +80,7 @@ TEST_F(CorrupterDisplay, TheImpIsShownAndSummonedIntoWrensRoom)
     Draw();
     const uint8_t* head = At(kHeadX, kHeadY);
     ASSERT_NE(head, nullptr);
-    EXPECT_GT(head[0], 140) << "the imp's red skin";
+    EXPECT_GT(head[0], 140) << "the imp's red skin\n" << mEngine->Diagnostics();
     EXPECT_LT(head[1], 90);
 
     ClickCentre(menu->GetConfirmButton());
