@@ -233,6 +233,13 @@ TEST_F(CorrupterPacks, ListsClearedFromTheirOwnScriptsOutliveTheScript)
     spell->Cast(&target);
     EXPECT_TRUE(MagicPack::xMagicList.empty());
     EXPECT_EQ(MagicPack::xrTargetObject, nullptr);
+    // The menu recheck stores its answer in the spell after the script cleared the list.
+    mLua.Dir().Write("Vanish.lua", "Magic_ClearSpells() Magic_SetProperty('Can Target')\n");
+    ASSERT_TRUE(mLua.Run("Magic_CreateSpell('Vanish') Magic_SetProperty('Cast From Menu', true) Magic_SetProperty('Script', '" +
+                         mLua.Dir().File("Vanish.lua") + "') DL_PopActiveObject()"));
+    EXPECT_TRUE(MagicPack::Find("Vanish")->RecheckMenuCast());
+    EXPECT_TRUE(MagicPack::xMagicList.empty());
+
     TransformPack::xTransformationList.clear();
     ASSERT_TRUE(mLua.Run("TF_Register('Mist') TF_SetProperty('Path', '" + mLua.Dir().File("Forget.lua") + "') DL_PopActiveObject()"));
     TransformPack::Find("Mist")->Execute();

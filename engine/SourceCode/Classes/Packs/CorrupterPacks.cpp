@@ -34,16 +34,20 @@ bool corrupterpacks::IsScriptRunning() { return gScriptDepth > 0; }
 
 void corrupterpacks::Retire(std::unique_ptr<RootObject> record) { gRetired.push_back(std::move(record)); }
 
+corrupterpacks::ScriptGuard::ScriptGuard() { gScriptDepth++; }
+
+corrupterpacks::ScriptGuard::~ScriptGuard()
+{
+    if(--gScriptDepth == 0) gRetired.clear();
+}
+
 void corrupterpacks::RunScript(RootObject* record, const char* path, int n, float a, float b)
 {
     LuaManager* lua = LuaManager::Fetch();
     if(!lua || !path) return;
-    gScriptDepth++;
     if(n >= 2) lua->PushExecPop(record, path, 2, "N", static_cast<double>(a), "N", static_cast<double>(b));
     else if(n == 1) lua->PushExecPop(record, path, 1, "N", static_cast<double>(a));
     else lua->PushExecPop(record, path);
-    gScriptDepth--;
-    if(gScriptDepth == 0) gRetired.clear();
 }
 
 // ---- MagicPack ----------------------------------------------------------------------------
@@ -62,6 +66,7 @@ void MagicPack::SetContextMenuFlags(uint8_t flags)
 bool MagicPack::QueryContext(RootObject* target, uint8_t bit, int kind)
 {
     if(!target || !(mContextFlags & bit) || mScript.empty()) return false;
+    const corrupterpacks::ScriptGuard guard; // this record outlives a clear from its own script
     std::string script = mScript;
     xCanTargetThis = false;
     xrTargetObject = target;
@@ -74,6 +79,7 @@ bool MagicPack::RecheckMenuCast()
 {
     mCanCastNow = false;
     if(!mCastFromCorrupterMenu || mScript.empty()) return false;
+    const corrupterpacks::ScriptGuard guard; // this record outlives a clear from its own script
     std::string script = mScript;
     xCanTargetThis = false;
     xrTargetObject = nullptr;
@@ -85,6 +91,7 @@ bool MagicPack::RecheckMenuCast()
 void MagicPack::Cast(RootObject* target)
 {
     if(mScript.empty()) return;
+    const corrupterpacks::ScriptGuard guard; // this record outlives a clear from its own script
     std::string script = mScript;
     xrTargetObject = target;
     corrupterpacks::RunScript(this, script.c_str(), 1, kMagicCast);
@@ -115,6 +122,7 @@ void PerkPack::Unlock()
     if(mUnlockCount >= mUnlocksMax) return;
     mUnlockCount++;
     if(mUnlockScript.empty()) return;
+    const corrupterpacks::ScriptGuard guard; // this record outlives a clear from its own script
     std::string script = mUnlockScript;
     corrupterpacks::RunScript(this, script.c_str(), 0);
 }
@@ -134,6 +142,7 @@ void TransformPack::SetDisplayImageS(const char* path)
 void TransformPack::Execute()
 {
     if(mScript.empty()) return;
+    const corrupterpacks::ScriptGuard guard; // this record outlives a clear from its own script
     std::string script = mScript;
     corrupterpacks::RunScript(this, script.c_str(), 1, 1.0f);
 }

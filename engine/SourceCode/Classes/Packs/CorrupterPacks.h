@@ -156,6 +156,15 @@ private:
 // outermost record script has returned.
 namespace corrupterpacks
 {
+// Held by a record while its script runs and it still reads or writes
+// itself: records cleared meanwhile are deleted when the last guard goes.
+struct ScriptGuard
+{
+    ScriptGuard();
+    ~ScriptGuard();
+    ScriptGuard(const ScriptGuard&) = delete;
+    ScriptGuard& operator=(const ScriptGuard&) = delete;
+};
 void RunScript(RootObject* record, const char* path, int n, float a = 0.0f, float b = 0.0f);
 // Empties a list now, or at the end of the running record script.
 template <class T>
