@@ -316,6 +316,17 @@ add_custom_command(
 add_custom_target(sample_room_map DEPENDS ${QUILL_GENERATED_DATA}/RoomMap.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_room_map)
 
+# The imp the room adventure's player can summon from the corrupter menu: its
+# list icon and portrait, drawn and packed by corruptergen.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/Corrupter.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND corruptergen ${QUILL_GENERATED_DATA}/Corrupter.alf
+  DEPENDS corruptergen
+  COMMENT "Drawing the room adventure's summonable imp")
+add_custom_target(sample_corrupter DEPENDS ${QUILL_GENERATED_DATA}/Corrupter.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_corrupter)
+
 # The visual novel's two skeletal characters, Bramble and Juniper: a folder
 # each under Data/Skeletons (atlas page, "skeleton.atlas", "skeleton.json")
 # and the pages packed for the data library; tools/skelgen/skelgen.cpp says

@@ -1,9 +1,4 @@
+// Spells, perks and transformations share one header.
 #pragma once
 
-struct lua_State;
-
-class PerkPack
-{
-public:
-    static void HookToLuaState(lua_State* L);
-};
+#include "Classes/Packs/CorrupterPacks.h"

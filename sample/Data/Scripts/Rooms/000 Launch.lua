@@ -45,6 +45,7 @@ fnPlace("Wight", "Attic", function()
 end)
 
 EM_SetTurnController(gsRoomsRoot .. "300 New Turn.lua")
+LM_ExecuteScript(gsRoomsRoot .. "500 Corrupter.lua")
 
 -- The fog of war lifts around Wren before her first turn.
 BL_RebuildFogInfo()

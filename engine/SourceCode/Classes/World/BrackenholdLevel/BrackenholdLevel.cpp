@@ -1,6 +1,7 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -49,6 +50,7 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true)),
 {
     mType = kTypeBrackenholdLevel;
     SetName("Unnamed BrackenholdLevel");
+    mCorrupterMenu = new CorrupterMenu();
 
     if(DataLibrary* library = DataLibrary::Fetch())
     {
@@ -83,6 +85,7 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true)),
 
 BrackenholdLevel::~BrackenholdLevel()
 {
+    delete mCorrupterMenu;
     delete mConstruction;
     delete mDamageQueue;
     ReplaceRooms({});
@@ -260,6 +263,11 @@ void BrackenholdLevel::Update()
     RecheckDisabledCases();
     UpdateButtonHighlights();
     for(BrackenholdRoom* room : mRooms) room->UpdatePulse();
+    if(IsCorrupterMenuVisible())
+    {
+        mCorrupterMenu->Update();
+        return;
+    }
 
     MapManager* maps = MapManager::Fetch();
     if(maps && maps->UpdateMenuStack(mCloseMenuRequest))
@@ -304,7 +312,28 @@ void BrackenholdLevel::Update()
         else delete menu;
         return;
     }
+
+    if(HasMagicScript() && controls && controls->IsFirstPress("MouseLft") &&
+       IsPointWithin2DReal(mouseX, mouseY, mCorrupterMenuButton))
+    {
+        // Without its card and fonts the menu would draw nothing and offer no way out.
+        if(!mCorrupterMenu->HasResources())
+        {
+            DebugManager::ForcePrint("BrackenholdLevel: Error, the corrupter menu is missing its card image or fonts.\n");
+            return;
+        }
+        mCorrupterMenu->SetVisibility(true);
+        mCorrupterMenu->SetToStatusMode();
+        return;
+    }
 }
+
+void BrackenholdLevel::SetCorrupterMenuVisible(bool flag)
+{
+    if(mCorrupterMenu) mCorrupterMenu->SetVisibility(flag);
+}
+
+bool BrackenholdLevel::IsCorrupterMenuVisible() const { return mCorrupterMenu && mCorrupterMenu->IsVisible(); }
 
 // ---- Frame -------------------------------------------------------------------------------------
 void BrackenholdLevel::RenderBorder(float left, float top, float right, float bottom, float border,
@@ -357,6 +386,11 @@ void BrackenholdLevel::Render()
 
     MapManager* maps = MapManager::Fetch();
     MapManager::xHasRenderedMenus = 1;
+    if(IsCorrupterMenuVisible())
+    {
+        mCorrupterMenu->Render();
+        return;
+    }
     const bool menus = maps && maps->MenuStackHasContents();
     if(!menus)
     {

@@ -63,6 +63,7 @@ struct DamageAnimPack
     void Clear();
 };
 class InventoryItem;
+class CorrupterMenu;
 
 class BrackenholdLevel : public RootLevel
 {
@@ -155,7 +156,9 @@ public:
     bool IsContextMenuShown() const { return mContextMenuShown; }
     void SetContextMenuShown(bool flag) { mContextMenuShown = flag; }
     // Set while the corrupter menu is on screen: the pad takes no clicks.
-    void SetCorrupterMenuVisible(bool flag) { mCorrupterMenuVisible = flag; }
+    void SetCorrupterMenuVisible(bool flag);
+    bool IsCorrupterMenuVisible() const;
+    CorrupterMenu* GetCorrupterMenu() { return mCorrupterMenu; }
 
     // Actor icons that glide between rooms ("ActorsAnimateMove"): the rooms
     // hand each shown actor here while they draw, with its place on the map.
@@ -266,7 +269,7 @@ protected:
     ButtonStruct mButtons[cButtons];
     bool mHasSetupButtons = false;
     bool mContextMenuShown = false;
-    bool mCorrupterMenuVisible = false;
+    CorrupterMenu* mCorrupterMenu = nullptr; // owned
     bool mPadPressed = false;
     float mPadPressX = 0.0f, mPadPressY = 0.0f;
 

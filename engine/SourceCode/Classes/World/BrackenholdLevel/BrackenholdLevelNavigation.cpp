@@ -95,7 +95,7 @@ void BrackenholdLevel::UpdateButtonHighlights()
 
 int BrackenholdLevel::EmulateClick(float x1, float y1, float x2, float y2)
 {
-    if(mCorrupterMenuVisible) return -1;
+    if(IsCorrupterMenuVisible()) return -1;
     for(const ButtonStruct& button : mButtons)
         if(!button.mDisabled && Within(button, x1, y1) && Within(button, x2, y2)) return button.mID;
     return -1;

@@ -1,0 +1,151 @@
+// The Magic_, Perk_ and TF_ functions: scripts register spells, perks and
+// transformations, fill them while they are the active object, and answer
+// the engine's queries through "Can Target".
+#include "Classes/Packs/CorrupterPacks.h"
+
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/DebugManager.h"
+
+#include <lua.hpp>
+
+namespace
+{
+using namespace luabind;
+
+// ---- Spells -------------------------------------------------------------------------------
+const Row<MagicPack> kMagicGetRows[] = {
+    {"Name", 1, [](lua_State* L, MagicPack* m) { lua_pushstring(L, m->GetName()); return 1; }},
+};
+const Row<MagicPack> kMagicSetRows[] = {
+    {"Can Target", 1, [](lua_State*, MagicPack*) { MagicPack::xCanTargetThis = true; return 0; }, kStatic},
+    {"Name", 2, [](lua_State* L, MagicPack* m) { m->SetName(ToText(L, 2)); return 0; }},
+    {"Description", 2, [](lua_State* L, MagicPack* m) { m->SetDescription(ToText(L, 2)); return 0; }},
+    {"Script", 2, [](lua_State* L, MagicPack* m) { m->SetScript(ToText(L, 2)); return 0; }},
+    {"Cost", 2, [](lua_State* L, MagicPack* m) { m->SetMPCost(ToInt(L, 2)); return 0; }},
+    {"Context Target Flags", 2,
+     [](lua_State* L, MagicPack* m) { m->SetContextMenuFlags(static_cast<uint8_t>(ToInt(L, 2) & 0xFF)); return 0; }},
+    {"Cast From Menu", 2, [](lua_State* L, MagicPack* m) { m->SetCorrupterMenuFlag(ToBool(L, 2)); return 0; }},
+};
+const Family<MagicPack> kMagicGet("Magic_GetProperty", kMagicGetRows, Active<MagicPack>(kTypeMagicPack));
+const Family<MagicPack> kMagicSet("Magic_SetProperty", kMagicSetRows, Active<MagicPack>(kTypeMagicPack));
+
+// ---- Perks --------------------------------------------------------------------------------
+const Row<PerkPack> kPerkGetRows[] = {
+    {"Name", 1, [](lua_State* L, PerkPack* p) { lua_pushstring(L, p->GetName()); return 1; }},
+    {"Max Unlocks", 1, [](lua_State* L, PerkPack* p) { lua_pushinteger(L, p->GetUnlocksMax()); return 1; }},
+};
+const Row<PerkPack> kPerkSetRows[] = {
+    {"Cost", 2, [](lua_State* L, PerkPack* p) { p->SetCost(ToInt(L, 2)); return 0; }},
+    {"Max Unlocks", 2, [](lua_State* L, PerkPack* p) { p->SetMaxUnlocks(ToInt(L, 2)); return 0; }},
+    {"Unlock Script", 2, [](lua_State* L, PerkPack* p) { p->SetUnlockScript(ToText(L, 2)); return 0; }},
+    {"Description", 2, [](lua_State* L, PerkPack* p) { p->SetDescription(ToText(L, 2)); return 0; }},
+};
+const Family<PerkPack> kPerkGet("Perk_GetProperty", kPerkGetRows, Active<PerkPack>(kTypePerkPack));
+const Family<PerkPack> kPerkSet("Perk_SetProperty", kPerkSetRows, Active<PerkPack>(kTypePerkPack));
+
+// ---- Transformations ----------------------------------------------------------------------
+const Row<TransformPack> kTFGetRows[] = {
+    {"Name", 1, [](lua_State* L, TransformPack* t) { lua_pushstring(L, t->GetName()); return 1; }},
+};
+const Row<TransformPack> kTFSetRows[] = {
+    {"Path", 2, [](lua_State* L, TransformPack* t) { t->SetScript(ToText(L, 2)); return 0; }},
+    {"Image", 2, [](lua_State* L, TransformPack* t) { t->SetDisplayImageS(ToText(L, 2)); return 0; }},
+    {"Description", 2, [](lua_State* L, TransformPack* t) { t->SetDescription(ToText(L, 2)); return 0; }},
+};
+const Family<TransformPack> kTFGet("TF_GetProperty", kTFGetRows, Active<TransformPack>(kTypeTransformPack));
+const Family<TransformPack> kTFSet("TF_SetProperty", kTFSetRows, Active<TransformPack>(kTypeTransformPack));
+
+// The shared registration: push first (leaving none active), then make the
+// record named by argument 1 the active one and append it.
+template <class T>
+int Register(lua_State* L, const char* function, std::vector<std::unique_ptr<T>>& list)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return 0;
+    library->PushActiveEntity();
+    if(lua_gettop(L) < 1) return LuaArgError(function);
+    auto record = std::make_unique<T>();
+    record->SetName(ToText(L, 1));
+    library->PopActiveEntity();
+    library->PushActiveEntity(static_cast<RootObject*>(record.get()));
+    list.push_back(std::move(record));
+    return 0;
+}
+
+int Hook_Magic_CreateSpell(lua_State* L) { return Register(L, "Magic_CreateSpell", MagicPack::xMagicList); }
+int Hook_Magic_ClearSpells(lua_State*)
+{
+    corrupterpacks::ClearList(MagicPack::xMagicList);
+    return 0;
+}
+int Hook_Magic_GetProperty(lua_State* L) { return kMagicGet.Dispatch(L); }
+int Hook_Magic_SetProperty(lua_State* L) { return kMagicSet.Dispatch(L); }
+int Hook_Magic_PushTarget(lua_State*)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(library) library->PushActiveEntity(MagicPack::xrTargetObject);
+    return 0;
+}
+
+int Hook_Perk_Register(lua_State* L) { return Register(L, "Perk_Register", PerkPack::xPerkList); }
+int Hook_Perk_GetProperty(lua_State* L) { return kPerkGet.Dispatch(L); }
+int Hook_Perk_SetProperty(lua_State* L) { return kPerkSet.Dispatch(L); }
+int Hook_Perk_Unlock(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("Perk_Unlock");
+    const char* name = ToText(L, 1);
+    PerkPack* perk = PerkPack::Find(name);
+    if(!perk)
+    {
+        DebugManager::ForcePrint("Perk_Unlock: Error, no perk found %s\n", name ? name : "NULL");
+        return 0;
+    }
+    perk->Unlock();
+    return 0;
+}
+int Hook_Perk_ClearList(lua_State*)
+{
+    corrupterpacks::ClearList(PerkPack::xPerkList);
+    return 0;
+}
+
+int Hook_TF_Register(lua_State* L) { return Register(L, "TF_Register", TransformPack::xTransformationList); }
+int Hook_TF_ClearList(lua_State*)
+{
+    corrupterpacks::ClearList(TransformPack::xTransformationList);
+    return 0;
+}
+int Hook_TF_GetProperty(lua_State* L) { return kTFGet.Dispatch(L); }
+int Hook_TF_SetProperty(lua_State* L) { return kTFSet.Dispatch(L); }
+} // namespace
+
+void MagicPack::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg kHooks[] = {
+        {"Magic_CreateSpell", &Hook_Magic_CreateSpell},   {"Magic_ClearSpells", &Hook_Magic_ClearSpells},
+        {"Magic_GetProperty", &Hook_Magic_GetProperty},   {"Magic_SetProperty", &Hook_Magic_SetProperty},
+        {"Magic_PushTarget", &Hook_Magic_PushTarget},
+    };
+    RegisterHookTable(L, kHooks);
+}
+
+void PerkPack::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg kHooks[] = {
+        {"Perk_Register", &Hook_Perk_Register},       {"Perk_GetProperty", &Hook_Perk_GetProperty},
+        {"Perk_SetProperty", &Hook_Perk_SetProperty}, {"Perk_Unlock", &Hook_Perk_Unlock},
+        {"Perk_ClearList", &Hook_Perk_ClearList},
+    };
+    RegisterHookTable(L, kHooks);
+}
+
+void TransformPack::HookToLuaState(lua_State* L)
+{
+    static const luaL_Reg kHooks[] = {
+        {"TF_Register", &Hook_TF_Register},       {"TF_ClearList", &Hook_TF_ClearList},
+        {"TF_GetProperty", &Hook_TF_GetProperty}, {"TF_SetProperty", &Hook_TF_SetProperty},
+    };
+    RegisterHookTable(L, kHooks);
+}

@@ -1,7 +1,0 @@
-#include "Classes/Packs/PerkPack.h"
-
-#include <lua.hpp>
-
-void PerkPack::HookToLuaState(lua_State* L)
-{
-}

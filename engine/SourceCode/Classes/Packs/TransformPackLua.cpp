@@ -1,7 +1,0 @@
-#include "Classes/Packs/TransformPack.h"
-
-#include <lua.hpp>
-
-void TransformPack::HookToLuaState(lua_State* L)
-{
-}

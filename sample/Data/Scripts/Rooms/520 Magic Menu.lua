@@ -1,0 +1,2 @@
+-- The corrupter menu is offered while the level has a magic script; the manor
+-- has no spells to list, so this one does nothing.

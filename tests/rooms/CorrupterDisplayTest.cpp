@@ -1,0 +1,100 @@
+// The corrupter menu in the booted sample's manor: opened from its button,
+// the imp's portrait drawn when its row is highlighted on the Summon page,
+// and the imp summoned into Wren's room for its MP.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+#include "RoomAdventure.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/Game/EntityManager.h"
+
+#include <gtest/gtest.h>
+
+using quilltest::EngineHarness;
+using quilltest::Frame;
+
+namespace
+{
+// The imp's head in its 192-pixel portrait, centred on x 819.6 from y 60.
+constexpr float kHeadX = 819.6f, kHeadY = 60.0f + 0.35f * 192.0f;
+
+class CorrupterDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        quilltest::OpenRoomAdventure(mEngine);
+        if(HasFatalFailure()) return;
+        mEngine->Tick(25);
+    }
+    void TearDown() override
+    {
+        quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "corrupter");
+        delete mEngine;
+    }
+    void Draw()
+    {
+        BrackenholdLevel* level = BrackenholdLevel::Fetch();
+        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    }
+    void ClickCentre(const TwoDimensionReal& box)
+    {
+        mEngine->ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f);
+        mEngine->Tick(2);
+    }
+    const uint8_t* At(float x, float y) const { return mFrame.AtCanvas(x, y); }
+
+    EngineHarness* mEngine = nullptr;
+    Frame mFrame;
+};
+
+TEST_F(CorrupterDisplay, TheImpIsShownAndSummonedIntoWrensRoom)
+{
+    CorrupterMenu* menu = BrackenholdLevel::Fetch()->GetCorrupterMenu();
+    ASSERT_TRUE(menu->HasResources()) << mEngine->Diagnostics();
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 25);
+    ASSERT_EQ(CorrupterMenu::xSummonPackList.size(), 1u);
+    EXPECT_NE(DataLibrary::Fetch()->GetBitmap("Root/Images/GUI/Corrupter/ImpPortrait"), nullptr);
+    EXPECT_NE(CorrupterMenu::xSummonPackList[0]->rPortrait, nullptr);
+    mEngine->ClickCanvas(20.0f, 25.0f);
+    mEngine->Tick(2);
+    ASSERT_TRUE(menu->IsVisible()) << mEngine->Diagnostics();
+    ClickCentre(menu->GetTab(CorrupterMenu::kSummon));
+    ASSERT_TRUE(menu->IsSummonMode());
+
+    // Nothing highlighted yet: no portrait where the imp's head goes.
+    Draw();
+    const uint8_t* empty = At(kHeadX, kHeadY);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_LT(empty[0], 100);
+
+    // The imp's row opens the confirmation; the portrait stands above its box.
+    mEngine->ClickCanvas(100.0f, 116.0f);
+    mEngine->Tick(2);
+    ASSERT_TRUE(menu->IsSummonConfirmationOpen());
+    EXPECT_TRUE(menu->IsSummonAffordable());
+    ASSERT_EQ(menu->GetHighlightedSummon(), 0);
+    Draw();
+    const uint8_t* head = At(kHeadX, kHeadY);
+    ASSERT_NE(head, nullptr);
+    EXPECT_GT(head[0], 140) << "the imp's red skin\n" << mEngine->Diagnostics();
+    EXPECT_LT(head[1], 90);
+
+    ClickCentre(menu->GetConfirmButton());
+    EXPECT_FALSE(menu->IsVisible());
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
+    auto* imp = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Imp"));
+    ASSERT_NE(imp, nullptr) << mEngine->Diagnostics();
+    EXPECT_EQ(imp->GetCurrentRoom(), EntityManager::Fetch()->GetLastPlayerEntity()->GetCurrentRoom());
+
+    // Back in the menu the imp is listed among the minions.
+    mEngine->ClickCanvas(20.0f, 25.0f);
+    mEngine->Tick(2);
+    ClickCentre(menu->GetTab(CorrupterMenu::kMinions));
+    ASSERT_EQ(menu->GetMinionList().size(), 1u);
+    EXPECT_EQ(menu->GetMinionList()[0].mName, "Imp");
+}
+} // namespace

@@ -1,0 +1,89 @@
+// corruptergen: draws the room adventure's summonable imp, its list icon and
+// its portrait for the corrupter menu, and packs both into one archive.
+//
+//   corruptergen OUT.alf
+//
+// Each picture is a colour function of the pixel's position, averaged over
+// three by three samples. Lumps are named "Corrupter|<Name>"; the room
+// adventure's corrupter script registers them.
+#include "LumpEncode.h"
+#include "PackArchive.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Colour
+{
+    float r, g, b, a;
+};
+
+// The imp in a unit square (0..1 both ways, y down): horns, a round head
+// with yellow eyes, a pointed grin, a body and a tail.
+Colour Imp(float x, float y)
+{
+    auto in = [&](float cx, float cy, float rx, float ry) {
+        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return dx * dx + dy * dy <= 1.0f;
+    };
+    const Colour skin{0.72f, 0.16f, 0.22f, 1.0f}, dark{0.35f, 0.05f, 0.10f, 1.0f}, eye{1.0f, 0.85f, 0.2f, 1.0f};
+    const Colour none{0.0f, 0.0f, 0.0f, 0.0f};
+    if(in(0.40f, 0.33f, 0.035f, 0.035f) || in(0.60f, 0.33f, 0.035f, 0.035f)) return eye;
+    if(y > 0.42f && y < 0.46f && std::fabs(x - 0.5f) < 0.12f - (y - 0.42f)) return dark;
+    if(in(0.5f, 0.35f, 0.22f, 0.2f)) return skin;
+    // Horns: narrowing wedges above the head.
+    for(float side : {-1.0f, 1.0f})
+    {
+        const float hx = 0.5f + side * 0.16f, t = (0.2f - y) / 0.14f;
+        if(t >= 0.0f && t <= 1.0f && std::fabs(x - (hx + side * 0.06f * t)) < 0.05f * (1.0f - t)) return dark;
+    }
+    if(in(0.5f, 0.72f, 0.2f, 0.22f)) return skin;
+    // The tail curls out to the right.
+    const float tx = x - 0.74f, ty = y - 0.8f;
+    const float ring = std::sqrt(tx * tx + ty * ty);
+    if(ring > 0.07f && ring < 0.11f && tx > -0.02f) return dark;
+    return none;
+}
+
+lumpbuild::Image Draw(int size, Colour background)
+{
+    lumpbuild::Image image{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 0)};
+    for(int py = 0; py < size; py++)
+        for(int px = 0; px < size; px++)
+        {
+            float r = 0, g = 0, b = 0, a = 0;
+            for(int s = 0; s < 9; s++)
+            {
+                const float x = (px + (s % 3 + 0.5f) / 3.0f) / size, y = (py + (s / 3 + 0.5f) / 3.0f) / size;
+                Colour c = Imp(x, y);
+                if(c.a == 0.0f) c = background;
+                r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+            }
+            uint8_t* p = &image.mPixels[(static_cast<size_t>(py) * size + px) * 4];
+            p[0] = static_cast<uint8_t>(std::lround(a > 0 ? r / a * 255.0f : 0.0f));
+            p[1] = static_cast<uint8_t>(std::lround(a > 0 ? g / a * 255.0f : 0.0f));
+            p[2] = static_cast<uint8_t>(std::lround(a > 0 ? b / a * 255.0f : 0.0f));
+            p[3] = static_cast<uint8_t>(std::lround(a / 9.0f * 255.0f));
+        }
+    return image;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if(argc != 2)
+    {
+        fprintf(stderr, "usage: corruptergen OUT.alf\n");
+        return 2;
+    }
+    const int raw = lumpbuild::KindFromName("raw");
+    std::vector<imagegen::EncodedLump> lumps;
+    lumps.emplace_back("Corrupter|ImpIcon", lumpbuild::EncodeImage(Draw(24, Colour{0, 0, 0, 0}), raw, false));
+    lumps.emplace_back("Corrupter|ImpPortrait",
+                       lumpbuild::EncodeImage(Draw(192, Colour{0.12f, 0.08f, 0.16f, 1.0f}), raw, false));
+    return imagegen::PackArchive("corruptergen", argv[1], lumps);
+}
