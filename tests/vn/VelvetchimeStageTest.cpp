@@ -486,7 +486,8 @@ TEST_F(NovelStage, LuaRowsWithTheirCountsAndErrors)
     // answers, with a line saying so.
     EXPECT_EQ(fx->lua.RunPrinting("giTime = Dia_SetProperty('Get Investigation Time')"), "");
     EXPECT_EQ(fx->lua.Number("giTime"), -1);
-    ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Investigation Time Left', 12)"));
+    ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Investigation Time Max', 30)\n"
+                            "Dia_SetProperty('Investigation Time Left', 12)"));
     quilltest::ScopedStatic replay(RootEvent::xCurrentCheckpointState, true);
     EXPECT_EQ(fx->lua.RunPrinting("giTime = Dia_SetProperty('get investigation time')"),
               "Can't get time, running to checkpoint.\n");

@@ -68,8 +68,13 @@ void VelvetchimeDecisionPack::DeleteThis(void* pack) { delete static_cast<Velvet
 
 VelvetchimeDialogue::VelvetchimeDialogue()
     : mTagRemaps(new AmberLinkedList(true)), mDecisionList(new AmberLinkedList(true)),
-      mCharacterList(new AmberLinkedList(true)), mUnregisteredCharacters(new AmberLinkedList(true))
+      mCharacterList(new AmberLinkedList(true)), mUnregisteredCharacters(new AmberLinkedList(true)),
+      mInvestigationObjects(new AmberLinkedList(true)), mDiscoveredObjects(new AmberLinkedList(true)),
+      mTalkableCharacters(new AmberLinkedList(false))
 {
+    ResetString(mGoHomeScript, "No String");
+    ResetString(mGoHomeArgument, "No String");
+    ConstructInvestigation();
     mCharacterList->SetCaseSensitivity(true);
     mTagRemaps->SetCaseSensitivity(true);
     mType = kTypeVelvetchimeDialogue;
@@ -88,6 +93,11 @@ VelvetchimeDialogue::~VelvetchimeDialogue()
     delete mDecisionList;
     delete mCharacterList;
     delete mUnregisteredCharacters;
+    delete mInvestigationObjects;
+    delete mDiscoveredObjects;
+    delete mTalkableCharacters;
+    free(mGoHomeScript);
+    free(mGoHomeArgument);
     free(mLastNamedSpeaker);
     free(mCurrentSpeaker);
     free(mFocusName);
@@ -135,7 +145,10 @@ void VelvetchimeDialogue::Construct()
     const AmberBitmap* const* images = reinterpret_cast<const AmberBitmap* const*>(&mImages);
     bool ready = rTextFont && rUIFont;
     for(size_t i = 0; i < sizeof(Images) / sizeof(AmberBitmap*); i++) ready = ready && images[i];
-    // The investigation's own images join this check with the investigation.
+    // The investigation's images are looked up beside these; a missing one
+    // leaves only its own drawing out.
+    ConstructInvestigationImages();
+    ConstructInvestigation();
     mResourcesReady = ready;
     rBoxImage = rPreviousBoxImage = m.rDialogueBlack;
 }
@@ -181,6 +194,7 @@ void VelvetchimeDialogue::FactoryZero()
     rSceneImage = nullptr;
     mInvestigationMode = false;
     mInvestigationTime = mInvestigationTimeMax = -1;
+    ConstructInvestigation();
     mNameEntryActive = false;
     mCapsLock = false;
     mNameCursor = 3;
@@ -600,6 +614,7 @@ void VelvetchimeDialogue::Render()
     }
     else
         RenderInvestigation();
+    RenderCloseupAndTimer();
 
     if(IsNameEntryActive()) RenderNameEntry();
     QuillmossColor::ClearMixer();

@@ -26,6 +26,33 @@ struct VelvetchimeDecisionPack
     static void DeleteThis(void* pack);
 };
 
+struct ObjectInfoPack;
+
+// A spot in the investigation scene: its hit rectangle in canvas pixels (the
+// scene is laid out at twice the canvas scale) and the script it runs.
+struct InvestigationObject
+{
+    AmberBitmap* rImage;
+    float mTexLft, mTexTop, mTexRgt, mTexBot;
+    TwoDimensionReal mHitbox;
+    char mScriptPath[256];
+    char mScriptArgument[256];
+
+    static void FreeThis(void* object);
+};
+
+// An object the player has found: shown in the strip and in close-up.
+struct DiscoveredObject
+{
+    AmberBitmap* rImage;
+    float mSourceLft, mSourceTop, mSourceRgt, mSourceBot;
+    float mTexLowU, mTexHighU, mTexLowV, mTexHighV;
+    char mScriptPath[256];
+    char mScriptArgument[256];
+
+    static void FreeThis(void* object);
+};
+
 class VelvetchimeDialogue : public RootObject
 {
 public:
@@ -164,9 +191,53 @@ public:
     AmberBitmap* GetShownImage() const { return rShownImage; }
     AmberBitmap* GetPreviousShownImage() const { return rPreviousShownImage; }
     int GetInvestigationTime() const { return mInvestigationTime; }
-    void SetInvestigationTime(int ticks) { mInvestigationTime = ticks; }
     int GetInvestigationTimeMax() const { return mInvestigationTimeMax; }
-    void SetInvestigationTimeMax(int ticks) { mInvestigationTimeMax = ticks; }
+    // The time never exceeds the maximum; -1 means no timer.
+    void SetInvestigationTime(int ticks);
+    // 0 and values below -1 become 1.
+    void SetInvestigationTimeMax(int ticks);
+
+    // ---- Investigation ----
+    static constexpr int cxStripRects = 13;
+    static constexpr int cxStripSlots = 9;
+    static constexpr int cxObjectArgumentLength = 127;
+    void ConstructInvestigation();
+    void ActivateInvestigationMode();
+    void DeactivateInvestigationMode() { mInvestigationMode = false; }
+    void ActivateTalkingMode() { mIsTalking = true; }
+    void DeactivateTalkingMode();
+    void ClearInvestigationData();
+    void ClearInvestigationCharacterData();
+    void SetGoHomeStrings(const char* script, const char* argument);
+    void ClearDiscoveredObjectPtr() { rCurrentDiscoveredObject = nullptr; }
+    void AddInvestigationObject(const char* name, TwoDimensionReal rect, const char* image, const char* script,
+                                const char* argument);
+    void AddInvestigationObject(const char* name, TwoDimensionReal rect, const char* image, const char* script,
+                                const char* argument, float srcLft, float srcTop, float srcRgt, float srcBot);
+    void AddDiscoveredObject(const char* name, const char* image, const char* script, const char* argument);
+    void AddDiscoveredObject(const char* name, const char* image, const char* script, const char* argument,
+                             float srcLft, float srcTop, float srcRgt, float srcBot);
+    void RegisterTalkableCharacter(const char* name, const char* script);
+    // Reads the examinable spots of a map archive's object layers.
+    void ParseALFFile(const char* path);
+    void HandleObject(ObjectInfoPack* object);
+    void UpdateInvestigationMode();
+    void RenderInvestigationMode();
+    bool IsInvestigationActive() const { return mInvestigationMode; }
+    bool IsTalking() const { return mIsTalking; }
+    AmberLinkedList* GetInvestigationObjects() const { return mInvestigationObjects; }
+    AmberLinkedList* GetDiscoveredObjects() const { return mDiscoveredObjects; }
+    AmberLinkedList* GetTalkableCharacters() const { return mTalkableCharacters; }
+    DiscoveredObject* GetCurrentDiscoveredObject() const { return rCurrentDiscoveredObject; }
+    const char* GetGoHomeScript() const { return mGoHomeScript; }
+    const char* GetGoHomeArgument() const { return mGoHomeArgument; }
+    int GetStripScroll() const { return mStripScroll; }
+    int GetEdgeScrollTimer() const { return mEdgeScrollTimer; }
+    int GetBarSlideTimer() const { return mBarSlideTimer; }
+    int GetHoveredRosterSlot() const { return mHoveredRosterSlot; }
+    int GetChosenRosterSlot() const { return mChosenRosterSlot; }
+    int GetRosterScroll() const { return mRosterScroll; }
+    const TwoDimensionReal& GetStripRect(int i) const { return mStripRects[i]; }
     int GetGlitchFlags() const { return mGlitchFlags; }
     float GetRollOffsetAmplitude() const { return mRollOffsetAmplitude; }
     int GetCreepyOverlayIndex() const { return mCreepyOverlayIndex; }
@@ -196,8 +267,15 @@ private:
     void SnapStage();
     bool HandleBuiltInTag(const char* tag, bool& matched);
     bool IsInvestigating() const { return mInvestigationMode; }
-    void UpdateInvestigation() {}
-    void RenderInvestigation() {}
+    void UpdateInvestigation() { UpdateInvestigationMode(); }
+    void RenderInvestigation() { RenderInvestigationMode(); }
+    void ConstructInvestigationImages();
+    void RunInvestigationScript(const char* script, const char* argument);
+    VelvetchimeDialogueCharacter* TalkableAt(int index);
+    void RenderInvestigationBar();
+    void RenderInvestigationRoster();
+    void RenderInvestigationTalk();
+    void RenderCloseupAndTimer();
     void OpenNameEntry() { ActivateNameEntry(); }
     void PlaceNameCharacter(char c);
 
@@ -278,6 +356,42 @@ private:
     bool mInvestigationMode = false;
     int32_t mInvestigationTime = -1;
     int32_t mInvestigationTimeMax = -1;
+    char* mGoHomeScript = nullptr;
+    char* mGoHomeArgument = nullptr;
+    int32_t mEdgeScrollTimer = 0;
+    int32_t mBarSlideTimer = 0;
+    int32_t mStripScroll = 0;
+    DiscoveredObject* rCurrentDiscoveredObject = nullptr;
+    AmberLinkedList* mInvestigationObjects;
+    AmberLinkedList* mDiscoveredObjects;
+    AmberLinkedList* mTalkableCharacters;
+    TwoDimensionReal mStripRects[cxStripRects] = {};
+    bool mIsTalking = false;
+    int32_t mTalkFadeTimer = 0;
+    int32_t mChoiceFadeTimer = 0;
+    int32_t mRosterScroll = 0;
+    int32_t mHoveredRosterSlot = -1;
+    int32_t mChosenRosterSlot = -1;
+    VelvetchimeDialogueCharacter* rSelectedCharacter = nullptr;
+    TwoDimensionReal mTalkRects[7] = {};
+    struct InvestigationImages
+    {
+        AmberBitmap* rArrows;
+        AmberBitmap* rCloseupBacking;
+        AmberBitmap* rHand;
+        AmberBitmap* rHouse;
+        AmberBitmap* rIconBacking;
+        AmberBitmap* rItemNameBacking;
+        AmberBitmap* rMagnifyingLens;
+        AmberBitmap* rMoreDiaLft;
+        AmberBitmap* rMoreDiaRgt;
+        AmberBitmap* rTimerBarBlack;
+        AmberBitmap* rTimerBarWhite;
+        AmberBitmap* rButtonBlack;
+        AmberBitmap* rButtonWhite;
+        AmberBitmap* rGotSomeToShowMeBox;
+        AmberBitmap* rGotSomeToShowMeNameBox;
+    } mInvImages = {};
     bool mNameEntryActive = false;
     bool mCapsLock = false;
     int32_t mNameCursor = 3;

@@ -24,8 +24,40 @@ int Set_InvestigationScript(lua_State* L, VelvetchimeDialogue*)
     return 0;
 }
 
+TwoDimensionReal RectAt(lua_State* L, int first)
+{
+    TwoDimensionReal r;
+    r.Set(ToFloat(L, first), ToFloat(L, first + 1), ToFloat(L, first + 2), ToFloat(L, first + 3));
+    return r;
+}
+int Add_InvestigationObject6(lua_State* L, VelvetchimeDialogue* d)
+{
+    const char* name = ToText(L, 2);
+    d->AddInvestigationObject(name, RectAt(L, 3), VelvetchimeDialogue::xInvestigationStdImg,
+                              VelvetchimeDialogue::xInvestigationStdPath, name);
+    return 0;
+}
+int Add_InvestigationObject9(lua_State* L, VelvetchimeDialogue* d)
+{
+    d->AddInvestigationObject(ToText(L, 2), RectAt(L, 3), ToText(L, 7), ToText(L, 8), ToText(L, 9));
+    return 0;
+}
+int Add_InvestigationObject13(lua_State* L, VelvetchimeDialogue* d)
+{
+    const TwoDimensionReal s = RectAt(L, 10);
+    d->AddInvestigationObject(ToText(L, 2), RectAt(L, 3), ToText(L, 7), ToText(L, 8), ToText(L, 9), s.mLft, s.mTop,
+                              s.mRgt, s.mBot);
+    return 0;
+}
+int Add_DiscoveredObject9(lua_State* L, VelvetchimeDialogue* d)
+{
+    const TwoDimensionReal s = RectAt(L, 6);
+    d->AddDiscoveredObject(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5), s.mLft, s.mTop, s.mRgt, s.mBot);
+    return 0;
+}
+
 // The layer's lines, decisions, tag remaps, scene images and the
-// investigation's clock. The investigation's objects join these with it.
+// investigation: its objects, talkable characters and clock.
 const Row<VelvetchimeDialogue> kRows[] = {
     {"Set Investigation Image", 2, &Set_InvestigationImage, kStatic},
     {"Set Investigation Script", 2, &Set_InvestigationScript, kStatic},
@@ -41,6 +73,26 @@ const Row<VelvetchimeDialogue> kRows[] = {
      [](lua_State* L, VelvetchimeDialogue* d) { d->SetInvestigationTimeMax(ToInt(L, 2)); return 0; }},
     {"Investigation Time Left", 2,
      [](lua_State* L, VelvetchimeDialogue* d) { d->SetInvestigationTime(ToInt(L, 2)); return 0; }},
+    {"Start Investigation", 1, [](lua_State*, VelvetchimeDialogue* d) { d->ActivateInvestigationMode(); return 0; }},
+    {"Stop Investigation", 1, [](lua_State*, VelvetchimeDialogue* d) { d->DeactivateInvestigationMode(); return 0; }},
+    {"Clear Investigation", 1, [](lua_State*, VelvetchimeDialogue* d) { d->ClearInvestigationData(); return 0; }},
+    {"Clear Investigation Characters", 1,
+     [](lua_State*, VelvetchimeDialogue* d) { d->ClearInvestigationCharacterData(); return 0; }},
+    {"Set Go Home Strings", 3,
+     [](lua_State* L, VelvetchimeDialogue* d) { d->SetGoHomeStrings(ToText(L, 2), ToText(L, 3)); return 0; }},
+    {"Clear Discovered Object", 1, [](lua_State*, VelvetchimeDialogue* d) { d->ClearDiscoveredObjectPtr(); return 0; }},
+    {"Parse ALF File", 2, [](lua_State* L, VelvetchimeDialogue* d) { d->ParseALFFile(ToText(L, 2)); return 0; }},
+    {"Add Investigation Object", 6, &Add_InvestigationObject6},
+    {"Add Investigation Object", 9, &Add_InvestigationObject9},
+    {"Add Investigation Object", 13, &Add_InvestigationObject13},
+    {"Add Discovered Object", 5,
+     [](lua_State* L, VelvetchimeDialogue* d) {
+         d->AddDiscoveredObject(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
+         return 0;
+     }},
+    {"Add Discovered Object", 9, &Add_DiscoveredObject9},
+    {"Add Talkable Character", 3,
+     [](lua_State* L, VelvetchimeDialogue* d) { d->RegisterTalkableCharacter(ToText(L, 2), ToText(L, 3)); return 0; }},
     {"Show Scene Image", 2, [](lua_State* L, VelvetchimeDialogue* d) { d->ShowMajorScene(ToText(L, 2)); return 0; }},
     {"Hide Scene Image", 1, [](lua_State*, VelvetchimeDialogue* d) { d->HideMajorScene(); return 0; }},
 };
