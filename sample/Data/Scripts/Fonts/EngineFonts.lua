@@ -13,6 +13,7 @@ Font_SetProperty("Add Alias", "Sample Classic", "Flex Button Classic")
 -- The room adventure's map buttons and panes.
 Font_SetProperty("Add Alias", "Sample Button", "Classic Level Main")
 Font_SetProperty("Add Alias", "Sample Classic", "Classic Level Small")
+Font_SetProperty("Add Alias", "Sample Classic", "Context Menu Main")
 -- The gallery's name boxes are 27 units high with the name 4.5 below their
 -- top, and the next box is drawn over the foot of a taller line.
 Font_Register("Sample Gallery", "Data/UIFont.ttf", "Null", 16, iNearest)
