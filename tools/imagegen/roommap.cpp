@@ -1,7 +1,7 @@
 // roommapgen: draws the room level's map pieces and packs them into one
 // archive: the navigation pad (its plate and seven buttons), the symbols the
-// rooms mark their occupants and contents with, the stair arrows, the
-// entities pane's scroll button, the menu backdrop and the console's buttons.
+// rooms mark their occupants and contents with, the stair arrows and the
+// entities pane's scroll button.
 //
 //   roommapgen OUT.alf
 //
@@ -228,16 +228,6 @@ Sheet ScrollButton()
     return s;
 }
 
-// The console's hide and show buttons: a bar, and a bar with a cross stroke.
-Sheet ConsoleButton(bool show)
-{
-    Sheet s(16, 16);
-    s.Fill(RoundBox(0, 0, 16, 16, 3), kPlateEdge);
-    s.Fill(RoundBox(1.5f, 1.5f, 14.5f, 14.5f, 2.5f), kPlate);
-    s.Fill(Box(4, 7, 12, 9), kWhite);
-    if(show) s.Fill(Box(7, 4, 9, 12), kWhite);
-    return s;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -276,9 +266,6 @@ int main(int argc, char** argv)
         {"DnArrow", Arrow(false, true)},
         {"UpDnArrow", Arrow(true, true)},
         {"ScrollBtnDn", ScrollButton()},
-        {"MenuBG", Small(Box(0, 0, 16, 16), Rgba{12, 12, 18, 230}, 16, 16)},
-        {"HideConsole", ConsoleButton(false)},
-        {"ShowConsole", ConsoleButton(true)},
     };
     std::vector<imagegen::EncodedLump> lumps;
     const int raw = lumpbuild::KindFromName("raw");
