@@ -213,6 +213,7 @@ public:
     void ShowContextMenuAroundItem(InventoryItem* item);
     void ShowContextMenuAroundContainer(WorldContainer* container);
     bool IsContextTargetPresent();
+    void ShowFilledContextMenu();
     // True when the mouse was over the shown menu (its click goes no further).
     bool UpdateContextMenu(float mouseX, float mouseY, bool firstPress);
 

@@ -118,10 +118,9 @@ bool IsRestricted(Actor* player)
 }
 }
 
-void BrackenholdLevel::ShowContextMenuAroundActor(Actor* actor)
+void BrackenholdLevel::ShowFilledContextMenu()
 {
-    if(!actor) return;
-    mContextMenu->PopulateAroundActor(actor);
+    // An empty menu is hidden rather than shown as a bare frame.
     if(!mContextMenu->HasContents())
     {
         HideContextMenu();
@@ -130,6 +129,13 @@ void BrackenholdLevel::ShowContextMenuAroundActor(Actor* actor)
     ShowContextMenu();
     SetContextPositionAround(static_cast<int>(mEntitiesPane.mX),
                              static_cast<int>(mEntitiesPane.mY + mLineHeight * mHoveredEntityRow));
+}
+
+void BrackenholdLevel::ShowContextMenuAroundActor(Actor* actor)
+{
+    if(!actor) return;
+    mContextMenu->PopulateAroundActor(actor);
+    ShowFilledContextMenu();
 }
 
 void BrackenholdLevel::ShowContextMenuAroundItem(InventoryItem* item)
@@ -137,14 +143,7 @@ void BrackenholdLevel::ShowContextMenuAroundItem(InventoryItem* item)
     Actor* player = PlayerActor();
     if(!item || !player) return;
     mContextMenu->PopulateAroundItem(item, IsRestricted(player));
-    if(!mContextMenu->HasContents())
-    {
-        HideContextMenu();
-        return;
-    }
-    ShowContextMenu();
-    SetContextPositionAround(static_cast<int>(mEntitiesPane.mX),
-                             static_cast<int>(mEntitiesPane.mY + mLineHeight * mHoveredEntityRow));
+    ShowFilledContextMenu();
 }
 
 void BrackenholdLevel::ShowContextMenuAroundContainer(WorldContainer* container)
@@ -152,14 +151,7 @@ void BrackenholdLevel::ShowContextMenuAroundContainer(WorldContainer* container)
     Actor* player = PlayerActor();
     if(!container || !player) return;
     mContextMenu->PopulateAroundContainer(container, IsRestricted(player));
-    if(!mContextMenu->HasContents())
-    {
-        HideContextMenu();
-        return;
-    }
-    ShowContextMenu();
-    SetContextPositionAround(static_cast<int>(mEntitiesPane.mX),
-                             static_cast<int>(mEntitiesPane.mY + mLineHeight * mHoveredEntityRow));
+    ShowFilledContextMenu();
 }
 
 void BrackenholdLevel::ShowContextMenuAround(int index)
