@@ -1,6 +1,7 @@
 // roommapgen: draws the room level's map pieces and packs them into one
 // archive: the navigation pad (its plate and seven buttons), the symbols the
-// rooms mark their occupants and contents with, and the stair arrows.
+// rooms mark their occupants and contents with, the stair arrows and the
+// entities pane's scroll button.
 //
 //   roommapgen OUT.alf
 //
@@ -216,6 +217,17 @@ Sheet Arrow(bool up, bool down)
     }
     return s;
 }
+// The entities pane's scroll button: a down arrow on a small plate (the pane
+// mirrors it for the up button).
+Sheet ScrollButton()
+{
+    Sheet s(18, 18);
+    s.Fill(RoundBox(0, 0, 18, 18, 3), kPlateEdge);
+    s.Fill(RoundBox(1.5f, 1.5f, 16.5f, 16.5f, 2.5f), kPlate);
+    s.Fill(Triangle(4, 6, 14, 6, 9, 13), kWhite);
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -253,6 +265,7 @@ int main(int argc, char** argv)
         {"UpArrow", Arrow(true, false)},
         {"DnArrow", Arrow(false, true)},
         {"UpDnArrow", Arrow(true, true)},
+        {"ScrollBtnDn", ScrollButton()},
     };
     std::vector<imagegen::EncodedLump> lumps;
     const int raw = lumpbuild::KindFromName("raw");

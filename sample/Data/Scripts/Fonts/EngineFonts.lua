@@ -16,6 +16,7 @@ Font_SetProperty("Add Alias", "Sample Classic", "Classic Level Small")
 -- The room adventure's corrupter menu.
 Font_SetProperty("Add Alias", "Sample Button", "Corrupter Menu Main")
 Font_SetProperty("Add Alias", "Sample Classic", "Corrupter Menu Small")
+Font_SetProperty("Add Alias", "Sample Classic", "Context Menu Main")
 -- The gallery's name boxes are 27 units high with the name 4.5 below their
 -- top, and the next box is drawn over the foot of a taller line.
 Font_Register("Sample Gallery", "Data/UIFont.ttf", "Null", 16, iNearest)

@@ -1,12 +1,13 @@
 -- The room map's pieces from "Data/RoomMap.alf": the navigation pad's plate
 -- and buttons, the symbols the rooms mark what is in them with, and the stair
--- arrows. Run before the level is built, which looks them up once; a piece
+-- arrows and the entities pane's scroll button. Run before the level is built, which looks them up once; a piece
 -- another script registered first is left alone.
 local zaFolders = {
     {"Root/Images/GUI/Navigation/", {"NavBase", "North", "East", "South", "West", "Up", "Down", "Skip",
                                      "Human", "Monster", "Tube", "Mirror", "Nest", "Coffin", "Chest", "Item",
                                      "Weapon", "Glyph"}},
     {"Root/Images/GUI/Map/", {"UpArrow", "DnArrow", "UpDnArrow"}},
+    {"Root/Images/GUI/EntitiesUI/", {"ScrollBtnDn"}},
 }
 ALF_Open("Data/RoomMap.alf")
 for i, zFolder in ipairs(zaFolders) do

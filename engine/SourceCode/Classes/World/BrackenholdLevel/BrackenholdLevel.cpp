@@ -3,6 +3,7 @@
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/ContextMenu/ContextMenu.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -77,6 +78,7 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true)),
         mLineHeight = static_cast<float>(rSmallFont->GetTextHeight()) * mTextScale;
     }
     SetupButtons();
+    mContextMenu = new ContextMenu();
 
     // A game without the option draws the map at its own size.
     OptionsManager* options = OptionsManager::Fetch();
@@ -88,6 +90,7 @@ BrackenholdLevel::~BrackenholdLevel()
     delete mCorrupterMenu;
     delete mConstruction;
     delete mDamageQueue;
+    delete mContextMenu;
     ReplaceRooms({});
 }
 
@@ -245,9 +248,6 @@ const char* BrackenholdLevel::GetSystemLine(int index) const
 
 // ---- Pane seams: the console, the side panes, the navigation pad and the
 // context menu draw and take input here once they exist. --------------------------------------
-void BrackenholdLevel::RenderCharacterPane() {}
-void BrackenholdLevel::ShowContextMenuAround(int) {}
-void BrackenholdLevel::RenderEntitiesPane() {}
 
 // ---- Tick --------------------------------------------------------------------------------------
 void BrackenholdLevel::Update()
@@ -326,6 +326,13 @@ void BrackenholdLevel::Update()
         mCorrupterMenu->SetToStatusMode();
         return;
     }
+
+    const bool firstPress = controls && controls->IsFirstPress("MouseLft");
+    const bool held = controls && controls->IsDown("MouseLft");
+    // A click the shown menu took goes no further.
+    const bool menuTookMouse = UpdateContextMenu(mouseX, mouseY, firstPress);
+    UpdateCharacterPane(mouseX, mouseY, firstPress && !menuTookMouse);
+    UpdateEntitiesPane(mouseX, mouseY, firstPress && !menuTookMouse, held);
 }
 
 void BrackenholdLevel::SetCorrupterMenuVisible(bool flag)
@@ -373,6 +380,7 @@ void BrackenholdLevel::Render()
     }
     RenderEntitiesPane();
     RenderConsolePane();
+    if(mContextMenuShown) mContextMenu->Render();
 
     // Where the engine thinks the mouse is, for finding click faults.
     OptionsManager* options = OptionsManager::Fetch();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Classes/Root/RootLevel.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/BrackenholdLevel/ConsoleString.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -64,6 +65,8 @@ struct DamageAnimPack
 };
 class InventoryItem;
 class CorrupterMenu;
+class WorldContainer;
+class ContextMenu;
 
 class BrackenholdLevel : public RootLevel
 {
@@ -187,7 +190,7 @@ public:
     int GetTotalSystemLines() const { return static_cast<int>(mSystemLines.size()); }
     const char* GetSystemLine(int index) const;
     void FlagForClose() { mCloseMenuRequest = true; }
-    void PushSelfMenu() {}
+    void PushSelfMenu();
     void SetActivePortrait(AmberBitmap* bitmap) { rActivePortrait = bitmap; }
     void SetActivePortraitName(const char* text) { mActivePortraitName = text ? text : ""; }
     const char* GetActivePortraitName() const { return mActivePortraitName.c_str(); }
@@ -199,6 +202,47 @@ public:
     // The framed, filled box every pane draws.
     static void RenderBorder(float left, float top, float right, float bottom, float border,
                              const QuillmossColor& frame, const QuillmossColor& fill);
+
+    // The context menu: filled for the thing clicked in the entities pane
+    // and shown next to its row until an option is chosen or the player
+    // clicks elsewhere. It forgets a thing that leaves the player's room.
+    ContextMenu* GetContextMenu() { return mContextMenu; }
+    void ShowContextMenu() { mContextMenuShown = true; }
+    void HideContextMenu();
+    void SetContextVisibility(bool flag);
+    void SetContextPosition(int x, int y);
+    void SetContextPositionAround(int x, int y);
+    void ShowContextMenuAroundActor(Actor* actor);
+    void ShowContextMenuAroundItem(InventoryItem* item);
+    void ShowContextMenuAroundContainer(WorldContainer* container);
+    bool IsContextTargetPresent();
+    void ShowFilledContextMenu();
+    // True when the mouse was over the shown menu (its click goes no further).
+    bool UpdateContextMenu(float mouseX, float mouseY, bool firstPress);
+
+    // The entities pane: the player's room and what is in it, eight rows at
+    // a time, with a scroll bar.
+    void UpdateEntitiesPane(float mouseX, float mouseY, bool firstPress, bool held);
+    int GetHoveredEntityRow() const { return mHoveredEntityRow; }
+    int GetLastEntityRow() const { return mLastEntityRow; }
+    int GetEntitiesScroll() const { return mEntitiesScroll; }
+    int GetEntitiesTotal() const { return mEntitiesTotal; }
+    float GetLineHeight() const { return mLineHeight; }
+
+    // The character pane's inventory: one row per kind of carried item.
+    void ReconstituteInventory();
+    int GetInventoryListSize() const { return static_cast<int>(mPlayerInventory.size()); }
+    const InventoryPack* GetInventoryEntry(int slot) const;
+    void RenderInventory(float& y);
+    void RenderCharacterPaneItem(const char* text, const char* label, bool hovered, bool useHovered, bool dropHovered,
+                                 float& y, bool withDrop = true);
+    void UpdateCharacterPane(float mouseX, float mouseY, bool firstPress);
+    void CharacterHandleItemUse(int row, bool use, bool drop);
+    int GetHoveredInventoryRow() const { return mHoveredInventoryRow; }
+    bool IsUseLabelHovered() const { return mUseLabelHovered; }
+    bool IsDropLabelHovered() const { return mDropLabelHovered; }
+    // Canvas y of the top of inventory row r (r = 0 is "Open Self-Menu").
+    float GetInventoryRowTop(int row) const;
 
     // Display switches of the room level, set through the options manager.
     static float xMapZoom;
@@ -284,6 +328,23 @@ protected:
         AmberBitmap* rImage = nullptr;
     };
     std::vector<Underlay> mUnderlays;
+    ContextMenu* mContextMenu = nullptr;
+    int mHoveredEntityRow = -1;
+    int mLastEntityRow = -1;
+    int mEntitiesScroll = 0;
+    int mEntitiesTotal = 0;
+    bool mScrollbarDragging = false;
+    int mDragStartScroll = 0;
+    float mDragStartMouseY = 0.0f;
+
+    std::vector<InventoryPack> mPlayerInventory;
+    bool mWeaponRowListed = false;
+    bool mUseLabelHovered = false;
+    bool mDropLabelHovered = false;
+    int mHoveredInventoryRow = -1;
+    int mPlayerInventorySize = 0;
+    int mInventoryHeaderRows = 1;
+
     bool mInterfaceResolved = false;
     AmberBitmap* rInterface[12] = {};
     AmberFont* rMainFont = nullptr;

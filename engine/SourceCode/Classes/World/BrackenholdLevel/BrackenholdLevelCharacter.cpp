@@ -1,0 +1,308 @@
+// The character pane: the portrait, the player's statistics, the system
+// lines and the player's inventory, whose rows examine, use, unequip and
+// drop items.
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Inventory/InventoryItem.h"
+#include "Classes/Inventory/InventorySubClass.h"
+#include "Classes/World/ContextMenu/ContextMenu.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/DebugManager.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+Actor* PlayerActor()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    return entities ? entities->GetLastPlayerEntity() : nullptr;
+}
+
+const QuillmossColor cxWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const QuillmossColor cxRed(1.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// ---- Inventory list ----------------------------------------------------------------------------
+void BrackenholdLevel::ReconstituteInventory()
+{
+    mPlayerInventory.clear();
+    Actor* player = PlayerActor();
+    if(!player) return;
+    player->SetReconstituteFlag(false);
+    mPlayerInventorySize = player->GetInventorySize();
+    InventorySubClass* bag = player->GetInventory();
+    if(!bag) return;
+    AmberLinkedList* list = bag->GetList();
+    for(int i = 0; i < list->GetListSize(); i++)
+    {
+        auto* item = static_cast<InventoryItem*>(list->GetElementBySlot(i));
+        if(!item) continue;
+        bool merged = false;
+        for(InventoryPack& pack : mPlayerInventory)
+        {
+            if(strcmp(pack.rItem->GetName(), item->GetName())) continue;
+            pack.mCount++;
+            merged = true;
+            break;
+        }
+        if(merged) continue;
+        InventoryPack pack;
+        pack.rItem = item;
+        pack.mCount = 1;
+        mPlayerInventory.push_back(pack);
+    }
+}
+
+const InventoryPack* BrackenholdLevel::GetInventoryEntry(int slot) const
+{
+    if(slot < 0 || slot >= GetInventoryListSize()) return nullptr;
+    return &mPlayerInventory[static_cast<size_t>(slot)];
+}
+
+float BrackenholdLevel::GetInventoryRowTop(int row) const
+{
+    const float L = mLineHeight;
+    const float n = static_cast<float>(mPlayerInventory.size());
+    return mCharacterPane.mY + mCharacterPane.mH + cInvOffset - n * L + 15.0f + 0.5f * L + (row + 1) * L;
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+void BrackenholdLevel::RenderCharacterPaneItem(const char* text, const char* label, bool hovered, bool useHovered,
+                                               bool dropHovered, float& y, bool withDrop)
+{
+    if(!text || !label || !rSmallFont) return;
+    const float W = mCharacterPane.mW, b = mCharacterPane.mBorder;
+    cxWhite.SetAsMixer();
+    rSmallFont->DrawText(b + 12.0f, y, 0, 1.0f, text);
+    if(hovered)
+    {
+        (useHovered ? cxRed : cxWhite).SetAsMixer();
+        rSmallFont->DrawText(W - b - 115.0f, y, 0, 1.0f, label);
+        if(withDrop)
+        {
+            (dropHovered ? cxRed : cxWhite).SetAsMixer();
+            rSmallFont->DrawText(W - b - 60.0f, y, 0, 1.0f, "Drop");
+        }
+        cxWhite.SetAsMixer();
+    }
+    y += mLineHeight;
+}
+
+void BrackenholdLevel::RenderInventory(float& y)
+{
+    Actor* player = PlayerActor();
+    if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
+    int k = 0;
+    for(const InventoryPack& pack : mPlayerInventory)
+    {
+        char buffer[256];
+        if(pack.mCount < 2) snprintf(buffer, sizeof(buffer), "%s", pack.rItem->GetName());
+        else snprintf(buffer, sizeof(buffer), "%s x%i", pack.rItem->GetName(), pack.mCount);
+        const bool hovered = mInventoryHeaderRows + k == mHoveredInventoryRow;
+        RenderCharacterPaneItem(buffer, pack.rItem->GetUseString(), hovered, mUseLabelHovered, mDropLabelHovered, y);
+        k++;
+    }
+}
+
+void BrackenholdLevel::RenderCharacterPane()
+{
+    const float W = mCharacterPane.mW, H = mCharacterPane.mH, b = mCharacterPane.mBorder, L = mLineHeight;
+    glTranslatef(mCharacterPane.mX, mCharacterPane.mY, 0.0f);
+    RenderBorder(0.0f, 0.0f, W, H, b, mFrameColor, mFillColor);
+
+    // The portrait (a playing damage popup is drawn over this place by the frame).
+    if(!IsDamageAnimating() && rActivePortrait)
+    {
+        const float tw = static_cast<float>(rActivePortrait->GetTrueWidthSafe());
+        const float th = static_cast<float>(rActivePortrait->GetTrueHeightSafe());
+        const float sx = (W - 2.0f * b) / tw, sy = (H - 100.0f - 2.0f * b) / th;
+        if(sx > 0.0f && sy > 0.0f)
+        {
+            const float s = sx < sy ? sx : sy;
+            glTranslatef(W / 2.0f, (H - 100.0f) / 2.0f, 0.0f);
+            glScalef(s, s, 1.0f);
+            rActivePortrait->Draw(-tw / 2.0f, -th / 2.0f + 25.0f);
+            glScalef(1.0f / s, 1.0f / s, 1.0f);
+            glTranslatef(-W / 2.0f, -(H - 100.0f) / 2.0f, 0.0f);
+        }
+    }
+
+    Actor* player = PlayerActor();
+    if(player && rSmallFont)
+    {
+        mTextColor.SetAsMixer();
+        const CombatStats stats = player->GetCombatStatistics();
+        float y = b;
+        char buffer[128];
+        auto line = [&](const char* text) {
+            rSmallFont->DrawText(b, y, 0, 1.0f, text);
+            y += L;
+        };
+        line(" Your Stats:");
+        snprintf(buffer, sizeof(buffer), "  Health: %i/%i", stats.mHealth, stats.mHealthMax);
+        line(buffer);
+        snprintf(buffer, sizeof(buffer), "  Willpower: %i/%i", stats.mWillPower, stats.mWillPowerMax);
+        line(buffer);
+        snprintf(buffer, sizeof(buffer), "  Stamina: %i/%i", stats.mStamina, stats.mStaminaMax);
+        line(buffer);
+        if(player->IsStunned())
+        {
+            snprintf(buffer, sizeof(buffer), "  Stunned! (%i)", player->GetTurnsToRecovery());
+            line(buffer);
+        }
+        else if(stats.mWillPower < 1)
+        {
+            line("  Confounded!");
+        }
+    }
+
+    if(rSmallFont && !mSystemLines.empty())
+    {
+        mTextColor.SetAsMixer();
+        const float height = static_cast<float>(rSmallFont->GetTextHeight());
+        for(size_t i = 0; i < mSystemLines.size(); i++)
+        {
+            const char* text = mSystemLines[i].c_str();
+            if(!*text) continue;
+            rSmallFont->DrawText(W - b - rSmallFont->GetTextWidth(text), height * i + b, 0, 1.0f, text);
+        }
+    }
+
+    if(player && rSmallFont)
+    {
+        if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
+        const float yh = GetInventoryRowTop(-1) - mCharacterPane.mY;
+        if(mHoveredInventoryRow >= 0)
+        {
+            QuillmossColor::ClearMixer();
+            AmberBitmap::DrawRectFill(b, yh + L + mHoveredInventoryRow * L, W - b, yh + 2.0f * L + mHoveredInventoryRow * L,
+                                      QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
+        }
+        mTextColor.SetAsMixer();
+        rSmallFont->DrawText(b + 8.0f, yh, 0, 1.0f, "Inventory");
+        float y = yh + L;
+        mInventoryHeaderRows = 1;
+        rSmallFont->DrawText(b + 16.0f, y, 0, 1.0f, "Open Self-Menu");
+        y += L;
+        mWeaponRowListed = false;
+        char buffer[256];
+        if(InventoryItem* weapon = player->GetWeapon())
+        {
+            mInventoryHeaderRows++;
+            mWeaponRowListed = true;
+            snprintf(buffer, sizeof(buffer), "(Weapon) %s", weapon->GetName());
+            RenderCharacterPaneItem(buffer, "Unequip", mHoveredInventoryRow == 1, mUseLabelHovered, mDropLabelHovered, y,
+                                    !Actor::xAllowOneWeapon);
+        }
+        if(InventoryItem* armor = player->GetArmor())
+        {
+            mInventoryHeaderRows++;
+            snprintf(buffer, sizeof(buffer), "(Armor) %s", armor->GetName());
+            RenderCharacterPaneItem(buffer, "Unequip", mHoveredInventoryRow == 2, mUseLabelHovered, mDropLabelHovered, y,
+                                    !Actor::xAllowOneArmor);
+        }
+        RenderInventory(y);
+    }
+    glTranslatef(-mCharacterPane.mX, -mCharacterPane.mY, 0.0f);
+    QuillmossColor::ClearMixer();
+}
+
+// ---- Mouse -------------------------------------------------------------------------------------
+void BrackenholdLevel::UpdateCharacterPane(float mouseX, float mouseY, bool firstPress)
+{
+    mUseLabelHovered = false;
+    mDropLabelHovered = false;
+    Actor* player = PlayerActor();
+    if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
+    const float L = mLineHeight;
+    if(mouseX < 966.0f || mouseX > 1366.0f || mouseY < 0.0f || mouseY > 600.0f || L <= 0.0f)
+    {
+        mHoveredInventoryRow = -1;
+        return;
+    }
+    const float n = static_cast<float>(mPlayerInventory.size());
+    const float top = mCharacterPane.mH + cInvOffset - n * L + 2.5f * L;
+    mHoveredInventoryRow = static_cast<int>((mouseY - top) / L);
+    if(mouseY < top || mHoveredInventoryRow >= mPlayerInventorySize + mInventoryHeaderRows) mHoveredInventoryRow = -1;
+    if(mHoveredInventoryRow >= 0)
+    {
+        const float unequip = rSmallFont ? static_cast<float>(rSmallFont->GetTextWidth("Unequip")) : 0.0f;
+        if(mouseX >= 1248.0f && mouseX < 1248.0f + unequip) mUseLabelHovered = true;
+        else if(mouseX >= 1303.0f && mouseX < 1363.0f) mDropLabelHovered = true;
+    }
+    if(firstPress) CharacterHandleItemUse(mHoveredInventoryRow, mUseLabelHovered, mDropLabelHovered);
+}
+
+void BrackenholdLevel::CharacterHandleItemUse(int row, bool use, bool drop)
+{
+    Actor* player = PlayerActor();
+    if(!player || row < 0) return;
+    if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
+    const bool weaponRow = mWeaponRowListed && row == 1 && player->GetWeapon();
+    const InventoryPack* entry = GetInventoryEntry(row - mInventoryHeaderRows);
+    // The list is rebuilt whenever the bag changes; an entry whose item left
+    // the bag meanwhile is treated as an empty row.
+    InventoryItem* item = nullptr;
+    if(entry && player->GetInventory() && player->GetInventory()->GetSlotOfItemP(entry->rItem) >= 0) item = entry->rItem;
+    const bool mayAct = !player->IsStunned() && !player->IsControlled() && player->GetTeam() == 1;
+
+    if(row == 0)
+    {
+        PushSelfMenu();
+        return;
+    }
+    if(use)
+    {
+        if(!mayAct) return;
+        if(weaponRow)
+        {
+            player->UnequipWeapon();
+            Actor::xInstruction = -2;
+        }
+        else if(item)
+        {
+            player->UseItemByPtr(item);
+        }
+        return;
+    }
+    if(drop)
+    {
+        if(!mayAct) return;
+        if(weaponRow)
+        {
+            player->DropItem(player->GetWeapon());
+            Actor::xInstruction = -2;
+        }
+        else if(item)
+        {
+            // Dropping nothing costs nothing: only a real drop spends the turn.
+            player->DropItemByPtr(item);
+            Actor::xInstruction = -2;
+        }
+        return;
+    }
+    if(weaponRow) ContextMenu::ExamineTargetItem(player->GetWeapon());
+    else if(item) ContextMenu::ExamineTargetItem(item);
+}
+
+void BrackenholdLevel::PushSelfMenu()
+{
+    if(mSelfMenuScript.empty())
+    {
+        DebugManager::ForcePrint("Error: No script for self-menu population.\n");
+        return;
+    }
+    auto* menu = new FlexMenu();
+    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(menu, mSelfMenuScript.c_str());
+    if(MapManager* maps = MapManager::Fetch()) maps->PushMenuStack(menu);
+    else delete menu;
+}

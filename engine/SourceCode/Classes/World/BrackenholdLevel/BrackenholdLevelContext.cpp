@@ -1,0 +1,393 @@
+// The context menu's place in the level, and the entities pane that opens it.
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+
+#include "Classes/Effects/RootEffect.h"
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Inventory/InventoryItem.h"
+#include "Classes/Inventory/WorldContainer.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/ContextMenu/ContextMenu.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/System/OptionsManager.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+Actor* PlayerActor()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    return entities ? entities->GetLastPlayerEntity() : nullptr;
+}
+
+constexpr int cxEntityRows = 8;
+
+// Walks what the entities pane lists, in its order; the callback answers
+// true to stop.
+struct Listing
+{
+    std::function<bool(Actor*)> actor;
+    std::function<bool(InventoryPack*)> item;
+    std::function<bool(WorldContainer*)> container;
+    std::function<bool(RootEffect*)> effect;
+};
+
+void WalkRoom(BrackenholdRoom* room, Actor* player, const Listing& walk)
+{
+    AmberLinkedList* actors = room->GetEntityList();
+    for(int i = 0; i < actors->GetListSize(); i++)
+    {
+        auto* actor = static_cast<Actor*>(actors->GetElementBySlot(i));
+        if(!actor || actor == player || actor->IsObscured()) continue;
+        if(walk.actor(actor)) return;
+    }
+    for(int i = 0; i < room->GetCompressedInventorySize(); i++)
+    {
+        InventoryPack* pack = room->GetItemPack(i);
+        if(!pack || !pack->rItem) continue;
+        if(walk.item(pack)) return;
+    }
+    AmberLinkedList* containers = room->GetContainerList();
+    for(int i = 0; i < containers->GetListSize(); i++)
+    {
+        auto* container = static_cast<WorldContainer*>(containers->GetElementBySlot(i));
+        if(container && walk.container(container)) return;
+    }
+    if(!walk.effect) return;
+    for(int i = 0; i < room->GetEffectsTotal(); i++)
+        if(RootEffect* effect = room->GetEffect(i))
+            if(walk.effect(effect)) return;
+}
+
+bool HidesColumns(const char* name)
+{
+    if(!name) return false;
+    if(!strcasecmp(name, "Harpy Nest") || !strcasecmp(name, "Silver Mirror")) return true;
+    for(const char* prefix : {"Golem Tube", "Warp Beacon", "Pod ", "Rune ", "[", "Quicksand", "Sapper", "Glyph"})
+        if(!strncasecmp(name, prefix, strlen(prefix))) return true;
+    return false;
+}
+
+bool OptionOn(OptionsManager* options, const char* name)
+{
+    return options && options->GetOption(name) && options->GetOptionB(name);
+}
+}
+
+// ---- Showing and hiding ------------------------------------------------------------------------
+void BrackenholdLevel::HideContextMenu()
+{
+    mContextMenuShown = false;
+    mContextMenu->Reset();
+}
+
+void BrackenholdLevel::SetContextVisibility(bool flag)
+{
+    mContextMenuShown = flag;
+    if(!flag) mContextMenu->Reset();
+}
+
+void BrackenholdLevel::SetContextPosition(int x, int y)
+{
+    mContextMenu->SetPosition(static_cast<float>(x), static_cast<float>(y));
+}
+
+void BrackenholdLevel::SetContextPositionAround(int x, int y)
+{
+    const float width = mContextMenu->GetWidth();
+    const float height = mContextMenu->GetHeight();
+    if(x + width >= 1366.0f) x = static_cast<int>(1366.0f - width);
+    if(y + height >= 768.0f) y = static_cast<int>(768.0f - height);
+    if(x < 0) x = 0;
+    if(y < 0) y = 0;
+    SetContextPosition(x, y);
+}
+
+namespace
+{
+bool IsRestricted(Actor* player)
+{
+    return player->IsStunned() || player->IgnoresItems() || player->GetTeam() != 1;
+}
+}
+
+void BrackenholdLevel::ShowFilledContextMenu()
+{
+    // An empty menu is hidden rather than shown as a bare frame.
+    if(!mContextMenu->HasContents())
+    {
+        HideContextMenu();
+        return;
+    }
+    ShowContextMenu();
+    SetContextPositionAround(static_cast<int>(mEntitiesPane.mX),
+                             static_cast<int>(mEntitiesPane.mY + mLineHeight * mHoveredEntityRow));
+}
+
+void BrackenholdLevel::ShowContextMenuAroundActor(Actor* actor)
+{
+    if(!actor) return;
+    mContextMenu->PopulateAroundActor(actor);
+    ShowFilledContextMenu();
+}
+
+void BrackenholdLevel::ShowContextMenuAroundItem(InventoryItem* item)
+{
+    Actor* player = PlayerActor();
+    if(!item || !player) return;
+    mContextMenu->PopulateAroundItem(item, IsRestricted(player));
+    ShowFilledContextMenu();
+}
+
+void BrackenholdLevel::ShowContextMenuAroundContainer(WorldContainer* container)
+{
+    Actor* player = PlayerActor();
+    if(!container || !player) return;
+    mContextMenu->PopulateAroundContainer(container, IsRestricted(player));
+    ShowFilledContextMenu();
+}
+
+void BrackenholdLevel::ShowContextMenuAround(int index)
+{
+    mContextMenu->ClearMenu();
+    if(index == -1) return;
+    Actor* player = PlayerActor();
+    BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
+    if(!room) return;
+    // Found first, shown after the walk: showing may change the room's lists.
+    Actor* actor = nullptr;
+    InventoryItem* item = nullptr;
+    WorldContainer* container = nullptr;
+    Listing walk;
+    walk.actor = [&](Actor* a) { return index-- == 0 && (actor = a); };
+    walk.item = [&](InventoryPack* p) { return index-- == 0 && (item = p->rItem); };
+    walk.container = [&](WorldContainer* c) { return index-- == 0 && (container = c); };
+    WalkRoom(room, player, walk);
+    if(actor) ShowContextMenuAroundActor(actor);
+    else if(item) ShowContextMenuAroundItem(item);
+    else if(container) ShowContextMenuAroundContainer(container);
+}
+
+bool BrackenholdLevel::IsContextTargetPresent()
+{
+    void* target = mContextMenu->GetTarget();
+    if(mContextMenu->GetTargetKind() == ContextMenu::kTargetNone) return true;
+    Actor* player = PlayerActor();
+    BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
+    if(!room) return false;
+    bool found = false;
+    Listing walk;
+    walk.actor = [&](Actor* a) { return found = a == target; };
+    walk.item = [&](InventoryPack* p) { return found = p->rItem == target; };
+    walk.container = [&](WorldContainer* c) { return found = c == target && !c->IsSelfDestructing(); };
+    WalkRoom(room, player, walk);
+    if(found || mContextMenu->GetTargetKind() != ContextMenu::kTargetItem) return found;
+    // Any item of the pile's name still lying here is the same thing.
+    for(int i = 0; i < room->GetItemsTotal(); i++)
+        if(room->GetItem(i) == target) return true;
+    return false;
+}
+
+bool BrackenholdLevel::UpdateContextMenu(float mouseX, float mouseY, bool firstPress)
+{
+    if(!mContextMenuShown) return false;
+    // A thing that left the room, or was destroyed, takes its menu with it.
+    if(!IsContextTargetPresent())
+    {
+        HideContextMenu();
+        return false;
+    }
+    mContextMenu->Update(mouseX, mouseY, firstPress);
+    const bool handled = mContextMenu->HandledUpdate();
+    if(mContextMenu->HasPendingClose() || (firstPress && !handled)) HideContextMenu();
+    return handled;
+}
+
+// ---- Entities pane -----------------------------------------------------------------------------
+void BrackenholdLevel::RenderEntitiesPane()
+{
+    const float b = mEntitiesPane.mBorder;
+    const float L = mLineHeight;
+    mLastEntityRow = -1;
+    glTranslatef(mEntitiesPane.mX, mEntitiesPane.mY, 0.0f);
+    RenderBorder(0.0f, 0.0f, mEntitiesPane.mW, mEntitiesPane.mH, b, mFrameColor, mFillColor);
+
+    int skip = mEntitiesScroll;
+    mEntitiesTotal = 0;
+    OptionsManager* options = OptionsManager::Fetch();
+    const bool showHP = OptionOn(options, "Show Entity HP");
+    const bool showWP = OptionOn(options, "Show Entity WP");
+    const bool showWeapon = OptionOn(options, "Show Entity Weapon");
+
+    Actor* player = PlayerActor();
+    BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
+    if(room && rMainFont && rSmallFont)
+    {
+        const float step = L + 2.0f;
+        float y = 2.0f * b;
+        mTextColor.SetAsMixer();
+        rMainFont->DrawText(7.0f * b, y, 0, mTextScale, room->GetName());
+        y += step;
+        int v = 0;
+        // Counts every entry; true when this one is to be drawn.
+        auto row = [&]() {
+            if(skip > 0)
+            {
+                mEntitiesTotal++;
+                if(skip <= 999) skip--;
+                return false;
+            }
+            if(mHoveredEntityRow == v) mHighlightColor.SetAsMixer();
+            else mTextColor.SetAsMixer();
+            return true;
+        };
+        auto drawn = [&]() {
+            mEntitiesTotal++;
+            mLastEntityRow = v;
+            v++;
+            if(v >= cxEntityRows) skip = 1000;
+            mTextColor.SetAsMixer();
+        };
+        Listing walk;
+        walk.actor = [&](Actor* actor) {
+            if(!row()) return false;
+            const float x = 4.5f * b;
+            rMainFont->DrawText(x, y, 0, mTextScale, actor->GetName());
+            y += 3.0f;
+            if(!HidesColumns(actor->GetName()))
+            {
+                const CombatStats stats = actor->GetCombatStatistics();
+                char buffer[256];
+                if(showHP)
+                {
+                    snprintf(buffer, sizeof(buffer), "%i/%i", stats.mHealth, stats.mHealthMax);
+                    rSmallFont->DrawText(x + 36.0f * b, y, 0, mTextScale, buffer);
+                }
+                if(showWP)
+                {
+                    snprintf(buffer, sizeof(buffer), "%i/%i", stats.mWillPower, stats.mWillPowerMax);
+                    rSmallFont->DrawText(x + 56.0f * b, y, 0, mTextScale, buffer);
+                }
+                if(showWeapon && actor->GetWeapon())
+                {
+                    snprintf(buffer, sizeof(buffer), "(%s)", actor->GetWeapon()->GetName());
+                    rSmallFont->DrawText(x + 72.0f * b, y, 0, mTextScale, buffer);
+                }
+            }
+            y = y - 3.0f + step;
+            drawn();
+            return false;
+        };
+        walk.item = [&](InventoryPack* pack) {
+            if(!row()) return false;
+            char buffer[256];
+            snprintf(buffer, sizeof(buffer), "%s x%i", pack->rItem->GetName(), pack->mCount);
+            rMainFont->DrawText(4.5f * b, y, 0, mTextScale, buffer);
+            y += step;
+            drawn();
+            return false;
+        };
+        walk.container = [&](WorldContainer* container) {
+            if(!row()) return false;
+            rMainFont->DrawText(4.5f * b, y, 0, mTextScale, container->GetName());
+            y += step;
+            drawn();
+            return false;
+        };
+        walk.effect = [&](RootEffect* effect) {
+            if(!row()) return false;
+            const char* name = effect->GetDisplayName();
+            rSmallFont->DrawText(4.5f * b, y, 0, mTextScale, name ? name : "");
+            y += step;
+            drawn();
+            return false;
+        };
+        WalkRoom(room, player, walk);
+        QuillmossColor::ClearMixer();
+    }
+
+    // The scroll bar.
+    if(AmberBitmap* arrow = rInterface[8])
+    {
+        const float iw = static_cast<float>(arrow->GetTrueWidth());
+        const float ih = static_cast<float>(arrow->GetTrueHeight());
+        const float left = (mEntitiesPane.mW - b) - iw, right = mEntitiesPane.mW - b;
+        float top = b;
+        const float bottom = (mEntitiesPane.mH - b) - ih;
+        QuillmossColor::ClearMixer();
+        arrow->Draw(left, top, 2);
+        arrow->Draw(left, bottom);
+        top += ih;
+        const QuillmossColor black(0.0f, 0.0f, 0.0f, 1.0f);
+        AmberBitmap::DrawRectFill(left, top, left + 2.0f, bottom, black);
+        AmberBitmap::DrawRectFill(right - 2.0f, top, right, bottom, black);
+        if(mEntitiesTotal > 0)
+        {
+            const float total = static_cast<float>(mEntitiesTotal);
+            const float start = mEntitiesScroll / total;
+            const float end = std::min(1.0f, (mEntitiesScroll + cxEntityRows) / total);
+            const float span = bottom - top;
+            AmberBitmap::DrawRectFill(left + 2.0f, top + span * start, right - 2.0f, top + span * end,
+                                      QuillmossColor(0.1f, 0.1f, 0.1f, 1.0f));
+            AmberBitmap::DrawRectFill(left + 4.0f, top + span * start + 2.0f, right - 4.0f, top + span * end - 2.0f,
+                                      QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+        }
+        QuillmossColor::ClearMixer();
+    }
+    glTranslatef(-mEntitiesPane.mX, -mEntitiesPane.mY, 0.0f);
+}
+
+void BrackenholdLevel::UpdateEntitiesPane(float mouseX, float mouseY, bool firstPress, bool held)
+{
+    const float b = mEntitiesPane.mBorder;
+    const float L = mLineHeight;
+    auto clampScroll = [&]() {
+        mEntitiesScroll = std::max(0, std::min(mEntitiesScroll, mEntitiesTotal - cxEntityRows));
+    };
+    clampScroll();
+
+    const bool inPaneY = mouseY >= 600.0f && mouseY <= 768.0f;
+    mHoveredEntityRow = -1;
+    if(mouseX >= 966.0f && mouseX <= 1336.0f && inPaneY)
+    {
+        const float firstRow = 600.0f + 3.0f * b + L;
+        if(mouseY >= firstRow && L + 2.0f > 0.0f)
+        {
+            mHoveredEntityRow = static_cast<int>((mouseY - firstRow) / (L + 2.0f));
+            if(mHoveredEntityRow > mLastEntityRow) mHoveredEntityRow = -1;
+        }
+        if(firstPress && mHoveredEntityRow >= 0) ShowContextMenuAround(mHoveredEntityRow + mEntitiesScroll);
+    }
+
+    if(mouseX >= 1345.0f && mouseX <= 1366.0f && inPaneY && firstPress)
+    {
+        if(mouseY < 621.0f)
+        {
+            if(mEntitiesScroll > 0) mEntitiesScroll--;
+        }
+        else if(mouseY > 747.0f)
+        {
+            if(mEntitiesScroll < mEntitiesTotal - cxEntityRows) mEntitiesScroll++;
+        }
+        else
+        {
+            mScrollbarDragging = true;
+            mDragStartScroll = mEntitiesScroll;
+            mDragStartMouseY = mouseY;
+        }
+    }
+    if(mScrollbarDragging)
+    {
+        const float line = L < 1.0f ? 1.0f : L;
+        mEntitiesScroll = static_cast<int>(mDragStartScroll + (mouseY - mDragStartMouseY) / line);
+        clampScroll();
+    }
+    if(!held) mScrollbarDragging = false;
+}

@@ -1,0 +1,313 @@
+// The room adventure's context menu, entities pane and character pane in the
+// booted sample, driven by the mouse: the oak chest opened from the pane and
+// its sword equipped, the healing potion used from the menu and from the
+// inventory list, "Drop" over an empty row, and the menu measured in pixels.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+#include "RoomAdventure.h"
+
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Inventory/InventoryItem.h"
+#include "Classes/Inventory/InventorySubClass.h"
+#include "Classes/Inventory/WorldContainer.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/ContextMenu/ContextMenu.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/System/ControlManager.h"
+
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using quilltest::EngineHarness;
+using quilltest::Frame;
+
+namespace
+{
+constexpr int kRight = 79, kDown = 81;
+
+class ContextPanesSample : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        quilltest::OpenRoomAdventure(mEngine);
+        if(HasFatalFailure()) return;
+        mEngine->Tick(25);
+        mLevel = BrackenholdLevel::Fetch();
+        mWren = EntityManager::Fetch()->GetLastPlayerEntity();
+        ASSERT_NE(mWren, nullptr);
+    }
+    void TearDown() override
+    {
+        quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "contextpanes");
+        delete mEngine;
+    }
+
+    void Walk(std::vector<int> keys)
+    {
+        for(int key : keys)
+        {
+            mEngine->PressKey(key);
+            mEngine->Tick(2);
+        }
+    }
+    void Draw()
+    {
+        BrackenholdLevel* level = mLevel;
+        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    }
+    // Canvas y of the middle of the pane's visible row v.
+    float EntityRowY(int v) const
+    {
+        const float L = mLevel->GetLineHeight();
+        return 600.0f + 9.0f + L + (v + 0.5f) * (L + 2.0f);
+    }
+    // Draws (the pane counts its rows while drawing) and clicks row v.
+    void ClickEntityRow(int v)
+    {
+        Draw();
+        ASSERT_TRUE(mEngine->ClickCanvas(1000.0f, EntityRowY(v)));
+    }
+    std::vector<std::string> Options() const
+    {
+        std::vector<std::string> out;
+        ContextMenu* menu = mLevel->GetContextMenu();
+        for(int i = 0; i < menu->GetOptionsTotal(); i++) out.push_back(menu->GetOption(i)->mText);
+        return out;
+    }
+    void ClickOption(const std::string& text)
+    {
+        ContextMenu* menu = mLevel->GetContextMenu();
+        for(int i = 0; i < menu->GetOptionsTotal(); i++)
+        {
+            if(menu->GetOption(i)->mText != text) continue;
+            const float y = menu->GetY() + menu->GetBorder() + menu->GetRowHeight() * (i + 0.5f);
+            ASSERT_TRUE(mEngine->ClickCanvas(menu->GetX() + 10.0f, y));
+            return;
+        }
+        FAIL() << "no option " << text;
+    }
+    // The pane's row of the room's first ground pile: after the other actors
+    // standing there in view (the wight may have come along).
+    int FirstThingRow()
+    {
+        BrackenholdRoom* room = mWren->GetCurrentRoom();
+        int row = 0;
+        for(int i = 0; i < room->GetEntitiesPresentTotal(); i++)
+        {
+            Actor* actor = room->GetEntity(i);
+            if(actor && actor != mWren && !actor->IsObscured()) row++;
+        }
+        return row;
+    }
+    int BagCount(const char* name) { return mWren->GetInventory() ? mWren->GetInventory()->GetItemCount(name) : 0; }
+    // Middle of inventory row r of the character pane.
+    float InventoryRowY(int row) const
+    {
+        const float L = mLevel->GetLineHeight();
+        const float top = 600.0f + BrackenholdLevel::cInvOffset - mLevel->GetInventoryListSize() * L + 2.5f * L;
+        return top + (row + 0.5f) * L;
+    }
+    void TakePotion()
+    {
+        BrackenholdRoom* well = mLevel->GetRoom("Old Well");
+        ClickEntityRow(FirstThingRow());
+        ASSERT_EQ(Options(), (std::vector<std::string>{"Examine", "Take", "Use"}));
+        ClickOption("Take");
+        ASSERT_EQ(well->GetItemsTotal(), 0);
+        mEngine->Tick(5);
+    }
+
+    EngineHarness* mEngine = nullptr;
+    BrackenholdLevel* mLevel = nullptr;
+    Actor* mWren = nullptr;
+    Frame mFrame;
+};
+
+TEST_F(ContextPanesSample, TheOakChestOpensFromThePaneAndItsSwordIsEquipped)
+{
+    Walk({kRight, kDown});
+    BrackenholdRoom* hall = mLevel->GetRoom("Great Hall");
+    ASSERT_EQ(mWren->GetCurrentRoom(), hall) << mEngine->Diagnostics();
+    ASSERT_EQ(hall->GetContainersTotal(), 1);
+
+    // The hall holds no items yet: the chest's row follows the actors'.
+    ClickEntityRow(FirstThingRow());
+    ASSERT_TRUE(mLevel->IsContextMenuShown());
+    EXPECT_EQ(Options(), (std::vector<std::string>{"Examine", "Open"}));
+    // The menu sits beside the clicked row, inside the canvas.
+    ContextMenu* menu = mLevel->GetContextMenu();
+    EXPECT_EQ(menu->GetX(), 966.0f);
+    EXPECT_LE(menu->GetY() + menu->GetHeight(), 768.0f);
+
+    ClickOption("Open");
+    EXPECT_FALSE(mLevel->IsContextMenuShown());
+    ASSERT_EQ(hall->GetItemsTotal(), 1);
+    mEngine->Tick(10);
+    EXPECT_EQ(hall->GetContainersTotal(), 0);
+
+    ClickEntityRow(FirstThingRow());
+    ASSERT_EQ(Options(), (std::vector<std::string>{"Examine", "Equip"}));
+    ClickOption("Examine");
+    EXPECT_FALSE(mLevel->IsContextMenuShown());
+    ASSERT_EQ(hall->GetItemsTotal(), 1);
+
+    ClickEntityRow(FirstThingRow());
+    ClickOption("Equip");
+    ASSERT_NE(mWren->GetWeapon(), nullptr);
+    EXPECT_STREQ(mWren->GetWeapon()->GetName(), "Iron Sword");
+    EXPECT_EQ(hall->GetItemsTotal(), 0);
+}
+
+TEST_F(ContextPanesSample, ClicksOutsideTheMenuOrBelowItsOptionsCloseItWithoutActing)
+{
+    Walk({kRight, kRight});
+    BrackenholdRoom* well = mLevel->GetRoom("Old Well");
+    ASSERT_EQ(mWren->GetCurrentRoom(), well) << mEngine->Diagnostics();
+
+    // The room-name line and the rows below the last one open nothing.
+    for(float y : {605.0f, EntityRowY(FirstThingRow() + 1), EntityRowY(7)})
+    {
+        Draw();
+        ASSERT_TRUE(mEngine->ClickCanvas(1000.0f, y));
+        EXPECT_FALSE(mLevel->IsContextMenuShown()) << y;
+    }
+
+    ClickEntityRow(FirstThingRow());
+    ASSERT_TRUE(mLevel->IsContextMenuShown());
+    ASSERT_TRUE(mEngine->ClickCanvas(500.0f, 100.0f));
+    EXPECT_FALSE(mLevel->IsContextMenuShown());
+    EXPECT_EQ(well->GetItemsTotal(), 1);
+
+    // The lower frame lies inside the menu but below every option.
+    ClickEntityRow(FirstThingRow());
+    ContextMenu* menu = mLevel->GetContextMenu();
+    ASSERT_TRUE(mLevel->IsContextMenuShown());
+    ASSERT_TRUE(mEngine->ClickCanvas(menu->GetX() + 10.0f, menu->GetY() + menu->GetHeight() - 1.0f));
+    EXPECT_FALSE(mLevel->IsContextMenuShown());
+    EXPECT_EQ(well->GetItemsTotal(), 1);
+    EXPECT_EQ(BagCount("Healing Potion"), 0);
+}
+
+TEST_F(ContextPanesSample, ThePotionIsUsedFromTheMenuOffTheGround)
+{
+    Walk({kRight, kRight});
+    BrackenholdRoom* well = mLevel->GetRoom("Old Well");
+    ASSERT_EQ(mWren->GetCurrentRoom(), well) << mEngine->Diagnostics();
+    ClickEntityRow(FirstThingRow());
+    ASSERT_EQ(Options(), (std::vector<std::string>{"Examine", "Take", "Use"}));
+    ClickOption("Use");
+    EXPECT_EQ(well->GetItemsTotal(), 0);
+    EXPECT_EQ(BagCount("Healing Potion"), 0);
+    mEngine->Tick(5);
+}
+
+TEST_F(ContextPanesSample, AMenuForAThingThatLeavesTheRoomCloses)
+{
+    Walk({kRight, kRight});
+    BrackenholdRoom* well = mLevel->GetRoom("Old Well");
+    ClickEntityRow(FirstThingRow());
+    ASSERT_TRUE(mLevel->IsContextMenuShown());
+    // Picked up behind the menu's back: its options would point at an item
+    // that is no longer there.
+    mWren->PickUpItemByName("Healing Potion");
+    ASSERT_EQ(well->GetItemsTotal(), 0);
+    mEngine->Tick(1);
+    EXPECT_FALSE(mLevel->IsContextMenuShown());
+    EXPECT_EQ(mLevel->GetContextMenu()->GetOptionsTotal(), 0);
+}
+
+TEST_F(ContextPanesSample, ThePotionIsDrunkFromTheInventoryList)
+{
+    Walk({kRight, kRight});
+    TakePotion();
+    ASSERT_EQ(BagCount("Healing Potion"), 1);
+    Draw();
+    ASSERT_EQ(mLevel->GetInventoryListSize(), 1);
+    EXPECT_STREQ(mLevel->GetInventoryEntry(0)->rItem->GetName(), "Healing Potion");
+
+    // Row 1 is the potion (no weapon or armour is listed): its "Use" label.
+    ASSERT_TRUE(mEngine->ClickCanvas(1252.0f, InventoryRowY(1)));
+    EXPECT_EQ(BagCount("Healing Potion"), 0);
+    mEngine->Tick(2);
+    Draw();
+    EXPECT_EQ(mLevel->GetInventoryListSize(), 0);
+}
+
+TEST_F(ContextPanesSample, DropOverAnEmptyRowSpendsNoTurn)
+{
+    Walk({kRight, kRight});
+    TakePotion();
+    // A second potion: the list shows one row for both, and the row below it
+    // can be pointed at but holds nothing.
+    const std::string spawn = mEngine->Dir() + "/SpawnPotion.lua";
+    FILE* file = fopen(spawn.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("InventoryItem_CreateFromPrototype('Healing Potion', 'Old Well')\n", file);
+    fclose(file);
+    LuaManager::Fetch()->ExecuteLuaFile(spawn.c_str());
+    BrackenholdRoom* well = mLevel->GetRoom("Old Well");
+    ASSERT_EQ(well->GetItemsTotal(), 1);
+    mWren->PickUpItemByName("Healing Potion");
+    ASSERT_EQ(BagCount("Healing Potion"), 2);
+    mEngine->Tick(2);
+    Draw();
+    ASSERT_EQ(mLevel->GetInventoryListSize(), 1);
+
+    struct Case
+    {
+        const char* mName;
+        int mRow;
+        int mBagAfter;
+        int mInstructionAfter;
+    };
+    const Case cases[] = {
+        {"empty row", 2, 2, -1},
+        {"potion row", 1, 1, -2},
+    };
+    for(const Case& c : cases)
+    {
+        Actor::xInstruction = -1;
+        mLevel->UpdateCharacterPane(1320.0f, InventoryRowY(c.mRow), true);
+        EXPECT_TRUE(mLevel->IsDropLabelHovered()) << c.mName;
+        EXPECT_EQ(mLevel->GetHoveredInventoryRow(), c.mRow) << c.mName;
+        EXPECT_EQ(BagCount("Healing Potion"), c.mBagAfter) << c.mName;
+        EXPECT_EQ(Actor::xInstruction, c.mInstructionAfter) << c.mName;
+    }
+    EXPECT_EQ(well->GetItemsTotal(), 1);
+    Actor::xInstruction = -1;
+}
+
+TEST_F(ContextPanesSample, TheMenuIsDrawnBesideTheRowWithTheHoveredOptionLit)
+{
+    Walk({kRight, kRight});
+    ClickEntityRow(FirstThingRow());
+    ASSERT_TRUE(mLevel->IsContextMenuShown());
+    ContextMenu* menu = mLevel->GetContextMenu();
+    ASSERT_GT(menu->GetRowHeight(), 2.0f);
+    const float x = menu->GetX(), y = menu->GetY(), b = menu->GetBorder(), h = menu->GetRowHeight();
+    // The mouse over "Take", without a click.
+    menu->Update(x + 10.0f, y + b + h * 1.5f, false);
+    ASSERT_EQ(menu->GetHighlightedRow(), 1);
+    Draw();
+
+    // The grey frame, the highlight bar of "Take" and the dark fill below it.
+    const uint8_t* frame = mFrame.AtCanvas(x + 1.0f, y + 1.0f);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(frame[0], 192, 3);
+    EXPECT_NEAR(frame[1], 192, 3);
+    const float right = x + menu->GetWidth() - b - 2.0f;
+    const uint8_t* lit = mFrame.AtCanvas(right, y + b + h * 1.5f);
+    EXPECT_NEAR(lit[0], 64, 4);
+    const uint8_t* dark = mFrame.AtCanvas(right, y + b + h * 2.5f);
+    EXPECT_LT(dark[0], 40);
+    // Each option's text is drawn in white inside its row.
+    for(int row = 0; row < 3; row++)
+        EXPECT_GT(quilltest::CountLightPixels(mFrame, x + b, y + b + h * row, x + menu->GetWidth() - b, y + b + h * (row + 1)), 5)
+            << row;
+}
+}
