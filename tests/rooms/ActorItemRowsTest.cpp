@@ -20,19 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleLevel.h"
+
 using quilltest::LuaTestState;
 using quilltest::ScopedStatic;
 using quilltest::StderrCapture;
 
 namespace
 {
-// A room level that keeps what its console is given.
-class QuietLevel : public BrackenholdLevel
-{
-public:
-    void AppendToConsole(const char* text, float, const QuillmossColor&) override { mLines.emplace_back(text); }
-    std::vector<std::string> mLines;
-};
+using QuietLevel = quilltest::ConsoleLevel;
 
 // An actor whose turn runs a line of Lua while it is the acting entity.
 class ScriptedActor : public Actor

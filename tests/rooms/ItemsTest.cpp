@@ -26,19 +26,16 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleLevel.h"
+
 using quilltest::LuaTestState;
 using quilltest::ScopedStatic;
 using quilltest::StderrCapture;
 
+using quilltest::ConsoleLevel;
+
 namespace
 {
-// A room level that keeps what its console is given.
-class ConsoleLevel : public BrackenholdLevel
-{
-public:
-    void AppendToConsole(const char* text, float, const QuillmossColor&) override { mLines.emplace_back(text); }
-    std::vector<std::string> mLines;
-};
 
 // An actor whose turn opens the chest it is given, as a player's command does.
 class OpeningActor : public Actor
