@@ -1,7 +1,8 @@
 // The sample's short story in the booted engine: the title menu's "Short
 // Story" opens the novel's title, New Game begins the story over the
 // classroom, lines type into the box with their name bar, the decision is
-// chosen with a click and the last line leads back to the novel's title.
+// chosen with a click, staying opens the classroom to examine and the last
+// line leads back to the novel's title.
 // Clicks go through the control manager as the platform layer feeds them;
 // frames are read back from the back buffer and measured.
 #include "SampleNovelFixture.h"
@@ -136,8 +137,15 @@ TEST_F(SampleNovel, AStoryLineTypesIntoTheBoxAndTheDecisionLeadsBackToTheTitle)
     EXPECT_FALSE(layer->AreDecisionsActive());
     EXPECT_NE(mEngine->Diagnostics().find("the short story's choice was Stay."), std::string::npos);
 
-    // Three more lines, then the novel's title again.
-    for(int line = 0; line < 3 && ActiveType() == 2014; line++)
+    // Mira's answer, then the classroom to examine: its house icon (from
+    // (940, 629)) goes on with two more lines, then the novel's title again.
+    ASSERT_TRUE(TypeLine());
+    Click(700.0f, 300.0f);
+    for(int i = 0; i < 10 && !layer->IsInvestigationActive(); i++) mEngine->Tick();
+    ASSERT_TRUE(layer->IsInvestigationActive()) << mEngine->Diagnostics();
+    Click(968.0f, 651.0f);
+    EXPECT_FALSE(layer->IsInvestigationActive());
+    for(int line = 0; line < 2 && ActiveType() == 2014; line++)
     {
         ASSERT_TRUE(TypeLine()) << line;
         Click(700.0f, 300.0f);

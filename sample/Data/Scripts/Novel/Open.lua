@@ -24,6 +24,13 @@ if(gbSampleNovelLoaded ~= true) then
         end
     end
     ALF_Close()
+    -- The investigation strip's icons, before the dialogue layer looks them up.
+    ALF_Open("Data/NovelInvestigation.alf")
+    DL_AddPath("Root/Images/UI/Investigation/")
+    for p, sName in ipairs({"MagnifyingLens", "House", "IconBacking"}) do
+        DL_ExtractBitmap("Novel|" .. sName, "Root/Images/UI/Investigation/" .. sName)
+    end
+    ALF_Close()
     LM_ExecuteScript("Data/Scripts/NovelMenus/Register.lua")
     VelvetchimeMenu_SetProperty("Boot Velvetchime Fonts")
     AudioManager_Register("Theme", "AsMusic", "AsStream", "Data/Audio/Title.ogg", 2.0, 16.0)

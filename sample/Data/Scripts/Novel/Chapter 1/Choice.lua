@@ -8,11 +8,10 @@ if(sChoice == "Orchard") then
     LM_ExecuteScript("Data/Scripts/NovelCast/Orchard Scene.lua")
     fnSampleNovelLine("Thought: The evening smells of grass and sugar.")
 else
+    -- Staying behind opens the classroom for examining; its go-home icon
+    -- goes on with the story ("Classroom/Go Home.lua").
     fnSampleNovelLine("Mira: Suit yourself. I will save you an apple.")
-    fnSampleNovelLine("Thought: The pages turn, and the light goes gold.")
+    fnSampleNovelQueue(string.format("LM_ExecuteScript(%q)", gsSampleNovelFolder .. "/Chapter 1/Classroom/Begin.lua"))
+    return
 end
-fnSampleNovelLine("Info: The End. Thank you for reading.")
-
--- Back to the novel's title once the last line is clicked away.
-fnSampleNovelQueue("Debug_ForcePrint('Sample game: the short story has ended.\\n')\n" ..
-                   "VelvetchimeMenu_SetProperty('Activate')")
+LM_ExecuteScript(gsSampleNovelFolder .. "/Chapter 1/Ending.lua")
