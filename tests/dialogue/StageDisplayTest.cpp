@@ -65,6 +65,20 @@ protected:
         x = slotX + (imageX - kFrameWidth * 0.5f) * s;
         y = WorldDialogue::cxBoxTop + (imageY - kFrameHeight) * s;
     }
+    // In the talk the villager stands in slot 0, its neutral portrait lit and
+    // fully pulsed after 100 ticks.
+    void ExpectTheVillagerLitInSlot0(DialogueActor*& actor)
+    {
+        WorldDialogue* box = WorldDialogue::Fetch();
+        ASSERT_TRUE(box->IsMajorSequence());
+        actor = box->GetSlotActor(0);
+        ASSERT_NE(actor, nullptr) << mEngine.Diagnostics();
+        ASSERT_NE(actor->GetActiveImage(), nullptr) << "the neutral portrait resolved";
+        EXPECT_EQ(actor->GetActiveImage()->GetTrueHeight(), static_cast<int>(kFrameHeight));
+        mEngine.Tick(100);
+        ASSERT_FALSE(actor->IsDarkened());
+        ASSERT_EQ(actor->GetHighlightTimer(), DialogueActor::cxHighlightTicks);
+    }
     std::string Page(WorldDialogue* box)
     {
         std::string all;
@@ -81,14 +95,9 @@ TEST_F(StageDisplay, TheVillagersPortraitStandsLitInTheLeftSlotAndGreysForOthers
     if(!TalkToTheVillager()) GTEST_SKIP() << "no meadow or villager: " << mEngine.Diagnostics();
     AdventureLevel* level = AdventureLevel::Fetch();
     WorldDialogue* box = WorldDialogue::Fetch();
-    ASSERT_TRUE(box->IsMajorSequence());
-    DialogueActor* actor = box->GetSlotActor(0);
-    ASSERT_NE(actor, nullptr) << mEngine.Diagnostics();
-    ASSERT_NE(actor->GetActiveImage(), nullptr) << "the neutral portrait resolved";
-    EXPECT_EQ(actor->GetActiveImage()->GetTrueHeight(), static_cast<int>(kFrameHeight));
-    mEngine.Tick(100);
-    ASSERT_FALSE(actor->IsDarkened());
-    ASSERT_EQ(actor->GetHighlightTimer(), DialogueActor::cxHighlightTicks);
+    DialogueActor* actor = nullptr;
+    ExpectTheVillagerLitInSlot0(actor);
+    if(HasFatalFailure()) return;
 
     // Lit: drawn at 0.55 of its size, the forehead in full colour.
     mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
@@ -117,12 +126,9 @@ TEST_F(StageDisplay, InVisualNovelModeThePortraitStandsAtItsSlotPositionAndGlide
     if(!TalkToTheVillager()) GTEST_SKIP() << "no meadow or villager: " << mEngine.Diagnostics();
     AdventureLevel* level = AdventureLevel::Fetch();
     WorldDialogue* box = WorldDialogue::Fetch();
-    ASSERT_TRUE(box->IsMajorSequence());
-    DialogueActor* actor = box->GetSlotActor(0);
-    ASSERT_NE(actor, nullptr) << mEngine.Diagnostics();
-    mEngine.Tick(100);
-    ASSERT_FALSE(actor->IsDarkened());
-    ASSERT_EQ(actor->GetHighlightTimer(), DialogueActor::cxHighlightTicks);
+    DialogueActor* actor = nullptr;
+    ExpectTheVillagerLitInSlot0(actor);
+    if(HasFatalFailure()) return;
 
     // The villager's page holds at a block, where appended text would wait:
     // the tags go straight to the box's tag handler, as the markup hands them.
