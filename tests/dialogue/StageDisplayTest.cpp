@@ -57,6 +57,28 @@ protected:
         mEngine.PressKey(kActivate);
         return true;
     }
+    // Where a point of the portrait lands in visual-novel mode for a lit actor
+    // whose slot stands at slotX: 0.6 of the pulsed size, centred on the slot.
+    static void OnCanvasVN(float slotX, float imageX, float imageY, float& x, float& y)
+    {
+        const float s = 0.6f * 1.05f;
+        x = slotX + (imageX - kFrameWidth * 0.5f) * s;
+        y = WorldDialogue::cxBoxTop + (imageY - kFrameHeight) * s;
+    }
+    // In the talk the villager stands in slot 0, its neutral portrait lit and
+    // fully pulsed after 100 ticks.
+    void ExpectTheVillagerLitInSlot0(DialogueActor*& actor)
+    {
+        WorldDialogue* box = WorldDialogue::Fetch();
+        ASSERT_TRUE(box->IsMajorSequence());
+        actor = box->GetSlotActor(0);
+        ASSERT_NE(actor, nullptr) << mEngine.Diagnostics();
+        ASSERT_NE(actor->GetActiveImage(), nullptr) << "the neutral portrait resolved";
+        EXPECT_EQ(actor->GetActiveImage()->GetTrueHeight(), static_cast<int>(kFrameHeight));
+        mEngine.Tick(100);
+        ASSERT_FALSE(actor->IsDarkened());
+        ASSERT_EQ(actor->GetHighlightTimer(), DialogueActor::cxHighlightTicks);
+    }
     std::string Page(WorldDialogue* box)
     {
         std::string all;
@@ -73,14 +95,9 @@ TEST_F(StageDisplay, TheVillagersPortraitStandsLitInTheLeftSlotAndGreysForOthers
     if(!TalkToTheVillager()) GTEST_SKIP() << "no meadow or villager: " << mEngine.Diagnostics();
     AdventureLevel* level = AdventureLevel::Fetch();
     WorldDialogue* box = WorldDialogue::Fetch();
-    ASSERT_TRUE(box->IsMajorSequence());
-    DialogueActor* actor = box->GetSlotActor(0);
-    ASSERT_NE(actor, nullptr) << mEngine.Diagnostics();
-    ASSERT_NE(actor->GetActiveImage(), nullptr) << "the neutral portrait resolved";
-    EXPECT_EQ(actor->GetActiveImage()->GetTrueHeight(), static_cast<int>(kFrameHeight));
-    mEngine.Tick(100);
-    ASSERT_FALSE(actor->IsDarkened());
-    ASSERT_EQ(actor->GetHighlightTimer(), DialogueActor::cxHighlightTicks);
+    DialogueActor* actor = nullptr;
+    ExpectTheVillagerLitInSlot0(actor);
+    if(HasFatalFailure()) return;
 
     // Lit: drawn at 0.55 of its size, the forehead in full colour.
     mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
@@ -100,6 +117,49 @@ TEST_F(StageDisplay, TheVillagersPortraitStandsLitInTheLeftSlotAndGreysForOthers
     OnCanvas(347.0f, 330.0f, 0.5f, x, y);
     EXPECT_LE(SkinDistance(x, y, 0.5f), 12) << "grey forehead at " << x << "," << y;
     EXPECT_GT(SkinDistance(x, y, 1.0f), 60) << "no longer in full colour";
+}
+
+// In visual-novel mode the villager's portrait leaves the fixed slot: it
+// stands at its slot's free position and glides with a timed motion tag.
+TEST_F(StageDisplay, InVisualNovelModeThePortraitStandsAtItsSlotPositionAndGlides)
+{
+    if(!TalkToTheVillager()) GTEST_SKIP() << "no meadow or villager: " << mEngine.Diagnostics();
+    AdventureLevel* level = AdventureLevel::Fetch();
+    WorldDialogue* box = WorldDialogue::Fetch();
+    DialogueActor* actor = nullptr;
+    ExpectTheVillagerLitInSlot0(actor);
+    if(HasFatalFailure()) return;
+
+    // The villager's page holds at a block, where appended text would wait:
+    // the tags go straight to the box's tag handler, as the markup hands them.
+    box->SetVisualNovelMode(true);
+    box->HandleVisualNovelTag("[MOVECHAR|", "0|Middle|Teleport");
+    mEngine.Tick(1);
+    ASSERT_FLOAT_EQ(box->GetVisualNovelX(0), 683.0f);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    float x, y;
+    OnCanvasVN(683.0f, 347.0f, 330.0f, x, y);
+    EXPECT_LE(SkinDistance(x, y, 1.0f), 12) << "forehead at the middle, " << x << "," << y;
+    OnCanvasVN(683.0f, 20.0f, 330.0f, x, y);
+    EXPECT_GT(SkinDistance(x, y, 1.0f), 60) << "beside the head at " << x << "," << y;
+    // The fixed slot's drawing is gone: nothing at the left slot's forehead.
+    OnCanvas(347.0f, 330.0f, 0.55f, x, y);
+    EXPECT_GT(SkinDistance(x, y, 1.0f), 60) << "the left slot is empty at " << x << "," << y;
+
+    // Two bodies to the right over 20 ticks, in a straight line: halfway after 10.
+    box->HandleVisualNovelTag("[MOVECHARTIME|", "0|Middle+Body+Body|Linear|20");
+    mEngine.Tick(10);
+    ASSERT_FLOAT_EQ(box->GetVisualNovelX(0), 893.0f);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    OnCanvasVN(893.0f, 347.0f, 330.0f, x, y);
+    EXPECT_LE(SkinDistance(x, y, 1.0f), 12) << "forehead halfway, " << x << "," << y;
+    OnCanvasVN(683.0f, 347.0f, 330.0f, x, y);
+    EXPECT_GT(SkinDistance(x, y, 1.0f), 60) << "no longer at the middle, " << x << "," << y;
+    mEngine.Tick(10);
+    ASSERT_FLOAT_EQ(box->GetVisualNovelX(0), 1103.0f);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    OnCanvasVN(1103.0f, 347.0f, 330.0f, x, y);
+    EXPECT_LE(SkinDistance(x, y, 1.0f), 12) << "forehead at the end, " << x << "," << y;
 }
 
 // The first choice makes the villager smile and gives the pond topic level 2;

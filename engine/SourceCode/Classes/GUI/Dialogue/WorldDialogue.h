@@ -443,6 +443,8 @@ private:
     // [ADDCHAR|name|slot|emotion]: the slot the name now stands in, or -1.
     int PlaceActorByTag(const char* name, int slot, const char* emotion);
     VisualNovelSlot mVNSlots[cxVisualNovelSlots];
+    // The stage's two passes at the scale and offset, in either drawing.
+    void RenderStageSlots(float alpha, float scale, float offset, bool visualNovel);
     int32_t mBackgroundFadeTimer = 0;
     AmberBitmap* rCurrentBackground = nullptr;
     AmberBitmap* rPreviousBackground = nullptr;

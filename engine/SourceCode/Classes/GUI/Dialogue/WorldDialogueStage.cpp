@@ -276,8 +276,13 @@ void WorldDialogue::WipeStage()
 void WorldDialogue::RenderDialogueActors(float alpha)
 {
     const bool lowDef = DisplayManager::xLowDefinitionFlag;
-    const float scale = lowDef ? 2.0f : 1.0f;
-    const float offset = lowDef ? 64.0f : 0.0f;
+    RenderStageSlots(alpha, lowDef ? 2.0f : 1.0f, lowDef ? 64.0f : 0.0f, false);
+}
+
+// Both drawings of the stage: the fixed slots with their mirrored right side,
+// or in visual-novel mode each slot at its own free position, unmirrored.
+void WorldDialogue::RenderStageSlots(float alpha, float scale, float offset, bool visualNovel)
+{
     float colour = 1.0f;
     if(mClosingTimer != -1)
         colour = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mClosingTimer), 30.0f);
@@ -291,8 +296,16 @@ void WorldDialogue::RenderDialogueActors(float alpha)
         {
             Slot& s = mSlots[i];
             if(s.rActor && s.rActor->IsFullDark() != (pass == 0)) continue;
-            const float x = GetSlotX(i);
-            const int flags = i >= 3 && i <= 5 ? 1 : 0;
+            const float x = visualNovel ? mVNSlots[i].mX : GetSlotX(i);
+            const int flags = !visualNovel && i >= 3 && i <= 5 ? 1 : 0;
+            // The lit actor fading in over its previous face.
+            const float litBoost = visualNovel ? 1.0f : 1.6f;
+            const auto draw = [visualNovel, offset, flags](DialogueActor* actor, AmberBitmap* image, float a) {
+                if(visualNovel)
+                    image ? actor->RenderAtVN(image, offset, 0.0f, a, flags) : actor->RenderAtVN(offset, 0.0f, a, flags);
+                else
+                    image ? actor->RenderAt(image, offset, 0.0f, a, flags) : actor->RenderAt(offset, 0.0f, a, flags);
+            };
             glTranslatef(x, cxBoxTop, 0.0f);
             glScalef(scale, scale, 1.0f);
             if(s.mFade < kFadeTicks && mAppearanceTimer > 59)
@@ -300,12 +313,12 @@ void WorldDialogue::RenderDialogueActors(float alpha)
                 const float o =
                     (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(s.mFade), static_cast<float>(kFadeTicks))) *
                     alpha;
-                if(s.rPreviousActor && s.rPreviousImage) s.rPreviousActor->RenderAt(s.rPreviousImage, offset, 0.0f, o, flags);
-                if(s.rActor) s.rActor->RenderAt(offset, 0.0f, 1.6f - o, flags);
+                if(s.rPreviousActor && s.rPreviousImage) draw(s.rPreviousActor, s.rPreviousImage, o);
+                if(s.rActor) draw(s.rActor, nullptr, litBoost - o);
             }
             else if(s.rActor)
             {
-                s.rActor->RenderAt(offset, 0.0f, alpha, flags);
+                draw(s.rActor, nullptr, alpha);
             }
             glScalef(1.0f / scale, 1.0f / scale, 1.0f);
             glTranslatef(-x, -cxBoxTop, 0.0f);

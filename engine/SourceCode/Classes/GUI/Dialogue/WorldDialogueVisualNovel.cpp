@@ -6,6 +6,7 @@
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "Managers/System/DisplayManager.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 
@@ -220,9 +221,8 @@ void WorldDialogue::UpdateVisualNovel()
     }
 }
 
-// The backgrounds, cross-fading over 25 ticks. The portraits in their slots
-// are drawn by the stage at these positions once its actors draw themselves
-// in this mode.
+// The backgrounds, cross-fading over 25 ticks, then the portraits of the
+// slots standing at their free positions.
 void WorldDialogue::RenderVisualNovelActors(float alpha)
 {
     const float e = EasingFunction::QuadraticInOut(static_cast<float>(mBackgroundFadeTimer),
@@ -237,5 +237,6 @@ void WorldDialogue::RenderVisualNovelActors(float alpha)
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e * alpha);
         rCurrentBackground->Draw(0.0f, 0.0f);
     }
-    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+    const bool lowDef = DisplayManager::xLowDefinitionFlag;
+    RenderStageSlots(alpha, lowDef ? 1.2f : 0.6f, lowDef ? 64.0f : 0.0f, true);
 }
