@@ -54,12 +54,12 @@ protected:
         quilltest::WriteFrameIfFailed(mFrame, QUILL_VN_OUTPUT_DIR, "novelmenus");
         delete mEngine;
     }
-    void WriteSlot(const char* file, const quilltest::SaveSpec& spec)
+    void WriteSlot(const char* file, const quilltest::SlotContents& contents)
     {
         mkdir((mEngine->Dir() + "/Data/Saves").c_str(), 0755);
         FILE* out = fopen((mEngine->Dir() + "/Data/Saves/" + file).c_str(), "wb");
         ASSERT_NE(out, nullptr);
-        const std::string bytes = quilltest::SaveBytes(spec);
+        const std::string bytes = quilltest::SaveBytes(contents);
         fwrite(bytes.data(), 1, bytes.size(), out);
         fclose(out);
     }
@@ -130,11 +130,11 @@ TEST_F(SampleNovelMenus, TheFirstStoryTitleOpensOnTheDisclaimerWithItsButtons)
 
 TEST_F(SampleNovelMenus, TheLoadMenuShowsTwoCardsAndASelectedOne)
 {
-    quilltest::SaveSpec first;
+    quilltest::SlotContents first;
     first.name = "Rowan";
     first.playTime = 216000.0f;
     WriteSlot("Save00.alf", first);
-    quilltest::SaveSpec third;
+    quilltest::SlotContents third;
     third.name = "Juniper";
     WriteSlot("Save02.alf", third);
     VelvetchimeMenu* title = OpenStoryTitle();
@@ -197,8 +197,8 @@ TEST_F(SampleNovelMenus, TheGearOpensTheSettingsPanelOverTheTitle)
 
 TEST_F(SampleNovelMenus, TheGalleryFramesTheUnlockedPictureAndShowsItsArrows)
 {
-    quilltest::SaveSpec spec;
-    WriteSlot("Save00.alf", spec);
+    quilltest::SlotContents contents;
+    WriteSlot("Save00.alf", contents);
     VelvetchimeMenu* title = OpenStoryTitle();
     ASSERT_NE(title, nullptr);
     // Gallery's box, below New Game.

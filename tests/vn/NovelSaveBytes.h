@@ -11,7 +11,7 @@ namespace quilltest
 {
 // A story save as the save manager writes it, with either width of string
 // lengths and the player's variables the card shows.
-struct SaveSpec
+struct SlotContents
 {
     const char* magic = "QUILv101";
     std::string script = "No Script";
@@ -30,7 +30,7 @@ inline void Text(AmberAutoBuffer& b, const std::string& text, bool oneByte)
     b.AppendVoidData(text.data(), static_cast<unsigned>(text.size()));
 }
 
-inline std::string SaveBytes(const SaveSpec& s)
+inline std::string SaveBytes(const SlotContents& s)
 {
     const bool oneByte = std::string(s.magic).substr(4) == "v100" || std::string(s.magic).substr(4) == "V100";
     AmberAutoBuffer b;

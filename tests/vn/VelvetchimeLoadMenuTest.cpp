@@ -15,7 +15,7 @@ using quilltest::NovelFixture;
 using quilltest::SaveFixture;
 using quilltest::StderrCapture;
 using quilltest::SaveBytes;
-using quilltest::SaveSpec;
+using quilltest::SlotContents;
 using quilltest::Text;
 
 namespace
@@ -29,7 +29,7 @@ protected:
         snprintf(name, sizeof(name), "Save%02i.alf", slot);
         return fx->SavePath(name);
     }
-    void WriteSlot(int slot, const SaveSpec& spec) { SaveFixture::WriteBytes(Slot(slot), SaveBytes(spec)); }
+    void WriteSlot(int slot, const SlotContents& contents) { SaveFixture::WriteBytes(Slot(slot), SaveBytes(contents)); }
     VelvetchimeMenu* OpenLoadMenu()
     {
         EXPECT_TRUE(fx->lua.Run("VelvetchimeMenu_SetProperty('Activate')"));
@@ -62,24 +62,24 @@ TEST_F(NovelLoadMenu, SlotCardsShowNameTimeAndPreviewOfEitherSaveVersion)
     struct Case
     {
         const char* what;
-        SaveSpec spec;
+        SlotContents contents;
         const char* name;
         const char* time;
         AmberBitmap* preview;
     };
-    SaveSpec v100;
+    SlotContents v100;
     v100.magic = "quilv100";
     v100.playTime = 216000.0f;
     v100.background = "Root/Images/Backgrounds/All/Beach";
-    SaveSpec v101;
+    SlotContents v101;
     v101.playTime = 215999.0f;
-    SaveSpec bare;
+    SlotContents bare;
     bare.name = nullptr;
     bare.hasPlayTime = false;
-    SaveSpec longName;
+    SlotContents longName;
     longName.name = "Abcdefghijklmnopqrstuvwxyz0123456789";
     longName.playTime = 2.0f * 216000.0f + 7.0f * 3600.0f + 59.0f;
-    SaveSpec notAnImage;
+    SlotContents notAnImage;
     notAnImage.background = "Root/Fonts/System/TTF/Swagger40";
     notAnImage.playTime = -5.0f;
     const std::vector<Case> cases = {
@@ -92,7 +92,7 @@ TEST_F(NovelLoadMenu, SlotCardsShowNameTimeAndPreviewOfEitherSaveVersion)
     for(const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        SaveFixture::WriteBytes(Slot(0), SaveBytes(c.spec));
+        SaveFixture::WriteBytes(Slot(0), SaveBytes(c.contents));
         VelvetchimeMenu::SlotCard card;
         ASSERT_TRUE(VelvetchimeMenu::ReadSlotCard(Slot(0).c_str(), card));
         EXPECT_STREQ(card.mName, c.name);
@@ -125,7 +125,7 @@ TEST_F(NovelLoadMenu, HostileSlotFilesShowAsFreeWithAnErrorLine)
         {"shorter than the magic", "QUI", "is not a story save"},
         {"no LOADINFO_", "QUILv101LOADINF", "has no LOADINFO_ section"},
         {"a string past the end", SaveFixture::Bytes(longPrefix), "has a truncated LOADINFO_ section"},
-        {"no SCRIPTVARS_", SaveBytes(SaveSpec()).substr(0, 42), "has no SCRIPTVARS_ section"},
+        {"no SCRIPTVARS_", SaveBytes(SlotContents()).substr(0, 42), "has no SCRIPTVARS_ section"},
         {"a huge variable count", SaveFixture::Bytes(hugeCount), "has a broken variable block"},
     };
     for(const Case& c : cases)
@@ -149,8 +149,8 @@ TEST_F(NovelLoadMenu, HostileSlotFilesShowAsFreeWithAnErrorLine)
 
 TEST_F(NovelLoadMenu, ClicksSelectRenameDeleteAndGoBack)
 {
-    WriteSlot(0, SaveSpec());
-    WriteSlot(2, SaveSpec());
+    WriteSlot(0, SlotContents());
+    WriteSlot(2, SlotContents());
     SaveFixture::WriteBytes(Slot(1), "not a save");
     VelvetchimeMenu* title = OpenLoadMenu();
     EXPECT_STREQ(title->GetSlotCard(0).mName, "Ash");
@@ -200,10 +200,10 @@ TEST_F(NovelLoadMenu, ClicksSelectRenameDeleteAndGoBack)
 TEST_F(NovelLoadMenu, PlayFadesOutThenResumesTheStoryWithItsPlayTime)
 {
     fx->lua.Dir().Write("Games/Novel/Chapter 1/ZLaunch.lua", "giLaunched = (giLaunched or 0) + 1\n");
-    SaveSpec spec;
-    spec.name = "Rowan";
-    spec.playTime = 5000.0f;
-    WriteSlot(1, spec);
+    SlotContents contents;
+    contents.name = "Rowan";
+    contents.playTime = 5000.0f;
+    WriteSlot(1, contents);
     VelvetchimeLevel::xPlayTime = 0;
     VelvetchimeMenu* title = OpenLoadMenu();
     Click(kSlotCentre[1][0], kSlotCentre[1][1]);
@@ -227,9 +227,9 @@ TEST_F(NovelLoadMenu, PlayFadesOutThenResumesTheStoryWithItsPlayTime)
 TEST_F(NovelLoadMenu, ASaveTheLoaderRefusesReturnsToTheTitle)
 {
     fx->lua.Dir().Write("Outside.lua", "gxPwned = true\n");
-    SaveSpec spec;
-    spec.script = fx->Root() + "/Outside.lua";
-    WriteSlot(0, spec);
+    SlotContents contents;
+    contents.script = fx->Root() + "/Outside.lua";
+    WriteSlot(0, contents);
     OpenLoadMenu();
     Click(kSlotCentre[0][0], kSlotCentre[0][1]);
     Click(kPlay[0], kPlay[1]);
