@@ -28,24 +28,16 @@ namespace
 constexpr int kEnter = 40;
 const char* const kMark = "--- turn ---";
 
-class WightFightSample : public ::testing::Test
+class WightFightSample : public quilltest::RoomAdventureTest
 {
 protected:
+    WightFightSample() : RoomAdventureTest(QUILL_ROOMS_OUTPUT_DIR, "wightfight") {}
     void SetUp() override
     {
-        quilltest::OpenRoomAdventure(mEngine);
+        RoomAdventureTest::SetUp();
         if(HasFatalFailure()) return;
-        mEngine->Tick(25);
-        mLevel = BrackenholdLevel::Fetch();
-        mWren = EntityManager::Fetch()->GetLastPlayerEntity();
         mWight = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Wight"));
-        ASSERT_NE(mWren, nullptr);
         ASSERT_NE(mWight, nullptr);
-    }
-    void TearDown() override
-    {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "wightfight");
-        delete mEngine;
     }
 
     // The console lines written since the mark, oldest first, padding left out.
@@ -75,41 +67,20 @@ protected:
         return {};
     }
     static bool HasAttack(const std::vector<std::string>& lines) { return !FromAttack(lines).empty(); }
-    void Draw()
-    {
-        BrackenholdLevel* level = mLevel;
-        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
-    }
     void ClickOption(const std::string& text)
     {
-        ContextMenu* menu = mLevel->GetContextMenu();
-        for(int i = 0; i < menu->GetOptionsTotal(); i++)
-        {
-            if(menu->GetOption(i)->mText != text) continue;
-            const float y = menu->GetY() + menu->GetBorder() + menu->GetRowHeight() * (i + 0.5f);
-            ASSERT_TRUE(mEngine->ClickCanvas(menu->GetX() + 10.0f, y));
-            return;
-        }
-        FAIL() << "no option " << text;
+        ASSERT_TRUE(quilltest::ClickContextOption(mEngine, mLevel, text)) << "no option " << text;
     }
     // Opens the context menu on the pane's first row (the wight, the only other
     // actor) by the mouse and returns its labels.
     std::vector<std::string> OpenMenuOnWight()
     {
-        Draw();
-        const float L = mLevel->GetLineHeight();
-        EXPECT_TRUE(mEngine->ClickCanvas(1000.0f, 600.0f + 9.0f + L + 0.5f * (L + 2.0f)));
-        std::vector<std::string> out;
-        ContextMenu* menu = mLevel->GetContextMenu();
-        for(int i = 0; i < menu->GetOptionsTotal(); i++) out.push_back(menu->GetOption(i)->mText);
-        return out;
+        Draw(); // the pane counts its rows while drawing
+        EXPECT_TRUE(mEngine->ClickCanvas(1000.0f, quilltest::EntityRowY(mLevel, 0)));
+        return quilltest::ContextOptions(mLevel);
     }
 
-    EngineHarness* mEngine = nullptr;
-    BrackenholdLevel* mLevel = nullptr;
-    Actor* mWren = nullptr;
     Actor* mWight = nullptr;
-    Frame mFrame;
 };
 
 TEST_F(WightFightSample, TheWightAttacksOnlyWhenItIsHostileInWrensRoomAndStanding)
