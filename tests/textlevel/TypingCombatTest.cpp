@@ -4,6 +4,7 @@
 // defeat end codes. Every clock is the battle's own tick count.
 #include "TypingFixture.h"
 
+#include "Classes/World/TextLevel/TypingCombat/TypingCombatRows.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 
 #include <cmath>
@@ -21,6 +22,13 @@ const std::vector<const char*> kDefend = {"ant", "bee", "cod", "doe", "elk", "fl
 class Typing : public TypingFixture
 {
 };
+
+// The script rows dispatched on whatever battle the test hands them.
+TypingCombat* gxScriptTarget = nullptr;
+TypingCombat* ScriptTarget() { return gxScriptTarget; }
+const luabind::Family<TypingCombat> kScriptFamily("Test_SetTypeCombatProperty", kTypingCombatScriptRows,
+                                                  luabind::Fetched(&ScriptTarget));
+int Hook_Test_SetTypeCombatProperty(lua_State* L) { return kScriptFamily.Dispatch(L); }
 
 class TypingWithoutFonts : public TypingFixture
 {
@@ -139,6 +147,31 @@ TEST_F(Typing, InitializeClearsTheBattleButKeepsThePlayerAndDifficulty)
     EXPECT_FALSE(mCombat->IsInResults());
     EXPECT_EQ(mCombat->GetPlayerHP(), 12);
     EXPECT_EQ(mCombat->GetDifficulty(), 0);
+}
+
+TEST_F(Typing, ScriptRowsFillTheBattle)
+{
+    gxScriptTarget = mCombat.get();
+    lua_register(mLua.L(), "Test_SetTypeCombatProperty", &Hook_Test_SetTypeCombatProperty);
+    mCombat->Initialize();
+    ASSERT_TRUE(mLua.Run(R"(
+        for _, w in ipairs({"cat", "dog", "eel"}) do Test_SetTypeCombatProperty("Add Word To Attack Pool", w) end
+        Test_SetTypeCombatProperty("Add Word To Defend Pool", "ant")
+        Test_SetTypeCombatProperty("Add Enemy", 12, 4, 2, "Root/Images/TxtAdv/Enemies/Slime")
+        Test_SetTypeCombatProperty("Add Enemy", 0, 4, 2, "Root/Images/TxtAdv/Enemies/Slime")
+        Test_SetTypeCombatProperty("Set Difficulty", 7)
+        Test_SetTypeCombatProperty("Add Enemy", 3)
+    )")) << mLua.LastError();
+    gxScriptTarget = nullptr;
+    EXPECT_EQ(mCombat->GetAttackPool()->GetListSize(), 3);
+    EXPECT_EQ(mCombat->GetDefendPool()->GetListSize(), 1);
+    EXPECT_STREQ(mCombat->GetDefendPool()->GetNameOfElementBySlot(0), "ant");
+    ASSERT_EQ(mCombat->GetEnemyList()->GetListSize(), 1);
+    EXPECT_EQ(mCombat->GetEnemy(0)->mHP, 12);
+    EXPECT_EQ(mCombat->GetEnemy(0)->mAttack, 4);
+    EXPECT_EQ(mCombat->GetEnemy(0)->mDefence, 2);
+    EXPECT_NE(mCombat->GetEnemy(0)->rImage, nullptr);
+    EXPECT_EQ(mCombat->GetDifficulty(), 2);
 }
 
 // ---------------------------------------------------------------- words offered
