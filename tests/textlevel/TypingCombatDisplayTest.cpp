@@ -5,6 +5,7 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "Managers.h"
+#include "TestWidgets.h"
 
 #include "Classes/World/TextLevel/EnemyPack/CombatAudio.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombat.h"
@@ -29,27 +30,6 @@ using quilltest::EngineHarness;
 
 namespace
 {
-AmberBitmap* FlatImage(int w, int h, uint8_t r, uint8_t g, uint8_t b)
-{
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    for(size_t i = 0; i < pixels.size(); i += 4)
-    {
-        pixels[i] = r;
-        pixels[i + 1] = g;
-        pixels[i + 2] = b;
-        pixels[i + 3] = 255;
-    }
-    return new AmberBitmap(pixels.data(), w, h);
-}
-
-void Register(const char* path, AmberBitmap* image)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    library->RemovePointer(path);
-    library->AddPath(path);
-    library->RegisterPointer(path, image, &AmberBitmap::DeleteThis);
-}
-
 void Silence(int, const char*) {}
 
 constexpr const char* kEnemy = "Root/Images/TxtAdv/Enemies/Red";
@@ -67,15 +47,15 @@ protected:
         glDisable(GL_STENCIL_TEST);
         // Word frames blue, the results box magenta, the four counted-only
         // images dark, the enemies red and the portrait green.
-        Register("Root/Images/TxtAdv/UI/CombatWordBorderCard", FlatImage(45, 45, 0, 0, 255));
-        Register("Root/Images/AdventureUI/Dialogue/BorderCard", FlatImage(90, 90, 255, 0, 255));
+        quilltest::RegisterFlatImage("Root/Images/TxtAdv/UI/CombatWordBorderCard", 45, 45, 0, 0, 255);
+        quilltest::RegisterFlatImage("Root/Images/AdventureUI/Dialogue/BorderCard", 90, 90, 255, 0, 255);
         for(const char* path : {"Root/Images/AdventureUI/Dialogue/TextAdventureMapParts",
                                 "Root/Images/AdventureUI/Dialogue/TextAdventureScrollbar",
                                 "Root/Images/AdventureUI/Dialogue/PopupBorderCard",
                                 "Root/Images/AdventureUI/Dialogue/TextInput"})
-            Register(path, FlatImage(8, 8, 20, 20, 20));
-        Register(kEnemy, FlatImage(100, 120, 255, 0, 0));
-        Register(kPortrait, FlatImage(90, 140, 0, 255, 0));
+            quilltest::RegisterFlatImage(path, 8, 8, 20, 20, 20);
+        quilltest::RegisterFlatImage(kEnemy, 100, 120, 255, 0, 0);
+        quilltest::RegisterFlatImage(kPortrait, 90, 140, 0, 255, 0);
         for(const char* alias : {"Typing Combat Header", "Typing Combat Medium", "Typing Combat Command"})
             DataLibrary::Fetch()->RegisterFontAlias("Sample Menu", alias);
         mCombat = new TypingCombat();
