@@ -70,7 +70,7 @@ protected:
 
     // A battle against two enemies at difficulty 2, so the clock runs from
     // the turn's start without any typing.
-    void StartBattle(bool withEnemies = true)
+    void StartBattle(bool withEnemies = true, int firstHP = 30)
     {
         mCombat->Initialize();
         mCombat->SetPlayerStats(20, 20, 5, 3, 7, kPortrait);
@@ -78,7 +78,7 @@ protected:
         for(const char* w : {"ant", "bee", "cod", "doe", "elk", "fly"}) mCombat->RegisterDefendWord(w);
         if(withEnemies)
         {
-            mCombat->RegisterEnemy(30, 2, 1, kEnemy);
+            mCombat->RegisterEnemy(firstHP, 2, 1, kEnemy);
             mCombat->RegisterEnemy(30, 2, 1, kEnemy);
         }
         mCombat->SetDifficulty(2);
@@ -185,6 +185,29 @@ TEST_F(TypingDisplay, TheResultsBoxStandsOnThePlayersSideAfterAnAttack)
     EXPECT_GT(quilltest::CountLightPixels(mFrame, left, 190.0f, left + 2.0f * w, 190.0f + 2.0f * hh), 20);
     float lines = 192.0f + 2.0f * hh + ch;
     EXPECT_GT(quilltest::CountLightPixels(mFrame, left, lines, left + 2.0f * w + 20.0f, lines + 2.0f * ch), 20);
+}
+
+TEST_F(TypingDisplay, ADyingEnemyFlashesWhiteThenIsGone)
+{
+    StartBattle(true, 1);
+    Ticks(90 + 90 + 210 + 50); // the untyped turn's minimum hit kills the first enemy
+    ASSERT_EQ(mCombat->GetDeathTimer(), 40);
+    Ticks(30 + 5); // the hit flash, then five ticks of the death
+    ASSERT_EQ(mCombat->GetDeathTimer(), 35);
+    mFrame = quilltest::DrawOnCanvas([&] { mCombat->Render(); });
+    // A quarter of white over the red: 1 - QuadraticOut(5, 10).
+    float white = 1.0f - EasingFunction::QuadraticOut(5.0f, 10.0f);
+    const uint8_t* dying = mFrame.AtCanvas(1024.5f, 400.0f);
+    EXPECT_GT(dying[0], 240);
+    EXPECT_NEAR(dying[1], 255.0f * white, 12.0f);
+    EXPECT_NEAR(dying[2], 255.0f * white, 12.0f);
+    const uint8_t* other = mFrame.AtCanvas(1161.1f, 400.0f);
+    EXPECT_TRUE(Red(other[0], other[1], other[2]));
+
+    Ticks(15); // 20: no longer drawn
+    ASSERT_EQ(mCombat->GetDeathTimer(), 20);
+    mFrame = quilltest::DrawOnCanvas([&] { mCombat->Render(); });
+    ExpectBox(quilltest::CanvasExtent(mFrame, 900, 0, 1366, 560, Red), 1111.1f, 324.0f, 1211.1f, 444.0f);
 }
 
 TEST_F(TypingDisplay, TheOpeningSwirlGrowsFromTheCentre)
