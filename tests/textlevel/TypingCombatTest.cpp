@@ -4,6 +4,7 @@
 // defeat end codes. Every clock is the battle's own tick count.
 #include "TypingFixture.h"
 
+#include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatRows.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 
@@ -594,5 +595,88 @@ TEST_F(Typing, ATooSmallPoolOffersNoStaleWords)
     EXPECT_TRUE(Offered().empty());
     EXPECT_TRUE(Completed().empty());
     EXPECT_TRUE(mCombat->IsTimerRunning());
+}
+
+// ---------------------------------------------------------------- the level's hold on the battle
+
+// A battle interface of the shape the text level keeps its battles behind.
+class LevelBattle
+{
+public:
+    virtual ~LevelBattle() = default;
+    virtual void Initialize() = 0;
+    virtual void SetPlayerStats(int, int, int, int, int, const std::string&) {}
+    virtual void Finalize() = 0;
+    virtual void Update() = 0;
+    virtual void Render() = 0;
+    virtual int GetCombatResolution() = 0;
+    virtual int GetPlayerHP() = 0;
+};
+class OtherBattle : public LevelBattle
+{
+public:
+    void Initialize() override {}
+    void Finalize() override {}
+    void Update() override {}
+    void Render() override {}
+    int GetCombatResolution() override { return 0; }
+    int GetPlayerHP() override { return 0; }
+};
+using Link = TypingCombatLink<LevelBattle>;
+LevelBattle* gxLevelBattle = nullptr;
+TypingCombat* LevelTypingBattle() { return Link::Unwrap(gxLevelBattle); }
+const luabind::Family<TypingCombat> kLevelFamily("Test_LevelTypeCombatProperty", kTypingCombatScriptRows,
+                                                 luabind::Fetched(&LevelTypingBattle));
+int Hook_Test_LevelTypeCombatProperty(lua_State* L) { return kLevelFamily.Dispatch(L); }
+
+TEST_F(Typing, TheLevelFightsABattleThroughItsOwnInterface)
+{
+    std::unique_ptr<LevelBattle> battle(new Link());
+    OtherBattle other;
+    EXPECT_EQ(Link::Unwrap(&other), nullptr);
+    EXPECT_EQ(Link::Unwrap(nullptr), nullptr);
+    TypingCombat* inside = Link::Unwrap(battle.get());
+    ASSERT_NE(inside, nullptr);
+
+    // As the level starts a typing battle: Initialize, its stats with the
+    // fifth value 7, the script's properties, then Finalize.
+    battle->Initialize();
+    battle->SetPlayerStats(14, 20, 6, 2, 7, kPortrait);
+    EXPECT_EQ(inside->GetPlayerHP(), 14);
+    EXPECT_NE(inside->GetPortrait(), nullptr);
+    gxLevelBattle = battle.get();
+    lua_register(mLua.L(), "Test_LevelTypeCombatProperty", &Hook_Test_LevelTypeCombatProperty);
+    ASSERT_TRUE(mLua.Run(R"(
+        for _, w in ipairs({"cat", "dog", "eel", "fox", "gnu"}) do Test_LevelTypeCombatProperty("Add Word To Attack Pool", w) end
+        for _, w in ipairs({"ant", "bee", "cod", "doe", "elk"}) do Test_LevelTypeCombatProperty("Add Word To Defend Pool", w) end
+        Test_LevelTypeCombatProperty("Add Enemy", 3, 2, 0, "Root/Images/TxtAdv/Enemies/Slime")
+        Test_LevelTypeCombatProperty("Set Difficulty", 2)
+    )")) << mLua.LastError();
+    gxLevelBattle = nullptr;
+    battle->Finalize();
+    EXPECT_TRUE(inside->IsAttackTurn());
+    EXPECT_EQ(inside->GetOfferedWords()->GetListSize(), 5);
+
+    // Ticks with typing until the result: two words (score 12) deal 7.
+    int guard = 0;
+    while(battle->GetCombatResolution() == 0 && guard++ < 3000)
+    {
+        bool typing = inside->GetPhase() == TYPING_PHASE_BATTLE && inside->GetTurnLeadIn() > 89 && !inside->IsInResults();
+        char key = 0;
+        if(typing && inside->GetCompletedWords()->GetListSize() < 2 && inside->GetOfferedWords()->GetListSize() > 0)
+        {
+            const char* word = inside->GetOfferedWords()->GetNameOfElementBySlot(
+                inside->GetSelectedWord() < 0 ? 0 : inside->GetSelectedWord());
+            key = word[inside->GetLettersTyped()];
+        }
+        // The level's tick: the key event, then the battle's update.
+        if(key) mControls->InformOfPress(4 + (key - 'a'), cxNotFromDevice, cxNotFromDevice);
+        mControls->Update(1, 0);
+        battle->Update();
+        mControls->PostUpdate();
+        if(key) mControls->InformOfRelease(4 + (key - 'a'), cxNotFromDevice, cxNotFromDevice);
+    }
+    EXPECT_EQ(battle->GetCombatResolution(), 2);
+    EXPECT_EQ(battle->GetPlayerHP(), 14);
 }
 }
