@@ -15,6 +15,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
+#include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
@@ -159,6 +160,43 @@ TEST_F(TypingDisplay, AnAttackTurnShowsBothSidesTheWordCircleAndTheTimeBar)
     ASSERT_TRUE(prompt.any);
     EXPECT_NEAR((prompt.left + prompt.right) / 2.0f, 683.0f, 6.0f);
     EXPECT_GE(prompt.top, 8.0f);
+}
+
+TEST_F(TypingDisplay, TheWordBeingTypedShowsItsNextLetterInBlueAndDropsTheTypedOnes)
+{
+    StartBattle();
+    Ticks(90 + 90 + 30);
+    AmberLinkedList* offered = mCombat->GetOfferedWords();
+    std::string word = offered->GetNameOfElementBySlot(0);
+    // One letter typed through the control manager (SDL scancodes: A is 4).
+    ControlManager* controls = ControlManager::Fetch();
+    int key = 4 + (word[0] - 'a');
+    controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+    controls->Update(1, 0);
+    mCombat->Update();
+    controls->PostUpdate();
+    controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+    ASSERT_EQ(mCombat->GetSelectedWord(), 0);
+    ASSERT_EQ(mCombat->GetLettersTyped(), 1);
+    Ticks(40); // the flying letter has landed
+
+    mFrame = quilltest::DrawOnCanvas([&] { mCombat->Render(); });
+    AmberFont* header = DataLibrary::Fetch()->GetFont("Typing Combat Header");
+    float x = mCombat->ComputeLetterX(0, 0);
+    float y = mCombat->ComputeLetterY(0, 0);
+    float second = mCombat->ComputeLetterX(0, 1);
+    float third = mCombat->ComputeLetterX(0, 2);
+    float h = static_cast<float>(header->GetTextHeight());
+    auto lightBlue = [](int r, int g, int b) { return b > 200 && g > 90 && g < 170 && r < 120; };
+    // The typed first letter is not drawn; the second is light blue; the rest white.
+    EXPECT_FALSE(quilltest::CanvasExtent(mFrame, x, y - h / 2.0f, second - 1.0f, y + h / 2.0f, White).any);
+    quilltest::Covered next = quilltest::CanvasExtent(mFrame, x - 30.0f, y - h, x + 200.0f, y + h, lightBlue);
+    ASSERT_TRUE(next.any);
+    // Its glyph may overhang the advance a little; its middle lies within it.
+    EXPECT_GE(next.left, second - mTolerance);
+    EXPECT_GT((next.left + next.right) / 2.0f, second);
+    EXPECT_LT((next.left + next.right) / 2.0f, third);
+    EXPECT_TRUE(quilltest::CanvasExtent(mFrame, third, y - h / 2.0f, third + 40.0f, y + h / 2.0f, White).any);
 }
 
 TEST_F(TypingDisplay, TheResultsBoxStandsOnThePlayersSideAfterAnAttack)
