@@ -122,6 +122,14 @@ bool ZoneEditor::SaveToFile(const char* path)
                                  path);
         return false;
     }
+    AmberAutoBuffer buffer;
+    if(!WriteToBuffer(&buffer)) return false;
+    return SafeFileWrite::WriteWhole(path, buffer.GetRawData(), static_cast<size_t>(buffer.GetCursor()));
+}
+
+bool ZoneEditor::WriteToBuffer(AmberAutoBuffer* buffer) const
+{
+    if(!buffer) return false;
     for(int i = 0; i < GetNodesTotal(); i++)
     {
         ZoneNode* node = GetNodeBySlot(i);
@@ -135,11 +143,10 @@ bool ZoneEditor::SaveToFile(const char* path)
         return false;
     }
 
-    AmberAutoBuffer buffer;
-    buffer.AppendInt32(cxFileVersion);
-    buffer.AppendInt32(GetNodesTotal());
-    for(int i = 0; i < GetNodesTotal(); i++) GetNodeBySlot(i)->WriteToFile(&buffer);
-    return SafeFileWrite::WriteWhole(path, buffer.GetRawData(), static_cast<size_t>(buffer.GetCursor()));
+    buffer->AppendInt32(cxFileVersion);
+    buffer->AppendInt32(GetNodesTotal());
+    for(int i = 0; i < GetNodesTotal(); i++) GetNodeBySlot(i)->WriteToFile(buffer);
+    return true;
 }
 
 // ---- Reading -----------------------------------------------------------------------------------

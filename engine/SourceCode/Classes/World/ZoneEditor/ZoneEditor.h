@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class AmberAutoBuffer;
 class AmberLinkedList;
 class ZoneNode;
 
@@ -63,6 +64,9 @@ public:
     // the last two with an error line. The file is replaced whole or not
     // at all. True when it was written.
     bool SaveToFile(const char* path);
+    // The whole file appended to the buffer; false (with the error line,
+    // and nothing appended) for nodes the file cannot hold.
+    bool WriteToBuffer(AmberAutoBuffer* buffer) const;
 
     // Replaces the nodes with those of the file. A file that cannot be
     // opened changes nothing; once it is open the reposition request is
