@@ -6,11 +6,9 @@
 #include "Classes/World/ZoneEditor/ZoneNode.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
-#include "Global/Global.h"
 #include "Managers/Game/CameraManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DebugManager.h"
-#include "Managers/System/OptionsManager.h"
 
 #include <GL/gl.h>
 
@@ -21,37 +19,29 @@ float VisualRoom::xDistanceScale = 0.2f;
 
 namespace
 {
-bool OptionOn(const char* name)
-{
-    OptionsManager* options = OptionsManager::Fetch();
-    return options && options->GetOption(name) && options->GetOptionB(name);
-}
-
-int GlobalTick()
-{
-    Global* global = Global::Shared();
-    return global ? static_cast<int>(global->mTickCounter) : 0;
-}
-
 Actor* PlayerActor()
 {
     EntityManager* entities = EntityManager::Fetch();
     return entities ? entities->GetLastPlayerEntity() : nullptr;
 }
 
-// The compass word for the direction from one node to another, as an index
-// 0 north, 1 west, 2 south, 3 east.
-int CompassIndex(const ZoneNode* from, const ZoneNode* to)
+// The word for where node to lies seen from node from: words[0] when it is
+// more than 32 units lower, words[1] when more than 32 higher, else by the
+// compass: words[2] north, [3] west, [4] south, [5] east.
+const char* DirectionWord(const ZoneNode* from, const ZoneNode* to, const char* const (&words)[6])
 {
+    if(!from || !to) return nullptr;
+    if(from->GetZ() > to->GetZ() + 32.0f) return words[0];
+    if(to->GetZ() - 32.0f > from->GetZ()) return words[1];
     double a = std::atan2(static_cast<double>(to->GetY()) - from->GetY(), static_cast<double>(to->GetX()) - from->GetX()) *
                    180.0 / 3.14159265358979323846 - 90.0;
     if(!std::isfinite(a)) a = 0.0;
     while(a < 0.0) a += 360.0;
     while(a >= 360.0) a -= 360.0;
-    if(a >= 315.0 || a < 45.0) return 0;
-    if(a < 135.0) return 1;
-    if(a < 225.0) return 2;
-    return 3;
+    if(a >= 315.0 || a < 45.0) return words[2];
+    if(a < 135.0) return words[3];
+    if(a < 225.0) return words[4];
+    return words[5];
 }
 } // namespace
 
@@ -245,20 +235,14 @@ int VisualRoom::RecursivePather(BrackenholdRoom* reached, int count, const std::
 
 const char* VisualRoom::ExitWord(const ZoneNode* from, const ZoneNode* to)
 {
-    if(!from || !to) return nullptr;
-    if(from->GetZ() > to->GetZ() + 32.0f) return "down";
-    if(to->GetZ() - 32.0f > from->GetZ()) return "up";
-    static const char* const xWords[4] = {"north", "west", "south", "east"};
-    return xWords[CompassIndex(from, to)];
+    static const char* const xWords[6] = {"down", "up", "north", "west", "south", "east"};
+    return DirectionWord(from, to, xWords);
 }
 
 const char* VisualRoom::EntryWord(const ZoneNode* at, const ZoneNode* from)
 {
-    if(!at || !from) return nullptr;
-    if(at->GetZ() > from->GetZ() + 32.0f) return "below";
-    if(from->GetZ() - 32.0f > at->GetZ()) return "above";
-    static const char* const xWords[4] = {"the north", "the west", "the south", "the east"};
-    return xWords[CompassIndex(at, from)];
+    static const char* const xWords[6] = {"below", "above", "the north", "the west", "the south", "the east"};
+    return DirectionWord(at, from, xWords);
 }
 
 void VisualRoom::RespondToActorExit(Actor* actor)
@@ -367,7 +351,7 @@ void VisualRoom::RenderBody()
     }
     else if(seen)
     {
-        const float p = std::sin(static_cast<float>(GlobalTick()) / 90.0f * 3.14159265f) * 0.1f + 0.2f;
+        const float p = GetLightingFactor(); // the slow pulse under a cloud of darkness
         outer = QuillmossColor(p * 0.502f, p * 0.502f, p * 0.502f, 1.0f);
         inner = QuillmossColor(p, p, p, 1.0f);
     }
@@ -400,7 +384,7 @@ bool VisualRoom::ShowsOnRadar(Actor* actor, Actor* player, bool nearPlayer, bool
 
 int VisualRoom::CountRadarSymbols()
 {
-    const bool alwaysShow = OptionOn("Always Show Radar Indicators");
+    const bool alwaysShow = IsOptionOn("Always Show Radar Indicators");
     const bool nearPlayer = IsPlayerPresent() || IsPlayerAdjacent();
     Actor* player = PlayerActor();
     int count = 0;
@@ -412,8 +396,8 @@ int VisualRoom::CountRadarSymbols()
 void VisualRoom::RenderEntities()
 {
     SetupRenderingPositions();
-    const bool alwaysShow = OptionOn("Always Show Radar Indicators");
-    const bool itemsSeen = OptionOn("No Fog of War for Items");
+    const bool alwaysShow = IsOptionOn("Always Show Radar Indicators");
+    const bool itemsSeen = IsOptionOn("No Fog of War for Items");
     const bool nearPlayer = IsPlayerPresent() || IsPlayerAdjacent();
     if(nearPlayer || alwaysShow || itemsSeen) RenderSpecialIcons();
 

@@ -233,6 +233,26 @@ void ZoneNode::ActivateReverseColorMixer() const
 }
 
 // ---- File record -------------------------------------------------------------------------------
+namespace
+{
+// A one-byte count and that many records of the size, each appended to the
+// list as it lies in the file; stops at the end of the file.
+void ReadRecords(ZoneFileCursor* file, AmberLinkedList* list, size_t size)
+{
+    const uint8_t count = file->ReadUInt8();
+    for(int i = 0; i < count && !file->IsPastEnd(); i++)
+    {
+        void* record = malloc(size);
+        if(!file->Read(record, size))
+        {
+            free(record);
+            return;
+        }
+        list->AddElementAsTail("X", record, FreeThis);
+    }
+}
+} // namespace
+
 void ZoneNode::ClearLists()
 {
     mFacings->ClearList();
@@ -284,28 +304,8 @@ bool ZoneNode::ReadFromFile(ZoneFileCursor* file)
     mY = mStoredY = file->ReadFloat();
     mZ = file->ReadFloat();
 
-    const uint8_t facings = file->ReadUInt8();
-    for(int i = 0; i < facings && !file->IsPastEnd(); i++)
-    {
-        auto* facing = static_cast<NodeFacing*>(malloc(sizeof(NodeFacing)));
-        if(!file->Read(facing, sizeof(NodeFacing)))
-        {
-            free(facing);
-            break;
-        }
-        mFacings->AddElementAsTail("X", facing, FreeThis);
-    }
-    const uint8_t transitions = file->ReadUInt8();
-    for(int i = 0; i < transitions && !file->IsPastEnd(); i++)
-    {
-        auto* transition = static_cast<NodeAutoTransition*>(malloc(sizeof(NodeAutoTransition)));
-        if(!file->Read(transition, sizeof(NodeAutoTransition)))
-        {
-            free(transition);
-            break;
-        }
-        mTransitions->AddElementAsTail("X", transition, FreeThis);
-    }
+    ReadRecords(file, mFacings, sizeof(NodeFacing));
+    ReadRecords(file, mTransitions, sizeof(NodeAutoTransition));
     if(file->IsPastEnd()) return false;
 
     // Teleport nodes stand on the 16-unit grid in play.
