@@ -213,6 +213,36 @@ TEST(ZoneNodeTransitions, TransitionsFollowTheFacingsThatLeadThere)
     EXPECT_EQ(node.GetAutoTransitionsTotal(), 0);
 }
 
+TEST(ZoneEditorNodes, NodesAreFoundByIdNameAndNearness)
+{
+    ZoneEditor editor;
+    EXPECT_EQ(editor.GetNodeNearestTo(0, 0), nullptr);
+    Fill(editor, {{"Hall", 4, 0, 0, 0, {}, {}},
+                  {"Yard", 7, 10, 0, 99, {}, {}},
+                  {"Well", 9, -10, 0, 0, {}, {}},
+                  {"hall", 12, 0, 50, 0, {}, {}}});
+    EXPECT_EQ(editor.GetNode(0u), nullptr);
+    EXPECT_EQ(editor.GetNode(9u), editor.GetNodeBySlot(2));
+    EXPECT_EQ(editor.GetNode(5u), nullptr);
+    EXPECT_EQ(editor.GetNode("HALL"), editor.GetNodeBySlot(0)) << "names match without case, the first wins";
+    EXPECT_EQ(editor.GetNode(static_cast<const char*>(nullptr)), nullptr);
+    struct Case
+    {
+        float mX, mY;
+        const char* mNearest;
+    };
+    const Case cases[] = {
+        {0, 0, "Hall"},  {9, 10, "Yard"}, {0, 26, "hall"},
+        {5, 0, "Hall"},  // as near to Hall as to Yard: the earlier wins; z plays no part
+        {-5, 0, "Hall"}, {-6, 0, "Well"},
+    };
+    for(const Case& c : cases) EXPECT_STREQ(editor.GetNodeNearestTo(c.mX, c.mY)->GetName(), c.mNearest) << c.mX << "," << c.mY;
+    editor.SetActiveNode(editor.GetNodeBySlot(1));
+    editor.ClearNodes();
+    EXPECT_EQ(editor.GetNodesTotal(), 0);
+    EXPECT_EQ(editor.GetActiveNode(), nullptr);
+}
+
 // ---- Round trips -------------------------------------------------------------------------------
 TEST_F(ZoneFile, WrittenNodesReadBackTheSameInTheSameOrder)
 {

@@ -85,7 +85,6 @@ public:
     static bool IsWritablePath(const char* path);
 
 private:
-    bool mNodesShown = true;
     char* mSavePath = nullptr;
     ZoneNode* rActiveNode = nullptr;
     ZoneNode* rHighlightedNode = nullptr;
