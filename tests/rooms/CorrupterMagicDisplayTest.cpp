@@ -7,16 +7,13 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "RoomAdventure.h"
-#include "RoomInterfaceImages.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/BrackenholdLevel/ConsoleString.h"
 #include "Managers/Game/EntityManager.h"
-#include "Managers/System/DisplayManager.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,17 +33,11 @@ class CorrupterMagicDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
         // The console (and the quick-cast box drawn with it) needs the level's interface images.
-        roomtest::RegisterBlankInterface();
-        mEngine->Tick(200);
-        ASSERT_TRUE(mEngine->ClickMenuButton("Room Adventure")) << mEngine->Diagnostics();
+        quilltest::OpenRoomAdventure(mEngine, true);
+        if(HasFatalFailure()) return;
         mEngine->Tick(25);
         mLevel = BrackenholdLevel::Fetch();
-        ASSERT_NE(mLevel, nullptr) << mEngine->Diagnostics();
         ASSERT_TRUE(mLevel->IsInterfaceResolved());
         mMenu = mLevel->GetCorrupterMenu();
         ASSERT_TRUE(mMenu->HasResources()) << mEngine->Diagnostics();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EngineHarness.h"
+#include "RoomInterfaceImages.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
@@ -21,13 +22,16 @@ constexpr float kRoomCentreX = 383.575f;
 constexpr float kRoomCentreY = 169.0f;
 constexpr float kRoomSpacing = 100.0f;
 
-// Boots the sample, lets the title settle and clicks "Room Adventure".
-inline void OpenRoomAdventure(EngineHarness*& engine)
+// Boots the sample, lets the title settle and clicks "Room Adventure". With
+// blankInterface, blank images stand in for the level's interface images
+// the sample does not have, so that its console is drawn.
+inline void OpenRoomAdventure(EngineHarness*& engine, bool blankInterface = false)
 {
     engine = new EngineHarness("sample");
     ASSERT_TRUE(engine->Boot()) << engine->Diagnostics();
     DisplayManager::xUseHardLetterbox = true;
     glDisable(GL_STENCIL_TEST);
+    if(blankInterface) roomtest::RegisterBlankInterface();
     engine->Tick(200);
     ASSERT_TRUE(engine->ClickMenuButton("Room Adventure")) << engine->Diagnostics();
     ASSERT_NE(BrackenholdLevel::Fetch(), nullptr) << engine->Diagnostics();
