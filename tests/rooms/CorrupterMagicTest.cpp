@@ -385,4 +385,19 @@ TEST_F(CorrupterMagicTest, AClickOnTheQuickCastListCastsWhenTheSpellAllowsIt)
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
     EXPECT_FALSE(mLevel->IsContextMenuShown()); // the click outside it closed it instead
 }
+
+TEST_F(CorrupterMagicTest, WithoutItsCardTheQuickCastListTakesNoClick)
+{
+    BuildLevel(false);
+    ASSERT_TRUE(mLua.Run("Actor_Spawn('Wren') Actor_SetProperty('PlayerControlled', true)\n"
+                         "Actor_SetProperty('CurrentRoom', 'Hall') DL_PopActiveObject() CM_SetProperty('MP', 25)"))
+        << mLua.LastError();
+    AddSpell("Mend", 5, true);
+    Set("gtCanCast['Mend'] = true");
+    ASSERT_FALSE(mMenu->HasResources());
+    EXPECT_FALSE(PressOnQuickCast(800.0f, QuickRowY(0)));
+    Click(800.0f, QuickRowY(0));
+    EXPECT_EQ(mLua.Text("gsLog"), "");
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 25);
+}
 } // namespace

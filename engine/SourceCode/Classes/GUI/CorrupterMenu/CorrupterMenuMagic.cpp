@@ -313,6 +313,8 @@ TwoDimensionReal CorrupterMenu::CalculateUnrolledSize(float x, float y, float ri
 bool CorrupterMenu::UpdateUnrolledMenu(const TwoDimensionReal& box)
 {
     mHighlightedQuickCast = -1;
+    // Without its card and fonts the list is not drawn, so it takes no click.
+    if(!mResourcesVerified) return false;
     float mouseX = 0.0f, mouseY = 0.0f, mouseZ = 0.0f;
     if(ControlManager* controls = ControlManager::Fetch()) controls->GetMouseCoordsF(mouseX, mouseY, mouseZ);
     if(!IsPointWithin2DReal(mouseX, mouseY, box)) return false;

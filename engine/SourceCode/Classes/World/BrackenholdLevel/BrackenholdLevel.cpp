@@ -328,7 +328,10 @@ void BrackenholdLevel::Update()
     }
 
     // The quick-cast list beside the console; a click it took goes no further.
-    if(HasMagicScript() && !mContextMenuShown && mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea())) return;
+    // It takes clicks only where it is drawn: with the console.
+    if(HasMagicScript() && mInterfaceResolved && rConsoleFont && !mContextMenuShown &&
+       mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea()))
+        return;
 
     const bool firstPress = controls && controls->IsFirstPress("MouseLft");
     const bool held = controls && controls->IsDown("MouseLft");
