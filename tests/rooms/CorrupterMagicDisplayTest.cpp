@@ -136,6 +136,14 @@ TEST_F(CorrupterMagicDisplay, TheQuickCastBoxListsMendAndCastsIt)
     EXPECT_EQ(Health(), 9) << mEngine->Diagnostics();
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 20);
     EXPECT_TRUE(ConsoleSays("Dark power knits your wounds."));
+
+    // Unhurt, Wren keeps her MP: asked at the click, the spell says it cannot be cast now.
+    CombatStats stats = mWren->GetCombatStatistics();
+    stats.mHealth = stats.mHealthMax;
+    mWren->SetCombatStatistics(stats);
+    Click(770.0f, 384.0f);
+    EXPECT_EQ(CorrupterMenu::xPlayerMP, 20);
+    EXPECT_EQ(Health(), 20);
 }
 
 TEST_F(CorrupterMagicDisplay, TheMagicPageShowsHexUnaffordableAndCastsMend)
