@@ -97,6 +97,7 @@ void CorrupterMenu::CastOnPlayer(MagicPack* spell)
 
 void CorrupterMenu::UpdateMagicMode(float mouseX, float mouseY)
 {
+    if(!mResourcesVerified) return; // nothing drawn, nothing to point at
     const int before = mHighlightedSpell;
     const bool overList = mouseX >= mSpellListX && mouseX <= mSpellListX + mSpellListWidth;
     if(FirstPress("MouseLft"))
@@ -192,6 +193,7 @@ void CorrupterMenu::Activate(TransformPack* transformation)
 
 void CorrupterMenu::UpdateTransformMode(float mouseX, float mouseY)
 {
+    if(!mResourcesVerified) return; // nothing drawn, nothing to point at
     const auto& forms = TransformPack::xTransformationList;
     const int before = mHighlightedTransformation;
     const bool overList = mouseX >= mTransformList.mLft && mouseX <= mTransformList.mRgt;
