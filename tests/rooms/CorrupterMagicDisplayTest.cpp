@@ -18,9 +18,6 @@
 
 #include <string>
 
-using quilltest::EngineHarness;
-using quilltest::Frame;
-
 namespace
 {
 bool IsWhite(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
@@ -28,36 +25,22 @@ bool IsWhite(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 bool IsRed(int r, int g, int b) { return r > 90 && g < 50 && b < 50; }
 bool IsFrameGrey(const uint8_t* p) { return p[0] > 180 && p[0] < 205 && p[1] > 180 && p[1] < 205 && p[2] > 180 && p[2] < 205; }
 
-class CorrupterMagicDisplay : public ::testing::Test
+class CorrupterMagicDisplay : public quilltest::RoomAdventureTest
 {
 protected:
+    CorrupterMagicDisplay() : RoomAdventureTest(QUILL_ROOMS_OUTPUT_DIR, "corrupter-magic") {}
     void SetUp() override
     {
-        // The console (and the quick-cast box drawn with it) needs the level's interface images.
-        quilltest::OpenRoomAdventure(mEngine, true);
+        RoomAdventureTest::SetUp();
         if(HasFatalFailure()) return;
-        mEngine->Tick(25);
-        mLevel = BrackenholdLevel::Fetch();
         ASSERT_TRUE(mLevel->IsInterfaceResolved());
         mMenu = mLevel->GetCorrupterMenu();
         ASSERT_TRUE(mMenu->HasResources()) << mEngine->Diagnostics();
-        mWren = EntityManager::Fetch()->GetLastPlayerEntity();
-        ASSERT_NE(mWren, nullptr);
-        // Wounded, so that Mend shows: 5 of 20 HP.
+        // Wounded, so that Mend can be cast: 5 of 20 HP.
         CombatStats stats = mWren->GetCombatStatistics();
         stats.mHealthMax = 20;
         stats.mHealth = 5;
         mWren->SetCombatStatistics(stats);
-    }
-    void TearDown() override
-    {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "corrupter-magic");
-        delete mEngine;
-    }
-    void Draw()
-    {
-        BrackenholdLevel* level = mLevel;
-        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
     }
     void Click(float x, float y, int button = 1)
     {
@@ -90,11 +73,7 @@ protected:
         return false;
     }
 
-    EngineHarness* mEngine = nullptr;
-    BrackenholdLevel* mLevel = nullptr;
     CorrupterMenu* mMenu = nullptr;
-    Actor* mWren = nullptr;
-    Frame mFrame;
 };
 
 TEST_F(CorrupterMagicDisplay, TheQuickCastBoxListsMendAndCastsIt)
