@@ -297,6 +297,12 @@ void TextLevOptions::Activate()
     }
     mIsActive = true;
     mIsEndingsPage = false;
+    // The wheel turned while the screen was closed moves nothing.
+    if(ControlManager* controls = ControlManager::Fetch())
+    {
+        float x = 0.0f, y = 0.0f;
+        controls->GetMouseCoordsF(x, y, mLastWheel);
+    }
 }
 
 void TextLevOptions::Deactivate() { mIsActive = false; }
