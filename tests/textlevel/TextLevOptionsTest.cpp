@@ -19,10 +19,10 @@ namespace
 class FakeLevel : public TextLevOptionsHost
 {
 public:
-    bool IsDarkMode() override { return mDark; }
+    bool IsDarkTheme() const override { return mDark; }
     void SetDarkMode(bool dark) override { mDark = dark; }
-    bool IsLargeTextMode() override { return mLarge; }
-    void SetLargeTextMode(bool large) override { mLarge = large; }
+    bool IsLargeTextMode() const override { return mLarge; }
+    void SetLargeText(bool large) override { mLarge = large; }
     bool mDark = false, mLarge = true;
 };
 
