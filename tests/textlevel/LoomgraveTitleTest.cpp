@@ -94,6 +94,21 @@ TEST_F(TitleTest, InputWaitsForTheSlideInAndTheFadeOut)
     EXPECT_EQ(Args(), std::vector<std::string>({"New Game|Normal|Wait"}));
 }
 
+TEST_F(TitleTest, ItsScriptMayReplaceTheTitle)
+{
+    fx->lua.Dir().Write("Replace.lua", "LVT_Create()\ngsChoice = LM_GetScriptArgument(0)\n");
+    ASSERT_TRUE(fx->lua.Run("LVT_Create('" + Script("Replace.lua") + "')"));
+    RootLevel* first = fx->maps->GetActiveLevel();
+    Tick(LoomgraveTitle::cxMenuSlideTicks);
+    ClickEntry(0);
+    ClickEntry(0); // the tutorial
+    auto* second = static_cast<LoomgraveTitle*>(fx->maps->GetActiveLevel());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(static_cast<RootLevel*>(second), first);
+    EXPECT_EQ(second->GetPostExecScript(), nullptr);
+    EXPECT_TRUE(fx->lua.Run("assert(gsChoice == 'Tutorial')"));
+}
+
 TEST_F(TitleTest, EachNewGameChoiceSendsItsArgument)
 {
     struct Case

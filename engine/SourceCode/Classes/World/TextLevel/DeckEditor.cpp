@@ -245,11 +245,14 @@ void DeckEditor::HandleButtonClick(int button)
             CombatAudio::PlaySound("Menu|Failed");
             return;
         }
-        if(!mPostExec.empty())
-            if(LuaManager* lua = LuaManager::Fetch())
-                lua->ExecuteLuaFile(mPostExec.c_str(), 1, "S", button == cxButtonAccept ? "Accept" : "Defaults");
-        CombatAudio::PlaySound("Menu|Select");
+        // Closed before the script runs: a script may open the editor again,
+        // or end the level that owns it; nothing here is touched after it.
         Deactivate();
+        CombatAudio::PlaySound("Menu|Select");
+        const std::string script = mPostExec;
+        if(!script.empty())
+            if(LuaManager* lua = LuaManager::Fetch())
+                lua->ExecuteLuaFile(script.c_str(), 1, "S", button == cxButtonAccept ? "Accept" : "Defaults");
         return;
     }
     if(button < cxButtonFirstHelp)
@@ -275,7 +278,8 @@ void DeckEditor::HandleButtonClick(int button)
     mIsHelpMode = true;
     mHelpHeader.clear();
     for(int i = 0; i < cxHelpLines; i++) SetHelpString(i, nullptr);
-    if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(mHelpExec.c_str(), 1, "N", static_cast<double>(button));
+    const std::string script = mHelpExec;
+    if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(script.c_str(), 1, "N", static_cast<double>(button));
 }
 
 void DeckEditor::Render()

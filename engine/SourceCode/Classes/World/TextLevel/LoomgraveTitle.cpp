@@ -513,9 +513,11 @@ void LoomgraveTitle::RunPostExec(const char* argument)
     if(mPostExec.empty()) return;
     LuaManager* lua = LuaManager::Fetch();
     if(!lua) return;
+    // The script may replace this title as the level: it runs from copies.
+    const std::string script = mPostExec;
     char text[cxArgumentMax + 1];
     snprintf(text, sizeof(text), "%s", argument);
-    lua->ExecuteLuaFile(mPostExec.c_str(), 1, "S", text);
+    lua->ExecuteLuaFile(script.c_str(), 1, "S", text);
 }
 
 void LoomgraveTitle::Fadeout_Tutorial(LoomgraveTitle* title)

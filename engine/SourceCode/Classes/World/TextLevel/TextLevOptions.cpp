@@ -78,7 +78,7 @@ const EndingRow kEndingRows[TextLevOptions::cxEndings] = {
     {"Ending 15: Work of Art", "Be defeated by the stranger and transformed into a glass sculpture."},
 };
 
-void RunScript(const std::string& path)
+void RunScript(std::string path) // a copy: the script may set the static again
 {
     if(path.empty()) return;
     if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(path.c_str());
@@ -271,7 +271,7 @@ void TextLevOptions::RefreshValues(TextLevOptionsHost* level)
     if(!level) return;
     mRows[cxRowMusic].mValue.mValue = Clamp100(static_cast<int>(AudioManager::xMusicVolume * 100.0f));
     mRows[cxRowSound].mValue.mValue = Clamp100(static_cast<int>(AudioManager::xSoundVolume * 100.0f));
-    mRows[cxRowTheme].mValue.mValue = level->IsDarkMode() ? 1 : 0;
+    mRows[cxRowTheme].mValue.mValue = level->IsDarkTheme() ? 1 : 0;
     mRows[cxRowTextSize].mValue.mValue = level->IsLargeTextMode() ? 1 : 0;
     int active = 0;
     if(DisplayManager* display = DisplayManager::Fetch()) display->GetActiveDisplayMode(active);
@@ -332,13 +332,16 @@ void TextLevOptions::Update(bool takesInput)
     if(!controls) return;
     float x = 0.0f, y = 0.0f, wheel = 0.0f;
     controls->GetMouseCoordsF(x, y, wheel);
+    // Stored before the step: the scripts a step runs may end the level
+    // that owns this screen, so nothing here is touched after them.
+    const float lastWheel = mLastWheel;
+    mLastWheel = wheel;
     if(mIsConfirming)
         UpdateConfirmation(x, y);
     else if(mIsEndingsPage)
         UpdateEndings(x, y);
     else
-        UpdateOptions(x, y, wheel);
-    mLastWheel = wheel;
+        UpdateOptions(x, y, wheel, lastWheel);
 }
 
 void TextLevOptions::UpdateConfirmation(float x, float y)
@@ -364,7 +367,7 @@ void TextLevOptions::HandleConfirmClick()
         Global::Shared()->mQuit = 1;
 }
 
-void TextLevOptions::UpdateOptions(float x, float y, float wheel)
+void TextLevOptions::UpdateOptions(float x, float y, float wheel, float lastWheel)
 {
     ControlManager* controls = ControlManager::Fetch();
     const bool left = controls->IsFirstPress("MouseLft");
@@ -373,9 +376,11 @@ void TextLevOptions::UpdateOptions(float x, float y, float wheel)
     {
         if(mSaveBox.IsPointWithin(x, y))
         {
-            SaveChanges();
+            // Closed first: SaveChanges ends in the game's post-exec script.
             Deactivate();
             Sound("Menu|Select");
+            SaveChanges();
+            return;
         }
         else if(mCancelBox.IsPointWithin(x, y))
         {
@@ -452,10 +457,10 @@ void TextLevOptions::UpdateOptions(float x, float y, float wheel)
     }
 
     if((mHighlight == cxRowMusic || mHighlight == cxRowSound) &&
-       static_cast<int>(wheel) != static_cast<int>(mLastWheel))
+       static_cast<int>(wheel) != static_cast<int>(lastWheel))
     {
         TLO_Option_Pack& row = mRows[mHighlight];
-        const float moved = (static_cast<int>(wheel) - static_cast<int>(mLastWheel)) * row.mWheelFactor;
+        const float moved = (static_cast<int>(wheel) - static_cast<int>(lastWheel)) * row.mWheelFactor;
         row.mValue.mValue = Clamp100(static_cast<int>(row.mValue.mValue + moved));
         Sound("Menu|ChangeHighlight");
     }
@@ -483,8 +488,8 @@ void TextLevOptions::UpdateEndings(float x, float y)
             }
             Deactivate();
             xEndingOverride = i;
-            RunScript(xEndingExec);
             Sound("Menu|Select");
+            RunScript(xEndingExec);
             return;
         }
         return;
@@ -522,7 +527,7 @@ void TextLevOptions::SaveChanges()
     if(rLevel)
     {
         rLevel->SetDarkMode(mRows[cxRowTheme].mValue.mValue != 0);
-        rLevel->SetLargeTextMode(mRows[cxRowTextSize].mValue.mValue != 0);
+        rLevel->SetLargeText(mRows[cxRowTextSize].mValue.mValue != 0);
     }
     if(OptionsManager* options = OptionsManager::Fetch())
     {

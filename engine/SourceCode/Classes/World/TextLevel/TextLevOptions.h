@@ -26,10 +26,10 @@ class TextLevOptionsHost
 {
 public:
     virtual ~TextLevOptionsHost() = default;
-    virtual bool IsDarkMode() = 0;
+    virtual bool IsDarkTheme() const = 0;
     virtual void SetDarkMode(bool dark) = 0;
-    virtual bool IsLargeTextMode() = 0;
-    virtual void SetLargeTextMode(bool large) = 0;
+    virtual bool IsLargeTextMode() const = 0;
+    virtual void SetLargeText(bool large) = 0;
 };
 
 struct TLO_Option_Pack
@@ -109,7 +109,7 @@ public:
 
 private:
     void UpdateConfirmation(float x, float y);
-    void UpdateOptions(float x, float y, float wheel);
+    void UpdateOptions(float x, float y, float wheel, float lastWheel);
     void UpdateEndings(float x, float y);
     void RenderOptions(float a);
     void RenderEndings(float a);
