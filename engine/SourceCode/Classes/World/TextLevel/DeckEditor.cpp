@@ -1,6 +1,7 @@
 #include "Classes/World/TextLevel/DeckEditor.h"
 
 #include "Classes/World/TextLevel/EnemyPack/CombatAudio.h"
+#include "Classes/World/TextLevel/TextMenuResources.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -16,19 +17,9 @@
 
 namespace
 {
-AmberBitmap* Image(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
-}
-
-AmberFont* Font(const char* alias)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetFont(alias) : nullptr;
-}
-
-void CopyText(char* out, size_t size, const char* text) { snprintf(out, size, "%s", text ? text : ""); }
+using textmenu::CopyText;
+using textmenu::Font;
+using textmenu::Image;
 
 struct HandPlace
 {

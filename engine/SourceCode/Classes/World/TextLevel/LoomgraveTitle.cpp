@@ -1,6 +1,7 @@
 #include "Classes/World/TextLevel/LoomgraveTitle.h"
 
 #include "Classes/World/TextLevel/EnemyPack/CombatAudio.h"
+#include "Classes/World/TextLevel/TextMenuResources.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Files/AmberFileSystem.h"
@@ -23,46 +24,7 @@ std::string LoomgraveTitle::xSavesFolder = "Saves/";
 
 namespace
 {
-void* Entry(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetEntry(path) : nullptr;
-}
-
-AmberFont* Font(const char* alias)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetFont(alias) : nullptr;
-}
-
 void Sound(const char* name) { CombatAudio::PlaySound(name); }
-
-void CopyName(char* out, size_t size, const char* text)
-{
-    snprintf(out, size, "%s", text ? text : "");
-}
-
-void ModeText(char* out, size_t size, int index)
-{
-    DisplayManager* display = DisplayManager::Fetch();
-    if(!display || display->GetTotalDisplayModes() < 1)
-    {
-        CopyName(out, size, "");
-        return;
-    }
-    DisplayModeInfo mode = display->GetDisplayMode(index);
-    snprintf(out, size, "%ix%i %ihz", mode.mWidth, mode.mHeight, mode.mRefreshRate);
-}
-
-int ActiveModeIndex()
-{
-    DisplayManager* display = DisplayManager::Fetch();
-    int index = 0;
-    if(display) display->GetActiveDisplayMode(index);
-    return index;
-}
-
-int Clamp100(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
 
 // A save's name is handed to scripts after "Load Game|": only plain names
 // that cannot be read as a second field or as a path are listed.
@@ -123,20 +85,20 @@ void LVTMenuPack::SetOptionStringOverride(int entry, const char* text)
 LoomgraveTitle::LoomgraveTitle()
 {
     mType = kTypeLoomgraveTitle;
-    CopyName(mDifficultyNames[0], 32, "Normal");
-    CopyName(mDifficultyNames[1], 32, "Hard");
-    CopyName(mDifficultyNames[2], 32, "Easy");
-    CopyName(mStyleNames[0], 32, "Turn Mode");
-    CopyName(mStyleNames[1], 32, "Active Mode");
+    textmenu::CopyText(mDifficultyNames[0], 32, "Normal");
+    textmenu::CopyText(mDifficultyNames[1], 32, "Hard");
+    textmenu::CopyText(mDifficultyNames[2], 32, "Easy");
+    textmenu::CopyText(mStyleNames[0], 32, "Turn Mode");
+    textmenu::CopyText(mStyleNames[1], 32, "Active Mode");
     mResolutionText[0] = '\0';
 
-    mRes.rLargeFont = Font("Loomgrave Title Large");
-    mRes.rMediumFont = Font("Loomgrave Title Medium");
+    mRes.rLargeFont = textmenu::Font("Loomgrave Title Large");
+    mRes.rMediumFont = textmenu::Font("Loomgrave Title Medium");
     for(int i = 0; i < cxLayers; i++)
     {
         char path[80];
         snprintf(path, sizeof(path), "Root/Images/Glasshollow/Title/Layer%i", i);
-        mRes.rLayers[i] = static_cast<AmberBitmap*>(Entry(path));
+        mRes.rLayers[i] = textmenu::Image(path);
     }
     mIsReady = VerifyStructure(&mRes, sizeof(mRes), sizeof(void*));
 
@@ -159,9 +121,18 @@ void LoomgraveTitle::BuildMenuMain()
     m.SetClickHandler(&HandleClick_Main);
 }
 
+namespace
+{
+// A value entry of a menu: the text it shows and its three help lines.
+void SetValueEntry(LVTMenuPack& menu, int entry, const char* text, const char* const (&lines)[3])
+{
+    menu.SetOptionStringOverride(entry, text);
+    for(int l = 0; l < 3; l++) menu.SetOptionText(entry, l, lines[l]);
+}
+}
+
 void LoomgraveTitle::SetDifficultyLines()
 {
-    LVTMenuPack& m = mMenus[cxMenuNewGame];
     static const char* const lines[3][3] = {
         {"Normal is the difficulty the game was intended to be played at",
          "for first time players with a mouse and keyboard.", "Click to change."},
@@ -170,21 +141,18 @@ void LoomgraveTitle::SetDifficultyLines()
         {"Easy is intended for players struggling with normal, or who are",
          "playing with a trackpad or other disability.", "Click to change."},
     };
-    m.SetOptionStringOverride(3, mDifficultyNames[mDifficulty]);
-    for(int l = 0; l < 3; l++) m.SetOptionText(3, l, lines[mDifficulty][l]);
+    SetValueEntry(mMenus[cxMenuNewGame], 3, mDifficultyNames[mDifficulty], lines[mDifficulty]);
 }
 
 void LoomgraveTitle::SetStyleLines()
 {
-    LVTMenuPack& m = mMenus[cxMenuNewGame];
     static const char* const lines[2][3] = {
         {"In turn-based mode, you have as much time as you need to consider your choices.",
          "Enemies only attack when you make a certain number of moves. Think carefully.", "Click to change."},
         {"In active mode, enemies charge attacks constantly, and you can play cards",
          "as fast as you can click them. Your cards automatically draw. Think quickly!", "Click to change."},
     };
-    m.SetOptionStringOverride(4, mStyleNames[mCombatStyle]);
-    for(int l = 0; l < 3; l++) m.SetOptionText(4, l, lines[mCombatStyle][l]);
+    SetValueEntry(mMenus[cxMenuNewGame], 4, mStyleNames[mCombatStyle], lines[mCombatStyle]);
 }
 
 void LoomgraveTitle::BuildMenuNewgame()
@@ -196,11 +164,11 @@ void LoomgraveTitle::BuildMenuNewgame()
     m.SetOptionType(3, LVTMenuOptionPack::cxKindValue);
     m.SetOptionType(4, LVTMenuOptionPack::cxKindValue);
     SetDifficultyLines();
-    // The first showing keeps the turn-mode lines without their last clause.
-    m.SetOptionStringOverride(4, mStyleNames[mCombatStyle]);
-    m.SetOptionText(4, 0, "In turn-based mode, you have as much time as you need to consider your choices.");
-    m.SetOptionText(4, 1, "Enemies only attack when you make a certain number of moves.");
-    m.SetOptionText(4, 2, "Click to change.");
+    // The first showing has the turn-mode lines without their last clause.
+    static const char* const firstLines[3] = {
+        "In turn-based mode, you have as much time as you need to consider your choices.",
+        "Enemies only attack when you make a certain number of moves.", "Click to change."};
+    SetValueEntry(m, 4, mStyleNames[mCombatStyle], firstLines);
     m.SetClickHandler(&HandleClick_Newgame);
 }
 
@@ -231,9 +199,9 @@ void LoomgraveTitle::BuildMenuOptions()
     for(int i = 0; i < 3; i++) m.SetOptionType(i, LVTMenuOptionPack::cxKindValue);
     m.SetOptionValsI(0, static_cast<int>(AudioManager::xMusicVolume * 100.0f), 0);
     m.SetOptionValsI(1, static_cast<int>(AudioManager::xSoundVolume * 100.0f), 0);
-    const int active = ActiveModeIndex();
+    const int active = textmenu::ActiveModeIndex();
     m.SetOptionValsI(2, active, 0);
-    ModeText(mResolutionText, sizeof(mResolutionText), active);
+    textmenu::ModeText(mResolutionText, sizeof(mResolutionText), active);
     m.SetOptionStringOverride(2, mResolutionText);
     const char* volume[] = {"Left-click to increase by 5, right-click to decrease by 5.",
                             "Hold Ctrl to increment/decrement by 1."};
@@ -449,17 +417,14 @@ void LoomgraveTitle::HandleClick_Options(LoomgraveTitle* title, int entry, bool 
         int step = ctrl ? 1 : 5;
         if(rightClick) step = -step;
         LVTMenuOptionPack& o = m.mOptions[static_cast<size_t>(entry)];
-        o.mValue = Clamp100(o.mValue + step);
+        o.mValue = textmenu::Clamp100(o.mValue + step);
         break;
     }
     case 2:
     {
-        const int total = display ? display->GetTotalDisplayModes() : 0;
         LVTMenuOptionPack& o = m.mOptions[2];
-        o.mValue += rightClick ? -1 : 1;
-        if(o.mValue < 0) o.mValue = total > 0 ? total - 1 : 0;
-        if(o.mValue >= total) o.mValue = 0;
-        ModeText(title->mResolutionText, sizeof(title->mResolutionText), o.mValue);
+        o.mValue = textmenu::CycleMode(o.mValue, rightClick ? -1 : 1);
+        textmenu::ModeText(title->mResolutionText, sizeof(title->mResolutionText), o.mValue);
         break;
     }
     case 3:
@@ -469,35 +434,8 @@ void LoomgraveTitle::HandleClick_Options(LoomgraveTitle* title, int entry, bool 
     case 4:
     {
         title->mCurrentMenu = cxMenuMain;
-        const int music = m.mOptions[0].mValue, sound = m.mOptions[1].mValue;
-        if(AudioManager* audio = AudioManager::Fetch())
-        {
-            audio->ChangeMusicVolumeTo(music / 100.0f);
-            audio->ChangeSoundVolumeTo(sound / 100.0f);
-        }
-        else
-        {
-            AudioManager::xMusicVolume = music / 100.0f;
-            AudioManager::xSoundVolume = sound / 100.0f;
-        }
-        int active = ActiveModeIndex();
-        DisplayModeInfo mode = {};
-        if(display)
-        {
-            if(m.mOptions[2].mValue != active) display->SwitchDisplayModes(m.mOptions[2].mValue);
-            mode = display->GetActiveDisplayMode(active);
-        }
-        if(OptionsManager* options = OptionsManager::Fetch())
-        {
-            if(display)
-            {
-                options->SetOptionI("WinSizeX", mode.mWidth);
-                options->SetOptionI("WinSizeY", mode.mHeight);
-            }
-            options->SetOptionI("MusicVolume", music);
-            options->SetOptionI("SoundVolume", sound);
-            options->WriteConfigFiles();
-        }
+        textmenu::ApplyVolumesAndMode(m.mOptions[0].mValue, m.mOptions[1].mValue, m.mOptions[2].mValue);
+        if(OptionsManager* options = OptionsManager::Fetch()) options->WriteConfigFiles();
         break;
     }
     case 5: title->mCurrentMenu = cxMenuMain; break;
@@ -661,11 +599,10 @@ void LoomgraveTitle::Render()
                                                      static_cast<float>(cxMenuSlideTicks));
         const float x = 65.0f - (1.0f - e) * 100.0f;
         const float valueX = 630.0f - (1.0f - e) * 100.0f;
-        const bool current = mi == mCurrentMenu;
         for(int i = 0; i < m.GetEntryCount(); i++)
         {
             const float y = 137.5f + 40.0f * i;
-            const bool lit = current && i == mHighlight;
+            const bool lit = i == mHighlight;
             if(lit)
                 QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e * a);
             else
@@ -677,7 +614,7 @@ void LoomgraveTitle::Render()
             else if(o.mKind == LVTMenuOptionPack::cxKindValue)
                 mRes.rLargeFont->DrawTextArgs(valueX, y, AMFONT_RIGHT, 1.0f, "%i", o.mValue);
         }
-        if(current && mHighlight >= 0 && mHighlight < m.GetEntryCount())
+        if(mHighlight >= 0 && mHighlight < m.GetEntryCount())
         {
             QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, e * a);
             float y = 137.5f + 40.0f * (m.GetEntryCount() + 1);

@@ -1,6 +1,7 @@
 #include "Classes/World/TextLevel/TextLevOptions.h"
 
 #include "Classes/World/TextLevel/EnemyPack/CombatAudio.h"
+#include "Classes/World/TextLevel/TextMenuResources.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -25,21 +26,12 @@ int32_t TextLevOptions::xEndingOverride = -1;
 
 namespace
 {
-AmberBitmap* Image(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
-}
-
-AmberFont* Font(const char* alias)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetFont(alias) : nullptr;
-}
+using textmenu::CopyText;
+using textmenu::Font;
+using textmenu::Image;
 
 void Sound(const char* name) { CombatAudio::PlaySound(name); }
-void CopyText(char* out, size_t size, const char* text) { snprintf(out, size, "%s", text ? text : ""); }
-int Clamp100(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
+using textmenu::Clamp100;
 
 int OptionI(const char* name)
 {
@@ -147,17 +139,7 @@ void TextLevOptions::Construct(TextLevOptionsHost* level)
     ConstructEndings(level);
 }
 
-void TextLevOptions::SetModeText(int index)
-{
-    DisplayManager* display = DisplayManager::Fetch();
-    if(!display || display->GetTotalDisplayModes() < 1)
-    {
-        mResolutionText[0] = '\0';
-        return;
-    }
-    DisplayModeInfo mode = display->GetDisplayMode(index);
-    snprintf(mResolutionText, sizeof(mResolutionText), "%ix%i %ihz", mode.mWidth, mode.mHeight, mode.mRefreshRate);
-}
+void TextLevOptions::SetModeText(int index) { textmenu::ModeText(mResolutionText, sizeof(mResolutionText), index); }
 
 void TextLevOptions::SetToggleTexts()
 {
@@ -273,8 +255,7 @@ void TextLevOptions::RefreshValues(TextLevOptionsHost* level)
     mRows[cxRowSound].mValue.mValue = Clamp100(static_cast<int>(AudioManager::xSoundVolume * 100.0f));
     mRows[cxRowTheme].mValue.mValue = level->IsDarkTheme() ? 1 : 0;
     mRows[cxRowTextSize].mValue.mValue = level->IsLargeTextMode() ? 1 : 0;
-    int active = 0;
-    if(DisplayManager* display = DisplayManager::Fetch()) display->GetActiveDisplayMode(active);
+    const int active = textmenu::ActiveModeIndex();
     mRows[cxRowResolution].mValue.mValue = active;
     SetModeText(active);
     SetToggleTexts();
@@ -411,15 +392,9 @@ void TextLevOptions::UpdateOptions(float x, float y, float wheel, float lastWhee
                     SetToggleTexts();
                     break;
                 case cxRowResolution:
-                {
-                    DisplayManager* display = DisplayManager::Fetch();
-                    const int total = display ? display->GetTotalDisplayModes() : 0;
-                    v.mValue += sign;
-                    if(v.mValue < 0) v.mValue = total > 0 ? total - 1 : 0;
-                    if(v.mValue >= total) v.mValue = 0;
+                    v.mValue = textmenu::CycleMode(v.mValue, sign);
                     SetModeText(v.mValue);
                     break;
-                }
                 case cxRowFullscreen:
                     if(DisplayManager* display = DisplayManager::Fetch()) display->FlipFullscreen();
                     controls->BlankControls();
@@ -503,27 +478,8 @@ void TextLevOptions::UpdateEndings(float x, float y)
 
 void TextLevOptions::SaveChanges()
 {
-    const int music = mRows[cxRowMusic].mValue.mValue, sound = mRows[cxRowSound].mValue.mValue;
-    if(AudioManager* audio = AudioManager::Fetch())
-    {
-        audio->ChangeMusicVolumeTo(music / 100.0f);
-        audio->ChangeSoundVolumeTo(sound / 100.0f);
-    }
-    else
-    {
-        AudioManager::xMusicVolume = music / 100.0f;
-        AudioManager::xSoundVolume = sound / 100.0f;
-    }
-    DisplayManager* display = DisplayManager::Fetch();
-    DisplayModeInfo mode = {};
-    if(display)
-    {
-        int active = 0;
-        display->GetActiveDisplayMode(active);
-        if(mRows[cxRowResolution].mValue.mValue != active)
-            display->SwitchDisplayModes(mRows[cxRowResolution].mValue.mValue);
-        mode = display->GetActiveDisplayMode(active);
-    }
+    textmenu::ApplyVolumesAndMode(mRows[cxRowMusic].mValue.mValue, mRows[cxRowSound].mValue.mValue,
+                                  mRows[cxRowResolution].mValue.mValue);
     if(rLevel)
     {
         rLevel->SetDarkMode(mRows[cxRowTheme].mValue.mValue != 0);
@@ -531,13 +487,6 @@ void TextLevOptions::SaveChanges()
     }
     if(OptionsManager* options = OptionsManager::Fetch())
     {
-        if(display)
-        {
-            options->SetOptionI("WinSizeX", mode.mWidth);
-            options->SetOptionI("WinSizeY", mode.mHeight);
-        }
-        options->SetOptionI("MusicVolume", music);
-        options->SetOptionI("SoundVolume", sound);
         options->SetOptionI("Loomgrave Dark Mode", mRows[cxRowTheme].mValue.mValue);
         options->SetOptionI("Loomgrave Large Text", mRows[cxRowTextSize].mValue.mValue);
         options->SetOptionI("Loomgrave Type Pref", mRows[cxRowGlassType].mValue.mValue);
@@ -584,7 +533,7 @@ void TextLevOptions::RenderOptions(float a)
     }
     RenderDescription(mHighlight >= 0 && mHighlight < cxRows ? &mRows[mHighlight] : nullptr, a);
     QuillmossColor::ClearMixer();
-    if(mIsConfirming || mConfirmTimer > 0)
+    if(mIsConfirming)
     {
         const float c = EasingFunction::QuadraticInOut(static_cast<float>(mConfirmTimer), static_cast<float>(cxConfirmTicks));
         QuillmossColor shade;
