@@ -166,6 +166,7 @@ TEST_F(TitleTest, TheSaveListKeepsOnlyPlainNamesNewestFirst)
     WriteSave("Older.tls", 300);
     WriteSave("Newest.TLS", 10);
     WriteSave("Middle one.tls", 100);
+    WriteSave("100%s%n.tls", 150);
     WriteSave("Evil|Load Game|other.tls", 20);
     WriteSave("line\nbreak.tls", 30);
     WriteSave(std::string(LoomgraveTitle::cxSaveNameMax + 1, 'x') + ".tls", 40);
@@ -179,18 +180,12 @@ TEST_F(TitleTest, TheSaveListKeepsOnlyPlainNamesNewestFirst)
     ClickEntry(1);
     ASSERT_EQ(title->GetCurrentMenu(), LoomgraveTitle::cxMenuLoadGame);
     const std::string longest(LoomgraveTitle::cxSaveNameMax, 'y');
-    EXPECT_EQ(title->GetSaveNames(), std::vector<std::string>({"Newest", "Middle one", "Older", longest}));
-    EXPECT_EQ(Entry(title, 2, 0), "Showing Files 1-4 of 4");
+    EXPECT_EQ(title->GetSaveNames(), std::vector<std::string>({"Newest", "Middle one", "100%s%n", "Older", longest}));
+    EXPECT_EQ(Entry(title, 2, 0), "Showing Files 1-5 of 5");
     EXPECT_EQ(Entry(title, 2, 5), "File 1: Newest");
-    EXPECT_EQ(Entry(title, 2, 8), "File 4: " + longest);
-    EXPECT_EQ(Entry(title, 2, 9), " ");
+    EXPECT_EQ(Entry(title, 2, 7), "File 3: 100%s%n"); // a name is text, never a format
+    EXPECT_EQ(Entry(title, 2, 9), "File 5: " + longest);
 
-    ClickEntry(9); // past the last save: nothing, not even a sound
-    EXPECT_FALSE(title->IsFadingOut());
-    EXPECT_EQ(LastSound(), "Menu|Select");
-    gSounds.clear();
-    ClickEntry(9);
-    EXPECT_TRUE(gSounds.empty());
 
     ClickEntry(6);
     EXPECT_EQ(title->GetSelectedSave(), 1);
@@ -228,6 +223,16 @@ TEST_F(TitleTest, PagingOverTheSaves)
         if(!c.secondLine) continue;
         EXPECT_EQ(Entry(title, 2, 0), c.secondLine);
         EXPECT_EQ(Entry(title, 2, 5), "File 6: Save5");
+        if(c.saves == 6)
+        {
+            // A blank file entry past the last save does nothing, not even a sound.
+            EXPECT_EQ(Entry(title, 2, 6), " ");
+            gSounds.clear();
+            ClickEntry(6);
+            EXPECT_TRUE(gSounds.empty());
+            EXPECT_FALSE(title->IsFadingOut());
+            EXPECT_EQ(title->GetSelectedSave(), -1);
+        }
         ClickEntry(2);
         EXPECT_EQ(LastSound(), "Menu|Select");
         EXPECT_EQ(title->GetPageOffset(), 0);
