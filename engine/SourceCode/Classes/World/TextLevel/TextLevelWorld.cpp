@@ -817,8 +817,10 @@ const char* TextLevelWorld::HandleWorldMouse(const AutomapMouse& mouse)
     const float originY = s * h * mouse.mFocusY + region.mYCenter - mScrollDisplaceY;
     const float u = ((mouse.mX - region.mLft) - originX) / (s * w) + 0.5f;
     const float v = ((mouse.mY - region.mTop) - originY) / (s * h) + 0.5f;
+    // The tile under the mouse: rounded down, so that the cells west and
+    // north of tile 0 are -1 and not 0 as well.
     int tx = 0, ty = 0;
-    if(!CellOf(u, tx) || !CellOf(v, ty)) return mHoverCommand;
+    if(!CellOf(std::floor(u), tx) || !CellOf(std::floor(v), ty)) return mHoverCommand;
     const float fx = u - static_cast<float>(tx), fy = v - static_cast<float>(ty);
     const int px = mouse.mPlayerX, py = mouse.mPlayerY;
     auto in = [&](int rect) { return mDoorRects[rect].IsPointWithin(fx, fy); };
