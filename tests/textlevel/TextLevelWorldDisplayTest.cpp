@@ -12,6 +12,8 @@
 #include "MapLumps.h"
 
 #include "Classes/World/TextLevel/TextLevelMapBuilder.h"
+#include "Classes/World/TextLevel/TextLevelOverlays.h"
+#include "Classes/World/TextLevel/TextLevelPlayerMap.h"
 #include "Classes/World/TextLevel/TextLevelWorld.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -310,4 +312,54 @@ TEST_F(AutomapDisplay, TheTiledMapDrawsFloorsDoorsIndicatorsAndFadesOnTheTick)
     mFrame = Draw();
     Expect(550, 201, kBlue, "the hall without its rat");
     Expect(486 - 22, 201 - 22, kMagenta, "the rat at its place in the study");
+}
+
+TEST_F(AutomapDisplay, OverlaysKeepToTheirModesAndThePlayerMapDrawsItsVisibleLayers)
+{
+    auto solid = [](Rgba c, int size) { return Upload(Cells(1, 1, size, [c](int, int, int) { return c; })); };
+    std::unique_ptr<AmberBitmap> spot = solid(kGreen, 100), fog = solid(kRed, 4), rain = solid(kYellow, 4);
+    TextLevelOverlays& overlays = *mWorld.GetOverlays();
+    // A spotlight centred on the window (486, 201.5), fog only where the
+    // spotlight is not, half faded in.
+    overlays.RegisterOverlayImage("Spot", spot.get(), 0, 0, 0, 0, 0, 1, 1);
+    overlays.RegisterOverlayImage("Fog", fog.get(), 1, 0, 0, 0, 0, 64, 64);
+    overlays.ActivateOverlayMode();
+    for(int i = 0; i < 10; i++) overlays.UpdateOverlays();
+    mFrame = Draw();
+    Expect(486, 201, {0, 128, 128}, "the spotlight at half alpha over the page", 4);
+    Expect(300, 300, {128, 0, 128}, "the fog at half alpha beside it", 4);
+    Expect(700, 300, kBlue, "no fog outside the window's mask");
+    for(int i = 0; i < 10; i++) overlays.UpdateOverlays();
+    mFrame = Draw();
+    Expect(486, 201, kGreen, "the spotlight faded in");
+    Expect(300, 300, kRed, "the fog faded in");
+
+    // Rain of mode 2 falls over the spotlight too.
+    overlays.ClearOverlays();
+    overlays.RegisterOverlayImage("Spot", spot.get(), 0, 0, 0, 0, 0, 1, 1);
+    overlays.RegisterOverlayImage("Rain", rain.get(), 2, 0, 0, 0, 0, 64, 64);
+    mFrame = Draw();
+    Expect(486, 201, kYellow, "rain over the spotlight");
+    Expect(300, 300, kYellow, "rain beside it");
+
+    // Faded out: nothing of them is drawn.
+    overlays.DeactivateOverlayMode();
+    for(int i = 0; i < 20; i++) overlays.UpdateOverlays();
+    mFrame = Draw();
+    Expect(300, 300, kBlue, "overlays faded out");
+
+    // The player map: visible layers with an image, lowest priority first.
+    std::unique_ptr<AmberBitmap> base = solid(kGreen, 80), roads = solid(kRed, 40), hidden = solid(kWhite, 120);
+    TextLevelPlayerMap& map = *mWorld.GetPlayerMap();
+    map.RegisterPlayerMapLayerImage("Roads", 5, roads.get());
+    map.RegisterPlayerMapLayerImage("Base", 1, base.get());
+    map.RegisterPlayerMapLayerImage("Secret", 9, hidden.get());
+    map.RegisterPlayerMapLayerImage("Missing", 3, nullptr);
+    for(const char* name : {"Roads", "Base", "Missing"}) map.SetPlayerMapLayerVisible(name, true);
+    map.ActivatePlayerMap();
+    for(int i = 0; i < 30; i++) map.UpdatePlayerMap(false, false);
+    mFrame = quilltest::DrawOnCanvas([&] { map.RenderPlayerMap(); });
+    Expect(20, 20, kRed, "the roads over the base");
+    Expect(60, 60, kGreen, "the base beside the roads");
+    Expect(100, 100, kBlack, "the invisible layer");
 }
