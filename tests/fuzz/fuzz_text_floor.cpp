@@ -3,6 +3,8 @@
 // over and past the grid, and builds the automap grid and fades from the
 // rooms the floors gave: hostile positions, counts and names must neither
 // crash nor allocate beyond the grids' limits.
+#include "FuzzMapInput.h"
+
 #include "Classes/World/TextLevel/TextLevelMapBuilder.h"
 #include "Classes/World/TextLevel/TextLevelWorld.h"
 #include "CoreClasses/Files/VirtualFile.h"
@@ -14,33 +16,10 @@
 #include <string>
 #include <unistd.h>
 
-namespace
-{
-std::string ScratchPath()
-{
-    static std::string path = "/tmp/quill_fuzz_floor_" + std::to_string(static_cast<long>(getpid())) + ".alf";
-    return path;
-}
-
-// A tileset image would be uploaded as a texture, which needs a window.
-bool NamesATilesetImage(const uint8_t* data, size_t size)
-{
-    static const char kName[] = "Tileset|";
-    const size_t n = sizeof(kName) - 1;
-    for(size_t i = 0; i + n <= size; i++)
-        if(memcmp(data + i, kName, n) == 0) return true;
-    return false;
-}
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if(NamesATilesetImage(data, size)) return 0;
-    const std::string path = ScratchPath();
-    FILE* file = fopen(path.c_str(), "wb");
-    if(!file) return 0;
-    fwrite(data, 1, size, file);
-    fclose(file);
+    const std::string path = fuzzmap::WriteInput("quill_fuzz_floor_", data, size);
+    if(path.empty()) return 0;
 
     AmberLumpManager lumps;
     TextLevelWorld world;
