@@ -11,6 +11,7 @@
 // images, the focus, zoom and fade) comes in as plain arguments.
 #pragma once
 
+#include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Macros/Geometry.h"
 
 #include <cstdint>
@@ -23,26 +24,6 @@ class TextLevelMapBuilder;
 class TextLevelOverlays;
 class TextLevelPlayerMap;
 struct AutomapPack;
-
-// One tileset animation of the level's animation list.
-struct TilesetAnimation
-{
-    int32_t mTickCounter = 0;
-    int32_t mTicksPerFrame = 1;
-    int32_t mBaseColumn = 0;
-    int32_t mBaseRow = 0;
-    int32_t mFrameCount = 0;
-    int32_t mFramesPerRow = 0;
-    int32_t mCurrentColumn = 0;
-    int32_t mCurrentRow = 0;
-    int32_t mFrameCounter = 0;
-
-    void Initialize() { *this = TilesetAnimation(); }
-    // One tick: a frame every ticks-per-frame ticks, wrapping along the row.
-    void Advance();
-    // The tileset cell of a frame (the frame counter plus a room's phase).
-    void CellOfFrame(int frame, int& column, int& row) const;
-};
 
 // One tile slot of a room: a tileset cell, what it is (4 and 5 a closed or
 // open south door, 6 and 7 a closed or open east door) and its flip bits.
