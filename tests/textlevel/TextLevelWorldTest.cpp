@@ -105,35 +105,42 @@ TEST_F(BuilderTest, TwoFloorsGiveRoomsExtentsDoorsPathsAndLocations)
     mBuilder.GetGridSizes(sx, sy, sz);
     EXPECT_EQ(sx * 100 + sy * 10 + sz, 222);
 
+    using Fill = void (*)(TextLevelMapBuilder&, int, int, int);
+    const Fill name = [](TextLevelMapBuilder& b, int x, int y, int z) { b.PopulateBuilderRoomName(x, y, z); };
+    const Fill identity = [](TextLevelMapBuilder& b, int x, int y, int z) { b.PopulateBuilderRoomIdentity(x, y, z); };
+    const Fill group = [](TextLevelMapBuilder& b, int x, int y, int z) { b.PopulateBuilderRoomStrangerGroup(x, y, z); };
+    const Fill audio = [](TextLevelMapBuilder& b, int x, int y, int z) { b.PopulateBuilderRoomAudio(x, y, z); };
+    const Fill links = [](TextLevelMapBuilder& b, int x, int y, int z) { b.PopulateBuilderRoomConnectivity(x, y, z); };
+    const Fill open = [](TextLevelMapBuilder& b, int x, int y, int z) { b.PopulateBuilderRoomOpenEdges(x, y, z); };
     struct TextCase
     {
-        void (TextLevelMapBuilder::*fill)(int, int, int);
+        Fill fill;
         int x, y, z;
         const char* expected;
     };
     const TextCase texts[] = {
-        {&TextLevelMapBuilder::PopulateBuilderRoomName, 1, 1, 0, "Hall"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomName, 1, 2, 1, "Cellar"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomName, 2, 1, 1, ""},
-        {&TextLevelMapBuilder::PopulateBuilderRoomName, 3, 1, 0, ""}, // one past the grid
-        {&TextLevelMapBuilder::PopulateBuilderRoomName, 1, 1, 2, ""},
-        {&TextLevelMapBuilder::PopulateBuilderRoomIdentity, 1, 1, 0, "HallID"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomIdentity, 2, 1, 0, "No Identity"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomStrangerGroup, 2, 1, 0, "Cooks"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomStrangerGroup, 1, 1, 0, "Null"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomAudio, 1, 1, 0, "Wind"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomAudio, 2, 2, 1, "Echo"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomAudio, 2, 1, 0, "Null"},
+        {name, 1, 1, 0, "Hall"},
+        {name, 1, 2, 1, "Cellar"},
+        {name, 2, 1, 1, ""},
+        {name, 3, 1, 0, ""}, // one past the grid
+        {name, 1, 1, 2, ""},
+        {identity, 1, 1, 0, "HallID"},
+        {identity, 2, 1, 0, "No Identity"},
+        {group, 2, 1, 0, "Cooks"},
+        {group, 1, 1, 0, "Null"},
+        {audio, 1, 1, 0, "Wind"},
+        {audio, 2, 2, 1, "Echo"},
+        {audio, 2, 1, 0, "Null"},
         // No tiles: every side to a neighbour is open; the stairwell cannot
         // be entered, so the hall only sees through to it.
-        {&TextLevelMapBuilder::PopulateBuilderRoomConnectivity, 1, 1, 0, "E"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomOpenEdges, 1, 1, 0, "ES"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomConnectivity, 1, 2, 1, "E"},
-        {&TextLevelMapBuilder::PopulateBuilderRoomConnectivity, 1, 2, 0, "N"},
+        {links, 1, 1, 0, "E"},
+        {open, 1, 1, 0, "ES"},
+        {links, 1, 2, 1, "E"},
+        {links, 1, 2, 0, "N"},
     };
     for(const TextCase& c : texts)
     {
-        (mBuilder.*c.fill)(c.x, c.y, c.z);
+        c.fill(mBuilder, c.x, c.y, c.z);
         EXPECT_EQ(Text(), c.expected) << c.x << "," << c.y << "," << c.z;
     }
 
