@@ -151,6 +151,26 @@ protected:
         EXPECT_NEAR(p[1], c.g, tolerance) << what << " at " << x << "," << y;
         EXPECT_NEAR(p[2], c.b, tolerance) << what << " at " << x << "," << y;
     }
+    // The automap tileset, 64-pixel cells in one row: 0 a door with its
+    // yellow corner, 1 an icon with a magenta middle, 2 to 6 the fade cells
+    // with a black top strip (the corner cell a black corner), 7 the reveal
+    // cell all black.
+    void UseTileset()
+    {
+        mTileset = Upload(Cells(8, 1, 64, [](int cell, int x, int y) {
+            switch(cell)
+            {
+                case 0: return (x < 10 && y < 10) ? kYellow : kClear;
+                case 1: return (x >= 28 && x < 36 && y >= 28 && y < 36) ? kMagenta : kClear;
+                case 6: return (x < 8 && y < 8) ? kBlack : kClear;
+                case 7: return kBlack;
+                default: return y < 8 ? kBlack : kClear;
+            }
+        }));
+        mWorld.SetAutomapTilesetImage(mTileset.get(), 64, 64);
+        const float fades[12] = {2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0};
+        mWorld.SetTilesetFadePositions(fades);
+    }
     std::string Text() { return mWorld.GetBuilder()->GetBuilderStringBuffer(); }
 
     EngineHarness mEngine{"sample"};
@@ -245,23 +265,7 @@ TEST_F(AutomapDisplay, TheSchematicMapDrawsExploredRoomsThroughTheWindow)
 
 TEST_F(AutomapDisplay, TheTiledMapDrawsFloorsDoorsIndicatorsAndFadesOnTheTick)
 {
-    // The automap tileset, 64-pixel cells in one row: 0 a door with its
-    // yellow corner, 1 an icon with a magenta middle, 2 to 6 the fade cells
-    // with a black top strip (the corner cell a black corner), 7 the reveal
-    // cell all black.
-    mTileset = Upload(Cells(8, 1, 64, [](int cell, int x, int y) {
-        switch(cell)
-        {
-            case 0: return (x < 10 && y < 10) ? kYellow : kClear;
-            case 1: return (x >= 28 && x < 36 && y >= 28 && y < 36) ? kMagenta : kClear;
-            case 6: return (x < 8 && y < 8) ? kBlack : kClear;
-            case 7: return kBlack;
-            default: return y < 8 ? kBlack : kClear;
-        }
-    }));
-    mWorld.SetAutomapTilesetImage(mTileset.get(), 64, 64);
-    const float fades[12] = {2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0};
-    mWorld.SetTilesetFadePositions(fades);
+    UseTileset();
     mMoveIcon = Upload(Cells(1, 1, 8, [](int, int, int) { return kRed; }));
     mView.rMoveIcon = mMoveIcon.get();
 
@@ -362,4 +366,39 @@ TEST_F(AutomapDisplay, OverlaysKeepToTheirModesAndThePlayerMapDrawsItsVisibleLay
     Expect(20, 20, kRed, "the roads over the base");
     Expect(60, 60, kGreen, "the base beside the roads");
     Expect(100, 100, kBlack, "the invisible layer");
+}
+
+TEST_F(AutomapDisplay, ADoorOnAFloorBelowShowsOnceEitherSideIsExploredAndDimsFurtherOutOfSight)
+{
+    UseTileset();
+    // Floor 1, west of everything: a room with an open south door (type 5)
+    // and the room south of it. The room's cell is centred on (358, 201.5);
+    // the door's yellow corner, turned a quarter, lands at (360..370, 213..223).
+    mWorld.RegisterAutomapRoom("Landing", -1, 1, 1);
+    mWorld.RegisterAutomapRoom("Landing South", -1, 2, 1);
+    mWorld.AddRoomTilemapLayer(-1, 1, 1, 0, 0, 5, 0);
+    mWorld.FinalizeWorld();
+    mWorld.SetRenderingZ(0);
+    mWorld.SetUnderRenderingZ(1, 1);
+    mView.mFocusX = -1;
+    mView.mFocusY = -1;
+    struct Case
+    {
+        bool southExplored, southVisible;
+        Rgba colour;
+        const char* what;
+    };
+    for(const Case& c : std::vector<Case>{{false, false, kBlue, "neither side explored: no door"},
+                                          {true, false, {32, 32, 0, 255}, "the far side explored: the far colour"},
+                                          {true, true, {64, 64, 0, 255}, "the far side in sight: the near colour"}})
+    {
+        mWorld.SetRoomExplored(-1, 2, 1, c.southExplored);
+        mWorld.SetRoomVisible(-1, 2, 1, c.southVisible);
+        mFrame = Draw();
+        Expect(365, 218, c.colour, c.what, 4);
+    }
+    // The lower range off: only the rendering floor is drawn.
+    mWorld.SetUnderRenderingZ(-1000, -1000);
+    mFrame = Draw();
+    Expect(365, 218, kBlue, "no floor below without the lower range");
 }
