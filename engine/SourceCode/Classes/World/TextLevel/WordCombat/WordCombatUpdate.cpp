@@ -4,6 +4,7 @@
 // clicks on buttons and cards.
 #include "Classes/World/TextLevel/WordCombat/WordCombat.h"
 
+#include "Classes/World/TextLevel/EnemyPack/CombatAudio.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -384,11 +385,8 @@ void WordCombat::Update()
         {
             mEndMusicFlag = 0;
             mStateTimer = 0;
-            if(AudioManager* audio = AudioManager::Fetch())
-            {
-                audio->FadeMusic(2);
-                audio->PlayMusicNoFade("Glass|BattleThemeOutro");
-            }
+            if(AudioManager* audio = AudioManager::Fetch()) audio->FadeMusic(2);
+            CombatAudio::PlayMusicNoFade("Glass|BattleThemeOutro");
         }
         else
         {

@@ -1,0 +1,218 @@
+// The word-card battle's tick: time in turn and active mode, the potion,
+// surrender, victory and defeat with their outro, and the script rows that
+// fill a battle.
+#include "WordCombatFixture.h"
+
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <string>
+
+namespace
+{
+using wordtest::CountSound;
+using wordtest::WordCombatTest;
+
+void Centre(const TwoDimensionReal& r, float& x, float& y)
+{
+    x = r.mXCenter;
+    y = r.mYCenter;
+}
+
+class WordTick : public WordCombatTest
+{
+protected:
+    void Start(const char* deck, int hitPoints = 10, int potions = 0)
+    {
+        AddEnemy();
+        for(const char* k = deck; *k; k++) MakeCard(*k);
+        mCombat->SetPlayerProperties(hitPoints, 10, potions);
+        mCombat->Finalize();
+    }
+    void ClickButton(const TwoDimensionReal& button)
+    {
+        float x, y;
+        Centre(button, x, y);
+        mCombat->HandleClick(x, y);
+    }
+    CombatEnemyPack* Enemy() { return mCombat->GetField()->GetEnemy(0); }
+};
+
+TEST_F(WordTick, InTurnModeOnlyThePlayersActionsLetTheEnemiesAct)
+{
+    Start("AEEEN");
+    Ticks(100);
+    ASSERT_GE(Enemy()->mChosenAttack, 0);
+    EXPECT_EQ(Enemy()->mCountdown, 600) << "no action, no enemy time";
+
+    WordCard* attack = nullptr;
+    for(int i = 0; i < mCombat->GetHand()->GetListSize(); i++)
+    {
+        auto* card = static_cast<WordCard*>(mCombat->GetHand()->GetElementBySlot(i));
+        if(card->GetCardType() == WORDCARD_ACTION) attack = card;
+    }
+    ASSERT_NE(attack, nullptr);
+    SettleCards();
+    mCombat->HandleClick(attack->GetDimensions().mXCenter, attack->GetDimensions().mYCenter);
+    ClickButton(mCombat->GetActButton());
+    EXPECT_EQ(mCombat->GetPendingEnemyTime(), 45) << "a placement and Act";
+    Ticks(100);
+    EXPECT_EQ(Enemy()->mCountdown, 600 - 45);
+    EXPECT_EQ(mCombat->GetPendingEnemyTime(), 0);
+}
+
+TEST_F(WordTick, InActiveModeTheEnemiesRunAndCardsAreDrawnByThemselves)
+{
+    mCombat->SetActiveCombat();
+    Start("AEEEEEEEEEEEEEEEEEN");
+    const int dealt = mCombat->GetHand()->GetListSize();
+    ASSERT_LT(dealt, mCombat->GetHandLimit());
+    Ticks(1);
+    EXPECT_EQ(mCombat->GetHand()->GetListSize(), dealt + 1) << "the half-full meter pays for a draw at once";
+    Ticks(1000);
+    EXPECT_EQ(mCombat->GetHand()->GetListSize(), mCombat->GetHandLimit());
+    EXPECT_LE(mCombat->GetDrawMeter(), 1.0f);
+    EXPECT_LT(Enemy()->mCountdown, 600) << "enemy time runs every tick";
+}
+
+TEST_F(WordTick, APotionRefillsTheHitPointsAndTheHeartsFlyIn)
+{
+    Start("AEEN", 3, 1);
+    ASSERT_EQ(mCombat->GetField()->GetHeartList()->GetListSize(), 2);
+    ClickButton(mCombat->GetPotionButton());
+    EXPECT_EQ(CountSound("Combat|Heal"), 1);
+    EXPECT_EQ(mCombat->GetPlayerHP(), 10);
+    EXPECT_EQ(mCombat->GetPotions(), 0);
+    EXPECT_EQ(mCombat->GetHealTimer(), (5 - 2) * 15 - 1);
+    EXPECT_EQ(mCombat->GetPendingEnemyTime(), 30);
+    const int heartsAt[] = {13, 14, 28, 29, 44};
+    const int expected[] = {2, 3, 3, 4, 5};
+    int ticked = 0;
+    for(int i = 0; i < 5; i++)
+    {
+        Ticks(heartsAt[i] - ticked);
+        ticked = heartsAt[i];
+        EXPECT_EQ(mCombat->GetField()->GetHeartList()->GetListSize(), expected[i]) << "after " << ticked << " ticks";
+    }
+
+    ClickButton(mCombat->GetPotionButton()); // none left, and full anyway
+    EXPECT_EQ(CountSound("Menu|Failed"), 1);
+}
+
+TEST_F(WordTick, APotionAtFullHitPointsFails)
+{
+    Start("AEEN", 10, 2);
+    ClickButton(mCombat->GetPotionButton());
+    EXPECT_EQ(CountSound("Menu|Failed"), 1);
+    EXPECT_EQ(mCombat->GetPotions(), 2);
+}
+
+TEST_F(WordTick, SurrenderLosesEvenAtFullHitPoints)
+{
+    Start("AEEN");
+    ClickButton(mCombat->GetSurrenderButton());
+    Ticks(1);
+    EXPECT_EQ(mCombat->GetState(), WordCombat::RESOLUTION_DEFEAT);
+    Ticks(1);
+    EXPECT_EQ(CountSound("music:Glass|BattleThemeOutro"), 1);
+    Ticks(109);
+    EXPECT_EQ(mCombat->GetCombatResolution(), WordCombat::RESOLUTION_RUNNING);
+    Ticks(1);
+    EXPECT_EQ(mCombat->GetCombatResolution(), WordCombat::RESOLUTION_DEFEAT);
+    EXPECT_EQ(CountSound("music:Glass|BattleThemeOutro"), 1);
+}
+
+TEST_F(WordTick, ButtonsAreIgnoredWhileShuffling)
+{
+    Start("AEEEEEEEEEEN");
+    ClickButton(mCombat->GetShuffleButton());
+    ASSERT_TRUE(mCombat->IsShuffling());
+    const int pending = mCombat->GetPendingEnemyTime();
+    ClickButton(mCombat->GetActButton());
+    ClickButton(mCombat->GetDrawButton());
+    ClickButton(mCombat->GetShuffleButton());
+    EXPECT_EQ(mCombat->GetPendingEnemyTime(), pending);
+    EXPECT_EQ(mCombat->GetHand()->GetListSize(), 0);
+    ClickButton(mCombat->GetSurrenderButton()); // still works
+    EXPECT_EQ(mCombat->GetPlayerHP(), 0);
+}
+
+TEST_F(WordTick, ABattleStartsWithItsHeartsAndMusic)
+{
+    Start("AEEN", 7);
+    EXPECT_EQ(mCombat->GetField()->GetHeartList()->GetListSize(), 4);
+    EXPECT_EQ(mCombat->GetHand()->GetListSize(), 4);
+    EXPECT_EQ(mCombat->GetState(), -1);
+    Ticks(60);
+    EXPECT_EQ(mCombat->GetRunningTicks(), 60);
+}
+
+// ---- Script rows ----------------------------------------------------------------------------------
+WordCombat* gTarget = nullptr;
+WordCombat* Target() { return gTarget; }
+
+class WordScript : public WordCombatTest
+{
+protected:
+    void SetUp() override
+    {
+        WordCombatTest::SetUp();
+        lua_register(mLua.L(), "TL_SetWordCombatProperty", &WordCombat::Hook_SetProperty);
+        gTarget = mCombat;
+        WordCombat::xScriptTarget = &Target;
+    }
+    void TearDown() override
+    {
+        WordCombat::xScriptTarget = nullptr;
+        gTarget = nullptr;
+        WordCombatTest::TearDown();
+    }
+};
+
+TEST_F(WordScript, AScriptFillsTheBattle)
+{
+    ASSERT_TRUE(mLua.Run(R"(
+        TL_SetWordCombatProperty("Player Properties", 14, 16, 2)
+        TL_SetWordCombatProperty("Add Enemy", 30, 40, "Root/Images/TxtAdv/Enemies/Slime")
+        TL_SetWordCombatProperty("Add Attack To Enemy", 3, 4, 200, 1)
+        TL_SetWordCombatProperty("Add Weakness To Enemy", 2, 5)
+        TL_SetWordCombatProperty("Add Card To Deck", 0, 0, 3, "Strike", 0)
+        TL_SetWordCombatProperty("Add Card To Deck", 1, 0, 2, "Rain", 2)
+        TL_SetWordCombatProperty("Add Card To Deck", 3, 0, 1, "and", 0)
+        TL_SetWordCombatProperty("Set Ace Card", 1, 0, 6, "Deluge", 2)
+        TL_SetWordCombatProperty("Add Shields", 3)
+    )")) << mLua.LastError();
+    EXPECT_EQ(mCombat->GetPlayerHP(), 14);
+    EXPECT_EQ(mCombat->GetPlayerHPMax(), 16);
+    EXPECT_EQ(mCombat->GetPotions(), 2);
+    CombatEnemyPack* enemy = mCombat->GetField()->GetEnemy(0);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->mHP, 30);
+    EXPECT_EQ(enemy->mHPMax, 40);
+    EXPECT_EQ(enemy->mWeaknesses[2], 5);
+    ASSERT_EQ(enemy->GetAttackCount(), 1);
+    EXPECT_EQ(enemy->GetAttack(0)->mFlags, 1);
+    EXPECT_EQ(mCombat->GetDeck()->GetListSize(), 3);
+    ASSERT_NE(mCombat->GetAceCard(), nullptr);
+    EXPECT_STREQ(mCombat->GetAceCard()->GetDisplayString(), "Deluge");
+    EXPECT_EQ(mCombat->GetField()->GetShieldList()->GetListSize(), 3);
+}
+
+TEST_F(WordScript, WithoutABattleTheRowsSaySo)
+{
+    gTarget = nullptr;
+    const std::string printed = mLua.RunPrinting(R"(TL_SetWordCombatProperty("Add Shields", 3))");
+    EXPECT_NE(printed.find("TL_SetWordCombatProperty: Failed, Sentence Combat was NULL. Not initialized or not the "
+                           "active combat type."),
+              std::string::npos)
+        << printed;
+    gTarget = mCombat;
+    const std::string unknown = mLua.RunPrinting(R"(TL_SetWordCombatProperty("Add Potion", 3))");
+    EXPECT_NE(unknown.find("cannot resolve Add Potion with 2 args"), std::string::npos) << unknown;
+}
+}
