@@ -1,0 +1,231 @@
+// The word-card battle drawn in the booted engine with solid-colour cards:
+// where the enemy, a card in the sentence with its nameplate and word, the
+// playable and the dimmed hand cards and the draw pile land, in pixels.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+#include "TestSupport.h"
+#include "TestWidgets.h"
+
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
+#include "Classes/World/TextLevel/WordCombat/WordCombat.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/System/DisplayManager.h"
+
+#include <GL/gl.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+using quilltest::EngineHarness;
+
+struct Rgb
+{
+    int r, g, b, a = 255;
+};
+
+const Rgb kAttackRed{255, 0, 0};
+const Rgb kFireOrange{255, 160, 0};
+const Rgb kAndBlue{0, 0, 255};
+const Rgb kPlateGreen{0, 255, 0};
+const Rgb kPlateCyan{0, 255, 255};
+const Rgb kHighlightYellow{255, 255, 0};
+const Rgb kEnemyMagenta{255, 0, 255};
+const Rgb kClear{0, 0, 0, 0};
+
+AmberBitmap* MakeSolid(int w, int h, Rgb c)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    for(size_t i = 0; i < pixels.size(); i += 4)
+    {
+        pixels[i] = static_cast<uint8_t>(c.r);
+        pixels[i + 1] = static_cast<uint8_t>(c.g);
+        pixels[i + 2] = static_cast<uint8_t>(c.b);
+        pixels[i + 3] = static_cast<uint8_t>(c.a);
+    }
+    auto* image = new AmberBitmap(pixels.data(), w, h);
+    image->SetInternalFlip(true);
+    return image;
+}
+
+class WordCardsDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        srand(EngineHarness::cxFixedSeed);
+        mEngine = new EngineHarness("sample");
+        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
+        DisplayManager::xUseHardLetterbox = true;
+        glDisable(GL_STENCIL_TEST);
+
+        DataLibrary* library = DataLibrary::Fetch();
+        library->AddPath("Root/Images/Glasshollow/Combat/X");
+        for(int i = 0; i < WordCombat::cxResourceCount - 3; i++)
+        {
+            const std::string name = WordCombat::cxImageNames[i];
+            Rgb colour = kClear;
+            int w = 4, h = 4;
+            if(name == "Card_Attack") colour = kAttackRed, w = 56, h = 85;
+            if(name == "Card_Fire") colour = kFireOrange, w = 56, h = 85;
+            if(name == "Card_And") colour = kAndBlue, w = 56, h = 85;
+            if(name == "Card_Highlight") colour = kHighlightYellow, w = 70, h = 100;
+            if(name == "ExpandableFrameL" || name == "ExpandableFrameR") colour = kPlateGreen, w = 8, h = 20;
+            if(name == "ExpandableFrameM") colour = kPlateCyan, w = 8, h = 20;
+            library->RegisterPointer(("Root/Images/Glasshollow/Combat/" + name).c_str(), MakeSolid(w, h, colour),
+                                     &AmberBitmap::DeleteThis);
+        }
+        library->AddPath("Root/Images/WordTest/Foes/X");
+        library->RegisterPointer("Root/Images/WordTest/Foes/Enemy", MakeSolid(100, 100, kEnemyMagenta),
+                                 &AmberBitmap::DeleteThis);
+        AmberBitmap* sheet = MakeSolid(256, 64, Rgb{255, 255, 255});
+        library->RegisterPointer("Root/Images/WordTest/Foes/Sheet", sheet, &AmberBitmap::DeleteThis);
+        ASSERT_NE(quilltest::RegisterFixedWidthFont(mScratch, sheet, "Word Display Font", 10,
+                                                    {"Word Combat Medium", "Word Combat Header", "Word Combat Cards"}),
+                  nullptr);
+
+        mCombat = new WordCombat();
+        ASSERT_TRUE(mCombat->AreResourcesReady());
+        mCombat->Initialize();
+        mCombat->SetTurnCombat();
+        mCombat->RegisterEnemy(20, 20, "Root/Images/WordTest/Foes/Enemy");
+        mCombat->RegisterAttackToLastEnemy(1, 1, 600, 0);
+        mCombat->RegisterNewCard(1, 0, 2, "Fire", ELEMENT_FIRE, false);
+        mCombat->RegisterNewCard(1, 0, 1, "Heat", ELEMENT_FIRE, false);
+        mCombat->RegisterNewCard(0, 0, 3, "Hit", 0, false);
+        for(int i = 0; i < 10; i++) mCombat->RegisterNewCard(1, 0, 1, "Burn", ELEMENT_FIRE, false);
+        mCombat->RegisterNewCard(3, 0, 1, "and", 0, false);
+        mCombat->SetPlayerProperties(10, 10, 0);
+        mCombat->Finalize();
+        // Fade in, then place an element of the hand in slot 4.
+        for(int i = 0; i < 60; i++) mCombat->Update();
+        for(int i = 0; i < mCombat->GetHand()->GetListSize(); i++)
+        {
+            auto* card = static_cast<WordCard*>(mCombat->GetHand()->GetElementBySlot(i));
+            if(card->GetCardType() == WORDCARD_ELEMENT)
+            {
+                mPlaced = card;
+                break;
+            }
+        }
+        ASSERT_NE(mPlaced, nullptr);
+        ASSERT_TRUE(mCombat->AutoplaceCard(mPlaced));
+        mCombat->RecomputeHighlights();
+        for(int i = 0; i < 200; i++)
+        {
+            for(int k = 0; k < mCombat->GetDeck()->GetListSize(); k++)
+                static_cast<WordCard*>(mCombat->GetDeck()->GetElementBySlot(k))->Update();
+        }
+        mFrame = quilltest::DrawOnCanvas([this] { mCombat->Render(); });
+    }
+    void TearDown() override
+    {
+        quilltest::WriteFrameIfFailed(mFrame, QUILL_TEXTLEVEL_OUTPUT_DIR, "wordcards");
+        delete mCombat;
+        delete mEngine;
+    }
+
+    // The canvas box of the pixels close to a colour within a region.
+    quilltest::Covered Extent(Rgb c, float left, float top, float right, float bottom, int tolerance = 40)
+    {
+        return quilltest::CanvasExtent(mFrame, left, top, right, bottom, [c, tolerance](int r, int g, int b) {
+            return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance && std::abs(b - c.b) <= tolerance;
+        });
+    }
+    WordCard* HandCard(int type, int highlight)
+    {
+        for(int i = 0; i < mCombat->GetHand()->GetListSize(); i++)
+        {
+            auto* card = static_cast<WordCard*>(mCombat->GetHand()->GetElementBySlot(i));
+            if(card->GetCardType() == type && card->GetHighlightFlag() == highlight) return card;
+        }
+        return nullptr;
+    }
+
+    quilltest::ScratchDir mScratch;
+    EngineHarness* mEngine = nullptr;
+    WordCombat* mCombat = nullptr;
+    WordCard* mPlaced = nullptr;
+    quilltest::Frame mFrame;
+};
+
+// Boxes are the edges of what was lit: right and bottom one past the last
+// lit pixel.
+void ExpectBox(const quilltest::Covered& box, float left, float top, float right, float bottom, const char* what)
+{
+    ASSERT_TRUE(box.any) << what;
+    EXPECT_NEAR(box.left, left, 1.5f) << what;
+    EXPECT_NEAR(box.top, top, 1.5f) << what;
+    EXPECT_NEAR(box.right, right, 1.5f) << what;
+    EXPECT_NEAR(box.bottom, bottom, 1.5f) << what;
+}
+
+TEST_F(WordCardsDisplay, TheEnemyStandsInTheMiddleOfTheUpperHalf)
+{
+    ExpectBox(Extent(kEnemyMagenta, 0, 100, 1366, 400), 633, 200, 733, 300, "enemy");
+}
+
+TEST_F(WordCardsDisplay, ACardInTheSentenceShowsItsFaceNameplateAndWord)
+{
+    const float cx = 648 + 43, cy = 458 + 42;
+    // The face: 56 x 85 around the slot's centre, the nameplate's top rows
+    // over its lower part.
+    ExpectBox(Extent(kFireOrange, 600, 400, 780, 545), cx - 28, cy - 42.5f, cx + 28, cy + 42.5f, "card face");
+    // The nameplate's stretched middle runs from cx - 28 to cx + 24, 20 high.
+    ExpectBox(Extent(kPlateCyan, 600, 400, 780, 620), cx - 28, cy + 42, cx + 24, cy + 62, "nameplate middle");
+    // Its ends, 8 wide: the left one from cx - 32, the right one from cx + 24.
+    const quilltest::Covered ends = Extent(kPlateGreen, 600, 400, 780, 620);
+    ASSERT_TRUE(ends.any);
+    EXPECT_NEAR(ends.left, cx - 32, 1.5f);
+    EXPECT_NEAR(ends.right, cx + 32, 1.5f);
+    // The word: four glyphs of a 10-wide font centred on the card, from 39
+    // below its centre.
+    const quilltest::Covered word = Extent(Rgb{255, 255, 255}, 600, 400, 780, 560, 10);
+    ASSERT_TRUE(word.any);
+    EXPECT_NEAR(word.left, cx - 20, 1.5f);
+    EXPECT_NEAR(word.top, cy + 39, 1.5f);
+    EXPECT_LE(word.right, cx + 20);
+}
+
+TEST_F(WordCardsDisplay, PlayableHandCardsAreLitAndTheOthersDimmed)
+{
+    WordCard* attack = HandCard(WORDCARD_ACTION, WORDCARD_HIGHLIGHT_FREE_SLOT);
+    WordCard* blocked = HandCard(WORDCARD_ELEMENT, WORDCARD_HIGHLIGHT_NO_PLACE);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_NE(blocked, nullptr) << "a second element has no place while slot 4 is taken";
+
+    const TwoDimensionReal a = attack->GetDimensions();
+    // The highlight frames the playable card: 70 x 100 around its centre.
+    const quilltest::Covered glow = Extent(kHighlightYellow, a.mXCenter - 45, a.mYCenter - 70, a.mXCenter + 45,
+                                           a.mYCenter + 70);
+    ExpectBox(glow, a.mXCenter - 35, a.mYCenter - 50, a.mXCenter + 35, a.mYCenter + 50, "highlight");
+    ExpectBox(Extent(kAttackRed, a.mXCenter - 45, a.mYCenter - 70, a.mXCenter + 45, a.mYCenter + 41),
+              a.mXCenter - 28, a.mYCenter - 42.5f, a.mXCenter + 28, a.mYCenter + 41, "playable card");
+
+    // The blocked card at three quarters' shade and half its alpha.
+    const TwoDimensionReal b = blocked->GetDimensions();
+    const uint8_t* px = mFrame.AtCanvas(b.mXCenter, b.mYCenter - 20);
+    EXPECT_NEAR(px[0], 255 * 0.75 * 0.5, 12);
+    EXPECT_NEAR(px[1], 160 * 0.75 * 0.5, 12);
+    EXPECT_LE(px[2], 12);
+}
+
+TEST_F(WordCardsDisplay, TheDrawPileStacksFaceDownAtTheRight)
+{
+    AmberLinkedList* pile = mCombat->GetDrawPile();
+    ASSERT_GT(pile->GetListSize(), 1);
+    // The first pile card's face at x 1161, at shade 0.75, under the others.
+    const float right = 1161 + 28;
+    const float left = 1161 - 10 * (pile->GetListSize() - 1) - 28;
+    const quilltest::Covered faces =
+        quilltest::CanvasExtent(mFrame, 900, 680, 1366, 790, [](int r, int g, int b) { return r > 150 && b < 40; });
+    ASSERT_TRUE(faces.any);
+    EXPECT_NEAR(faces.right, right, 1.5f);
+    EXPECT_NEAR(faces.left, left, 1.5f);
+    EXPECT_NEAR(faces.top, 735 - 42.5f, 1.5f);
+}
+}
