@@ -5,6 +5,7 @@
 
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
+#include "Classes/World/TextLevel/WordCombat/WordCombatLink.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
 extern "C" {
@@ -214,5 +215,64 @@ TEST_F(WordScript, WithoutABattleTheRowsSaySo)
     gTarget = mCombat;
     const std::string unknown = mLua.RunPrinting(R"(TL_SetWordCombatProperty("Add Potion", 3))");
     EXPECT_NE(unknown.find("cannot resolve Add Potion with 2 args"), std::string::npos) << unknown;
+}
+
+// ---- The text level's hold on the battle ------------------------------------------------------------
+// A battle interface of the shape the text level keeps its battles behind.
+class LevelBattle
+{
+public:
+    virtual ~LevelBattle() = default;
+    virtual void Initialize() = 0;
+    virtual void SetActiveCombat() {}
+    virtual void SetTurnCombat() {}
+    virtual void Finalize() = 0;
+    virtual void Update() = 0;
+    virtual void Render() = 0;
+    virtual int GetCombatResolution() = 0;
+    virtual int GetPlayerHP() = 0;
+    virtual int GetPotions() { return 0; }
+};
+class OtherBattle : public LevelBattle
+{
+public:
+    void Initialize() override {}
+    void Finalize() override {}
+    void Update() override {}
+    void Render() override {}
+    int GetCombatResolution() override { return 0; }
+    int GetPlayerHP() override { return 0; }
+};
+
+TEST_F(WordScript, TheLevelDrivesTheBattleThroughItsOwnInterface)
+{
+    using Link = WordCombatLink<LevelBattle>;
+    LevelBattle* battle = new Link();
+    OtherBattle other;
+    EXPECT_EQ(Link::Unwrap(&other), nullptr);
+    EXPECT_EQ(Link::Unwrap(nullptr), nullptr);
+    WordCombat* inside = Link::Unwrap(battle);
+    ASSERT_NE(inside, nullptr);
+
+    battle->Initialize();
+    battle->SetActiveCombat();
+    EXPECT_FALSE(inside->IsTurnMode());
+    battle->SetTurnCombat();
+    EXPECT_TRUE(inside->IsTurnMode());
+    gTarget = inside;
+    ASSERT_TRUE(mLua.Run(R"(
+        TL_SetWordCombatProperty("Player Properties", 5, 10, 3)
+        TL_SetWordCombatProperty("Add Enemy", 30, 30, "Root/Images/TxtAdv/Enemies/Slime")
+        TL_SetWordCombatProperty("Add Card To Deck", 0, 0, 3, "Strike", 0)
+    )")) << mLua.LastError();
+    battle->Finalize();
+    EXPECT_EQ(inside->GetHand()->GetListSize(), 1);
+    EXPECT_EQ(battle->GetPlayerHP(), 5);
+    EXPECT_EQ(battle->GetPotions(), 3);
+    inside->GetField()->SetHP(0, 10);
+    for(int i = 0; i < 112 && battle->GetCombatResolution() == 0; i++) battle->Update();
+    EXPECT_EQ(battle->GetCombatResolution(), WordCombat::RESOLUTION_DEFEAT);
+    gTarget = mCombat;
+    delete battle;
 }
 }
