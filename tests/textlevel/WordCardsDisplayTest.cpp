@@ -35,6 +35,8 @@ const Rgb kPlateGreen{0, 255, 0};
 const Rgb kPlateCyan{0, 255, 255};
 const Rgb kHighlightYellow{255, 255, 0};
 const Rgb kEnemyMagenta{255, 0, 255};
+const Rgb kShieldBlue{0, 0, 255};
+const Rgb kWhite{255, 255, 255};
 const Rgb kClear{0, 0, 0, 0};
 
 AmberBitmap* MakeSolid(int w, int h, Rgb c)
@@ -76,6 +78,9 @@ protected:
             if(name == "Card_Highlight") colour = kHighlightYellow, w = 70, h = 100;
             if(name == "ExpandableFrameL" || name == "ExpandableFrameR") colour = kPlateGreen, w = 8, h = 20;
             if(name == "ExpandableFrameM") colour = kPlateCyan, w = 8, h = 20;
+            if(name == "Bar_Heart") colour = kWhite, w = 30, h = 30;
+            if(name == "Bar_Shield") colour = kShieldBlue, w = 24, h = 24;
+            if(name == "Bar_ShieldOrbit") colour = kWhite, w = 6, h = 6;
             library->RegisterPointer(("Root/Images/Glasshollow/Combat/" + name).c_str(), MakeSolid(w, h, colour),
                                      &AmberBitmap::DeleteThis);
         }
@@ -99,8 +104,11 @@ protected:
         mCombat->RegisterNewCard(0, 0, 3, "Hit", 0, false);
         for(int i = 0; i < 10; i++) mCombat->RegisterNewCard(1, 0, 1, "Burn", ELEMENT_FIRE, false);
         mCombat->RegisterNewCard(3, 0, 1, "and", 0, false);
-        mCombat->SetPlayerProperties(10, 10, 0);
+        mCombat->SetPlayerProperties(7, 10, 0);
         mCombat->Finalize();
+        mCombat->GainShield(ELEMENT_FIRE | ELEMENT_WATER);
+        mCombat->GainShield(ELEMENT_EARTH);
+        mCombat->GainShield(0);
         // Fade in, then place an element of the hand in slot 4.
         for(int i = 0; i < 60; i++) mCombat->Update();
         for(int i = 0; i < mCombat->GetHand()->GetListSize(); i++)
@@ -227,5 +235,43 @@ TEST_F(WordCardsDisplay, TheDrawPileStacksFaceDownAtTheRight)
     EXPECT_NEAR(faces.right, right, 1.5f);
     EXPECT_NEAR(faces.left, left, 1.5f);
     EXPECT_NEAR(faces.top, 735 - 42.5f, 1.5f);
+}
+
+TEST_F(WordCardsDisplay, SevenHitPointsShowThreeHeartsAndAHalf)
+{
+    // Four hearts 40 apart centred on the canvas at y 725; the last one cut
+    // to its left half.
+    const quilltest::Covered hearts = Extent(kWhite, 500, 700, 900, 760, 10);
+    ExpectBox(hearts, 603, 710, 738, 740, "hearts");
+    EXPECT_GT(mFrame.AtCanvas(730, 725)[0], 240);
+    EXPECT_LT(mFrame.AtCanvas(745, 725)[0], 20) << "the right half of the last heart is not drawn";
+}
+
+TEST_F(WordCardsDisplay, ShieldsCarryOneOrbitingDotPerElement)
+{
+    // Three shields 30 apart centred on the canvas (centres 650, 680, 710) at y 677.
+    const quilltest::Covered shields = Extent(kShieldBlue, 560, 640, 800, 700, 10);
+    ExpectBox(shields, 638, 665, 722, 689, "shields");
+    struct Dot
+    {
+        const char* element;
+        Rgb colour;
+    } dots[] = {{"Fire", {231, 140, 0}}, {"Water", {0, 238, 55}}, {"Earth", {211, 70, 0}}, {"Life", {255, 124, 255}}};
+    for(const Dot& d : dots)
+    {
+        int lit = 0;
+        for(float y = 630; y < 720; y += 1)
+            for(float x = 600; x < 770; x += 1)
+            {
+                const uint8_t* p = mFrame.AtCanvas(x, y);
+                if(std::abs(p[0] - d.colour.r) <= 12 && std::abs(p[1] - d.colour.g) <= 12 &&
+                   std::abs(p[2] - d.colour.b) <= 12)
+                    lit++;
+            }
+        if(std::string(d.element) == "Life")
+            EXPECT_EQ(lit, 0) << "no shield carries Life";
+        else
+            EXPECT_NEAR(lit, 36, 8) << d.element << ": one 6 x 6 dot";
+    }
 }
 }
