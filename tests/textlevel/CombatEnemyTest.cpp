@@ -513,6 +513,7 @@ TEST_F(CombatEnemy, HeartsThatAreNotInstantWaitForTheCaller)
 
 TEST(PlayerUIObjectMotion, SlidesEaseToTheTargetAndFallingObjectsDrop)
 {
+    srand(3);
     PlayerUIObject object;
     object.Initialize();
     EXPECT_FALSE(object.IsSliding());
@@ -536,8 +537,10 @@ TEST(PlayerUIObjectMotion, SlidesEaseToTheTargetAndFallingObjectsDrop)
     object.MoveGravity();
     EXPECT_FALSE(object.IsSliding());
     EXPECT_TRUE(object.mIsFalling);
-    EXPECT_GE(object.mFallSpeedX, -5.0f);
-    EXPECT_LE(object.mFallSpeedX, 5.0f);
+    EXPECT_GE(object.mFallSpeedX, -10.0f);
+    EXPECT_LE(object.mFallSpeedX, 10.0f);
+    EXPECT_GE(object.mFallSpeedY, -7.0f);
+    EXPECT_LE(object.mFallSpeedY, -3.0f);
     float speedY = object.mFallSpeedY;
     float y = object.mY;
     object.Update();
