@@ -39,19 +39,13 @@ const Rgb kShieldBlue{0, 0, 255};
 const Rgb kWhite{255, 255, 255};
 const Rgb kClear{0, 0, 0, 0};
 
-AmberBitmap* MakeSolid(int w, int h, Rgb c)
+// A flat image of the colour at a path; a clear one is a blank bitmap, which
+// draws nothing.
+AmberBitmap* Flat(const std::string& path, int w, int h, Rgb c)
 {
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    for(size_t i = 0; i < pixels.size(); i += 4)
-    {
-        pixels[i] = static_cast<uint8_t>(c.r);
-        pixels[i + 1] = static_cast<uint8_t>(c.g);
-        pixels[i + 2] = static_cast<uint8_t>(c.b);
-        pixels[i + 3] = static_cast<uint8_t>(c.a);
-    }
-    auto* image = new AmberBitmap(pixels.data(), w, h);
-    image->SetInternalFlip(true);
-    return image;
+    if(c.a == 0) return quilltest::RegisterBlankImage(path.c_str(), w, h);
+    return quilltest::RegisterFlatImage(path.c_str(), w, h, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                                        static_cast<uint8_t>(c.b));
 }
 
 class WordCardsDisplay : public ::testing::Test
@@ -81,14 +75,10 @@ protected:
             if(name == "Bar_Heart") colour = kWhite, w = 30, h = 30;
             if(name == "Bar_Shield") colour = kShieldBlue, w = 24, h = 24;
             if(name == "Bar_ShieldOrbit") colour = kWhite, w = 6, h = 6;
-            library->RegisterPointer(("Root/Images/Glasshollow/Combat/" + name).c_str(), MakeSolid(w, h, colour),
-                                     &AmberBitmap::DeleteThis);
+            Flat("Root/Images/Glasshollow/Combat/" + name, w, h, colour);
         }
-        library->AddPath("Root/Images/WordTest/Foes/X");
-        library->RegisterPointer("Root/Images/WordTest/Foes/Enemy", MakeSolid(100, 100, kEnemyMagenta),
-                                 &AmberBitmap::DeleteThis);
-        AmberBitmap* sheet = MakeSolid(256, 64, Rgb{255, 255, 255});
-        library->RegisterPointer("Root/Images/WordTest/Foes/Sheet", sheet, &AmberBitmap::DeleteThis);
+        Flat("Root/Images/WordTest/Foes/Enemy", 100, 100, kEnemyMagenta);
+        AmberBitmap* sheet = Flat("Root/Images/WordTest/Foes/Sheet", 256, 64, kWhite);
         ASSERT_NE(quilltest::RegisterFixedWidthFont(mScratch, sheet, "Word Display Font", 10,
                                                     {"Word Combat Medium", "Word Combat Header", "Word Combat Cards"}),
                   nullptr);
