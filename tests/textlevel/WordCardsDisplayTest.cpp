@@ -7,6 +7,7 @@
 #include "TestWidgets.h"
 
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
 #include "Classes/World/TextLevel/WordCombat/WordCombat.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -262,6 +263,38 @@ TEST_F(WordCardsDisplay, ShieldsCarryOneOrbitingDotPerElement)
             EXPECT_EQ(lit, 0) << "no shield carries Life";
         else
             EXPECT_NEAR(lit, 36, 8) << d.element << ": one 6 x 6 dot";
+    }
+}
+
+TEST_F(WordCardsDisplay, ADyingEnemyFlashesWhiteThenGoesDark)
+{
+    // As a killing blow leaves it: hit timer 30 and the death timer at 40.
+    CombatEnemyPack* enemy = mCombat->GetField()->GetEnemy(0);
+    ASSERT_NE(enemy, nullptr);
+    enemy->mHP = 0;
+    enemy->mHitTimer = 30;
+    mCombat->GetField()->MarkTargetDying();
+    struct Case
+    {
+        int ticks;  // battle ticks after the blow
+        Rgb colour; // at the enemy's centre
+    } cases[] = {
+        {1, {255, 3, 255}},   // death timer 39: the image, the white just starting
+        {5, {255, 64, 255}},  // 35: under white at a quarter
+        {9, {255, 207, 255}}, // 31: nearly white
+        {15, {0, 0, 0}},      // 25: only its outline is kept, in black
+    };
+    int ticked = 0;
+    for(const Case& c : cases)
+    {
+        for(; ticked < c.ticks; ticked++) mCombat->Update();
+        ASSERT_EQ(mCombat->GetField()->GetDeathTimer(), 40 - c.ticks);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        mFrame = quilltest::DrawOnCanvas([this] { mCombat->Render(); });
+        const uint8_t* px = mFrame.AtCanvas(683, 250);
+        EXPECT_NEAR(px[0], c.colour.r, 12) << c.ticks;
+        EXPECT_NEAR(px[1], c.colour.g, 12) << c.ticks;
+        EXPECT_NEAR(px[2], c.colour.b, 12) << c.ticks;
     }
 }
 }

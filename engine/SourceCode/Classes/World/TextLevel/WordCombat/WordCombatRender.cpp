@@ -40,15 +40,7 @@ void FillOverStencil(float left, float top, float right, float bottom, float sha
 {
     glStencilFunc(GL_EQUAL, 5, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    QuillmossColor::SetMixer(shade, shade, shade, alpha);
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    AmberBitmap::DrawRectFill(left, top, right, bottom, QuillmossColor::MapRGBAF(shade, shade, shade, alpha));
     glDisable(GL_STENCIL_TEST);
 }
 
