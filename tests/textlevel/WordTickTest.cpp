@@ -1,6 +1,7 @@
 // The word-card battle's tick: time in turn and active mode, the potion,
 // surrender, victory and defeat with their outro, and the script rows that
 // fill a battle.
+#include "ControlFixture.h"
 #include "WordCombatFixture.h"
 
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
@@ -151,6 +152,38 @@ TEST_F(WordTick, ABattleStartsWithItsHeartsAndMusic)
     EXPECT_EQ(mCombat->GetState(), -1);
     Ticks(60);
     EXPECT_EQ(mCombat->GetRunningTicks(), 60);
+}
+
+TEST_F(WordTick, TheLeftMouseButtonPlacesACardAndButtonClicksStopTheClock)
+{
+    ControlManager* controls = quilltest::InstallFakeControls(mLua.Installed());
+    Start("AEEN");
+    SettleCards();
+    auto clickAt = [&](float x, float y) {
+        controls->SetMouseCoordsByCanvas(static_cast<int>(x), static_cast<int>(y), 0);
+        controls->InformOfPress(cxNotFromDevice, quilltest::keys::kMouseLeft, cxNotFromDevice);
+        controls->Update(1, 0);
+        mCombat->Update();
+        controls->PostUpdate();
+        controls->InformOfRelease(cxNotFromDevice, quilltest::keys::kMouseLeft, cxNotFromDevice);
+        controls->Update(1, 0);
+        controls->PostUpdate();
+    };
+    WordCard* attack = nullptr;
+    for(int i = 0; i < mCombat->GetHand()->GetListSize(); i++)
+    {
+        auto* card = static_cast<WordCard*>(mCombat->GetHand()->GetElementBySlot(i));
+        if(card->GetCardType() == WORDCARD_ACTION) attack = card;
+    }
+    ASSERT_NE(attack, nullptr);
+    clickAt(attack->GetDimensions().mXCenter, attack->GetDimensions().mYCenter);
+    EXPECT_EQ(mCombat->GetSentenceCard(5), attack);
+    EXPECT_EQ(mCombat->GetRunningTicks(), 1) << "a click on a card lets the tick count";
+    clickAt(mCombat->GetActButton().mXCenter, mCombat->GetActButton().mYCenter);
+    EXPECT_EQ(mCombat->GetSentenceCard(5), nullptr);
+    EXPECT_EQ(mCombat->GetRunningTicks(), 1) << "a click on a button does not";
+    mCombat->Update(); // a tick without a press
+    EXPECT_EQ(mCombat->GetRunningTicks(), 2);
 }
 
 // ---- Script rows ----------------------------------------------------------------------------------
