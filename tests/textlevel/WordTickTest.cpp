@@ -250,6 +250,19 @@ TEST_F(WordScript, WithoutABattleTheRowsSaySo)
     EXPECT_NE(unknown.find("cannot resolve Add Potion with 2 args"), std::string::npos) << unknown;
 }
 
+TEST_F(WordScript, AShieldCountBeyondAnyUseIsRefused)
+{
+    const std::string printed = mLua.RunPrinting(R"(TL_SetWordCombatProperty("Add Shields", 2147483648))");
+    EXPECT_NE(printed.find("TL_SetWordCombatProperty: Error, \"Add Shields\" asks for 2147483647, the limit is 1000."),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(mCombat->GetField()->GetShieldList()->GetListSize(), 0);
+    // Twenty are taken: fifteen stay, five fall.
+    ASSERT_TRUE(mLua.Run(R"(TL_SetWordCombatProperty("Add Shields", 20))")) << mLua.LastError();
+    EXPECT_EQ(mCombat->GetField()->GetShieldList()->GetListSize(), 15);
+    EXPECT_EQ(mCombat->GetField()->GetFallingList()->GetListSize(), 5);
+}
+
 // ---- The text level's hold on the battle ------------------------------------------------------------
 // A battle interface of the shape the text level keeps its battles behind.
 class LevelBattle

@@ -17,6 +17,9 @@ int NoCombat(lua_State*, const char* function, int)
     return 0;
 }
 
+// The most shields one "Add Shields" call may ask for.
+constexpr int kShieldCallLimit = 1000;
+
 int AddCard(lua_State* L, WordCombat* combat, bool isAce)
 {
     combat->RegisterNewCard(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToText(L, 5), static_cast<uint8_t>(ToInt(L, 6)),
@@ -49,7 +52,10 @@ const Row<WordCombat> kSetRows[] = {
     {"Set Ace Card", 6, [](lua_State* L, WordCombat* c) { return AddCard(L, c, true); }},
     {"Add Shields", 2,
      [](lua_State* L, WordCombat* c) {
-         const int count = ToInt(L, 2);
+         // Each shield past the fifteen held makes one fall, so a count
+         // beyond any battle's use would only fill memory with falling ones.
+         int count = 0;
+         if(!ToCount(L, 2, "TL_SetWordCombatProperty", kShieldCallLimit, count)) return 0;
          for(int i = 0; i < count; i++) c->GainShield(0);
          return 0;
      }},
