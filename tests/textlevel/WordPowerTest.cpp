@@ -255,6 +255,28 @@ TEST_F(WordPower, AKillingBlowMarksTheEnemyDying)
     EXPECT_EQ(mCombat->GetState(), WordCombat::RESOLUTION_VICTORY);
 }
 
+TEST_F(WordPower, HugeSeveritiesFromAScriptStayInRange)
+{
+    // Severities at the top of the int range add up without wrapping, and a
+    // defence that large raises a bounded number of shields.
+    AddEnemy(50);
+    mCombat->AutoplaceCard(MakeCard('E', 2147483647, ELEMENT_DEATH));
+    mCombat->AutoplaceCard(MakeCard('A', 2147483647));
+    EXPECT_EQ(mCombat->ComputeActionPower(false), 2147483647);
+    mCombat->ClickActButton();
+    CombatEnemyPack* enemy = mCombat->GetField()->GetEnemy(0);
+    EXPECT_EQ(enemy->mHP, 0);
+    EXPECT_TRUE(mCombat->GetField()->IsEnemyDying());
+
+    mCombat->Initialize();
+    AddEnemy(50);
+    mCombat->AutoplaceCard(MakeCard('D', 2147483647));
+    EXPECT_EQ(mCombat->ComputeActionPower(false), 2147483647);
+    mCombat->ClickActButton();
+    EXPECT_EQ(mCombat->GetField()->GetShieldList()->GetListSize(), 15);
+    EXPECT_LE(mCombat->GetField()->GetFallingList()->GetListSize(), 64);
+}
+
 TEST_F(WordPower, NothingHappensWithoutAnEnemyOrAnAction)
 {
     mCombat->AutoplaceCard(MakeCard('A', 3));

@@ -2,6 +2,7 @@
 // surrender, victory and defeat with their outro, and the script rows that
 // fill a battle.
 #include "ControlFixture.h"
+#include "TestSupport.h"
 #include "WordCombatFixture.h"
 
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
@@ -104,6 +105,37 @@ TEST_F(WordTick, APotionRefillsTheHitPointsAndTheHeartsFlyIn)
 
     ClickButton(mCombat->GetPotionButton()); // none left, and full anyway
     EXPECT_EQ(CountSound("Menu|Failed"), 1);
+}
+
+TEST_F(WordTick, APotionFillsTheRowAnOddMaximumShows)
+{
+    // Nine hit points show as four hearts and a half: five hearts.
+    AddEnemy();
+    MakeCard('A');
+    mCombat->SetPlayerProperties(9, 9, 0);
+    mCombat->Finalize();
+    EXPECT_EQ(mCombat->GetField()->GetHeartList()->GetListSize(), 5);
+    mCombat->SetPlayerProperties(3, 9, 1);
+    mCombat->GetField()->GetHeartList()->ClearList();
+    mCombat->GainHearts(2, true);
+    ClickButton(mCombat->GetPotionButton());
+    EXPECT_EQ(mCombat->GetHealTimer(), (5 - 2) * 15 - 1);
+    Ticks(44);
+    EXPECT_EQ(mCombat->GetField()->GetHeartList()->GetListSize(), 5);
+}
+
+TEST_F(WordTick, HugeHitPointsShowABoundedRowOfHearts)
+{
+    AddEnemy();
+    MakeCard('A');
+    mCombat->SetPlayerProperties(2147483647, 2147483647, 0);
+    quilltest::StderrCapture capture;
+    mCombat->Finalize();
+    EXPECT_NE(capture.Take().find("hearts only"), std::string::npos);
+    EXPECT_EQ(mCombat->GetField()->GetHeartList()->GetListSize(), WordCombat::cxMaxHearts);
+    EXPECT_EQ(WordCombat::HeartsFor(7), 4);
+    EXPECT_EQ(WordCombat::HeartsFor(0), 0);
+    EXPECT_EQ(WordCombat::HeartsFor(-3), 0);
 }
 
 TEST_F(WordTick, APotionAtFullHitPointsFails)

@@ -167,8 +167,7 @@ void WordCombat::SetPlayerProperties(int hitPoints, int maximum, int potions)
 void WordCombat::Finalize()
 {
     ShuffleDeck();
-    const int hitPoints = mField->GetHP();
-    mField->GainHearts(hitPoints / 2 + (hitPoints > 0 ? hitPoints % 2 : 0), true);
+    mField->GainHearts(HeartsFor(mField->GetHP()), true);
     if(AudioManager* audio = AudioManager::Fetch()) audio->PlayMusic("Glass|BattleTheme");
 }
 
@@ -189,6 +188,16 @@ void WordCombat::GainShield(uint8_t elements) { mField->GainShield(elements); }
 void WordCombat::GainHearts(int count, bool instant) { mField->GainHearts(count, instant); }
 
 CombatEnemyPack* WordCombat::FirstEnemy() const { return mField->GetEnemy(0); }
+
+int WordCombat::HeartsFor(int hitPoints)
+{
+    if(hitPoints < 1) return 0;
+    const int hearts = hitPoints / 2 + hitPoints % 2;
+    if(hearts <= cxMaxHearts) return hearts;
+    fprintf(stderr, "WordCombat: Warning, %i hit points are shown as the first %i hearts only.\n", hitPoints,
+            cxMaxHearts);
+    return cxMaxHearts;
+}
 
 // ---- Reading ----------------------------------------------------------------------------------------
 int WordCombat::GetPlayerHP() const { return mField->GetHP(); }

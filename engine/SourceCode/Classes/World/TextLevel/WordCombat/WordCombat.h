@@ -82,6 +82,11 @@ public:
     static constexpr float cxHandY = 590.0f;
     static constexpr float cxAceX = 95.0f;
     static constexpr float cxAceY = 700.0f;
+    // Hearts show two hit points each; a row never holds more than this many.
+    static constexpr int cxMaxHearts = 1000;
+    // The hearts a full row holds for these hit points (the last one half
+    // for an odd number).
+    static int HeartsFor(int hitPoints);
 
     // Results of a battle, as GetCombatResolution answers them.
     enum Resolution

@@ -9,6 +9,7 @@
 #include "Global/Utilities.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -52,12 +53,13 @@ enum
 const int kLineOrder[6] = {GROUP_WATER, GROUP_FIRE, GROUP_WIND, GROUP_EARTH, GROUP_LIFE, GROUP_DEATH};
 const char* const kGroupNames[GROUPS] = {"", "Fire", "Water", "Wind", "Earth", "Life", "Death"};
 
-// Per-call sums over the sentence's cards.
+// Per-call sums over the sentence's cards. Severities come from scripts, so
+// sums are kept wide and the values handed on are held to the int range.
 struct Tally
 {
-    int mSeverity[GROUPS] = {};
+    long long mSeverity[GROUPS] = {};
     int mCount[GROUPS] = {};
-    int mWeakness[GROUPS] = {};
+    long long mWeakness[GROUPS] = {};
     uint8_t mMask = 0;
     int mLength = 0;
     int mFireBonus = 0;
@@ -70,6 +72,15 @@ struct Tally
 
 // The group of a card's element bits: one bit gives its element, none the
 // plain group, several none at all (-1).
+int Narrow(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// Shields one action may raise: past the fifteen held, each new one only
+// makes the poorest fall, so more than this changes nothing a player sees.
+constexpr int kShieldsPerAction = 64;
+
 int GroupOf(uint8_t bits)
 {
     switch(bits)
@@ -144,7 +155,7 @@ int WordCombat::ComputeActionPower(bool apply)
             {
                 if(t.mWeakness[group] <= 0 || enemy->mWeaknesses[group] <= 0) continue;
                 snprintf(line, sizeof(line), "+%%i %s Weakness", kGroupNames[group]);
-                RegisterSentencePack(line, icons[group], t.mWeakness[group]);
+                RegisterSentencePack(line, icons[group], Narrow(t.mWeakness[group]));
                 t.mCritical = true;
             }
         }
@@ -159,7 +170,7 @@ int WordCombat::ComputeActionPower(bool apply)
 
     if(attack)
     {
-        int total = 0;
+        long long total = 0;
         for(int group = 0; group < GROUPS; group++)
         {
             total += t.mSeverity[group];
@@ -171,7 +182,7 @@ int WordCombat::ComputeActionPower(bool apply)
         total += lengthBonus;
         if(t.mMask & ELEMENT_DEATH)
         {
-            total = static_cast<int>(total * 1.5f);
+            total = total * 3 / 2;
             if(apply) RegisterSentencePack("Death Element: +50%% Damage", mRes.rIconDeath);
         }
         if((t.mMask & ELEMENT_LIFE) && apply)
@@ -200,14 +211,15 @@ int WordCombat::ComputeActionPower(bool apply)
                 CreateWaterSlowdownIndicator(t.mWaterSlowdown);
             }
         }
-        if(!apply) return total;
+        const int damage = std::max(Narrow(total), 0);
+        if(!apply) return damage;
 
         enemy->mBarTimer = 0;
         enemy->mStartFraction = enemy->mShownFraction;
-        enemy->mHP -= total;
+        enemy->mHP = Narrow(static_cast<long long>(enemy->mHP) - damage);
         enemy->mHitTimer = 30;
         if(enemy->mHPMax > 0) enemy->mTargetFraction = std::max(enemy->mHP, 0) / static_cast<float>(enemy->mHPMax);
-        RegisterSentencePack("Total Damage: %i", mRes.rIconAttack, total);
+        RegisterSentencePack("Total Damage: %i", mRes.rIconAttack, damage);
         if(enemy->mHP < 1)
         {
             enemy->mHP = 0;
@@ -220,9 +232,9 @@ int WordCombat::ComputeActionPower(bool apply)
 
     if(defend)
     {
-        int guard = action->GetEffectSeverity() + lengthBonus;
-        if(!apply) return mIsTurnMode ? guard + t.mEarthShields : guard;
-        for(int i = 0; i < guard; i++)
+        const int guard = Narrow(static_cast<long long>(action->GetEffectSeverity()) + lengthBonus);
+        if(!apply) return Narrow(mIsTurnMode ? static_cast<long long>(guard) + t.mEarthShields : guard);
+        for(int i = 0; i < std::min(guard, kShieldsPerAction); i++)
             GainShield(i == 0 ? t.mMask : static_cast<uint8_t>(t.mMask & ~ELEMENT_LIFE));
         RegisterSentencePack("Total Guard: %i", mRes.rIconAttack, guard);
         for(int group = GROUP_FIRE; group <= GROUP_DEATH; group++)

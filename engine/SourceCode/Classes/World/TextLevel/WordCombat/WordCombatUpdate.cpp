@@ -127,8 +127,8 @@ void WordCombat::ClickPotionButton()
     }
     PlaySound("Combat|Heal");
     // A full row holds one heart per two hit points, the last one possibly half.
-    const int fullRow = (maximum + 1) / 2;
-    mHealTimer = (fullRow - mField->GetHeartList()->GetListSize()) * 15 - 1;
+    const int missing = HeartsFor(maximum) - mField->GetHeartList()->GetListSize();
+    mHealTimer = missing > 0 ? missing * 15 - 1 : 0;
     if(mIsTurnMode) AddPendingTime(mCostPotion);
     mPotions--;
     mField->SetHP(maximum, maximum);
