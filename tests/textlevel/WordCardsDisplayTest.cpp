@@ -297,4 +297,35 @@ TEST_F(WordCardsDisplay, ADyingEnemyFlashesWhiteThenGoesDark)
         EXPECT_NEAR(px[2], c.colour.b, 12) << c.ticks;
     }
 }
+
+TEST_F(WordCardsDisplay, DefeatIsSpelledOutLetterByLetter)
+{
+    mCombat->GetField()->SetHP(0, 10);
+    mCombat->Update(); // the battle is lost
+    mCombat->Update(); // the outro starts, state timer 0
+    struct Case
+    {
+        int stateTimer;
+        int letters; // shown once the timer / 35 passes 0.30, 0.38, 0.46, ...
+    } cases[] = {{10, 0}, {11, 1}, {14, 2}, {17, 3}, {40, 7}};
+    int timer = 0;
+    for(const Case& c : cases)
+    {
+        for(; timer < c.stateTimer; timer++) mCombat->Update();
+        ASSERT_EQ(mCombat->GetStateTimer(), c.stateTimer);
+        mFrame = quilltest::DrawOnCanvas([this] { mCombat->Render(); });
+        // Glyphs of the 10-wide font at size 4: 32 x 48 each, 40 apart, from (361, 250).
+        const quilltest::Covered text = Extent(kWhite, 300, 240, 700, 320, 10);
+        if(c.letters == 0)
+        {
+            EXPECT_FALSE(text.any) << c.stateTimer;
+            continue;
+        }
+        ASSERT_TRUE(text.any) << c.stateTimer;
+        EXPECT_NEAR(text.left, 361, 1.5f) << c.stateTimer;
+        EXPECT_NEAR(text.top, 250, 1.5f) << c.stateTimer;
+        EXPECT_NEAR(text.right, 361 + 40 * (c.letters - 1) + 32, 1.5f) << c.stateTimer;
+        EXPECT_NEAR(text.bottom, 298, 1.5f) << c.stateTimer;
+    }
+}
 }

@@ -330,6 +330,7 @@ void WordCombat::RenderOutOverlays()
     for(int i = 0; letters[i]; i++)
     {
         if(shownAt <= 0.30f + 0.08f * i) break;
-        x += mRes.rFontHeader->DrawLetter(x, y, 0, 4.0f, letters[i], letters[i + 1]);
+        // The font answers the advance at scale 1.
+        x += mRes.rFontHeader->DrawLetter(x, y, 0, 4.0f, letters[i], letters[i + 1]) * 4.0f;
     }
 }
