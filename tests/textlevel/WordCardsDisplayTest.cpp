@@ -328,4 +328,38 @@ TEST_F(WordCardsDisplay, DefeatIsSpelledOutLetterByLetter)
         EXPECT_NEAR(text.bottom, 298, 1.5f) << c.stateTimer;
     }
 }
+
+TEST_F(WordCardsDisplay, TheBreakdownSlidesInLineByLine)
+{
+    WordCard* attack = HandCard(WORDCARD_ACTION, WORDCARD_HIGHLIGHT_FREE_SLOT);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_TRUE(mCombat->AutoplaceCard(attack));
+    mCombat->ClickActButton(); // "+n <element>", "+3 Hit", "Total Damage: n"
+    ASSERT_EQ(mCombat->GetBreakdownList()->GetListSize(), 3);
+    struct Case
+    {
+        int ticks;
+        bool in[3]; // line k arrives over the ticks 15k to 15k + 10
+    } cases[] = {{0, {false, false, false}}, {12, {true, false, false}}, {28, {true, true, false}},
+                 {42, {true, true, true}}};
+    int ticked = 0;
+    for(const Case& c : cases)
+    {
+        for(; ticked < c.ticks; ticked++) mCombat->Update();
+        mFrame = quilltest::DrawOnCanvas([this] { mCombat->Render(); });
+        for(int k = 0; k < 3; k++)
+        {
+            const float top = 10.0f + 20.0f * k;
+            const quilltest::Covered line = Extent(kWhite, 0, top - 2, 400, top + 15, 10);
+            if(!c.in[k])
+            {
+                EXPECT_TRUE(!line.any || line.left > 41) << "tick " << c.ticks << " line " << k;
+                continue;
+            }
+            ASSERT_TRUE(line.any) << "tick " << c.ticks << " line " << k;
+            EXPECT_NEAR(line.left, 40, 1.5f) << "tick " << c.ticks << " line " << k;
+            EXPECT_NEAR(line.top, top, 1.5f) << "tick " << c.ticks << " line " << k;
+        }
+    }
+}
 }
