@@ -86,25 +86,25 @@ TEST_F(WordCombatTest, ElementTextsAppearWhereTheirEffectIsShown)
 {
     struct Case
     {
-        void (WordCombat::*make)(int);
+        void (*make)(WordCombat*, int);
         const char* text;
         float r, g, b;
         int flags;
         float x, y;
     } cases[] = {
-        {&WordCombat::CreateWaterSlowdownIndicator, "+4 Water Slowdown", 0.1f, 0.25f, 0.5f, 24, 295, 200},
-        {&WordCombat::CreateFireDamageIndicator, "+4 Fire Bonus", 1, 0.5f, 0.25f, 24, 295, 400},
-        {&WordCombat::CreateWindDrawIndicator, "+4 Free Draws", 0, 1, 0, 8, 1100, 400},
-        {&WordCombat::CreateEarthShieldIndicator, "+4 Earth Shields", 0.5f, 0.37f, 0.25f, 8, 1100, 200},
-        {&WordCombat::CreateEarthSlowdownIndicator, "+4 Earth Slowdown", 0.5f, 0.37f, 0.25f, 8, 1100, 300},
+        {[](WordCombat* w, int n) { w->CreateWaterSlowdownIndicator(n); }, "+4 Water Slowdown", 0.1f, 0.25f, 0.5f, 24, 295, 200},
+        {[](WordCombat* w, int n) { w->CreateFireDamageIndicator(n); }, "+4 Fire Bonus", 1, 0.5f, 0.25f, 24, 295, 400},
+        {[](WordCombat* w, int n) { w->CreateWindDrawIndicator(n); }, "+4 Free Draws", 0, 1, 0, 8, 1100, 400},
+        {[](WordCombat* w, int n) { w->CreateEarthShieldIndicator(n); }, "+4 Earth Shields", 0.5f, 0.37f, 0.25f, 8, 1100, 200},
+        {[](WordCombat* w, int n) { w->CreateEarthSlowdownIndicator(n); }, "+4 Earth Slowdown", 0.5f, 0.37f, 0.25f, 8, 1100, 300},
     };
     for(const Case& c : cases)
     {
         mCombat->GetIndicatorList()->ClearList();
-        (mCombat->*c.make)(0);
-        (mCombat->*c.make)(-2);
+        c.make(mCombat, 0);
+        c.make(mCombat, -2);
         EXPECT_TRUE(Indicators(mCombat).empty()) << c.text << ": nothing for no amount";
-        (mCombat->*c.make)(4);
+        c.make(mCombat, 4);
         ASSERT_EQ(Indicators(mCombat).size(), 1u) << c.text;
         IndicatorPack* pack = Indicators(mCombat)[0];
         EXPECT_STREQ(pack->mText, c.text);
