@@ -1,0 +1,116 @@
+// The text adventure's saves: the script table gzTextVar written and read as
+// data, the rule for where scripts may write, and the listing of save names.
+#include "Classes/World/TextLevel/TextLevel.h"
+
+#include "CoreClasses/Files/AmberFileSystem.h"
+#include "Libraries/PortableLuaState.h"
+#include "Managers/External/LuaManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+// A script-chosen path to write: relative, inside the game's "Saves" or
+// "Data" folder once "." and ".." parts are folded, never climbing out.
+bool IsWritablePath(const char* path)
+{
+    if(!path || !*path || path[0] == '/' || strchr(path, '\\') || strchr(path, ':')) return false;
+    std::vector<std::string> parts;
+    std::string part;
+    for(const char* c = path;; c++)
+    {
+        if(*c == '/' || *c == '\0')
+        {
+            if(part == "..")
+            {
+                if(parts.empty()) return false;
+                parts.pop_back();
+            }
+            else if(!part.empty() && part != ".")
+                parts.push_back(part);
+            part.clear();
+            if(*c == '\0') break;
+        }
+        else
+            part += *c;
+    }
+    if(parts.size() < 2) return false;
+    return !strcasecmp(parts[0].c_str(), "Saves") || !strcasecmp(parts[0].c_str(), "Data");
+}
+
+// A save name a script may see: no "|" and no path parts.
+bool IsPlainSaveName(const std::string& name)
+{
+    if(name.empty() || name == "." || name == "..") return false;
+    for(char c : name)
+        if(c == '|' || c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) return false;
+    return true;
+}
+}
+
+bool TextLevel::SaveFile(const char* path)
+{
+    if(!path) return false;
+    if(!IsWritablePath(path))
+    {
+        fprintf(stderr, "TL_Save: Error, %s is not inside the game's Saves or Data folder; nothing is written.\n", path);
+        return false;
+    }
+    LuaManager* lua = LuaManager::Fetch();
+    if(!lua) return false;
+    PortableLuaState state;
+    state.OperateOn(lua->GetLuaState(), "gzTextVar");
+    if(!state.IsCaptured())
+    {
+        fprintf(stderr, "TL_Save: Error, gzTextVar could not be saved; %s is not written.\n", path);
+        return false;
+    }
+    if(!state.WriteToFile(path))
+    {
+        fprintf(stderr, "TL_Save: Error, cannot write %s.\n", path);
+        return false;
+    }
+    return true;
+}
+
+bool TextLevel::LoadFile(const char* path)
+{
+    if(!path) return false;
+    PortableLuaState state;
+    state.ReadFromFile(path);
+    return state.IsCaptured();
+}
+
+int TextLevel::PopulateSavePaths(const char* folder)
+{
+    for(std::string& name : mSaveNames) name = "Null";
+    if(!folder) return 0;
+    AmberFileSystem listing;
+    listing.SetRecursiveFlag(false);
+    listing.ScanDirectory(folder);
+    listing.SortDirectoryByLastAccess();
+    int filled = 0;
+    for(int i = 0; i < listing.GetTotalEntries() && filled < cxSaveSlots; i++)
+    {
+        FileInfo* entry = listing.GetEntry(i);
+        if(!entry || !entry->mPath || entry->mIsDirectory) continue;
+        const std::string path = entry->mPath;
+        if(path.size() < 4 || strcasecmp(path.c_str() + path.size() - 4, ".tls")) continue;
+        const size_t slash = path.find_last_of("/\\");
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        name = name.substr(0, 255);
+        if(name.size() < 4) continue;
+        name.resize(name.size() - 4);
+        if(!IsPlainSaveName(name))
+        {
+            fprintf(stderr, "TL_GetSaveFileList: Warning, the save %s is not listed: its name holds a \"|\" or a "
+                            "path part.\n",
+                    path.c_str());
+            continue;
+        }
+        mSaveNames[filled++] = name;
+    }
+    return filled;
+}
