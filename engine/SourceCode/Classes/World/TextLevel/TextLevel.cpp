@@ -18,6 +18,19 @@
 #include <cstring>
 #include <strings.h>
 
+TextLevelBusy::TextLevelBusy(TextLevel* level)
+    : rLevel(level)
+{
+    rLevel->mBusyDepth++;
+}
+
+TextLevelBusy::~TextLevelBusy()
+{
+    // A script run meanwhile replaced the level: it has left the map manager
+    // and goes now that nothing of this call uses it any more.
+    if(--rLevel->mBusyDepth == 0 && rLevel->mRetireAtTickEnd) delete rLevel;
+}
+
 TextCombatMaker TextCombatMakers::xTyping = nullptr;
 TextCombatMaker TextCombatMakers::xWord = nullptr;
 
@@ -86,7 +99,7 @@ RootLevel* TextLevel::LiberateSuspendedLevel()
 
 void TextLevel::RetireAfterTick()
 {
-    if(mIsInTick)
+    if(mBusyDepth > 0)
         mRetireAtTickEnd = true;
     else
         delete this;
@@ -101,7 +114,7 @@ void TextLevel::ReplaceActiveLevel(RootLevel* level)
         return;
     }
     TextLevel* current = Fetch();
-    if(current && current->IsInTick())
+    if(current && current->IsBusy())
     {
         // The level's own tick is still running under this call: take it out
         // of the map manager and let it finish its tick before it goes.
@@ -336,12 +349,8 @@ void TextLevel::ActivateEndingMode()
 // ---- The tick --------------------------------------------------------------------------
 void TextLevel::Update()
 {
-    mIsInTick = true;
+    TextLevelBusy busy(this);
     UpdateTick();
-    mIsInTick = false;
-    // A script run during the tick replaced this level: it has left the map
-    // manager and goes now that nothing of the tick uses it any more.
-    if(mRetireAtTickEnd) delete this;
 }
 
 void TextLevel::RunScript(const char* path)

@@ -85,6 +85,21 @@ struct TilesetAnimation
     int mFrameCounter = 0;
 };
 
+// Marks a level as running scripts for as long as it lives; a level retired
+// meanwhile is deleted when the outermost mark ends.
+class TextLevel;
+class TextLevelBusy
+{
+public:
+    explicit TextLevelBusy(TextLevel* level);
+    ~TextLevelBusy();
+    TextLevelBusy(const TextLevelBusy&) = delete;
+    TextLevelBusy& operator=(const TextLevelBusy&) = delete;
+
+private:
+    TextLevel* rLevel;
+};
+
 class TextLevel : public TiledLevel
 {
 public:
@@ -101,13 +116,14 @@ public:
     void ProvideSuspendedLevel(RootLevel* level);
     RootLevel* LiberateSuspendedLevel();
     RootLevel* GetSuspendedLevel() { return mSuspendedLevel; }
-    // The level stops playing at once and is deleted when its tick ends (a
-    // script its own tick ran replaced it). Outside its tick: deleted now.
+    // The level stops playing at once and is deleted when its tick, or the
+    // command or queue walk that ran the replacing script, ends. When none
+    // of them runs: deleted now.
     void RetireAfterTick();
-    bool IsInTick() const { return mIsInTick; }
+    bool IsBusy() const { return mBusyDepth > 0; }
     bool IsRetiring() const { return mRetireAtTickEnd; }
     // Hands the map manager a new level in place of the active one; a text
-    // level in its own tick is taken out and deleted when that tick ends.
+    // level that is running a script is taken out and deleted once it is done.
     static void ReplaceActiveLevel(RootLevel* level);
 
     // ---- Skins ----
@@ -262,8 +278,9 @@ private:
     // Ids and suspension.
     int mLastID = 0;
     RootLevel* mSuspendedLevel = nullptr;
-    bool mIsInTick = false;
+    int mBusyDepth = 0;
     bool mRetireAtTickEnd = false;
+    friend class TextLevelBusy;
 
     // Skin.
     bool mHideOptionsButton = false;

@@ -125,6 +125,7 @@ void TextLevel::PushLogLine(const std::string& text, int timer)
 bool TextLevel::HandleEvents(bool force)
 {
     if(!force && mIsBlocked) return false;
+    TextLevelBusy busy(this);
     // Each entry leaves the queue before it is played, so a script it runs
     // may queue more behind it; they are reached by this same walk.
     while(!mInstructions.empty() && !mRetireAtTickEnd)
@@ -242,6 +243,7 @@ void TextLevel::HandleCommandLine(bool& endTick)
 void TextLevel::RunCommand(const char* text)
 {
     if(!text) return;
+    TextLevelBusy busy(this);
     while(*text == ' ') text++;
     const std::string command = text;
     // The echo is the typed text itself, never a format.

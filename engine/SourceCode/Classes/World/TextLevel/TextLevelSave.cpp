@@ -14,7 +14,8 @@ namespace
 {
 // A script-chosen path to write: relative, inside the game's "Saves" or
 // "Data" folder once "." and ".." parts are folded, never climbing out.
-bool IsWritablePath(const char* path)
+// The folded path is what is written.
+bool IsWritablePath(const char* path, std::string& folded)
 {
     if(!path || !*path || path[0] == '/' || strchr(path, '\\') || strchr(path, ':')) return false;
     std::vector<std::string> parts;
@@ -37,7 +38,10 @@ bool IsWritablePath(const char* path)
             part += *c;
     }
     if(parts.size() < 2) return false;
-    return !strcasecmp(parts[0].c_str(), "Saves") || !strcasecmp(parts[0].c_str(), "Data");
+    if(strcasecmp(parts[0].c_str(), "Saves") && strcasecmp(parts[0].c_str(), "Data")) return false;
+    folded.clear();
+    for(const std::string& piece : parts) folded += (folded.empty() ? "" : "/") + piece;
+    return true;
 }
 
 // A save name a script may see: no "|" and no path parts.
@@ -53,7 +57,8 @@ bool IsPlainSaveName(const std::string& name)
 bool TextLevel::SaveFile(const char* path)
 {
     if(!path) return false;
-    if(!IsWritablePath(path))
+    std::string folded;
+    if(!IsWritablePath(path, folded))
     {
         fprintf(stderr, "TL_Save: Error, %s is not inside the game's Saves or Data folder; nothing is written.\n", path);
         return false;
@@ -67,7 +72,7 @@ bool TextLevel::SaveFile(const char* path)
         fprintf(stderr, "TL_Save: Error, gzTextVar could not be saved; %s is not written.\n", path);
         return false;
     }
-    if(!state.WriteToFile(path))
+    if(!state.WriteToFile(folded.c_str()))
     {
         fprintf(stderr, "TL_Save: Error, cannot write %s.\n", path);
         return false;
