@@ -7,6 +7,7 @@
 #include "Managers/External/LuaManager.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <strings.h>
 
@@ -72,6 +73,9 @@ bool TextLevel::SaveFile(const char* path)
         fprintf(stderr, "TL_Save: Error, gzTextVar could not be saved; %s is not written.\n", path);
         return false;
     }
+    // The folder is made when it is missing: it lies inside Saves or Data.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folded).parent_path(), error);
     if(!state.WriteToFile(folded.c_str()))
     {
         fprintf(stderr, "TL_Save: Error, cannot write %s.\n", path);
