@@ -9,6 +9,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <lua.hpp>
 #include <string>
@@ -95,6 +96,23 @@ int ExecScript(lua_State* L, TL* t)
     return 0;
 }
 
+// "Register Overlay": an overlay whose position, speed or wrap size is not a
+// finite number would never settle into its wrap; it is refused here, before
+// the overlays (drawn by their own code) ever see it.
+int RegisterOverlay(lua_State* L, TL*)
+{
+    for(int i = 5; i <= 10; i++)
+    {
+        const double value = lua_tonumber(L, i);
+        if(!std::isfinite(value))
+        {
+            fprintf(stderr, "TL_SetProperty: Register Overlay: Failed, argument %i is not a finite number.\n", i);
+            return 0;
+        }
+    }
+    return 0;
+}
+
 const Row<TL> kSetRows[] = {
     // The options screen's scripts; its own code reads them.
     {"Reset Script", 2, &Nothing<TL>, kStatic},
@@ -169,7 +187,7 @@ const Row<TL> kSetRows[] = {
     {"Activate Overlays", 1, &Nothing<TL>},
     {"Deactivate Overlays", 1, &Nothing<TL>},
     {"Clear Overlays", 1, &Nothing<TL>},
-    {"Register Overlay", 10, &Nothing<TL>},
+    {"Register Overlay", 10, &RegisterOverlay},
     {"Modify Overlay", 3, &Nothing<TL>},
     {"Register Map Layer", 4, &Nothing<TL>},
     {"Set Layer Visible", 3, &Nothing<TL>},
