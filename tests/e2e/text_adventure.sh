@@ -27,12 +27,17 @@ done
 sleep 0.5
 
 # Types a command and Enter, then waits for the sample's answer line. The
-# command line takes one key a tick: the keys are typed slowly enough that a
-# slow frame never puts two into one tick.
+# command line takes one key a tick: each key is pressed on its own, with the
+# pause the other tests leave between keys, so a slow frame never puts two
+# into one tick.
 say() {
-  local command=$1 line=$2 i=0
+  local command=$1 line=$2 i=0 c
   sleep 0.3
-  xdotool type --delay 150 -- "$command"
+  for ((k = 0; k < ${#command}; k++)); do
+    c=${command:k:1}
+    [ "$c" = " " ] && c=space
+    press "$c"
+  done
   press Return
   until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
     sleep 0.1; i=$((i + 1))

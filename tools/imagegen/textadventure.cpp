@@ -12,6 +12,7 @@
 // scrollbar track at the right, the portrait and locality windows at the right.
 #include "LumpEncode.h"
 #include "PackArchive.h"
+#include "ShapeSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,85 +24,7 @@
 
 namespace
 {
-struct Rgba
-{
-    uint8_t r, g, b, a;
-};
-
-using Inside = std::function<bool(float, float)>;
-
-class Sheet
-{
-public:
-    Sheet(int w, int h, Rgba fill = {0, 0, 0, 0}) : mImage{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)}
-    {
-        Rect(0, 0, w, h, fill);
-    }
-    // A hard-edged rectangle, written over what is there.
-    void Rect(int l, int t, int r, int b, Rgba c)
-    {
-        for(int y = std::max(0, t); y < std::min(mImage.mHeight, b); y++)
-            for(int x = std::max(0, l); x < std::min(mImage.mWidth, r); x++)
-            {
-                uint8_t* p = &mImage.mPixels[(static_cast<size_t>(y) * mImage.mWidth + x) * 4];
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-            }
-    }
-    // A shape painted over what is there with smooth edges (small sheets only).
-    void Fill(const Inside& inside, Rgba c)
-    {
-        for(int y = 0; y < mImage.mHeight; y++)
-            for(int x = 0; x < mImage.mWidth; x++)
-            {
-                int hits = 0;
-                for(int sy = 0; sy < 4; sy++)
-                    for(int sx = 0; sx < 4; sx++)
-                        if(inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) hits++;
-                if(hits) Blend(x, y, c, hits / 16.0f);
-            }
-    }
-    const lumpbuild::Image& Image() const { return mImage; }
-
-private:
-    void Blend(int x, int y, Rgba c, float coverage)
-    {
-        uint8_t* p = &mImage.mPixels[(static_cast<size_t>(y) * mImage.mWidth + x) * 4];
-        const float a = coverage * c.a / 255.0f, keep = 1.0f - a, outA = a + p[3] / 255.0f * keep;
-        auto mix = [&](uint8_t dst, uint8_t src) {
-            if(outA <= 0.0f) return uint8_t(0);
-            return static_cast<uint8_t>(std::lround((src * a + dst * (p[3] / 255.0f) * keep) / outA));
-        };
-        p[0] = mix(p[0], c.r), p[1] = mix(p[1], c.g), p[2] = mix(p[2], c.b);
-        p[3] = static_cast<uint8_t>(std::lround(outA * 255.0f));
-    }
-    lumpbuild::Image mImage;
-};
-
-Inside Box(float l, float t, float r, float b)
-{
-    return [=](float x, float y) { return x >= l && x <= r && y >= t && y <= b; };
-}
-Inside Circle(float cx, float cy, float r)
-{
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-Inside RoundBox(float l, float t, float r, float b, float radius)
-{
-    return [=](float x, float y) {
-        const float cx = std::clamp(x, l + radius, r - radius), cy = std::clamp(y, t + radius, b - radius);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
-    };
-}
-Inside Triangle(float ax, float ay, float bx, float by, float cx, float cy)
-{
-    return [=](float x, float y) {
-        auto side = [](float px, float py, float qx, float qy, float x, float y) {
-            return (qx - px) * (y - py) - (qy - py) * (x - px);
-        };
-        const float d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
-        return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
-    };
-}
+using namespace imagegen;
 
 // The page: a frame around each area over the paper colour.
 Sheet Page(Rgba paper, Rgba panel, Rgba edge)

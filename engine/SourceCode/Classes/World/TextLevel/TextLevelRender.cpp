@@ -28,17 +28,7 @@ constexpr int kZoomTick = 25;
 
 void BlackQuad(float alpha)
 {
-    if(alpha <= 0.0f) return;
-    glDisable(GL_TEXTURE_2D);
-    QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha > 1.0f ? 1.0f : alpha);
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(1366.0f, 0.0f);
-    glVertex2f(1366.0f, 768.0f);
-    glVertex2f(0.0f, 768.0f);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    QuillmossColor::ClearMixer();
+    if(alpha > 0.0f) AmberBitmap::DrawFullBlack(alpha > 1.0f ? 1.0f : alpha);
 }
 
 // A positioning line: "[POS:" with three digits of x and a closing mark,
@@ -81,15 +71,7 @@ void TextLevel::RenderGUI()
     if(!mIsConstructed) return;
     // 1: the page.
     glDepthMask(GL_FALSE);
-    glDisable(GL_TEXTURE_2D);
-    QuillmossColor::cxWhite.SetAsMixer();
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(1366.0f, 0.0f);
-    glVertex2f(1366.0f, 768.0f);
-    glVertex2f(0.0f, 768.0f);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
     rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput]->Draw(0.0f, 0.0f);
     glDepthMask(GL_TRUE);
 
@@ -206,14 +188,7 @@ void TextLevel::RenderTextZone()
 
     // The log scrollbar's thumb.
     const float s = static_cast<float>(mLogScroll) / 100.0f * 300.0f;
-    glDisable(GL_TEXTURE_2D);
-    QuillmossColor::SetMixer(137.0f / 255.0f, 110.0f / 255.0f, 83.0f / 255.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(948.0f, 728.0f - s - 30.0f);
-    glVertex2f(970.0f, 728.0f - s - 30.0f);
-    glVertex2f(970.0f, 728.0f - s);
-    glVertex2f(948.0f, 728.0f - s);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    QuillmossColor::ClearMixer();
+    QuillmossColor thumb;
+    thumb.SetRGBAI(137, 110, 83, 255);
+    AmberBitmap::DrawRectFill(948.0f, 728.0f - s - 30.0f, 970.0f, 728.0f - s, thumb);
 }
