@@ -6,6 +6,8 @@
 
 #include "Classes/Root/TypeCodes.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/AudioPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -312,5 +314,108 @@ TEST_F(TextCore, TheMajorDialogueWaitsForAnEmptyQueue)
     TapKey(4);
     EXPECT_FALSE(Level()->IsMajorDialogueRequested());
     EXPECT_TRUE(Level()->IsMajorDialogueActive());
+}
+}
+
+namespace
+{
+class TextMusic : public TextLevelFixture
+{
+protected:
+    void SetUp() override
+    {
+        TextLevelFixture::SetUp();
+        mLua.Installed().Keep(AudioManager::xBlockMusic, false);
+        AudioManager* audio = mLua.Installed().Make(&Global::mAudioManager);
+        audio->RegisterMusic("Sea Pack", new AudioPackage());
+        audio->RegisterMusic("Wind Pack", new AudioPackage());
+    }
+};
+
+TEST_F(TextMusic, AmbientTracksEaseTowardsTheirTargets)
+{
+    TextLevel* level = MakeLevel();
+    ASSERT_TRUE(mLua.Run("TL_SetProperty('Register Music', 'Sea Pack', 'Sea', 1.0) "
+                         "TL_SetProperty('Register Music', 'Wind Pack', 'Sea', 0.2) "
+                         "TL_SetProperty('Register Music', 'No Such Pack', 'Gone', 1.0) "
+                         "TL_SetProperty('Modify Music', 'Sea', 0.5)"));
+    const TextLevMusicPack* sea = level->GetAmbientTrack("Sea");
+    ASSERT_NE(sea, nullptr);
+    EXPECT_EQ(level->GetAmbientTrack("Gone"), nullptr) << "an unknown package makes no track";
+    EXPECT_FLOAT_EQ(sea->mCurrentVolume, 1.0f) << "a second registration under the name is ignored";
+    Tick(99);
+    EXPECT_GT(sea->mCurrentVolume, 0.5f);
+    Tick(1);
+    EXPECT_FLOAT_EQ(sea->mCurrentVolume, 0.5f) << "0.005 a tick: 100 ticks from 1.0 to 0.5";
+    EXPECT_FLOAT_EQ(sea->rPackage->GetVolume(), 0.5f);
+}
+
+TEST_F(TextMusic, AWordBattleLowersTheMusicAndItComesBackThreeTicksAfter)
+{
+    mLua.Installed().Keep(TextCombatMakers::xWord, &StandInCombat::Make);
+    StandInCombat::xResult = 2;
+    TextLevel* level = MakeLevel();
+    ASSERT_TRUE(mLua.Run("TL_SetProperty('Register Music', 'Sea Pack', 'Sea', 0.8) "
+                         "TL_SetProperty('Set Combat Type', 2) TL_SetProperty('Activate Combat')"));
+    const TextLevMusicPack* sea = level->GetAmbientTrack("Sea");
+    EXPECT_FLOAT_EQ(sea->mTargetVolume, 0.08f);
+    EXPECT_FLOAT_EQ(sea->mSavedVolume, 0.8f);
+    Tick(3);
+    EXPECT_FALSE(level->IsCombatActive());
+    Tick(2);
+    EXPECT_FLOAT_EQ(sea->mTargetVolume, 0.08f);
+    Tick(1);
+    EXPECT_FLOAT_EQ(sea->mTargetVolume, 0.8f) << "three ticks after the battle";
+}
+
+TEST_F(TextCore, TheLogScrollbarAndTheWheelMoveTheLog)
+{
+    TextLevel* level = MakeLevel();
+    for(int i = 0; i < 120; i++) level->RegisterAppend(("line " + std::to_string(i)).c_str());
+    Tick();
+    struct Case
+    {
+        int mStart;
+        float mY;
+        int mAfter;
+        bool mDrag;
+    };
+    // Thumb at scroll s spans 728 - s * 3 - 30 to 728 - s * 3.
+    const std::vector<Case> cases = {
+        {0, 410, 1, false},  {90, 410, 90, false}, {5, 740, 4, false}, {0, 740, 0, false},
+        {0, 600, 3, false},  {10, 710, 7, false},  {0, 710, 0, true},
+    };
+    for(const Case& c : cases)
+    {
+        level->SetLogScroll(c.mStart);
+        Click(958, c.mY);
+        EXPECT_EQ(level->GetLogScroll(), c.mAfter) << c.mStart << " at " << c.mY;
+        EXPECT_FALSE(level->IsDraggingLogScroll()) << "a drag ends when the button is up";
+    }
+    // Dragging the thumb to the top of the track scrolls to the oldest lines.
+    level->SetLogScroll(0);
+    mControls->SetMouseCoordsByCanvas(958, 713, cxKeepMouseZ);
+    mControls->InformOfPress(cxNotFromDevice, keys::kMouseLeft, cxNotFromDevice);
+    Tick();
+    EXPECT_TRUE(level->IsDraggingLogScroll());
+    mControls->SetMouseCoordsByCanvas(958, 427, cxKeepMouseZ);
+    Tick();
+    EXPECT_EQ(level->GetLogScroll(), 90);
+    mControls->InformOfRelease(cxNotFromDevice, keys::kMouseLeft, cxNotFromDevice);
+    Tick();
+    EXPECT_FALSE(level->IsDraggingLogScroll());
+
+    // The wheel over the log scrolls it; over the automap it zooms.
+    level->SetLogScroll(0);
+    mControls->SetMouseCoordsByCanvas(400, 600, 0);
+    Tick();
+    mControls->SetMouseCoordsByCanvas(400, 600, 4);
+    Tick();
+    EXPECT_EQ(level->GetLogScroll(), 4);
+    mControls->SetMouseCoordsByCanvas(400, 100, 4);
+    Tick();
+    mControls->SetMouseCoordsByCanvas(400, 100, 3);
+    Tick();
+    EXPECT_EQ(level->GetCurrentZoomIndex(), 5) << "a turn down zooms out";
 }
 }

@@ -278,9 +278,12 @@ void TextLevel::UpdateMusic()
     {
         TextLevMusicPack& track = entry.second;
         if(track.mCurrentVolume == track.mTargetVolume) continue;
-        if(track.mCurrentVolume > track.mTargetVolume + 0.005f)
-            track.mCurrentVolume -= 0.005f;
-        else if(track.mCurrentVolume < track.mTargetVolume - 0.005f)
+        // Steps of 0.005 a tick; the last step lands on the target even when
+        // the sum of the steps has drifted by a rounding error.
+        constexpr float kStep = 0.005f, kSlack = 1.0e-5f;
+        if(track.mCurrentVolume > track.mTargetVolume + kStep + kSlack)
+            track.mCurrentVolume -= kStep;
+        else if(track.mCurrentVolume < track.mTargetVolume - kStep - kSlack)
             track.mCurrentVolume += 0.005f;
         else
             track.mCurrentVolume = track.mTargetVolume;
