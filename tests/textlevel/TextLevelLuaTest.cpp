@@ -175,6 +175,13 @@ TEST_F(TextLua, HostileSavesAreRefusedAndChangeNothing)
         EXPECT_NE(printed.find(c.mMessage), std::string::npos) << c.mWhat << ": " << printed;
         EXPECT_TRUE(mLua.Run("assert(gzTextVar.kept == 1)")) << c.mWhat;
     }
+    // A file far larger than any save is not read.
+    {
+        std::filesystem::resize_file(mLua.Dir().File("Saves/Bad.tls"), 65u * 1024u * 1024u);
+        const std::string printed = mLua.RunPrinting("TL_Load('Saves/Bad.tls')");
+        EXPECT_NE(printed.find("larger than a save can be"), std::string::npos) << printed;
+        EXPECT_TRUE(mLua.Run("assert(gzTextVar.kept == 1)"));
+    }
     // A missing file changes nothing and says nothing.
     EXPECT_EQ(mLua.RunPrinting("TL_Load('Saves/None.tls')"), "");
 }

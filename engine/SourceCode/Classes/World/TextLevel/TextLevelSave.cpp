@@ -87,6 +87,16 @@ bool TextLevel::SaveFile(const char* path)
 bool TextLevel::LoadFile(const char* path)
 {
     if(!path) return false;
+    // A save is a few kilobytes of variables; a file far larger is no save
+    // and is not read into memory.
+    constexpr std::uintmax_t kLargestSave = 64u * 1024u * 1024u;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if(!error && size > kLargestSave)
+    {
+        fprintf(stderr, "TL_Load: Error, %s is larger than a save can be; nothing is loaded.\n", path);
+        return false;
+    }
     PortableLuaState state;
     state.ReadFromFile(path);
     return state.IsCaptured();
