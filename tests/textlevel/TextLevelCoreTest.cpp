@@ -419,3 +419,14 @@ TEST_F(TextCore, TheLogScrollbarAndTheWheelMoveTheLog)
     EXPECT_EQ(level->GetCurrentZoomIndex(), 5) << "a turn down zooms out";
 }
 }
+
+namespace
+{
+TEST_F(TextCore, ALongChainOfSuspendedLevelsIsFreedWithoutDeepRecursion)
+{
+    // Each level holds the one before it; freeing the newest frees them all.
+    ASSERT_TRUE(mLua.Run("for i = 1, 20000 do TL_CreateAndSuspend() end TL_Create()")) << mLua.LastError();
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_EQ(Level()->GetSuspendedLevel(), nullptr);
+}
+}

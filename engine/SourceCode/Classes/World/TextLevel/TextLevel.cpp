@@ -72,7 +72,15 @@ TextLevel::TextLevel()
 TextLevel::~TextLevel()
 {
     delete mCommandEntry;
-    delete mSuspendedLevel;
+    // Text levels suspended inside one another are freed one after another,
+    // not by a destructor recursion as deep as the chain is long.
+    RootLevel* held = LiberateSuspendedLevel();
+    while(held)
+    {
+        RootLevel* next = held->IsOfType(kTypeTextLevel) ? static_cast<TextLevel*>(held)->LiberateSuspendedLevel() : nullptr;
+        delete held;
+        held = next;
+    }
 }
 
 TextLevel* TextLevel::Fetch()
