@@ -243,6 +243,7 @@ public:
     int PopulateSavePaths(const char* folder);
 
     // ---- Drawing ----
+    float GetDepth() override { return 1.0f; }
     void AddToRenderList(AmberLinkedList* list) override;
     void Render() override;
     void RenderGUI();

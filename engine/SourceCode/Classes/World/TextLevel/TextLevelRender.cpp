@@ -8,7 +8,6 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
-#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/Game/MapManager.h"
 
 #include <GL/gl.h>
@@ -48,10 +47,7 @@ bool ReadPositionLine(const std::string& text, float& x, const char*& body)
 }
 }
 
-void TextLevel::AddToRenderList(AmberLinkedList* list)
-{
-    if(list) list->AddElement("X", this);
-}
+void TextLevel::AddToRenderList(AmberLinkedList* list) { IRenderable::AddToRenderList(list); }
 
 void TextLevel::Render()
 {
