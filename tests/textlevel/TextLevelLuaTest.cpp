@@ -119,7 +119,7 @@ TEST_F(TextLua, ASaveKeepsEveryVariableExactly)
         gzTextVar = {
             iGold = 16777217, iBig = 2^53 - 1, iNegative = -2^31 - 7, fHalf = 0.5, fTenth = 0.1,
             fTiny = -3.75e-9, fHuge = 1.5e300, bDoor = true, bLamp = false,
-            sQuote = 'She said "run" and \'hid\'', sLines = "line one\nline two\r\n\ttabbed", sSlash = "a\\b]]--",
+            sQuote = 'She said "run" and \'hid\'', sLong = string.rep("abc", 21845), sLines = "line one\nline two\r\n\ttabbed", sSlash = "a\\b]]--",
             zRooms = { { sName = "Hall", iVisits = 3 }, { sName = "Cellar", zItems = { "rope", "lamp", [10] = 2^30 + 1 } } },
             [0.25] = "quarter key", [2^40] = "wide key", [-1] = "negative key",
         }
@@ -196,6 +196,9 @@ TEST_F(TextLua, WhatCannotBeSavedWritesNoFile)
     };
     for(const Case& c : std::vector<Case>{{"gzTextVar = { fn = print }", "holds a function value"},
                                           {"gzTextVar = { a = {} } gzTextVar.a.back = gzTextVar", "refers to itself"},
+                                          {"gzTextVar = { journal = string.rep('x', 70000) }", "longer than a save holds"},
+                                          {"gzTextVar = { [string.rep('k', 70000)] = 1 }", "longer than a save holds"},
+                                          {"gzTextVar = { a = 'one\\0two' }", "zero byte"},
                                           {"gzTextVar = 7", "gzTextVar could not be saved"}})
     {
         ASSERT_TRUE(mLua.Run(c.mSource));

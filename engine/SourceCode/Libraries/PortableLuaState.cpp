@@ -57,6 +57,27 @@ void RefuseValue(const char* kind)
 {
     fprintf(stderr, "PortableLuaState: Error, a table holds a %s value, which cannot be saved; nothing is saved.\n", kind);
 }
+// A text the file cannot hold as it is: longer than its 16-bit length, or
+// with a zero byte inside. Saved cut short it would come back changed.
+bool RefuseText(lua_State* L, int index)
+{
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    if(length > 65535)
+    {
+        fprintf(stderr, "PortableLuaState: Error, a text of %zu bytes is longer than a save holds (65535); nothing is "
+                        "saved.\n",
+                length);
+        return true;
+    }
+    if(text && strlen(text) != length)
+    {
+        fprintf(stderr, "PortableLuaState: Error, a text holds a zero byte, which a save cannot keep; nothing is saved.\n");
+        return true;
+    }
+    return false;
+}
+
 void RefuseCycle()
 {
     fprintf(stderr, "PortableLuaState: Error, a table refers to itself, which cannot be saved; nothing is saved.\n");
@@ -160,6 +181,12 @@ bool PLSObject::Traverse(lua_State* L, int depth, std::vector<const void*>& path
         }
         else if(lua_type(L, -2) == LUA_TSTRING)
         {
+            if(RefuseText(L, -2))
+            {
+                delete child;
+                lua_pop(L, 2);
+                return false;
+            }
             child->SetIdentifierString(lua_tolstring(L, -2, nullptr));
         }
         else
@@ -189,6 +216,12 @@ bool PLSObject::Traverse(lua_State* L, int depth, std::vector<const void*>& path
             }
             else if(valueType == LUA_TSTRING)
             {
+                if(RefuseText(L, -1))
+                {
+                    delete child;
+                    lua_pop(L, 2);
+                    return false;
+                }
                 child->BecomeString(lua_tolstring(L, -1, nullptr));
             }
             else if(valueType == LUA_TTABLE)

@@ -3,7 +3,8 @@
 // builds the table directly and never runs anything. Numbers that a 32-bit
 // float holds exactly are written as floats; others as 64-bit doubles (key
 // kind 3, value kind 7), so a round trip keeps every number. A table that
-// refers to itself, or holds a function, userdata or thread, is refused.
+// refers to itself, or holds a function, userdata or thread, or a text longer
+// than 65535 bytes or with a zero byte in it, is refused whole.
 #pragma once
 
 #include <vector>
