@@ -579,12 +579,8 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
     }
     if(!controls->IsFirstPress("MouseLft")) return false;
 
-    // 1: the options button; the options screen is opened by its own code.
-    if(!mHideOptionsButton && mOptionsButton.IsPointWithin(mouseX, mouseY))
-    {
-        PlaySound("Menu|Select");
-        return true;
-    }
+    // 1: the options button opens the options screen, which answers as
+    // empty until it is part of the level: the click passes on.
     // 2: navigation and zoom.
     bool handled = false;
     if(!mHideNavigation)
