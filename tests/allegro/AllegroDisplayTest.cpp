@@ -1,21 +1,28 @@
 // The Allegro layer on a real X display: its window with the fullscreen-window
 // flag, the modes it lists, entry-point lookup, key names, its event table
-// into the shared control manager and the dropping of pending ticks.
+// into the shared control manager and the dropping of pending ticks; the
+// display manager over it: mode switches the display refuses, the cursor,
+// the mouse lock and the GL constants scripts get.
 // gtest before Allegro: Allegro's X11 headers define None.
 #include <gtest/gtest.h>
 
 #include "AllegroKeys.h"
+#include "AllegroLayer.h"
 #include "AllegroPlatform.h"
 #include "Managers.h"
 
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/DisplayManager.h"
 #include "ZBoot/Platform.h"
+
+#include <lua.hpp>
 
 
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -25,12 +32,8 @@ protected:
     void SetUp() override
     {
         mManagers.emplace(quilltest::Managers::Record::Fresh);
-        InstallAllegroPlatform();
-        mManagers->AtEnd(&ResetPlatformHooks);
-        mManagers->Keep(gxManualTicking, true);
-        Global::Shared()->mTicksPerSecond = 60.0f;
-        ASSERT_TRUE(Platform().StartLibrary()) << Platform().GetError();
-        mManagers->AtEnd([]() { Platform().ShutdownLibrary(); });
+        quilltest::StartAllegroLayer(*mManagers);
+        if(HasFatalFailure()) return;
         mControls = quilltest::InstallControls(*mManagers);
     }
     void TearDown() override { mManagers.reset(); }
@@ -266,4 +269,192 @@ TEST_F(AllegroDisplay, DroppingEventsKeepsInputAndDropsTicks)
     EXPECT_EQ(record.mCurrentEvent.type, 1025u);
     EXPECT_EQ(record.mCurrentEvent.keyboard.keycode, 84);
     EXPECT_FALSE(Platform().HasPendingEvents());
+}
+
+namespace
+{
+// The monitor's modes as the display manager lists them; Xvfb offers none
+// at 60 Hz.
+const int cxFakeModes[][3] = {{640, 480, 60}, {800, 600, 60}, {1024, 768, 60}};
+int FakeModeCount() { return 3; }
+bool FakeMode(int index, int& width, int& height, int& rate)
+{
+    if(index < 0 || index >= FakeModeCount()) return false;
+    width = cxFakeModes[index][0];
+    height = cxFakeModes[index][1];
+    rate = cxFakeModes[index][2];
+    return true;
+}
+
+// A display manager (and so the window, 800x600 without options) over the
+// Allegro layer.
+class AllegroDisplayManager : public AllegroDisplay
+{
+protected:
+    void SetUp() override
+    {
+        AllegroDisplay::SetUp();
+        if(HasFatalFailure()) return;
+        Platform().GetNumDisplayModes = &FakeModeCount;
+        Platform().GetDisplayMode = &FakeMode;
+        mManagers->Preserve(DisplayManager::xMouseLockX);
+        mManagers->Preserve(DisplayManager::xMouseLockY);
+        mManagers->Preserve(DisplayManager::xHasHadRenderPassSinceFullscreen);
+        mDisplay = mManagers->Make(&Global::mDisplayManager);
+        ASSERT_TRUE(mDisplay->IsWindowOpen());
+    }
+
+    // Where Allegro has the pointer, once it has caught up with a move.
+    static std::pair<int, int> PointerAt(int x, int y)
+    {
+        ALLEGRO_MOUSE_STATE state;
+        for(int i = 0; i < 200; i++)
+        {
+            al_get_mouse_state(&state);
+            if(state.x == x && state.y == y) break;
+            al_rest(0.005);
+        }
+        return {state.x, state.y};
+    }
+
+    DisplayManager* mDisplay = nullptr;
+};
+
+int ActiveMode(DisplayManager* display)
+{
+    int index = -1;
+    display->GetActiveDisplayMode(index);
+    return index;
+}
+}
+
+TEST_F(AllegroDisplayManager, ARefusedModeSwitchLeavesThePreviousMode)
+{
+    Global* global = Global::Shared();
+    ALLEGRO_DISPLAY* display = Allegro().rDisplay;
+    ASSERT_EQ(ActiveMode(mDisplay), 1);
+    struct Step
+    {
+        const char* mName;
+        bool mFullscreenWindow; // a fullscreen window refuses every size
+        int mIndex;
+        int mMode, mWidth, mHeight; // a size of 0: the size it had before
+    };
+    const Step steps[] = {
+        {"to 640x480", false, 0, 0, 640, 480},
+        {"the same mode again", false, 0, 0, 640, 480},
+        {"an index past the table", false, 3, 0, 640, 480},
+        {"a negative index", false, -1, 0, 640, 480},
+        {"to 1024x768", false, 2, 2, 1024, 768},
+        {"refused in a fullscreen window", true, 1, 2, 0, 0},
+        {"back in a window", false, 1, 1, 800, 600},
+    };
+    for(const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mName);
+        if(step.mFullscreenWindow != mDisplay->IsFullscreen()) mDisplay->FlipFullscreen();
+        const int width = step.mWidth ? step.mWidth : global->mWindowWidth;
+        const int height = step.mHeight ? step.mHeight : global->mWindowHeight;
+        mDisplay->SwitchDisplayModes(step.mIndex);
+        EXPECT_EQ(ActiveMode(mDisplay), step.mMode);
+        EXPECT_EQ(global->mWindowWidth, width);
+        EXPECT_EQ(global->mWindowHeight, height);
+        EXPECT_EQ(al_get_display_width(display), width);
+        EXPECT_EQ(al_get_display_height(display), height);
+    }
+}
+
+TEST_F(AllegroDisplayManager, TheCursorShowsAndHidesWherePlatformsDoIt)
+{
+    EXPECT_TRUE(mDisplay->IsHardwareMouseVisible());
+    DisplayManager::HideHardwareMouse();
+    EXPECT_FALSE(mDisplay->IsHardwareMouseVisible());
+    DisplayManager::HideHardwareMouse();
+    EXPECT_FALSE(mDisplay->IsHardwareMouseVisible());
+    DisplayManager::ShowHardwareMouse();
+    EXPECT_TRUE(mDisplay->IsHardwareMouseVisible());
+
+    // A platform that leaves the cursor alone (the SDL programs) keeps the flag.
+    mManagers->Preserve(Platform().SetCursorShown);
+    Platform().SetCursorShown = [](bool) { return false; };
+    DisplayManager::HideHardwareMouse();
+    EXPECT_TRUE(mDisplay->IsHardwareMouseVisible());
+}
+
+TEST_F(AllegroDisplayManager, ALockedMouseReturnsToTheWindowCentreEveryTick)
+{
+    ALLEGRO_DISPLAY* display = Allegro().rDisplay;
+    DisplayManager::xHasHadRenderPassSinceFullscreen = true;
+    EXPECT_EQ(DisplayManager::xMouseLockX, 400.0f);
+    EXPECT_EQ(DisplayManager::xMouseLockY, 300.0f);
+    mControls->SetMouseCoordsByCanvas(5, 5, 7);
+
+    // Unlocked: the pointer stays where it is.
+    ASSERT_TRUE(al_set_mouse_xy(display, 100, 120));
+    ASSERT_EQ(PointerAt(100, 120), std::make_pair(100, 120));
+    for(int i = 0; i < 3; i++) mDisplay->UpdateMouseLock();
+    EXPECT_EQ(PointerAt(100, 120), std::make_pair(100, 120));
+    EXPECT_FALSE(mDisplay->HasGrabbedMouse());
+
+    // Locked with the pointer on the window's edge: the lock waits.
+    mDisplay->LockMouse();
+    ASSERT_TRUE(al_set_mouse_xy(display, 0, 50));
+    ASSERT_EQ(PointerAt(0, 50), std::make_pair(0, 50));
+    for(int i = 0; i < 3; i++) mDisplay->UpdateMouseLock();
+    EXPECT_EQ(PointerAt(0, 50), std::make_pair(0, 50));
+    EXPECT_FALSE(mDisplay->HasGrabbedMouse());
+
+    // Inside: back to the centre each tick, grabbed after the third.
+    ASSERT_TRUE(al_set_mouse_xy(display, 30, 40));
+    ASSERT_EQ(PointerAt(30, 40), std::make_pair(30, 40));
+    mDisplay->UpdateMouseLock();
+    EXPECT_EQ(PointerAt(400, 300), std::make_pair(400, 300));
+    int x = 0, y = 0, z = 0;
+    mControls->GetMouseCoords(x, y, z);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    EXPECT_EQ(z, 7); // the wheel is kept
+    EXPECT_FALSE(mDisplay->HasGrabbedMouse());
+    for(int i = 0; i < 2; i++)
+    {
+        ASSERT_TRUE(al_set_mouse_xy(display, 600 + i, 50));
+        ASSERT_EQ(PointerAt(600 + i, 50), std::make_pair(600 + i, 50));
+        mDisplay->UpdateMouseLock();
+        EXPECT_EQ(PointerAt(400, 300), std::make_pair(400, 300));
+    }
+    EXPECT_TRUE(mDisplay->HasGrabbedMouse());
+
+    // Unlocked again: the pointer is free.
+    mDisplay->UnlockMouse();
+    ASSERT_TRUE(al_set_mouse_xy(display, 90, 80));
+    mDisplay->UpdateMouseLock();
+    EXPECT_EQ(PointerAt(90, 80), std::make_pair(90, 80));
+
+    // A platform that does not move the pointer (the SDL programs) never grabs.
+    mManagers->Preserve(Platform().WarpMouse);
+    Platform().WarpMouse = [](int, int) { return false; };
+    mDisplay->LockMouse();
+    for(int i = 0; i < 5; i++) mDisplay->UpdateMouseLock();
+    EXPECT_FALSE(mDisplay->HasGrabbedMouse());
+}
+
+TEST_F(AllegroDisplayManager, ScriptsGetTheMirroredRepeatConstant)
+{
+    lua_State* L = luaL_newstate();
+    DisplayManager::HookToLuaState(L);
+    struct Case
+    {
+        const char* mName;
+        lua_Integer mValue;
+    };
+    const Case cases[] = {{"GL_MIRRORED_REPEAT", 33648}, {"GL_REPEAT", 10497}, {"GL_CLAMP_TO_EDGE", 33071}};
+    for(const Case& c : cases)
+    {
+        lua_getglobal(L, "DM_GetEnumeration");
+        lua_pushstring(L, c.mName);
+        ASSERT_EQ(lua_pcall(L, 1, 1, 0), LUA_OK) << lua_tostring(L, -1);
+        EXPECT_EQ(lua_tointegerx(L, -1, nullptr), c.mValue) << c.mName;
+        lua_pop(L, 1);
+    }
+    lua_close(L);
 }

@@ -85,6 +85,8 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     EXPECT_EQ(LuaNumber("DM_GetEnumeration('GL_CLAMP_TO_EDGE')"), GL_CLAMP_TO_EDGE);
     engine.Diagnostics();
     EXPECT_EQ(LuaNumber("DM_GetEnumeration('GL_NOPE')"), 0);
+    // Mirrored repeat is the Allegro program's only (tests/allegro).
+    EXPECT_EQ(LuaNumber("DM_GetEnumeration('GL_MIRRORED_REPEAT')"), 0);
     EXPECT_TRUE(RunLua("DM_GetDisplayModeInfo('Data')"));
     std::string errors = engine.Diagnostics();
     EXPECT_NE(errors.find("Error locating enumeration GL_NOPE\n"), std::string::npos);

@@ -6,6 +6,8 @@
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
 #include "Classes/World/WADFile/WADFile.h"
+#include "Classes/World/ZoneEditor/ZoneEditor.h"
+#include "Classes/World/ZoneEditor/ZoneNode.h"
 #include "WadWriter.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -196,6 +198,40 @@ bool WriteWads(const std::string& wadDir, const std::string& textDir)
     return ok;
 }
 
+// Zone-node files: none, and three nodes with facings, a walk-on
+// transition and a teleport.
+bool WriteZoneNodes(const std::string& dir)
+{
+    bool ok = true;
+    for(int count = 0; count <= 3; count += 3)
+    {
+        ZoneEditor editor;
+        for(int i = 0; i < count; i++)
+        {
+            auto* node = new ZoneNode();
+            node->SetName(i == 0 ? "Hall" : i == 1 ? "Corridor" : "Yard");
+            node->SetUniqueID(static_cast<uint32_t>(i + 1));
+            node->SetPosition(100.0f * static_cast<float>(i) - 20.5f, 47.0f, 8.0f * static_cast<float>(i));
+            node->AddFacing(0.0f, 0.0f, 90.0f * static_cast<float>(i));
+            node->SetFacingConnection(0, static_cast<uint32_t>(i == 2 ? 2 : i + 2));
+            node->AddFacing(-10.0f, 0.0f, 180.0f);
+            node->SetFacingConnection(1, static_cast<uint32_t>(i == 0 ? 3 : i));
+            if(i == 1)
+            {
+                node->AddAutoTransition(1, 3);
+                node->AddAutoTransition(3, 1);
+                node->ToggleTeleportCase();
+            }
+            editor.AppendNode(node);
+        }
+        AmberAutoBuffer buffer;
+        ok = editor.WriteToBuffer(&buffer) && ok;
+        ok = WriteBytes(dir + "/nodes" + std::to_string(count) + ".dat",
+                        std::string(reinterpret_cast<const char*>(buffer.GetRawData()), buffer.GetCursor())) && ok;
+    }
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if(argc != 2) return 2;
@@ -228,6 +264,9 @@ int main(int argc, char** argv)
     std::string caches = root + "/fuzz_geometry_cache";
     mkdir(caches.c_str(), 0755);
     ok = WriteGeometryCaches(caches) && ok;
+    std::string zones = root + "/fuzz_zone_nodes";
+    mkdir(zones.c_str(), 0755);
+    ok = WriteZoneNodes(zones) && ok;
     ok = WriteArchiveWithEngine(alf + "/scripts.alf",
                                 {{"Main.lua", ScriptLump("x = 1")}, {"Sub/Other.lua", ScriptLump("y = 2")}}) && ok;
 

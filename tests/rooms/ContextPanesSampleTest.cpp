@@ -29,23 +29,10 @@ namespace
 {
 constexpr int kRight = 79, kDown = 81;
 
-class ContextPanesSample : public ::testing::Test
+class ContextPanesSample : public quilltest::RoomAdventureTest
 {
 protected:
-    void SetUp() override
-    {
-        quilltest::OpenRoomAdventure(mEngine);
-        if(HasFatalFailure()) return;
-        mEngine->Tick(25);
-        mLevel = BrackenholdLevel::Fetch();
-        mWren = EntityManager::Fetch()->GetLastPlayerEntity();
-        ASSERT_NE(mWren, nullptr);
-    }
-    void TearDown() override
-    {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "contextpanes");
-        delete mEngine;
-    }
+    ContextPanesSample() : RoomAdventureTest(QUILL_ROOMS_OUTPUT_DIR, "contextpanes") {}
 
     void Walk(std::vector<int> keys)
     {
@@ -55,41 +42,18 @@ protected:
             mEngine->Tick(2);
         }
     }
-    void Draw()
-    {
-        BrackenholdLevel* level = mLevel;
-        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
-    }
     // Canvas y of the middle of the pane's visible row v.
-    float EntityRowY(int v) const
-    {
-        const float L = mLevel->GetLineHeight();
-        return 600.0f + 9.0f + L + (v + 0.5f) * (L + 2.0f);
-    }
+    float EntityRowY(int v) const { return quilltest::EntityRowY(mLevel, v); }
     // Draws (the pane counts its rows while drawing) and clicks row v.
     void ClickEntityRow(int v)
     {
         Draw();
         ASSERT_TRUE(mEngine->ClickCanvas(1000.0f, EntityRowY(v)));
     }
-    std::vector<std::string> Options() const
-    {
-        std::vector<std::string> out;
-        ContextMenu* menu = mLevel->GetContextMenu();
-        for(int i = 0; i < menu->GetOptionsTotal(); i++) out.push_back(menu->GetOption(i)->mText);
-        return out;
-    }
+    std::vector<std::string> Options() const { return quilltest::ContextOptions(mLevel); }
     void ClickOption(const std::string& text)
     {
-        ContextMenu* menu = mLevel->GetContextMenu();
-        for(int i = 0; i < menu->GetOptionsTotal(); i++)
-        {
-            if(menu->GetOption(i)->mText != text) continue;
-            const float y = menu->GetY() + menu->GetBorder() + menu->GetRowHeight() * (i + 0.5f);
-            ASSERT_TRUE(mEngine->ClickCanvas(menu->GetX() + 10.0f, y));
-            return;
-        }
-        FAIL() << "no option " << text;
+        ASSERT_TRUE(quilltest::ClickContextOption(mEngine, mLevel, text)) << "no option " << text;
     }
     // The pane's row of the room's first ground pile: after the other actors
     // standing there in view (the wight may have come along).
@@ -121,11 +85,6 @@ protected:
         ASSERT_EQ(well->GetItemsTotal(), 0);
         mEngine->Tick(5);
     }
-
-    EngineHarness* mEngine = nullptr;
-    BrackenholdLevel* mLevel = nullptr;
-    Actor* mWren = nullptr;
-    Frame mFrame;
 };
 
 TEST_F(ContextPanesSample, TheOakChestOpensFromThePaneAndItsSwordIsEquipped)

@@ -121,7 +121,8 @@ TEST_F(RoomsDisplay, TheMapDrawsThePlayersRoomsAndMovesByKeys)
         {1, 0, 0, 0, kLit, "the courtyard next door, lit"},
         {2, 0, 0, 0, kShaded, "the well two rooms away, shaded"},
         {1, 1, 0, -14, kShaded, "the great hall, shaded (above its stair arrow)"},
-        {1, 2, 0, 0, kNothing, "the attic, on the floor above"},
+        // (its upper half: the console covers the canvas from y 368 down)
+        {1, 2, 0, -15, kNothing, "the attic, on the floor above"},
     };
     for(const Probe& p : atGate) EXPECT_TRUE(Is(p.mRooms, p.mDown, p.mDx, p.mDy, p.mColour)) << p.mWhat;
 

@@ -16,6 +16,24 @@ AmberBitmap* RegisterBlankImage(const char* path, int width, int height)
     return image;
 }
 
+AmberBitmap* RegisterFlatImage(const char* path, int width, int height, uint8_t red, uint8_t green, uint8_t blue)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    for(size_t i = 0; i < pixels.size(); i += 4)
+    {
+        pixels[i] = red;
+        pixels[i + 1] = green;
+        pixels[i + 2] = blue;
+        pixels[i + 3] = 255;
+    }
+    auto* image = new AmberBitmap(pixels.data(), width, height);
+    DataLibrary* library = DataLibrary::Fetch();
+    library->RemovePointer(path);
+    library->AddPath(path);
+    library->RegisterPointer(path, image, &AmberBitmap::DeleteThis);
+    return image;
+}
+
 AmberFont* RegisterFixedWidthFont(const ScratchDir& folder, AmberBitmap* sheet, const std::string& name, int width,
                                   const std::vector<const char*>& aliases)
 {

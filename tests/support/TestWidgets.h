@@ -3,6 +3,7 @@
 // library as the widgets look them up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ class ScratchDir;
 // A bitmap of that size with no pixels, registered at path (whose folder
 // must already be a data-library path).
 AmberBitmap* RegisterBlankImage(const char* path, int width, int height);
+
+// An image of that size filled with one opaque colour (display tests: it is
+// uploaded, so it needs the harness's window). Registered at path, in place
+// of what the path held, its folder made first; the library owns it.
+AmberBitmap* RegisterFlatImage(const char* path, int width, int height, uint8_t red, uint8_t green, uint8_t blue);
 
 // A bitmap font over sheet whose printable characters are width wide, the
 // space half that, and whose lines are 12 high; registered under name and

@@ -5,6 +5,7 @@
 #include "TextLevelFixture.h"
 
 #include "Classes/Root/TypeCodes.h"
+#include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/AudioPackage.h"
@@ -407,14 +408,14 @@ TEST_F(TextCore, TheLogScrollbarAndTheWheelMoveTheLog)
 
     // The wheel over the log scrolls it; over the automap it zooms.
     level->SetLogScroll(0);
-    mControls->SetMouseCoordsByCanvas(400, 600, 0);
+    int x = 0, y = 0, wheel = 0;
+    mControls->GetMouseCoords(x, y, wheel);
+    mControls->SetMouseCoordsByCanvas(400, 600, wheel);
     Tick();
-    mControls->SetMouseCoordsByCanvas(400, 600, 4);
+    mControls->SetMouseCoordsByCanvas(400, 600, wheel + 4);
     Tick();
     EXPECT_EQ(level->GetLogScroll(), 4);
-    mControls->SetMouseCoordsByCanvas(400, 100, 4);
-    Tick();
-    mControls->SetMouseCoordsByCanvas(400, 100, 3);
+    mControls->SetMouseCoordsByCanvas(400, 100, wheel + 3);
     Tick();
     EXPECT_EQ(level->GetCurrentZoomIndex(), 5) << "a turn down zooms out";
 }
@@ -428,5 +429,26 @@ TEST_F(TextCore, ALongChainOfSuspendedLevelsIsFreedWithoutDeepRecursion)
     ASSERT_TRUE(mLua.Run("for i = 1, 20000 do TL_CreateAndSuspend() end TL_Create()")) << mLua.LastError();
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->GetSuspendedLevel(), nullptr);
+}
+}
+
+namespace
+{
+TEST_F(TextCore, TheTypingBattlesRowsReachTheLevelsTypingBattle)
+{
+    MakeLevel();
+    EXPECT_NE(mLua.RunPrinting("TL_SetTypeCombatProperty('Set Difficulty', 2)").find("Typing Combat was NULL"),
+              std::string::npos)
+        << "before the first typing battle there is none";
+    const std::string printed = mLua.RunPrinting("TL_SetProperty('Set Combat Type', 1) TL_SetProperty('Activate Combat') "
+                                                 "TL_SetTypeCombatProperty('Set Difficulty', 2) "
+                                                 "TL_SetTypeCombatProperty('Add Enemy', 10, 3, 1, 'Null')");
+    EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
+    TypingCombat* battle = TypingCombatLink<TextCombat>::Unwrap(Level()->GetTypingCombatHandler());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->GetDifficulty(), 2);
+    EXPECT_NE(battle->GetEnemy(0), nullptr);
+    EXPECT_EQ(mLua.RunPrinting("TL_SetTypeCombatProperty('Set Difficulty')"),
+              "TL_SetTypeCombatProperty: Failed, cannot resolve Set Difficulty with 1 args. No Script.\n");
 }
 }

@@ -1,7 +1,8 @@
 // roommapgen: draws the room level's map pieces and packs them into one
 // archive: the navigation pad (its plate and seven buttons), the symbols the
-// rooms mark their occupants and contents with, the stair arrows and the
-// entities pane's scroll button.
+// rooms mark their occupants and contents with, the stair arrows, the
+// entities pane's scroll button, the console's hide and show tabs and the
+// level's menu backdrop.
 //
 //   roommapgen OUT.alf
 //
@@ -163,6 +164,25 @@ Sheet ScrollButton()
     return s;
 }
 
+// The console's tabs for sliding it away and back: a plate with a chevron
+// pointing down (hide) or up (show).
+Sheet ConsoleTab(bool hide)
+{
+    Sheet s(48, 20);
+    s.Fill(RoundBox(0, 0, 48, 24, 5), kPlateEdge);
+    s.Fill(RoundBox(2, 2, 46, 24, 4), kPlate);
+    if(hide) s.Fill(Union(Triangle(15, 6, 33, 6, 24, 15), Box(14, 4, 34, 6)), kWhite);
+    else s.Fill(Union(Triangle(24, 4, 33, 13, 15, 13), Box(14, 14, 34, 16)), kWhite);
+    return s;
+}
+
+// The menu backdrop is clear: the room level never draws it, and behind the
+// title and the other menus it leaves their own looks as they are.
+Sheet ClearBackdrop()
+{
+    return Sheet(8, 8);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -201,6 +221,9 @@ int main(int argc, char** argv)
         {"DnArrow", Arrow(false, true)},
         {"UpDnArrow", Arrow(true, true)},
         {"ScrollBtnDn", ScrollButton()},
+        {"HideConsole", ConsoleTab(true)},
+        {"ShowConsole", ConsoleTab(false)},
+        {"MenuBG", ClearBackdrop()},
     };
     std::vector<imagegen::EncodedLump> lumps;
     const int raw = lumpbuild::KindFromName("raw");

@@ -5,6 +5,7 @@
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/DisplayManager.h"
 #include "Managers/System/QuadBatch.h"
 #include "ZBoot/GameGear.h"
 #include "ZBoot/Platform.h"
@@ -12,10 +13,15 @@
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_opengl.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -38,6 +44,13 @@ std::vector<ListedMode> xModes;
 uint8_t xKeyState[cxKeyCodeCount] = {};
 // Axes per stick of each joystick, for the engine's flat axis numbers.
 constexpr int cxMaxSticks = 16;
+// Folders nested deeper than this are not descended into.
+constexpr int cxDeepestFolder = 32;
+// The GL constant names scripts get on this program only.
+const PlatformEnumeration xEnumerations[] = {
+    {"GL_MIRRORED_REPEAT", 0x8370},
+    {nullptr, 0},
+};
 
 void OnSignal(int) { xSignalQuit = 1; }
 
@@ -174,6 +187,9 @@ WindowResult CreateWindow(const WindowRequest& request)
     al_set_window_title(xRecord.rDisplay, request.mTitle ? request.mTitle : "Quillmoss Engine");
     al_set_target_backbuffer(xRecord.rDisplay);
     if(xRecord.rQueue) al_register_event_source(xRecord.rQueue, al_get_display_event_source(xRecord.rDisplay));
+    // The mouse lock holds the pointer at the window's centre.
+    DisplayManager::xMouseLockX = static_cast<float>(al_get_display_width(xRecord.rDisplay) / 2);
+    DisplayManager::xMouseLockY = static_cast<float>(al_get_display_height(xRecord.rDisplay) / 2);
     // The shared default bindings are in place by now and no saved
     // rebinding has run yet: this program's own defaults go over them here.
     if(ControlManager* controls = ControlManager::Fetch()) allegrokeys::ApplyDefaultBindings(*controls);
@@ -215,10 +231,164 @@ void SetFullscreen(bool on)
     if(xRecord.rDisplay) al_set_display_flag(xRecord.rDisplay, ALLEGRO_FULLSCREEN_WINDOW, on);
 }
 
-// A size the display refuses leaves the one it had.
-void SetWindowSize(int width, int height)
+// A size the display refuses leaves the one it had. (A fullscreen window
+// refuses every size.)
+bool ResizeWindow(int width, int height)
 {
-    if(xRecord.rDisplay && !al_resize_display(xRecord.rDisplay, width, height)) xLastError = "al_resize_display failed";
+    if(!xRecord.rDisplay)
+    {
+        xLastError = "no display";
+        return false;
+    }
+    // The X server ends the program on a window of no size: refused here.
+    if(width <= 0 || height <= 0)
+    {
+        xLastError = "window size out of range";
+        return false;
+    }
+    if(al_resize_display(xRecord.rDisplay, width, height)) return true;
+    xLastError = "al_resize_display failed";
+    return false;
+}
+
+void SetWindowSize(int width, int height) { ResizeWindow(width, height); }
+
+bool SetCursorShown(bool shown)
+{
+    if(xRecord.rDisplay)
+    {
+        if(shown)
+            al_show_mouse_cursor(xRecord.rDisplay);
+        else
+            al_hide_mouse_cursor(xRecord.rDisplay);
+    }
+    return true;
+}
+
+bool WarpMouse(int x, int y)
+{
+    return xRecord.rDisplay && al_is_mouse_installed() && al_set_mouse_xy(xRecord.rDisplay, x, y);
+}
+
+// The bitmap's pixels as bytes red, green, blue, alpha, rows packed tightly
+// (whatever the locked pitch), first row first; null when it cannot be read.
+uint8_t* ReadPixelData(ALLEGRO_BITMAP* bitmap, int width, int height)
+{
+    if(!bitmap || width <= 0 || height <= 0) return nullptr;
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    if(!region) return nullptr;
+    const size_t row = static_cast<size_t>(width) * 4;
+    auto* pixels = static_cast<uint8_t*>(malloc(row * static_cast<size_t>(height)));
+    if(pixels)
+    {
+        for(int y = 0; y < height; y++)
+            memcpy(pixels + row * static_cast<size_t>(y),
+                   static_cast<const uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch, row);
+    }
+    al_unlock_bitmap(bitmap);
+    return pixels;
+}
+
+// An image file through the image addon, which picks its decoder by the
+// file's extension.
+uint8_t* LoadImageFile(const char* path, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if(!path) return nullptr;
+    if(!al_is_system_installed())
+    {
+        DebugManager::ForcePrint("Unable to load image %s: Allegro is not running.\n", path);
+        return nullptr;
+    }
+    const int oldFormat = al_get_new_bitmap_format();
+    const int oldFlags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+    ALLEGRO_BITMAP* bitmap = al_load_bitmap(path);
+    al_set_new_bitmap_format(oldFormat);
+    al_set_new_bitmap_flags(oldFlags);
+    if(!bitmap)
+    {
+        DebugManager::ForcePrint("Unable to load image %s: missing, or not an image the image addon reads.\n", path);
+        return nullptr;
+    }
+    const int w = al_get_bitmap_width(bitmap);
+    const int h = al_get_bitmap_height(bitmap);
+    uint8_t* pixels = ReadPixelData(bitmap, w, h);
+    al_destroy_bitmap(bitmap);
+    if(!pixels)
+    {
+        DebugManager::ForcePrint("Unable to load image %s: its pixels could not be read.\n", path);
+        return nullptr;
+    }
+    width = w;
+    height = h;
+    return pixels;
+}
+
+// A listed name with each backslash turned into '/', and a '/' at the end of
+// a folder's.
+std::string ListedName(const char* name, bool folder)
+{
+    std::string path = name ? name : "";
+    for(char& c : path)
+        if(c == '\\') c = '/';
+    if(folder && (path.empty() || path.back() != '/')) path += '/';
+    return path;
+}
+
+// The folders being listed, by device and node: a link back to one of them
+// is listed but not descended into again.
+using FolderChain = std::vector<std::pair<dev_t, ino_t>>;
+
+bool EnterFolder(const char* path, int depth, FolderChain& chain)
+{
+    if(depth >= cxDeepestFolder) return false;
+    struct stat status;
+    if(stat(path, &status) != 0) return false;
+    for(const auto& folder : chain)
+        if(folder.first == status.st_dev && folder.second == status.st_ino) return false;
+    chain.emplace_back(status.st_dev, status.st_ino);
+    return true;
+}
+
+void ListFolder(const char* path, bool recurse, int depth, FolderChain& chain, std::vector<ListedFile>& out)
+{
+    ALLEGRO_FS_ENTRY* folder = al_create_fs_entry(path);
+    if(!folder) return;
+    if(!al_open_directory(folder))
+    {
+        al_destroy_fs_entry(folder);
+        return;
+    }
+    while(ALLEGRO_FS_ENTRY* entry = al_read_directory(folder))
+    {
+        const uint32_t mode = al_get_fs_entry_mode(entry);
+        const bool isFolder = (mode & ALLEGRO_FILEMODE_ISDIR) != 0;
+        const char* name = al_get_fs_entry_name(entry);
+        if(isFolder && recurse && name && EnterFolder(name, depth + 1, chain))
+        {
+            ListFolder(name, recurse, depth + 1, chain, out);
+            chain.pop_back();
+        }
+        out.push_back(ListedFile{ListedName(name, isFolder), isFolder, (mode & ALLEGRO_FILEMODE_ISFILE) != 0,
+                                 al_get_fs_entry_atime(entry)});
+        al_destroy_fs_entry(entry);
+    }
+    al_close_directory(folder);
+    al_destroy_fs_entry(folder);
+}
+
+// Folders and files with their last access times; a path that is no folder
+// lists nothing.
+bool ListDirectory(const char* path, bool recurse, std::vector<ListedFile>& out)
+{
+    if(!path) return true;
+    FolderChain chain;
+    if(!EnterFolder(path, 0, chain)) return true;
+    ListFolder(path, recurse, 0, chain, out);
+    return true;
 }
 
 void SwapWindow()
@@ -471,6 +641,12 @@ void InstallAllegroPlatform()
     hooks.GetWindowSize = &GetWindowSize;
     hooks.SetFullscreen = &SetFullscreen;
     hooks.SetWindowSize = &SetWindowSize;
+    hooks.ResizeWindow = &ResizeWindow;
+    hooks.SetCursorShown = &SetCursorShown;
+    hooks.WarpMouse = &WarpMouse;
+    hooks.ExtraEnumerations = xEnumerations;
+    hooks.LoadImageFile = &LoadImageFile;
+    hooks.ListDirectory = &ListDirectory;
     hooks.GetKeyName = &GetKeyName;
     hooks.GetKeyboardState = &GetKeyboardState;
     hooks.GetMousePosition = &GetMousePosition;

@@ -26,6 +26,20 @@ bool NoMode(int, int&, int&, int&) { return false; }
 void NoWindowSize(int&, int&) {}
 void NoFullscreen(bool) {}
 void NoResize(int, int) {}
+bool ResizeThroughSetWindowSize(int width, int height)
+{
+    Platform().SetWindowSize(width, height);
+    return true;
+}
+bool NoCursor(bool) { return false; }
+bool NoWarp(int, int) { return false; }
+uint8_t* NoImageFile(const char*, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    return nullptr;
+}
+bool NoLister(const char*, bool, std::vector<ListedFile>&) { return false; }
 
 const char* NoKeyName(int) { return ""; }
 const uint8_t* NoKeyboardState(int* count)
@@ -68,6 +82,12 @@ PlatformHooks MakeEmpty()
     hooks.GetWindowSize = &NoWindowSize;
     hooks.SetFullscreen = &NoFullscreen;
     hooks.SetWindowSize = &NoResize;
+    hooks.ResizeWindow = &ResizeThroughSetWindowSize;
+    hooks.SetCursorShown = &NoCursor;
+    hooks.WarpMouse = &NoWarp;
+    hooks.ExtraEnumerations = nullptr;
+    hooks.LoadImageFile = &NoImageFile;
+    hooks.ListDirectory = &NoLister;
     return hooks;
 }
 }

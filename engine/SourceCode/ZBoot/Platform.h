@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
 
 // What the display manager asks for when it makes the window.
 struct WindowRequest
@@ -14,6 +17,22 @@ struct WindowRequest
     bool mFullscreen;
     int mAcceleratedVisual;
     int mGLMajor, mGLMinor;
+};
+
+// One entry a platform's own directory lister found.
+struct ListedFile
+{
+    std::string mPath; // as the platform names it; a folder's ends in '/'
+    bool mIsDirectory;
+    bool mIsRegularFile;
+    time_t mTime;
+};
+
+// A GL constant name that scripts can ask for on this platform only.
+struct PlatformEnumeration
+{
+    const char* mName;
+    unsigned mValue;
 };
 
 // What became of a window request: made, or which of its two steps failed.
@@ -70,6 +89,28 @@ struct PlatformHooks
     void (*GetWindowSize)(int& width, int& height);
     void (*SetFullscreen)(bool on);
     void (*SetWindowSize)(int width, int height);
+    // A new window size that the platform may refuse (false: the window
+    // keeps the size it had). By default the size goes to SetWindowSize and
+    // counts as taken.
+    bool (*ResizeWindow)(int width, int height);
+    // Shows or hides the system cursor over the window; false when the
+    // platform leaves the cursor alone.
+    bool (*SetCursorShown)(bool shown);
+    // Moves the pointer to a point of the window, in window pixels; false
+    // when the platform does not move the pointer.
+    bool (*WarpMouse)(int x, int y);
+    // The GL constant names this platform adds to the scripts' list, ended
+    // by a null name; null for none.
+    const PlatformEnumeration* ExtraEnumerations;
+
+    // Files. The pixels of an image file, 4 bytes a pixel (red, green, blue,
+    // alpha), first row first, in a buffer the caller frees with free();
+    // null when the platform loads no image files or the file is no image.
+    uint8_t* (*LoadImageFile)(const char* path, int& width, int& height);
+    // Lists a directory the platform's own way into out (without the parent
+    // entry), descending into its folders when recurse is set; false when
+    // the platform has no lister of its own and the shared one runs.
+    bool (*ListDirectory)(const char* path, bool recurse, std::vector<ListedFile>& out);
 
     // Input. The name of the key a keyboard scancode produces ("" for none).
     const char* (*GetKeyName)(int scancode);

@@ -31,6 +31,9 @@ constexpr int cxDeepestFolder = 32;
 void ListInto(const char* path, int depth, std::vector<std::string>& out)
 {
     AmberFileSystem listing;
+    // This walk descends itself: a lister that descends too would give
+    // every nested entry twice.
+    listing.SetRecursiveFlag(false);
     listing.ScanDirectory(path);
     std::vector<std::string> folders;
     for(int i = 1; i < listing.GetTotalEntries(); i++)

@@ -219,7 +219,8 @@ public:
     static bool PutDataIntoAtlas(AmberBitmap* bitmap, const uint8_t* data, int width, int height, int kind, int dataLen);
     void FinishAtlas();
 
-    // Image files: the SDL builds load nothing.
+    // The pixels of an image file (RGBA, first row first; the caller frees
+    // them), through the platform's loader: the SDL builds load nothing.
     static uint8_t* LoadBitmap(const char* path, int& width, int& height);
 
     static void HookToLuaState(lua_State* L);

@@ -2,6 +2,7 @@
 // edge padding and framed tilesets. No OpenGL here.
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Managers/System/DebugManager.h"
+#include "ZBoot/Platform.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -301,8 +302,18 @@ uint8_t* AmberBitmap::BuildPaddedTiles(const uint8_t* data, int rowLength, int c
 
 uint8_t* AmberBitmap::LoadBitmap(const char* path, int& width, int& height)
 {
-    (void)path;
     width = 0;
     height = 0;
-    return nullptr;
+    if(!path) return nullptr;
+    // Image files by path come through the platform; without a loader there
+    // the bitmap stays empty.
+    uint8_t* pixels = Platform().LoadImageFile(path, width, height);
+    if(!pixels || width <= 0 || height <= 0)
+    {
+        free(pixels);
+        width = 0;
+        height = 0;
+        return nullptr;
+    }
+    return pixels;
 }

@@ -4,6 +4,7 @@
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Managers/System/DebugManager.h"
+#include "ZBoot/Platform.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -63,20 +64,57 @@ FileInfo* NewFileInfo(const std::string& path)
 }
 }
 
+namespace
+{
+FileInfo* NewParentEntry(const char* path)
+{
+    FileInfo* parent = NewFileInfo(std::string(path) + "..");
+    if(parent) parent->mIsDirectory = true;
+    return parent;
+}
+
+// The platform's own lister: the parent entry, then what it found (a path
+// that is no folder gives the parent entry alone). False when the platform
+// has none.
+bool ListThroughPlatform(const char* path, bool recurse, std::vector<FileInfo*>& found)
+{
+    std::vector<ListedFile> listed;
+    if(!Platform().ListDirectory(path, recurse, listed)) return false;
+    if(FileInfo* parent = NewParentEntry(path)) found.push_back(parent);
+    for(const ListedFile& entry : listed)
+    {
+        FileInfo* info = NewFileInfo(entry.mPath);
+        if(!info) continue;
+        info->mIsDirectory = entry.mIsDirectory;
+        info->mIsRegularFile = entry.mIsRegularFile;
+        info->mLastWriteTime = entry.mTime;
+        found.push_back(info);
+    }
+    return true;
+}
+}
+
 void AmberFileSystem::ScanDirectory(const char* path)
 {
     Clear();
     if(!path) return;
+    std::vector<FileInfo*> found;
+    if(!ListThroughPlatform(path, mIsRecursive, found) && !ListHere(path, found)) return;
+    Adopt(found);
+
+    DebugManager::PushPrint(true, "Directory scanned: %s\n", path);
+    DebugManager::Print("Found %i elements.\n", mListing.mTotal);
+    for(int i = 0; i < mListing.mTotal; i++) DebugManager::Print(" %s\n", mListing.mEntries[i]->mPath);
+    DebugManager::PopPrint("Done.\n");
+}
+
+bool AmberFileSystem::ListHere(const char* path, std::vector<FileInfo*>& found)
+{
     std::error_code error;
-    if(!fs::is_directory(path, error)) return;
+    if(!fs::is_directory(path, error)) return false;
     fprintf(stderr, "Target is a valid directory\n");
 
-    std::vector<FileInfo*> found;
-    if(FileInfo* parent = NewFileInfo(std::string(path) + ".."))
-    {
-        parent->mIsDirectory = true;
-        found.push_back(parent);
-    }
+    if(FileInfo* parent = NewParentEntry(path)) found.push_back(parent);
     for(fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
     {
         FileInfo* info = NewFileInfo(it->path().string());
@@ -94,22 +132,23 @@ void AmberFileSystem::ScanDirectory(const char* path)
         }
         found.push_back(info);
     }
+    return true;
+}
 
+void AmberFileSystem::Adopt(std::vector<FileInfo*>& found)
+{
     SetMemoryData(__FILE__, __LINE__);
     mListing.mEntries = reinterpret_cast<FileInfo**>(quilmemoryallocarray(found.size() + 1, sizeof(FileInfo*)));
     if(!mListing.mEntries)
     {
         for(FileInfo* info : found) DeleteFileInfo(info);
+        found.clear();
         return;
     }
     for(size_t i = 0; i < found.size(); i++) mListing.mEntries[i] = found[i];
     mListing.mTotal = static_cast<int>(found.size());
+    found.clear();
     SortDirectory();
-
-    DebugManager::PushPrint(true, "Directory scanned: %s\n", path);
-    DebugManager::Print("Found %i elements.\n", mListing.mTotal);
-    for(int i = 0; i < mListing.mTotal; i++) DebugManager::Print(" %s\n", mListing.mEntries[i]->mPath);
-    DebugManager::PopPrint("Done.\n");
 }
 
 int AmberFileSystem::SortFunctionAlphabetical(const void* a, const void* b)

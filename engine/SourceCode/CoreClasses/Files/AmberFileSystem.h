@@ -3,10 +3,13 @@
 #pragma once
 
 #include <ctime>
+#include <vector>
 
 struct lua_State;
 
-// One listed entry. The last write time is set for regular files only.
+// One listed entry. The shared lister sets the last write time for regular
+// files only; a platform's own lister gives the time it keeps (the Allegro
+// program: last access, folders too).
 struct FileInfo
 {
     char* mPath = nullptr;
@@ -32,7 +35,10 @@ public:
 
     void Clear();
     // Lists the directory: a parent entry (the path with ".." appended), then
-    // every item of the directory, sorted with SortDirectory.
+    // every item of the directory, sorted with SortDirectory. A platform
+    // with its own lister (the Allegro program) names folders with a '/' at
+    // the end, descends into them while the recursive flag is set, and
+    // gives a path that is no folder the parent entry alone.
     void ScanDirectory(const char* path);
     // Directories first, then by path (strcmp).
     void SortDirectory();
@@ -63,6 +69,11 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    // The shared lister: false for a path that is no folder.
+    static bool ListHere(const char* path, std::vector<FileInfo*>& found);
+    // Takes the entries over as the listing, sorted.
+    void Adopt(std::vector<FileInfo*>& found);
+
     // The entries read by the last scan and where the iteration stands.
     struct Listing
     {

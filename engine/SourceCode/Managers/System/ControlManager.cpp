@@ -394,7 +394,8 @@ void ControlManager::SetMouseCoordsByCanvas(int x, int y, int z)
 {
     mMouseX = x;
     mMouseY = y;
-    mMouseZ = z;
+    // The mouse lock moves the pointer every tick and keeps the wheel.
+    if(z != cxKeepMouseZ) mMouseZ = z;
 }
 
 void ControlManager::SetMouseZRelative(int dz) { mMouseZ += dz; }

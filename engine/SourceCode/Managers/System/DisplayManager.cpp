@@ -7,6 +7,7 @@
 #include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
+#include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/OptionsManager.h"
@@ -36,6 +37,8 @@ AmberLinkedList* DisplayManager::xEnumerationList = nullptr;
 
 namespace
 {
+constexpr int32_t cxLockCounterCap = 1000;
+
 int OptionOr(const char* name, int fallback)
 {
     OptionsManager* options = OptionsManager::Fetch();
@@ -329,11 +332,18 @@ void DisplayManager::FlipFullscreen()
 void DisplayManager::SwitchDisplayModes(int index)
 {
     if(index < 0 || index >= mDisplayModesTotal || index == mActiveDisplayMode) return;
-    mActiveDisplayMode = index;
     Global* global = Global::Shared();
+    const int previousMode = mActiveDisplayMode;
+    const int previousWidth = global->mWindowWidth;
+    const int previousHeight = global->mWindowHeight;
+    mActiveDisplayMode = index;
     global->mWindowWidth = mDisplayModes[index].mWidth;
     global->mWindowHeight = mDisplayModes[index].mHeight;
-    Platform().SetWindowSize(global->mWindowWidth, global->mWindowHeight);
+    if(Platform().ResizeWindow(global->mWindowWidth, global->mWindowHeight)) return;
+    // A size the platform refuses leaves the window as it was.
+    mActiveDisplayMode = previousMode;
+    global->mWindowWidth = previousWidth;
+    global->mWindowHeight = previousHeight;
 }
 
 // ---- Mouse lock -------------------------------------------------------------------------------
@@ -344,6 +354,37 @@ void DisplayManager::LockMouse()
 }
 
 void DisplayManager::UnlockMouse() { mMouseLocked = false; }
+
+void DisplayManager::ShowHardwareMouse()
+{
+    DisplayManager* display = Fetch();
+    if(display && Platform().SetCursorShown(true)) display->mHardwareMouseVisible = true;
+}
+
+void DisplayManager::HideHardwareMouse()
+{
+    DisplayManager* display = Fetch();
+    if(display && Platform().SetCursorShown(false)) display->mHardwareMouseVisible = false;
+}
+
+void DisplayManager::UpdateMouseLock()
+{
+    if(!mMouseLocked) return;
+    Global* global = Global::Shared();
+    if(mMouseLockCounter == 0)
+    {
+        // The lock takes hold only once the pointer is inside the window.
+        int x = 0, y = 0;
+        if(!Platform().GetMousePosition(&x, &y)) return;
+        if(x <= 0 || x >= global->mWindowWidth || y <= 0 || y >= global->mWindowHeight) return;
+    }
+    const int lockX = static_cast<int>(xMouseLockX);
+    const int lockY = static_cast<int>(xMouseLockY);
+    if(!Platform().WarpMouse(lockX, lockY)) return;
+    // Only "more than two" is ever asked of the counter: it stops there.
+    if(mMouseLockCounter < cxLockCounterCap) mMouseLockCounter++;
+    if(ControlManager* controls = ControlManager::Fetch()) controls->SetMouseCoordsByCanvas(lockX, lockY, cxKeepMouseZ);
+}
 
 bool DisplayManager::HasGrabbedMouse() const { return mMouseLockCounter > 2 && xHasHadRenderPassSinceFullscreen; }
 

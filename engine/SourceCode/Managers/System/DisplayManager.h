@@ -37,6 +37,7 @@ public:
     DisplayModeInfo GetDisplayMode(int index) const;
     DisplayModeInfo GetActiveDisplayMode(int& index) const;
     void FlipFullscreen();
+    // A listed mode by index; one the platform refuses leaves the window as it was.
     void SwitchDisplayModes(int index);
     void SwapBuffers();
 
@@ -66,9 +67,14 @@ public:
     bool IsMouseLocked() const { return mMouseLocked; }
     bool HasGrabbedMouse() const;
     bool IsHardwareMouseVisible() const { return mHardwareMouseVisible; }
-    static void ShowHardwareMouse() {}
-    static void HideHardwareMouse() {}
-    static void UpdateMouseLock() {}
+    // The system cursor over the window, where the platform shows and hides
+    // it (the SDL builds leave it and the flag alone).
+    static void ShowHardwareMouse();
+    static void HideHardwareMouse();
+    // Once a tick while the mouse is locked: once the pointer is inside the
+    // window, it goes back to the lock point every tick, where the platform
+    // moves the pointer (nothing in the SDL builds).
+    void UpdateMouseLock();
 
     // Stencil masks.
     static void ActivateMaskRender(int value);

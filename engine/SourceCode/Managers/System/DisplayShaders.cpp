@@ -336,6 +336,9 @@ void DisplayManager::ConstructEnumerationList()
     RegisterToList(xEnumerationList, GL_CLAMP_TO_EDGE, "GL_CLAMP_TO_EDGE");
     RegisterToList(xEnumerationList, GL_CLAMP_TO_BORDER, "GL_CLAMP_TO_BORDER");
     RegisterToList(xEnumerationList, GL_REPEAT, "GL_REPEAT");
+    // The platform's own additions (the Allegro program's mirrored repeat).
+    for(const PlatformEnumeration* extra = Platform().ExtraEnumerations; extra && extra->mName; extra++)
+        RegisterToList(xEnumerationList, extra->mValue, extra->mName);
 }
 
 unsigned DisplayManager::GetEnumeration(const char* name)

@@ -27,14 +27,18 @@ local function fnPlace(sName, sRoom, fnSetup)
     EM_PushEntity(sName)
         Actor_SetProperty("CurrentRoom", sRoom)
         Actor_SetProperty("Wipe Instructions")
+        Actor_SetProperty("Health", Actor_GetProperty("MaxHealth"))
     DL_PopActiveObject()
 end
 
+-- Health, willpower, stamina, attack, defense, accuracy. An attack hits when
+-- a ten-sided die and the attacker's accuracy reach the target's defense.
 fnPlace("Wren", "Gatehouse", function()
     Actor_SetProperty("PlayerControlled", true)
     Actor_SetProperty("Team", 1)
     Actor_SetProperty("Description", "A traveller looking for a dry place to sleep.")
     Actor_SetProperty("Color", 0.1, 0.4, 1.0, 1.0)
+    Actor_SetProperty("StatMaxes", 20, 10, 10, 0, 7, 4)
 end)
 fnPlace("Wight", "Attic", function()
     Actor_SetProperty("Team", 2)
@@ -42,7 +46,20 @@ fnPlace("Wight", "Attic", function()
     Actor_SetProperty("Description", "A grey shape that smells of the bog.")
     Actor_SetProperty("Color", 0.8, 0.1, 0.1, 1.0)
     Actor_SetProperty("AIScript", gsRoomsRoot .. "400 Wight.lua")
+    Actor_SetProperty("StatMaxes", 15, 10, 10, 0, 8, 3)
+    Actor_SetProperty("Bane", "Wight")
 end)
+gbManorLost = false
+gbWightWithWren = false
+
+-- Wren's one command on others: the attack. Commands outlive levels, so the
+-- list starts afresh on every visit.
+CO_WipePlayerCommands()
+CO_RegisterCommand(gsRoomsRoot .. "410 Attack.lua")
+
+-- A developer (or a test) can fix the dice: "DeveloperLocal/Override.lua"
+-- setting giManorSeed makes every visit roll the same numbers.
+if(giManorSeed ~= nil) then math.randomseed(giManorSeed) end
 
 EM_SetTurnController(gsRoomsRoot .. "300 New Turn.lua")
 LM_ExecuteScript(gsRoomsRoot .. "500 Corrupter.lua")

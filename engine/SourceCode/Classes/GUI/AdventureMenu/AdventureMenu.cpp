@@ -379,14 +379,6 @@ void AdventureMenu::Render()
     }
 }
 
-// ---- Screens built elsewhere -----------------------------------------------------------------------
-void AdventureMenu::UpdatePendingScreen()
-{
-    if(!advmenu::Pressed("Cancel")) return;
-    mMode = AM_MODE_BASE;
-    advmenu::Sound("Menu|ChangeHighlight");
-}
-
 // ---- Drawing helpers -------------------------------------------------------------------------------
 void AdventureMenu::RenderCursor(float x, float y)
 {

@@ -170,9 +170,6 @@ public:
     void UpdateGemcutterMode();
     void RenderGemcutterMode(bool active, float brightness);
 
-    // An empty screen that "Cancel" leaves (the shop's gems tab).
-    void UpdatePendingScreen();
-
     // Items screen, doctor bag screen and the vendor (AdventureMenuItems.cpp,
     // AdventureMenuDoctorBag.cpp, AdventureMenuShop.cpp).
     void SetToItemsMenu();

@@ -192,6 +192,9 @@ public:
     static bool xHasBuiltDirectionNames;
 
 protected:
+    // Whether the bool option of that name exists and is on.
+    static bool IsOptionOn(const char* name);
+
     std::string mName = "Unnamed Room";
     float mGridX = 0.0f;
     float mGridY = 0.0f;

@@ -48,18 +48,18 @@ void DrawSymbol(const char* path, float x, float y, Anchor anchor)
     image->Draw(left, top);
 }
 
-bool OptionOn(const char* name)
-{
-    OptionsManager* options = OptionsManager::Fetch();
-    return options && options->GetOption(name) && options->GetOptionB(name);
-}
-
 int GlobalTick()
 {
     Global* global = Global::Shared();
     return global ? static_cast<int>(global->mTickCounter) : 0;
 }
 } // namespace
+
+bool BrackenholdRoom::IsOptionOn(const char* name)
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    return options && options->GetOption(name) && options->GetOptionB(name);
+}
 
 void BrackenholdRoom::DicePackage::Set(float x, float y, float size)
 {
@@ -172,8 +172,8 @@ void BrackenholdRoom::RenderConnections()
 void BrackenholdRoom::RenderEntities(bool skipIcons)
 {
     SetupRenderingPositions();
-    const bool radar = OptionOn("Always Show Radar Indicators");
-    const bool itemsSeen = OptionOn("No Fog of War for Items");
+    const bool radar = IsOptionOn("Always Show Radar Indicators");
+    const bool itemsSeen = IsOptionOn("No Fog of War for Items");
     const bool seen = IsPlayerPresent() || IsPlayerAdjacent();
     if(!skipIcons && (seen || radar || itemsSeen)) RenderSpecialIcons();
 

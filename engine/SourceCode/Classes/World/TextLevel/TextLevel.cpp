@@ -31,7 +31,8 @@ TextLevelBusy::~TextLevelBusy()
     if(--rLevel->mBusyDepth == 0 && rLevel->mRetireAtTickEnd) delete rLevel;
 }
 
-TextCombatMaker TextCombatMakers::xTyping = nullptr;
+TextCombat* MakeTypingBattle();
+TextCombatMaker TextCombatMakers::xTyping = &MakeTypingBattle;
 TextCombatMaker TextCombatMakers::xWord = nullptr;
 
 const float TextLevel::cxScaleTable[9] = {3.7f, 2.5f, 2.0f, 1.5f, 1.0f, 0.8f, 2.0f / 3.0f, 4.0f / 7.0f, 0.5f};

@@ -4,6 +4,8 @@
 // options screen and the deck editor) are accepted and do nothing, so a
 // script written for the whole level runs.
 #include "Classes/World/TextLevel/TextLevel.h"
+#include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
+#include "Classes/World/TextLevel/TypingCombat/TypingCombatRows.h"
 
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
@@ -219,13 +221,14 @@ const Row<TL> kSetRows[] = {
     {"Begin Ending", 1, [](lua_State*, TL* t) { t->ActivateEndingMode(); return 0; }},
 };
 
-// The battles' own rows reach the battle once it is part of the level.
-const Row<TL> kTypeCombatRows[] = {
-    {"Add Word To Attack Pool", 2, &Nothing<TL>},
-    {"Add Word To Defend Pool", 2, &Nothing<TL>},
-    {"Add Enemy", 5, &Nothing<TL>},
-    {"Set Difficulty", 2, &Nothing<TL>},
-};
+// The typing battle's own rows act on the level's typing battle; the word
+// battle's rows do nothing until it is part of the level.
+using TypingBattle = TypingCombatLink<TextCombat>;
+TypingCombat* LevelTypingBattle()
+{
+    TextLevel* level = TextLevel::Fetch();
+    return level ? TypingBattle::Unwrap(level->GetTypingCombatHandler()) : nullptr;
+}
 const Row<TL> kWordCombatRows[] = {
     {"Player Properties", 4, &Nothing<TL>},
     {"Add Enemy", 4, &Nothing<TL>},
@@ -238,13 +241,14 @@ const Row<TL> kWordCombatRows[] = {
 
 const Family<TL> kGet("TL_GetProperty", kGetRows, Fetched(&TextLevel::Fetch));
 const Family<TL> kSet("TL_SetProperty", kSetRows, Fetched(&TextLevel::Fetch));
-const Family<TL> kTypeCombat("TL_SetTypeCombatProperty", kTypeCombatRows, Fetched(&TextLevel::Fetch));
+const Family<TypingCombat> kTypeCombat("TL_SetTypeCombatProperty", kTypingCombatScriptRows, Fetched(&LevelTypingBattle));
 const Family<TL> kWordCombat("TL_SetWordCombatProperty", kWordCombatRows, Fetched(&TextLevel::Fetch));
 
 int Hook_TL_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 int Hook_TL_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
-int CombatProperty(lua_State* L, const Family<TL>& family, bool typing)
+template <class T>
+int CombatProperty(lua_State* L, const Family<T>& family, bool typing)
 {
     const char* function = family.Function();
     if(lua_gettop(L) < 1) return LuaArgError(function);
@@ -336,6 +340,8 @@ int Hook_TL_GetSaveFileList(lua_State* L)
     return 1;
 }
 }
+
+TextCombat* MakeTypingBattle() { return new TypingBattle(); }
 
 void TextLevel::HookToLuaState(lua_State* L)
 {

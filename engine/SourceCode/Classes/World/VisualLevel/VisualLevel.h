@@ -5,9 +5,13 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
 
+#include <cstdint>
+
 struct lua_State;
 class AmberBitmap;
 class AmberFont;
+class ZoneEditor;
+class ZoneNode;
 
 // Piece flags of a border card.
 enum : unsigned short
@@ -28,6 +32,11 @@ enum : unsigned short
 class VisualLevel
 {
 public:
+    VisualLevel();
+    ~VisualLevel();
+    VisualLevel(const VisualLevel&) = delete;
+    VisualLevel& operator=(const VisualLevel&) = delete;
+
     // The active level when it is a 3D visual level, else null.
     static VisualLevel* Fetch();
     void UpdateVisiblityTimers() {}
@@ -39,6 +48,20 @@ public:
     // Interface switches, set through the options manager.
     static bool xUseAlternateUI;
     static bool xAllowDamageOverlay;
+
+    // The level whose rooms scripts are placing, between the start and the
+    // end of its construction; null otherwise.
+    static VisualLevel* xrConstructionLevel;
+    // Whether the radar turns with the player's heading (its symbols stay upright).
+    static bool xRadarRotatesWithPlayer;
+
+    // ---- Zone nodes ------------------------------------------------------------------------------
+    // The level's node graph and its file (the level owns it).
+    ZoneEditor* GetZoneEditor() const { return mZoneEditor; }
+    // Null for id 0; else the editor's node with the id.
+    ZoneNode* GetNodeByID(uint32_t id) const;
+    // Null for a null name; else the editor's node of that name (any case).
+    ZoneNode* GetNodeByName(const char* name) const;
 
     // ---- Border cards ----------------------------------------------------------------
     // Texture rectangles of the nine 8-pixel slices (top-left, top, top-right,
@@ -77,4 +100,5 @@ public:
 
 private:
     AmberBitmap* rCardBorderImg = nullptr;
+    ZoneEditor* mZoneEditor;
 };

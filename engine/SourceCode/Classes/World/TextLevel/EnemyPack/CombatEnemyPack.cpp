@@ -1,0 +1,187 @@
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
+
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Macros/EasingFunction.h"
+
+#include <cmath>
+#include <cstdlib>
+
+// ---------------------------------------------------------------- enemies
+
+void CombatEnemyPack::Initialize()
+{
+    mHP = 1;
+    mHPMax = 1;
+    mHitTimer = 0;
+    mStunTimer = 0;
+    rImage = nullptr;
+    mBarTimer = 30;
+    mShownFraction = 1.0f;
+    mStartFraction = 1.0f;
+    mTargetFraction = 1.0f;
+    mAttack = 2;
+    mDefence = 1;
+    mTotalWeight = 0;
+    mChosenAttack = -1;
+    mCountdown = 0;
+    mCountdownLength = 1;
+    mWindUpTimer = 0;
+    mWindUpLength = 0;
+    mProgress = 0.0f;
+    mAttackList = nullptr;
+    for(int i = 0; i < cxCombatElementGroups; i++) mWeaknesses[i] = 0;
+}
+
+void CombatEnemyPack::DeleteThis(void* block)
+{
+    CombatEnemyPack* enemy = static_cast<CombatEnemyPack*>(block);
+    if(!enemy) return;
+    delete enemy->mAttackList;
+    free(enemy);
+}
+
+CombatEnemyPack* CombatEnemyPack::Create()
+{
+    SetMemoryData(__FILE__, __LINE__);
+    CombatEnemyPack* enemy = reinterpret_cast<CombatEnemyPack*>(quilmemoryalloc(sizeof(CombatEnemyPack)));
+    if(enemy) enemy->Initialize();
+    return enemy;
+}
+
+void CombatEnemyPack::BootSentenceMode()
+{
+    if(!mAttackList) mAttackList = new AmberLinkedList(true);
+}
+
+void CombatEnemyPack::SetHP(int hp, int hpMax)
+{
+    mHPMax = hpMax < 1 ? 1 : hpMax;
+    mHP = hp > mHPMax ? mHPMax : hp;
+    if(mHP < 1) mHP = 1;
+}
+
+void CombatEnemyPack::SetWeakness(int group, int value)
+{
+    if(group < 0 || group >= cxCombatElementGroups) return;
+    mWeaknesses[group] = value;
+}
+
+void CombatEnemyPack::AddSentenceAttack(int weight, int damage, int delay, uint8_t flags)
+{
+    if(!mAttackList) return;
+    SetMemoryData(__FILE__, __LINE__);
+    CombatEnemyAttackPack* attack =
+        reinterpret_cast<CombatEnemyAttackPack*>(quilmemoryalloc(sizeof(CombatEnemyAttackPack)));
+    if(!attack) return;
+    attack->mWeight = weight < 1 ? 1 : weight;
+    attack->mDamage = damage < 1 ? 1 : damage;
+    attack->mDelay = delay < 1 ? 1 : delay;
+    attack->mFlags = flags;
+    mAttackList->AddElementAsTail("X", attack, &FreeThis);
+    mTotalWeight += attack->mWeight;
+}
+
+int CombatEnemyPack::GetAttackCount() const { return mAttackList ? mAttackList->GetListSize() : 0; }
+
+CombatEnemyAttackPack* CombatEnemyPack::GetAttack(int slot) const
+{
+    if(!mAttackList) return nullptr;
+    return static_cast<CombatEnemyAttackPack*>(mAttackList->GetElementBySlot(slot));
+}
+
+CombatEnemyAttackPack* CombatEnemyPack::GetChosenAttack() const
+{
+    return mChosenAttack < 0 ? nullptr : GetAttack(mChosenAttack);
+}
+
+// ---------------------------------------------------------------- hearts and shields
+
+void PlayerUIObject::Initialize()
+{
+    mAge = 0;
+    mElements = 0;
+    rImage = nullptr;
+    mX = 0.0f;
+    mY = 0.0f;
+    mMoveTimer = 1;
+    mMoveLength = 1;
+    mMoveStartX = 0.0f;
+    mMoveStartY = 0.0f;
+    mMoveTargetX = 0.0f;
+    mMoveTargetY = 0.0f;
+    mIsFalling = false;
+    mFallSpeedX = 0.0f;
+    mFallSpeedY = 0.0f;
+}
+
+PlayerUIObject* PlayerUIObject::Create()
+{
+    SetMemoryData(__FILE__, __LINE__);
+    PlayerUIObject* object = reinterpret_cast<PlayerUIObject*>(quilmemoryalloc(sizeof(PlayerUIObject)));
+    if(object) object->Initialize();
+    return object;
+}
+
+int PlayerUIObject::ComputeValue() const
+{
+    int count = 0;
+    for(int bit = 0; bit < 6; bit++)
+        if(mElements & (1 << bit)) count++;
+    return count;
+}
+
+void PlayerUIObject::MoveToInstant(float x, float y)
+{
+    mX = x;
+    mY = y;
+    mMoveTimer = mMoveLength;
+}
+
+void PlayerUIObject::MoveToSlide(float x, float y)
+{
+    mMoveStartX = mX;
+    mMoveStartY = mY;
+    mMoveTargetX = x;
+    mMoveTargetY = y;
+    mMoveTimer = 0;
+    float distance = std::hypot(x - mX, y - mY);
+    int length = static_cast<int>(std::ceil(distance / 15.0f)) + 5;
+    mMoveLength = length < 1 ? 1 : length;
+}
+
+void PlayerUIObject::MoveGravity()
+{
+    mIsFalling = true;
+    mFallSpeedX = (GetRandomPercent() - 0.5f) * 2.0f * 10.0f;
+    mFallSpeedY = -(GetRandomPercent() * 4.0f + 3.0f);
+    mMoveTimer = mMoveLength;
+}
+
+void PlayerUIObject::Update()
+{
+    mAge++;
+    if(IsSliding())
+    {
+        float ease = EasingFunction::QuadraticInOut(static_cast<float>(mMoveTimer), static_cast<float>(mMoveLength));
+        float dx = mMoveTargetX - mMoveStartX;
+        float dy = mMoveTargetY - mMoveStartY;
+        float angle = std::atan2(dy, dx);
+        float distance = std::hypot(dx, dy);
+        mX = mMoveStartX + std::cos(angle) * distance * ease;
+        mY = mMoveStartY + std::sin(angle) * distance * ease;
+        mMoveTimer++;
+        if(mMoveTimer >= mMoveLength)
+        {
+            mX = mMoveTargetX;
+            mY = mMoveTargetY;
+        }
+        return;
+    }
+    if(mIsFalling)
+    {
+        mX += mFallSpeedX;
+        mY += mFallSpeedY;
+        mFallSpeedY += 0.625f;
+    }
+}

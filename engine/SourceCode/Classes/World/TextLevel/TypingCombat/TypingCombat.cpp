@@ -1,0 +1,832 @@
+#include "Classes/World/TextLevel/TypingCombat/TypingCombat.h"
+
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
+#include "Classes/GUI/StringEntry/StringEntry.h"
+#include "Classes/World/TextLevel/EnemyPack/CombatAudio.h"
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "Macros/EasingFunction.h"
+#include "Managers/System/DebugManager.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr float cxDegree = 0.017453f;
+constexpr int cxLeadInTicks = 90;
+constexpr int cxTurnLeadInTicks = 89; // input opens once the lead-in is above this
+constexpr int cxEndTicks = 110;
+constexpr int cxDeathTicks = 40;
+constexpr int cxHitTicks = 30;
+constexpr int cxMaxOffered = 5;
+constexpr int cxMinPool = 5;
+constexpr int cxFlyTicks = 30;
+constexpr float cxPi = 3.14159265358979f;
+
+// Borrowing lists only need a non-null data pointer; the names are the words.
+int gxWordMarker = 0;
+
+AmberBitmap* LookupImage(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library && path ? library->GetBitmap(path) : nullptr;
+}
+
+AmberFont* LookupFont(const char* alias)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? library->GetFont(alias) : nullptr;
+}
+
+float TextWidth(AmberFont* font, const char* text)
+{
+    return font && text ? static_cast<float>(font->GetTextWidth(text)) : 0.0f;
+}
+
+float TextHeight(AmberFont* font) { return font ? static_cast<float>(font->GetTextHeight()) : 0.0f; }
+
+float Advance(AmberFont* font, char a, char b)
+{
+    return font ? font->GetKerningBetween(static_cast<unsigned char>(a), static_cast<unsigned char>(b)) : 0.0f;
+}
+
+void SetText(char*& text, const char* value) { ResetString(text, value); }
+}
+
+void FlyingLetterPack::Initialize()
+{
+    mStartX = 0.0f;
+    mStartY = 0.0f;
+    mEndX = 0.0f;
+    mEndY = 0.0f;
+    mTimer = 0;
+    mDuration = 1;
+    mLetter = 'a';
+}
+
+// ---------------------------------------------------------------- construction
+
+TypingCombat::TypingCombat()
+    : mTextEntry(new StringEntry()), mEnemyList(new AmberLinkedList(true)), mAttackPool(new AmberLinkedList(false)),
+      mDefendPool(new AmberLinkedList(false)), mOfferedWords(new AmberLinkedList(false)),
+      mCompletedWords(new AmberLinkedList(false)), mFlyingLetters(new AmberLinkedList(true))
+{
+    mTextEntry->SetIgnoreMouse(true);
+    SetText(mBonusText, "None");
+    SetText(mTotalText, "None");
+
+    bool debug = DebugManager::GetDebugFlag("TypingCombat");
+    mRes.rHeaderFont = LookupFont("Typing Combat Header");
+    mRes.rMediumFont = LookupFont("Typing Combat Medium");
+    mRes.rCommandFont = LookupFont("Typing Combat Command");
+    mRes.rWordBorderCard = LookupImage("Root/Images/TxtAdv/UI/CombatWordBorderCard");
+    mRes.rBorderCard = LookupImage("Root/Images/AdventureUI/Dialogue/BorderCard");
+    mRes.rMapParts = LookupImage("Root/Images/AdventureUI/Dialogue/TextAdventureMapParts");
+    mRes.rScrollbar = LookupImage("Root/Images/AdventureUI/Dialogue/TextAdventureScrollbar");
+    mRes.rPopupBorderCard = LookupImage("Root/Images/AdventureUI/Dialogue/PopupBorderCard");
+    mRes.rTextInput = LookupImage("Root/Images/AdventureUI/Dialogue/TextInput");
+    mResourcesReady = VerifyStructure(&mRes, sizeof(mRes), sizeof(void*), debug);
+}
+
+TypingCombat::~TypingCombat()
+{
+    delete mTextEntry;
+    delete mEnemyList;
+    delete mAttackPool;
+    delete mDefendPool;
+    delete mOfferedWords;
+    delete mCompletedWords;
+    delete mFlyingLetters;
+    free(mBonusText);
+    free(mTotalText);
+}
+
+void TypingCombat::Initialize()
+{
+    mResolution = 0;
+    mPhase = TYPING_PHASE_LEADIN;
+    mPhaseTimer = 0;
+    mEnemyList->ClearList();
+    mTurnLeadIn = 0;
+    mResultsTimer = 1;
+    mResultsLength = 1;
+    mLastDamage = 0;
+    mEndMusicFlag = -1;
+    mSelectedWord = -1;
+    mLettersTyped = 0;
+    mElapsedTicks = 0;
+    mInputTicks = 0;
+    mTimeLimit = 0;
+    mIsTimerRunning = false;
+    mAttackPool->ClearList();
+    mDefendPool->ClearList();
+    mOfferedWords->ClearList();
+    mCompletedWords->ClearList();
+    mTextEntry->SetString(nullptr);
+}
+
+void TypingCombat::SetDifficulty(int difficulty)
+{
+    mDifficulty = difficulty < 0 ? 0 : difficulty > 2 ? 2 : difficulty;
+}
+
+// An empty word could never be typed; it is not added.
+void TypingCombat::RegisterAttackWord(const char* word)
+{
+    if(word && word[0]) mAttackPool->AddElementAsTail(word, &gxWordMarker);
+}
+
+void TypingCombat::RegisterDefendWord(const char* word)
+{
+    if(word && word[0]) mDefendPool->AddElementAsTail(word, &gxWordMarker);
+}
+
+void TypingCombat::SetPlayerStats(int hp, int hpMax, int attack, int defence, int fifth, const char* portraitPath)
+{
+    mPlayerHP = hp;
+    mPlayerHPMax = hpMax < 1 ? 1 : hpMax;
+    mPlayerAttack = attack < 1 ? 1 : attack;
+    mPlayerDefence = defence < 1 ? 1 : defence;
+    mPlayerFifth = fifth < 1 ? 1 : fifth;
+    rPortrait = LookupImage(portraitPath);
+}
+
+void TypingCombat::RegisterEnemy(int hp, int attack, int defence, const char* imagePath)
+{
+    if(hp < 1 || !imagePath) return;
+    CombatEnemyPack* enemy = CombatEnemyPack::Create();
+    if(!enemy) return;
+    enemy->mHP = hp;
+    enemy->mHPMax = hp;
+    enemy->mAttack = attack;
+    enemy->mDefence = defence;
+    enemy->rImage = LookupImage(imagePath);
+    mEnemyList->AddElementAsTail("X", enemy, &CombatEnemyPack::DeleteThis);
+}
+
+CombatEnemyPack* TypingCombat::GetEnemy(int slot)
+{
+    return static_cast<CombatEnemyPack*>(mEnemyList->GetElementBySlot(slot));
+}
+
+// ---------------------------------------------------------------- turns
+
+void TypingCombat::BeginPlayerAttackTurn() { BeginTurn(true); }
+void TypingCombat::BeginPlayerDefendTurn() { BeginTurn(false); }
+
+void TypingCombat::BeginTurn(bool attack)
+{
+    mIsAttackTurn = attack;
+    mSelectedWord = -1;
+    mLettersTyped = 0;
+    mElapsedTicks = 0;
+    mInputTicks = 0;
+    mTurnLeadIn = 0;
+    mTimeLimit = mDifficulty == 0 ? 330 : 210;
+    mIsTimerRunning = mDifficulty == 2;
+    mCircleRotation = static_cast<float>(rand() % 360) * cxDegree;
+    if(!SelectCombatWordsFromList(attack ? mAttackPool : mDefendPool))
+    {
+        // Too few words to offer: the turn offers none and its clock runs
+        // from the start, so it still ends and is tallied with no words.
+        mOfferedWords->ClearList();
+        mCompletedWords->ClearList();
+        mIsTimerRunning = true;
+    }
+    ResolveCircleCentre();
+}
+
+bool TypingCombat::SelectCombatWordsFromList(AmberLinkedList* pool)
+{
+    if(!pool || pool->GetListSize() < cxMinPool) return false;
+    mOfferedWords->ClearList();
+    mCompletedWords->ClearList();
+    int size = pool->GetListSize();
+    for(int tries = 0; tries < 100 && mOfferedWords->GetListSize() < cxMaxOffered; tries++)
+    {
+        const char* word = pool->GetNameOfElementBySlot(rand() % size);
+        if(!word) continue;
+        bool taken = false;
+        for(int i = 0; i < mOfferedWords->GetListSize() && !taken; i++)
+            taken = mOfferedWords->GetNameOfElementBySlot(i)[0] == word[0];
+        if(!taken) mOfferedWords->AddElementAsTail(word, &gxWordMarker);
+    }
+    return true;
+}
+
+bool TypingCombat::FirstDrawnEnemyX(float& x)
+{
+    for(int k = 0; k < mEnemyList->GetListSize(); k++)
+    {
+        if(!GetEnemy(k)->rImage) continue;
+        x = cxEnemyX + k * cxEnemySpacing;
+        return true;
+    }
+    return false;
+}
+
+void TypingCombat::ResolveCircleCentre()
+{
+    float x = 0.0f;
+    if(!mIsAttackTurn)
+    {
+        mCircleX = cxPlayerX;
+        mCircleY = cxSideY;
+    }
+    else if(FirstDrawnEnemyX(x))
+    {
+        mCircleX = x;
+        mCircleY = cxSideY;
+    }
+    else
+    {
+        mCircleX = -1.0f;
+        mCircleY = -1.0f;
+    }
+}
+
+// ---------------------------------------------------------------- one tick
+
+void TypingCombat::Update()
+{
+    if(mPhase == TYPING_PHASE_LEADIN)
+    {
+        mPhaseTimer++;
+        if(mPhaseTimer >= cxLeadInTicks) mPhase = TYPING_PHASE_BATTLE;
+        return;
+    }
+    if(mPhase == TYPING_PHASE_VICTORY || mPhase == TYPING_PHASE_DEFEAT)
+    {
+        if(mEndMusicFlag == -1)
+        {
+            mEndMusicFlag = 0;
+            mPhaseTimer = 0;
+            CombatAudio::PlayMusicNoFade(mPhase == TYPING_PHASE_VICTORY ? "CombatVictory" : "DesolateShort");
+            return;
+        }
+        mPhaseTimer++;
+        if(mPhaseTimer >= cxEndTicks) mResolution = mPhase;
+        return;
+    }
+    if(mPhase != TYPING_PHASE_BATTLE) return;
+
+    if(mPlayerHP <= 0)
+    {
+        mPhaseTimer = 0;
+        mPhase = TYPING_PHASE_DEFEAT;
+        return;
+    }
+    if(mEnemyList->GetListSize() == 0)
+    {
+        mPhaseTimer = 0;
+        mPhase = TYPING_PHASE_VICTORY;
+        return;
+    }
+
+    for(int i = 0; i < mFlyingLetters->GetListSize();)
+    {
+        FlyingLetterPack* letter = static_cast<FlyingLetterPack*>(mFlyingLetters->GetElementBySlot(i));
+        letter->mTimer++;
+        if(letter->mTimer >= letter->mDuration)
+            mFlyingLetters->RemoveElementI(i);
+        else
+            i++;
+    }
+
+    if(mPlayerHurtTimer > 0) mPlayerHurtTimer--;
+    bool anyHit = false;
+    for(int k = 0; k < mEnemyList->GetListSize(); k++)
+    {
+        CombatEnemyPack* enemy = GetEnemy(k);
+        if(enemy->mHitTimer > 0)
+        {
+            enemy->mHitTimer--;
+            anyHit = true;
+        }
+    }
+
+    // A death holds the battle until the dying enemy has gone.
+    if(mEnemyDeathTimer > 0)
+    {
+        if(!anyHit)
+        {
+            if(mEnemyDeathTimer == 38) CombatAudio::PlaySound("Combat|MonsterDie");
+            mEnemyDeathTimer--;
+            if(mEnemyDeathTimer == 0) mEnemyList->DeleteHead();
+        }
+        return;
+    }
+
+    if(mResultsTimer < mResultsLength)
+    {
+        mResultsTimer++;
+        int t = mResultsTimer;
+        int n = mCompletedWords->GetListSize();
+        if(t > 14)
+        {
+            if(t >= 25 * n + 15)
+            {
+                if(t == 25 * n + 50) Impact();
+            }
+            else if((t - 15) % 25 == 24)
+            {
+                CombatAudio::PlaySound("World|ButtonClick");
+            }
+        }
+        if(t >= mResultsLength)
+        {
+            if(mIsAttackTurn)
+                BeginPlayerDefendTurn();
+            else
+                BeginPlayerAttackTurn();
+        }
+        return;
+    }
+
+    if(mTurnLeadIn <= cxTurnLeadInTicks)
+    {
+        mTurnLeadIn++;
+        return;
+    }
+    ResolveCircleCentre();
+    if(mIsTimerRunning) mElapsedTicks++;
+    mInputTicks++;
+
+    if(mElapsedTicks < mTimeLimit)
+    {
+        mTextEntry->Update();
+        char c = mTextEntry->GetString()[0];
+        if(c == '\0') return;
+        HandleTypedCharacter(c);
+        mTextEntry->SetString(nullptr);
+        return;
+    }
+    mResultsTimer = 0;
+    mResultsLength = 25 * mCompletedWords->GetListSize() + 140;
+}
+
+void TypingCombat::HandleTypedCharacter(char c)
+{
+    if(mSelectedWord < 0)
+    {
+        for(int i = 0; i < mOfferedWords->GetListSize(); i++)
+        {
+            if(mOfferedWords->GetNameOfElementBySlot(i)[0] != c) continue;
+            mSelectedWord = i;
+            mLettersTyped = 1;
+            mIsTimerRunning = true;
+            CombatAudio::PlaySound("World|ButtonClick");
+            AddFlyingLetter(i, 0, c);
+            break;
+        }
+    }
+    else
+    {
+        const char* word = mOfferedWords->GetNameOfElementBySlot(mSelectedWord);
+        if(!word || word[mLettersTyped] != c) return;
+        mLettersTyped++;
+        AddFlyingLetter(mSelectedWord, mLettersTyped - 1, c);
+        if(word[mLettersTyped] != '\0')
+        {
+            CombatAudio::PlaySound("World|ButtonClick");
+            return;
+        }
+    }
+    if(mSelectedWord < 0) return;
+
+    // A word is done when every letter is typed (a one-letter word at once).
+    const char* word = mOfferedWords->GetNameOfElementBySlot(mSelectedWord);
+    if(!word || word[mLettersTyped] != '\0') return;
+    mCompletedWords->AddElementAsTail(word, &gxWordMarker);
+    mOfferedWords->RemoveElementI(mSelectedWord);
+    mSelectedWord = -1;
+    mLettersTyped = 0;
+    CombatAudio::PlaySound("Combat|Impact_Strike");
+}
+
+void TypingCombat::AddFlyingLetter(int slot, int letter, char c)
+{
+    SetMemoryData(__FILE__, __LINE__);
+    FlyingLetterPack* pack = reinterpret_cast<FlyingLetterPack*>(quilmemoryalloc(sizeof(FlyingLetterPack)));
+    if(!pack) return;
+    pack->Initialize();
+    pack->mStartX = ComputeLetterX(slot, letter);
+    pack->mStartY = ComputeLetterY(slot, letter);
+    pack->mEndX = mCircleX;
+    pack->mEndY = mCircleY;
+    pack->mDuration = cxFlyTicks;
+    pack->mLetter = c;
+    mFlyingLetters->AddElementAsTail("X", pack, &FreeThis);
+}
+
+int TypingCombat::WordScore()
+{
+    int score = 0;
+    for(int i = 0; i < mCompletedWords->GetListSize(); i++)
+        score += static_cast<int>(strlen(mCompletedWords->GetNameOfElementBySlot(i))) + 3;
+    return score;
+}
+
+void TypingCombat::Impact()
+{
+    CombatAudio::PlaySound("Combat|Impact_Pierce");
+    int score = WordScore();
+    char buffer[96];
+    if(mIsAttackTurn)
+    {
+        CombatEnemyPack* enemy = GetEnemy(0);
+        int damage = 0, defended = 0;
+        if(enemy)
+        {
+            float multiplier = static_cast<float>(score * 0.1);
+            damage = static_cast<int>(static_cast<float>(mPlayerAttack) * multiplier - enemy->mDefence);
+            if(damage < 1) damage = 1;
+            defended = enemy->mDefence;
+            enemy->mHP -= damage;
+            enemy->mHitTimer = cxHitTicks;
+            mLastDamage = damage;
+            if(enemy->mHP < 1) mEnemyDeathTimer = cxDeathTicks;
+        }
+        snprintf(buffer, sizeof(buffer), "Attack Bonus: %i%%", score * 10);
+        SetText(mBonusText, buffer);
+        snprintf(buffer, sizeof(buffer), "Total: %i (%i Defended)", damage, defended);
+        SetText(mTotalText, buffer);
+        return;
+    }
+
+    int incoming = 0;
+    for(int k = 0; k < mEnemyList->GetListSize(); k++) incoming += GetEnemy(k)->mAttack;
+    float reduction = score * 0.05f;
+    if(reduction > 0.75f) reduction = 0.75f;
+    int damage = static_cast<int>(incoming * (1.0f - reduction));
+    if(damage < 1) damage = 1;
+    mPlayerHP -= damage;
+    mLastDamage = damage;
+    mPlayerHurtTimer = cxHitTicks;
+    snprintf(buffer, sizeof(buffer), "Defense Bonus: %i%%", score * 5);
+    SetText(mBonusText, buffer);
+    snprintf(buffer, sizeof(buffer), "Taken: %i (Defended %i)", damage, incoming - damage);
+    SetText(mTotalText, buffer);
+}
+
+// ---------------------------------------------------------------- letter layout
+
+void TypingCombat::LayoutWord(int slot, int ticks, float& left, float& centreY, float& scale)
+{
+    int n = mOfferedWords->GetListSize();
+    float step = n > 0 ? 360.0f / n * cxDegree : 100.0f;
+    float angle = mCircleRotation + slot * step;
+    float ease = EasingFunction::QuadraticInOut(static_cast<float>(ticks), 15.0f);
+    float radius = ease * 150.0f;
+    if(radius > 150.0f) radius = 150.0f;
+    scale = ease * 0.5f + 0.5f;
+    if(scale < 0.5f) scale = 0.5f;
+    if(scale > 1.0f) scale = 1.0f;
+    const char* word = mOfferedWords->GetNameOfElementBySlot(slot);
+    centreY = mCircleY + std::sin(angle) * radius;
+    left = mCircleX + std::cos(angle) * radius - TextWidth(mRes.rHeaderFont, word) * 0.5f * scale;
+}
+
+float TypingCombat::ComputeLetterX(int slot, int letter)
+{
+    const char* word = mOfferedWords->GetNameOfElementBySlot(slot);
+    if(!word) return 0.0f;
+    float left = 0.0f, y = 0.0f, scale = 1.0f;
+    LayoutWord(slot, mElapsedTicks, left, y, scale);
+    int length = static_cast<int>(strlen(word));
+    for(int i = 0; i < letter && i < length; i++) left += Advance(mRes.rHeaderFont, word[i], word[i + 1]);
+    return left;
+}
+
+float TypingCombat::ComputeLetterY(int slot, int letter)
+{
+    (void)letter;
+    if(!mOfferedWords->GetNameOfElementBySlot(slot)) return 0.0f;
+    float left = 0.0f, y = 0.0f, scale = 1.0f;
+    LayoutWord(slot, mElapsedTicks, left, y, scale);
+    return y;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TypingCombat::RenderWordBorderCard(float left, float top, float right, float bottom)
+{
+    if(!mResourcesReady) return;
+    AmberBitmap* image = mRes.rWordBorderCard;
+    image->Bind();
+    const float xs[4] = {left, left + 8.0f, right - 8.0f, right};
+    const float ys[4] = {top, top + 8.0f, bottom - 8.0f, bottom};
+    const float uv[4] = {0.0f, 8.0f / 45.0f, 37.0f / 45.0f, 1.0f};
+    glBegin(GL_QUADS);
+    for(int row = 0; row < 3; row++)
+        for(int col = 0; col < 3; col++)
+        {
+            glTexCoord2f(uv[col], uv[row]);
+            glVertex2f(xs[col], ys[row]);
+            glTexCoord2f(uv[col + 1], uv[row]);
+            glVertex2f(xs[col + 1], ys[row]);
+            glTexCoord2f(uv[col + 1], uv[row + 1]);
+            glVertex2f(xs[col + 1], ys[row + 1]);
+            glTexCoord2f(uv[col], uv[row + 1]);
+            glVertex2f(xs[col], ys[row + 1]);
+        }
+    glEnd();
+}
+
+void TypingCombat::Render()
+{
+    if(mPhase == TYPING_PHASE_NONE) return;
+    if(mPhase == TYPING_PHASE_LEADIN)
+    {
+        RenderSwirl(mPhaseTimer);
+        QuillmossColor::ClearMixer();
+        return;
+    }
+
+    float fade = 1.0f;
+    if(mPhase == TYPING_PHASE_VICTORY && mPhaseTimer > 65) fade = 1.0f - (mPhaseTimer - 65) / 45.0f;
+    if(fade < 0.0f) fade = 0.0f;
+    AmberBitmap::DrawFullBlack(0.75f * fade);
+    glEnable(GL_TEXTURE_2D);
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
+
+    RenderPlayerSide();
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
+    RenderEnemies();
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
+
+    bool inResults = IsInResults();
+    if(mTurnLeadIn > cxTurnLeadInTicks && !inResults && mPhase != TYPING_PHASE_VICTORY)
+    {
+        RenderInputPhase(fade);
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
+        RenderWords();
+    }
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
+    RenderFlyingLetters();
+
+    if(!inResults && mPhase != TYPING_PHASE_VICTORY && mTurnLeadIn <= cxTurnLeadInTicks) RenderPhaseBanner();
+    if(inResults)
+    {
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
+        RenderResults();
+    }
+    if(mPhase == TYPING_PHASE_VICTORY || mPhase == TYPING_PHASE_DEFEAT) RenderEndLetters();
+    QuillmossColor::ClearMixer();
+}
+
+void TypingCombat::RenderSwirl(int t)
+{
+    const float unit = 0.628308f;
+    float radius = EasingFunction::QuadraticIn(static_cast<float>(t), 90.0f) * 2253.9f + 15.0f;
+    float spin = t / 135.0f * cxPi * 2.0f;
+    if(t > 30) spin += (t - 30) / 4.5f * cxPi * 2.0f;
+    glDisable(GL_TEXTURE_2D);
+    QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 0.75f);
+    glBegin(GL_TRIANGLES);
+    for(int i = 0; i < 10; i++)
+    {
+        float a = i * unit + spin;
+        float b = a + 1.001f * unit;
+        glVertex2f(683.0f, 384.0f);
+        glVertex2f(683.0f + std::cos(a) * radius, 384.0f + std::sin(a) * radius);
+        glVertex2f(683.0f + std::cos(b) * radius * 0.5f, 384.0f + std::sin(b) * radius * 0.5f);
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+void TypingCombat::RenderRisingDamage(float x, int timer)
+{
+    AmberFont* font = mRes.rMediumFont;
+    if(!font) return;
+    float y = 230.4f - (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(timer), 30.0f)) * 115.2f;
+    QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+    font->DrawTextArgs(x, y, AMFONT_CENTER_X, 3.0f, "%i", mLastDamage);
+}
+
+void TypingCombat::RenderPlayerSide()
+{
+    AmberBitmap* portrait = rPortrait;
+    if(!portrait) return;
+    float w = static_cast<float>(portrait->GetTrueWidth());
+    float h = static_cast<float>(portrait->GetTrueHeight());
+    float top = cxSideY - h / 2.0f;
+    if(mPlayerHurtTimer % 6 <= 2) portrait->Draw(cxPlayerX - w / 2.0f, top);
+    if(mPlayerHurtTimer > 0) RenderRisingDamage(cxPlayerX, mPlayerHurtTimer);
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+    if(mRes.rMediumFont)
+        mRes.rMediumFont->DrawTextArgs(cxPlayerX, top - 25.0f, AMFONT_CENTER_X, 1.0f, "HP: %i / %i", mPlayerHP,
+                                       mPlayerHPMax);
+}
+
+void TypingCombat::RenderEnemies()
+{
+    for(int k = 0; k < mEnemyList->GetListSize(); k++)
+    {
+        CombatEnemyPack* enemy = GetEnemy(k);
+        AmberBitmap* image = enemy->rImage;
+        if(!image) continue;
+        float x = cxEnemyX + k * cxEnemySpacing;
+        float w = static_cast<float>(image->GetTrueWidth());
+        float h = static_cast<float>(image->GetTrueHeight());
+        float left = x - w / 2.0f;
+        float top = cxSideY - h / 2.0f;
+        int d = mEnemyDeathTimer;
+        if(k == 0 && d > 0)
+        {
+            if(d <= 20) continue;
+            // The dying enemy's shape goes into the stencil, then flashes
+            // white and fades out in black.
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 5, 0xFF);
+            glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+            bool visible = d > 30;
+            glColorMask(visible, visible, visible, visible);
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.0f);
+            QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+            image->Draw(left, top);
+            glDisable(GL_ALPHA_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glStencilFunc(GL_EQUAL, 5, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glDisable(GL_TEXTURE_2D);
+            if(visible)
+                QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f,
+                                         1.0f - EasingFunction::QuadraticOut(static_cast<float>(d - 30), 10.0f));
+            else
+                QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f,
+                                         EasingFunction::QuadraticInOut(static_cast<float>(d - 20), 10.0f));
+            image->Draw(left, top);
+            glEnable(GL_TEXTURE_2D);
+            glDisable(GL_STENCIL_TEST);
+            QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        else if(enemy->mHitTimer % 6 <= 2)
+        {
+            image->Draw(left, top);
+        }
+        if(enemy->mHitTimer > 0) RenderRisingDamage(x, enemy->mHitTimer);
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+        if(mRes.rMediumFont)
+            mRes.rMediumFont->DrawTextArgs(x, top - 25.0f, AMFONT_CENTER_X, 1.0f, "HP: %i / %i", enemy->mHP,
+                                           enemy->mHPMax);
+    }
+}
+
+void TypingCombat::RenderInputPhase(float alpha)
+{
+    ResolveCircleCentre();
+    if(mRes.rHeaderFont)
+        mRes.rHeaderFont->DrawText(683.0f, 10.0f, AMFONT_CENTER_X, 1.0f,
+                                   mIsAttackTurn ? "Type the words to attack!" : "Type the words to defend!");
+    float left = 1.0f;
+    if(mTimeLimit > 0) left = 1.0f - static_cast<float>(mElapsedTicks) / mTimeLimit;
+    if(left < 0.0f) left = 0.0f;
+    AmberBitmap::DrawRectFill(0.0f, 576.0f, 1366.0f, 608.0f, QuillmossColor::MapRGBAF(1.0f, 1.0f, 0.0f, alpha));
+    AmberBitmap::DrawRectFill(3.0f, 579.0f, left * 1360.0f, 605.0f, QuillmossColor::MapRGBAF(1.0f, 0.0f, 0.0f, alpha));
+    glEnable(GL_TEXTURE_2D);
+}
+
+void TypingCombat::RenderWords()
+{
+    AmberFont* font = mRes.rHeaderFont;
+    for(int k = 0; k < mOfferedWords->GetListSize(); k++)
+    {
+        const char* word = mOfferedWords->GetNameOfElementBySlot(k);
+        float left = 0.0f, y = 0.0f, scale = 1.0f;
+        LayoutWord(k, mInputTicks, left, y, scale);
+        float width = TextWidth(font, word);
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+        RenderWordBorderCard(left - 27.0f, y - 20.0f, left + 27.0f + width * scale, y + 27.0f);
+        if(!font) continue;
+        if(k != mSelectedWord)
+        {
+            font->DrawText(left, y, AMFONT_CENTER_Y, scale, word);
+            continue;
+        }
+        int length = static_cast<int>(strlen(word));
+        float x = left;
+        for(int i = 0; i < length; i++)
+        {
+            float advance = Advance(font, word[i], word[i + 1]);
+            if(i < mLettersTyped)
+            {
+                x += advance;
+                continue;
+            }
+            if(i == mLettersTyped)
+                QuillmossColor::SetMixer(0.3f, 0.5f, 1.0f, 1.0f);
+            else
+                QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+            font->DrawLetter(x, y, AMFONT_CENTER_Y, scale, static_cast<unsigned char>(word[i]));
+            x += advance * scale;
+        }
+    }
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void TypingCombat::RenderFlyingLetters()
+{
+    AmberFont* font = mRes.rHeaderFont;
+    if(!font) return;
+    for(int i = 0; i < mFlyingLetters->GetListSize(); i++)
+    {
+        FlyingLetterPack* letter = static_cast<FlyingLetterPack*>(mFlyingLetters->GetElementBySlot(i));
+        float e = EasingFunction::QuadraticInOut(static_cast<float>(letter->mTimer),
+                                                 static_cast<float>(letter->mDuration));
+        float x = letter->mStartX + (letter->mEndX - letter->mStartX) * e;
+        float y = letter->mStartY + (letter->mEndY - letter->mStartY) * e;
+        font->DrawLetter(x, y, AMFONT_CENTER_X | AMFONT_CENTER_Y, 1.0f, static_cast<unsigned char>(letter->mLetter));
+    }
+}
+
+void TypingCombat::RenderPhaseBanner()
+{
+    float lead = static_cast<float>(mTurnLeadIn);
+    float alpha = 0.65f;
+    if(lead < 22.5f)
+        alpha = 0.65f * lead / 22.5f;
+    else if(lead > 67.5f)
+        alpha = 0.65f - (lead - 67.5f) / 22.5f * 0.65f;
+    if(alpha < 0.0f) alpha = 0.0f;
+    AmberBitmap::DrawFullBlack(alpha);
+    glEnable(GL_TEXTURE_2D);
+    if(lead < 13.5f || lead > 76.5f || !mRes.rHeaderFont) return;
+    float x = 0.0f;
+    if(lead < 22.5f)
+        x = 1775.8f + (710.32f - 1775.8f) * EasingFunction::QuadraticIn(lead - 13.5f, 9.0f);
+    else if(lead <= 67.5f)
+        x = 710.32f + (655.68f - 710.32f) * EasingFunction::Linear(lead - 22.5f, 45.0f);
+    else
+        x = 655.68f + (-1775.8f - 655.68f) * EasingFunction::QuadraticOut(lead - 67.5f, 9.0f);
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+    mRes.rHeaderFont->DrawText(x, 384.0f, AMFONT_CENTER_X | AMFONT_CENTER_Y, 3.0f,
+                               mIsAttackTurn ? "Attack Phase" : "Defend Phase");
+}
+
+void TypingCombat::RenderResults()
+{
+    AmberFont* header = mRes.rHeaderFont;
+    AmberFont* command = mRes.rCommandFont;
+    if(!header || !command) return;
+    int n = mCompletedWords->GetListSize();
+    int t = mResultsTimer;
+    float centre = mIsAttackTurn ? cxPlayerX : cxEnemyX;
+    float width = TextWidth(header, "Results:");
+    float headerH = TextHeight(header);
+    float commandH = TextHeight(command);
+    float left = centre - width;
+    WorldDialogue::RenderDialogueBorderCard(mRes.rBorderCard, left - 27.0f, 165.0f, left + 27.0f + 2.0f * width,
+                                            219.0f + 2.0f * headerH + commandH * (n + 3));
+    float top = 192.0f;
+    header->DrawText(left, top, 0, 2.0f, "Results:");
+    float y = top + 2.0f * headerH;
+    int shown = t > 14 ? (t - 15) / 25 : 0;
+    if(shown > n) shown = n;
+    for(int i = 0; i < shown; i++)
+    {
+        const char* word = mCompletedWords->GetNameOfElementBySlot(i);
+        int letters = static_cast<int>(strlen(word));
+        if(mIsAttackTurn)
+            command->DrawTextArgs(left, y, 0, 1.0f, "%s: +30%% + %i%%", word, letters * 10);
+        else
+            command->DrawTextArgs(left, y, 0, 1.0f, "%s: +15%% + %i%%", word, letters * 5);
+        y += commandH;
+    }
+    if(t < 25 * n + 50) return;
+    y = top + 2.0f * headerH + commandH * (n + 1);
+    command->DrawText(left, y, 0, 1.0f, mBonusText);
+    command->DrawText(left, y + commandH, 0, 1.0f, mTotalText);
+}
+
+void TypingCombat::RenderEndLetters()
+{
+    AmberFont* font = mRes.rHeaderFont;
+    if(!font) return;
+    bool victory = mPhase == TYPING_PHASE_VICTORY;
+    const char* text = victory ? "VICTORY!" : "DEFEAT!";
+    float x = victory ? 180.0f : 190.0f;
+    float alpha = 1.0f;
+    if(mPhaseTimer > 65) alpha = 1.0f - (mPhaseTimer - 65) / 45.0f;
+    if(alpha < 0.0f) alpha = 0.0f;
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
+    float progress = mPhaseTimer / 35.0f;
+    int length = static_cast<int>(strlen(text));
+    for(int i = 0; i < length; i++)
+    {
+        if(progress <= 0.30f + 0.08f * i) break;
+        font->DrawLetter(x, 250.0f, 0, 4.0f, static_cast<unsigned char>(text[i]));
+        x += Advance(font, text[i], text[i + 1]) * 4.0f;
+    }
+}

@@ -1,0 +1,28 @@
+#include "Classes/World/TextLevel/TypingCombat/TypingCombatRows.h"
+
+#include "Classes/World/TextLevel/TypingCombat/TypingCombat.h"
+
+using namespace luabind;
+
+const Row<TypingCombat> kTypingCombatScriptRows[4] = {
+    {"Add Word To Attack Pool", 2,
+     [](lua_State* L, TypingCombat* c) {
+         c->RegisterAttackWord(ToText(L, 2));
+         return 0;
+     }},
+    {"Add Word To Defend Pool", 2,
+     [](lua_State* L, TypingCombat* c) {
+         c->RegisterDefendWord(ToText(L, 2));
+         return 0;
+     }},
+    {"Add Enemy", 5,
+     [](lua_State* L, TypingCombat* c) {
+         c->RegisterEnemy(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToText(L, 5));
+         return 0;
+     }},
+    {"Set Difficulty", 2,
+     [](lua_State* L, TypingCombat* c) {
+         c->SetDifficulty(ToInt(L, 2));
+         return 0;
+     }},
+};

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The room adventure's fight, played with the keyboard and the mouse on fixed
+# dice: Room Adventure on the title, east into the courtyard and south into
+# the great hall, where the wight coming down from the attic meets Wren; she
+# opens the oak chest and equips its sword from the entities pane's context
+# menu, then chooses "Attack" on the wight until it vanishes. Each turn the
+# sample prints her health and what she carries on standard output; the
+# lines must be those the seed gives.
+set -u
+ENGINE=$1 SAMPLE=$2
+. "$(dirname "$0")/common.sh"
+[ -n "${DISPLAY:-}" ] || fail "needs an X display"
+
+# The dice: the sample seeds the C library's generator with giManorSeed.
+SEED=7
+# What the seed gives: her health and things after each turn, first to last.
+EXPECTED=(
+  "Manor: Wren has 20/20 health and carries nothing."      # into the courtyard
+  "Manor: Wren has 20/20 health and carries nothing."      # into the great hall, where the wight arrives
+  "Manor: Wren has 16/20 health and carries nothing."      # the chest opened; the wight hits
+  "Manor: Wren has 16/20 health and carries Iron Sword."   # the sword equipped; the wight misses
+  "Manor: Wren has 13/20 health and carries Iron Sword."   # then she attacks each turn
+  "Manor: Wren has 9/20 health and carries Iron Sword."
+  "Manor: Wren has 9/20 health and carries Iron Sword."
+  "Manor: Wren has 9/20 health and carries Iron Sword."
+  "Manor: Wren has 9/20 health and carries Iron Sword."    # the wight vanishes
+)
+
+GAME=$(fresh_game "$SAMPLE")
+mkdir -p "$GAME/DeveloperLocal"
+echo "giManorSeed = $SEED" > "$GAME/DeveloperLocal/Override.lua"
+start_game "$GAME" > "$GAME/stdout.txt"
+wait_for_line "$GAME" "Sample game: title menu populated."
+press space                  # any key ends the intro fade
+
+die() { kill -9 "$PID" 2>/dev/null; cat "$GAME/stderr.txt" >&2; fail "$*"; }
+# Waits until the sample has printed its end-of-turn line n times.
+turns() { grep -c -F "Sample game: Wren is in the" "$GAME/stderr.txt"; }
+wait_turns() {
+  local i=0
+  until [ "$(turns)" -ge "$1" ]; do
+    sleep 0.1; i=$((i + 1))
+    [ $i -lt 100 ] || die "turn $1 never ended"
+  done
+}
+# Clicks a canvas point (the window is the 1366x768 canvas).
+click() {
+  xdotool mousemove --window "$WIN" "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.4
+}
+# The entities pane lists the room's other actors, then its things, one row
+# of 15 pixels each from y 622; a row's context menu opens at the pane's left
+# edge, 13 pixels lower per row, its options 15 pixels apart from 10 below
+# its top. ROW picks a pane row, OPTION an option of the menu it opened.
+row() { click 1000 $((630 + 15 * $1)); }
+option() { click 976 $((611 + 13 * $1 + 15 * $2)); }
+
+sleep 1
+press Down; press Down; press Down   # "Room Adventure"
+press_until Return "Sample game: the manor is open."
+sleep 0.5
+
+press Right
+wait_turns 1
+press Down
+wait_turns 2
+grep -q -F -x "Sample game: Wren is in the Great Hall, the wight in the Great Hall." "$GAME/stderr.txt" ||
+  die "the wight did not meet Wren in the great hall"
+
+row 1; option 1 1            # the oak chest: "Open"
+wait_turns 3
+row 1; option 1 1            # the iron sword on the floor: "Equip"
+wait_turns 4
+n=4
+until grep -q -F -x -e "Sample game: Wren is in the Great Hall, the wight is gone." -e "Sample game: Wren has fallen." \
+    "$GAME/stderr.txt"; do
+  row 0; option 0 1          # the wight: "Attack"
+  n=$((n + 1))
+  wait_turns $n
+  [ $n -lt 40 ] || die "the fight never ended"
+done
+grep -q -F -x "Sample game: Wren has fallen." "$GAME/stderr.txt" && die "Wren fell"
+
+kill -INT "$PID"
+wait_exit "$PID" 30
+[ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+mapfile -t GOT < <(grep "^Manor: " "$GAME/stdout.txt")
+if [ "${GOT[*]}" != "${EXPECTED[*]}" ]; then
+  printf 'expected:\n'; printf '  %s\n' "${EXPECTED[@]}"; printf 'got:\n'; printf '  %s\n' "${GOT[@]}"
+  fail "the fight did not go as the seed gives"
+fi
+rm -rf "$GAME"
+echo "PASS"
