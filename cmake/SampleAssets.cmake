@@ -339,14 +339,15 @@ add_custom_command(
 add_custom_target(sample_text_adventure DEPENDS ${QUILL_GENERATED_DATA}/TextAdventure.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_text_adventure)
 
-# The imp the room adventure's player can summon from the corrupter menu: its
-# list icon and portrait, drawn and packed by corruptergen.
+# The imp the room adventure's player can summon from the corrupter menu (its
+# list icon and portrait) and the shade form's picture for the Transform page,
+# drawn and packed by corruptergen.
 add_custom_command(
   OUTPUT ${QUILL_GENERATED_DATA}/Corrupter.alf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
   COMMAND corruptergen ${QUILL_GENERATED_DATA}/Corrupter.alf
   DEPENDS corruptergen
-  COMMENT "Drawing the room adventure's summonable imp")
+  COMMENT "Drawing the room adventure's imp and shade form")
 add_custom_target(sample_corrupter DEPENDS ${QUILL_GENERATED_DATA}/Corrupter.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_corrupter)
 

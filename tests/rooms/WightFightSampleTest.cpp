@@ -160,8 +160,9 @@ TEST_F(WightFightSample, EachAttackWritesItsRollAndItsOutcomeAndTheHealthFollows
 TEST_F(WightFightSample, WrenKillsTheWightWithTheContextMenusAttack)
 {
     mWight->SetRoomByName("Gatehouse");
-    // The wight's rows answer with "Attack" only while it is hostile and beside her.
-    EXPECT_EQ(OpenMenuOnWight(), (std::vector<std::string>{"Examine", "Attack"}));
+    // The wight's rows answer with "Attack" only while it is hostile and beside her
+    // (and so does the manor's Hex spell, offered over hostile actors).
+    EXPECT_EQ(OpenMenuOnWight(), (std::vector<std::string>{"Examine", "Attack", "Hex (30)"}));
     mLevel->HideContextMenu();
     mWight->SetTeam(1);
     EXPECT_EQ(OpenMenuOnWight(), (std::vector<std::string>{"Examine"}));
@@ -175,7 +176,7 @@ TEST_F(WightFightSample, WrenKillsTheWightWithTheContextMenusAttack)
     {
         mWren->SetHealth(20); // she outlasts it here: her own fall has a test of its own
         mLevel->AppendToConsole(kMark);
-        ASSERT_EQ(OpenMenuOnWight(), (std::vector<std::string>{"Examine", "Attack"}));
+        ASSERT_EQ(OpenMenuOnWight(), (std::vector<std::string>{"Examine", "Attack", "Hex (30)"}));
         ClickOption("Attack");
         mEngine->Tick(3);
         const std::vector<std::string> lines = LinesSinceMark();
@@ -248,8 +249,8 @@ TEST_F(WightFightSample, TheManorsConsoleIsDrawnWithItsLines)
     EXPECT_EQ(CountLike(mFrame, 100, 368, 900, 371, 192, 192, 192, 12), 3 * 800) << "top edge";
     EXPECT_EQ(CountLike(mFrame, 100, 765, 900, 768, 192, 192, 192, 12), 3 * 800) << "bottom edge";
     // Inside, the dark fill with the welcome line in light grey at the bottom,
-    // and nothing written higher up yet.
-    EXPECT_EQ(CountLike(mFrame, 3, 380, 963, 600, 0, 0, 0, 12), 960 * 220) << "empty upper console";
+    // and nothing written higher up yet (left of the quick-cast box at the top right).
+    EXPECT_EQ(CountLike(mFrame, 3, 380, 741, 600, 0, 0, 0, 12), 738 * 220) << "empty upper console";
     EXPECT_GT(CountLike(mFrame, 3, 700, 963, 765, 204, 204, 204, 40), 100) << "the welcome line";
 
     // A fight adds its lines above the welcome line: more light grey lower down.

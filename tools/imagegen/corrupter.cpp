@@ -1,5 +1,6 @@
 // corruptergen: draws the room adventure's summonable imp, its list icon and
-// its portrait for the corrupter menu, and packs both into one archive.
+// its portrait for the corrupter menu, and the picture of the shade form the
+// Transform page shows, and packs them into one archive.
 //
 //   corruptergen OUT.alf
 //
@@ -49,7 +50,36 @@ Colour Imp(float x, float y)
     return none;
 }
 
-lumpbuild::Image Draw(int size, Colour background)
+// The shade form in a unit square: a hooded violet figure with two pale
+// eyes, fading to nothing at its hem, over a dim round glow.
+Colour Shade(float x, float y)
+{
+    const float dx = x - 0.5f;
+    const Colour eye{0.85f, 0.95f, 1.0f, 1.0f};
+    for(float side : {-1.0f, 1.0f})
+    {
+        const float ex = (x - (0.5f + side * 0.06f)) / 0.025f, ey = (y - 0.3f) / 0.018f;
+        if(ex * ex + ey * ey <= 1.0f) return eye;
+    }
+    // The hood's opening: a dark oval under the hood's rim.
+    const float fx = dx / 0.11f, fy = (y - 0.31f) / 0.08f;
+    if(fx * fx + fy * fy <= 1.0f) return Colour{0.05f, 0.02f, 0.08f, 1.0f};
+    // The hood, a round cap, and the robe widening downwards.
+    const float hx = dx / 0.17f, hy = (y - 0.3f) / 0.16f;
+    const bool hood = hx * hx + hy * hy <= 1.0f;
+    const bool robe = y > 0.3f && y < 0.92f && std::fabs(dx) < 0.14f + 0.22f * (y - 0.3f);
+    if(hood || robe)
+    {
+        const float fade = y > 0.75f ? 1.0f - (y - 0.75f) / 0.17f : 1.0f;
+        const float shade = 0.55f + 0.45f * (1.0f - std::fabs(dx) / 0.3f);
+        return Colour{0.36f * shade, 0.16f * shade, 0.52f * shade, std::fmax(fade, 0.0f)};
+    }
+    const float glow = std::sqrt(dx * dx + (y - 0.5f) * (y - 0.5f));
+    if(glow < 0.46f) return Colour{0.18f, 0.1f, 0.26f, 0.6f * (1.0f - glow / 0.46f)};
+    return Colour{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+lumpbuild::Image Draw(int size, Colour background, Colour (*shape)(float, float) = &Imp)
 {
     lumpbuild::Image image{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 0)};
     for(int py = 0; py < size; py++)
@@ -59,7 +89,7 @@ lumpbuild::Image Draw(int size, Colour background)
             for(int s = 0; s < 9; s++)
             {
                 const float x = (px + (s % 3 + 0.5f) / 3.0f) / size, y = (py + (s / 3 + 0.5f) / 3.0f) / size;
-                Colour c = Imp(x, y);
+                Colour c = shape(x, y);
                 if(c.a == 0.0f) c = background;
                 r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
             }
@@ -85,5 +115,6 @@ int main(int argc, char** argv)
     lumps.emplace_back("Corrupter|ImpIcon", lumpbuild::EncodeImage(Draw(24, Colour{0, 0, 0, 0}), raw, false));
     lumps.emplace_back("Corrupter|ImpPortrait",
                        lumpbuild::EncodeImage(Draw(192, Colour{0.12f, 0.08f, 0.16f, 1.0f}), raw, false));
+    lumps.emplace_back("Corrupter|ShadeForm", lumpbuild::EncodeImage(Draw(256, Colour{0, 0, 0, 0}, &Shade), raw, false));
     return imagegen::PackArchive("corruptergen", argv[1], lumps);
 }

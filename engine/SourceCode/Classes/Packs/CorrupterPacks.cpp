@@ -102,7 +102,14 @@ void MagicPack::ExecuteMagicCommand(void* data)
 {
     auto* request = static_cast<CastRequest*>(data);
     if(!request || !request->rTarget || !request->rSpell) return;
-    request->rSpell->Cast(request->rTarget);
+    // A context entry can outlive its spell (the list cleared while the menu
+    // was shown): only a spell still registered is cast.
+    for(const auto& spell : xMagicList)
+        if(spell.get() == request->rSpell)
+        {
+            spell->Cast(request->rTarget);
+            return;
+        }
 }
 
 MagicPack* MagicPack::Find(const char* name) { return FindByName(xMagicList, name); }

@@ -1,2 +1,3 @@
--- The corrupter menu is offered while the level has a magic script; the manor
--- has no spells to list, so this one does nothing.
+-- The corrupter menu is offered while the level has a magic script. The
+-- manor's spells and transformation run their own scripts ("530 Mend.lua",
+-- "540 Hex.lua", "550 Shade Form.lua"), so this one does nothing.

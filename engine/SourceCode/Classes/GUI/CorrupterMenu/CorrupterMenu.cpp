@@ -66,6 +66,11 @@ CorrupterMenu::CorrupterMenu()
     OffCanvas(mConfirmBox);
     OffCanvas(mConfirmButton);
     OffCanvas(mCancelButton);
+    OffCanvas(mCastButton);
+    OffCanvas(mTransformList);
+    OffCanvas(mTransformPicture);
+    OffCanvas(mTransformText);
+    OffCanvas(mActivateButton);
 
     DataLibrary* library = DataLibrary::Fetch();
     if(library)
@@ -99,6 +104,17 @@ CorrupterMenu::CorrupterMenu()
     mConfirmButton.SetWH(mConfirmBox.mLft + 12.0f, buttonTop, w("Confirm") + 16.0f, kTabHeight);
     mCancelButton.SetWH(mConfirmBox.mRgt - 12.0f - (w("Cancel") + 16.0f), buttonTop, w("Cancel") + 16.0f, kTabHeight);
     mStandingOrdersButton.SetWH(12.0f, 720.0f, w("Current Standing Orders: Destroy") + 16.0f, kTabHeight);
+
+    // The spell list under the tabs, its description column 32 pixels to the right.
+    mSpellListX = 12.0f;
+    mSpellListWidth = 240.0f;
+    mSpellListY = mTabs[kStatus].mBot + 8.0f;
+    mSpellDescriptionX = mSpellListX + mSpellListWidth + 32.0f;
+    mSpellDescriptionWidth = kCanvasW - mSpellDescriptionX - 12.0f;
+    mSpellDescriptionY = mSpellListY;
+    mTransformList.SetWH(12.0f, mSpellListY, 240.0f, 20.0f);
+    mTransformPicture.Set(mSpellDescriptionX, mSpellListY, kCanvasW - 12.0f, 600.0f);
+    mTransformText.SetWH(mSpellDescriptionX, 644.0f - kTabHeight, mSpellDescriptionWidth, 20.0f);
 }
 
 CorrupterMenu::~CorrupterMenu() = default;
@@ -136,8 +152,6 @@ void CorrupterMenu::SetToSummonMode()
     mHighlightedSummon = -1;
 }
 
-void CorrupterMenu::SetToMagicMode() { mPage = kMagic; }
-void CorrupterMenu::SetToTransformMode() { mPage = kTransform; }
 
 void CorrupterMenu::ClearDescription() { memset(mDescription, 0, sizeof(mDescription)); }
 
@@ -148,10 +162,14 @@ const char* CorrupterMenu::GetDescriptionLine(int i) const
 
 void CorrupterMenu::FillStatusDescription(PerkPack* perk)
 {
+    WrapDescription(perk ? perk->GetDescription() : nullptr, mConfirmBox.GetWidth() - 15.0f);
+}
+
+void CorrupterMenu::WrapDescription(const char* text, float maxWidth)
+{
     ClearDescription();
-    const char* text = perk ? perk->GetDescription() : nullptr;
     if(!text || !rMainFont) return;
-    const int width = static_cast<int>(mConfirmBox.GetWidth() - 15.0f);
+    const int width = static_cast<int>(maxWidth);
     int line = 0;
     size_t position = 0;
     const size_t length = strlen(text);
@@ -197,6 +215,8 @@ void CorrupterMenu::Update()
     case kStatus: UpdateStatusMode(mouseX, mouseY); break;
     case kMinions: UpdateMinionsMode(mouseX, mouseY); break;
     case kSummon: UpdateSummonMode(mouseX, mouseY); break;
+    case kMagic: UpdateMagicMode(mouseX, mouseY); break;
+    case kTransform: UpdateTransformMode(mouseX, mouseY); break;
     default: break;
     }
 }
@@ -309,6 +329,8 @@ void CorrupterMenu::Render()
     case kStatus: RenderStatusMode(); break;
     case kMinions: RenderMinionsMode(); break;
     case kSummon: RenderSummonMode(); break;
+    case kMagic: RenderMagicMode(); break;
+    case kTransform: RenderTransformMode(); break;
     default: break;
     }
 }

@@ -21,7 +21,10 @@
 struct lua_State;
 class AmberBitmap;
 class AmberFont;
+class ContextMenu;
+class MagicPack;
 class PerkPack;
+class TransformPack;
 
 // One entry of the summon catalogue.
 struct SummonPack
@@ -108,6 +111,32 @@ public:
     const std::vector<MonsterPack>& GetMinionList() const { return mMinions; }
     int GetHighlightedMinion() const { return mHighlightedMinion; }
 
+    // ---- Magic page -------------------------------------------------------------------
+    // Rows of the spell and transformation lists start at y 76, 20 apart.
+    int GetHighlightedSpell() const { return mHighlightedSpell; }
+    const TwoDimensionReal& GetCastButton() const { return mCastButton; }
+    void FillSpellDescription(MagicPack* spell);
+
+    // ---- Transform page ---------------------------------------------------------------
+    int GetHighlightedTransformation() const { return mHighlightedTransformation; }
+    const TwoDimensionReal& GetActivateButton() const { return mActivateButton; }
+    void FillTransformDescription(TransformPack* transformation);
+
+    // ---- Spells outside the menu --------------------------------------------------------
+    // The context menu's spell entries over a thing; nothing when either is missing.
+    void PopulateContextAroundActor(RootObject* actor, ContextMenu* menu);
+    void PopulateContextAroundItem(RootObject* item, ContextMenu* menu);
+    void PopulateContextAroundContainer(RootObject* container, ContextMenu* menu);
+    // The quick-cast list drawn beside the console while the menu is closed:
+    // its box from (x, y) to the right edge, one 17-pixel row per spell flagged
+    // for the menu; a click on a row casts that spell on the player when its
+    // script allows it now. The update answers true when it took a click.
+    TwoDimensionReal CalculateUnrolledSize(float x, float y, float right);
+    bool UpdateUnrolledMenu(const TwoDimensionReal& box);
+    void RenderUnrolledMenu(const TwoDimensionReal& box);
+    int GetHighlightedQuickCast() const { return mHighlightedQuickCast; }
+    int GetQuickCastHeight() const { return mQuickCastHeight; }
+
     // Layout, for drawing and hit tests.
     const TwoDimensionReal& GetTab(int i) const { return mTabs[i]; }
     const TwoDimensionReal& GetCloseButton() const { return mTabs[cxTabs]; }
@@ -136,6 +165,18 @@ private:
     void RenderMinionsMode();
     void RenderSummonMode();
     void RenderSummonConfirmation();
+    void UpdateMagicMode(float mouseX, float mouseY);
+    void UpdateTransformMode(float mouseX, float mouseY);
+    void RenderMagicMode();
+    void RenderTransformMode();
+    // Wraps a text into the description lines, each at most this wide.
+    void WrapDescription(const char* text, float width);
+    // How many description lines from the first are not empty.
+    int LeadingDescriptionLines() const;
+    // Hide the menu, then run the record's script: the menu is not touched after it.
+    void CastOnPlayer(MagicPack* spell);
+    void Activate(TransformPack* transformation);
+    void PopulateContext(RootObject* thing, ContextMenu* menu, bool (MagicPack::*appears)(RootObject*));
     void DrawTextButton(const TwoDimensionReal& box, const char* text, const QuillmossColor& colour);
     void ClearDescription();
     void BuyPerk(PerkPack* perk);
@@ -161,6 +202,14 @@ private:
     bool mSummonConfirmationOpen = false;
     bool mSummonAffordable = false;
     bool mSpellsNeedRecheck = false;
+    int mHighlightedSpell = -1;
+    float mSpellListX = 0.0f, mSpellListWidth = 0.0f, mSpellListY = 0.0f;
+    float mSpellDescriptionX = 0.0f, mSpellDescriptionWidth = 0.0f, mSpellDescriptionY = 0.0f;
+    TwoDimensionReal mCastButton;
+    int mHighlightedTransformation = -1;
+    TwoDimensionReal mTransformList, mTransformPicture, mTransformText, mActivateButton;
+    int mHighlightedQuickCast = -1;
+    int mQuickCastHeight = 0;
     int mHoveredTab = 0;
     TwoDimensionReal mTabs[cxTabs + 1];
     float mMPReadoutX = 0.0f, mMPReadoutY = 0.0f;

@@ -327,6 +327,12 @@ void BrackenholdLevel::Update()
         return;
     }
 
+    // The quick-cast list beside the console; a click it took goes no further.
+    // It takes clicks only where it is drawn: with the console.
+    if(HasMagicScript() && mInterfaceResolved && rConsoleFont && !mContextMenuShown &&
+       mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea()))
+        return;
+
     const bool firstPress = controls && controls->IsFirstPress("MouseLft");
     const bool held = controls && controls->IsDown("MouseLft");
     // A click the shown menu took goes no further.
@@ -341,6 +347,11 @@ void BrackenholdLevel::SetCorrupterMenuVisible(bool flag)
 }
 
 bool BrackenholdLevel::IsCorrupterMenuVisible() const { return mCorrupterMenu && mCorrupterMenu->IsVisible(); }
+
+TwoDimensionReal BrackenholdLevel::GetQuickCastArea()
+{
+    return mCorrupterMenu->CalculateUnrolledSize(mCharacterPane.mX - 225.0f, mConsolePane.mY, mCharacterPane.mX);
+}
 
 // ---- Frame -------------------------------------------------------------------------------------
 void BrackenholdLevel::RenderBorder(float left, float top, float right, float bottom, float border,

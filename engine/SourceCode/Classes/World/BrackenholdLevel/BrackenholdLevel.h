@@ -198,6 +198,9 @@ public:
     bool IsInterfaceResolved() const { return mInterfaceResolved; }
     const char* GetKeypressScript() const { return mKeypress.mHasScript ? mKeypress.mScript.c_str() : nullptr; }
     bool HasMagicScript() const { return !mMagicScript.empty(); }
+    // The corrupter menu's quick-cast box: from 225 pixels left of the
+    // character pane to it, at the console's top.
+    TwoDimensionReal GetQuickCastArea();
 
     // The framed, filled box every pane draws.
     static void RenderBorder(float left, float top, float right, float bottom, float border,

@@ -4,6 +4,7 @@
 // prompt is the lowest line.
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 
+#include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 
 #include <GL/gl.h>
@@ -135,4 +136,5 @@ void BrackenholdLevel::RenderConsolePane()
     }
     glTranslatef(-pane.mX, -pane.mY, 0.0f);
     QuillmossColor::ClearMixer();
+    if(HasMagicScript()) mCorrupterMenu->RenderUnrolledMenu(GetQuickCastArea());
 }

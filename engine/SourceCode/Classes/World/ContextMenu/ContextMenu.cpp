@@ -1,6 +1,7 @@
 #include "Classes/World/ContextMenu/ContextMenu.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 #include "Classes/Inventory/InventoryItem.h"
 #include "Classes/Inventory/WorldContainer.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
@@ -171,6 +172,7 @@ void ContextMenu::PopulateAroundActor(Actor* actor)
             }
         }
     }
+    if(CorrupterMenu* corrupter = CorrupterMenu::Fetch()) corrupter->PopulateContextAroundActor(actor, this);
     CalculateAndResize();
 }
 
@@ -190,6 +192,7 @@ void ContextMenu::PopulateAroundItem(InventoryItem* item, bool restricted)
         else fprintf(stderr, "Error no type %i known!\n", type);
         if(item->CanUseOffGround()) RegisterCommand(ContextOption::Setup("Use", &UseGroundItem, false, item));
     }
+    if(CorrupterMenu* corrupter = CorrupterMenu::Fetch()) corrupter->PopulateContextAroundItem(item, this);
     CalculateAndResize();
 }
 
@@ -202,6 +205,7 @@ void ContextMenu::PopulateAroundContainer(WorldContainer* container, bool restri
     rTarget = container;
     RegisterCommand(ContextOption::Setup("Examine", &ExamineTargetContainer, false, container));
     if(!restricted) RegisterCommand(ContextOption::Setup("Open", &OpenContainer, false, container));
+    if(CorrupterMenu* corrupter = CorrupterMenu::Fetch()) corrupter->PopulateContextAroundContainer(container, this);
     CalculateAndResize();
 }
 
