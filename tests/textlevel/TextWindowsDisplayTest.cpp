@@ -3,6 +3,7 @@
 // window and clipped by its mask, the crossfade at given ticks, the hearts,
 // the locality rows with their highlight, the icon row and scrollbar, and
 // the popup frame with its hovered line.
+#include "DisplayBox.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "Managers.h"
@@ -77,11 +78,7 @@ protected:
     }
     void ExpectBox(const quilltest::Covered& got, float left, float top, float right, float bottom)
     {
-        ASSERT_TRUE(got.any);
-        EXPECT_NEAR(got.left, left, mTolerance);
-        EXPECT_NEAR(got.top, top, mTolerance);
-        EXPECT_NEAR(got.right, right, mTolerance);
-        EXPECT_NEAR(got.bottom, bottom, mTolerance);
+        ExpectCoveredBox(got, left, top, right, bottom, mTolerance);
     }
     const uint8_t* At(float x, float y) { return mFrame.AtCanvas(x, y); }
 

@@ -1,5 +1,6 @@
 #include "Classes/World/TextLevel/TextLevelWindows.h"
 
+#include "Classes/World/TextLevel/TextLevelFrame.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -312,27 +313,7 @@ void TextLevelWindows::RenderPopupWindow(const TextWindowSkin& skin, const TextL
     const TwoDimensionReal& box = locality.GetPopupWindow();
 
     QuillmossColor::ClearMixer();
-    if(AmberBitmap* frame = skin.rPopupBorderCard)
-    {
-        frame->Bind();
-        const float xs[4] = {box.mLft, box.mLft + 4.0f, box.mRgt - 4.0f, box.mRgt};
-        const float ys[4] = {box.mTop, box.mTop + 4.0f, box.mBot - 4.0f, box.mBot};
-        const float uv[4] = {0.0f, 0.2f, 0.8f, 1.0f};
-        glBegin(GL_QUADS);
-        for(int row = 0; row < 3; row++)
-            for(int col = 0; col < 3; col++)
-            {
-                glTexCoord2f(uv[col], uv[row]);
-                glVertex2f(xs[col], ys[row]);
-                glTexCoord2f(uv[col + 1], uv[row]);
-                glVertex2f(xs[col + 1], ys[row]);
-                glTexCoord2f(uv[col + 1], uv[row + 1]);
-                glVertex2f(xs[col + 1], ys[row + 1]);
-                glTexCoord2f(uv[col], uv[row + 1]);
-                glVertex2f(xs[col], ys[row + 1]);
-            }
-        glEnd();
-    }
+    DrawNinePartFrame(skin.rPopupBorderCard, box.mLft, box.mTop, box.mRgt, box.mBot, 4.0f, 0.2f, 0.8f);
 
     const float h = static_cast<float>(font->GetTextHeight());
     float y = box.mTop + 3.0f;
