@@ -5,6 +5,7 @@
 
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
+#include "Classes/World/TextLevel/DeckEditor.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -98,6 +99,10 @@ void TextLevel::RenderGUI()
     // 4: the text zone; the portrait, locality and popup windows are drawn
     // by their own code.
     RenderTextZone();
+
+    // 5: the deck editor and the options screen, each drawn only while shown.
+    mDeckEditor->Render();
+    mOptionsScreen->Render();
 
     // 6-8: the major dialogue's shading and the dialogue itself.
     const float d = static_cast<float>(mDialogueTimer) / 60.0f;
