@@ -41,6 +41,16 @@ struct MapBuilder
     wadtest::WadWriter Wad() const;
 };
 
+// The fixture's resources around a UDMF map.
+std::string UdmfWad(const std::string& textmap);
+// The builder's map as UDMF text (line flags 8 and 16 as the peg keys), with
+// specials on chosen lines and extra things.
+struct Special
+{
+    int line, special, arg0, arg1;
+};
+std::string Textmap(const wadtest::RoomMap& map, const std::vector<Special>& specials, const std::string& things);
+
 // A level that exposes its world polygons.
 class GeoLevel : public WADFile
 {
