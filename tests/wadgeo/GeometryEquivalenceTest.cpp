@@ -158,5 +158,7 @@ TEST_F(GeometryEquivalenceTest, FreedoomMapBuildsTheSameGeometryAsBefore)
     for(const std::string& c : candidates)
         if(path.empty() && stat(c.c_str(), &info) == 0) path = c;
     if(path.empty()) GTEST_SKIP() << "freedoom2.wad is not present";
-    EXPECT_EQ(DigestOf(path), 0xba27e2b4419599bdULL) << path;
+    // Taken when classic lines began to carry their peg flags and the region
+    // move stopped applying to every map; both change this map's world.
+    EXPECT_EQ(DigestOf(path), 0xa3b42aef2fefb64dULL) << path;
 }
