@@ -14,12 +14,6 @@ using namespace wadtest;
 
 namespace
 {
-std::vector<Point> Reversed(std::vector<Point> points)
-{
-    std::reverse(points.begin(), points.end());
-    return points;
-}
-
 // Room A (floor 0, ceiling 128, tag 5) west of room B (floor 32, ceiling 96),
 // with steps on both sides of the shared line.
 MapBuilder Steps()

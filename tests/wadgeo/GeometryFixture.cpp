@@ -1,5 +1,6 @@
 #include "GeometryFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace wadtest;
@@ -127,6 +128,12 @@ void MapBuilder::Loop(const std::vector<Point>& points, int sector, const std::s
 }
 
 // The fixture's resources around a UDMF map.
+std::vector<Point> Reversed(std::vector<Point> points)
+{
+    std::reverse(points.begin(), points.end());
+    return points;
+}
+
 std::string UdmfWad(const std::string& textmap)
 {
     WadWriter wad("IWAD");

@@ -16,6 +16,8 @@ struct Point
     int x, y;
 };
 
+// The outline run the other way round.
+std::vector<Point> Reversed(std::vector<Point> points);
 // Outline area in map units (shoelace).
 double OutlineArea(const std::vector<Point>& points);
 // Area of a floor polygon.

@@ -12,12 +12,6 @@ using namespace wadtest;
 
 namespace
 {
-std::vector<Point> Reversed(std::vector<Point> points)
-{
-    std::reverse(points.begin(), points.end());
-    return points;
-}
-
 int LineBetween(const MapBuilder& b, int x1, int y1, int x2, int y2)
 {
     for(size_t i = 0; i < b.map.linedefs.size(); i++)
