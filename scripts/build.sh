@@ -33,8 +33,12 @@ quill_headless_env() {
 # engine. The WAD tests and benchmarks use it when present and skip otherwise.
 quill_fetch_freedoom() {
   local dest="$QUILL_ROOT/build/freedoom" fetch
-  [ -f "$dest/usr/share/games/doom/freedoom2.wad" ] && return 0
+  if [ -f "$dest/usr/share/games/doom/freedoom2.wad" ]; then
+    echo "(freedoom: already unpacked in build/freedoom)"
+    return 0
+  fi
   command -v apt-get >/dev/null 2>&1 && command -v dpkg-deb >/dev/null 2>&1 || return 1
+  echo "(freedoom: fetching Debian's freedoom package once into build/freedoom)"
   fetch=$(mktemp -d)
   if (cd "$fetch" && apt-get download freedoom >/dev/null 2>&1) && dpkg-deb -x "$fetch"/freedoom_*.deb "$dest"; then
     rm -rf "$fetch"

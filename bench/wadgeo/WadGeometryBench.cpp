@@ -212,7 +212,10 @@ int main()
     else
         printf("zdbsp, all maps: %.3f s\nWAD geometry / zdbsp: %.2f\n", Median(peers), Median(ratios));
     if(!readRatios.empty())
+    {
         printf("WAD reading: %.1f ms, raw read: %.1f ms\nWAD reading / raw read: %.2f\n", Median(reads) * 1000.0,
                Median(raws) * 1000.0, Median(readRatios));
+        printf("WAD geometry, all maps / raw read: %.0f\n", Median(totals) / Median(raws));
+    }
     return 0;
 }

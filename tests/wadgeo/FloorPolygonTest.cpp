@@ -17,12 +17,6 @@ struct Shape
     std::vector<Point> outline;
 };
 
-std::vector<Point> Reversed(std::vector<Point> points)
-{
-    std::reverse(points.begin(), points.end());
-    return points;
-}
-
 double SectorArea(WADFile& level, int sector)
 {
     double sum = 0.0;

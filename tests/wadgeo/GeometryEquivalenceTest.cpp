@@ -14,12 +14,6 @@ using namespace wadtest;
 
 namespace
 {
-std::vector<Point> Reversed(std::vector<Point> points)
-{
-    std::reverse(points.begin(), points.end());
-    return points;
-}
-
 // Room A (floor 0, ceiling 128, tag 5) west of room B (floor 32, ceiling 96),
 // with steps on both sides of the shared line.
 MapBuilder Steps()
@@ -81,66 +75,6 @@ MapBuilder Nested()
     b.Loop(hole, room);
     b.Loop({{768, 0}, {1024, 0}, {1024, 640}, {768, 640}}, side, "WALL1", "TALL", "TALL");
     return b;
-}
-
-// The fixture's resources around a UDMF map.
-std::string UdmfWad(const std::string& textmap)
-{
-    WadWriter wad("IWAD");
-    wad.Add("PLAYPAL", Palette())
-        .Add("PNAMES", PatchNames({"PATCHA"}))
-        .Add("TEXTURE1", TextureLump({{"WALL1", 8, 4, {{0, 0, 0}}}, {"TALL", 8, 64, {{0, 0, 0}}}}))
-        .Add("PATCHA", Picture(3, 3, {{{0, {10, 11}}}, {}, {{1, {20, 21, 22}}}}))
-        .Add("MAP01")
-        .Add("TEXTMAP", textmap)
-        .Add("ENDMAP");
-    wad.Add("F_START").Add("FLOOR1", Flat(5)).Add("FLOOR2", Flat(6)).Add("CEIL1", Flat(7)).Add("F_END");
-    return wad.Build();
-}
-
-// The builder's map as UDMF text, with specials on chosen lines and extra things.
-struct Special
-{
-    int line, special, arg0, arg1;
-};
-std::string Textmap(const RoomMap& map, const std::vector<Special>& specials, const std::string& things)
-{
-    std::string t = "namespace = \"zdoom\";\n" + things;
-    char text[320];
-    for(const Vertex& v : map.vertices)
-    {
-        snprintf(text, sizeof(text), "vertex\n{\nx = %i.0;\ny = %i.0;\n}\n", v.x, v.y);
-        t += text;
-    }
-    for(size_t i = 0; i < map.linedefs.size(); i++)
-    {
-        const Linedef& l = map.linedefs[i];
-        snprintf(text, sizeof(text), "linedef\n{\nid = %i;\nv1 = %i;\nv2 = %i;\nsidefront = %i;\nsideback = %i;\n", l.tag, l.v1,
-                 l.v2, l.front, l.back);
-        t += text;
-        for(const Special& s : specials)
-            if(s.line == static_cast<int>(i))
-            {
-                snprintf(text, sizeof(text), "special = %i;\narg0 = %i;\narg1 = %i;\n", s.special, s.arg0, s.arg1);
-                t += text;
-            }
-        t += "}\n";
-    }
-    for(const Sidedef& s : map.sidedefs)
-    {
-        snprintf(text, sizeof(text),
-                 "sidedef\n{\noffsetx = %i;\noffsety = %i;\ntexturetop = \"%s\";\ntexturebottom = \"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
-                 s.xoff, s.yoff, s.upper.c_str(), s.lower.c_str(), s.middle.c_str(), s.sector);
-        t += text;
-    }
-    for(const Sector& s : map.sectors)
-    {
-        snprintf(text, sizeof(text),
-                 "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = \"%s\";\nlightlevel = %i;\nid = %i;\n}\n",
-                 s.floor, s.ceiling, s.floorFlat.c_str(), s.ceilingFlat.c_str(), s.light, s.tag);
-        t += text;
-    }
-    return t;
 }
 
 // Steps with a 3D floor over room A, a sloped floor line, two point lights
@@ -218,5 +152,7 @@ TEST_F(GeometryEquivalenceTest, FreedoomMapBuildsTheSameGeometryAsBefore)
     for(const std::string& c : candidates)
         if(path.empty() && stat(c.c_str(), &info) == 0) path = c;
     if(path.empty()) GTEST_SKIP() << "freedoom2.wad is not present";
-    EXPECT_EQ(DigestOf(path), 0xba27e2b4419599bdULL) << path;
+    // Taken when classic lines began to carry their peg flags and the region
+    // move stopped applying to every map; both change this map's world.
+    EXPECT_EQ(DigestOf(path), 0xa3b42aef2fefb64dULL) << path;
 }

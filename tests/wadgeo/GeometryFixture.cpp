@@ -1,5 +1,6 @@
 #include "GeometryFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace wadtest;
@@ -124,6 +125,69 @@ void MapBuilder::Loop(const std::vector<Point>& points, int sector, const std::s
             }
         if(!shared) map.linedefs.push_back({a, b, 1, 0, 0, side, -1});
     }
+}
+
+// The fixture's resources around a UDMF map.
+std::vector<Point> Reversed(std::vector<Point> points)
+{
+    std::reverse(points.begin(), points.end());
+    return points;
+}
+
+std::string UdmfWad(const std::string& textmap)
+{
+    WadWriter wad("IWAD");
+    wad.Add("PLAYPAL", Palette())
+        .Add("PNAMES", PatchNames({"PATCHA"}))
+        .Add("TEXTURE1", TextureLump({{"WALL1", 8, 4, {{0, 0, 0}}}, {"TALL", 8, 64, {{0, 0, 0}}}}))
+        .Add("PATCHA", Picture(3, 3, {{{0, {10, 11}}}, {}, {{1, {20, 21, 22}}}}))
+        .Add("MAP01")
+        .Add("TEXTMAP", textmap)
+        .Add("ENDMAP");
+    wad.Add("F_START").Add("FLOOR1", Flat(5)).Add("FLOOR2", Flat(6)).Add("CEIL1", Flat(7)).Add("F_END");
+    return wad.Build();
+}
+
+std::string Textmap(const RoomMap& map, const std::vector<Special>& specials, const std::string& things)
+{
+    std::string t = "namespace = \"zdoom\";\n" + things;
+    char text[320];
+    for(const Vertex& v : map.vertices)
+    {
+        snprintf(text, sizeof(text), "vertex\n{\nx = %i.0;\ny = %i.0;\n}\n", v.x, v.y);
+        t += text;
+    }
+    for(size_t i = 0; i < map.linedefs.size(); i++)
+    {
+        const Linedef& l = map.linedefs[i];
+        snprintf(text, sizeof(text), "linedef\n{\nid = %i;\nv1 = %i;\nv2 = %i;\nsidefront = %i;\nsideback = %i;\n", l.tag, l.v1,
+                 l.v2, l.front, l.back);
+        t += text;
+        if(l.flags & 8) t += "dontpegtop = true;\n";
+        if(l.flags & 16) t += "dontpegbottom = true;\n";
+        for(const Special& s : specials)
+            if(s.line == static_cast<int>(i))
+            {
+                snprintf(text, sizeof(text), "special = %i;\narg0 = %i;\narg1 = %i;\n", s.special, s.arg0, s.arg1);
+                t += text;
+            }
+        t += "}\n";
+    }
+    for(const Sidedef& s : map.sidedefs)
+    {
+        snprintf(text, sizeof(text),
+                 "sidedef\n{\noffsetx = %i;\noffsety = %i;\ntexturetop = \"%s\";\ntexturebottom = \"%s\";\ntexturemiddle = \"%s\";\nsector = %i;\n}\n",
+                 s.xoff, s.yoff, s.upper.c_str(), s.lower.c_str(), s.middle.c_str(), s.sector);
+        t += text;
+    }
+    for(const Sector& s : map.sectors)
+    {
+        snprintf(text, sizeof(text),
+                 "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = \"%s\";\nlightlevel = %i;\nid = %i;\n}\n",
+                 s.floor, s.ceiling, s.floorFlat.c_str(), s.ceilingFlat.c_str(), s.light, s.tag);
+        t += text;
+    }
+    return t;
 }
 
 WadWriter MapBuilder::Wad() const

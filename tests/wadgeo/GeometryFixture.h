@@ -16,6 +16,8 @@ struct Point
     int x, y;
 };
 
+// The outline run the other way round.
+std::vector<Point> Reversed(std::vector<Point> points);
 // Outline area in map units (shoelace).
 double OutlineArea(const std::vector<Point>& points);
 // Area of a floor polygon.
@@ -40,6 +42,16 @@ struct MapBuilder
     // map and the flats FLOOR1, FLOOR2, CEIL1.
     wadtest::WadWriter Wad() const;
 };
+
+// The fixture's resources around a UDMF map.
+std::string UdmfWad(const std::string& textmap);
+// The builder's map as UDMF text (line flags 8 and 16 as the peg keys), with
+// specials on chosen lines and extra things.
+struct Special
+{
+    int line, special, arg0, arg1;
+};
+std::string Textmap(const wadtest::RoomMap& map, const std::vector<Special>& specials, const std::string& things);
 
 // A level that exposes its world polygons.
 class GeoLevel : public WADFile

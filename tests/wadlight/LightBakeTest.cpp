@@ -1,6 +1,7 @@
 // Baking: a light's contribution with distance, back faces, and shadows cast
 // by a polygon between a luxel and the light.
 #include "LightFixture.h"
+#include "Managers.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,8 @@ TEST(LightBake, ComputeLightsWithoutLightsKeepsThePlaceholders)
 
 TEST(LightBake, NormalsAreTakenBeforeTheRegionMove)
 {
+    // The move belongs to one map drawn in parts; the level asks for it.
+    quilltest::ScopedStatic<uint8_t> move(WADFile::xMoveMapRegions, 1);
     struct Case
     {
         float x, newX, newY;
@@ -148,5 +151,20 @@ TEST(LightBake, NormalsAreTakenBeforeTheRegionMove)
         EXPECT_FLOAT_EQ(floor->points[0].mX, c.newX) << c.x;
         EXPECT_FLOAT_EQ(floor->points[0].mY, c.newY) << c.x;
         EXPECT_NEAR(floor->center.mX, c.x + 1.0f / 3.0f, 1e-3f) << c.x; // from before the move
+    }
+}
+
+// Without the request every map keeps its places, polygons and sprites alike.
+TEST(LightBake, MapsKeepTheirPlacesWithoutTheRegionMove)
+{
+    for(float x : {100.0f, 2830.0f, 2940.0f, 6700.0f, 9000.0f})
+    {
+        LitLevel level;
+        WorldPolygon* floor = MakePolygon({{x, 5, 0}, {x + 0.5f, 5, 0}, {x + 0.5f, 5.5f, 0}});
+        level.TakePolygons({floor});
+        level.ComputeNormals();
+        EXPECT_FLOAT_EQ(floor->points[0].mX, x);
+        EXPECT_FLOAT_EQ(floor->points[0].mY, 5.0f);
+        EXPECT_FLOAT_EQ(floor->points[2].mY, 5.5f);
     }
 }

@@ -21,6 +21,7 @@ uint8_t WADFile::xDisallowTextureAtlas = 0;
 uint8_t WADFile::xAlwaysRenderWireframes = 0;
 uint8_t WADFile::xForceNPOTAtlas = 0;
 uint8_t WADFile::xAllowDoomSkyHack = 0;
+uint8_t WADFile::xMoveMapRegions = 0;
 uint8_t WADFile::xIsRecurse = 0;
 float WADFile::xStaticArea = 0.0f;
 float WADFile::xRunningArea = 0.0f;
@@ -538,9 +539,25 @@ void WADFile::LoadLinedefData(WAD_Directory_Entry* entry)
         line.Initialize();
         line.v1 = wadbytes::U16(p);
         line.v2 = wadbytes::U16(p + 2);
+        int flags = wadbytes::U16(p + 4);
+        int special = wadbytes::U16(p + 6);
         line.id = wadbytes::U16(p + 8);
         line.sidefront = wadbytes::I16(p + 10);
         line.sideback = wadbytes::I16(p + 12);
+        // The flags the text map names "dontpegtop" and "dontpegbottom"
+        // ("blocking" and "twosided" are read and unused by both formats).
+        line.dontpegtop = (flags & cxClassicUpperUnpegged) ? 1 : 0;
+        line.dontpegbottom = (flags & cxClassicLowerUnpegged) ? 1 : 0;
+        // A 3D floor line: the line's tag names the control sector, as arg0
+        // does in a text map; the classic record has no type, so it is solid.
+        // Other specials of classic maps (doors, lifts) build no geometry.
+        if(special == 160)
+        {
+            line.special = special;
+            line.args[0] = line.id;
+            line.args[1] = cxClassic3DFloorType;
+            line.ResolveSpecials();
+        }
     }
     mMap.mLinedefsTotal = count;
     DebugManager::Print("Finished converting linedef data.\n");

@@ -29,6 +29,11 @@ class WADFile : public RootLevel
 public:
     static constexpr int cxLevelSlotsTotal = WadDirectory::cxLevelSlotsTotal;
     static constexpr int cxThingLookupsTotal = 20;
+    // Classic linedef flag bits carried into the text map's keys, and the
+    // 3D floor type a classic special 160 line gets (solid).
+    static constexpr int cxClassicUpperUnpegged = 0x0008;
+    static constexpr int cxClassicLowerUnpegged = 0x0010;
+    static constexpr int cxClassic3DFloorType = 1;
     // Largest side of a picture or wall texture decoded from a lump.
     static constexpr int cxMaxPictureSide = 4096;
 
@@ -248,6 +253,9 @@ public:
     static uint8_t xAlwaysRenderWireframes;
     static uint8_t xForceNPOTAtlas;
     static uint8_t xAllowDoomSkyHack;
+    // The fixed region move of ComputeNormals belongs to one authored map
+    // whose parts were drawn apart; off, every other map keeps its places.
+    static uint8_t xMoveMapRegions;
     static uint8_t xIsRecurse;
     static float xStaticArea;
     static float xRunningArea;

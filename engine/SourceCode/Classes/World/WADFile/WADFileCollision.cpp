@@ -304,9 +304,10 @@ void WADFile::BuildHeightLookups()
     if(total < 1) return;
     mHeights.mHeightLookups = static_cast<WorldPolygon**>(malloc(sizeof(WorldPolygon*) * static_cast<size_t>(total)));
     if(!mHeights.mHeightLookups) return;
-    for(int i = 0; i < total; i++)
+    // One walk of the list (a lookup by slot walks it again for every polygon).
+    for(void* element = mWorld.mWorldPolygonList->PushIterator(); element; element = mWorld.mWorldPolygonList->AutoIterate())
     {
-        WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->GetElementBySlot(i));
+        WorldPolygon* polygon = static_cast<WorldPolygon*>(element);
         if(!polygon || polygon->pointsTotal < 3 || !polygon->points) continue;
         // The face normal from the first three points (the polygon is planar).
         const Point3DPack& a = polygon->points[0];

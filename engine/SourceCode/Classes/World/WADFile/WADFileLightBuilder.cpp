@@ -25,7 +25,8 @@ WorldPolygon* NewWorldPolygon(int count, AmberBitmap* image)
     return polygon;
 }
 
-// Region table applied to every point after the normals are taken.
+// Region table of the one map drawn in parts, applied (when the level asks
+// for it) to every point after the normals are taken.
 void MoveByRegion(float& x, float& y)
 {
     if(x < 2830.0f) return;
@@ -285,9 +286,10 @@ void WADFile::ComputeNormals()
     {
         polygon->ComputeNormal();
         polygon->ComputeDotProduct();
+        if(!xMoveMapRegions) continue;
         for(int i = 0; i < polygon->pointsTotal; i++) MoveByRegion(polygon->points[i].mX, polygon->points[i].mY);
     }
-    for(int i = 0; i < mThings.mWorldSpritesTotal && mThings.mWorldSprites; i++)
+    for(int i = 0; xMoveMapRegions && i < mThings.mWorldSpritesTotal && mThings.mWorldSprites; i++)
         MoveByRegion(mThings.mWorldSprites[i].x, mThings.mWorldSprites[i].y);
 }
 
