@@ -31,7 +31,7 @@ using namespace wadtest;
 namespace
 {
 // Flat colours through the test palette (entry i is (i, 255 - i, i / 2)).
-const int cxWallIndex = 90, cxFloorIndex = 40, cxCeilIndex = 120, cxTopIndex = 200, cxBottomIndex = 250;
+const int cxWallIndex = 90, cxFloorIndex = 40, cxStripeIndex = 160, cxCeilIndex = 120, cxTopIndex = 200, cxBottomIndex = 250;
 
 struct Rgb
 {
@@ -160,6 +160,18 @@ struct Box
 const Box cxRoomA{0, 0, 256, 256}, cxCorridor{256, 0, 384, 256}, cxRoomC{384, 0, 640, 256}, cxRoomD{0, 256, 256, 384};
 const int cxBridgeBottom = 48, cxBridgeTop = 64, cxSlopeTop = 64;
 
+// The room floor: one colour with a stripe across the middle of the flat
+// (texels 28 to 35 each way), so a floor that does not repeat its texture
+// shows. Room centres fall on texel 0.
+std::string StripedFlat()
+{
+    std::string flat(4096, static_cast<char>(cxFloorIndex));
+    for(int r = 0; r < 64; r++)
+        for(int c = 0; c < 64; c++)
+            if((c >= 28 && c < 36) || (r >= 28 && r < 36)) flat[r * 64 + c] = static_cast<char>(cxStripeIndex);
+    return flat;
+}
+
 std::string FixtureWad(bool withBridge)
 {
     Udmf m;
@@ -196,7 +208,7 @@ std::string FixtureWad(bool withBridge)
         .Add("TEXTMAP", m.Text())
         .Add("ENDMAP")
         .Add("F_START")
-        .Add("FLOOR1", Flat(cxFloorIndex))
+        .Add("FLOOR1", StripedFlat())
         .Add("CEIL1", Flat(cxCeilIndex))
         .Add("BRTOP", Flat(cxTopIndex))
         .Add("BRBOT", Flat(cxBottomIndex))
@@ -619,18 +631,45 @@ TEST_F(World3D, ThreeDrawingPathsGiveTheSamePicture)
         for(const Other& other : others)
         {
             ASSERT_EQ(other.frame->px.size(), plain.px.size());
+            // Own textures are filtered linearly and the atlas is not, which
+            // softens texel edges by a few pixels: a pixel matches when the
+            // plain frame has its colour within 3 pixels of it.
             int differing = 0;
-            for(size_t i = 0; i < plain.px.size(); i += 4)
-                for(int c = 0; c < 3; c++)
-                    if(abs(int(plain.px[i + c]) - int(other.frame->px[i + c])) > 12)
-                    {
-                        differing++;
-                        break;
-                    }
-            // Thin normal markers and edge texels may differ, nothing more.
-            EXPECT_LT(differing, plain.w * plain.h / 50) << other.name << " at " << v.x << "," << v.y << "," << v.z;
+            for(int y = 0; y < plain.h; y++)
+                for(int x = 0; x < plain.w; x++)
+                {
+                    const uint8_t* p = other.frame->At(x, y);
+                    bool found = false;
+                    for(int dy = -3; dy <= 3 && !found; dy++)
+                        for(int dx = -3; dx <= 3 && !found; dx++)
+                        {
+                            int qx = x + dx, qy = y + dy;
+                            if(qx < 0 || qy < 0 || qx >= plain.w || qy >= plain.h) continue;
+                            const uint8_t* q = plain.At(qx, qy);
+                            found = abs(p[0] - q[0]) <= 12 && abs(p[1] - q[1]) <= 12 && abs(p[2] - q[2]) <= 12;
+                        }
+                    differing += !found;
+                }
+            // Thin normal markers may differ, nothing more.
+            EXPECT_LT(differing, plain.w * plain.h / 100) << other.name << " at " << v.x << "," << v.y << "," << v.z;
         }
     }
+    // The variants: "White" draws the light alone; "Zero" holds coordinates
+    // at the texture's edge, so the repeated floor stripes are gone.
+    WADFile::xDisallowTextureAtlas = 0;
+    Frame lit = mFrames[6];
+    Frame white = Draw(*Load(cache, 1), views[2].x, views[2].y, views[2].z, views[2].up);
+    ExpectColour(Middle(white), {192, 192, 192}, 2, "light alone");
+    Frame zero = Draw(*Load(cache, 2), views[2].x, views[2].y, views[2].z, views[2].up);
+    auto stripes = [](const Frame& frame) {
+        int n = 0;
+        Rgb stripe = Scaled(PaletteColour(cxStripeIndex), 192);
+        for(size_t i = 0; i < frame.px.size(); i += 4)
+            n += abs(frame.px[i] - stripe.r) < 4 && abs(frame.px[i + 1] - stripe.g) < 4 && abs(frame.px[i + 2] - stripe.b) < 4;
+        return n;
+    };
+    EXPECT_GT(stripes(lit), lit.w * lit.h / 20);
+    EXPECT_LT(stripes(zero), stripes(lit) / 4);
     // The middle of the under-the-bridge view is the bridge's bottom flat in the loaded light.
     ExpectColour(Middle(mFrames[3]), Scaled(PaletteColour(cxBottomIndex), 192), 4, "bridge bottom");
 }
