@@ -6,6 +6,7 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "TestSupport.h"
+#include "TestWidgets.h"
 #include "WadWriter.h"
 
 #include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
@@ -13,10 +14,12 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -195,6 +198,9 @@ std::string FixtureWad(bool withBridge)
     }
     for(Udmf::Vert& v : m.vertices)
         if(v.y == cxRoomD.y1) v.hasZ = true, v.z = cxSlopeTop;
+    // A tree in the lit room and a bush in the dark one.
+    m.things.push_back("thing\n{\nx = 64.0;\ny = 192.0;\ntype = 43;\n}\n");
+    m.things.push_back("thing\n{\nx = 512.0;\ny = 128.0;\ntype = 47;\n}\n");
     // The light of room A, and the player's start.
     m.things.push_back("thing\n{\nx = 128.0;\ny = 128.0;\nheight = 40.0;\ntype = 9825;\narg0 = 30;\n}\n");
     m.things.push_back("thing\n{\nx = 64.0;\ny = 64.0;\nangle = 0;\ntype = 1;\n}\n");
@@ -395,15 +401,51 @@ TEST_F(World3D, BridgeIsSeenFromAboveAndFromBelow)
 // lightmap coordinates inside the lightmap.
 TEST_F(World3D, BakedPolygonsFaceTheirWayAndMapIntoTheirLightmaps)
 {
+    DataLibrary* library = DataLibrary::Fetch();
+    library->AddPath("Root/Images/3DSprites/Trees/X");
+    library->AddPath("Root/Images/3DSprites/Bushes/X");
+    AmberBitmap* tree = quilltest::RegisterFlatImage("Root/Images/3DSprites/Trees/Tree00", 16, 32, 200, 200, 200);
+    AmberBitmap* bush = quilltest::RegisterFlatImage("Root/Images/3DSprites/Bushes/Bush00", 24, 8, 200, 200, 200);
     WADFile* level = Build();
     level->BuildLighting();
     AmberLinkedList* list = level->GetWorldPolygonList();
     ASSERT_NE(list, nullptr);
 
+    // Each plant is two crossed upright planes, a face to each side: four
+    // quads as wide and tall as its image, standing on the floor (the bush
+    // sunk 12 into it), centred on the thing.
+    struct Plant
+    {
+        AmberBitmap* image;
+        float x, y, bottom;
+        int faces = 0;
+        float normalSum[3] = {0, 0, 0};
+        int brightest = 0;
+    } plants[] = {{tree, 64.0f, -192.0f, 0.0f}, {bush, 512.0f, -128.0f, -12.0f}};
+
     int control = 0, floors = 0, ceilings = 0, walls = 0, bridgeTops = 0, bridgeBottoms = 0, bridgeSides = 0, slopes = 0;
     for(WorldPolygon* p = static_cast<WorldPolygon*>(list->PushIterator()); p; p = static_cast<WorldPolygon*>(list->AutoIterate()))
     {
         ASSERT_GE(p->pointsTotal, 3);
+        Plant* plant = p->rTexture == tree ? &plants[0] : p->rTexture == bush ? &plants[1] : nullptr;
+        if(plant)
+        {
+            plant->faces++;
+            ASSERT_EQ(p->pointsTotal, 4);
+            float w = static_cast<float>(plant->image->GetWidth()), h = static_cast<float>(plant->image->GetHeight());
+            EXPECT_NEAR(hypotf(p->points[1].mX - p->points[0].mX, p->points[1].mY - p->points[0].mY), w, 1e-3f);
+            EXPECT_NEAR(p->points[0].mZ, plant->bottom + h, 1e-4f);
+            EXPECT_NEAR(p->points[2].mZ, plant->bottom, 1e-4f);
+            EXPECT_NEAR(p->center.mX, plant->x, 1e-3f);
+            EXPECT_NEAR(p->center.mY, plant->y, 1e-3f);
+            EXPECT_NEAR(p->normal.mZ, 0.0f, 1e-5f);
+            plant->normalSum[0] += p->normal.mX, plant->normalSum[1] += p->normal.mY, plant->normalSum[2] += p->normal.mZ;
+            int lw = 0, lh = 0;
+            uint8_t* luxels = p->lightmap ? p->lightmap->ReadBackPixels(lw, lh) : nullptr;
+            for(int k = 0; luxels && k < lw * lh; k++) plant->brightest = std::max(plant->brightest, int(luxels[k * 4]));
+            free(luxels);
+            continue;
+        }
         float length = sqrtf(p->normal.mX * p->normal.mX + p->normal.mY * p->normal.mY + p->normal.mZ * p->normal.mZ);
         EXPECT_NEAR(length, 1.0f, 1e-3f);
         float zMin = p->points[0].mZ, zMax = zMin;
@@ -489,7 +531,16 @@ TEST_F(World3D, BakedPolygonsFaceTheirWayAndMapIntoTheirLightmaps)
     EXPECT_EQ(bridgeSides, 4); // one per edge of the corridor
     EXPECT_EQ(walls, 10);      // the one-sided lines around the four rooms
     EXPECT_EQ(control, 6);     // its floor, its ceiling and its four walls
-    EXPECT_EQ(list->GetListSize(), control + floors + slopes + ceilings + bridgeTops + bridgeBottoms + bridgeSides + walls);
+    for(const Plant& plant : plants)
+    {
+        EXPECT_EQ(plant.faces, 4);
+        // Opposite faces cancel out.
+        for(float sum : plant.normalSum) EXPECT_NEAR(sum, 0.0f, 1e-3f);
+    }
+    // The tree stands near the light, the bush in the dark.
+    EXPECT_GT(plants[0].brightest, plants[1].brightest + 40);
+    EXPECT_NEAR(plants[1].brightest, WorldPolygon::xLightmapAmbient, 4);
+    EXPECT_EQ(list->GetListSize(), 8 + control + floors + slopes + ceilings + bridgeTops + bridgeBottoms + bridgeSides + walls);
 
     // The lit room's floor is bright under its light; the dark room only
     // has the ambient light. No atlas yet: drawn without a program.
