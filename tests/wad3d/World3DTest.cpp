@@ -5,6 +5,7 @@
 // and the dark room, and the same view through the three drawing paths.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "Managers.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
 #include "WadWriter.h"
@@ -229,17 +230,6 @@ protected:
     {
         mEngine = new EngineHarness("sample");
         ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        mTextures = WADFile::xRenderTextures;
-        mLightmaps = WADFile::xRenderLightmaps;
-        mVAOs = WADFile::xRenderWithVAOs;
-        mWire = WADFile::xAlwaysRenderWireframes;
-        mNoAtlas = WADFile::xDisallowTextureAtlas;
-        mMaxTexture = AmberBitmap::xMaxTextureSize;
-        WADFile::xRenderTextures = 1;
-        WADFile::xRenderLightmaps = 1;
-        WADFile::xRenderWithVAOs = 0;
-        WADFile::xAlwaysRenderWireframes = 0;
-        WADFile::xDisallowTextureAtlas = 0;
     }
     void TearDown() override
     {
@@ -249,12 +239,6 @@ protected:
                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                                          "-" + std::to_string(i) + ".png");
         mLevels.clear();
-        WADFile::xRenderTextures = mTextures;
-        WADFile::xRenderLightmaps = mLightmaps;
-        WADFile::xRenderWithVAOs = mVAOs;
-        WADFile::xAlwaysRenderWireframes = mWire;
-        WADFile::xDisallowTextureAtlas = mNoAtlas;
-        AmberBitmap::xMaxTextureSize = mMaxTexture;
         delete mEngine;
     }
 
@@ -290,46 +274,19 @@ protected:
     // eye is drawn in both.
     Frame Draw(WADFile& level, float x, float y, float z, bool up)
     {
-        const int w = Global::Shared()->mWindowWidth;
-        const int h = Global::Shared()->mWindowHeight;
-        glViewport(0, 0, w, h);
-        glDrawBuffer(GL_BACK);
-        glDisable(GL_STENCIL_TEST);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        float aspect = static_cast<float>(w) / static_cast<float>(h);
-        glFrustum(-aspect, aspect, -1.0, 1.0, 1.0, 10000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        if(up)
-        {
-            glScalef(1.0f, 1.0f, -1.0f);
-            glTranslatef(-x, -y, -z);
-        }
-        else
-        {
+        auto eye = [&] {
+            if(up)
+            {
+                glScalef(1.0f, 1.0f, -1.0f);
+                glTranslatef(-x, -y, -z);
+                return;
+            }
             glTranslatef(0.0f, 0.0f, -z);
             glScalef(1.0f, -1.0f, 1.0f);
             glTranslatef(-x, -y, 0.0f);
-        }
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1, 1, 1, 1);
-        level.Render();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
+        };
+        mFrames.push_back(quilltest::DrawInFrustum(eye, [&] { level.Render(); }, true));
         glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        mFrames.push_back(quilltest::ReadBackBuffer());
         return mFrames.back();
     }
     // The average colour of the 21x21 pixels at the middle of the frame.
@@ -351,8 +308,11 @@ protected:
     std::vector<std::unique_ptr<WADFile>> mLevels;
     std::vector<Frame> mFrames;
     std::string mLoadLog;
-    uint8_t mTextures = 0, mLightmaps = 0, mVAOs = 0, mWire = 0, mNoAtlas = 0;
-    int mMaxTexture = 0;
+    // The drawing settings each test starts from, put back at its end.
+    quilltest::ScopedStatic<uint8_t> mTextures{WADFile::xRenderTextures, 1}, mLightmaps{WADFile::xRenderLightmaps, 1};
+    quilltest::ScopedStatic<uint8_t> mVAOs{WADFile::xRenderWithVAOs, 0}, mWire{WADFile::xAlwaysRenderWireframes, 0};
+    quilltest::ScopedStatic<uint8_t> mNoAtlas{WADFile::xDisallowTextureAtlas, 0};
+    quilltest::ScopedStatic<int> mMaxTexture{AmberBitmap::xMaxTextureSize, AmberBitmap::xMaxTextureSize};
 };
 
 void ExpectColour(const Rgb& seen, const Rgb& wanted, int tolerance, const std::string& what)
