@@ -59,12 +59,14 @@ TEST(DisplayManager, OpensTheWindowAndFetchesEntryPoints)
     EXPECT_EQ(printed.find("Error wrangling"), std::string::npos) << printed;
     // The sample game's shader script builds its programs and every alias the
     // engine draws with; all of them compile and link cleanly.
-    EXPECT_EQ(display->GetProgramCount(), 5);
-    EXPECT_EQ(display->GetAliasCount(), 6);
+    EXPECT_EQ(display->GetProgramCount(), 11);
+    EXPECT_EQ(display->GetAliasCount(), 12);
     // A GLSL compiler message reads "0:5(10): error: ...".
     EXPECT_FALSE(std::regex_search(printed, std::regex(R"(\d+:\d+\(\d+\): error)"))) << printed;
     for(const char* alias : {"XPaletteSwap", "TilemapActor ColorOutline", "Underwater", "VelvetchimeDialogue ColorInvert",
-                             "VelvetchimeLevel ColorInvert", "AdventureLevel Lighting"})
+                             "VelvetchimeLevel ColorInvert", "AdventureLevel Lighting", "WADFile RenderAtlas",
+                             "WADFile RenderAtlasWhite", "WADFile RenderAtlasZero", "WADFile RenderAtlasLightmap",
+                             "WADFile RenderAtlasLightmapWhite", "WADFile RenderAtlasLightmapZero"})
     {
         display->ActivateProgram(alias);
         EXPECT_NE(display->mActiveProgram, 0u) << alias;

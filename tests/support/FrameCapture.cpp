@@ -87,6 +87,44 @@ Frame DrawInWindowPixels(const std::function<void()>& draw)
     return ReadBackBuffer();
 }
 
+Frame DrawInFrustum(const std::function<void()>& eye, const std::function<void()>& draw, bool depth)
+{
+    const int w = Global::Shared()->mWindowWidth;
+    const int h = Global::Shared()->mWindowHeight;
+    glViewport(0, 0, w, h);
+    glDrawBuffer(GL_BACK);
+    glDisable(GL_STENCIL_TEST);
+    if(depth)
+    {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+    }
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    glFrustum(-aspect, aspect, -1.0, 1.0, 1.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    eye();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    draw();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glDisable(GL_DEPTH_TEST);
+    return ReadBackBuffer();
+}
+
 Frame DrawOnCanvas(const std::function<void()>& draw, bool blend)
 {
     DisplayManager::LetterboxOffsets();

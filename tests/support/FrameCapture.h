@@ -40,6 +40,12 @@ Frame ReadBackBuffer();
 // blending on and the colour mixer white, then reads the frame back.
 Frame DrawInWindowPixels(const std::function<void()>& draw);
 
+// Clears to black and draws in perspective: a frustum 90 degrees high with
+// the window's aspect, near plane 1, the eye placed by `eye` on an identity
+// view, blending off, textures on and the colour white; with depth, the
+// depth test on. Both matrices are put back before the frame is read.
+Frame DrawInFrustum(const std::function<void()>& eye, const std::function<void()>& draw, bool depth = false);
+
 // Clears to black and draws between the engine's own StdOrtho and CleanOrtho
 // (the letterboxed 1366x768 canvas), textures on and the mixer cleared, then
 // reads the frame back. With blend, alpha blending is switched on first.

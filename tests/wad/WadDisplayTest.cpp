@@ -69,33 +69,11 @@ protected:
     // A 90-degree perspective from the origin, turned by pitch degrees about x.
     Frame Draw(float pitch, WADFile& level)
     {
-        const int w = Global::Shared()->mWindowWidth;
-        const int h = Global::Shared()->mWindowHeight;
-        glViewport(0, 0, w, h);
-        glDrawBuffer(GL_BACK);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        float aspect = static_cast<float>(w) / static_cast<float>(h);
-        glFrustum(-aspect, aspect, -1.0, 1.0, 1.0, 10000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glRotatef(pitch, 1.0f, 0.0f, 0.0f);
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1, 1, 1, 1);
-        level.GetSkybox()->Render();
-        level.RenderWorldSprites();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        return quilltest::ReadBackBuffer();
+        return quilltest::DrawInFrustum([&] { glRotatef(pitch, 1.0f, 0.0f, 0.0f); },
+                                        [&] {
+                                            level.GetSkybox()->Render();
+                                            level.RenderWorldSprites();
+                                        });
     }
 
     EngineHarness* mEngine = nullptr;

@@ -124,10 +124,10 @@ TEST_F(GeometryEquivalenceTest, OurMapsBuildTheSameGeometryAsBefore)
     const std::vector<Case> cases = {
         {"steps", [] { return Classic(Steps()); }, 0xe8bf13b4a4b49d23ULL},
         {"pillar", [] { return Classic(Pillar()); }, 0xa69387a79f452515ULL},
-        {"star", [] { return Classic(Star()); }, 0xaec80e23b1793a54ULL},
-        {"comb", [] { return Classic(Comb()); }, 0x33c7b0beb5cdb668ULL},
-        {"nested", [] { return Classic(Nested()); }, 0xcc54ff0dc6cd60bbULL},
-        {"lit udmf", LitUdmf, 0x627022c3196bf028ULL},
+        {"star", [] { return Classic(Star()); }, 0xea7bf03046e62b98ULL},
+        {"comb", [] { return Classic(Comb()); }, 0xbe4f9e08365db14aULL},
+        {"nested", [] { return Classic(Nested()); }, 0x51ba04fde2bb5227ULL},
+        {"lit udmf", LitUdmf, 0x8ce2023ac167c130ULL},
     };
     for(const Case& c : cases)
     {
@@ -152,7 +152,8 @@ TEST_F(GeometryEquivalenceTest, FreedoomMapBuildsTheSameGeometryAsBefore)
     for(const std::string& c : candidates)
         if(path.empty() && stat(c.c_str(), &info) == 0) path = c;
     if(path.empty()) GTEST_SKIP() << "freedoom2.wad is not present";
-    // Taken when classic lines began to carry their peg flags and the region
-    // move stopped applying to every map; both change this map's world.
-    EXPECT_EQ(DigestOf(path), 0xa3b42aef2fefb64dULL) << path;
+    // Taken when classic lines began to carry their peg flags, the region
+    // move stopped applying to every map and normals became unit length; each
+    // changes this map's world.
+    EXPECT_EQ(DigestOf(path), 0x26b33ea85a2a3695ULL) << path;
 }

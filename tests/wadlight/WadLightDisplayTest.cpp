@@ -48,34 +48,14 @@ protected:
     // (h / 2) / 300 pixels. The view is mirrored in y as the map's is.
     Frame Draw(WADFile& level)
     {
-        const int w = Global::Shared()->mWindowWidth;
-        const int h = Global::Shared()->mWindowHeight;
-        glViewport(0, 0, w, h);
-        glDrawBuffer(GL_BACK);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        float aspect = static_cast<float>(w) / static_cast<float>(h);
-        glFrustum(-aspect, aspect, -1.0, 1.0, 1.0, 10000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glTranslatef(0.0f, 0.0f, -300.0f);
-        glScalef(1.0f, -1.0f, 1.0f);
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1, 1, 1, 1);
-        level.Render();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
+        Frame frame = quilltest::DrawInFrustum(
+            [] {
+                glTranslatef(0.0f, 0.0f, -300.0f);
+                glScalef(1.0f, -1.0f, 1.0f);
+            },
+            [&] { level.Render(); });
         glDisable(GL_CULL_FACE);
-        return quilltest::ReadBackBuffer();
+        return frame;
     }
     // The pixel over world point (x, y) on the floor.
     const uint8_t* Under(float x, float y)

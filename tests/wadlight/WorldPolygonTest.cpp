@@ -157,10 +157,17 @@ TEST(WorldPolygonGeometry, NormalsFacingAndSegmentCrossing)
     EXPECT_EQ(WADFile::DoesSegmentIntersectPolygon(5, 5, 10, 5, 5, 1, floor.get(), x, y, z), 0);
     EXPECT_EQ(WADFile::DoesSegmentIntersectPolygon(1, 1, 0, 9, 9, 0, floor.get(), x, y, z), 2);
 
-    // A diagonal wall's normal components sum to 0: its length is kept unscaled.
+    // Normals are unit length whatever the facing: a diagonal wall (whose
+    // components sum to 0) and a slope.
     Owned wall(MakePolygon({{0, 0, 10}, {10, 10, 10}, {10, 10, 0}, {0, 0, 0}}));
     EXPECT_NEAR(wall->normal.mX + wall->normal.mY + wall->normal.mZ, 0.0f, 1e-4f);
-    EXPECT_GT(std::fabs(wall->normal.mX), 1.0f);
+    EXPECT_NEAR(std::fabs(wall->normal.mX), std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(std::fabs(wall->normal.mY), std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(wall->normal.mZ, 0.0f, 1e-6f);
+    Owned slope(MakePolygon({{0, 0, 0}, {20, 0, 10}, {20, 10, 10}, {0, 10, 0}}));
+    EXPECT_NEAR(slope->normal.mX, -1.0f / std::sqrt(5.0f), 1e-5f);
+    EXPECT_NEAR(slope->normal.mY, 0.0f, 1e-6f);
+    EXPECT_NEAR(slope->normal.mZ, 2.0f / std::sqrt(5.0f), 1e-5f);
 
     // A quarter turn about +z takes +x to +y.
     Point3DPack p;

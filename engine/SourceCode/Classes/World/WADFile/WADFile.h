@@ -201,6 +201,9 @@ public:
     void RenderLightmaps();
     void RenderWireframes();
     void RenderPrimitive();
+    // The 3D floors over one floor polygon: each control sector's top and
+    // bottom flats across the polygon (the fallback drawing).
+    void Render3DFloor(WAD_FloorPoly* polygon);
     void SetupSkyboxStencil();
     void SetSkyboxStencilState(bool isSky);
     void DeactivateSkyboxStencil();

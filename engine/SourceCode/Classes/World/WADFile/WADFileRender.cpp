@@ -418,6 +418,7 @@ void WADFile::RenderPrimitive()
         };
         if(polygon->rFloorImage) face(polygon->rFloorImage, polygon->floorColors, true);
         if(polygon->rCeilingImage) face(polygon->rCeilingImage, polygon->ceilingColors, false);
+        Render3DFloor(polygon);
     }
     glColor3f(1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
@@ -474,6 +475,37 @@ void WADFile::RenderPrimitive()
         }
     }
     if(mSkybox) DeactivateSkyboxStencil();
+}
+
+// The top face runs through the vertices in order and faces up like a floor;
+// the bottom face runs backwards and faces down like a ceiling, so with front
+// faces culled each is seen from its own side.
+void WADFile::Render3DFloor(WAD_FloorPoly* polygon)
+{
+    if(!polygon || !polygon->vertices || polygon->verticesTotal < 3 || !polygon->floors3DSectors) return;
+    for(int k = 0; k < polygon->floors3DTotal; k++)
+    {
+        int c = polygon->floors3DSectors[k];
+        if(c < 0 || c >= mMap.mSectorsTotal || !mMap.mSectors) continue;
+        const UDMFSector& control = mMap.mSectors[c];
+        for(int side = 0; side < 2; side++)
+        {
+            bool top = side == 0;
+            AmberBitmap* image = GetFlatTexture(top ? control.textureceiling : control.texturefloor);
+            SetSkyboxStencilState(image && image == mTextures.rSkyTexture);
+            if(!image) continue;
+            image->Bind();
+            float z = static_cast<float>(top ? control.heightceiling : control.heightfloor);
+            glBegin(GL_POLYGON);
+            for(int j = 0; j < polygon->verticesTotal; j++)
+            {
+                const UDMFVertex& v = polygon->vertices[top ? j : polygon->verticesTotal - 1 - j];
+                glTexCoord2f(v.x / 64.0f, v.y / 64.0f);
+                glVertex3f(v.x, v.y, z);
+            }
+            glEnd();
+        }
+    }
 }
 
 void WADFile::SetupSkyboxStencil() {}

@@ -411,6 +411,10 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
         for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
             polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
             polygon->rTexture = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
+        // The stored lightmaps are not read back: without the shared grey
+        // lightmap the polygons would keep their unbaked placeholders (with
+        // alpha 0) and draw nothing.
+        if(xRenderLightmaps) BuildLightmapAtlas(true);
     }
     else
     {

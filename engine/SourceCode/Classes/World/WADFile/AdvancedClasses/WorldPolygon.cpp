@@ -200,13 +200,15 @@ void WorldPolygon::ComputeNormal()
     center.mX /= pointsTotal;
     center.mY /= pointsTotal;
     center.mZ /= pointsTotal;
-    float sum = normal.mX + normal.mY + normal.mZ;
-    if(sum != 0.0f)
+    // Unit length whatever the facing: the light falloff and the facing tests
+    // step along the normal, and a slope or a diagonal wall must not take a
+    // longer or shorter step than a floor.
+    float length = sqrtf(normal.mX * normal.mX + normal.mY * normal.mY + normal.mZ * normal.mZ);
+    if(length > 0.0f)
     {
-        float divisor = fabsf(sum);
-        normal.mX /= divisor;
-        normal.mY /= divisor;
-        normal.mZ /= divisor;
+        normal.mX /= length;
+        normal.mY /= length;
+        normal.mZ /= length;
     }
 }
 

@@ -1,0 +1,31 @@
+#version 120
+// The world's textures under their lightmaps.
+// Every texture of the world sits in one atlas; the third texture coordinate
+// is the texture's slot + 0.1 and uClamps[slot] its rectangle there (left,
+// right, bottom, top in atlas coordinates). Slots the level does not have
+// draw magenta.
+uniform sampler2D xTexSampler;
+uniform sampler2D xLghSampler;
+uniform int uTotalTextures;
+uniform vec4 uClamps[256];
+
+vec4 AtlasTexel()
+{
+    int slot = int(floor(gl_TexCoord[0].p));
+    if(slot < 0 || slot >= uTotalTextures || slot >= 256) return vec4(1.0, 0.0, 1.0, 1.0);
+    vec4 r = uClamps[slot];
+    vec2 low = vec2(r.x, r.z);
+    vec2 size = max(vec2(r.y - r.x, r.w - r.z), vec2(1e-6));
+    vec2 uv = gl_TexCoord[0].st;
+    // Past the rectangle the coordinate repeats inside it, as a texture of its
+    // own would with repeat wrapping.
+    uv = low + mod(uv - low, size);
+    return texture2D(xTexSampler, uv);
+}
+
+void main()
+{
+    vec4 texel = AtlasTexel();
+    vec4 light = texture2D(xLghSampler, gl_TexCoord[1].st);
+    gl_FragColor = vec4(texel.rgb * light.rgb, texel.a);
+}

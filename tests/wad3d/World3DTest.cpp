@@ -1,0 +1,686 @@
+// A small first-person map drawn with a real context. The map: a lit room A,
+// a corridor B with a bridge (a 3D floor from 48 to 64) across it, a dark
+// room C, and a room D north of A whose floor slopes up to 64. Each frame is
+// measured where it matters: the bridge from above and from below, the lit
+// and the dark room, and the same view through the three drawing paths.
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+#include "Managers.h"
+#include "TestSupport.h"
+#include "TestWidgets.h"
+#include "WadWriter.h"
+
+#include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
+#include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using quilltest::EngineHarness;
+using quilltest::Frame;
+using namespace wadtest;
+
+namespace
+{
+// Flat colours through the test palette (entry i is (i, 255 - i, i / 2)).
+const int cxWallIndex = 90, cxFloorIndex = 40, cxStripeIndex = 160, cxCeilIndex = 120, cxTopIndex = 200, cxBottomIndex = 250;
+
+struct Rgb
+{
+    int r, g, b;
+};
+Rgb PaletteColour(int i) { return {i, 255 - i, i / 2}; }
+
+// UDMF text for the fixture map; lines shared by two outlines become two-sided.
+struct Udmf
+{
+    struct Line
+    {
+        int v1, v2, front, back, special, arg0;
+    };
+    struct Side
+    {
+        std::string middle;
+        int sector;
+    };
+    struct Vert
+    {
+        int x, y;
+        bool hasZ;
+        int z;
+    };
+    std::vector<Vert> vertices;
+    std::vector<Line> lines;
+    std::vector<Side> sides;
+    std::vector<std::string> sectors, things;
+
+    int Vertex(int x, int y)
+    {
+        for(size_t i = 0; i < vertices.size(); i++)
+            if(vertices[i].x == x && vertices[i].y == y) return static_cast<int>(i);
+        vertices.push_back({x, y, false, 0});
+        return static_cast<int>(vertices.size()) - 1;
+    }
+    int Sector(int floor, int ceiling, int light, int id, const char* floorFlat = "FLOOR1", const char* ceilFlat = "CEIL1")
+    {
+        char text[256];
+        snprintf(text, sizeof(text),
+                 "sector\n{\nheightfloor = %i;\nheightceiling = %i;\ntexturefloor = \"%s\";\ntextureceiling = \"%s\";\n"
+                 "lightlevel = %i;\nid = %i;\n}\n",
+                 floor, ceiling, floorFlat, ceilFlat, light, id);
+        sectors.push_back(text);
+        return static_cast<int>(sectors.size()) - 1;
+    }
+    // Clockwise outline (the sector on each line's right, its front side);
+    // answers the index of its first line.
+    int Loop(const std::vector<std::pair<int, int>>& points, int sector)
+    {
+        int first = -1;
+        for(size_t i = 0; i < points.size(); i++)
+        {
+            int a = Vertex(points[i].first, points[i].second);
+            int b = Vertex(points[(i + 1) % points.size()].first, points[(i + 1) % points.size()].second);
+            sides.push_back({"WALL1", sector});
+            int side = static_cast<int>(sides.size()) - 1;
+            bool shared = false;
+            for(size_t l = 0; l < lines.size(); l++)
+                if(lines[l].v1 == b && lines[l].v2 == a)
+                {
+                    lines[l].back = side;
+                    sides[side].middle = "-";
+                    sides[lines[l].front].middle = "-";
+                    shared = true;
+                    if(first < 0) first = static_cast<int>(l);
+                }
+            if(!shared)
+            {
+                lines.push_back({a, b, side, -1, 0, 0});
+                if(first < 0) first = static_cast<int>(lines.size()) - 1;
+            }
+        }
+        return first;
+    }
+    std::string Text() const
+    {
+        std::string t = "namespace = \"zdoom\";\n";
+        char text[256];
+        for(const std::string& thing : things) t += thing;
+        for(const Vert& v : vertices)
+        {
+            snprintf(text, sizeof(text), "vertex\n{\nx = %i.0;\ny = %i.0;\n", v.x, v.y);
+            t += text;
+            if(v.hasZ)
+            {
+                snprintf(text, sizeof(text), "zfloor = %i.0;\n", v.z);
+                t += text;
+            }
+            t += "}\n";
+        }
+        for(const Line& l : lines)
+        {
+            snprintf(text, sizeof(text), "linedef\n{\nv1 = %i;\nv2 = %i;\nsidefront = %i;\n", l.v1, l.v2, l.front);
+            t += text;
+            if(l.back >= 0)
+            {
+                snprintf(text, sizeof(text), "sideback = %i;\ntwosided = true;\n", l.back);
+                t += text;
+            }
+            if(l.special)
+            {
+                snprintf(text, sizeof(text), "special = %i;\narg0 = %i;\n", l.special, l.arg0);
+                t += text;
+            }
+            t += "blocking = true;\n}\n";
+        }
+        for(const Side& s : sides)
+        {
+            snprintf(text, sizeof(text), "sidedef\n{\ntexturemiddle = \"%s\";\nsector = %i;\n}\n", s.middle.c_str(), s.sector);
+            t += text;
+        }
+        for(const std::string& s : sectors) t += s;
+        return t;
+    }
+};
+
+// Map coordinates of the rooms (y up); the level stores y negated.
+struct Box
+{
+    int x0, y0, x1, y1;
+    float cx() const { return (x0 + x1) / 2.0f; }
+    float cy() const { return -(y0 + y1) / 2.0f; }
+};
+const Box cxRoomA{0, 0, 256, 256}, cxCorridor{256, 0, 384, 256}, cxRoomC{384, 0, 640, 256}, cxRoomD{0, 256, 256, 384};
+const int cxBridgeBottom = 48, cxBridgeTop = 64, cxSlopeTop = 64;
+
+// The room floor: one colour with a stripe across the middle of the flat
+// (texels 28 to 35 each way), so a floor that does not repeat its texture
+// shows. Room centres fall on texel 0.
+std::string StripedFlat()
+{
+    std::string flat(4096, static_cast<char>(cxFloorIndex));
+    for(int r = 0; r < 64; r++)
+        for(int c = 0; c < 64; c++)
+            if((c >= 28 && c < 36) || (r >= 28 && r < 36)) flat[r * 64 + c] = static_cast<char>(cxStripeIndex);
+    return flat;
+}
+
+std::string FixtureWad(bool withBridge)
+{
+    Udmf m;
+    int a = m.Sector(0, 128, 255, 0);
+    int b = m.Sector(0, 128, 160, 7);
+    int c = m.Sector(0, 128, 64, 0);
+    int d = m.Sector(0, 128, 160, 0);
+    int control = m.Sector(cxBridgeBottom, cxBridgeTop, 160, 0, "BRBOT", "BRTOP");
+    auto box = [](const Box& r) {
+        return std::vector<std::pair<int, int>>{{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}};
+    };
+    m.Loop(box(cxRoomA), a);
+    m.Loop(box(cxCorridor), b);
+    m.Loop(box(cxRoomC), c);
+    m.Loop(box(cxRoomD), d);
+    int controlLine = m.Loop(box({1000, 0, 1064, 64}), control);
+    if(withBridge)
+    {
+        m.lines[controlLine].special = 160;
+        m.lines[controlLine].arg0 = 7;
+    }
+    for(Udmf::Vert& v : m.vertices)
+        if(v.y == cxRoomD.y1) v.hasZ = true, v.z = cxSlopeTop;
+    // A tree in the lit room and a bush in the dark one.
+    m.things.push_back("thing\n{\nx = 64.0;\ny = 192.0;\ntype = 43;\n}\n");
+    m.things.push_back("thing\n{\nx = 512.0;\ny = 128.0;\ntype = 47;\n}\n");
+    // The light of room A, and the player's start.
+    m.things.push_back("thing\n{\nx = 128.0;\ny = 128.0;\nheight = 40.0;\ntype = 9825;\narg0 = 30;\n}\n");
+    m.things.push_back("thing\n{\nx = 64.0;\ny = 64.0;\nangle = 0;\ntype = 1;\n}\n");
+
+    WadWriter wad("IWAD");
+    wad.Add("PLAYPAL", Palette())
+        .Add("PNAMES", PatchNames({"PATCHA"}))
+        .Add("TEXTURE1", TextureLump({{"WALL1", 8, 8, {{0, 0, 0}}}}))
+        .Add("PATCHA", Picture(8, 8, std::vector<std::vector<Post>>(8, {{0, std::vector<int>(8, cxWallIndex)}})))
+        .Add("MAP01")
+        .Add("TEXTMAP", m.Text())
+        .Add("ENDMAP")
+        .Add("F_START")
+        .Add("FLOOR1", StripedFlat())
+        .Add("CEIL1", Flat(cxCeilIndex))
+        .Add("BRTOP", Flat(cxTopIndex))
+        .Add("BRBOT", Flat(cxBottomIndex))
+        .Add("F_END");
+    return wad.Build();
+}
+
+class World3D : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mEngine = new EngineHarness("sample");
+        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
+    }
+    void TearDown() override
+    {
+        if(HasFailure())
+            for(size_t i = 0; i < mFrames.size(); i++)
+                quilltest::WriteFramePng(mFrames[i], std::string(QUILL_WAD3D_OUTPUT_DIR) + "/wad3d-" +
+                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                                         "-" + std::to_string(i) + ".png");
+        mLevels.clear();
+        delete mEngine;
+    }
+
+    WADFile* Build(bool withBridge = true)
+    {
+        std::string path = mScratch.File("world" + std::to_string(mLevels.size()) + ".wad");
+        FILE* out = fopen(path.c_str(), "wb");
+        std::string bytes = FixtureWad(withBridge);
+        fwrite(bytes.data(), 1, bytes.size(), out);
+        fclose(out);
+        mLevels.emplace_back(new WADFile());
+        WADFile* level = mLevels.back().get();
+        quilltest::StderrCapture quiet;
+        level->Clear(false);
+        level->ParseFile(path.c_str());
+        level->BeginLevel(0);
+        return level;
+    }
+    WADFile* Load(const std::string& cache, int shaderCode)
+    {
+        mLevels.emplace_back(new WADFile());
+        WADFile* level = mLevels.back().get();
+        quilltest::StderrCapture quiet;
+        level->Clear(false);
+        level->SetShaderCode(shaderCode);
+        level->LoadFromFile(cache.c_str());
+        mLoadLog = quiet.Take();
+        return level;
+    }
+
+    // The eye at level point (x, y, z) looking straight down or straight up.
+    // Both views are mirrored in the same way, so a face turned towards the
+    // eye is drawn in both.
+    Frame Draw(WADFile& level, float x, float y, float z, bool up)
+    {
+        auto eye = [&] {
+            if(up)
+            {
+                glScalef(1.0f, 1.0f, -1.0f);
+                glTranslatef(-x, -y, -z);
+                return;
+            }
+            glTranslatef(0.0f, 0.0f, -z);
+            glScalef(1.0f, -1.0f, 1.0f);
+            glTranslatef(-x, -y, 0.0f);
+        };
+        mFrames.push_back(quilltest::DrawInFrustum(eye, [&] { level.Render(); }, true));
+        glDisable(GL_CULL_FACE);
+        return mFrames.back();
+    }
+    // The average colour of the 21x21 pixels at the middle of the frame.
+    static Rgb Middle(const Frame& frame)
+    {
+        long sum[3] = {0, 0, 0};
+        int n = 0;
+        for(int dy = -10; dy <= 10; dy++)
+            for(int dx = -10; dx <= 10; dx++, n++)
+            {
+                const uint8_t* p = frame.At(frame.w / 2 + dx, frame.h / 2 + dy);
+                for(int c = 0; c < 3; c++) sum[c] += p[c];
+            }
+        return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
+    }
+
+    EngineHarness* mEngine = nullptr;
+    quilltest::ScratchDir mScratch;
+    std::vector<std::unique_ptr<WADFile>> mLevels;
+    std::vector<Frame> mFrames;
+    std::string mLoadLog;
+    // The drawing settings each test starts from, put back at its end.
+    quilltest::ScopedStatic<uint8_t> mTextures{WADFile::xRenderTextures, 1}, mLightmaps{WADFile::xRenderLightmaps, 1};
+    quilltest::ScopedStatic<uint8_t> mVAOs{WADFile::xRenderWithVAOs, 0}, mWire{WADFile::xAlwaysRenderWireframes, 0};
+    quilltest::ScopedStatic<uint8_t> mNoAtlas{WADFile::xDisallowTextureAtlas, 0};
+    quilltest::ScopedStatic<int> mMaxTexture{AmberBitmap::xMaxTextureSize, AmberBitmap::xMaxTextureSize};
+};
+
+void ExpectColour(const Rgb& seen, const Rgb& wanted, int tolerance, const std::string& what)
+{
+    EXPECT_NEAR(seen.r, wanted.r, tolerance) << what;
+    EXPECT_NEAR(seen.g, wanted.g, tolerance) << what;
+    EXPECT_NEAR(seen.b, wanted.b, tolerance) << what;
+}
+
+Rgb Scaled(const Rgb& c, int by) { return {c.r * by / 255, c.g * by / 255, c.b * by / 255}; }
+}
+
+// Without world polygons the level draws its floor and wall polygons and the
+// 3D floors over them: the bridge's top flat from above, its bottom flat from
+// below; beside the bridge, or with no bridge, the room's own floor and ceiling.
+TEST_F(World3D, BridgeIsSeenFromAboveAndFromBelow)
+{
+    struct Case
+    {
+        const char* what;
+        bool bridge;
+        Box room;
+        float eyeZ;
+        bool up;
+        int index;
+    } cases[] = {
+        {"above the bridge", true, cxCorridor, 100, false, cxTopIndex},
+        {"under the bridge", true, cxCorridor, 20, true, cxBottomIndex},
+        {"high above the bridge", true, cxCorridor, 300, false, cxTopIndex},
+        {"room floor beside it", true, cxRoomA, 100, false, cxFloorIndex},
+        {"room ceiling beside it", true, cxRoomA, 20, true, cxCeilIndex},
+        {"corridor floor, no bridge", false, cxCorridor, 100, false, cxFloorIndex},
+        {"corridor ceiling, no bridge", false, cxCorridor, 20, true, cxCeilIndex},
+    };
+    for(const Case& c : cases)
+    {
+        WADFile* level = Build(c.bridge);
+        ASSERT_EQ(level->GetWorldPolygonList(), nullptr);
+        Frame frame = Draw(*level, c.room.cx(), c.room.cy(), c.eyeZ, c.up);
+        ExpectColour(Middle(frame), PaletteColour(c.index), 3, c.what);
+    }
+}
+
+// The bake turns floors, ceilings, walls, the slope and the bridge into lit
+// polygons: counted by kind, each facing the way its surface faces, with its
+// lightmap coordinates inside the lightmap.
+TEST_F(World3D, BakedPolygonsFaceTheirWayAndMapIntoTheirLightmaps)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    library->AddPath("Root/Images/3DSprites/Trees/X");
+    library->AddPath("Root/Images/3DSprites/Bushes/X");
+    AmberBitmap* tree = quilltest::RegisterFlatImage("Root/Images/3DSprites/Trees/Tree00", 16, 32, 200, 200, 200);
+    AmberBitmap* bush = quilltest::RegisterFlatImage("Root/Images/3DSprites/Bushes/Bush00", 24, 8, 200, 200, 200);
+    WADFile* level = Build();
+    level->BuildLighting();
+    AmberLinkedList* list = level->GetWorldPolygonList();
+    ASSERT_NE(list, nullptr);
+
+    // Each plant is two crossed upright planes, a face to each side: four
+    // quads as wide and tall as its image, standing on the floor (the bush
+    // sunk 12 into it), centred on the thing.
+    struct Plant
+    {
+        AmberBitmap* image;
+        float x, y, bottom;
+        int faces = 0;
+        float normalSum[3] = {0, 0, 0};
+        int brightest = 0;
+    } plants[] = {{tree, 64.0f, -192.0f, 0.0f}, {bush, 512.0f, -128.0f, -12.0f}};
+
+    int control = 0, floors = 0, ceilings = 0, walls = 0, bridgeTops = 0, bridgeBottoms = 0, bridgeSides = 0, slopes = 0;
+    for(WorldPolygon* p = static_cast<WorldPolygon*>(list->PushIterator()); p; p = static_cast<WorldPolygon*>(list->AutoIterate()))
+    {
+        ASSERT_GE(p->pointsTotal, 3);
+        Plant* plant = p->rTexture == tree ? &plants[0] : p->rTexture == bush ? &plants[1] : nullptr;
+        if(plant)
+        {
+            plant->faces++;
+            ASSERT_EQ(p->pointsTotal, 4);
+            float w = static_cast<float>(plant->image->GetWidth()), h = static_cast<float>(plant->image->GetHeight());
+            EXPECT_NEAR(hypotf(p->points[1].mX - p->points[0].mX, p->points[1].mY - p->points[0].mY), w, 1e-3f);
+            EXPECT_NEAR(p->points[0].mZ, plant->bottom + h, 1e-4f);
+            EXPECT_NEAR(p->points[2].mZ, plant->bottom, 1e-4f);
+            EXPECT_NEAR(p->center.mX, plant->x, 1e-3f);
+            EXPECT_NEAR(p->center.mY, plant->y, 1e-3f);
+            EXPECT_NEAR(p->normal.mZ, 0.0f, 1e-5f);
+            plant->normalSum[0] += p->normal.mX, plant->normalSum[1] += p->normal.mY, plant->normalSum[2] += p->normal.mZ;
+            int lw = 0, lh = 0;
+            uint8_t* luxels = p->lightmap ? p->lightmap->ReadBackPixels(lw, lh) : nullptr;
+            for(int k = 0; luxels && k < lw * lh; k++) plant->brightest = std::max(plant->brightest, int(luxels[k * 4]));
+            free(luxels);
+            continue;
+        }
+        float length = sqrtf(p->normal.mX * p->normal.mX + p->normal.mY * p->normal.mY + p->normal.mZ * p->normal.mZ);
+        EXPECT_NEAR(length, 1.0f, 1e-3f);
+        float zMin = p->points[0].mZ, zMax = zMin;
+        for(int k = 0; k < p->pointsTotal; k++)
+        {
+            zMin = std::min(zMin, p->points[k].mZ), zMax = std::max(zMax, p->points[k].mZ);
+            EXPECT_GE(p->lightmapCoords[k].mX, 0.0f);
+            EXPECT_LE(p->lightmapCoords[k].mX, 1.0f);
+            EXPECT_GE(p->lightmapCoords[k].mY, 0.0f);
+            EXPECT_LE(p->lightmapCoords[k].mY, 1.0f);
+        }
+        ASSERT_NE(p->lightmap, nullptr);
+        EXPECT_GT(p->lightmapWidth * p->lightmapHeight, 0);
+        bool flat = zMin == zMax;
+        bool inCorridor = p->center.mX > cxCorridor.x0 && p->center.mX < cxCorridor.x1;
+        if(p->center.mX >= 1000.0f)
+        {
+            // The control sector is a small room of its own, from 48 to 64.
+            control++;
+            EXPECT_GE(zMin, static_cast<float>(cxBridgeBottom));
+            EXPECT_LE(zMax, static_cast<float>(cxBridgeTop));
+        }
+        else if(!flat && fabsf(p->normal.mZ) > 0.1f)
+        {
+            // Room D's floor: rising 64 over 128 northwards (level y falls).
+            slopes++;
+            EXPECT_NEAR(p->normal.mZ, 2.0f / sqrtf(5.0f), 1e-3f);
+            EXPECT_NEAR(fabsf(p->normal.mY), 1.0f / sqrtf(5.0f), 1e-3f);
+            EXPECT_EQ(zMin, 0.0f);
+            EXPECT_EQ(zMax, static_cast<float>(cxSlopeTop));
+        }
+        else if(!flat)
+        {
+            EXPECT_NEAR(p->normal.mZ, 0.0f, 1e-4f);
+            if(zMin == cxBridgeBottom && zMax == cxBridgeTop)
+            {
+                bridgeSides++;
+                // The side faces look out of the corridor.
+                float outX = p->center.mX - cxCorridor.cx(), outY = p->center.mY - cxCorridor.cy();
+                EXPECT_GT(p->normal.mX * outX + p->normal.mY * outY, 0.0f) << p->center.mX << "," << p->center.mY;
+            }
+            else
+            {
+                walls++;
+                EXPECT_EQ(zMin, 0.0f);
+                EXPECT_EQ(zMax, 128.0f);
+                // A wall faces into its room: a step along the normal is inside the map.
+                float x = p->center.mX + p->normal.mX * 4.0f, y = -(p->center.mY + p->normal.mY * 4.0f);
+                EXPECT_TRUE(x > 0 && x < cxRoomC.x1 && y > 0 && (y < cxRoomA.y1 || (x < cxRoomD.x1 && y < cxRoomD.y1)))
+                    << "wall at " << p->center.mX << "," << p->center.mY << " faces out";
+            }
+        }
+        else if(zMin == 0.0f)
+        {
+            floors++;
+            EXPECT_GT(p->normal.mZ, 0.999f);
+        }
+        else if(zMin == 128.0f)
+        {
+            ceilings++;
+            EXPECT_LT(p->normal.mZ, -0.999f);
+        }
+        else if(zMin == cxBridgeTop)
+        {
+            bridgeTops++;
+            EXPECT_GT(p->normal.mZ, 0.999f);
+            EXPECT_TRUE(inCorridor);
+        }
+        else if(zMin == cxBridgeBottom)
+        {
+            bridgeBottoms++;
+            EXPECT_LT(p->normal.mZ, -0.999f);
+            EXPECT_TRUE(inCorridor);
+        }
+        else
+            ADD_FAILURE() << "unexpected flat polygon at " << zMin;
+    }
+    EXPECT_EQ(floors, 3);   // A, B, C; D slopes
+    EXPECT_EQ(slopes, 1);
+    EXPECT_EQ(ceilings, 4); // the four rooms
+    EXPECT_EQ(bridgeTops, 1);
+    EXPECT_EQ(bridgeBottoms, 1);
+    EXPECT_EQ(bridgeSides, 4); // one per edge of the corridor
+    EXPECT_EQ(walls, 10);      // the one-sided lines around the four rooms
+    EXPECT_EQ(control, 6);     // its floor, its ceiling and its four walls
+    for(const Plant& plant : plants)
+    {
+        EXPECT_EQ(plant.faces, 4);
+        // Opposite faces cancel out.
+        for(float sum : plant.normalSum) EXPECT_NEAR(sum, 0.0f, 1e-3f);
+    }
+    // The tree stands near the light, the bush in the dark.
+    EXPECT_GT(plants[0].brightest, plants[1].brightest + 40);
+    EXPECT_NEAR(plants[1].brightest, WorldPolygon::xLightmapAmbient, 4);
+    EXPECT_EQ(list->GetListSize(), 8 + control + floors + slopes + ceilings + bridgeTops + bridgeBottoms + bridgeSides + walls);
+
+    // The lit room's floor is bright under its light; the dark room only
+    // has the ambient light. No atlas yet: drawn without a program.
+    level->SetShaderCode(3);
+    Frame lit = Draw(*level, cxRoomA.cx(), cxRoomA.cy(), 100, false);
+    Frame dark = Draw(*level, cxRoomC.cx(), cxRoomC.cy(), 100, false);
+    Rgb floor = PaletteColour(cxFloorIndex), seenLit = Middle(lit), seenDark = Middle(dark);
+    EXPECT_GT(seenLit.g, seenDark.g + 60) << seenLit.g << " vs " << seenDark.g;
+    ExpectColour(seenDark, Scaled(floor, WorldPolygon::xLightmapAmbient), 6, "dark room at the ambient light");
+    EXPECT_GT(seenLit.g, floor.g * 150 / 255);
+}
+
+// The cache keeps every texture byte for byte; the atlas it packs holds each
+// texture at its own place, none overlapping, all inside.
+TEST_F(World3D, CacheKeepsTheTexturesAndTheAtlasPacksThem)
+{
+    WADFile* built = Build();
+    built->BuildLighting();
+    std::string cache = mScratch.File("world.agd");
+    built->SaveToFile(cache.c_str());
+    AmberLinkedList* before = built->GetCompressedTextureList();
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(before->GetListSize(), 5); // WALL1 and the four flats
+
+    auto pixelsOf = [](AmberBitmap* image, int& w, int& h) {
+        uint8_t* bytes = image->ReadBackPixels(w, h);
+        std::vector<uint8_t> copy(bytes, bytes + (bytes ? w * h * 4 : 0));
+        free(bytes);
+        return copy;
+    };
+    std::vector<std::vector<uint8_t>> original;
+    std::vector<std::pair<int, int>> sizes;
+    for(int i = 0; i < before->GetListSize(); i++)
+    {
+        int w = 0, h = 0;
+        original.push_back(pixelsOf(static_cast<AmberBitmap*>(before->GetElementBySlot(i)), w, h));
+        sizes.push_back({w, h});
+        ASSERT_FALSE(original.back().empty());
+    }
+
+    // Read back without the atlas: each polygon has its own texture again.
+    WADFile::xDisallowTextureAtlas = 1;
+    WADFile* own = Load(cache, 3);
+    ASSERT_EQ(own->GetTextureAtlas(), nullptr);
+    AmberLinkedList* after = own->GetCompressedTextureList();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->GetListSize(), before->GetListSize());
+    for(int i = 0; i < after->GetListSize(); i++)
+    {
+        int w = 0, h = 0;
+        std::vector<uint8_t> read = pixelsOf(static_cast<AmberBitmap*>(after->GetElementBySlot(i)), w, h);
+        EXPECT_EQ(w, sizes[i].first);
+        EXPECT_EQ(h, sizes[i].second);
+        EXPECT_TRUE(read == original[i]) << "texture " << i;
+    }
+    ASSERT_EQ(own->GetWorldPolygonList()->GetListSize(), built->GetWorldPolygonList()->GetListSize());
+
+    // With the atlas, on shelves no wider than 192: five textures 264 wide
+    // in all take two shelves and the atlas is exactly the limit wide.
+    WADFile::xDisallowTextureAtlas = 0;
+    AmberBitmap::xMaxTextureSize = 192;
+    WADFile* packed = Load(cache, 0);
+    AmberBitmap* atlas = packed->GetTextureAtlas();
+    ASSERT_NE(atlas, nullptr) << mLoadLog;
+    int W = 0, H = 0;
+    std::vector<uint8_t> atlasPixels = pixelsOf(atlas, W, H);
+    EXPECT_EQ(W, 192);
+    Point3DPack* at = packed->GetAtlasPositions();
+    ASSERT_NE(at, nullptr);
+    const int n = static_cast<int>(sizes.size());
+    for(int i = 0; i < n; i++)
+    {
+        int x = static_cast<int>(at[i].mX), y = static_cast<int>(at[i].mY), w = sizes[i].first, h = sizes[i].second;
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(x + w, W) << "texture " << i;
+        EXPECT_LE(y + h, H) << "texture " << i;
+        for(int j = 0; j < i; j++)
+        {
+            int xj = static_cast<int>(at[j].mX), yj = static_cast<int>(at[j].mY);
+            bool apart = x + w <= xj || xj + sizes[j].first <= x || y + h <= yj || yj + sizes[j].second <= y;
+            EXPECT_TRUE(apart) << "textures " << i << " and " << j << " overlap";
+        }
+        // The texture's pixels are in its rectangle (opaque texels stay opaque).
+        int wrong = 0;
+        for(int r = 0; r < h && y + r < H; r++)
+            for(int c = 0; c < w && x + c < W; c++)
+                for(int k = 0; k < 4; k++)
+                {
+                    uint8_t want = original[i][(r * w + c) * 4 + k];
+                    if(k == 3) want = want > 191 ? 255 : 0;
+                    if(atlasPixels[((y + r) * W + x + c) * 4 + k] != want) wrong++;
+                }
+        EXPECT_EQ(wrong, 0) << "texture " << i;
+    }
+}
+
+// After a cache load the level draws the same picture through the fixed
+// function with its own textures, through the atlas shader from a display
+// list, and through the atlas shader from one vertex array.
+TEST_F(World3D, ThreeDrawingPathsGiveTheSamePicture)
+{
+    WADFile* built = Build();
+    built->BuildLighting();
+    std::string cache = mScratch.File("paths.agd");
+    built->SaveToFile(cache.c_str());
+
+    struct View
+    {
+        float x, y, z;
+        bool up;
+    } views[] = {
+        {320.0f, -192.0f, 500.0f, false},                     // the whole map from above
+        {cxCorridor.cx(), cxCorridor.cy(), 20.0f, true},      // under the bridge
+        {cxRoomD.cx(), cxRoomD.cy(), 100.0f, false},          // over the slope
+    };
+    for(const View& v : views)
+    {
+        WADFile::xDisallowTextureAtlas = 1;
+        WADFile::xRenderWithVAOs = 0;
+        Frame plain = Draw(*Load(cache, 3), v.x, v.y, v.z, v.up);
+        WADFile::xDisallowTextureAtlas = 0;
+        WADFile* shaded = Load(cache, 0);
+        ASSERT_NE(shaded->GetTextureAtlas(), nullptr);
+        Frame shader = Draw(*shaded, v.x, v.y, v.z, v.up);
+        WADFile::xRenderWithVAOs = 1;
+        Frame vertexArray = Draw(*Load(cache, 0), v.x, v.y, v.z, v.up);
+        WADFile::xRenderWithVAOs = 0;
+
+        // Most of the frame is drawn, in the loaded level's even light.
+        int drawn = 0;
+        for(size_t i = 0; i < plain.px.size(); i += 4) drawn += plain.px[i] + plain.px[i + 1] + plain.px[i + 2] > 30;
+        EXPECT_GT(drawn, plain.w * plain.h / 10) << v.x << "," << v.y;
+        struct Other
+        {
+            const char* name;
+            const Frame* frame;
+        } others[] = {{"shader", &shader}, {"vertex array", &vertexArray}};
+        for(const Other& other : others)
+        {
+            ASSERT_EQ(other.frame->px.size(), plain.px.size());
+            // Own textures are filtered linearly and the atlas is not, which
+            // softens texel edges by a few pixels: a pixel matches when the
+            // plain frame has its colour within 3 pixels of it.
+            int differing = 0;
+            for(int y = 0; y < plain.h; y++)
+                for(int x = 0; x < plain.w; x++)
+                {
+                    const uint8_t* p = other.frame->At(x, y);
+                    bool found = false;
+                    for(int dy = -3; dy <= 3 && !found; dy++)
+                        for(int dx = -3; dx <= 3 && !found; dx++)
+                        {
+                            int qx = x + dx, qy = y + dy;
+                            if(qx < 0 || qy < 0 || qx >= plain.w || qy >= plain.h) continue;
+                            const uint8_t* q = plain.At(qx, qy);
+                            found = abs(p[0] - q[0]) <= 12 && abs(p[1] - q[1]) <= 12 && abs(p[2] - q[2]) <= 12;
+                        }
+                    differing += !found;
+                }
+            // Thin normal markers may differ, nothing more.
+            EXPECT_LT(differing, plain.w * plain.h / 100) << other.name << " at " << v.x << "," << v.y << "," << v.z;
+        }
+    }
+    // The variants: "White" draws the light alone; "Zero" holds coordinates
+    // at the texture's edge, so the repeated floor stripes are gone.
+    WADFile::xDisallowTextureAtlas = 0;
+    Frame lit = mFrames[6];
+    Frame white = Draw(*Load(cache, 1), views[2].x, views[2].y, views[2].z, views[2].up);
+    ExpectColour(Middle(white), {192, 192, 192}, 2, "light alone");
+    Frame zero = Draw(*Load(cache, 2), views[2].x, views[2].y, views[2].z, views[2].up);
+    auto stripes = [](const Frame& frame) {
+        int n = 0;
+        Rgb stripe = Scaled(PaletteColour(cxStripeIndex), 192);
+        for(size_t i = 0; i < frame.px.size(); i += 4)
+            n += abs(frame.px[i] - stripe.r) < 4 && abs(frame.px[i + 1] - stripe.g) < 4 && abs(frame.px[i + 2] - stripe.b) < 4;
+        return n;
+    };
+    EXPECT_GT(stripes(lit), lit.w * lit.h / 20);
+    EXPECT_LT(stripes(zero), stripes(lit) / 4);
+    // The middle of the under-the-bridge view is the bridge's bottom flat in the loaded light.
+    ExpectColour(Middle(mFrames[3]), Scaled(PaletteColour(cxBottomIndex), 192), 4, "bridge bottom");
+}
