@@ -1,13 +1,15 @@
 // The sample's text adventure drawn in the booted engine: the light page, the
 // log's lines stacked up from the prompt in the page's text colour, the
 // positioning line drawn at its own x, the red prompt while a blocker waits,
-// the scrollbar's thumb, and the typed line's echo under the answer.
+// the scrollbar's thumb, the typed line's echo under the answer, and the
+// room's localities and the keeper's portrait in the windows at the right.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
@@ -135,5 +137,67 @@ TEST_F(TextAdventureDisplay, ALookIsAnsweredBelowItsEcho)
     EXPECT_EQ(lines[4].rfind("A round hall", 0), 0u) << lines[4];
     const float lowest = 700.0f - mLine;
     for(int row = 0; row < 3; row++) EXPECT_GT(CountInRow(lowest - row * mLine, kInk), 15) << "row " << row;
+}
+
+// The rows of the locality window, as it lists them.
+std::vector<std::string> LocalityRows()
+{
+    std::vector<std::string> rows;
+    TextLevelLocality& locality = TextLevel::Fetch()->GetLocality();
+    for(int r = 0; LocalityCategory* entry = locality.GetNthCategory(r); r++) rows.push_back(entry->mName);
+    return rows;
+}
+
+TEST_F(TextAdventureDisplay, TheRoomsLocalitiesAreClickedToRunTheirCommandsBesideTheKeepersPortrait)
+{
+    mEngine->Tick(30);
+    TextLevel* level = TextLevel::Fetch();
+    // The hall's exits and objects, registered by the sample's script with
+    // both lists open; two more exits from here, one of them ahead of the
+    // others by its priority, are sorted in among them.
+    LuaManager* lua = LuaManager::Fetch();
+    ASSERT_TRUE(lua->LoadLuaString("TL_SetProperty('Register Locality Entry', 'bell', 'Exits', 'INSTANT', 5) "
+                                   "TL_SetProperty('Register Locality Entry', 'anchor', 'Exits', 'INSTANT')"));
+    lua->ExecuteLoadedFile();
+    mEngine->Tick(1);
+    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "bell", "anchor", "east", "north", "Objects", "door"}));
+
+    // A click on "north" runs it as a command: the handler answers, and the
+    // list is rebuilt for the stairs, the lists still open.
+    const TwoDimensionReal& window = level->GetLocality().GetWindow();
+    auto rowY = [&](int row) { return window.mTop + (static_cast<float>(row) + 0.5f) * mLine; };
+    ASSERT_TRUE(mEngine->ClickCanvas(window.mLft + 30.0f, rowY(4)));
+    mEngine->Tick(20);
+    std::vector<std::string> log;
+    for(const TextLogLine& line : level->GetLog()) log.insert(log.begin(), line.mText);
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end() - 1),
+              (std::vector<std::string>{"> north", "You go north.", "[Stairs]"}));
+    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "north", "south", "up", "Objects", "rail"}));
+
+    // An object opens a popup of what to do with it; its line runs that.
+    ASSERT_TRUE(mEngine->ClickCanvas(window.mLft + 30.0f, rowY(5)));
+    ASSERT_TRUE(level->GetLocality().IsPopupOpen());
+    ASSERT_EQ(level->GetLocality().GetPopupCommands().size(), 1u);
+    EXPECT_EQ(level->GetLocality().GetPopupCommands()[0].mDisplay, "Examine the rail");
+    const TwoDimensionReal popup = level->GetLocality().GetPopupWindow();
+    Draw();
+    EXPECT_TRUE(IsAt(popup.mLft + 1.0f, popup.mTop + 1.0f, kEdge)) << "the popup's frame";
+    ASSERT_TRUE(mEngine->ClickCanvas(popup.mLft + 10.0f, popup.mTop + 0.5f * mLine));
+    mEngine->Tick(20);
+    EXPECT_FALSE(level->GetLocality().IsPopupOpen());
+    EXPECT_EQ(level->GetLog().front().mText, "An iron rail, cold and wet with sea air.");
+
+    // The keeper's coat and lantern flame fill the middle of the portrait
+    // window; the locality window shows its rows in ink.
+    Draw();
+    EXPECT_TRUE(IsAt(1133.0f, 338.0f, Rgb{214, 170, 40})) << "the coat";
+    EXPECT_TRUE(IsAt(1242.0f, 323.0f, Rgb{255, 226, 120})) << "the lantern's flame";
+    EXPECT_TRUE(IsAt(1173.0f, 10.0f, kPanel)) << "above the portrait";
+    int ink = 0;
+    for(float y = window.mTop; y < window.mTop + 6.0f * mLine; y += 1.0f)
+        for(float x = window.mLft; x < window.mLft + 200.0f; x += 1.0f)
+            if(IsAt(x, y, kInk)) ink++;
+    EXPECT_GT(ink, 200) << "six rows of the locality list";
 }
 }

@@ -1,7 +1,8 @@
 // textadventuregen: draws the text adventure's page in its two looks (light
 // and dark), the text zone's mask, the navigation pad's nine buttons, the
-// zoom bar and its tick, and the small pieces the page's other windows use,
-// and packs them into one archive.
+// zoom bar and its tick, the portrait and locality windows' masks, the
+// popup's frame, the keeper's portrait, and the small pieces the page's other
+// windows use, and packs them into one archive.
 //
 //   textadventuregen OUT.alf
 //
@@ -51,6 +52,39 @@ Sheet TextMask()
 {
     Sheet s(946, 766);
     s.Rect(2, 404, 946, 766, {255, 255, 255, 255});
+    return s;
+}
+
+// A window's mask on the whole canvas: opaque inside [l, r) x [t, b).
+Sheet WindowMask(int l, int t, int r, int b)
+{
+    Sheet s(1366, 768);
+    s.Rect(l, t, r, b, {255, 255, 255, 255});
+    return s;
+}
+
+// The popup's frame card, cut in nine: a brown edge around the paper.
+Sheet PopupCard()
+{
+    Sheet s(16, 16, {137, 110, 83, 255});
+    s.Rect(2, 2, 14, 14, {250, 244, 230, 255});
+    return s;
+}
+
+// The lighthouse keeper's portrait: oilskin coat, sou'wester and a lantern.
+Sheet Keeper()
+{
+    Sheet s(240, 380);
+    s.Fill(RoundBox(50, 150, 190, 380, 30), {214, 170, 40, 255});     // the coat
+    s.Fill(Box(116, 170, 124, 380), {160, 122, 24, 255});             // its buttoned front
+    s.Fill(Circle(120, 105, 48), {232, 190, 160, 255});               // the face
+    s.Fill(Circle(102, 98, 5), {40, 30, 30, 255});                    // the eyes
+    s.Fill(Circle(138, 98, 5), {40, 30, 30, 255});
+    s.Fill(Box(104, 128, 136, 133), {150, 80, 70, 255});              // the mouth
+    s.Fill(RoundBox(52, 50, 188, 72, 10), {200, 156, 30, 255});        // the hat's brim
+    s.Fill(RoundBox(76, 18, 164, 64, 20), {214, 170, 40, 255});        // the hat
+    s.Fill(RoundBox(164, 250, 214, 320, 10), {96, 74, 52, 255});       // the lantern
+    s.Fill(Circle(189, 285, 17), {255, 226, 120, 255});                // its flame
     return s;
 }
 
@@ -104,9 +138,13 @@ int main(int argc, char** argv)
     add("TextInputDark", Page({24, 22, 30, 255}, {38, 34, 46, 255}, {137, 110, 83, 255}), dxt1);
     add("Mask_TextRender", TextMask(), runs);
     // The other windows' masks and pieces: small stand-ins their code sizes itself.
-    for(const char* name : {"Mask_WorldRender", "Mask_CharacterRender", "Mask_LocalityRender", "TextAdventureMapParts",
-                            "TextAdventureScrollbar", "PopupBorderCard"})
+    for(const char* name : {"Mask_WorldRender", "TextAdventureMapParts", "TextAdventureScrollbar"})
         add(name, Small(16, 16, Box(0, 0, 16, 16), {137, 110, 83, 255}), raw);
+    // The portrait and locality windows draw inside their masks only.
+    add("Mask_CharacterRender", WindowMask(982, 3, 1364, 453), runs);
+    add("Mask_LocalityRender", WindowMask(982, 485, 1364, 766), runs);
+    add("PopupBorderCard", PopupCard(), raw);
+    add("Keeper", Keeper(), raw);
     add("Bar_Heart", Small(16, 16, Circle(8, 8, 7), {210, 40, 60, 255}), raw);
     add("Bar_Half", Small(16, 16, Box(0, 0, 8, 16), {210, 40, 60, 255}), raw);
     add("Bar_Empty", Small(16, 16, Circle(8, 8, 7), {90, 80, 80, 255}), raw);

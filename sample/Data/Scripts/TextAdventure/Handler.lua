@@ -4,17 +4,7 @@ local sCommand = LM_GetScriptArgument(0)
 local zState = gzTextVar
 local function fnSay(sText) TL_SetProperty("Append", sText) end
 
--- The rooms: what "look" says and where each way leads.
-local zaRooms = {
-    Hall = { sLook = "A round hall at the foot of the tower. Stairs wind up to the north; a door leads east to the yard.",
-             zExits = { north = "Stairs", east = "Yard" } },
-    Stairs = { sLook = "A narrow stair. The lamp room is above; the hall is back to the south.",
-               zExits = { south = "Hall", north = "Lamp Room", up = "Lamp Room" } },
-    ["Lamp Room"] = { sLook = "The lamp room. The great lens is dark. A small brass lamp sits on the sill.",
-                      zExits = { south = "Stairs", down = "Stairs" } },
-    Yard = { sLook = "A wet yard. Waves break on the rocks below. The hall is back to the west.",
-             zExits = { west = "Hall" } },
-}
+local zaRooms = gzTextRooms
 local zaWays = { n = "north", s = "south", e = "east", w = "west", u = "up", d = "down" }
 
 local function fnLook()
@@ -46,6 +36,14 @@ elseif(sCommand == "take lamp" or sCommand == "take the lamp") then
     else
         fnSay("There is no lamp here to take.")
     end
+elseif(string.match(sCommand, "^examine (%a+)$") ~= nil) then
+    local sObject = string.match(sCommand, "^examine (%a+)$")
+    local sText = zaRooms[zState.sRoom].zObjects[sObject]
+    if(sText == nil or (sObject == "lamp" and zState.zLampTaken)) then
+        fnSay("You see no " .. sObject .. " here.")
+    else
+        fnSay(sText)
+    end
 elseif(sCommand == "inventory" or sCommand == "i") then
     if(#zState.zInventory == 0) then
         fnSay("You carry nothing.")
@@ -76,5 +74,6 @@ elseif(sCommand == "") then
 else
     fnSay("You are not sure how to " .. sCommand .. ".")
 end
+if(sCommand ~= "title" and sCommand ~= "quit") then LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua") end
 Debug_ForcePrint("Sample game: the text adventure answered " .. sCommand .. "; you are in the " .. gzTextVar.sRoom ..
     ", carrying " .. #gzTextVar.zInventory .. " things.\n")

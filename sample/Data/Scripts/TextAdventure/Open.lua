@@ -16,6 +16,7 @@ if(DL_Exists("Root/Images/TxtAdv/Navigation/Look") == false) then
         {"Root/Images/Glasshollow/Overlays/", "", {"Move", "DoorH", "DoorV"}},
         {"Root/Images/TxtAdv/Navigation/", "", {"Look", "North", "Up", "West", "Wait", "East", "Think", "South", "Down",
             "ZoomBar", "ZoomTick"}},
+        {"Root/Images/TxtAdv/Portraits/", "", {"Keeper"}},
     }
     ALF_Open("Data/TextAdventure.alf")
     for i, zFolder in ipairs(zaFolders) do
@@ -26,6 +27,8 @@ if(DL_Exists("Root/Images/TxtAdv/Navigation/Look") == false) then
     end
     ALF_Close()
 end
+
+LM_ExecuteScript(gsTextAdventureRoot .. "Rooms.lua")
 
 -- The adventure's whole state lives in gzTextVar, which the saves keep.
 gzTextVar = {
@@ -40,6 +43,11 @@ TL_SetProperty("Construct Loomgrave")
 TL_SetProperty("String Handler Path", gsTextAdventureRoot .. "Handler.lua")
 -- The look, north, south, east and west buttons are lit; the others are dimmed.
 TL_SetProperty("Set Navigation Flags", 1 + 2 + 8 + 32 + 128)
+-- The keeper's portrait, and the locality window with both lists open.
+TL_SetProperty("Default Image", "Keeper", "Root/Images/TxtAdv/Portraits/Keeper", 0)
+LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua")
+TL_SetProperty("Set Locality Open State", "Exits", true)
+TL_SetProperty("Set Locality Open State", "Objects", true)
 TL_SetProperty("Append", "The door of the old lighthouse swings shut behind you.")
 TL_SetProperty("Append", "Type what to do and press Enter. Try: look.")
 Debug_ForcePrint("Sample game: the text adventure is open.\n")

@@ -178,6 +178,9 @@ void TextLevel::ConstructSkin(bool sparkwisp)
 
     mIsConstructed = rMediumFont && rLargeFont;
     for(AmberBitmap* image : rSkinImages) mIsConstructed = mIsConstructed && image;
+    // The locality window runs its commands through the level and spaces its
+    // rows by the medium font; scripts and sounds go to their managers.
+    mLocality.SetLink({[this](const char* command) { RunCommand(command); }, nullptr, nullptr, rMediumFont, mIsConstructed});
     if(!mIsConstructed) return;
 
     mRoomCellWidth = 64.0f;
@@ -468,7 +471,8 @@ void TextLevel::UpdateTick()
     // 6-7.
     mTextAppendedThisTick = false;
     UpdateMusic();
-    // 8-10: localities, indicators and rooms are the automap's; 11.
+    // 8: the locality list; 9-10: indicators and rooms are the automap's; 11.
+    mLocality.SortIfDirty();
     UpdateAnimations();
 
     // 12: combat.
@@ -493,6 +497,9 @@ void TextLevel::UpdateTick()
     // 14: the log's timers.
     if(mLineStagger < -3) mLineStagger++;
     for(TextLogLine& line : mLog) line.mRevealTimer++;
+
+    // 15.
+    mLocality.ClampLocalityScroll();
 
     // 16: a battle takes the screen.
     if(IsCombatActive()) return;
@@ -525,7 +532,21 @@ void TextLevel::UpdateTick()
         bool end = false;
         HandleCommandLine(end);
         if(end || mRetireAtTickEnd) return;
-        if(HandleButtons(static_cast<float>(mouseX), static_cast<float>(mouseY))) return;
+        // The locality window follows its scrollbar drag; while its popup is
+        // open, the popup takes every click.
+        const float fx = static_cast<float>(mouseX), fy = static_cast<float>(mouseY);
+        mLocality.UpdateScrollDrag(controls && controls->IsDown("MouseLft"), fy);
+        if(mLocality.IsPopupOpen())
+        {
+            if(mLocality.HandlePopupInput(fx, fy, controls && controls->IsFirstPress("MouseLft"))) return;
+        }
+        else
+        {
+            mLocality.UpdateHoverRows(fx, fy);
+            if(HandleButtons(fx, fy)) return;
+            if(mRetireAtTickEnd) return;
+            if(controls && controls->IsFirstPress("MouseLft") && mLocality.HandleClick(fx, fy)) return;
+        }
         if(mRetireAtTickEnd) return;
     }
 
@@ -570,7 +591,8 @@ void TextLevel::ApplyMouseWheel(int mouseX, int mouseY, int wheel)
     }
     if(IsPointWithin(x, y, 980.0f, 485.0f, 1360.0f, 760.0f))
     {
-        // The locality window scrolls itself once it is built.
+        if(wheel < mLastWheel) mLocality.ScrollByLines(+1);
+        if(wheel > mLastWheel) mLocality.ScrollByLines(-1);
         mLastWheel = wheel;
     }
     else if(IsPointWithin(x, y, 2.0f, 404.0f, 970.0f, 766.0f))
@@ -643,7 +665,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
         RunCommand(command.c_str());
         if(mRetireAtTickEnd) return true;
     }
-    // 4: the log scrollbar (the locality window handles its own clicks).
+    // 4: the log scrollbar; the locality window takes the click after it.
     HandleLogScrollbar(mouseX, mouseY);
     return false;
 }

@@ -15,6 +15,7 @@
 
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
+#include "Classes/World/TextLevel/TextLevelLocality.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Macros/Geometry.h"
 
@@ -160,6 +161,7 @@ public:
     int GenerateID() { return ++mLastID; }
     const char* GetHoverCommand() const { return mHoverCommand.c_str(); }
     bool AreNavigationHidden() const { return mHideNavigation; }
+    TextLevelLocality& GetLocality() { return mLocality; }
 
     // ---- Effects ----
     void StartFadeOut(const char* script);
@@ -381,6 +383,9 @@ private:
     int mTicksSinceCombat = 1003;
     bool mHideStats = false;
     int mPlayerHP = 20, mPlayerMaxHP = 20, mPlayerAttack = 5, mPlayerDefence = 3, mPotions = 0;
+
+    // The locality window and its popup of commands.
+    TextLevelLocality mLocality;
 
     // Storage lines and navigation.
     std::string mStorageLines[3];

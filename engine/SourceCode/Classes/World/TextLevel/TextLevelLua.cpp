@@ -1,7 +1,7 @@
 // The TL_ family: creating, suspending and driving the text level, its two
-// battles and its saves. Rows of the level's parts that are not built yet
-// (the automap and its builder, localities, overlays, the player map) are
-// accepted and do nothing, so a script written for the whole level runs.
+// battles, its locality window and its saves. Rows of the level's parts that
+// are not built yet (the automap and its builder, overlays, the player map)
+// are accepted and do nothing, so a script written for the whole level runs.
 #include "Classes/World/TextLevel/DeckEditor.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
@@ -32,18 +32,13 @@ int PushNullText(lua_State* L, TL*)
     lua_pushstring(L, "Null");
     return 1;
 }
-int PushEmptyText(lua_State* L, TL*)
-{
-    lua_pushstring(L, "");
-    return 1;
-}
 
 const Row<TL> kGetRows[] = {
-    // Answered without a level: the locality builder's and the options
-    // screen's statics, which their own code fills.
-    {"Is Building Commands", 1, &PushFalse, kStatic},
-    {"Header String", 1, &PushEmptyText, kStatic},
-    {"Command String", 1, &PushEmptyText, kStatic},
+    // Answered without a level: the locality window's popup builder's and
+    // the options screen's statics, which their own code fills.
+    {"Is Building Commands", 1, [](lua_State* L, TL*) { lua_pushboolean(L, TextLevelLocality::xIsBuildingCommands); return 1; }, kStatic},
+    {"Header String", 1, [](lua_State* L, TL*) { lua_pushstring(L, TextLevelLocality::xCommandHeadingString.c_str()); return 1; }, kStatic},
+    {"Command String", 1, [](lua_State* L, TL*) { lua_pushstring(L, TextLevelLocality::xCommandBaseString.c_str()); return 1; }, kStatic},
     {"Special Ending", 1, [](lua_State* L, TL*) { lua_pushinteger(L, TextLevOptions::xEndingOverride); return 1; }, kStatic},
     {"Last ID", 1, [](lua_State* L, TL* t) { lua_pushinteger(L, t->GetLastID()); return 1; }},
     {"Is Combat Active", 1, [](lua_State* L, TL* t) { lua_pushboolean(L, t->IsCombatActive()); return 1; }},
@@ -214,16 +209,37 @@ const Row<TL> kSetRows[] = {
     {"Finalize Combat", 1, [](lua_State*, TL* t) { t->FinalizeCombat(); return 0; }},
     {"Reresolve Stats After Combat", 1, [](lua_State*, TL* t) { t->ReresolveStatsAfterCombat(); return 0; }},
     // Localities and popup commands.
-    {"Set Locality Icon Flag", 2, &Nothing<TL>},
-    {"Register Locality Entry As List", 2, &Nothing<TL>},
-    {"Register Locality Entry As List With Image", 4, &Nothing<TL>},
-    {"Register Locality Entry", 3, &Nothing<TL>},
-    {"Register Locality Entry", 4, &Nothing<TL>},
-    {"Register Locality Entry", 5, &Nothing<TL>},
-    {"Clear Locality List", 1, &Nothing<TL>},
-    {"Resume Locality States", 1, &Nothing<TL>},
-    {"Set Locality Open State", 3, &Nothing<TL>},
-    {"Register Popup Command", 3, &Nothing<TL>},
+    {"Set Locality Icon Flag", 2, [](lua_State* L, TL* t) { t->GetLocality().SetLocalityIconMode(ToBool(L, 2)); return 0; }},
+    {"Register Locality Entry As List", 2, [](lua_State* L, TL* t) {
+         t->GetLocality().RegisterLocalityToBaseAsList(ToText(L, 2), nullptr, nullptr);
+         return 0;
+     }},
+    {"Register Locality Entry As List With Image", 4, [](lua_State* L, TL* t) {
+         t->GetLocality().RegisterLocalityToBaseAsList(ToText(L, 2), ToText(L, 3), ToText(L, 4));
+         return 0;
+     }},
+    {"Register Locality Entry", 3, [](lua_State* L, TL* t) {
+         t->GetLocality().RegisterLocalityToBase(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
+    {"Register Locality Entry", 4, [](lua_State* L, TL* t) {
+         t->GetLocality().RegisterLocalityToSub(ToText(L, 2), ToText(L, 3), ToText(L, 4), 0);
+         return 0;
+     }},
+    {"Register Locality Entry", 5, [](lua_State* L, TL* t) {
+         t->GetLocality().RegisterLocalityToSub(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToInt(L, 5));
+         return 0;
+     }},
+    {"Clear Locality List", 1, [](lua_State*, TL* t) { t->GetLocality().ClearLocalityList(); return 0; }},
+    {"Resume Locality States", 1, [](lua_State*, TL* t) { t->GetLocality().ResumeLocalityOpenStates(); return 0; }},
+    {"Set Locality Open State", 3, [](lua_State* L, TL* t) {
+         t->GetLocality().SetLocalityOpen(ToText(L, 2), ToBool(L, 3));
+         return 0;
+     }},
+    {"Register Popup Command", 3, [](lua_State* L, TL* t) {
+         t->GetLocality().RegisterPopupCommand(ToText(L, 2), ToText(L, 3));
+         return 0;
+     }},
     {"Begin Major Dialogue", 1, [](lua_State*, TL* t) { t->ActivateMajorDialogueMode(); return 0; }},
     {"Begin Ending", 1, [](lua_State*, TL* t) { t->ActivateEndingMode(); return 0; }},
 };

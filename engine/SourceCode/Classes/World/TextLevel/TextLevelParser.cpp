@@ -256,6 +256,7 @@ void TextLevel::RunCommand(const char* text)
     mLastCommand = command;
     for(char& c : mLastCommand) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     mCommandEntry->SetString(nullptr);
+    mLocality.ClearPopupCommands();
     if(!mStringHandler.empty())
         if(LuaManager* lua = LuaManager::Fetch())
         {

@@ -2,6 +2,7 @@
 // the text log with its prompt and scrollbar, the major-dialogue shading,
 // then a running battle and the level's own fade.
 #include "Classes/World/TextLevel/TextLevel.h"
+#include "Classes/World/TextLevel/TextLevelWindows.h"
 
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
@@ -23,6 +24,14 @@ namespace
 constexpr int kTextInput = 3;
 constexpr int kTextInputDark = 4;
 constexpr int kMaskText = 6;
+constexpr int kMapParts = 0;
+constexpr int kScrollbar = 1;
+constexpr int kPopupBorderCard = 2;
+constexpr int kMaskCharacter = 7;
+constexpr int kMaskLocality = 8;
+constexpr int kHeart = 9;
+constexpr int kHalfHeart = 10;
+constexpr int kEmptyHeart = 11;
 constexpr int kZoomBar = 24;
 constexpr int kZoomTick = 25;
 
@@ -96,9 +105,36 @@ void TextLevel::RenderGUI()
         }
     }
 
-    // 4: the text zone; the portrait, locality and popup windows are drawn
-    // by their own code.
+    // 4: the text zone, then the portrait, locality and popup windows.
     RenderTextZone();
+    TextWindowSkin skin;
+    skin.rFont = rMediumFont;
+    skin.rMaskCharacter = rSkinImages[kMaskCharacter];
+    skin.rMaskLocality = rSkinImages[kMaskLocality];
+    skin.rPopupBorderCard = rSkinImages[kPopupBorderCard];
+    skin.rScrollbar = rSkinImages[kScrollbar];
+    skin.rMapParts = rSkinImages[kMapParts];
+    skin.rHeart = rSkinImages[kHeart];
+    skin.rHalfHeart = rSkinImages[kHalfHeart];
+    skin.rEmptyHeart = rSkinImages[kEmptyHeart];
+    skin.mIsDark = mIsDarkMode;
+    TextPortraitState portrait;
+    portrait.rDefault = rDefaultImages;
+    portrait.rCurrent = rCurrentImages;
+    portrait.rPrevious = rPreviousImages;
+    portrait.mCrossfadeTimer = mPortraitCrossfadeTimer;
+    portrait.mDefaultName = mDefaultImageName.c_str();
+    portrait.mCurrentName = mCurrentImageName.c_str();
+    portrait.mHideStats = mHideStats;
+    portrait.mCombatType = mChosenCombatType;
+    portrait.mHP = mPlayerHP;
+    portrait.mMaxHP = mPlayerMaxHP;
+    portrait.mAttack = mPlayerAttack;
+    portrait.mDefence = mPlayerDefence;
+    for(int i = 0; i < 3; i++) portrait.mStorage[i] = mStorageLines[i].c_str();
+    TextLevelWindows::RenderPortraitWindow(skin, portrait);
+    TextLevelWindows::RenderLocalityWindow(skin, mLocality);
+    TextLevelWindows::RenderPopupWindow(skin, mLocality);
 
     // 5: the deck editor and the options screen, each drawn only while shown.
     mDeckEditor->Render();
