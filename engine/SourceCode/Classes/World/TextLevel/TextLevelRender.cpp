@@ -2,6 +2,8 @@
 // the text log with its prompt and scrollbar, the major-dialogue shading,
 // then a running battle and the level's own fade.
 #include "Classes/World/TextLevel/TextLevel.h"
+#include "Classes/World/TextLevel/TextLevelPlayerMap.h"
+#include "Classes/World/TextLevel/TextLevelWorld.h"
 
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
@@ -19,9 +21,14 @@
 namespace
 {
 // Skin image slots (see ConstructSkin).
+constexpr int kMapParts = 0;
 constexpr int kTextInput = 3;
 constexpr int kTextInputDark = 4;
+constexpr int kMaskWorld = 5;
 constexpr int kMaskText = 6;
+constexpr int kMoveIcon = 12;
+constexpr int kDoorH = 13;
+constexpr int kDoorV = 14;
 constexpr int kZoomBar = 24;
 constexpr int kZoomTick = 25;
 
@@ -71,7 +78,21 @@ void TextLevel::RenderGUI()
     rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput]->Draw(0.0f, 0.0f);
     glDepthMask(GL_TRUE);
 
-    // 2: the automap is drawn by its own code once it is part of the level.
+    // 2: the automap, behind the pad and the text.
+    AutomapView view;
+    view.mWindow = mMapRegion;
+    view.rWorldMask = rSkinImages[kMaskWorld];
+    view.rMapParts = rSkinImages[kMapParts];
+    view.rMoveIcon = rSkinImages[kMoveIcon];
+    view.rDoorH = rSkinImages[kDoorH];
+    view.rDoorV = rSkinImages[kDoorV];
+    view.mFocusX = mMapFocusX;
+    view.mFocusY = mMapFocusY;
+    view.mZoom = mCurrentScale;
+    view.mFade = mMapFadeValue;
+    glTranslatef(0.0f, 0.0f, -0.6f);
+    mWorld->RenderAutomap(view);
+    glTranslatef(0.0f, 0.0f, 0.6f);
 
     // 3: the navigation pad and the zoom bar.
     if(!(mNavigationFlags & 0x200))
@@ -98,6 +119,9 @@ void TextLevel::RenderGUI()
     // 4: the text zone; the portrait, locality and popup windows are drawn
     // by their own code.
     RenderTextZone();
+
+    // 5: the player map over the page.
+    mWorld->GetPlayerMap()->RenderPlayerMap();
 
     // 6-8: the major dialogue's shading and the dialogue itself.
     const float d = static_cast<float>(mDialogueTimer) / 60.0f;
