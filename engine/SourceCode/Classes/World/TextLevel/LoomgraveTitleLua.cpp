@@ -1,7 +1,29 @@
 #include "Classes/World/TextLevel/LoomgraveTitle.h"
 
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/MapManager.h"
+
 #include <lua.hpp>
+
+namespace
+{
+// LVT_Create([PostExecScript]): the text adventure's title becomes the level.
+int Hook_LVT_Create(lua_State* L)
+{
+    auto* title = new LoomgraveTitle();
+    if(lua_gettop(L) >= 1 && lua_type(L, 1) == LUA_TSTRING) title->SetPostExecScript(lua_tostring(L, 1));
+    if(MapManager* maps = MapManager::Fetch())
+        maps->ReceiveLevel(title);
+    else
+        delete title;
+    return 0;
+}
+}
 
 void LoomgraveTitle::HookToLuaState(lua_State* L)
 {
+    static const luaL_Reg kHooks[] = {
+        {"LVT_Create", &Hook_LVT_Create},
+    };
+    RegisterHookTable(L, kHooks);
 }

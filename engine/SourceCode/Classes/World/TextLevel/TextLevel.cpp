@@ -5,6 +5,7 @@
 
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
+#include "Classes/World/TextLevel/DeckEditor.h"
 #include "Classes/Root/TypeCodes.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Libraries/DataLibrary.h"
@@ -57,7 +58,8 @@ const char* const kNavigationImages[9] = {"Look", "North", "Up", "West", "Wait",
 
 // ---- Construction and lifetime ---------------------------------------------------------
 TextLevel::TextLevel()
-    : mSaveNames(cxSaveSlots, "Null"), mWorld(new TextLevelWorld()), mCommandEntry(new StringEntry())
+    : mSaveNames(cxSaveSlots, "Null"), mWorld(new TextLevelWorld()), mCommandEntry(new StringEntry()),
+      mDeckEditor(new DeckEditor()), mOptionsScreen(new TextLevOptions())
 {
     mType = kTypeTextLevel;
     mCommandEntry->SetIgnoreMouse(true);
@@ -76,6 +78,8 @@ TextLevel::TextLevel()
 TextLevel::~TextLevel()
 {
     delete mCommandEntry;
+    delete mDeckEditor;
+    delete mOptionsScreen;
     // Text levels suspended inside one another are freed one after another,
     // not by a destructor recursion as deep as the chain is long.
     RootLevel* held = LiberateSuspendedLevel();
@@ -186,7 +190,17 @@ void TextLevel::ConstructSkin(bool sparkwisp)
         mIsDarkMode = options->GetOptionI("Loomgrave Dark Mode") == 1;
         mIsLargeText = options->GetOptionI("Loomgrave Large Text") == 1;
     }
+    mOptionsScreen->Construct(this);
     if(WorldDialogue* dialogue = WorldDialogue::Fetch()) dialogue->Hide();
+}
+
+// ---- The owned screens -----------------------------------------------------------------
+int TextLevel::GetDeckEditorCardCount(int slot) const { return mDeckEditor->GetHandCount(slot); }
+
+void TextLevel::ActivateOptionsMenu()
+{
+    mOptionsScreen->Activate();
+    mOptionsScreen->RefreshValues(this);
 }
 
 // ---- Queries and settings --------------------------------------------------------------
@@ -434,8 +448,15 @@ void TextLevel::UpdateTick()
     // 16: a battle takes the screen.
     if(IsCombatActive()) return;
 
-    // 17: the player map takes the tick's input while it is open.
-    if(mWorld->GetPlayerMap()->UpdatePlayerMap(false)) return;
+    // 17: the deck editor and the options screen take the tick while open.
+    mDeckEditor->Update();
+    bool taken = mDeckEditor->IsActive();
+    mOptionsScreen->Update(!taken);
+    if(mRetireAtTickEnd) return;
+    taken = taken || mOptionsScreen->IsActive();
+    // The player map, open over the page, takes it too.
+    taken = mWorld->GetPlayerMap()->UpdatePlayerMap(taken);
+    if(taken) return;
 
     // 18-19: the mouse.
     ControlManager* controls = ControlManager::Fetch();
@@ -546,8 +567,17 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
     }
     if(!controls->IsFirstPress("MouseLft")) return false;
 
-    // 1: the options button opens the options screen, which answers as
-    // empty until it is part of the level: the click passes on.
+    // 1: the options button opens the options screen.
+    if(!mHideOptionsButton && mOptionsButton.IsPointWithin(mouseX, mouseY))
+    {
+        // A screen that cannot be shown does not open; the click passes on.
+        ActivateOptionsMenu();
+        if(mOptionsScreen->IsActive())
+        {
+            PlaySound("Menu|Select");
+            return true;
+        }
+    }
     // 2: navigation and zoom.
     bool handled = false;
     if(!mHideNavigation)

@@ -13,6 +13,7 @@
 // TextLevelLua.cpp (the TL_ family).
 #pragma once
 
+#include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
@@ -29,6 +30,7 @@ struct lua_State;
 class AmberBitmap;
 class AmberFont;
 class AudioPackage;
+class DeckEditor;
 class StringEntry;
 class TextLevelWorld;
 
@@ -89,7 +91,7 @@ private:
     TextLevel* rLevel;
 };
 
-class TextLevel : public TiledLevel
+class TextLevel : public TiledLevel, public TextLevOptionsHost
 {
 public:
     TextLevel();
@@ -121,15 +123,19 @@ public:
     bool IsConstructed() const { return mIsConstructed; }
 
     // ---- Queries and settings ----
-    bool IsDarkTheme() const { return mIsDarkMode; }
-    bool IsLargeTextMode() const { return mIsLargeText; }
+    bool IsDarkTheme() const override { return mIsDarkMode; }
+    bool IsLargeTextMode() const override { return mIsLargeText; }
     int GetCurrentZoomIndex() const { return mZoomIndex; }
     float GetCurrentScale() const { return mCurrentScale; }
     int GetLastID() const { return mLastID; }
     const char* GetSaveIndex(int slot) const;
-    int GetDeckEditorCardCount(int) const { return 0; }
-    void SetDarkMode(bool flag) { mIsDarkMode = flag; }
-    void SetLargeText(bool flag) { mIsLargeText = flag; }
+    int GetDeckEditorCardCount(int slot) const;
+    void SetDarkMode(bool flag) override { mIsDarkMode = flag; }
+    void SetLargeText(bool flag) override { mIsLargeText = flag; }
+    // The owned deck editor and options screen, which the level ticks and draws.
+    DeckEditor* GetDeckEditor() { return mDeckEditor; }
+    TextLevOptions* GetOptionsScreen() { return mOptionsScreen; }
+    void ActivateOptionsMenu();
     void SetZoomIndex(int index);
     void SetMapFocus(float x, float y);
     void SetNavFlags(uint16_t flags) { mNavigationFlags = flags; }
@@ -328,6 +334,8 @@ private:
     // Input.
     std::string mLastCommand = " ";
     StringEntry* mCommandEntry;
+    DeckEditor* mDeckEditor;
+    TextLevOptions* mOptionsScreen;
     int mHistoryCursor = -1;
     std::deque<std::string> mHistory;
     std::string mStringHandler;

@@ -1,8 +1,9 @@
 // The TL_ family: creating, suspending and driving the text level, its
 // world (the automap and its builder, overlays and the player map), its two
-// battles and its saves. Rows of the level's parts that are not built yet
-// (localities, the options screen and the deck editor) are accepted and do
+// battles, its options screen and deck editor, and its saves. Rows of the
+// level's parts that are not built yet (localities) are accepted and do
 // nothing, so a script written for the whole level runs.
+#include "Classes/World/TextLevel/DeckEditor.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Classes/World/TextLevel/TextLevelWorldLua.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
@@ -50,7 +51,7 @@ const Row<TL> kGetRows[] = {
     {"Is Building Commands", 1, &PushFalse, kStatic},
     {"Header String", 1, &PushEmptyText, kStatic},
     {"Command String", 1, &PushEmptyText, kStatic},
-    {"Special Ending", 1, &PushZero<TL>, kStatic},
+    {"Special Ending", 1, [](lua_State* L, TL*) { lua_pushinteger(L, TextLevOptions::xEndingOverride); return 1; }, kStatic},
     {"Last ID", 1, [](lua_State* L, TL* t) { lua_pushinteger(L, t->GetLastID()); return 1; }},
     {"Is Combat Active", 1, [](lua_State* L, TL* t) { lua_pushboolean(L, t->IsCombatActive()); return 1; }},
     {"Player HP", 1, [](lua_State* L, TL* t) { lua_pushinteger(L, t->GetPlayerHP()); return 1; }},
@@ -81,11 +82,18 @@ int ExecScript(lua_State* L, TL* t)
     return 0;
 }
 
+// A script path, or empty (not set) for a missing one.
+std::string TextOr(lua_State* L, int index)
+{
+    const char* text = ToText(L, index);
+    return text ? text : "";
+}
+
 const Row<TL> kSetRows[] = {
     // The options screen's scripts; its own code reads them.
-    {"Reset Script", 2, &Nothing<TL>, kStatic},
-    {"Post-Exec Script", 2, &Nothing<TL>, kStatic},
-    {"Ending Script", 2, &Nothing<TL>, kStatic},
+    {"Reset Script", 2, [](lua_State* L, TL*) { TextLevOptions::xResetExec = TextOr(L, 2); return 0; }, kStatic},
+    {"Post-Exec Script", 2, [](lua_State* L, TL*) { TextLevOptions::xPostExecPath = TextOr(L, 2); return 0; }, kStatic},
+    {"Ending Script", 2, [](lua_State* L, TL*) { TextLevOptions::xEndingExec = TextOr(L, 2); return 0; }, kStatic},
     {"Construct Sparkwisp", 1, [](lua_State*, TL* t) { t->ConstructSparkwisp(); return 0; }},
     {"Construct Loomgrave", 1, [](lua_State*, TL* t) { t->ConstructLoomgrave(); return 0; }},
     {"Register Music", 4, [](lua_State* L, TL* t) { t->RegisterAmbientMusicTrack(ToText(L, 2), ToText(L, 3), ToFloat(L, 4)); return 0; }},
@@ -93,17 +101,17 @@ const Row<TL> kSetRows[] = {
     {"Current Scale Index", 2, [](lua_State* L, TL* t) { t->SetZoomIndex(ToInt(L, 2)); return 0; }},
     {"String Handler Path", 2, [](lua_State* L, TL* t) { t->SetStringHandler(ToText(L, 2)); return 0; }},
     {"Player World Position", 4, [](lua_State* L, TL* t) { t->SetPlayerWorldTile(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }},
-    {"Open Options", 1, &Nothing<TL>},
-    {"Construct Deck Editor", 1, &Nothing<TL>},
-    {"Activate Deck Editor", 1, &Nothing<TL>},
-    {"Set Deck Editor Post Exec", 2, &Nothing<TL>},
-    {"Set Deck Editor Help Exec", 2, &Nothing<TL>},
-    {"Set Hand Counts", 5, &Nothing<TL>},
-    {"Set Deck Size Range", 3, &Nothing<TL>},
-    {"Set Bonus", 3, &Nothing<TL>},
-    {"Set Sentence Bonus", 2, &Nothing<TL>},
-    {"Set Help Header", 2, &Nothing<TL>},
-    {"Set Help Line", 3, &Nothing<TL>},
+    {"Open Options", 1, [](lua_State*, TL* t) { t->ActivateOptionsMenu(); return 0; }},
+    {"Construct Deck Editor", 1, [](lua_State*, TL* t) { t->GetDeckEditor()->Construct(); return 0; }},
+    {"Activate Deck Editor", 1, [](lua_State*, TL* t) { t->GetDeckEditor()->Activate(); return 0; }},
+    {"Set Deck Editor Post Exec", 2, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetPostExec(ToText(L, 2)); return 0; }},
+    {"Set Deck Editor Help Exec", 2, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetHelpExec(ToText(L, 2)); return 0; }},
+    {"Set Hand Counts", 5, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetHandCounters(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5)); return 0; }},
+    {"Set Deck Size Range", 3, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetDeckMinMaxSize(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Set Bonus", 3, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetBonus(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Set Sentence Bonus", 2, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetSentenceLenBonus(ToText(L, 2)); return 0; }},
+    {"Set Help Header", 2, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetHelpHeader(ToText(L, 2)); return 0; }},
+    {"Set Help Line", 3, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetHelpString(ToInt(L, 2), ToText(L, 3)); return 0; }},
     {"Append", 2, [](lua_State* L, TL* t) { t->RegisterAppend(ToText(L, 2)); return 0; }},
     {"Default Image", 4, [](lua_State* L, TL* t) { t->SetDefaultImage(ToText(L, 2), ToText(L, 3), ToInt(L, 4)); return 0; }},
     {"Register Image", 4, [](lua_State* L, TL* t) { t->RegisterImage(ToText(L, 2), ToText(L, 3), ToInt(L, 4)); return 0; }},

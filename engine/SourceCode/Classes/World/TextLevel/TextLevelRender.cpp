@@ -7,6 +7,7 @@
 
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
+#include "Classes/World/TextLevel/DeckEditor.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -122,6 +123,9 @@ void TextLevel::RenderGUI()
 
     // 5: the player map over the page.
     mWorld->GetPlayerMap()->RenderPlayerMap();
+    // 5: the deck editor and the options screen, each drawn only while shown.
+    mDeckEditor->Render();
+    mOptionsScreen->Render();
 
     // 6-8: the major dialogue's shading and the dialogue itself.
     const float d = static_cast<float>(mDialogueTimer) / 60.0f;
