@@ -1,11 +1,17 @@
-// The text level itself: its zoom and buttons in either skin, the screen
-// fade and its script, tile animations, suspending a level and coming back
-// to it, replacing the level from a script its own tick runs, and the
-// battle dispatch over a stand-in battle.
+// The text level itself: its zoom and buttons in either skin, the automap
+// its rows build and its mouse, the screen fade and its script, tile
+// animations, suspending a level and coming back to it, replacing the level
+// from a script its own tick runs, the battle dispatch over a stand-in
+// battle, and the typing and word-card battles its rows fill.
 #include "TextLevelFixture.h"
 
 #include "Classes/Root/TypeCodes.h"
+#include "Classes/World/TextLevel/TextLevelWorld.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
+#include "Classes/World/TextLevel/WordCombat/WordCombatLink.h"
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/AudioPackage.h"
@@ -97,22 +103,48 @@ TEST_F(TextCore, TheSparkwispSkinTakesNoClicksOnTheButtons)
     EXPECT_STREQ(level->GetHoverCommand(), "Null");
 }
 
-TEST_F(TextCore, TheAutomapMouseFindsTheTileUnderIt)
+TEST_F(TextCore, TheAutomapBuiltByRowsAnswersTheMouseAndAClickRunsItsCommand)
 {
-    TextLevel* level = MakeLevel();
-    int x = 0, y = 0;
-    float u = 0, v = 0;
-    // Focus (0, 0), scale 1, cells of 64: tile 0 is centred in the region.
-    ASSERT_TRUE(level->GetWorldTileAt(2 + 484, 3 + 198.5f, x, y, u, v));
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
-    EXPECT_FLOAT_EQ(u, 0.5f);
-    ASSERT_TRUE(level->GetWorldTileAt(2 + 484 + 64, 3 + 198.5f + 16, x, y, u, v));
-    EXPECT_EQ(x, 1);
-    EXPECT_FLOAT_EQ(v, 0.75f);
-    EXPECT_FALSE(level->GetWorldTileAt(990, 100, x, y, u, v)) << "outside the automap";
+    TextLevel* level = MakeLevel("gsHeard = LM_GetScriptArgument(0)");
+    ASSERT_TRUE(mLua.Run("TL_SetProperty('Register Room', 'Hall', 0, 0, 0) "
+                         "TL_SetProperty('Register Room', 'East', 1, 0, 0) "
+                         "TL_SetProperty('Register Room', 'Attic', 1, 0, 1) "
+                         "TL_SetProperty('Register Connection', 'Hall', 'East') "
+                         "TL_SetProperty('Finalize World') "
+                         "TL_SetProperty('Player World Position', 0, 0, 0) gsHeard = 'nothing'"))
+        << mLua.LastError();
+    ASSERT_NE(level->GetWorld(), nullptr);
+    EXPECT_EQ(level->GetWorld()->GetRoomsTotal(), 3);
+    // The getters answer the map builder, which parsed no floor here.
+    EXPECT_TRUE(mLua.Run("assert(TL_GetProperty('Room Exists At', 1, 0, 0) == false) "
+                         "assert(TL_GetProperty('Room Name At', 1, 0, 0) == '')"))
+        << mLua.LastError();
+
+    // Focus (0, 0), scale 1, cells of 64: the hall is centred in the region,
+    // the room east of it one cell to the right. The attic above the east
+    // room is on another floor and is never what the mouse is over.
+    struct Case
+    {
+        float mX, mY;
+        const char* mCommand;
+    };
+    for(const Case& c : std::vector<Case>{{2 + 484, 3 + 198.5f, "look"},
+                                          {2 + 484 + 64, 3 + 198.5f, "e"},
+                                          {2 + 484 - 64, 3 + 198.5f, "Null"},
+                                          {990, 100, "Null"}})
+    {
+        mControls->SetMouseCoordsByCanvas(static_cast<int>(c.mX), static_cast<int>(c.mY), cxKeepMouseZ);
+        Tick();
+        EXPECT_STREQ(level->GetHoverCommand(), c.mCommand) << c.mX << ", " << c.mY;
+    }
+    Click(2 + 484 + 64, 3 + 198.5f);
+    EXPECT_EQ(mLua.Text("gsHeard"), "e") << "a click on the room east of the player goes east";
+
+    // Far focus: nothing is under the mouse.
     level->SetMapFocus(1e30f, 0);
-    EXPECT_FALSE(level->GetWorldTileAt(500, 100, x, y, u, v)) << "a far focus gives no tile";
+    mControls->SetMouseCoordsByCanvas(2 + 484, 3 + 198, cxKeepMouseZ);
+    Tick();
+    EXPECT_STREQ(level->GetHoverCommand(), "Null");
 }
 
 TEST_F(TextCore, AFadeRunsItsScriptAfterItsLastTick)
@@ -142,8 +174,8 @@ TEST_F(TextCore, AnimationsAdvanceByColumnsAndWrapToTheBaseRow)
     TextLevel* level = MakeLevel();
     ASSERT_TRUE(mLua.Run("TL_SetProperty('Register Animation', 'Torch', 8, 2, 1, 8, 6)"));
     ASSERT_TRUE(mLua.Run("TL_SetProperty('Register Animation', 'Bad', 0, 2, 1, 8, 6)"));
-    EXPECT_EQ(level->GetAnimation("Bad"), nullptr);
-    const TilesetAnimation* a = level->GetAnimation("Torch");
+    EXPECT_EQ(level->GetWorld()->GetAnimation("Bad"), nullptr);
+    const TilesetAnimation* a = level->GetWorld()->GetAnimation("Torch");
     ASSERT_NE(a, nullptr);
     struct Step
     {
@@ -450,5 +482,44 @@ TEST_F(TextCore, TheTypingBattlesRowsReachTheLevelsTypingBattle)
     EXPECT_NE(battle->GetEnemy(0), nullptr);
     EXPECT_EQ(mLua.RunPrinting("TL_SetTypeCombatProperty('Set Difficulty')"),
               "TL_SetTypeCombatProperty: Failed, cannot resolve Set Difficulty with 1 args. No Script.\n");
+}
+}
+
+namespace
+{
+TEST_F(TextCore, TheWordBattlesRowsFillTheLevelsWordBattleAndItsStatsComeBack)
+{
+    MakeLevel();
+    EXPECT_NE(mLua.RunPrinting("TL_SetWordCombatProperty('Add Shields', 1)").find("Sentence Combat was NULL"),
+              std::string::npos)
+        << "before the first word battle there is none";
+    const std::string printed = mLua.RunPrinting(R"(
+        TL_SetProperty("Set Combat Type", 2)
+        TL_SetProperty("Activate Combat")
+        TL_SetWordCombatProperty("Player Properties", 14, 16, 2)
+        TL_SetWordCombatProperty("Add Enemy", 30, 40, "Root/Images/TxtAdv/Enemies/Slime")
+        TL_SetWordCombatProperty("Add Attack To Enemy", 3, 4, 200, 1)
+        TL_SetWordCombatProperty("Add Card To Deck", 0, 0, 3, "Strike", 0)
+        TL_SetWordCombatProperty("Add Card To Deck", 3, 0, 1, "and", 0)
+        TL_SetWordCombatProperty("Add Shields", 2)
+        TL_SetProperty("Finalize Combat")
+    )");
+    EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
+    EXPECT_TRUE(Level()->IsCombatActive());
+    WordCombat* battle = WordCombatLink<TextCombat>::Unwrap(Level()->GetWordCombatHandler());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(TypingCombatLink<TextCombat>::Unwrap(Level()->GetWordCombatHandler()), nullptr)
+        << "the word battle is not taken for the typing one";
+    ASSERT_NE(battle->GetField()->GetEnemy(0), nullptr);
+    EXPECT_EQ(battle->GetField()->GetEnemy(0)->mHPMax, 40);
+    EXPECT_EQ(battle->GetDeck()->GetListSize(), 2);
+    EXPECT_EQ(battle->GetField()->GetShieldList()->GetListSize(), 2);
+
+    // The level ticks the battle; its statistics come back into the level.
+    Tick(3);
+    ASSERT_TRUE(mLua.Run("TL_SetProperty('Reresolve Stats After Combat')"));
+    EXPECT_EQ(Level()->GetPlayerHP(), battle->GetPlayerHP());
+    EXPECT_EQ(Level()->GetPotions(), 2);
+    EXPECT_TRUE(mLua.Run("assert(TL_GetProperty('Player Potions') == 2)")) << mLua.LastError();
 }
 }

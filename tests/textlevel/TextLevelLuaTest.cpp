@@ -79,9 +79,13 @@ TEST_F(TextLua, MisuseIsReportedWordForWord)
         {"TL_SetTypeCombatProperty('Set Difficulty', 1)",
          "TL_SetTypeCombatProperty: Failed, Typing Combat was NULL. Not initialized or not the active combat type.\n", 0},
         {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, 0, 0, 1, 1, 0/0, 64)",
-         "TL_SetProperty: Register Overlay: Failed, argument 9 is not a finite number.\n", 0},
+         "Register Overlay: Error, overlay Fog has a position, speed or wrap size that is not a number; it is not "
+         "added.\n",
+         0},
         {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, math.huge, 0, 1, 1, 64, 64)",
-         "TL_SetProperty: Register Overlay: Failed, argument 5 is not a finite number.\n", 0},
+         "Register Overlay: Error, overlay Fog has a position, speed or wrap size that is not a number; it is not "
+         "added.\n",
+         0},
         {"TL_SetProperty('Register Overlay', 'Fog', 'Null', 0, 0, 0, 1, 1, 64, 64)", "", 0},
         {"TL_SetWordCombatProperty('Add Shields', 1)",
          "TL_SetWordCombatProperty: Failed, Sentence Combat was NULL. Not initialized or not the active combat type.\n", 0},

@@ -4,6 +4,7 @@
 // defeat end codes. Every clock is the battle's own tick count.
 #include "TypingFixture.h"
 
+#include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatRows.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -599,19 +600,8 @@ TEST_F(Typing, ATooSmallPoolOffersNoStaleWords)
 
 // ---------------------------------------------------------------- the level's hold on the battle
 
-// A battle interface of the shape the text level keeps its battles behind.
-class LevelBattle
-{
-public:
-    virtual ~LevelBattle() = default;
-    virtual void Initialize() = 0;
-    virtual void SetPlayerStats(int, int, int, int, int, const std::string&) {}
-    virtual void Finalize() = 0;
-    virtual void Update() = 0;
-    virtual void Render() = 0;
-    virtual int GetCombatResolution() = 0;
-    virtual int GetPlayerHP() = 0;
-};
+// The battle interface the text level keeps its battles behind.
+using LevelBattle = TextCombat;
 class OtherBattle : public LevelBattle
 {
 public:

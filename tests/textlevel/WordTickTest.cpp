@@ -7,6 +7,7 @@
 
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
+#include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/WordCombat/WordCombatLink.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
@@ -296,21 +297,8 @@ TEST_F(WordScript, AShieldCountBeyondAnyUseIsRefused)
 }
 
 // ---- The text level's hold on the battle ------------------------------------------------------------
-// A battle interface of the shape the text level keeps its battles behind.
-class LevelBattle
-{
-public:
-    virtual ~LevelBattle() = default;
-    virtual void Initialize() = 0;
-    virtual void SetActiveCombat() {}
-    virtual void SetTurnCombat() {}
-    virtual void Finalize() = 0;
-    virtual void Update() = 0;
-    virtual void Render() = 0;
-    virtual int GetCombatResolution() = 0;
-    virtual int GetPlayerHP() = 0;
-    virtual int GetPotions() { return 0; }
-};
+// The battle interface the text level keeps its battles behind.
+using LevelBattle = TextCombat;
 class OtherBattle : public LevelBattle
 {
 public:

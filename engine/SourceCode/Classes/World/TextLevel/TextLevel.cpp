@@ -1,4 +1,7 @@
 #include "Classes/World/TextLevel/TextLevel.h"
+#include "Classes/World/TextLevel/TextLevelOverlays.h"
+#include "Classes/World/TextLevel/TextLevelPlayerMap.h"
+#include "Classes/World/TextLevel/TextLevelWorld.h"
 
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
@@ -33,8 +36,9 @@ TextLevelBusy::~TextLevelBusy()
 }
 
 TextCombat* MakeTypingBattle();
+TextCombat* MakeWordBattle();
 TextCombatMaker TextCombatMakers::xTyping = &MakeTypingBattle;
-TextCombatMaker TextCombatMakers::xWord = nullptr;
+TextCombatMaker TextCombatMakers::xWord = &MakeWordBattle;
 
 const float TextLevel::cxScaleTable[9] = {3.7f, 2.5f, 2.0f, 1.5f, 1.0f, 0.8f, 2.0f / 3.0f, 4.0f / 7.0f, 0.5f};
 
@@ -54,12 +58,11 @@ const char* const kNavigationImages[9] = {"Look", "North", "Up", "West", "Wait",
 
 // ---- Construction and lifetime ---------------------------------------------------------
 TextLevel::TextLevel()
-    : mSaveNames(cxSaveSlots, "Null"), mCommandEntry(new StringEntry()), mDeckEditor(new DeckEditor()),
-      mOptionsScreen(new TextLevOptions())
+    : mSaveNames(cxSaveSlots, "Null"), mWorld(new TextLevelWorld()), mCommandEntry(new StringEntry()),
+      mDeckEditor(new DeckEditor()), mOptionsScreen(new TextLevOptions())
 {
     mType = kTypeTextLevel;
     mCommandEntry->SetIgnoreMouse(true);
-    for(TwoDimensionReal& rect : mDoorRects) rect.SetWH(0.0f, 0.0f, 1.0f, 1.0f);
     mOptionsButton.SetWH(6.0f, 4.0f, 42.0f, 42.0f);
     mMapRegion.SetWH(2.0f, 3.0f, 968.0f, 397.0f);
     for(int i = 0; i < 9; i++)
@@ -183,14 +186,7 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     mLocality.SetLink({[this](const char* command) { RunCommand(command); }, nullptr, nullptr, rMediumFont, mIsConstructed});
     if(!mIsConstructed) return;
 
-    mRoomCellWidth = 64.0f;
-    mRoomCellHeight = 64.0f;
-    const float a = (21.0f / mRoomCellWidth) / 2.0f, b = (8.0f / mRoomCellHeight) / 2.0f;
-    const float c = (8.0f / mRoomCellWidth) / 2.0f, d = (21.0f / mRoomCellHeight) / 2.0f;
-    mDoorRects[0].SetWH(0.5f - a, 0.0f, a, b);
-    mDoorRects[1].SetWH(1.0f - c, 0.5f - d, c, d);
-    mDoorRects[2].SetWH(0.5f - a, 1.0f - b, a, b);
-    mDoorRects[3].SetWH(0.0f, 0.5f - d, c, d);
+    mWorld->ApplySkinCellSize();
 
     if(OptionsManager* options = OptionsManager::Fetch())
     {
@@ -317,52 +313,6 @@ void TextLevel::UpdateMusic()
     }
 }
 
-void TextLevel::RegisterAnimation(const char* name, int ticksPerFrame, int baseColumn, int baseRow, int frameCount,
-                                  int framesPerRow)
-{
-    if(!name || ticksPerFrame <= 0 || frameCount <= 0) return;
-    TilesetAnimation animation;
-    animation.mTicksPerFrame = ticksPerFrame;
-    animation.mBaseColumn = baseColumn;
-    animation.mBaseRow = baseRow;
-    animation.mFrameCount = frameCount;
-    animation.mFramesPerRow = framesPerRow;
-    animation.mCurrentColumn = baseColumn;
-    animation.mCurrentRow = baseRow;
-    if(!mAnimations.count(name)) mAnimationOrder.push_back(name);
-    mAnimations[name] = animation;
-}
-
-const TilesetAnimation* TextLevel::GetAnimation(const char* name) const
-{
-    auto found = name ? mAnimations.find(name) : mAnimations.end();
-    return found == mAnimations.end() ? nullptr : &found->second;
-}
-
-void TextLevel::UpdateAnimations()
-{
-    for(auto& entry : mAnimations)
-    {
-        TilesetAnimation& a = entry.second;
-        a.mTickCounter++;
-        if(a.mTickCounter < a.mTicksPerFrame) continue;
-        a.mTickCounter = 0;
-        a.mFrameCounter++;
-        a.mCurrentColumn++;
-        if(a.mCurrentColumn >= a.mFramesPerRow)
-        {
-            a.mCurrentColumn = a.mBaseColumn;
-            a.mCurrentRow++;
-            if(a.mFrameCounter >= a.mFrameCount)
-            {
-                a.mFrameCounter = 0;
-                a.mCurrentColumn = a.mBaseColumn;
-                a.mCurrentRow = a.mBaseRow;
-            }
-        }
-    }
-}
-
 void TextLevel::ActivateMajorDialogueMode()
 {
     if(mMajorDialogueActive || mMajorDialogueRequested) return;
@@ -466,14 +416,16 @@ void TextLevel::UpdateTick()
             if(mMapFadeDelta < 0.0f) mMapFadeDelta = 0.0f;
         }
     }
-    // 4-5: the overlays belong to the automap's neighbour; the map scroll.
-    if(mMapScrollTimer < mMapScrollDuration) mMapScrollTimer++;
+    // 4: the overlays.
+    mWorld->GetOverlays()->UpdateOverlays();
     // 6-7.
     mTextAppendedThisTick = false;
     UpdateMusic();
-    // 8: the locality list; 9-10: indicators and rooms are the automap's; 11.
+    // 8: the locality list.
     mLocality.SortIfDirty();
-    UpdateAnimations();
+    // 5 and 9-11: the map scroll, the indicators, the rooms' timers and the
+    // tile animations.
+    mWorld->TickWorld();
 
     // 12: combat.
     if(!IsCombatActive())
@@ -504,12 +456,14 @@ void TextLevel::UpdateTick()
     // 16: a battle takes the screen.
     if(IsCombatActive()) return;
 
-    // 17: the deck editor and the options screen take it while open.
+    // 17: the deck editor and the options screen take the tick while open.
     mDeckEditor->Update();
     bool taken = mDeckEditor->IsActive();
     mOptionsScreen->Update(!taken);
     if(mRetireAtTickEnd) return;
     taken = taken || mOptionsScreen->IsActive();
+    // The player map, open over the page, takes it too.
+    taken = mWorld->GetPlayerMap()->UpdatePlayerMap(taken);
     if(taken) return;
 
     // 18-19: the mouse.
@@ -517,7 +471,19 @@ void TextLevel::UpdateTick()
     int mouseX = -100, mouseY = -100, wheel = -700;
     if(controls) controls->GetMouseCoords(mouseX, mouseY, wheel);
     ApplyMouseWheel(mouseX, mouseY, wheel);
-    HandleWorldMouse(static_cast<float>(mouseX), static_cast<float>(mouseY));
+    if(!mHideNavigation)
+    {
+        AutomapMouse mouse;
+        mouse.mX = static_cast<float>(mouseX);
+        mouse.mY = static_cast<float>(mouseY);
+        mouse.mRegion = mMapRegion;
+        mouse.mScale = mCurrentScale;
+        mouse.mFocusX = mMapFocusX;
+        mouse.mFocusY = mMapFocusY;
+        mouse.mPlayerX = mPlayerTileX;
+        mouse.mPlayerY = mPlayerTileY;
+        mWorld->HandleWorldMouse(mouse);
+    }
 
     // 20-21.
     const bool busy = mIsBlocked || HandleEvents(false);
@@ -659,9 +625,9 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
         }
     }
     // 3: the automap.
-    if(mMapRegion.IsPointWithin(mouseX, mouseY) && strcasecmp(mHoverCommand.c_str(), "Null") && !mHideNavigation)
+    if(mMapRegion.IsPointWithin(mouseX, mouseY) && strcasecmp(GetHoverCommand(), "Null") && !mHideNavigation)
     {
-        const std::string command = mHoverCommand;
+        const std::string command = GetHoverCommand();
         RunCommand(command.c_str());
         if(mRetireAtTickEnd) return true;
     }
@@ -699,31 +665,4 @@ void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
 
 void TextLevel::SetLogScroll(int scroll) { mLogScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll); }
 
-bool TextLevel::GetWorldTileAt(float mouseX, float mouseY, int& tileX, int& tileY, float& withinX, float& withinY) const
-{
-    if(!mMapRegion.IsPointWithin(mouseX, mouseY)) return false;
-    const float s = mCurrentScale, w = mRoomCellWidth, h = mRoomCellHeight;
-    if(s * w == 0.0f || s * h == 0.0f) return false;
-    const float cx = mMapRegion.mXCenter - mMapRegion.mLft, cy = mMapRegion.mYCenter - mMapRegion.mTop;
-    const float originX = s * w * mMapFocusX + cx - mScrollDisplacementX;
-    const float originY = s * h * mMapFocusY + cy - mScrollDisplacementY;
-    const float u = ((mouseX - mMapRegion.mLft) - originX) / (s * w) + 0.5f;
-    const float v = ((mouseY - mMapRegion.mTop) - originY) / (s * h) + 0.5f;
-    if(!std::isfinite(u) || !std::isfinite(v) || std::fabs(u) > 1.0e6f || std::fabs(v) > 1.0e6f) return false;
-    tileX = static_cast<int>(u);
-    tileY = static_cast<int>(v);
-    withinX = u - static_cast<float>(tileX);
-    withinY = v - static_cast<float>(tileY);
-    return true;
-}
-
-void TextLevel::HandleWorldMouse(float mouseX, float mouseY)
-{
-    if(mHideNavigation) return;
-    mHoverCommand = "Null";
-    int tileX = 0, tileY = 0;
-    float withinX = 0.0f, withinY = 0.0f;
-    if(!GetWorldTileAt(mouseX, mouseY, tileX, tileY, withinX, withinY)) return;
-    // The rooms under the tile belong to the automap; until it is part of
-    // the level there are none, so nothing is hovered.
-}
+const char* TextLevel::GetHoverCommand() const { return mHideNavigation ? "Null" : mWorld->GetHoverCommand(); }

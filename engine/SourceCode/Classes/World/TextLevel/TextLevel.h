@@ -16,6 +16,7 @@
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
+#include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Macros/Geometry.h"
 
@@ -32,6 +33,7 @@ class AmberFont;
 class AudioPackage;
 class DeckEditor;
 class StringEntry;
+class TextLevelWorld;
 
 // One queued step of the level's output.
 enum TextInstructionType
@@ -73,19 +75,6 @@ struct TextLevMusicPack
     float mSavedVolume = 0.0f;
     float mCurrentVolume = 0.0f;
     float mTargetVolume = 0.0f;
-};
-
-struct TilesetAnimation
-{
-    int mTickCounter = 0;
-    int mTicksPerFrame = 1;
-    int mBaseColumn = 0;
-    int mBaseRow = 0;
-    int mFrameCount = 1;
-    int mFramesPerRow = 1;
-    int mCurrentColumn = 0;
-    int mCurrentRow = 0;
-    int mFrameCounter = 0;
 };
 
 // Marks a level as running scripts for as long as it lives; a level retired
@@ -159,7 +148,8 @@ public:
     void SetStorageLine(int index, const char* text);
     const char* GetStorageLine(int index) const;
     int GenerateID() { return ++mLastID; }
-    const char* GetHoverCommand() const { return mHoverCommand.c_str(); }
+    // The command a click on the automap runs now ("Null" for none).
+    const char* GetHoverCommand() const;
     bool AreNavigationHidden() const { return mHideNavigation; }
     TextLevelLocality& GetLocality() { return mLocality; }
 
@@ -172,9 +162,6 @@ public:
     void RegisterAmbientMusicTrack(const char* package, const char* name, float volume);
     void ModifyAmbientMusicTrack(const char* name, float volume);
     const TextLevMusicPack* GetAmbientTrack(const char* name) const;
-    void RegisterAnimation(const char* name, int ticksPerFrame, int baseColumn, int baseRow, int frameCount,
-                           int framesPerRow);
-    const TilesetAnimation* GetAnimation(const char* name) const;
     void ActivateMajorDialogueMode();
     void ActivateEndingMode();
     bool IsMajorDialogueActive() const { return mMajorDialogueActive; }
@@ -183,10 +170,10 @@ public:
 
     // ---- The tick ----
     void Update() override;
-    // The tile under a canvas point of the automap: false outside it.
-    bool GetWorldTileAt(float mouseX, float mouseY, int& tileX, int& tileY, float& withinX, float& withinY) const;
-    void HandleWorldMouse(float mouseX, float mouseY);
-    void ComputeIndicatorPositions() {}
+
+    // ---- World ----
+    // The automap's rooms, its builder, overlays and player map.
+    TextLevelWorld* GetWorld() { return mWorld.get(); }
 
     // ---- Log, queue and command line ----
     void RegisterBlocker();
@@ -272,7 +259,6 @@ private:
     void ConstructSkin(bool sparkwisp);
     void UpdateTick();
     void UpdateMusic();
-    void UpdateAnimations();
     void UpdateMajorDialogue(bool& endTick);
     void ApplyMouseWheel(int mouseX, int mouseY, int wheel);
     // Returns true when the click ended the tick.
@@ -329,19 +315,8 @@ private:
     float mWrapWidth = cxWrapWidth;
 
     // World.
-    int mMapScrollTimer = 1;
-    int mMapScrollDuration = 1;
+    std::unique_ptr<TextLevelWorld> mWorld;
     int mPlayerTileX = -1000, mPlayerTileY = -1000, mPlayerTileZ = -100;
-    std::string mHoverCommand = "Null";
-    TwoDimensionReal mDoorRects[8];
-    float mRoomCellWidth = 64.0f;
-    float mRoomCellHeight = 64.0f;
-    float mScrollDisplacementX = 0.0f;
-    float mScrollDisplacementY = 0.0f;
-
-    // Animations.
-    std::map<std::string, TilesetAnimation> mAnimations;
-    std::vector<std::string> mAnimationOrder;
 
     // Fades.
     bool mIsFadingOut = false;

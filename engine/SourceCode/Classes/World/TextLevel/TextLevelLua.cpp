@@ -1,11 +1,13 @@
-// The TL_ family: creating, suspending and driving the text level, its two
-// battles, its locality window and its saves. Rows of the level's parts that
-// are not built yet (the automap and its builder, overlays, the player map)
-// are accepted and do nothing, so a script written for the whole level runs.
+// The TL_ family: creating, suspending and driving the text level, its
+// world (the automap and its builder, overlays and the player map), its two
+// battles, its locality window, its options screen and deck editor, and its
+// saves.
 #include "Classes/World/TextLevel/DeckEditor.h"
 #include "Classes/World/TextLevel/TextLevel.h"
+#include "Classes/World/TextLevel/TextLevelWorldLua.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatRows.h"
+#include "Classes/World/TextLevel/WordCombat/WordCombatLink.h"
 
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
@@ -33,6 +35,10 @@ int PushNullText(lua_State* L, TL*)
     return 1;
 }
 
+// A row of the level's world: the handler takes the world the level owns.
+#define TL_WORLD_ROW(name, args, handler) \
+    {name, args, [](lua_State* L, TL* t) { return tlworldlua::handler(L, t->GetWorld()); }},
+
 const Row<TL> kGetRows[] = {
     // Answered without a level: the locality window's popup builder's and
     // the options screen's statics, which their own code fills.
@@ -47,31 +53,8 @@ const Row<TL> kGetRows[] = {
     {"Current Scale Index", 1, [](lua_State* L, TL* t) { lua_pushinteger(L, t->GetCurrentZoomIndex()); return 1; }},
     {"Save Path At", 2, [](lua_State* L, TL* t) { lua_pushstring(L, t->GetSaveIndex(ToInt(L, 2))); return 1; }},
     {"Deck Card Count", 2, [](lua_State* L, TL* t) { lua_pushinteger(L, t->GetDeckEditorCardCount(ToInt(L, 2))); return 1; }},
-    // The map builder's answers; until it is part of the level it has no rooms.
-    {"Map Lft Extent", 1, &PushZero<TL>},
-    {"Map Top Extent", 1, &PushZero<TL>},
-    {"Map Rgt Extent", 1, &PushZero<TL>},
-    {"Map Bot Extent", 1, &PushZero<TL>},
-    {"Map ZLo Extent", 1, &PushZero<TL>},
-    {"Map ZHi Extent", 1, &PushZero<TL>},
-    {"Room Exists At", 4, &PushFalse},
-    {"Room Is Unenterable", 4, &PushFalse},
-    {"Room Is No See", 4, &PushFalse},
-    {"Room Name At", 4, &PushNullText},
-    {"Room Identity At", 4, &PushNullText},
-    {"Room Connectivity At", 4, &PushNullText},
-    {"Room Openess At", 4, &PushNullText},
-    {"Room Audio At", 4, &PushNullText},
-    {"Stranger Grouping At", 4, &PushNullText},
-    {"Room Door At", 5, &PushNullText},
-    {"Room Animation At", 5, &PushNullText},
-    {"Pathnode Identity", 2, &PushNullText},
-    {"Pathnode Type", 2, &PushNullText},
-    {"Pathnode Position", 3, &PushNullText},
-    {"Location Type", 2, &PushNullText},
-    {"Location Room Name", 2, &PushNullText},
-    {"Vis Override At", 5, &PushZero<TL>},
-    {"Vis Down At", 4, &PushZero<TL>},
+    // The map builder's answers.
+    QUILL_TL_WORLD_GET_ROWS(TL_WORLD_ROW)
 };
 
 // "Exec Script": path, count n, then n values; a nil or missing value is "Null".
@@ -93,23 +76,6 @@ int ExecScript(lua_State* L, TL* t)
     return 0;
 }
 
-// "Register Overlay": an overlay whose position, speed or wrap size is not a
-// finite number would never settle into its wrap; it is refused here, before
-// the overlays (drawn by their own code) ever see it.
-int RegisterOverlay(lua_State* L, TL*)
-{
-    for(int i = 5; i <= 10; i++)
-    {
-        const double value = lua_tonumber(L, i);
-        if(!std::isfinite(value))
-        {
-            fprintf(stderr, "TL_SetProperty: Register Overlay: Failed, argument %i is not a finite number.\n", i);
-            return 0;
-        }
-    }
-    return 0;
-}
-
 // A script path, or empty (not set) for a missing one.
 std::string TextOr(lua_State* L, int index)
 {
@@ -127,9 +93,6 @@ const Row<TL> kSetRows[] = {
     {"Register Music", 4, [](lua_State* L, TL* t) { t->RegisterAmbientMusicTrack(ToText(L, 2), ToText(L, 3), ToFloat(L, 4)); return 0; }},
     {"Modify Music", 3, [](lua_State* L, TL* t) { t->ModifyAmbientMusicTrack(ToText(L, 2), ToFloat(L, 3)); return 0; }},
     {"Current Scale Index", 2, [](lua_State* L, TL* t) { t->SetZoomIndex(ToInt(L, 2)); return 0; }},
-    {"Automap Tilset", 4, &Nothing<TL>},
-    {"Automap Fade Positions", 13, &Nothing<TL>},
-    {"Automap Alarm Positions", 5, &Nothing<TL>},
     {"String Handler Path", 2, [](lua_State* L, TL* t) { t->SetStringHandler(ToText(L, 2)); return 0; }},
     {"Player World Position", 4, [](lua_State* L, TL* t) { t->SetPlayerWorldTile(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }},
     {"Open Options", 1, [](lua_State*, TL* t) { t->ActivateOptionsMenu(); return 0; }},
@@ -143,8 +106,6 @@ const Row<TL> kSetRows[] = {
     {"Set Sentence Bonus", 2, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetSentenceLenBonus(ToText(L, 2)); return 0; }},
     {"Set Help Header", 2, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetHelpHeader(ToText(L, 2)); return 0; }},
     {"Set Help Line", 3, [](lua_State* L, TL* t) { t->GetDeckEditor()->SetHelpString(ToInt(L, 2), ToText(L, 3)); return 0; }},
-    {"Parse ALF", 3, &Nothing<TL>},
-    {"Build Temporary World", 1, &Nothing<TL>},
     {"Append", 2, [](lua_State* L, TL* t) { t->RegisterAppend(ToText(L, 2)); return 0; }},
     {"Default Image", 4, [](lua_State* L, TL* t) { t->SetDefaultImage(ToText(L, 2), ToText(L, 3), ToInt(L, 4)); return 0; }},
     {"Register Image", 4, [](lua_State* L, TL* t) { t->RegisterImage(ToText(L, 2), ToText(L, 3), ToInt(L, 4)); return 0; }},
@@ -155,47 +116,14 @@ const Row<TL> kSetRows[] = {
     {"Queue Fade In", 2, [](lua_State* L, TL* t) { t->RegisterFadeIn(ToText(L, 2)); return 0; }},
     {"Play SFX", 2, [](lua_State* L, TL* t) { t->RegisterPlaySFX(ToText(L, 2)); return 0; }},
     {"Set Storage Line", 3, [](lua_State* L, TL* t) { t->SetStorageLine(ToInt(L, 2), ToText(L, 3)); return 0; }},
-    {"Register Animation", 7, [](lua_State* L, TL* t) {
-         t->RegisterAnimation(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6), ToInt(L, 7));
-         return 0;
-     }},
     {"Begin Fade Out", 2, [](lua_State* L, TL* t) { t->StartFadeOut(ToText(L, 2)); return 0; }},
     {"Begin Fade In", 2, [](lua_State* L, TL* t) { t->StartFadeIn(ToText(L, 2)); return 0; }},
     {"Set Navigation Flags", 2, [](lua_State* L, TL* t) { t->SetNavFlags(static_cast<uint16_t>(ToInt(L, 2))); return 0; }},
-    // The automap's rows.
-    {"Register Room", 5, &Nothing<TL>},
-    {"Register Connection", 3, &Nothing<TL>},
-    {"Set Room Explored", 5, &Nothing<TL>},
-    {"Set Room Visible", 5, &Nothing<TL>},
-    {"Set Room Flags", 8, &Nothing<TL>},
-    {"Add Room Tile Layer", 8, &Nothing<TL>},
-    {"Set Room Door State", 6, &Nothing<TL>},
-    {"Set Room Door Indicator", 7, &Nothing<TL>},
-    {"Clear Room Flags", 4, &Nothing<TL>},
+    // The automap's rows, its overlays and the player map.
+    QUILL_TL_WORLD_SET_ROWS(TL_WORLD_ROW)
     {"Set Map Focus", 3, [](lua_State* L, TL* t) { t->SetMapFocus(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
-    {"Register Entity Indicator", 8, &Nothing<TL>},
-    {"Unregister Entity Indicator", 5, &Nothing<TL>},
-    {"Unregister All Entity Indicators", 1, &Nothing<TL>},
-    {"Modify Entity Indicator", 8, &Nothing<TL>},
-    {"Modify Entity Indicator Hosility", 7, &Nothing<TL>},
-    {"Move Entity Indicator", 8, &Nothing<TL>},
-    {"Finalize World", 1, &Nothing<TL>},
-    {"Purge Temp Data", 1, &Nothing<TL>},
-    {"Reresolve Fades", 1, &Nothing<TL>},
-    {"Register Animation To Room", 5, &Nothing<TL>},
-    {"Set Rendering Z Level", 2, &Nothing<TL>},
-    {"Set Under Rendering Z Level", 3, &Nothing<TL>},
     {"Set Map Fade Timer", 2, [](lua_State* L, TL* t) { t->SetMapFadeTimer(ToFloat(L, 2)); return 0; }},
     {"Set Map Fade Delta", 2, [](lua_State* L, TL* t) { t->SetMapFadeDelta(ToFloat(L, 2)); return 0; }},
-    // Overlays and the player map.
-    {"Activate Overlays", 1, &Nothing<TL>},
-    {"Deactivate Overlays", 1, &Nothing<TL>},
-    {"Clear Overlays", 1, &Nothing<TL>},
-    {"Register Overlay", 10, &RegisterOverlay},
-    {"Modify Overlay", 3, &Nothing<TL>},
-    {"Register Map Layer", 4, &Nothing<TL>},
-    {"Set Layer Visible", 3, &Nothing<TL>},
-    {"Show Player Map", 1, &Nothing<TL>},
     // Battles.
     {"Set Combat Type", 2, [](lua_State* L, TL* t) { t->SetCombatType(ToInt(L, 2)); return 0; }},
     {"Set Combat Active Mode", 2, [](lua_State* L, TL* t) { t->SetCombatActiveMode(ToBool(L, 2)); return 0; }},
@@ -244,36 +172,29 @@ const Row<TL> kSetRows[] = {
     {"Begin Ending", 1, [](lua_State*, TL* t) { t->ActivateEndingMode(); return 0; }},
 };
 
-// The typing battle's own rows act on the level's typing battle; the word
-// battle's rows do nothing until it is part of the level.
+// Each battle's own rows act on the level's battle of that kind.
 using TypingBattle = TypingCombatLink<TextCombat>;
+using WordBattle = WordCombatLink<TextCombat>;
 TypingCombat* LevelTypingBattle()
 {
     TextLevel* level = TextLevel::Fetch();
     return level ? TypingBattle::Unwrap(level->GetTypingCombatHandler()) : nullptr;
 }
-const Row<TL> kWordCombatRows[] = {
-    {"Player Properties", 4, &Nothing<TL>},
-    {"Add Enemy", 4, &Nothing<TL>},
-    {"Add Attack To Enemy", 5, &Nothing<TL>},
-    {"Add Weakness To Enemy", 3, &Nothing<TL>},
-    {"Add Card To Deck", 6, &Nothing<TL>},
-    {"Set Ace Card", 6, &Nothing<TL>},
-    {"Add Shields", 2, &Nothing<TL>},
-};
+WordCombat* LevelWordBattle()
+{
+    TextLevel* level = TextLevel::Fetch();
+    return level ? WordBattle::Unwrap(level->GetWordCombatHandler()) : nullptr;
+}
 
 const Family<TL> kGet("TL_GetProperty", kGetRows, Fetched(&TextLevel::Fetch));
 const Family<TL> kSet("TL_SetProperty", kSetRows, Fetched(&TextLevel::Fetch));
 const Family<TypingCombat> kTypeCombat("TL_SetTypeCombatProperty", kTypingCombatScriptRows, Fetched(&LevelTypingBattle));
-const Family<TL> kWordCombat("TL_SetWordCombatProperty", kWordCombatRows, Fetched(&TextLevel::Fetch));
 
 int Hook_TL_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 int Hook_TL_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
-template <class T>
-int CombatProperty(lua_State* L, const Family<T>& family, bool typing)
+int CombatProperty(lua_State* L, const char* function, bool typing, int (*dispatch)(lua_State*))
 {
-    const char* function = family.Function();
     if(lua_gettop(L) < 1) return LuaArgError(function);
     TextLevel* level = TextLevel::Fetch();
     if(!level) return LuaTypeError(function);
@@ -283,10 +204,17 @@ int CombatProperty(lua_State* L, const Family<T>& family, bool typing)
                 typing ? "Typing" : "Sentence");
         return 0;
     }
-    return family.Dispatch(L);
+    return dispatch(L);
 }
-int Hook_TL_SetTypeCombatProperty(lua_State* L) { return CombatProperty(L, kTypeCombat, true); }
-int Hook_TL_SetWordCombatProperty(lua_State* L) { return CombatProperty(L, kWordCombat, false); }
+int DispatchTypeCombat(lua_State* L) { return kTypeCombat.Dispatch(L); }
+int Hook_TL_SetTypeCombatProperty(lua_State* L)
+{
+    return CombatProperty(L, "TL_SetTypeCombatProperty", true, &DispatchTypeCombat);
+}
+int Hook_TL_SetWordCombatProperty(lua_State* L)
+{
+    return CombatProperty(L, "TL_SetWordCombatProperty", false, &WordCombat::Hook_SetProperty);
+}
 
 // TL_Create(): a new text level in place of the active level.
 int Hook_TL_Create(lua_State*)
@@ -365,9 +293,12 @@ int Hook_TL_GetSaveFileList(lua_State* L)
 }
 
 TextCombat* MakeTypingBattle() { return new TypingBattle(); }
+TextCombat* MakeWordBattle() { return new WordBattle(); }
 
 void TextLevel::HookToLuaState(lua_State* L)
 {
+    // The word battle's rows find their battle in the active text level.
+    WordCombat::xScriptTarget = &LevelWordBattle;
     static const luaL_Reg kHooks[] = {
         {"TL_Create", &Hook_TL_Create},
         {"TL_CreateAndSuspend", &Hook_TL_CreateAndSuspend},

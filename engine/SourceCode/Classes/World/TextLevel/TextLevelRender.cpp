@@ -3,6 +3,8 @@
 // then a running battle and the level's own fade.
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Classes/World/TextLevel/TextLevelWindows.h"
+#include "Classes/World/TextLevel/TextLevelPlayerMap.h"
+#include "Classes/World/TextLevel/TextLevelWorld.h"
 
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
@@ -21,17 +23,21 @@
 namespace
 {
 // Skin image slots (see ConstructSkin).
-constexpr int kTextInput = 3;
-constexpr int kTextInputDark = 4;
-constexpr int kMaskText = 6;
 constexpr int kMapParts = 0;
 constexpr int kScrollbar = 1;
 constexpr int kPopupBorderCard = 2;
+constexpr int kTextInput = 3;
+constexpr int kTextInputDark = 4;
+constexpr int kMaskWorld = 5;
+constexpr int kMaskText = 6;
 constexpr int kMaskCharacter = 7;
 constexpr int kMaskLocality = 8;
 constexpr int kHeart = 9;
 constexpr int kHalfHeart = 10;
 constexpr int kEmptyHeart = 11;
+constexpr int kMoveIcon = 12;
+constexpr int kDoorH = 13;
+constexpr int kDoorV = 14;
 constexpr int kZoomBar = 24;
 constexpr int kZoomTick = 25;
 
@@ -81,7 +87,21 @@ void TextLevel::RenderGUI()
     rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput]->Draw(0.0f, 0.0f);
     glDepthMask(GL_TRUE);
 
-    // 2: the automap is drawn by its own code once it is part of the level.
+    // 2: the automap, behind the pad and the text.
+    AutomapView view;
+    view.mWindow = mMapRegion;
+    view.rWorldMask = rSkinImages[kMaskWorld];
+    view.rMapParts = rSkinImages[kMapParts];
+    view.rMoveIcon = rSkinImages[kMoveIcon];
+    view.rDoorH = rSkinImages[kDoorH];
+    view.rDoorV = rSkinImages[kDoorV];
+    view.mFocusX = mMapFocusX;
+    view.mFocusY = mMapFocusY;
+    view.mZoom = mCurrentScale;
+    view.mFade = mMapFadeValue;
+    glTranslatef(0.0f, 0.0f, -0.6f);
+    mWorld->RenderAutomap(view);
+    glTranslatef(0.0f, 0.0f, 0.6f);
 
     // 3: the navigation pad and the zoom bar.
     if(!(mNavigationFlags & 0x200))
@@ -136,6 +156,8 @@ void TextLevel::RenderGUI()
     TextLevelWindows::RenderLocalityWindow(skin, mLocality);
     TextLevelWindows::RenderPopupWindow(skin, mLocality);
 
+    // 5: the player map over the page.
+    mWorld->GetPlayerMap()->RenderPlayerMap();
     // 5: the deck editor and the options screen, each drawn only while shown.
     mDeckEditor->Render();
     mOptionsScreen->Render();
