@@ -6,6 +6,11 @@
 #include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/ZoneEditor/ZoneEditor.h"
 #include "Classes/World/ZoneEditor/ZoneNode.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/World/WADFile/WadStructures.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/External/LuaManager.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/Game/CameraManager.h"
 #include "Managers/Game/EntityManager.h"
@@ -19,6 +24,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include <GL/gl.h>
 
 bool VisualLevel::xUseAlternateUI = false;
 bool VisualLevel::xAllowDamageOverlay = false;
@@ -98,8 +105,10 @@ VisualLevel::~VisualLevel()
     free(mReloadPath);
     free(mGeometryPath);
     free(mSavePath);
+    delete mSelfMenu;
     delete mZoneEditor;
     delete mWADFile;
+    for(AmberBitmap* image : mRetiredImages) delete image;
 }
 
 bool VisualLevel::IsOfType(int type) { return type == kTypeBrackenholdLevel || type == mType; }
@@ -202,6 +211,53 @@ void VisualLevel::Finalize()
         display->LockMouse();
         DisplayManager::HideHardwareMouse();
     }
+}
+
+void VisualLevel::RebuildSelfMenu()
+{
+    delete mSelfMenu;
+    mSelfMenu = nullptr;
+    if(mSelfMenuScript.empty()) return;
+    mSelfMenu = new FlexMenu();
+    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(mSelfMenu, mSelfMenuScript.c_str());
+}
+
+int VisualLevel::ReplaceTexturesFrom(const char* path)
+{
+    if(!path || !mWADFile) return 0;
+    AmberLumpManager* lumps = AmberLumpManager::Fetch();
+    if(!lumps || !lumps->Open(path)) return 0;
+    AmberLumpManager::xIsCaseInsensitive = true;
+    int saved[ALB_FLAGS_TOTAL];
+    memcpy(saved, AmberBitmap::xStaticFlags, sizeof(saved));
+
+    int replaced = 0;
+    for(int i = 0; i < mWADFile->GetTexturesTotal(); i++)
+    {
+        WAD_Texture* entry = mWADFile->GetTextureEntry(i);
+        if(!entry || !entry->name[0] || !lumps->DoesLumpExist(entry->name)) continue;
+        AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = GL_LINEAR;
+        AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_LINEAR;
+        AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_REPEAT;
+        AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_REPEAT;
+        AmberBitmap* image = lumps->GetImage(entry->name);
+        if(!image) continue;
+        // The old image may still be borrowed (the sky, floor copies, world
+        // polygons): it stays alive until the level goes.
+        if(entry->image) mRetiredImages.push_back(entry->image);
+        entry->image = image;
+        replaced++;
+    }
+
+    memcpy(AmberBitmap::xStaticFlags, saved, sizeof(saved));
+    lumps->Close();
+    AmberLumpManager::xIsCaseInsensitive = false;
+    if(replaced > 0)
+    {
+        mWADFile->FloorsReResolveTextures();
+        mWADFile->WallsReResolveTextures();
+    }
+    return replaced;
 }
 
 // ---- Camera ----------------------------------------------------------------------------------
@@ -342,6 +398,11 @@ void VisualLevel::Update()
         UpdateDamageAnimation();
         return;
     }
+    if(mStoryModeActive)
+    {
+        UpdateStoryMode();
+        return;
+    }
 
     if(mEntityScrollTimer > 0)
     {
@@ -404,7 +465,8 @@ void VisualLevel::Render()
     mWADFile->TakeDownCamera();
     mWADFile->RenderSkybox();
     WADFile::TakeDownFrustum();
-    RenderConsolePane();
+    if(mStoryModeActive) RenderStoryMode();
+    else RenderConsolePane();
     MapManager::xHasRenderedMenus = true;
 }
 

@@ -15,11 +15,13 @@
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <vector>
 
 struct lua_State;
 class AmberBitmap;
 class AmberFont;
 class Actor;
+class FlexMenu;
 class VisualRoom;
 class WADFile;
 class ZoneEditor;
@@ -96,6 +98,36 @@ public:
     void HandleNewTurn() override;
     // After an override script moved the player: the camera follows.
     int HandlePlayerCommandOverride();
+
+    // ---- Console and story mode ----------------------------------------------------------------
+    // In story mode the message goes to the story page (wrapped to the full
+    // width); otherwise to the console.
+    void AppendToConsole(const char* text, float size, const QuillmossColor& color) override;
+    using BrackenholdLevel::AppendToConsole;
+    bool IsStoryModeActive() const { return mStoryModeActive; }
+    void SetStoryModeActivity(bool flag);
+    void ActivateStoryMode();
+    void DeactivateStoryMode() { mStoryModeActive = false; }
+    void ClearStoryMode();
+    void AppendStoryString(const ConsoleString& line) { mStoryLines.push_back(line); }
+    // Any key turns the page through the pending keypress script, or ends
+    // story mode when none is pending.
+    void UpdateStoryMode();
+    void RenderStoryMode();
+    const std::vector<ConsoleString>& GetStoryLines() const { return mStoryLines; }
+    const std::vector<ConsoleString>& GetStoryFadingLines() const { return mStoryFadingLines; }
+    int GetStoryFadeTimer() const { return mStoryFadeTimer; }
+    static constexpr float cStoryWrapWidth = 1320.0f;
+
+    // ---- Self menu and textures ----------------------------------------------------------------
+    // A new self menu filled by the self-menu script (none without one).
+    void RebuildSelfMenu();
+    FlexMenu* GetSelfMenu() const { return mSelfMenu; }
+    // Map textures replaced by the same-named images of a lump archive
+    // (names compared without case). A replaced image is kept until the
+    // level goes, since the sky, floor copies and world polygons may still
+    // point at it. The count of images replaced.
+    int ReplaceTexturesFrom(const char* path);
 
     // ---- Movement between nodes ----------------------------------------------------------------
     void HandleNodeMovementUpdate();
@@ -253,4 +285,10 @@ private:
     int mConsoleSlide = 0;
     int mConsoleSlideStep = 0;
     AmberCamera3D mOwnCamera;
+    FlexMenu* mSelfMenu = nullptr;
+    bool mStoryModeActive = false;
+    int mStoryFadeTimer = 15;
+    std::vector<ConsoleString> mStoryLines, mStoryFadingLines;
+    // Texture images replaced by scripts, freed after the geometry.
+    std::vector<AmberBitmap*> mRetiredImages;
 };
