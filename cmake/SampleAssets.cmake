@@ -327,6 +327,18 @@ add_custom_command(
 add_custom_target(sample_room_map DEPENDS ${QUILL_GENERATED_DATA}/RoomMap.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_room_map)
 
+# The text adventure's page in its two looks, its text mask and navigation
+# pad, drawn and packed by textadventuregen; the adventure's opening script
+# registers them.
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/TextAdventure.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND textadventuregen ${QUILL_GENERATED_DATA}/TextAdventure.alf
+  DEPENDS textadventuregen
+  COMMENT "Drawing the text adventure's page")
+add_custom_target(sample_text_adventure DEPENDS ${QUILL_GENERATED_DATA}/TextAdventure.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_text_adventure)
+
 # The imp the room adventure's player can summon from the corrupter menu (its
 # list icon and portrait) and the shade form's picture for the Transform page,
 # drawn and packed by corruptergen.

@@ -64,11 +64,9 @@ TEST_F(PortableTable, RoundTripKeepsValuesKeysAndNesting)
         gzTextVar = { a = 1, b = 2.5, flag = true, off = false, word = "x",
                       quote = 'say "hi" \\ end\n', ["3"] = "three", ten = "10",
                       big = 2^24 + 1, list = { "p", "q", { deep = { deeper = 0.25 } } },
-                      ["not a name"] = 7, fn = print }
+                      ["not a name"] = 7, precise = 0.1, [2^40 + 0.5] = "wide key" }
     )")) << lua.LastError();
-    StderrCapture capture;
     ASSERT_TRUE(RoundTrip());
-    EXPECT_NE(capture.Take().find("Unhandled type!\n"), std::string::npos);
     EXPECT_TRUE(lua.Run(R"(
         local t = gzTextVar
         assert(t.a == 1 and t.b == 2.5)
@@ -77,10 +75,10 @@ TEST_F(PortableTable, RoundTripKeepsValuesKeysAndNesting)
         assert(t.quote == 'say "hi" \\ end\n', t.quote)
         assert(t[3] == "three" and t["3"] == nil)
         assert(t.ten == 10 and type(t.ten) == "number")
-        assert(t.big == 2^24)
+        assert(t.big == 2^24 + 1, t.big)
+        assert(t.precise == 0.1 and t[2^40 + 0.5] == "wide key")
         assert(t.list[1] == "p" and t.list[2] == "q" and t.list[3].deep.deeper == 0.25)
         assert(t["not a name"] == 7)
-        assert(t.fn == nil)
     )")) << lua.LastError();
 }
 
@@ -104,21 +102,34 @@ TEST_F(PortableTable, NonFiniteNumbersAndDeepNestingAreRefused)
         EXPECT_NE(capture.Take().find("refusing a non-finite number"), std::string::npos);
     }
     EXPECT_TRUE(lua.Run("assert(gzTextVar.ok == 1 and gzTextVar.inf == nil and gzTextVar.nan == nil "
-                        "and gzTextVar.huge == nil)"))
+                        "and gzTextVar.huge == 1e300)"))
         << lua.LastError();
 
-    // Self-reference and very deep tables are refused with a message.
-    for(const char* source : {"gzTextVar = {} gzTextVar.me = gzTextVar",
-                              "gzTextVar = {} local t = gzTextVar for i = 1, 200 do t.n = {} t = t.n end"})
+    // Cycles, code and very deep tables refuse the whole capture with a message.
+    struct Refused
     {
-        ASSERT_TRUE(lua.Run(source));
+        const char* mSource;
+        const char* mMessage;
+    };
+    for(const Refused& c : std::vector<Refused>{
+            {"gzTextVar = {} gzTextVar.me = gzTextVar", "refers to itself"},
+            {"gzTextVar = { a = { b = {} } } gzTextVar.a.b.up = gzTextVar.a", "refers to itself"},
+            {"gzTextVar = { ok = 1, fn = print }", "holds a function value"},
+            {"gzTextVar = { inner = { co = coroutine.create(print) } }", "holds a thread value"},
+            {"gzTextVar = {} local t = gzTextVar for i = 1, 200 do t.n = {} t = t.n end", "nest deeper than"}})
+    {
+        ASSERT_TRUE(lua.Run(c.mSource));
         StderrCapture capture;
         PortableLuaState state;
         state.OperateOn(lua.L(), "gzTextVar");
-        EXPECT_FALSE(state.IsCaptured()) << source;
-        EXPECT_NE(capture.Take().find("nest deeper than"), std::string::npos) << source;
+        EXPECT_FALSE(state.IsCaptured()) << c.mSource;
+        EXPECT_NE(capture.Take().find(c.mMessage), std::string::npos) << c.mSource;
         EXPECT_EQ(lua_gettop(lua.L()), 0);
     }
+    // A table met twice on different branches is no cycle: both copies are kept.
+    ASSERT_TRUE(lua.Run("local shared = { v = 3 } gzTextVar = { a = shared, b = shared }"));
+    ASSERT_TRUE(RoundTrip());
+    EXPECT_TRUE(lua.Run("assert(gzTextVar.a.v == 3 and gzTextVar.b.v == 3)")) << lua.LastError();
 }
 
 TEST_F(PortableTable, HostileFilesRestoreNothing)
@@ -144,6 +155,10 @@ TEST_F(PortableTable, HostileFilesRestoreNothing)
          "truncated"},
         {"infinite number", NumberRecord(1, inf), "non-finite"},
         {"deep nesting", deep, "nest deeper than"},
+        {"unknown value kind", TableHead("gzTextVar", 2) + TextKey("k") + '\x09' + NumberRecord(1, 2), "Unhandled value"},
+        {"root is no table", NumberRecord(1, 2), "holds no table"},
+        {"truncated double", TableHead("gzTextVar", 1) + TextKey("k") + '\x07' + std::string("\x01\x02\x03", 3),
+         "truncated"},
     };
     for(const Case& c : cases)
     {

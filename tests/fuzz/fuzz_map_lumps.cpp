@@ -2,6 +2,8 @@
 // list (the form every map layer and map object carries), then as a lump
 // archive whose MAPINFO and LAYERDATA lumps are read as a level, by the raw
 // reader and by the tile-map level (layers, objects, collision grids).
+#include "FuzzMapInput.h"
+
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/Files/VirtualFile.h"
@@ -14,34 +16,10 @@
 #include <string>
 #include <unistd.h>
 
-namespace
-{
-std::string ScratchPath()
-{
-    static std::string path = "/tmp/quill_fuzz_map_" + std::to_string(static_cast<long>(getpid())) + ".alf";
-    return path;
-}
-
-// A tileset image lump would be uploaded as a texture, which needs a window;
-// inputs that name one are left out.
-bool NamesATilesetImage(const uint8_t* data, size_t size)
-{
-    static const char kName[] = "Tileset|";
-    const size_t n = sizeof(kName) - 1;
-    for(size_t i = 0; i + n <= size; i++)
-        if(memcmp(data + i, kName, n) == 0) return true;
-    return false;
-}
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if(NamesATilesetImage(data, size)) return 0;
-    const std::string path = ScratchPath();
-    FILE* file = fopen(path.c_str(), "wb");
-    if(!file) return 0;
-    fwrite(data, 1, size, file);
-    fclose(file);
+    const std::string path = fuzzmap::WriteInput("quill_fuzz_map_", data, size);
+    if(path.empty()) return 0;
 
     if(!Global::Shared()->mLumpManager) Global::Shared()->mLumpManager = new AmberLumpManager();
     for(bool memory : {true, false})

@@ -40,6 +40,31 @@ bool WriteBytes(const std::string& path, const std::string& bytes)
 
 // A small map: tileset names (no images), a tile layer, an object layer and
 // an image layer, each with a property list.
+// Text-adventure floors: rooms with their properties, doors, patrol nodes
+// and a location, with wall, door and stair tiles (no tileset images).
+bool WriteTextFloors(const std::string& dir)
+{
+    const std::vector<maplumps::Object> objects = {
+        {"Hall", "Room", 96, 96, 64, 64, 0, {{"Identity", "H"}, {"VisNorth", "Narrow"}, {"Audio", "Wind"}}},
+        {"Study", "Room", 160, 96, 64, 64, 0, {{"Unenterable", "1"}, {"TileOffX", "64"}, {"Animation0", "Torch"}}},
+        {"Origin", "Room", 32, 32, 64, 64, 0, {{"ZeroPos", "1"}}},
+        {"Gate", "Door", 160, 96, 64, 64, 161, {{"Lock", "Iron"}}},
+        {"Node00", "PatrolNode", 96, 96, 8, 8, 0, {{"PathIdentity", "Loop"}, {"EnemyType", "Rat"}}},
+        {"Node07", "PatrolNode", 160, 96, 8, 8, 0, {{"PathIdentity", "Loop"}}},
+        {"Pantry", "Location", 160, 160, 8, 8, 0, {}},
+    };
+    std::vector<int> walls(16, -1);
+    walls[2 * 4 + 2] = 84;
+    walls[3 * 4 + 2] = 64;
+    std::vector<int> stairs(16, -1);
+    stairs[2 * 4 + 2] = 49;
+    return maplumps::Write(dir + "/floor.alf",
+                           {{"AMapInfo", maplumps::MapInfo({})},
+                            {maplumps::LayerName(0), maplumps::Layer(maplumps::TileBody("WallsW", {}, 4, 4, walls))},
+                            {maplumps::LayerName(1), maplumps::Layer(maplumps::TileBody("Floor4", {}, 4, 4, stairs))},
+                            {maplumps::LayerName(2), maplumps::Layer(maplumps::ObjectBody("Objects", objects))}});
+}
+
 bool WriteMaps(const std::string& dir)
 {
     MapBytes info;
@@ -250,6 +275,9 @@ int main(int argc, char** argv)
                                  {"AMapInfo", TypeField("MAPINFO") + std::string(1, '\2')},
                                  {"Layer 00", TypeField("LAYERDATA") + "abcdef"}}) && ok;
     ok = WriteMaps(map) && ok;
+    std::string floors = root + "/fuzz_text_floor";
+    mkdir(floors.c_str(), 0755);
+    ok = WriteTextFloors(floors) && ok;
     std::string wads = root + "/fuzz_wad_file";
     std::string udmf = root + "/fuzz_udmf_text";
     mkdir(wads.c_str(), 0755);

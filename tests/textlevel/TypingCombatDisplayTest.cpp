@@ -2,6 +2,7 @@
 // pixels: the portrait and the enemies in their places, the word frames on
 // their circle, the shrinking time bar, the results box, the opening swirl
 // and the victory letters.
+#include "DisplayBox.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "Managers.h"
@@ -91,11 +92,7 @@ protected:
     }
     void ExpectBox(const quilltest::Covered& got, float left, float top, float right, float bottom)
     {
-        ASSERT_TRUE(got.any);
-        EXPECT_NEAR(got.left, left, mTolerance);
-        EXPECT_NEAR(got.top, top, mTolerance);
-        EXPECT_NEAR(got.right, right, mTolerance);
-        EXPECT_NEAR(got.bottom, bottom, mTolerance);
+        ExpectCoveredBox(got, left, top, right, bottom, mTolerance);
     }
 
     EngineHarness mEngine{"sample"};

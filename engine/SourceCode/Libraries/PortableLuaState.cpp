@@ -21,10 +21,67 @@ constexpr uint8_t kFileNumber = 3;
 constexpr uint8_t kFileText = 4;
 constexpr uint8_t kFileTable = 5;
 constexpr uint8_t kFileBoolean = 6;
+constexpr uint8_t kFileDouble = 7;
+// Key kinds.
+constexpr uint8_t kKeyNumber = 1;
+constexpr uint8_t kKeyText = 2;
+constexpr uint8_t kKeyDouble = 3;
 // Smallest record: key kind, float key, value kind, boolean byte.
 constexpr int kMinRecordSize = 7;
 
-bool IsFiniteFloat(double value) { return std::isfinite(static_cast<float>(value)); }
+bool IsFinite(double value) { return std::isfinite(value); }
+// True when a 32-bit float holds the number exactly.
+bool FitsFloat(double value) { return static_cast<double>(static_cast<float>(value)) == value; }
+
+void AppendDouble(AmberAutoBuffer* buffer, double value)
+{
+    uint64_t bits = 0;
+    memcpy(&bits, &value, sizeof(bits));
+    uint8_t bytes[8];
+    for(int i = 0; i < 8; i++) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+    buffer->AppendVoidData(bytes, 8);
+}
+
+double ReadDouble(VirtualFile* file)
+{
+    uint8_t bytes[8] = {};
+    file->Read(bytes, 1, 8);
+    uint64_t bits = 0;
+    for(int i = 0; i < 8; i++) bits |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    double value = 0.0;
+    memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+void RefuseValue(const char* kind)
+{
+    fprintf(stderr, "PortableLuaState: Error, a table holds a %s value, which cannot be saved; nothing is saved.\n", kind);
+}
+// A text the file cannot hold as it is: longer than its 16-bit length, or
+// with a zero byte inside. Saved cut short it would come back changed.
+bool RefuseText(lua_State* L, int index)
+{
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    if(length > 65535)
+    {
+        fprintf(stderr, "PortableLuaState: Error, a text of %zu bytes is longer than a save holds (65535); nothing is "
+                        "saved.\n",
+                length);
+        return true;
+    }
+    if(text && strlen(text) != length)
+    {
+        fprintf(stderr, "PortableLuaState: Error, a text holds a zero byte, which a save cannot keep; nothing is saved.\n");
+        return true;
+    }
+    return false;
+}
+
+void RefuseCycle()
+{
+    fprintf(stderr, "PortableLuaState: Error, a table refers to itself, which cannot be saved; nothing is saved.\n");
+}
 
 void RefuseNonFinite() { fprintf(stderr, "PortableLuaState: Error, refusing a non-finite number.\n"); }
 void RefuseDepth() { fprintf(stderr, "PortableLuaState: Error, tables nest deeper than %i levels.\n", PLSObject::xMaxDepth); }
@@ -45,7 +102,7 @@ PLSObject::~PLSObject()
 
 void PLSObject::DeleteThis(void* node) { delete static_cast<PLSObject*>(node); }
 
-void PLSObject::SetIdentifierNumeric(float key)
+void PLSObject::SetIdentifierNumeric(double key)
 {
     mIsNumericIdentifier = true;
     mNumericIdentifier = key;
@@ -57,7 +114,7 @@ void PLSObject::SetIdentifierString(const char* key)
     ResetString(mStringIdentifier, key);
 }
 
-void PLSObject::BecomeNumeric(float value)
+void PLSObject::BecomeNumeric(double value)
 {
     mType = KindNumber;
     mNumberValue = value;
@@ -83,12 +140,26 @@ void PLSObject::BecomeBoolean(bool value)
 
 bool PLSObject::Traverse(lua_State* L, int depth)
 {
+    std::vector<const void*> path;
+    return Traverse(L, depth, path);
+}
+
+bool PLSObject::Traverse(lua_State* L, int depth, std::vector<const void*>& path)
+{
     if(mType != KindTable) return true;
+    const void* self = lua_topointer(L, -1);
+    for(const void* ancestor : path)
+        if(ancestor == self)
+        {
+            RefuseCycle();
+            return false;
+        }
     if(depth >= xMaxDepth || !lua_checkstack(L, 4))
     {
         RefuseDepth();
         return false;
     }
+    path.push_back(self);
     lua_pushnil(L);
     while(lua_next(L, -2) != 0)
     {
@@ -100,8 +171,8 @@ bool PLSObject::Traverse(lua_State* L, int depth)
         lua_Number numericKey = lua_tonumberx(L, -2, &isNumber);
         if(isNumber)
         {
-            if(IsFiniteFloat(numericKey))
-                child->SetIdentifierNumeric(static_cast<float>(numericKey));
+            if(IsFinite(numericKey))
+                child->SetIdentifierNumeric(numericKey);
             else
             {
                 RefuseNonFinite();
@@ -110,6 +181,12 @@ bool PLSObject::Traverse(lua_State* L, int depth)
         }
         else if(lua_type(L, -2) == LUA_TSTRING)
         {
+            if(RefuseText(L, -2))
+            {
+                delete child;
+                lua_pop(L, 2);
+                return false;
+            }
             child->SetIdentifierString(lua_tolstring(L, -2, nullptr));
         }
         else
@@ -129,8 +206,8 @@ bool PLSObject::Traverse(lua_State* L, int depth)
             }
             else if(valueIsNumber)
             {
-                if(IsFiniteFloat(number))
-                    child->BecomeNumeric(static_cast<float>(number));
+                if(IsFinite(number))
+                    child->BecomeNumeric(number);
                 else
                 {
                     RefuseNonFinite();
@@ -139,12 +216,18 @@ bool PLSObject::Traverse(lua_State* L, int depth)
             }
             else if(valueType == LUA_TSTRING)
             {
+                if(RefuseText(L, -1))
+                {
+                    delete child;
+                    lua_pop(L, 2);
+                    return false;
+                }
                 child->BecomeString(lua_tolstring(L, -1, nullptr));
             }
             else if(valueType == LUA_TTABLE)
             {
                 child->BecomeTable();
-                if(!child->Traverse(L, depth + 1))
+                if(!child->Traverse(L, depth + 1, path))
                 {
                     delete child;
                     lua_pop(L, 2);
@@ -153,8 +236,12 @@ bool PLSObject::Traverse(lua_State* L, int depth)
             }
             else
             {
-                fprintf(stderr, "Unhandled type!\n");
-                keep = false;
+                // Code and handles are no data: the whole capture is refused
+                // rather than saved without them.
+                RefuseValue(lua_typename(L, valueType));
+                delete child;
+                lua_pop(L, 2);
+                return false;
             }
         }
 
@@ -164,6 +251,7 @@ bool PLSObject::Traverse(lua_State* L, int depth)
             delete child;
         lua_pop(L, 1);
     }
+    path.pop_back();
     return true;
 }
 
@@ -171,14 +259,19 @@ void PLSObject::RenderToBinary(AmberAutoBuffer* buffer)
 {
     if(!buffer) return;
     buffer->Set8BitsForStringLengths(false);
-    if(!mIsRoot && mIsNumericIdentifier)
+    if(!mIsRoot && mIsNumericIdentifier && FitsFloat(mNumericIdentifier))
     {
-        buffer->AppendUInt8(1);
-        buffer->AppendFloat(mNumericIdentifier);
+        buffer->AppendUInt8(kKeyNumber);
+        buffer->AppendFloat(static_cast<float>(mNumericIdentifier));
+    }
+    else if(!mIsRoot && mIsNumericIdentifier)
+    {
+        buffer->AppendUInt8(kKeyDouble);
+        AppendDouble(buffer, mNumericIdentifier);
     }
     else
     {
-        buffer->AppendUInt8(2);
+        buffer->AppendUInt8(kKeyText);
         buffer->AppendStringWithLen(mStringIdentifier ? mStringIdentifier : "");
     }
 
@@ -189,8 +282,16 @@ void PLSObject::RenderToBinary(AmberAutoBuffer* buffer)
         buffer->AppendCharacter(mBoolValue ? '1' : '0');
         break;
     case KindNumber:
-        buffer->AppendUInt8(kFileNumber);
-        buffer->AppendFloat(mNumberValue);
+        if(FitsFloat(mNumberValue))
+        {
+            buffer->AppendUInt8(kFileNumber);
+            buffer->AppendFloat(static_cast<float>(mNumberValue));
+        }
+        else
+        {
+            buffer->AppendUInt8(kFileDouble);
+            AppendDouble(buffer, mNumberValue);
+        }
         break;
     case KindText:
         buffer->AppendUInt8(kFileText);
@@ -259,12 +360,12 @@ PLSObject* PLSObject::ReadRecord(VirtualFile* file, int depth, bool& fatal)
     bool refused = false;
 
     uint8_t keyKind = file->ReadUInt8();
-    if(keyKind == 1)
+    if(keyKind == kKeyNumber || keyKind == kKeyDouble)
     {
-        node->SetIdentifierNumeric(file->ReadFloat());
+        node->SetIdentifierNumeric(keyKind == kKeyNumber ? static_cast<double>(file->ReadFloat()) : ReadDouble(file));
         if(!std::isfinite(node->mNumericIdentifier)) refused = true;
     }
-    else if(keyKind == 2)
+    else if(keyKind == kKeyText)
     {
         unsigned length = 0;
         char* key = ReadText(file, length);
@@ -290,9 +391,9 @@ PLSObject* PLSObject::ReadRecord(VirtualFile* file, int depth, bool& fatal)
     {
         node->BecomeBoolean(file->ReadUInt8() == '1');
     }
-    else if(valueKind == kFileNumber)
+    else if(valueKind == kFileNumber || valueKind == kFileDouble)
     {
-        node->BecomeNumeric(file->ReadFloat());
+        node->BecomeNumeric(valueKind == kFileNumber ? static_cast<double>(file->ReadFloat()) : ReadDouble(file));
         if(!std::isfinite(node->mNumberValue)) refused = true;
     }
     else if(valueKind == kFileText)
@@ -325,7 +426,9 @@ PLSObject* PLSObject::ReadRecord(VirtualFile* file, int depth, bool& fatal)
     }
     else
     {
+        // What follows cannot be read without knowing this value's size.
         fprintf(stderr, "Warning: Unhandled value.\n");
+        fatal = true;
     }
 
     if(refused) RefuseNonFinite();
@@ -421,6 +524,12 @@ void PortableLuaState::ReadFromFile(const char* path)
     if(!root)
     {
         if(file.IsPastEnd()) fprintf(stderr, "PortableLuaState: Error, %s is truncated.\n", path);
+        return;
+    }
+    if(root->mType != PLSObject::KindTable)
+    {
+        fprintf(stderr, "PortableLuaState: Error, %s holds no table.\n", path);
+        delete root;
         return;
     }
     delete mRoot;

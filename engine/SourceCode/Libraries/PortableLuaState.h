@@ -1,6 +1,13 @@
 // A global Lua table captured as a tree of nodes, saved to a small binary
-// file and restored into the Lua state.
+// file and restored into the Lua state. The file is data only: reading it
+// builds the table directly and never runs anything. Numbers that a 32-bit
+// float holds exactly are written as floats; others as 64-bit doubles (key
+// kind 3, value kind 7), so a round trip keeps every number. A table that
+// refers to itself, or holds a function, userdata or thread, or a text longer
+// than 65535 bytes or with a zero byte in it, is refused whole.
 #pragma once
+
+#include <vector>
 
 struct lua_State;
 class AmberAutoBuffer;
@@ -28,15 +35,17 @@ public:
     PLSObject& operator=(const PLSObject&) = delete;
     static void DeleteThis(void* node);
 
-    void SetIdentifierNumeric(float key);
+    void SetIdentifierNumeric(double key);
     void SetIdentifierString(const char* key);
-    void BecomeNumeric(float value);
+    void BecomeNumeric(double value);
     void BecomeString(const char* value);
     void BecomeTable();
     void BecomeBoolean(bool value);
 
     // Walks the table on top of the stack; false when it nests too deep.
     bool Traverse(lua_State* L, int depth = 0);
+    // The same, refusing tables already on the path from the root.
+    bool Traverse(lua_State* L, int depth, std::vector<const void*>& path);
     void RenderToBinary(AmberAutoBuffer* buffer);
     static PLSObject* ReadFromBinary(VirtualFile* file, int depth = 0);
     static PLSObject* ReadRecord(VirtualFile* file, int depth, bool& fatal);
@@ -46,10 +55,10 @@ public:
     int mType;
     bool mIsRoot = false;
     bool mIsNumericIdentifier = true;
-    float mNumericIdentifier = 0.0f;
+    double mNumericIdentifier = 0.0;
     char* mStringIdentifier = nullptr;
     bool mBoolValue = false;
-    float mNumberValue = 0.0f;
+    double mNumberValue = 0.0;
     char* mStringValue = nullptr;
     AmberLinkedList* mChildren = nullptr;
 };

@@ -1,9 +1,397 @@
+// The text adventure's level: one screen with an automap in the upper left,
+// a scrolling text log with a typed command line below it, navigation and
+// zoom buttons, and a battle drawn over it while one runs. Scripts drive it
+// through the TL_ family: they queue text, portraits, sounds and scripts
+// into an instruction queue the level plays out in order, and receive every
+// typed or clicked command, lower-cased, through one string handler script.
+//
+// The level's pieces live in several files: TextLevel.cpp (construction,
+// skins, the tick), TextLevelParser.cpp (the log, the instruction queue and
+// the command line), TextLevelRender.cpp (the page and the text zone),
+// TextLevelCombat.cpp (starting, ticking and finishing a battle),
+// TextLevelSave.cpp (the saved variable tree and the save listing) and
+// TextLevelLua.cpp (the TL_ family).
 #pragma once
 
-struct lua_State;
+#include "Classes/World/TextLevel/TextLevelCombat.h"
+#include "Classes/World/TiledLevel/TiledLevel.h"
+#include "Macros/Geometry.h"
 
-class TextLevel
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct lua_State;
+class AmberBitmap;
+class AmberFont;
+class AudioPackage;
+class StringEntry;
+
+// One queued step of the level's output.
+enum TextInstructionType
+{
+    TI_BLOCKER = 1,
+    TI_APPEND = 2,
+    TI_IMAGE = 3,
+    TI_CLEAR_IMAGES = 4,
+    TI_DEFAULT_IMAGE = 5,
+    TI_EXEC_SCRIPT = 6,
+    TI_PLAY_SFX = 7,
+    TI_FADE_OUT = 8,
+    TI_FADE_IN = 9,
+};
+
+struct TextInstructionPack
+{
+    int mType = 0;
+    std::string mText;               // append text, sound name, fade script
+    std::string mImageName;          // image packs: at most 79 characters
+    AmberBitmap* rImage = nullptr;   // image packs: null for "Null" or an unknown path
+    int mSlot = 0;                   // image packs
+    std::string mScriptPath;         // script packs: at most 255 characters
+    std::vector<std::string> mArguments; // script packs: at most 100, 255 characters each
+};
+
+// One line of the log: its text, the font it was laid out with and its
+// reveal timer (shown from 0 on, at full opacity from 3).
+struct TextLogLine
+{
+    std::string mText;
+    AmberFont* rFont = nullptr;
+    int mRevealTimer = 0;
+};
+
+struct TextLevMusicPack
+{
+    AudioPackage* rPackage = nullptr;
+    float mSavedVolume = 0.0f;
+    float mCurrentVolume = 0.0f;
+    float mTargetVolume = 0.0f;
+};
+
+struct TilesetAnimation
+{
+    int mTickCounter = 0;
+    int mTicksPerFrame = 1;
+    int mBaseColumn = 0;
+    int mBaseRow = 0;
+    int mFrameCount = 1;
+    int mFramesPerRow = 1;
+    int mCurrentColumn = 0;
+    int mCurrentRow = 0;
+    int mFrameCounter = 0;
+};
+
+// Marks a level as running scripts for as long as it lives; a level retired
+// meanwhile is deleted when the outermost mark ends.
+class TextLevel;
+class TextLevelBusy
 {
 public:
+    explicit TextLevelBusy(TextLevel* level);
+    ~TextLevelBusy();
+    TextLevelBusy(const TextLevelBusy&) = delete;
+    TextLevelBusy& operator=(const TextLevelBusy&) = delete;
+
+private:
+    TextLevel* rLevel;
+};
+
+class TextLevel : public TiledLevel
+{
+public:
+    TextLevel();
+    ~TextLevel() override;
+    TextLevel(const TextLevel&) = delete;
+    TextLevel& operator=(const TextLevel&) = delete;
+
+    // The map manager's active level when it is a text level.
+    static TextLevel* Fetch();
     static void HookToLuaState(lua_State* L);
+
+    // ---- Lifetime ----
+    void ProvideSuspendedLevel(RootLevel* level);
+    RootLevel* LiberateSuspendedLevel();
+    RootLevel* GetSuspendedLevel() { return mSuspendedLevel; }
+    // The level stops playing at once and is deleted when its tick, or the
+    // command or queue walk that ran the replacing script, ends. When none
+    // of them runs: deleted now.
+    void RetireAfterTick();
+    bool IsBusy() const { return mBusyDepth > 0; }
+    bool IsRetiring() const { return mRetireAtTickEnd; }
+    // Hands the map manager a new level in place of the active one; a text
+    // level that is running a script is taken out and deleted once it is done.
+    static void ReplaceActiveLevel(RootLevel* level);
+
+    // ---- Skins ----
+    void ConstructSparkwisp();
+    void ConstructLoomgrave();
+    bool IsConstructed() const { return mIsConstructed; }
+
+    // ---- Queries and settings ----
+    bool IsDarkTheme() const { return mIsDarkMode; }
+    bool IsLargeTextMode() const { return mIsLargeText; }
+    int GetCurrentZoomIndex() const { return mZoomIndex; }
+    float GetCurrentScale() const { return mCurrentScale; }
+    int GetLastID() const { return mLastID; }
+    const char* GetSaveIndex(int slot) const;
+    int GetDeckEditorCardCount(int) const { return 0; }
+    void SetDarkMode(bool flag) { mIsDarkMode = flag; }
+    void SetLargeText(bool flag) { mIsLargeText = flag; }
+    void SetZoomIndex(int index);
+    void SetMapFocus(float x, float y);
+    void SetNavFlags(uint16_t flags) { mNavigationFlags = flags; }
+    uint16_t GetNavFlags() const { return mNavigationFlags; }
+    void SetPlayerWorldTile(int x, int y, int z);
+    void SetMapFadeTimer(float value) { mMapFadeValue = value; }
+    void SetMapFadeDelta(float value) { mMapFadeDelta = value; }
+    float GetMapFadeValue() const { return mMapFadeValue; }
+    void SetStorageLine(int index, const char* text);
+    const char* GetStorageLine(int index) const;
+    int GenerateID() { return ++mLastID; }
+    const char* GetHoverCommand() const { return mHoverCommand.c_str(); }
+    bool AreNavigationHidden() const { return mHideNavigation; }
+
+    // ---- Effects ----
+    void StartFadeOut(const char* script);
+    void StartFadeIn(const char* script);
+    bool IsFadingOut() const { return mIsFadingOut; }
+    bool IsFadingIn() const { return mIsFadingIn; }
+    int GetFadeTimer() const { return mFadeTimer; }
+    void RegisterAmbientMusicTrack(const char* package, const char* name, float volume);
+    void ModifyAmbientMusicTrack(const char* name, float volume);
+    const TextLevMusicPack* GetAmbientTrack(const char* name) const;
+    void RegisterAnimation(const char* name, int ticksPerFrame, int baseColumn, int baseRow, int frameCount,
+                           int framesPerRow);
+    const TilesetAnimation* GetAnimation(const char* name) const;
+    void ActivateMajorDialogueMode();
+    void ActivateEndingMode();
+    bool IsMajorDialogueActive() const { return mMajorDialogueActive; }
+    bool IsMajorDialogueRequested() const { return mMajorDialogueRequested; }
+    int GetDialogueTimer() const { return mDialogueTimer; }
+
+    // ---- The tick ----
+    void Update() override;
+    // The tile under a canvas point of the automap: false outside it.
+    bool GetWorldTileAt(float mouseX, float mouseY, int& tileX, int& tileY, float& withinX, float& withinY) const;
+    void HandleWorldMouse(float mouseX, float mouseY);
+    void ComputeIndicatorPositions() {}
+
+    // ---- Log, queue and command line ----
+    void RegisterBlocker();
+    void RegisterAppend(const char* text);
+    void RegisterImage(const char* name, const char* path, int slot);
+    void SetDefaultImage(const char* name, const char* path, int slot);
+    void UnregisterImage();
+    void RegisterExecScript(const char* path, int count, const std::vector<std::string>& arguments);
+    void RegisterPlaySFX(const char* name);
+    void RegisterFadeOut(const char* script);
+    void RegisterFadeIn(const char* script);
+    bool HandleEvents(bool force);
+    void RunCommand(const char* text);
+    void SetStringHandler(const char* path);
+    bool CanRunInstructions() const { return !mIsBlocked; }
+    bool IsBlocked() const { return mIsBlocked; }
+    size_t GetQueueLength() const { return mInstructions.size(); }
+    const std::deque<TextLogLine>& GetLog() const { return mLog; }
+    const std::deque<std::string>& GetHistory() const { return mHistory; }
+    int GetHistoryCursor() const { return mHistoryCursor; }
+    const char* GetLastCommand() const { return mLastCommand.c_str(); }
+    int GetLogScroll() const { return mLogScroll; }
+    void SetLogScroll(int scroll);
+    bool IsDraggingLogScroll() const { return mIsDraggingLogScroll; }
+    int GetLineStagger() const { return mLineStagger; }
+    bool WasTextAppendedThisTick() const { return mTextAppendedThisTick; }
+    StringEntry* GetCommandEntry() { return mCommandEntry; }
+    AmberBitmap* GetPortraitImage(int slot) const;
+    AmberBitmap* GetPreviousPortraitImage(int slot) const;
+    AmberBitmap* GetDefaultPortraitImage(int slot) const;
+    const char* GetCurrentImageName() const { return mCurrentImageName.c_str(); }
+    const char* GetDefaultImageName() const { return mDefaultImageName.c_str(); }
+    int GetPortraitCrossfade() const { return mPortraitCrossfadeTimer; }
+
+    // ---- Combat ----
+    void SetCombatType(int type) { mChosenCombatType = type; }
+    void SetCombatActiveMode(bool flag) { mCombatActiveMode = flag; }
+    void ActivateCombat();
+    void SetHideStatsFlag(bool flag) { mHideStats = flag; }
+    bool IsHidingStats() const { return mHideStats; }
+    void SetPlayerStats(int hp, int maxHP, int attack, int defence, const char* imagePath);
+    void SetCombatScripts(const char* victory, const char* defeat);
+    void FinalizeCombat();
+    void ReresolveStatsAfterCombat();
+    void UpdateCombat();
+    void RenderCombat();
+    bool IsCombatActive() const { return mActiveCombatType != 0; }
+    int GetActiveCombatType() const { return mActiveCombatType; }
+    int GetPlayerHP() const { return mPlayerHP; }
+    int GetPlayerMaxHP() const { return mPlayerMaxHP; }
+    int GetPlayerAttack() const { return mPlayerAttack; }
+    int GetPlayerDefence() const { return mPlayerDefence; }
+    int GetPotions() const { return mPotions; }
+    int GetTicksSinceCombat() const { return mTicksSinceCombat; }
+    TextCombat* GetTypingCombatHandler() { return mTypingCombat.get(); }
+    TextCombat* GetWordCombatHandler() { return mWordCombat.get(); }
+
+    // ---- Saves ----
+    // False (with an error line) when nothing was written.
+    bool SaveFile(const char* path);
+    bool LoadFile(const char* path);
+    int PopulateSavePaths(const char* folder);
+
+    // ---- Drawing ----
+    float GetDepth() override { return 1.0f; }
+    void AddToRenderList(AmberLinkedList* list) override;
+    void Render() override;
+    void RenderGUI();
+    void RenderTextZone();
+
+    // Canvas layout.
+    static constexpr float cxLogLeft = 15.0f;
+    static constexpr float cxLogBottom = 700.0f;
+    static constexpr float cxLogTop = 404.0f;
+    static constexpr float cxWrapWidth = 925.0f;
+    static constexpr int cxMaxLogLines = 100;
+    static constexpr int cxMaxHistory = 50;
+    static constexpr int cxMaxLogScroll = 90;
+    static constexpr int cxFadeTicks = 180;
+    static constexpr int cxSaveSlots = 20;
+
+private:
+    void ConstructSkin(bool sparkwisp);
+    void UpdateTick();
+    void UpdateMusic();
+    void UpdateAnimations();
+    void UpdateMajorDialogue(bool& endTick);
+    void ApplyMouseWheel(int mouseX, int mouseY, int wheel);
+    // Returns true when the click ended the tick.
+    bool HandleButtons(float mouseX, float mouseY);
+    void HandleCommandLine(bool& endTick);
+    void HandleLogScrollbar(float mouseX, float mouseY);
+    AmberFont* LogFont() const;
+    void PushLogLine(const std::string& text, int timer);
+    void RunScript(const char* path);
+    void SetZoom(int index);
+
+    // Ids and suspension.
+    int mLastID = 0;
+    RootLevel* mSuspendedLevel = nullptr;
+    int mBusyDepth = 0;
+    bool mRetireAtTickEnd = false;
+    friend class TextLevelBusy;
+
+    // Skin.
+    bool mHideOptionsButton = false;
+    bool mHideZoomButtons = false;
+    bool mHideNavigation = false;
+    bool mIsConstructed = false;
+    AmberFont* rMediumFont = nullptr;
+    AmberFont* rLargeFont = nullptr;
+    static constexpr int cxSkinImages = 26;
+    AmberBitmap* rSkinImages[cxSkinImages] = {};
+    AmberBitmap* rButtonImages[11] = {};
+
+    // Saves.
+    std::vector<std::string> mSaveNames;
+
+    // Theme and music.
+    bool mTextAppendedThisTick = false;
+    std::map<std::string, TextLevMusicPack> mMusicTracks;
+    std::vector<std::string> mMusicOrder;
+    bool mIsDarkMode = true;
+    bool mIsLargeText = true;
+
+    // Portraits.
+    int mPortraitCrossfadeTimer = 0;
+    AmberBitmap* rDefaultImages[8] = {};
+    AmberBitmap* rCurrentImages[8] = {};
+    AmberBitmap* rPreviousImages[8] = {};
+    std::string mDefaultImageName;
+    std::string mCurrentImageName;
+
+    // Log.
+    std::deque<TextLogLine> mLog;
+    int mLogScroll = 0;
+    bool mIsDraggingLogScroll = false;
+    float mDragReferenceY = 0.0f;
+    int mLineStagger = -3;
+    float mWrapWidth = cxWrapWidth;
+
+    // World.
+    int mMapScrollTimer = 1;
+    int mMapScrollDuration = 1;
+    int mPlayerTileX = -1000, mPlayerTileY = -1000, mPlayerTileZ = -100;
+    std::string mHoverCommand = "Null";
+    TwoDimensionReal mDoorRects[8];
+    float mRoomCellWidth = 64.0f;
+    float mRoomCellHeight = 64.0f;
+    float mScrollDisplacementX = 0.0f;
+    float mScrollDisplacementY = 0.0f;
+
+    // Animations.
+    std::map<std::string, TilesetAnimation> mAnimations;
+    std::vector<std::string> mAnimationOrder;
+
+    // Fades.
+    bool mIsFadingOut = false;
+    bool mIsFadingIn = false;
+    int mFadeTimer = 0;
+    std::string mPostFadeScript;
+
+    // Wheel and zoom.
+    int mLastWheel = -700;
+    float mMapFocusX = 0.0f, mMapFocusY = 0.0f;
+    float mCurrentScale = 1.0f;
+    int mZoomIndex = 4;
+    static const float cxScaleTable[9];
+    float mMapFadeValue = 0.0f;
+    float mMapFadeDelta = 0.0f;
+
+    // Input.
+    std::string mLastCommand = " ";
+    StringEntry* mCommandEntry;
+    int mHistoryCursor = -1;
+    std::deque<std::string> mHistory;
+    std::string mStringHandler;
+
+    // Queue.
+    bool mIsBlocked = false;
+    std::deque<TextInstructionPack> mInstructions;
+
+    // Combat.
+    int mActiveCombatType = 0;
+    int mChosenCombatType = -1;
+    bool mCombatActiveMode = false;
+    std::string mPlayerImagePath;
+    std::unique_ptr<TextCombat> mTypingCombat;
+    std::unique_ptr<TextCombat> mWordCombat;
+    std::string mVictoryScript;
+    std::string mDefeatScript;
+    int mTicksSinceCombat = 1003;
+    bool mHideStats = false;
+    int mPlayerHP = 20, mPlayerMaxHP = 20, mPlayerAttack = 5, mPlayerDefence = 3, mPotions = 0;
+
+    // Storage lines and navigation.
+    std::string mStorageLines[3];
+    uint16_t mNavigationFlags = 0;
+
+public:
+    // Layout on the canvas (x, y, width, height).
+    TwoDimensionReal mOptionsButton;
+    TwoDimensionReal mMapRegion;
+    TwoDimensionReal mNavigationButtons[9];
+    TwoDimensionReal mZoomInButton;
+    TwoDimensionReal mZoomOutButton;
+
+private:
+    // Major dialogue.
+    bool mMajorDialogueActive = false;
+    bool mDialogueReturning = false;
+    bool mMajorDialogueRequested = false;
+    int mDialogueTimer = 0;
+    bool mDialogueHold = false;
+    bool mEndingMode = false;
 };

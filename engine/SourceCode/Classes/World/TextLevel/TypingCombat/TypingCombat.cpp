@@ -4,6 +4,7 @@
 #include "Classes/GUI/StringEntry/StringEntry.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatAudio.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
+#include "Classes/World/TextLevel/TextLevelFrame.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -521,25 +522,7 @@ float TypingCombat::ComputeLetterY(int slot, int letter)
 void TypingCombat::RenderWordBorderCard(float left, float top, float right, float bottom)
 {
     if(!mResourcesReady) return;
-    AmberBitmap* image = mRes.rWordBorderCard;
-    image->Bind();
-    const float xs[4] = {left, left + 8.0f, right - 8.0f, right};
-    const float ys[4] = {top, top + 8.0f, bottom - 8.0f, bottom};
-    const float uv[4] = {0.0f, 8.0f / 45.0f, 37.0f / 45.0f, 1.0f};
-    glBegin(GL_QUADS);
-    for(int row = 0; row < 3; row++)
-        for(int col = 0; col < 3; col++)
-        {
-            glTexCoord2f(uv[col], uv[row]);
-            glVertex2f(xs[col], ys[row]);
-            glTexCoord2f(uv[col + 1], uv[row]);
-            glVertex2f(xs[col + 1], ys[row]);
-            glTexCoord2f(uv[col + 1], uv[row + 1]);
-            glVertex2f(xs[col + 1], ys[row + 1]);
-            glTexCoord2f(uv[col], uv[row + 1]);
-            glVertex2f(xs[col], ys[row + 1]);
-        }
-    glEnd();
+    DrawNinePartFrame(mRes.rWordBorderCard, left, top, right, bottom, 8.0f, 8.0f / 45.0f, 37.0f / 45.0f);
 }
 
 void TypingCombat::Render()

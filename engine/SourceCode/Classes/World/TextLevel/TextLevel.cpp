@@ -1,0 +1,676 @@
+#include "Classes/World/TextLevel/TextLevel.h"
+
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
+#include "Classes/GUI/StringEntry/StringEntry.h"
+#include "Classes/Root/TypeCodes.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/CutsceneManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/AudioPackage.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/OptionsManager.h"
+#include "Macros/HitDetection.h"
+
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+TextLevelBusy::TextLevelBusy(TextLevel* level)
+    : rLevel(level)
+{
+    rLevel->mBusyDepth++;
+}
+
+TextLevelBusy::~TextLevelBusy()
+{
+    // A script run meanwhile replaced the level: it has left the map manager
+    // and goes now that nothing of this call uses it any more.
+    if(--rLevel->mBusyDepth == 0 && rLevel->mRetireAtTickEnd) delete rLevel;
+}
+
+TextCombat* MakeTypingBattle();
+TextCombatMaker TextCombatMakers::xTyping = &MakeTypingBattle;
+TextCombatMaker TextCombatMakers::xWord = nullptr;
+
+const float TextLevel::cxScaleTable[9] = {3.7f, 2.5f, 2.0f, 1.5f, 1.0f, 0.8f, 2.0f / 3.0f, 4.0f / 7.0f, 0.5f};
+
+namespace
+{
+void PlaySound(const char* name)
+{
+    if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(name);
+}
+
+bool IsNullText(const char* text) { return !text || !strcasecmp(text, "Null"); }
+
+// The navigation buttons' commands, in their order.
+const char* const kNavigationCommands[9] = {"look", "north", "up", "west", "wait", "east", "think", "south", "down"};
+const char* const kNavigationImages[9] = {"Look", "North", "Up", "West", "Wait", "East", "Think", "South", "Down"};
+}
+
+// ---- Construction and lifetime ---------------------------------------------------------
+TextLevel::TextLevel()
+    : mSaveNames(cxSaveSlots, "Null"), mCommandEntry(new StringEntry())
+{
+    mType = kTypeTextLevel;
+    mCommandEntry->SetIgnoreMouse(true);
+    for(TwoDimensionReal& rect : mDoorRects) rect.SetWH(0.0f, 0.0f, 1.0f, 1.0f);
+    mOptionsButton.SetWH(6.0f, 4.0f, 42.0f, 42.0f);
+    mMapRegion.SetWH(2.0f, 3.0f, 968.0f, 397.0f);
+    for(int i = 0; i < 9; i++)
+    {
+        const float x = mMapRegion.mLft + 48.0f * static_cast<float>(i % 3);
+        const float y = mMapRegion.mBot - 144.0f + 48.0f * static_cast<float>(i / 3);
+        mNavigationButtons[i].SetWH(x, y, 48.0f, 48.0f);
+    }
+    mZoomInButton.SetWH(954.0f, 374.0f, 17.0f, 17.0f);
+    mZoomOutButton.SetWH(828.0f, 374.0f, 17.0f, 17.0f);
+}
+
+TextLevel::~TextLevel()
+{
+    delete mCommandEntry;
+    // Text levels suspended inside one another are freed one after another,
+    // not by a destructor recursion as deep as the chain is long.
+    RootLevel* held = LiberateSuspendedLevel();
+    while(held)
+    {
+        RootLevel* next = held->IsOfType(kTypeTextLevel) ? static_cast<TextLevel*>(held)->LiberateSuspendedLevel() : nullptr;
+        delete held;
+        held = next;
+    }
+}
+
+TextLevel* TextLevel::Fetch()
+{
+    MapManager* maps = MapManager::Fetch();
+    RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
+    if(!level || !level->IsOfType(kTypeTextLevel)) return nullptr;
+    return static_cast<TextLevel*>(level);
+}
+
+void TextLevel::ProvideSuspendedLevel(RootLevel* level)
+{
+    if(level == mSuspendedLevel) return;
+    delete mSuspendedLevel;
+    mSuspendedLevel = level;
+}
+
+RootLevel* TextLevel::LiberateSuspendedLevel()
+{
+    RootLevel* level = mSuspendedLevel;
+    mSuspendedLevel = nullptr;
+    return level;
+}
+
+void TextLevel::RetireAfterTick()
+{
+    if(mBusyDepth > 0)
+        mRetireAtTickEnd = true;
+    else
+        delete this;
+}
+
+void TextLevel::ReplaceActiveLevel(RootLevel* level)
+{
+    MapManager* maps = MapManager::Fetch();
+    if(!maps)
+    {
+        delete level;
+        return;
+    }
+    TextLevel* current = Fetch();
+    if(current && current->IsBusy())
+    {
+        // The level's own tick is still running under this call: take it out
+        // of the map manager and let it finish its tick before it goes.
+        maps->LiberateLevel();
+        maps->ReceiveLevel(level);
+        current->RetireAfterTick();
+        return;
+    }
+    maps->ReceiveLevel(level);
+}
+
+// ---- Skins -----------------------------------------------------------------------------
+void TextLevel::ConstructSparkwisp() { ConstructSkin(true); }
+void TextLevel::ConstructLoomgrave() { ConstructSkin(false); }
+
+void TextLevel::ConstructSkin(bool sparkwisp)
+{
+    mHideOptionsButton = sparkwisp;
+    mHideZoomButtons = sparkwisp;
+    mHideNavigation = sparkwisp;
+
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return;
+    rMediumFont = library->GetFont("Text Level Medium");
+    rLargeFont = library->GetFont("Text Level Large");
+
+    static const char* const kDialogueImages[9] = {"TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard",
+                                                   "TextInput", "TextInputDark", "Mask_WorldRender", "Mask_TextRender",
+                                                   "Mask_CharacterRender", "Mask_LocalityRender"};
+    static const char* const kGlassImages[6] = {"Combat/Bar_Heart", "Combat/Bar_Half", "Combat/Bar_Empty",
+                                                "Overlays/Move", "Overlays/DoorH", "Overlays/DoorV"};
+    const std::string prefix = sparkwisp ? "SW|" : "LG|";
+    int slot = 0;
+    for(const char* name : kDialogueImages)
+        rSkinImages[slot++] = static_cast<AmberBitmap*>(
+            library->GetEntry(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str()));
+    for(const char* name : kGlassImages)
+        rSkinImages[slot++] =
+            static_cast<AmberBitmap*>(library->GetEntry((std::string("Root/Images/Glasshollow/") + name).c_str()));
+    for(const char* name : kNavigationImages)
+        rSkinImages[slot++] =
+            static_cast<AmberBitmap*>(library->GetEntry((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str()));
+    rSkinImages[slot++] = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/TxtAdv/Navigation/ZoomBar"));
+    rSkinImages[slot++] = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/TxtAdv/Navigation/ZoomTick"));
+    for(int i = 0; i < 9; i++) rButtonImages[i] = rSkinImages[15 + i];
+    rButtonImages[9] = rSkinImages[15];
+    rButtonImages[10] = rSkinImages[15];
+
+    mIsConstructed = rMediumFont && rLargeFont;
+    for(AmberBitmap* image : rSkinImages) mIsConstructed = mIsConstructed && image;
+    if(!mIsConstructed) return;
+
+    mRoomCellWidth = 64.0f;
+    mRoomCellHeight = 64.0f;
+    const float a = (21.0f / mRoomCellWidth) / 2.0f, b = (8.0f / mRoomCellHeight) / 2.0f;
+    const float c = (8.0f / mRoomCellWidth) / 2.0f, d = (21.0f / mRoomCellHeight) / 2.0f;
+    mDoorRects[0].SetWH(0.5f - a, 0.0f, a, b);
+    mDoorRects[1].SetWH(1.0f - c, 0.5f - d, c, d);
+    mDoorRects[2].SetWH(0.5f - a, 1.0f - b, a, b);
+    mDoorRects[3].SetWH(0.0f, 0.5f - d, c, d);
+
+    if(OptionsManager* options = OptionsManager::Fetch())
+    {
+        mIsDarkMode = options->GetOptionI("Loomgrave Dark Mode") == 1;
+        mIsLargeText = options->GetOptionI("Loomgrave Large Text") == 1;
+    }
+    if(WorldDialogue* dialogue = WorldDialogue::Fetch()) dialogue->Hide();
+}
+
+// ---- Queries and settings --------------------------------------------------------------
+const char* TextLevel::GetSaveIndex(int slot) const
+{
+    if(slot < 0 || slot >= cxSaveSlots) return "Null";
+    return mSaveNames[slot].c_str();
+}
+
+void TextLevel::SetZoomIndex(int index)
+{
+    if(index < 0 || index > 8) return;
+    SetZoom(index);
+}
+
+void TextLevel::SetZoom(int index)
+{
+    mZoomIndex = index < 0 ? 0 : (index > 8 ? 8 : index);
+    mCurrentScale = cxScaleTable[mZoomIndex];
+}
+
+void TextLevel::SetMapFocus(float x, float y)
+{
+    mMapFocusX = x;
+    mMapFocusY = y;
+}
+
+void TextLevel::SetPlayerWorldTile(int x, int y, int z)
+{
+    mPlayerTileX = x;
+    mPlayerTileY = y;
+    mPlayerTileZ = z;
+}
+
+void TextLevel::SetStorageLine(int index, const char* text)
+{
+    if(index < 0 || index > 2) return;
+    mStorageLines[index] = text ? std::string(text).substr(0, 79) : std::string();
+}
+
+const char* TextLevel::GetStorageLine(int index) const
+{
+    if(index < 0 || index > 2) return "";
+    return mStorageLines[index].c_str();
+}
+
+// ---- Effects ---------------------------------------------------------------------------
+void TextLevel::StartFadeOut(const char* script)
+{
+    mPostFadeScript = IsNullText(script) ? std::string() : script;
+    mIsFadingOut = true;
+    mFadeTimer = 0;
+}
+
+void TextLevel::StartFadeIn(const char* script)
+{
+    mPostFadeScript = IsNullText(script) ? std::string() : script;
+    mIsFadingIn = true;
+    mFadeTimer = 0;
+}
+
+void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name, float volume)
+{
+    if(!package || !name || AudioManager::xBlockMusic || mMusicTracks.count(name)) return;
+    AudioManager* audio = AudioManager::Fetch();
+    AudioPackage* music = audio ? audio->GetMusicPack(package) : nullptr;
+    if(!music) return;
+    TextLevMusicPack track;
+    track.rPackage = music;
+    track.mCurrentVolume = volume;
+    track.mTargetVolume = volume;
+    mMusicTracks[name] = track;
+    mMusicOrder.push_back(name);
+    music->Play();
+    music->SetVolume(volume);
+}
+
+void TextLevel::ModifyAmbientMusicTrack(const char* name, float volume)
+{
+    if(!name) return;
+    auto found = mMusicTracks.find(name);
+    if(found != mMusicTracks.end()) found->second.mTargetVolume = volume;
+}
+
+const TextLevMusicPack* TextLevel::GetAmbientTrack(const char* name) const
+{
+    auto found = name ? mMusicTracks.find(name) : mMusicTracks.end();
+    return found == mMusicTracks.end() ? nullptr : &found->second;
+}
+
+void TextLevel::UpdateMusic()
+{
+    for(auto& entry : mMusicTracks)
+    {
+        TextLevMusicPack& track = entry.second;
+        if(track.mCurrentVolume == track.mTargetVolume) continue;
+        // Steps of 0.005 a tick; the last step lands on the target even when
+        // the sum of the steps has drifted by a rounding error.
+        constexpr float kStep = 0.005f, kSlack = 1.0e-5f;
+        if(track.mCurrentVolume > track.mTargetVolume + kStep + kSlack)
+            track.mCurrentVolume -= kStep;
+        else if(track.mCurrentVolume < track.mTargetVolume - kStep - kSlack)
+            track.mCurrentVolume += 0.005f;
+        else
+            track.mCurrentVolume = track.mTargetVolume;
+        if(track.rPackage) track.rPackage->SetVolume(track.mCurrentVolume);
+    }
+}
+
+void TextLevel::RegisterAnimation(const char* name, int ticksPerFrame, int baseColumn, int baseRow, int frameCount,
+                                  int framesPerRow)
+{
+    if(!name || ticksPerFrame <= 0 || frameCount <= 0) return;
+    TilesetAnimation animation;
+    animation.mTicksPerFrame = ticksPerFrame;
+    animation.mBaseColumn = baseColumn;
+    animation.mBaseRow = baseRow;
+    animation.mFrameCount = frameCount;
+    animation.mFramesPerRow = framesPerRow;
+    animation.mCurrentColumn = baseColumn;
+    animation.mCurrentRow = baseRow;
+    if(!mAnimations.count(name)) mAnimationOrder.push_back(name);
+    mAnimations[name] = animation;
+}
+
+const TilesetAnimation* TextLevel::GetAnimation(const char* name) const
+{
+    auto found = name ? mAnimations.find(name) : mAnimations.end();
+    return found == mAnimations.end() ? nullptr : &found->second;
+}
+
+void TextLevel::UpdateAnimations()
+{
+    for(auto& entry : mAnimations)
+    {
+        TilesetAnimation& a = entry.second;
+        a.mTickCounter++;
+        if(a.mTickCounter < a.mTicksPerFrame) continue;
+        a.mTickCounter = 0;
+        a.mFrameCounter++;
+        a.mCurrentColumn++;
+        if(a.mCurrentColumn >= a.mFramesPerRow)
+        {
+            a.mCurrentColumn = a.mBaseColumn;
+            a.mCurrentRow++;
+            if(a.mFrameCounter >= a.mFrameCount)
+            {
+                a.mFrameCounter = 0;
+                a.mCurrentColumn = a.mBaseColumn;
+                a.mCurrentRow = a.mBaseRow;
+            }
+        }
+    }
+}
+
+void TextLevel::ActivateMajorDialogueMode()
+{
+    if(mMajorDialogueActive || mMajorDialogueRequested) return;
+    mMajorDialogueRequested = true;
+}
+
+void TextLevel::ActivateEndingMode()
+{
+    mEndingMode = true;
+    ActivateMajorDialogueMode();
+}
+
+// ---- The tick --------------------------------------------------------------------------
+void TextLevel::Update()
+{
+    TextLevelBusy busy(this);
+    UpdateTick();
+}
+
+void TextLevel::RunScript(const char* path)
+{
+    if(!path || !*path) return;
+    if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(path);
+}
+
+void TextLevel::UpdateMajorDialogue(bool& endTick)
+{
+    endTick = false;
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    CutsceneManager* cutscenes = CutsceneManager::Fetch();
+    if(!mMajorDialogueActive || IsCombatActive())
+    {
+        if(mDialogueTimer > 0) mDialogueTimer--;
+        if(mDialogueTimer == 0) mDialogueReturning = false;
+        return;
+    }
+    const bool events = cutscenes && cutscenes->HasAnyEvents();
+    if((dialogue && dialogue->IsVisible()) || events)
+    {
+        mDialogueHold = false;
+        if(mDialogueTimer < 60) mDialogueTimer++;
+        if(dialogue)
+        {
+            dialogue->SetAnyKeyMode(true);
+            dialogue->Update();
+        }
+        if(events) cutscenes->Update();
+        endTick = true;
+        return;
+    }
+    mDialogueHold = true;
+    if(mDialogueTimer > 0) mDialogueTimer--;
+    if(mDialogueTimer < 1)
+    {
+        if(dialogue) dialogue->SetAnyKeyMode(false);
+        if(!mEndingMode)
+        {
+            mMajorDialogueActive = false;
+            mDialogueHold = false;
+            mDialogueReturning = true;
+            mDialogueTimer = 60;
+        }
+        else if(MapManager* maps = MapManager::Fetch())
+        {
+            maps->mBackToTitle = true;
+        }
+    }
+}
+
+void TextLevel::UpdateTick()
+{
+    // 1-3: portrait crossfade, screen fade, automap fade.
+    if(mPortraitCrossfadeTimer > 0) mPortraitCrossfadeTimer--;
+    if(mIsFadingIn || mIsFadingOut)
+    {
+        mFadeTimer++;
+        if(mFadeTimer > cxFadeTicks - 1)
+        {
+            mIsFadingIn = false;
+            mIsFadingOut = false;
+            if(!mPostFadeScript.empty())
+            {
+                const std::string script = mPostFadeScript;
+                mPostFadeScript.clear();
+                RunScript(script.c_str());
+                if(mRetireAtTickEnd) return;
+            }
+        }
+    }
+    if(mMapFadeDelta != 0.0f)
+    {
+        mMapFadeValue += mMapFadeDelta;
+        if(mMapFadeValue > 0.0f && mMapFadeValue >= 1.0f)
+        {
+            mMapFadeValue = 1.0f;
+            if(mMapFadeDelta > 0.0f) mMapFadeDelta = 0.0f;
+        }
+        if(mMapFadeValue <= 0.0f)
+        {
+            mMapFadeValue = 0.0f;
+            if(mMapFadeDelta < 0.0f) mMapFadeDelta = 0.0f;
+        }
+    }
+    // 4-5: the overlays belong to the automap's neighbour; the map scroll.
+    if(mMapScrollTimer < mMapScrollDuration) mMapScrollTimer++;
+    // 6-7.
+    mTextAppendedThisTick = false;
+    UpdateMusic();
+    // 8-10: localities, indicators and rooms are the automap's; 11.
+    UpdateAnimations();
+
+    // 12: combat.
+    if(!IsCombatActive())
+    {
+        mTicksSinceCombat++;
+        if(mTicksSinceCombat == 3)
+            for(auto& entry : mMusicTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
+    }
+    else
+    {
+        mTicksSinceCombat = 0;
+        UpdateCombat();
+        if(mRetireAtTickEnd) return;
+    }
+
+    // 13: the major dialogue.
+    bool endTick = false;
+    UpdateMajorDialogue(endTick);
+    if(endTick) return;
+
+    // 14: the log's timers.
+    if(mLineStagger < -3) mLineStagger++;
+    for(TextLogLine& line : mLog) line.mRevealTimer++;
+
+    // 16: a battle takes the screen.
+    if(IsCombatActive()) return;
+
+    // 18-19: the mouse.
+    ControlManager* controls = ControlManager::Fetch();
+    int mouseX = -100, mouseY = -100, wheel = -700;
+    if(controls) controls->GetMouseCoords(mouseX, mouseY, wheel);
+    ApplyMouseWheel(mouseX, mouseY, wheel);
+    HandleWorldMouse(static_cast<float>(mouseX), static_cast<float>(mouseY));
+
+    // 20-21.
+    const bool busy = mIsBlocked || HandleEvents(false);
+    if(mRetireAtTickEnd) return;
+    const size_t queued = mInstructions.size();
+    if(busy)
+    {
+        if(mIsBlocked && controls && controls->IsAnyKeyPressed()) mIsBlocked = false;
+    }
+    else
+    {
+        bool end = false;
+        HandleCommandLine(end);
+        if(end || mRetireAtTickEnd) return;
+        if(HandleButtons(static_cast<float>(mouseX), static_cast<float>(mouseY))) return;
+        if(mRetireAtTickEnd) return;
+    }
+
+    // 22: what a button or the automap queued plays at once.
+    if(mInstructions.size() != queued && !mIsBlocked)
+    {
+        HandleEvents(true);
+        if(mRetireAtTickEnd) return;
+    }
+
+    // 23: the major dialogue starts once the queue is empty.
+    if(mMajorDialogueRequested && mInstructions.empty())
+    {
+        mMajorDialogueRequested = false;
+        mMajorDialogueActive = true;
+        mDialogueTimer = 0;
+        if(WorldDialogue* dialogue = WorldDialogue::Fetch())
+        {
+            dialogue->Show();
+            dialogue->SetAllKeysHasten(true);
+        }
+    }
+
+    // 24.
+    if(mTextAppendedThisTick) PlaySound("Glass|TextRoll");
+}
+
+void TextLevel::ApplyMouseWheel(int mouseX, int mouseY, int wheel)
+{
+    const float x = static_cast<float>(mouseX), y = static_cast<float>(mouseY);
+    if(wheel == -700)
+    {
+        mLastWheel = -700;
+        return;
+    }
+    // The first reading after the level is made is taken as the starting
+    // point rather than as a turn of the wheel.
+    if(mLastWheel == -700)
+    {
+        mLastWheel = wheel;
+        return;
+    }
+    if(IsPointWithin(x, y, 980.0f, 485.0f, 1360.0f, 760.0f))
+    {
+        // The locality window scrolls itself once it is built.
+        mLastWheel = wheel;
+    }
+    else if(IsPointWithin(x, y, 2.0f, 404.0f, 970.0f, 766.0f))
+    {
+        SetLogScroll(mLogScroll + (wheel - mLastWheel));
+        mLastWheel = wheel;
+    }
+    else
+    {
+        if(wheel < mLastWheel) SetZoom(mZoomIndex + 1);
+        if(wheel > mLastWheel) SetZoom(mZoomIndex - 1);
+        mLastWheel = wheel;
+    }
+}
+
+bool TextLevel::HandleButtons(float mouseX, float mouseY)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return false;
+    if(mIsDraggingLogScroll)
+    {
+        if(!controls->IsDown("MouseLft"))
+            mIsDraggingLogScroll = false;
+        else
+        {
+            SetLogScroll(static_cast<int>(90.0f - ((mouseY - 427.0f) / 300.0f) * 90.0f));
+            mDragReferenceY = mouseY;
+        }
+    }
+    if(!controls->IsFirstPress("MouseLft")) return false;
+
+    // 1: the options button opens the options screen, which answers as
+    // empty until it is part of the level: the click passes on.
+    // 2: navigation and zoom.
+    bool handled = false;
+    if(!mHideNavigation)
+        for(int i = 0; i < 9 && !handled; i++)
+            if(mNavigationButtons[i].IsPointWithin(mouseX, mouseY))
+            {
+                RunCommand(kNavigationCommands[i]);
+                handled = true;
+            }
+    if(mRetireAtTickEnd) return true;
+    if(!handled && !mHideZoomButtons)
+    {
+        if(mZoomOutButton.IsPointWithin(mouseX, mouseY))
+        {
+            SetZoom(mZoomIndex + 1);
+            PlaySound("Menu|ChangeHighlight");
+        }
+        else if(mZoomInButton.IsPointWithin(mouseX, mouseY))
+        {
+            SetZoom(mZoomIndex - 1);
+            PlaySound("Menu|ChangeHighlight");
+        }
+    }
+    // 3: the automap.
+    if(mMapRegion.IsPointWithin(mouseX, mouseY) && strcasecmp(mHoverCommand.c_str(), "Null") && !mHideNavigation)
+    {
+        const std::string command = mHoverCommand;
+        RunCommand(command.c_str());
+        if(mRetireAtTickEnd) return true;
+    }
+    // 4: the log scrollbar (the locality window handles its own clicks).
+    HandleLogScrollbar(mouseX, mouseY);
+    return false;
+}
+
+void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
+{
+    if(mouseX < 947.0f || mouseX > 970.0f || mouseY < 404.0f || mouseY > 751.0f) return;
+    const float r = mouseY - 404.0f;
+    int scroll = mLogScroll;
+    if(r < 24.0f)
+        scroll++;
+    else if(r >= 324.0f)
+        scroll--;
+    else
+    {
+        const float bottom = 728.0f - static_cast<float>(mLogScroll) / 100.0f * 300.0f;
+        const float top = bottom - 30.0f;
+        if(mouseY < top)
+            scroll += 3;
+        else if(mouseY > bottom)
+            scroll -= 3;
+        else
+        {
+            mIsDraggingLogScroll = true;
+            mDragReferenceY = mouseY;
+        }
+    }
+    PlaySound("Menu|ChangeHighlight");
+    SetLogScroll(scroll);
+}
+
+void TextLevel::SetLogScroll(int scroll) { mLogScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll); }
+
+bool TextLevel::GetWorldTileAt(float mouseX, float mouseY, int& tileX, int& tileY, float& withinX, float& withinY) const
+{
+    if(!mMapRegion.IsPointWithin(mouseX, mouseY)) return false;
+    const float s = mCurrentScale, w = mRoomCellWidth, h = mRoomCellHeight;
+    if(s * w == 0.0f || s * h == 0.0f) return false;
+    const float cx = mMapRegion.mXCenter - mMapRegion.mLft, cy = mMapRegion.mYCenter - mMapRegion.mTop;
+    const float originX = s * w * mMapFocusX + cx - mScrollDisplacementX;
+    const float originY = s * h * mMapFocusY + cy - mScrollDisplacementY;
+    const float u = ((mouseX - mMapRegion.mLft) - originX) / (s * w) + 0.5f;
+    const float v = ((mouseY - mMapRegion.mTop) - originY) / (s * h) + 0.5f;
+    if(!std::isfinite(u) || !std::isfinite(v) || std::fabs(u) > 1.0e6f || std::fabs(v) > 1.0e6f) return false;
+    tileX = static_cast<int>(u);
+    tileY = static_cast<int>(v);
+    withinX = u - static_cast<float>(tileX);
+    withinY = v - static_cast<float>(tileY);
+    return true;
+}
+
+void TextLevel::HandleWorldMouse(float mouseX, float mouseY)
+{
+    if(mHideNavigation) return;
+    mHoverCommand = "Null";
+    int tileX = 0, tileY = 0;
+    float withinX = 0.0f, withinY = 0.0f;
+    if(!GetWorldTileAt(mouseX, mouseY, tileX, tileY, withinX, withinY)) return;
+    // The rooms under the tile belong to the automap; until it is part of
+    // the level there are none, so nothing is hovered.
+}

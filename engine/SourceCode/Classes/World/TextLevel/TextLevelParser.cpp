@@ -1,0 +1,278 @@
+// The text level's log, its instruction queue and its command line.
+#include "Classes/World/TextLevel/TextLevel.h"
+
+#include "Classes/GUI/StringEntry/StringEntry.h"
+#include "CoreClasses/Fonts/Subdivide.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/System/AudioManager.h"
+#include "Managers/System/ControlManager.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+std::string Cut(const char* text, size_t limit) { return std::string(text).substr(0, limit); }
+
+bool StartsWithPos(const std::string& text) { return text.size() >= 5 && !strncasecmp(text.c_str(), "[POS:", 5); }
+
+AmberBitmap* ResolveImage(const char* path)
+{
+    if(!path || !strcasecmp(path, "Null")) return nullptr;
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+}
+}
+
+// ---- Queueing --------------------------------------------------------------------------
+void TextLevel::RegisterBlocker()
+{
+    TextInstructionPack pack;
+    pack.mType = TI_BLOCKER;
+    mInstructions.push_back(std::move(pack));
+}
+
+void TextLevel::RegisterAppend(const char* text)
+{
+    if(!text) return;
+    TextInstructionPack pack;
+    pack.mType = TI_APPEND;
+    pack.mText = text;
+    mInstructions.push_back(std::move(pack));
+}
+
+void TextLevel::RegisterImage(const char* name, const char* path, int slot)
+{
+    if(!name || !path) return;
+    TextInstructionPack pack;
+    pack.mType = TI_IMAGE;
+    pack.mImageName = Cut(name, 79);
+    pack.rImage = ResolveImage(path);
+    pack.mSlot = slot;
+    mInstructions.push_back(std::move(pack));
+}
+
+void TextLevel::SetDefaultImage(const char* name, const char* path, int slot)
+{
+    if(!name || !path) return;
+    TextInstructionPack pack;
+    pack.mType = TI_DEFAULT_IMAGE;
+    pack.mImageName = Cut(name, 79);
+    pack.rImage = ResolveImage(path);
+    pack.mSlot = slot;
+    mInstructions.push_back(std::move(pack));
+}
+
+void TextLevel::UnregisterImage()
+{
+    TextInstructionPack pack;
+    pack.mType = TI_CLEAR_IMAGES;
+    mInstructions.push_back(std::move(pack));
+}
+
+void TextLevel::RegisterExecScript(const char* path, int count, const std::vector<std::string>& arguments)
+{
+    if(!path) return;
+    TextInstructionPack pack;
+    pack.mType = TI_EXEC_SCRIPT;
+    pack.mScriptPath = Cut(path, 255);
+    for(int i = 0; i < count && i < static_cast<int>(arguments.size()) && i < 100; i++)
+        pack.mArguments.push_back(arguments[i].substr(0, 255));
+    mInstructions.push_back(std::move(pack));
+}
+
+void TextLevel::RegisterPlaySFX(const char* name)
+{
+    if(!name) return;
+    TextInstructionPack pack;
+    pack.mType = TI_PLAY_SFX;
+    pack.mText = name;
+    mInstructions.push_back(std::move(pack));
+}
+
+void TextLevel::RegisterFadeOut(const char* script)
+{
+    TextInstructionPack pack;
+    pack.mType = TI_FADE_OUT;
+    pack.mText = script ? script : "Null";
+    mInstructions.push_back(std::move(pack));
+}
+
+void TextLevel::RegisterFadeIn(const char* script)
+{
+    TextInstructionPack pack;
+    pack.mType = TI_FADE_IN;
+    pack.mText = script ? script : "Null";
+    mInstructions.push_back(std::move(pack));
+}
+
+// ---- Playing ---------------------------------------------------------------------------
+AmberFont* TextLevel::LogFont() const { return mIsLargeText ? rLargeFont : rMediumFont; }
+
+void TextLevel::PushLogLine(const std::string& text, int timer)
+{
+    TextLogLine line;
+    line.mText = text;
+    line.rFont = LogFont();
+    line.mRevealTimer = timer;
+    mLog.push_front(std::move(line));
+    mLogScroll = 0;
+}
+
+bool TextLevel::HandleEvents(bool force)
+{
+    if(!force && mIsBlocked) return false;
+    TextLevelBusy busy(this);
+    // Each entry leaves the queue before it is played, so a script it runs
+    // may queue more behind it; they are reached by this same walk.
+    while(!mInstructions.empty() && !mRetireAtTickEnd)
+    {
+        TextInstructionPack pack = std::move(mInstructions.front());
+        mInstructions.pop_front();
+        switch(pack.mType)
+        {
+        case TI_BLOCKER: mIsBlocked = true; return true;
+        case TI_APPEND:
+        {
+            mTextAppendedThisTick = true;
+            AmberFont* font = LogFont();
+            const char* cursor = pack.mText.c_str();
+            const char* end = cursor + pack.mText.size();
+            while(cursor < end)
+            {
+                int consumed = 0;
+                char* piece = Subdivide::SubdivideString(consumed, cursor, -1, static_cast<int>(mWrapWidth), font, 1.0f);
+                std::string text = piece ? piece : " ";
+                free(piece);
+                if(consumed <= 0) consumed = static_cast<int>(end - cursor);
+                cursor += consumed;
+                int timer = mLineStagger;
+                if(StartsWithPos(text))
+                    timer = mLineStagger + 1;
+                else if(text.size() > 1)
+                    mLineStagger -= 3;
+                PushLogLine(text, timer);
+                while(static_cast<int>(mLog.size()) > cxMaxLogLines) mLog.pop_back();
+            }
+            break;
+        }
+        case TI_IMAGE:
+            mPortraitCrossfadeTimer = 15;
+            if(pack.mSlot >= 0 && pack.mSlot < 8)
+            {
+                rPreviousImages[pack.mSlot] = rCurrentImages[pack.mSlot] ? rCurrentImages[pack.mSlot] : rDefaultImages[pack.mSlot];
+                rCurrentImages[pack.mSlot] = pack.rImage;
+            }
+            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mCurrentImageName = pack.mImageName;
+            break;
+        case TI_CLEAR_IMAGES:
+            mPortraitCrossfadeTimer = 15;
+            for(int i = 0; i < 8; i++)
+            {
+                rPreviousImages[i] = rCurrentImages[i];
+                rCurrentImages[i] = nullptr;
+            }
+            mCurrentImageName.clear();
+            break;
+        case TI_DEFAULT_IMAGE:
+            if(pack.mSlot >= 0 && pack.mSlot < 8) rDefaultImages[pack.mSlot] = pack.rImage;
+            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mDefaultImageName = pack.mImageName;
+            break;
+        case TI_EXEC_SCRIPT:
+            if(LuaManager* lua = LuaManager::Fetch())
+            {
+                lua->ClearArgumentList();
+                lua->SetArgumentListSize(static_cast<int>(pack.mArguments.size()));
+                for(const std::string& argument : pack.mArguments) lua->AddArgument(argument.c_str());
+                lua->ExecuteLuaFileBypass(pack.mScriptPath.c_str());
+            }
+            break;
+        case TI_PLAY_SFX:
+            if(AudioManager* audio = AudioManager::Fetch()) audio->PlaySound(pack.mText.c_str());
+            break;
+        case TI_FADE_OUT: StartFadeOut(pack.mText.c_str()); break;
+        case TI_FADE_IN: StartFadeIn(pack.mText.c_str()); break;
+        default: break;
+        }
+    }
+    return false;
+}
+
+// ---- Command line ----------------------------------------------------------------------
+void TextLevel::HandleCommandLine(bool& endTick)
+{
+    endTick = false;
+    ControlManager* controls = ControlManager::Fetch();
+    if(controls && controls->IsFirstPress("GUI|Up"))
+    {
+        mHistoryCursor++;
+        if(mHistoryCursor >= 0 && mHistoryCursor < static_cast<int>(mHistory.size()))
+            mCommandEntry->SetString(mHistory[mHistoryCursor].c_str());
+        else
+        {
+            mCommandEntry->SetString(nullptr);
+            mHistoryCursor--;
+        }
+    }
+    else if(controls && controls->IsFirstPress("GUI|Dn"))
+    {
+        mHistoryCursor--;
+        if(mHistoryCursor >= 0 && mHistoryCursor < static_cast<int>(mHistory.size()))
+            mCommandEntry->SetString(mHistory[mHistoryCursor].c_str());
+        else
+        {
+            mCommandEntry->SetString(nullptr);
+            if(mHistoryCursor < -1) mHistoryCursor = -1;
+        }
+    }
+
+    mCommandEntry->Update();
+    if(mCommandEntry->IsComplete())
+    {
+        mCommandEntry->SetCompleteFlag(false);
+        mHistoryCursor = -1;
+        const std::string command = mCommandEntry->GetString();
+        RunCommand(command.c_str());
+        endTick = true;
+    }
+}
+
+void TextLevel::RunCommand(const char* text)
+{
+    if(!text) return;
+    TextLevelBusy busy(this);
+    while(*text == ' ') text++;
+    const std::string command = text;
+    // The echo is the typed text itself, never a format.
+    PushLogLine("> " + command, 1);
+    if(command.size() > 1)
+    {
+        mHistory.push_front(command);
+        while(static_cast<int>(mHistory.size()) > cxMaxHistory) mHistory.pop_back();
+    }
+    mLastCommand = command;
+    for(char& c : mLastCommand) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    mCommandEntry->SetString(nullptr);
+    if(!mStringHandler.empty())
+        if(LuaManager* lua = LuaManager::Fetch())
+        {
+            const std::string handler = mStringHandler;
+            const std::string lowered = mLastCommand;
+            lua->ExecuteLuaFile(handler.c_str(), 1, "S", lowered.c_str());
+        }
+}
+
+void TextLevel::SetStringHandler(const char* path) { mStringHandler = path ? path : ""; }
+
+AmberBitmap* TextLevel::GetPortraitImage(int slot) const { return slot >= 0 && slot < 8 ? rCurrentImages[slot] : nullptr; }
+AmberBitmap* TextLevel::GetPreviousPortraitImage(int slot) const
+{
+    return slot >= 0 && slot < 8 ? rPreviousImages[slot] : nullptr;
+}
+AmberBitmap* TextLevel::GetDefaultPortraitImage(int slot) const
+{
+    return slot >= 0 && slot < 8 ? rDefaultImages[slot] : nullptr;
+}

@@ -1,0 +1,190 @@
+// One frame of the text level: the page, the navigation pad and zoom bar,
+// the text log with its prompt and scrollbar, the major-dialogue shading,
+// then a running battle and the level's own fade.
+#include "Classes/World/TextLevel/TextLevel.h"
+
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
+#include "Classes/GUI/StringEntry/StringEntry.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Managers/Game/MapManager.h"
+
+#include <GL/gl.h>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <strings.h>
+
+namespace
+{
+// Skin image slots (see ConstructSkin).
+constexpr int kTextInput = 3;
+constexpr int kTextInputDark = 4;
+constexpr int kMaskText = 6;
+constexpr int kZoomBar = 24;
+constexpr int kZoomTick = 25;
+
+void BlackQuad(float alpha)
+{
+    if(alpha > 0.0f) AmberBitmap::DrawFullBlack(alpha > 1.0f ? 1.0f : alpha);
+}
+
+// A positioning line: "[POS:" with three digits of x and a closing mark,
+// then the text from its tenth character on. A shorter line is plain text.
+bool ReadPositionLine(const std::string& text, float& x, const char*& body)
+{
+    if(text.size() < 9 || strncasecmp(text.c_str(), "[POS:", 5)) return false;
+    int value = 0;
+    for(int i = 5; i < 8; i++)
+    {
+        if(!isdigit(static_cast<unsigned char>(text[i]))) return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    x = static_cast<float>(value);
+    body = text.c_str() + 9;
+    return true;
+}
+}
+
+void TextLevel::AddToRenderList(AmberLinkedList* list) { IRenderable::AddToRenderList(list); }
+
+void TextLevel::Render()
+{
+    MapManager::xHasRenderedMenus = 1;
+    if(!mIsConstructed) return;
+    RenderGUI();
+    if(IsCombatActive()) RenderCombat();
+    const float t = static_cast<float>(mFadeTimer) / static_cast<float>(cxFadeTicks);
+    if(mIsFadingIn)
+        BlackQuad(1.0f - (t > 1.0f ? 1.0f : t));
+    else if(mIsFadingOut)
+        BlackQuad(t > 1.0f ? 1.0f : t);
+}
+
+void TextLevel::RenderGUI()
+{
+    if(!mIsConstructed) return;
+    // 1: the page.
+    glDepthMask(GL_FALSE);
+    AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
+    rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput]->Draw(0.0f, 0.0f);
+    glDepthMask(GL_TRUE);
+
+    // 2: the automap is drawn by its own code once it is part of the level.
+
+    // 3: the navigation pad and the zoom bar.
+    if(!(mNavigationFlags & 0x200))
+    {
+        if(!mHideNavigation)
+        {
+            for(int i = 0; i < 9; i++)
+            {
+                if(mNavigationFlags & (1u << i))
+                    QuillmossColor::ClearMixer();
+                else
+                    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 0.15f);
+                rButtonImages[i]->Draw(mNavigationButtons[i].mLft, mNavigationButtons[i].mTop);
+            }
+            QuillmossColor::ClearMixer();
+        }
+        if(!mHideZoomButtons)
+        {
+            rSkinImages[kZoomBar]->Draw(mZoomOutButton.mLft, mZoomOutButton.mTop);
+            rSkinImages[kZoomTick]->Draw(static_cast<float>(8 - mZoomIndex) * 12.0f + 848.0f, 377.0f);
+        }
+    }
+
+    // 4: the text zone; the portrait, locality and popup windows are drawn
+    // by their own code.
+    RenderTextZone();
+
+    // 6-8: the major dialogue's shading and the dialogue itself.
+    const float d = static_cast<float>(mDialogueTimer) / 60.0f;
+    if(mMajorDialogueActive)
+        BlackQuad(mDialogueHold ? 1.0f : d);
+    else if(mDialogueReturning)
+        BlackQuad(mDialogueHold ? 1.0f : d);
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    if(dialogue && dialogue->IsVisible() && mDialogueTimer > 15) dialogue->Render();
+    if(mMajorDialogueActive && mDialogueHold) BlackQuad(1.0f - d);
+}
+
+void TextLevel::RenderTextZone()
+{
+    if(!mIsConstructed) return;
+    AmberFont* zoneFont = LogFont();
+    const QuillmossColor& textColour = mIsDarkMode ? QuillmossColor::cxWhite : QuillmossColor::cxBlack;
+    const float shade = mIsDarkMode ? 1.0f : 0.0f;
+
+    // The zone's mask marks where the log may draw.
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, 2, 0xFF);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    rSkinImages[kMaskText]->Draw(0.0f, 0.0f);
+    glDisable(GL_ALPHA_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilFunc(GL_EQUAL, 2, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    textColour.SetAsMixer();
+
+    float pen = cxLogBottom;
+    bool waiting = false, first = true, previousBlank = false;
+    int index = 0;
+    for(const TextLogLine& line : mLog)
+    {
+        const int i = index++;
+        if(line.mRevealTimer < 0)
+        {
+            waiting = true;
+            continue;
+        }
+        if(i < mLogScroll) continue;
+        AmberFont* font = line.rFont ? line.rFont : zoneFont;
+        if(!font) continue;
+        const float height = static_cast<float>(font->GetTextHeight());
+        const float alpha = line.mRevealTimer >= 3 ? 1.0f : static_cast<float>(line.mRevealTimer) / 3.0f;
+        QuillmossColor::SetMixer(shade, shade, shade, alpha);
+        float x = cxLogLeft;
+        const char* body = line.mText.c_str();
+        const bool positioned = ReadPositionLine(line.mText, x, body);
+        const bool blank = line.mText == " ";
+        if(first) pen -= height;
+        first = false;
+        if(blank && previousBlank) pen += 1.2f * height;
+        font->DrawText(x, pen, 0, 1.0f, body);
+        previousBlank = blank;
+        if(!positioned) pen -= height;
+        if(pen <= cxLogTop) break;
+    }
+
+    QuillmossColor::ClearMixer();
+    if(!waiting && zoneFont)
+    {
+        if(mIsBlocked)
+        {
+            QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
+            zoneFont->DrawText(cxLogLeft, cxLogBottom, 0, 1.0f, "[Press any key to continue]");
+        }
+        else if(mCommandEntry->GetString()[0])
+        {
+            textColour.SetAsMixer();
+            const std::string prompt = std::string("> ") + mCommandEntry->GetString();
+            zoneFont->DrawText(cxLogLeft, cxLogBottom, 0, 1.0f, prompt.c_str());
+        }
+    }
+    QuillmossColor::ClearMixer();
+    glDisable(GL_STENCIL_TEST);
+
+    // The log scrollbar's thumb.
+    const float s = static_cast<float>(mLogScroll) / 100.0f * 300.0f;
+    QuillmossColor thumb;
+    thumb.SetRGBAI(137, 110, 83, 255);
+    AmberBitmap::DrawRectFill(948.0f, 728.0f - s - 30.0f, 970.0f, 728.0f - s, thumb);
+}

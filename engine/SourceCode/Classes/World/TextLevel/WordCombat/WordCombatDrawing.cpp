@@ -1,0 +1,54 @@
+#include "Classes/World/TextLevel/WordCombat/WordCombatDrawing.h"
+
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+
+#include <GL/gl.h>
+#include <cmath>
+
+namespace wordcombatdraw
+{
+void DrawStretched(AmberBitmap* image, float left, float top, float right, float bottom, float u0, float u1, float v0,
+                   float v1)
+{
+    if(!image || !image->GetGLTextureHandle()) return;
+    const AmberBitmap::QuadPlan plan = image->PlanQuad(0.0f, 0.0f, 0);
+    const float s0 = plan.mLft + (plan.mRgt - plan.mLft) * u0;
+    const float s1 = plan.mLft + (plan.mRgt - plan.mLft) * u1;
+    const float t0 = plan.mTop + (plan.mBot - plan.mTop) * v0;
+    const float t1 = plan.mTop + (plan.mBot - plan.mTop) * v1;
+    image->Bind();
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex2f(left, top);
+    glTexCoord2f(s1, t0);
+    glVertex2f(right, top);
+    glTexCoord2f(s1, t1);
+    glVertex2f(right, bottom);
+    glTexCoord2f(s0, t1);
+    glVertex2f(left, bottom);
+    glEnd();
+}
+
+void DrawCentred(AmberBitmap* image, float x, float y)
+{
+    if(!image) return;
+    image->Draw(x - image->GetWidth() / 2.0f, y - image->GetHeight() / 2.0f);
+}
+
+void DrawPie(float x, float y, float radius, float fraction)
+{
+    const float end = fraction * 6.2831853f;
+    const float step = 0.052359f;
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_TRIANGLES);
+    for(float angle = 0.0f; angle < end; angle += step)
+    {
+        const float next = std::fmin(angle + step, end);
+        glVertex2f(x, y);
+        glVertex2f(x + std::cos(angle) * radius, y + std::sin(angle) * radius);
+        glVertex2f(x + std::cos(next) * radius, y + std::sin(next) * radius);
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+}

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The text adventure played by typing: Text Adventure on the title (clicked),
+# then "look", "go north", "north", "take lamp", "inventory" and "save" typed
+# into its command line with Enter; after each the sample prints what it
+# answered, where the player is and how much they carry. "title" goes back to
+# the title; the adventure opened again starts in the hall, and "load" brings
+# back the lamp room and the lamp from the save.
+set -u
+ENGINE=$1 SAMPLE=$2
+. "$(dirname "$0")/common.sh"
+[ -n "${DISPLAY:-}" ] || fail "needs an X display"
+
+# Where the sample's title menu draws "Text Adventure" in a 1366x768 window.
+BUTTON_X=240 BUTTON_Y=443
+
+GAME=$(fresh_game "$SAMPLE")
+start_game "$GAME"
+wait_for_line "$GAME" "$TITLE_LINE"
+press space                  # any key ends the intro fade
+sleep 1
+
+# Clicks the button until the adventure has opened n times (the menu takes
+# clicks once its fade allows).
+open_adventure() {
+  local times=$1 i=0
+  until [ "$(grep -c -F -x "Sample game: the text adventure is open." "$GAME/stderr.txt")" -ge "$times" ]; do
+    xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1
+    sleep 0.5; i=$((i + 1))
+    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the text adventure never opened"; }
+  done
+  sleep 0.5
+}
+open_adventure 1
+
+# Types a command and Enter, then waits for the sample's answer line. The
+# command line takes one key a tick: each key is pressed on its own, with the
+# pause the other tests leave between keys, so a slow frame never puts two
+# into one tick.
+say() {
+  local command=$1 line=$2 i=0 c before
+  before=$(grep -c -F -x -- "$line" "$GAME/stderr.txt")
+  sleep 0.3
+  for ((k = 0; k < ${#command}; k++)); do
+    c=${command:k:1}
+    [ "$c" = " " ] && c=space
+    press "$c"
+  done
+  press Return
+  until [ "$(grep -c -F -x -- "$line" "$GAME/stderr.txt")" -gt "$before" ]; do
+    sleep 0.1; i=$((i + 1))
+    [ $i -lt 100 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+  done
+}
+say "look" "Sample game: the text adventure answered look; you are in the Hall, carrying 0 things."
+say "go north" "Sample game: the text adventure answered go north; you are in the Stairs, carrying 0 things."
+say "north" "Sample game: the text adventure answered north; you are in the Lamp Room, carrying 0 things."
+say "take lamp" "Sample game: the text adventure answered take lamp; you are in the Lamp Room, carrying 1 things."
+say "inventory" "Sample game: the text adventure answered inventory; you are in the Lamp Room, carrying 1 things."
+say "save" "Sample game: the text adventure answered save; you are in the Lamp Room, carrying 1 things."
+[ -s "$GAME/Saves/TextAdventure.tls" ] || { kill -9 "$PID"; fail "no save written"; }
+say "title" "Sample game: the text adventure answered title; you are in the Lamp Room, carrying 1 things."
+wait_for_line "$GAME" "$TITLE_LINE"
+sleep 1
+open_adventure 2
+say "look" "Sample game: the text adventure answered look; you are in the Hall, carrying 0 things."
+say "load" "Sample game: the text adventure answered load; you are in the Lamp Room, carrying 1 things."
+
+kill -INT "$PID"
+wait_exit "$PID" 30
+[ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
+rm -rf "$GAME"
+echo "PASS"
