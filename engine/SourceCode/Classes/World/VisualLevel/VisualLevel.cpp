@@ -12,6 +12,7 @@
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/LuaManager.h"
 #include "Macros/EasingFunction.h"
+#include "Global/Utilities.h"
 #include "Managers/Game/CameraManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
@@ -40,21 +41,6 @@ constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453f;
 constexpr float kTwoPi = 6.283185f;
 constexpr float kEyeHeight = 48.0f;
-
-char* CopyText(const char* text)
-{
-    if(!text) return nullptr;
-    const size_t n = strlen(text) + 1;
-    char* copy = static_cast<char*>(malloc(n));
-    memcpy(copy, text, n);
-    return copy;
-}
-
-void ReplaceText(char*& field, const char* text)
-{
-    free(field);
-    field = CopyText(text);
-}
 
 // The target brought within half a turn of the start, by one turn at most.
 float UnwrapToward(float from, float target)
@@ -166,11 +152,11 @@ void VisualLevel::ConstructWithFile(const char* path, int count, const char* con
     }
 }
 
-void VisualLevel::SetReloadPath(const char* path) { ReplaceText(mReloadPath, path); }
-void VisualLevel::SetGeometryPath(const char* path) { ReplaceText(mGeometryPath, path); }
+void VisualLevel::SetReloadPath(const char* path) { ResetString(mReloadPath, path); }
+void VisualLevel::SetGeometryPath(const char* path) { ResetString(mGeometryPath, path); }
 void VisualLevel::SetSavePath(const char* path)
 {
-    ReplaceText(mSavePath, path);
+    ResetString(mSavePath, path);
     if(mZoneEditor) mZoneEditor->SetSavePath(path);
 }
 

@@ -12,7 +12,6 @@
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
-#include "Managers/System/MemoryManager.h"
 
 #include <lua.hpp>
 
@@ -121,15 +120,7 @@ int Hook_VL_FinishConstruction(lua_State*)
         delete level;
         return 0;
     }
-    // The level being replaced may be the one whose script runs now: it goes
-    // at the end of the tick.
-    RootLevel* old = maps->LiberateLevel();
-    maps->ReceiveLevel(level);
-    if(old)
-    {
-        if(MemoryManager::xGarbageList) MemoryManager::AddGarbage(old, &RootObject::DeleteThis);
-        else delete old;
-    }
+    maps->ReplaceLevel(level);
     level->Finalize();
     return 0;
 }
