@@ -1,4 +1,5 @@
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/MemoryManager.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
@@ -60,6 +61,15 @@ RootLevel* MapManager::LiberateLevel()
     RootLevel* level = mActiveLevel;
     mActiveLevel = nullptr;
     return level;
+}
+
+void MapManager::ReplaceLevel(RootLevel* level)
+{
+    RootLevel* old = LiberateLevel();
+    ReceiveLevel(level);
+    if(!old || old == level) return;
+    if(MemoryManager::xGarbageList) MemoryManager::AddGarbage(old, &RootObject::DeleteThis);
+    else delete old;
 }
 
 const char* MapManager::GetMapName() const { return mActiveLevel ? mActiveLevel->GetName() : nullptr; }

@@ -27,6 +27,9 @@ public:
     // Level and owned objects.
     void ReceiveLevel(RootLevel* level);
     RootLevel* LiberateLevel();
+    // Receives the level; the one it replaces may be the level whose script
+    // runs now, so it is deleted at the end of the tick, not under its own feet.
+    void ReplaceLevel(RootLevel* level);
     RootLevel* GetActiveLevel() { return mActiveLevel; }
     bool IsMapReady() const { return mActiveLevel != nullptr; }
     const char* GetMapName() const;

@@ -2,6 +2,7 @@
 
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "Global/Global.h"
 #include "CoreClasses/DataList/DataList.h"
 #include "Libraries/DataLibrary.h"
@@ -538,10 +539,17 @@ void Actor::HandleTurnUpdate()
 
     if(!mOverrideScript.empty())
     {
+        // A first-person camera follows the player wherever the script moved it.
+        auto followInView = [this]() {
+            VisualLevel* visual = VisualLevel::Fetch();
+            EntityManager* entities = EntityManager::Fetch();
+            if(visual && entities && entities->GetLastPlayerEntity() == this) visual->HandlePlayerCommandOverride();
+        };
         if(!mIsPlayerControlled)
         {
             RunScript(mOverrideScript);
             carryOutScriptChoice();
+            followInView();
         }
         else if(!xAreControlsEnabled)
         {
@@ -564,6 +572,7 @@ void Actor::HandleTurnUpdate()
             HandleInstruction(code);
             xInstruction = -1;
             if(mHandledTurn) xAreControlsEnabled = false;
+            followInView();
         }
     }
     else if(mIsPlayerControlled)

@@ -18,14 +18,7 @@ int Hook_BSL_Create(lua_State*)
 {
     MapManager* maps = MapManager::Fetch();
     if(!maps) return 0;
-    // The level being replaced may be the one whose script is running now
-    // (a script run from its own update): it is deleted at the end of the
-    // tick, not under its own feet.
-    RootLevel* old = maps->LiberateLevel();
-    maps->ReceiveLevel(new BlueSphereLevel());
-    if(!old) return 0;
-    if(MemoryManager::xGarbageList) MemoryManager::AddGarbage(old, &RootObject::DeleteThis);
-    else delete old;
+    maps->ReplaceLevel(new BlueSphereLevel());
     return 0;
 }
 

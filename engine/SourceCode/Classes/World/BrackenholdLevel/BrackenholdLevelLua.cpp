@@ -75,15 +75,7 @@ int Hook_BL_EndLevelConstruction(lua_State*)
         delete level;
         return 0;
     }
-    // The level being replaced may be the one whose script runs now (a
-    // keypress or menu script): it goes at the end of the tick.
-    RootLevel* old = maps->LiberateLevel();
-    maps->ReceiveLevel(level);
-    if(old)
-    {
-        if(MemoryManager::xGarbageList) MemoryManager::AddGarbage(old, &RootObject::DeleteThis);
-        else delete old;
-    }
+    maps->ReplaceLevel(level);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "Classes/World/ContextMenu/ContextMenu.h"
+#include "Classes/World/VisualLevel/VisualLevel.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
@@ -277,6 +278,8 @@ void ContextMenu::ExamineTargetActor(void* data)
 {
     auto* actor = static_cast<Actor*>(data);
     if(!actor) return;
+    // The first-person level shows what is examined as a story page.
+    if(VisualLevel* visual = VisualLevel::Fetch()) visual->ActivateStoryMode();
     Print(actor->GetDescription());
     BrackenholdLevel* level = BrackenholdLevel::Fetch();
     if(level && actor->GetActiveImage())

@@ -1,25 +1,975 @@
 #include "Classes/World/VisualLevel/VisualLevel.h"
 
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Root/TypeCodes.h"
+#include "Classes/World/VisualLevel/VisualRoom.h"
+#include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/ZoneEditor/ZoneEditor.h"
+#include "Classes/World/ZoneEditor/ZoneNode.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Classes/World/WADFile/WadStructures.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Managers/External/AmberLumpManager.h"
+#include "Managers/External/LuaManager.h"
+#include "Macros/EasingFunction.h"
+#include "Global/Utilities.h"
+#include "Managers/Game/CameraManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DebugManager.h"
+#include "Managers/System/DisplayManager.h"
+#include "Managers/System/OptionsManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <GL/gl.h>
 
 bool VisualLevel::xUseAlternateUI = false;
 bool VisualLevel::xAllowDamageOverlay = false;
 VisualLevel* VisualLevel::xrConstructionLevel = nullptr;
 bool VisualLevel::xRadarRotatesWithPlayer = true;
+bool VisualLevel::xRenderEntitiesInWorldRotation = true;
+WADFile* VisualLevel::xrActiveWADFile = nullptr;
 
-VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor()) {}
+namespace
+{
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kRadiansPerDegree = 0.017453f;
+constexpr float kTwoPi = 6.283185f;
+constexpr float kEyeHeight = 48.0f;
+
+// The target brought within half a turn of the start, by one turn at most.
+float UnwrapToward(float from, float target)
+{
+    if(std::fabs(from - target) > 180.0f) target += (from <= 180.0f) ? -360.0f : 360.0f;
+    return target;
+}
+
+float NormalizeDegrees(float angle)
+{
+    while(angle < 0.0f) angle += 360.0f;
+    while(angle >= 360.0f) angle -= 360.0f;
+    return angle;
+}
+
+// How far apart two headings are, the short way round.
+float HeadingGap(float a, float b)
+{
+    const float gap = std::fabs(NormalizeDegrees(a) - NormalizeDegrees(b));
+    return std::min(gap, 360.0f - gap);
+}
+
+bool Down(ControlManager* controls, const char* name) { return controls && controls->IsDown(name); }
+bool Pressed(ControlManager* controls, const char* name) { return controls && controls->IsFirstPress(name); }
+}
+
+VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor())
+{
+    mType = kTypeVisualLevel;
+    SetName("Unnamed VisualLevel");
+    BrackenholdLevel::xMapZoom = 1.5f;
+
+    // The walk speed follows the player's option, within reason.
+    if(OptionsManager* options = OptionsManager::Fetch())
+    {
+        if(options->GetOption("WalkSpeedFactor"))
+        {
+            const float factor = options->GetOptionF("WalkSpeedFactor");
+            if(factor != -700.0f) mWalkSpeed = 7.5f * std::clamp(factor, 0.5f, 3.5f);
+        }
+    }
+}
 
 VisualLevel::~VisualLevel()
 {
     if(xrConstructionLevel == this) xrConstructionLevel = nullptr;
+    if(mWADFile && xrActiveWADFile == mWADFile) xrActiveWADFile = nullptr;
+    free(mReloadPath);
+    free(mGeometryPath);
+    free(mSavePath);
+    delete mSelfMenu;
     delete mZoneEditor;
+    delete mWADFile;
+    for(AmberBitmap* image : mRetiredImages) delete image;
 }
 
-VisualLevel* VisualLevel::Fetch() { return nullptr; }
+bool VisualLevel::IsOfType(int type) { return type == kTypeBrackenholdLevel || type == mType; }
+
+VisualLevel* VisualLevel::Fetch()
+{
+    BrackenholdLevel* level = BrackenholdLevel::Fetch();
+    return (level && level->IsOfType(kTypeVisualLevel)) ? static_cast<VisualLevel*>(level) : nullptr;
+}
 
 ZoneNode* VisualLevel::GetNodeByID(uint32_t id) const { return id && mZoneEditor ? mZoneEditor->GetNode(id) : nullptr; }
 
 ZoneNode* VisualLevel::GetNodeByName(const char* name) const
 {
     return name && mZoneEditor ? mZoneEditor->GetNode(name) : nullptr;
+}
+
+VisualRoom* VisualLevel::GetRoomByNodeID(uint32_t id)
+{
+    if(!id) return nullptr;
+    for(int i = 0; i < GetRoomsTotal(); i++)
+    {
+        BrackenholdRoom* room = GetRoomBySlot(i);
+        if(!room || room->GetType() != kTypeVisualRoom) continue;
+        auto* visual = static_cast<VisualRoom*>(room);
+        if(visual->GetAssociatedNodeID() == id) return visual;
+    }
+    return nullptr;
+}
+
+// ---- Construction and files ------------------------------------------------------------------
+void VisualLevel::ConstructWithFile(const char* path) { ConstructWithFile(path, 0, nullptr); }
+
+void VisualLevel::ConstructWithFile(const char* path, int count, const char* const* extraPaths)
+{
+    if(mWADFile && xrActiveWADFile == mWADFile) xrActiveWADFile = nullptr;
+    delete mWADFile;
+    mWADFile = new WADFile();
+    mWADFile->Clear(false);
+    if(path) mWADFile->ParseFile(path);
+    xrActiveWADFile = mWADFile;
+    if(count > 0 && extraPaths)
+    {
+        for(int i = 0; i < count; i++)
+            if(extraPaths[i]) mWADFile->ParseFile(extraPaths[i]);
+    }
+    mWADFile->BeginLevel(0);
+    if(path)
+    {
+        float x, y, z;
+        GetCamera()->Get3DPosition(x, y, z);
+        mViewX = -x;
+        mViewY = -y;
+        mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, z);
+    }
+}
+
+void VisualLevel::SetReloadPath(const char* path) { ResetString(mReloadPath, path); }
+void VisualLevel::SetGeometryPath(const char* path) { ResetString(mGeometryPath, path); }
+void VisualLevel::SetSavePath(const char* path)
+{
+    ResetString(mSavePath, path);
+    if(mZoneEditor) mZoneEditor->SetSavePath(path);
+}
+
+void VisualLevel::LoadGeometryNow()
+{
+    if(mGeometryPath && mWADFile) mWADFile->LoadFromFile(mGeometryPath);
+}
+
+bool VisualLevel::SaveGeometryNow()
+{
+    if(!mWADFile || !mGeometryPath) return false;
+    if(!ZoneEditor::IsWritablePath(mGeometryPath))
+    {
+        DebugManager::ForcePrint("VisualLevel:SaveGeometryNow - Error, %s is not a file inside the game's folder. "
+                                 "Nothing was written.\n",
+                                 mGeometryPath);
+        return false;
+    }
+    mWADFile->SaveToFile(mGeometryPath);
+    return true;
+}
+
+void VisualLevel::LoadNodesNow()
+{
+    if(!mZoneEditor || !mSavePath) return;
+    mZoneEditor->LoadFromFile(mSavePath);
+    HandlePlayerReposition();
+    mIsFreeMovement = false;
+}
+
+void VisualLevel::Finalize()
+{
+    FinalizeRooms();
+    mNeedsPlacement = true;
+    DisplayManager* display = DisplayManager::Fetch();
+    if(mIsFreeMovement && display && !display->IsMouseLocked())
+    {
+        display->LockMouse();
+        DisplayManager::HideHardwareMouse();
+    }
+}
+
+void VisualLevel::RebuildSelfMenu()
+{
+    delete mSelfMenu;
+    mSelfMenu = nullptr;
+    if(mSelfMenuScript.empty()) return;
+    mSelfMenu = new FlexMenu();
+    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(mSelfMenu, mSelfMenuScript.c_str());
+}
+
+int VisualLevel::ReplaceTexturesFrom(const char* path)
+{
+    if(!path || !mWADFile) return 0;
+    AmberLumpManager* lumps = AmberLumpManager::Fetch();
+    if(!lumps || !lumps->Open(path)) return 0;
+    AmberLumpManager::xIsCaseInsensitive = true;
+    int saved[ALB_FLAGS_TOTAL];
+    memcpy(saved, AmberBitmap::xStaticFlags, sizeof(saved));
+
+    int replaced = 0;
+    for(int i = 0; i < mWADFile->GetTexturesTotal(); i++)
+    {
+        WAD_Texture* entry = mWADFile->GetTextureEntry(i);
+        if(!entry || !entry->name[0] || !lumps->DoesLumpExist(entry->name)) continue;
+        AmberBitmap::xStaticFlags[ALB_MIN_FILTER] = GL_LINEAR;
+        AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_LINEAR;
+        AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_REPEAT;
+        AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_REPEAT;
+        AmberBitmap* image = lumps->GetImage(entry->name);
+        if(!image) continue;
+        // The old image may still be borrowed (the sky, floor copies, world
+        // polygons): it stays alive until the level goes.
+        if(entry->image) mRetiredImages.push_back(entry->image);
+        entry->image = image;
+        replaced++;
+    }
+
+    memcpy(AmberBitmap::xStaticFlags, saved, sizeof(saved));
+    lumps->Close();
+    AmberLumpManager::xIsCaseInsensitive = false;
+    if(replaced > 0)
+    {
+        mWADFile->FloorsReResolveTextures();
+        mWADFile->WallsReResolveTextures();
+    }
+    return replaced;
+}
+
+// ---- Camera ----------------------------------------------------------------------------------
+AmberCamera3D* VisualLevel::GetCamera()
+{
+    AmberCamera3D* camera = CameraManager::FetchActiveCamera3D();
+    return camera ? camera : &mOwnCamera;
+}
+
+float VisualLevel::GetHeading()
+{
+    float p, r, h;
+    GetCamera()->Get3DRotation(p, r, h);
+    return h;
+}
+
+void VisualLevel::SetHeading(float heading)
+{
+    float p, r, h;
+    AmberCamera3D* camera = GetCamera();
+    camera->Get3DRotation(p, r, h);
+    camera->SetRotation(p, r, heading);
+}
+
+void VisualLevel::PlaceCameraAtEye() { GetCamera()->SetPosition(-mViewX, -mViewY, -(mViewZ + kEyeHeight)); }
+
+void VisualLevel::PlacePlayerAtEye()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    if(player)
+        player->SetWorldPosition(static_cast<int>(-mViewX), static_cast<int>(-mViewY), static_cast<int>(mViewZ));
+}
+
+float VisualLevel::HeadingToward(const ZoneNode* node) const
+{
+    const float a = std::atan2(-node->GetY() - mViewY, node->GetX() - mViewX);
+    return NormalizeDegrees(270.0f - a * kDegreesPerRadian);
+}
+
+int VisualLevel::CountVisibleEntities()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
+    if(!room || !room->GetEntityList()) return 0;
+    int count = 0;
+    AmberLinkedList* list = room->GetEntityList();
+    for(void* e = list->PushIterator(); e; e = list->AutoIterate())
+        if(static_cast<Actor*>(e) != player) count++;
+    return std::min(count, 13);
+}
+
+void VisualLevel::RecentreEntities()
+{
+    mEntityScrollTimer = 0;
+    mVisibleEntityCount = CountVisibleEntities();
+    mEntityFocus = mEntityFocusPrevious = mVisibleEntityCount / 2;
+}
+
+// ---- Placement -------------------------------------------------------------------------------
+void VisualLevel::HandlePlayerReposition()
+{
+    if(!mNeedsPlacement)
+    {
+        if(!mZoneEditor || !mZoneEditor->IsRepositionRequested()) return;
+        // The editor asks for the camera to stand on the node nearest it.
+        mZoneEditor->ClearRepositionRequest();
+        float x, y, z, p, r, h;
+        AmberCamera3D* camera = GetCamera();
+        camera->Get3DPosition(x, y, z);
+        camera->Get3DRotation(p, r, h);
+        ZoneNode* node = mZoneEditor->GetNodeNearestTo(-x, y);
+        if(!node) return;
+        if(!mIsFreeMovement)
+        {
+            mViewX = node->GetX();
+            mViewY = -node->GetY();
+        }
+        mCurrentNodeID = node->GetNodeID();
+        if(NodeFacing* facing = node->GetNearestFacingByAngle(h))
+        {
+            camera->SetRotation(facing->mRotationX, facing->mRotationY, facing->mRotationZ);
+            mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+        }
+        if(mWADFile) mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, mViewZ);
+        PlaceCameraAtEye();
+        return;
+    }
+
+    if(mZoneEditor) mZoneEditor->ClearRepositionRequest();
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    if(!player) return;
+    mNeedsPlacement = false;
+    BrackenholdRoom* room = player->GetCurrentRoom();
+    if(!room || room->GetType() != kTypeVisualRoom) return;
+    ZoneNode* node = GetNodeByID(static_cast<VisualRoom*>(room)->GetAssociatedNodeID());
+    if(!node) return;
+
+    mViewX = node->GetX();
+    mViewY = -node->GetY();
+    mCurrentNodeID = node->GetNodeID();
+    if(NodeFacing* facing = node->GetNearestFacingByAngle(0.0f))
+    {
+        GetCamera()->SetRotation(facing->mRotationX, facing->mRotationY, facing->mRotationZ);
+        mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+    }
+    if(mWADFile) mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, mViewZ);
+    PlaceCameraAtEye();
+    rLastPlayerRoom = room;
+    RecentreEntities();
+}
+
+// ---- The tick --------------------------------------------------------------------------------
+void VisualLevel::Update()
+{
+    ControlManager* controls = ControlManager::Fetch();
+    if(mWADFile)
+    {
+        if(Pressed(controls, "Shader0")) mWADFile->SetShaderCode(0);
+        else if(Pressed(controls, "Shader1")) mWADFile->SetShaderCode(1);
+        else if(Pressed(controls, "Shader2")) mWADFile->SetShaderCode(2);
+    }
+
+    mConsoleSlide += mConsoleSlideStep;
+    if(mConsoleSlideStep < 0 && mConsoleSlide < 0) mConsoleSlide = mConsoleSlideStep = 0;
+    if(mConsoleSlideStep > 0 && mConsoleSlide > 20)
+    {
+        mConsoleSlide = 20;
+        mConsoleSlideStep = 0;
+    }
+
+    HandlePlayerReposition();
+
+    if(IsDamageAnimating())
+    {
+        UpdateDamageAnimation();
+        return;
+    }
+    if(mStoryModeActive)
+    {
+        UpdateStoryMode();
+        return;
+    }
+
+    if(mEntityScrollTimer > 0)
+    {
+        mEntityScrollTimer--;
+        return;
+    }
+    if(mEntityScrollTimer < 0)
+    {
+        mEntityScrollTimer++;
+        return;
+    }
+    if((mEntityFocus < 0 || mEntityFocus >= mVisibleEntityCount) && CountVisibleEntities() > 0)
+    {
+        mEntityFocusPrevious = mEntityFocus;
+        mVisibleEntityCount = CountVisibleEntities();
+        mEntityFocus = mVisibleEntityCount / 2;
+        mEntityScrollTimer = -15;
+        return;
+    }
+
+    mTicksThisTurn++;
+    for(int i = 0; i < GetRoomsTotal(); i++)
+        if(BrackenholdRoom* room = GetRoomBySlot(i)) room->UpdatePulse();
+
+    if(Pressed(controls, "ToggleFreeMovement"))
+    {
+        mIsFreeMovement = !mIsFreeMovement;
+        if(DisplayManager* display = DisplayManager::Fetch())
+        {
+            if(mIsFreeMovement && !display->IsMouseLocked())
+            {
+                display->LockMouse();
+                DisplayManager::HideHardwareMouse();
+            }
+            else if(!mIsFreeMovement && display->IsMouseLocked())
+            {
+                display->UnlockMouse();
+                DisplayManager::ShowHardwareMouse();
+            }
+        }
+    }
+
+    if(mIsFreeMovement) HandleMovement();
+    else
+    {
+        xrActiveWADFile = mWADFile;
+        HandleNodeMovementUpdate();
+    }
+
+    if(Pressed(controls, "Load Level Data")) LoadGeometryNow();
+}
+
+void VisualLevel::Render()
+{
+    MapManager::xHasRenderedMenus = true;
+    if(!mWADFile || mNeedsPlacement) return;
+    WADFile::SetupFrustum();
+    mWADFile->SetupCamera();
+    mWADFile->Render();
+    mWADFile->TakeDownCamera();
+    mWADFile->RenderSkybox();
+    WADFile::TakeDownFrustum();
+    if(mStoryModeActive) RenderStoryMode();
+    else RenderConsolePane();
+    MapManager::xHasRenderedMenus = true;
+}
+
+void VisualLevel::HandleNewTurn()
+{
+    mTicksThisTurn = 0;
+    BrackenholdLevel::HandleNewTurn();
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    if(player && player->GetCurrentRoom() && player->GetCurrentRoom() != rLastPlayerRoom)
+    {
+        rLastPlayerRoom = player->GetCurrentRoom();
+        mRingBaseHeading = GetHeading() + 90.0f;
+        mHitRectRefresh = 2;
+        RecentreEntities();
+    }
+}
+
+int VisualLevel::HandlePlayerCommandOverride()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
+    if(!room || room->GetType() != kTypeVisualRoom) return 0;
+    const uint32_t node = static_cast<VisualRoom*>(room)->GetAssociatedNodeID();
+    if(node != mCurrentNodeID)
+    {
+        const uint32_t next = VisualRoom::FindFirstID(mCurrentNodeID, node, this);
+        if(next) StartMovementTo(next);
+    }
+    return 0;
+}
+
+// ---- Movement between nodes ------------------------------------------------------------------
+void VisualLevel::FollowFloor(float gravity)
+{
+    if(!mWADFile)
+    {
+        // No geometry: the floor is wherever the eye stands.
+        mIsOnGround = true;
+        mVerticalSpeed = 0.0f;
+        return;
+    }
+    const float z = mViewZ;
+    const float f0 = mWADFile->GetHeightAtPoint(mViewX, mViewY, z);
+    const float f1 = mWADFile->GetHeightAtPoint(mViewX, mViewY, z + 12.0f);
+    mIsOnGround = false;
+    if(f0 > z || f1 > z)
+    {
+        mIsOnGround = true;
+        mVerticalSpeed = 0.0f;
+        mViewZ = std::max(f0, f1);
+    }
+    else if(f0 >= z + mVerticalSpeed)
+    {
+        mIsOnGround = true;
+        mVerticalSpeed = 0.0f;
+        mViewZ = f0;
+    }
+    else
+    {
+        mVerticalSpeed -= gravity;
+        mViewZ += mVerticalSpeed;
+    }
+}
+
+void VisualLevel::StartMovementTo(uint32_t id)
+{
+    mMoveTargetNode = id;
+    mWalkTick = mBrakeTick = mTurnTick = mWalkPhase = 0;
+    ZoneNode* node = GetNodeByID(id);
+    if(!node)
+    {
+        mMoveTargetNode = 0;
+        return;
+    }
+
+    // The room connection this walk takes is the player's move this turn.
+    const uint32_t next = VisualRoom::FollowIDTrail(mCurrentNodeID, id, this);
+    VisualRoom* from = GetRoomByNodeID(mCurrentNodeID);
+    VisualRoom* to = GetRoomByNodeID(next);
+    if(from && to && !mIsTurnOnlyMove)
+    {
+        for(int i = 0; i < 6; i++)
+        {
+            if(from->GetConnection(i) == to)
+            {
+                Actor::xInstruction = i + 1;
+                break;
+            }
+        }
+    }
+    mFromHeading = GetHeading();
+    mTargetHeading = HeadingToward(node);
+}
+
+bool VisualLevel::AutoMoveTo(uint32_t id)
+{
+    ZoneNode* node = GetNodeByID(id);
+    if(!node) return true;
+
+    const float s = mWalkSpeed;
+    mWalkTick++;
+    const float v = std::min(static_cast<float>(mWalkTick) / 15.0f * s, s);
+    float a = std::atan2(-node->GetY() - mViewY, node->GetX() - mViewX);
+    if(a < 0.0f) a += kTwoPi;
+    if(a >= kTwoPi) a -= kTwoPi;
+
+    AmberCamera3D* camera = GetCamera();
+    float pitch, roll, heading;
+    camera->Get3DRotation(pitch, roll, heading);
+
+    if(mWalkPhase == 0)
+    {
+        if(std::fabs(mFromHeading - mTargetHeading) > 5.0f)
+        {
+            mTurnTick++;
+            const float target = UnwrapToward(mFromHeading, mTargetHeading);
+            float duration = mTurnRate > 0.0f ? std::fabs(mFromHeading - target) / mTurnRate * 1.5f : s / 7.5f * 15.0f;
+            if(mWalkTick > 99) duration *= 0.5f;
+            const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurnTick), duration);
+            if(f < 1.0f)
+            {
+                camera->SetRotation(90.0f, roll, mFromHeading + f * (target - mFromHeading));
+                return false;
+            }
+            mFromHeading = mTargetHeading;
+            camera->SetRotation(90.0f, roll, mTargetHeading);
+            mWalkPhase = 1;
+            if(mIsTurnOnlyMove) mMoveTargetNode = 0;
+            mIsTurnOnlyMove = false;
+            return false;
+        }
+        camera->SetRotation(90.0f, roll, mTargetHeading);
+        mWalkPhase = 1;
+        if(mIsTurnOnlyMove)
+        {
+            mMoveTargetNode = 0;
+            mIsTurnOnlyMove = false;
+            return false;
+        }
+    }
+
+    const float dx = node->GetX() - mViewX, dy = -node->GetY() - mViewY;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    float step = v;
+    if(!node->GetAutoTransitionFrom(mCurrentNodeID) && v * 30.0f * 0.715f >= d)
+    {
+        mBrakeTick++;
+        const float b = std::min(EasingFunction::QuadraticIn(static_cast<float>(mBrakeTick), 30.0f), 1.0f);
+        step = v - v * b * 0.9f;
+    }
+    if(step >= d)
+    {
+        mViewX = node->GetX();
+        mViewY = -node->GetY();
+        PlaceCameraAtEye();
+        PlacePlayerAtEye();
+        return true;
+    }
+
+    for(float left = step; left > 0.0f;)
+    {
+        const float part = std::min(left, 7.5f);
+        mViewX += std::cos(a) * part;
+        mViewY += std::sin(a) * part;
+        FollowFloor(0.5f);
+        left -= part;
+    }
+
+    // In the fixed-row layout the walk ends with a turn to the node's facing.
+    if(!xRenderEntitiesInWorldRotation && step * 15.0f >= d)
+    {
+        bool turning = mWalkPhase == 2;
+        if(mWalkPhase == 1)
+        {
+            if(NodeFacing* facing = node->GetNearestFacingByAngle(mTargetHeading))
+            {
+                mWalkPhase = 2;
+                mTurnTick = 0;
+                mFromHeading = NormalizeDegrees(mTargetHeading);
+                mTargetHeading = UnwrapToward(mFromHeading, NormalizeDegrees(facing->mRotationZ));
+                turning = true;
+            }
+            else return false;
+        }
+        if(turning)
+        {
+            mTurnTick++;
+            if(mTurnTick <= 14)
+            {
+                const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurnTick), 14.0f);
+                camera->Get3DRotation(pitch, roll, heading);
+                camera->SetRotation(pitch, roll, mFromHeading + (mTargetHeading - mFromHeading) * f);
+            }
+        }
+    }
+
+    PlaceCameraAtEye();
+    PlacePlayerAtEye();
+    return false;
+}
+
+bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
+{
+    ZoneNode* node = GetNodeByID(id);
+    if(!node || node->GetFacingsTotal() <= 1) return true;
+
+    if(mTurnTick == 0)
+    {
+        mFromHeading = GetHeading();
+        bool taken = false;
+        mTargetHeading = left ? 1080.0f : -1080.0f;
+        for(int slot = 0; slot < node->GetFacingsTotal(); slot++)
+        {
+            if(slot == skipSlot) continue;
+            float h = node->GetFacing(slot)->mRotationZ;
+            if(left)
+            {
+                // The nearest facing with a larger heading, wrapping past 360.
+                if(mFromHeading >= h) h += 360.0f;
+                if(h < mTargetHeading)
+                {
+                    mTargetHeading = h;
+                    mCurrentFacingSlot = slot;
+                    taken = true;
+                }
+            }
+            else
+            {
+                if(h >= mFromHeading) h -= 360.0f;
+                if(h > mTargetHeading)
+                {
+                    mTargetHeading = h;
+                    mCurrentFacingSlot = slot;
+                    taken = true;
+                }
+            }
+        }
+        if(!taken)
+        {
+            DebugManager::ForcePrint(
+                "VisualLevel:TurnToFace - Error, end angle was never resolved but more than one angle exists.\n");
+            return true;
+        }
+        mTargetHeading = NormalizeDegrees(mTargetHeading);
+    }
+
+    mTurnTick++;
+    float step = std::min((static_cast<float>(mTurnTick) + 7.5f) / 22.5f * 6.0f, 6.0f);
+    if(!left) step = -step;
+    const float heading = GetHeading();
+    const float e = std::fabs(step), f = std::fabs(heading - mTargetHeading);
+    if(e >= f || f >= 360.0f - e)
+    {
+        SetHeading(mTargetHeading);
+        return true;
+    }
+    SetHeading(heading + step);
+    return false;
+}
+
+void VisualLevel::FlagTeleportation()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
+    if(!room || room->GetType() != kTypeVisualRoom) return;
+    ZoneNode* node = GetNodeByID(static_cast<VisualRoom*>(room)->GetAssociatedNodeID());
+    if(!node) return;
+    mIsTeleporting = true;
+    mTeleportTick = 0;
+    mTeleportFrom[0] = mViewX;
+    mTeleportFrom[1] = mViewY;
+    mTeleportFrom[2] = mViewZ;
+    mTeleportTo[0] = node->GetX();
+    mTeleportTo[1] = -node->GetY();
+    mTeleportTo[2] = node->GetZ() - kEyeHeight;
+    mCurrentNodeID = node->GetNodeID();
+    mHitRectRefresh = 2;
+}
+
+bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
+{
+    ZoneNode* node = GetNodeByID(mCurrentNodeID);
+    const float heading = GetHeading();
+    NodeFacing* facing = node ? node->GetNearestFacingByAngle(heading) : nullptr;
+    if(!facing) return false;
+    const uint32_t end = VisualRoom::FollowIDTrail(mCurrentNodeID, facing->mConnection, this);
+    VisualRoom* room = GetRoomByNodeID(end);
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    if(!room || !player) return false;
+    if(!player->CanChangeRooms(room->GetName()))
+    {
+        player->AppendNoMoveErrorToConsole(room->GetName());
+        return false;
+    }
+    if(fiveDegreeRule && HeadingGap(heading, facing->mRotationZ) >= 5.0f) mCurrentFacingSlot = -1;
+    StartMovementTo(facing->mConnection);
+    return true;
+}
+
+void VisualLevel::HandleNodeMovementUpdate()
+{
+    PlacePlayerAtEye();
+
+    if(mIsTeleporting)
+    {
+        mTeleportTick++;
+        const float t = static_cast<float>(mTeleportTick) / 60.0f;
+        float* eye[3] = {&mViewX, &mViewY, &mViewZ};
+        for(int i = 0; i < 3; i++)
+            *eye[i] = t < 1.0f ? mTeleportFrom[i] + t * (mTeleportTo[i] - mTeleportFrom[i]) : mTeleportTo[i];
+        if(t >= 1.0f) mIsTeleporting = false;
+        PlaceCameraAtEye();
+        return;
+    }
+
+    FollowFloor(mWalkSpeed / 7.5f * 0.5f);
+    auto fadeArrows = [this]() {
+        for(float& alpha : mArrowAlphas) alpha = std::max(0.0f, alpha - 0.07f);
+    };
+
+    if(mIsTurning)
+    {
+        fadeArrows();
+        if(TurnToFace(mCurrentNodeID, mTurnLeft, mCurrentFacingSlot)) mIsTurning = false;
+        mHitRectRefresh = 2;
+        return;
+    }
+
+    if(mMoveTargetNode)
+    {
+        mHitRectRefresh = 2;
+        fadeArrows();
+        if(!AutoMoveTo(mMoveTargetNode)) return;
+
+        const uint32_t previous = mCurrentNodeID;
+        mCurrentNodeID = mMoveTargetNode;
+        mMoveTargetNode = 0;
+        ZoneNode* node = GetNodeByID(mCurrentNodeID);
+        if(!node) return;
+        if(NodeAutoTransition* transition = node->GetAutoTransitionFrom(previous))
+        {
+            const uint32_t to = transition->mToID;
+            StartMovementTo(to);
+            mWalkTick = 100;
+            ZoneNode* target = GetNodeByID(to);
+            if(transition->mIsTeleport && target)
+            {
+                mCurrentNodeID = to;
+                mViewX = target->GetX();
+                mViewY = -target->GetY();
+                PlaceCameraAtEye();
+                PlacePlayerAtEye();
+                mAutoContinue = true;
+                mTurnTick = 100;
+                mWalkPhase = 2;
+            }
+            return;
+        }
+        if(NodeFacing* facing = node->GetNearestFacingByAngle(GetHeading()))
+        {
+            RecentreEntities();
+            mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+            if(!xRenderEntitiesInWorldRotation) SetHeading(facing->mRotationZ);
+        }
+        return;
+    }
+
+    // Idle on a node.
+    ZoneNode* node = GetNodeByID(mCurrentNodeID);
+    if(!node) return;
+    ControlManager* controls = ControlManager::Fetch();
+    float mx = 0.0f, my = 0.0f, mz = 0.0f;
+    if(controls) controls->GetMouseCoordsF(mx, my, mz);
+
+    for(int i = 0; i < 4; i++)
+    {
+        const float ddx = mArrowPositions[i][0] - mx, ddy = mArrowPositions[i][1] - my;
+        const float u = (150.0f - (std::sqrt(ddx * ddx + ddy * ddy) - 65.0f)) / 150.0f;
+        float& w = mArrowAlphas[i];
+        if(w < 0.15f && u < 0.15f) w += 0.01f;
+        else if(u >= w + 0.07f) w = std::min(w + 0.07f, 0.85f);
+        else if(u <= w - 0.07f) w = std::max(w - 0.07f, 0.15f);
+        else w = u;
+    }
+    mArrowAlphas[1] = 0.0f;
+    if(node->GetFacingsTotal() <= 1) mArrowAlphas[2] = mArrowAlphas[3] = 0.0f;
+    NodeFacing* ahead = node->GetNearestFacingByAngle(GetHeading());
+    if(!ahead || !ahead->mConnection) mArrowAlphas[0] = 0.0f;
+    EntityManager* entities = EntityManager::Fetch();
+    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
+    if(player && (player->IsControlled() || player->IsStunned()))
+        for(float& alpha : mArrowAlphas) alpha = 0.0f;
+
+    if(Down(controls, "MouseRgt")) SetHeading(GetHeading() + (mLastMouseX - mx) * 0.75f);
+    mLastMouseX = mx;
+
+    const bool forwardOpen = mArrowAlphas[0] > 0.0f;
+    if(xRenderEntitiesInWorldRotation)
+    {
+        if((Pressed(controls, "Up") && forwardOpen) || mAutoContinue)
+        {
+            const bool continuing = mAutoContinue;
+            TakeFacingMove(true);
+            if(continuing)
+            {
+                mWalkTick = 100;
+                mAutoContinue = false;
+            }
+        }
+        else if(Down(controls, "Left"))
+        {
+            if(mTurnRampTicks == 1) SetHeading(GetHeading() + mTurnRate);
+            else mTurnRamp = std::min(mTurnRamp + 1, mTurnRampTicks);
+            mHitRectRefresh = 1;
+        }
+        else if(Down(controls, "Right"))
+        {
+            if(mTurnRampTicks == 1) SetHeading(GetHeading() - mTurnRate);
+            else mTurnRamp = std::max(mTurnRamp - 1, -mTurnRampTicks);
+            mHitRectRefresh = 1;
+        }
+        else if(mTurnRamp > 0) mTurnRamp--;
+        else if(mTurnRamp < 0) mTurnRamp++;
+
+        if(mTurnRampTicks >= 2 && mTurnRamp != 0)
+        {
+            mHitRectRefresh = 1;
+            SetHeading(GetHeading() + mTurnRate * static_cast<float>(mTurnRamp) / static_cast<float>(mTurnRampTicks));
+        }
+        return;
+    }
+
+    if((Pressed(controls, "Up") && forwardOpen) || mAutoContinue)
+    {
+        const bool continuing = mAutoContinue;
+        TakeFacingMove(false);
+        if(continuing)
+        {
+            mWalkTick = 100;
+            mAutoContinue = false;
+        }
+    }
+    else if(Pressed(controls, "Left") && mArrowAlphas[2] > 0.0f)
+    {
+        mIsTurning = true;
+        mTurnLeft = true;
+        mTurnTick = 0;
+    }
+    else if(Pressed(controls, "Right") && mArrowAlphas[3] > 0.0f)
+    {
+        mIsTurning = true;
+        mTurnLeft = false;
+        mTurnTick = 0;
+    }
+}
+
+// ---- Free movement ---------------------------------------------------------------------------
+void VisualLevel::HandleMovement()
+{
+    if(!mWADFile) return;
+    ControlManager* controls = ControlManager::Fetch();
+    DisplayManager* display = DisplayManager::Fetch();
+    AmberCamera3D* camera = GetCamera();
+    float p, r, h;
+    camera->Get3DRotation(p, r, h);
+    float mx = 0.0f, my = 0.0f, mz = 0.0f;
+    if(controls) controls->GetMouseCoordsF(mx, my, mz);
+
+    float dx = 0.0f, dy = 0.0f;
+    if(mLastMouseX != -100.0f)
+    {
+        dx = mx - mLastMouseX;
+        dy = my - mLastMouseY;
+    }
+    bool blocked = false;
+    if(!display || !display->IsMouseLocked() || !display->HasGrabbedMouse())
+    {
+        dx = dy = 0.0f;
+        HandlePlayerReposition();
+    }
+    mLastMouseX = DisplayManager::xMouseLockX;
+    mLastMouseY = DisplayManager::xMouseLockY;
+    if(std::fabs(dx) > 1000.0f || std::fabs(dy) > 1000.0f) dx = dy = 0.0f;
+
+    h -= dx;
+    p = std::clamp(p - dy, 0.0f, 180.0f);
+    if(dx != 0.0f || dy != 0.0f) camera->SetRotation(p, r, h);
+
+    const float run = Down(controls, "Run") ? 2.0f : 1.0f;
+    const float s = mWalkSpeed * run;
+    const float ahead = h * kRadiansPerDegree, side = (h + 90.0f) * kRadiansPerDegree;
+    if(!blocked)
+    {
+        if(Down(controls, "Up")) mViewX -= std::sin(ahead) * s, mViewY -= std::cos(ahead) * s;
+        if(Down(controls, "Down")) mViewX += std::sin(ahead) * s, mViewY += std::cos(ahead) * s;
+        if(Down(controls, "Left")) mViewX -= std::sin(side) * s, mViewY -= std::cos(side) * s;
+        if(Down(controls, "Right")) mViewX += std::sin(side) * s, mViewY += std::cos(side) * s;
+    }
+    FollowFloor(0.5f);
+    if(Pressed(controls, "Jump") && mIsOnGround && !blocked) mVerticalSpeed = 7.5f;
+    PlaceCameraAtEye();
+
+    if(Pressed(controls, "Escape") && display)
+    {
+        if(display->IsMouseLocked())
+        {
+            display->UnlockMouse();
+            DisplayManager::ShowHardwareMouse();
+        }
+        else
+        {
+            display->LockMouse();
+            DisplayManager::HideHardwareMouse();
+        }
+    }
 }

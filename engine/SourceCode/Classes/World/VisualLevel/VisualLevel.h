@@ -1,15 +1,29 @@
 // The first-person room level, and the card-drawing routines that several
 // menus share.
+//
+// A visual level is a classic room level drawn from the player's eye: the
+// rooms, actors, turns and console are the classic level's, while the camera
+// stands on a zone node, turns between the node's facings and walks to the
+// next node. Level coordinates (mViewX, mViewY, mViewZ) are a node's
+// (x, -y) and the floor height under the eye; the camera stands at
+// (-x, -y, -(z + 48)). Headings are the camera's third angle in degrees.
 #pragma once
 
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <vector>
 
 struct lua_State;
 class AmberBitmap;
 class AmberFont;
+class Actor;
+class FlexMenu;
+class VisualRoom;
+class WADFile;
 class ZoneEditor;
 class ZoneNode;
 
@@ -29,21 +43,146 @@ enum : unsigned short
     CARD_FRAME = 0x1EF,
 };
 
-class VisualLevel
+class VisualLevel : public BrackenholdLevel
 {
 public:
     VisualLevel();
-    ~VisualLevel();
+    ~VisualLevel() override;
     VisualLevel(const VisualLevel&) = delete;
     VisualLevel& operator=(const VisualLevel&) = delete;
+
+    // Answers for its own type and for the classic room level's, so that
+    // everything taking a room level takes this one.
+    bool IsOfType(int type) override;
 
     // The active level when it is a 3D visual level, else null.
     static VisualLevel* Fetch();
     void UpdateVisiblityTimers() {}
-    // True while the first-person view moves or turns.
-    bool IsMoving() { return false; }
+    // True while the camera turns or walks (a teleport glide does not
+    // count): the classic turns wait meanwhile.
+    bool IsMoving() const { return mIsTurning || mMoveTargetNode != 0 || mAutoContinue; }
     // Recomputes the interface rectangles after a window size change.
     void SetUIConstants() {}
+
+    // ---- Construction and the level's files ----------------------------------------------------
+    // A new geometry file, read from the path when one is given (plus the
+    // extra files merged over it), with the camera put on the map's player
+    // start.
+    void ConstructWithFile(const char* path);
+    void ConstructWithFile(const char* path, int count, const char* const* extraPaths);
+    WADFile* GetWADFile() const { return mWADFile; }
+    // Script-chosen paths: geometry and node data may be read from
+    // anywhere, but are only ever written inside the game's folder.
+    void SetReloadPath(const char* path);
+    void SetGeometryPath(const char* path);
+    void SetSavePath(const char* path);
+    const char* GetGeometryPath() const { return mGeometryPath; }
+    const char* GetSavePath() const { return mSavePath; }
+    void LoadGeometryNow();
+    // Writes the geometry cache to the geometry path; refused with an error
+    // line (false) without a path or for one outside the game's folder.
+    bool SaveGeometryNow();
+    void LoadNodesNow();
+    // Rooms resolve their exits; the next update puts the camera on the
+    // player's node.
+    void Finalize();
+    bool IsPlacementPending() const { return mNeedsPlacement; }
+    // Puts the camera on the player's node when placement is pending, or
+    // on the node nearest the camera when the zone editor asks for it.
+    void HandlePlayerReposition();
+
+    // ---- The tick and the frame ----------------------------------------------------------------
+    void Update() override;
+    void Render() override;
+    void RenderNavigation() override {}
+    void HandleNewTurn() override;
+    // After an override script moved the player: the camera follows.
+    int HandlePlayerCommandOverride();
+
+    // ---- Console and story mode ----------------------------------------------------------------
+    // In story mode the message goes to the story page (wrapped to the full
+    // width); otherwise to the console.
+    void AppendToConsole(const char* text, float size, const QuillmossColor& color) override;
+    using BrackenholdLevel::AppendToConsole;
+    bool IsStoryModeActive() const { return mStoryModeActive; }
+    void SetStoryModeActivity(bool flag);
+    void ActivateStoryMode();
+    void DeactivateStoryMode() { mStoryModeActive = false; }
+    void ClearStoryMode();
+    void AppendStoryString(const ConsoleString& line) { mStoryLines.push_back(line); }
+    // Any key turns the page through the pending keypress script, or ends
+    // story mode when none is pending.
+    void UpdateStoryMode();
+    void RenderStoryMode();
+    const std::vector<ConsoleString>& GetStoryLines() const { return mStoryLines; }
+    const std::vector<ConsoleString>& GetStoryFadingLines() const { return mStoryFadingLines; }
+    int GetStoryFadeTimer() const { return mStoryFadeTimer; }
+    static constexpr float cStoryWrapWidth = 1320.0f;
+
+    // ---- Self menu and textures ----------------------------------------------------------------
+    // A new self menu filled by the self-menu script (none without one).
+    void RebuildSelfMenu();
+    FlexMenu* GetSelfMenu() const { return mSelfMenu; }
+    // Map textures replaced by the same-named images of a lump archive
+    // (names compared without case). A replaced image is kept until the
+    // level goes, since the sky, floor copies and world polygons may still
+    // point at it. The count of images replaced.
+    int ReplaceTexturesFrom(const char* path);
+
+    // ---- Movement between nodes ----------------------------------------------------------------
+    void HandleNodeMovementUpdate();
+    void StartMovementTo(uint32_t id);
+    bool AutoMoveTo(uint32_t id);
+    bool TurnToFace(uint32_t id, bool left, int skipSlot);
+    void FlagTeleportation();
+    // Free movement (the developer mode in which nodes are placed).
+    void HandleMovement();
+    bool IsFreeMovement() const { return mIsFreeMovement; }
+    void SetFreeMovement(bool flag) { mIsFreeMovement = flag; }
+
+    // The heading that looks from the eye at the node, in [0, 360).
+    float HeadingToward(const ZoneNode* node) const;
+    // The camera the level moves: the camera manager's active 3D camera,
+    // or the level's own while there is none.
+    AmberCamera3D* GetCamera();
+    float GetHeading();
+    void SetHeading(float heading);
+    // Camera and player placed from the eye.
+    void PlaceCameraAtEye();
+    void PlacePlayerAtEye();
+
+    // State, for scripts, the interface and tests.
+    float GetViewX() const { return mViewX; }
+    float GetViewY() const { return mViewY; }
+    float GetViewZ() const { return mViewZ; }
+    void SetView(float x, float y, float z) { mViewX = x; mViewY = y; mViewZ = z; }
+    float GetWalkSpeed() const { return mWalkSpeed; }
+    uint32_t GetCurrentNodeID() const { return mCurrentNodeID; }
+    void SetCurrentNodeID(uint32_t id) { mCurrentNodeID = id; }
+    int GetCurrentFacingSlot() const { return mCurrentFacingSlot; }
+    uint32_t GetMoveTargetNode() const { return mMoveTargetNode; }
+    bool IsTurning() const { return mIsTurning; }
+    bool IsTeleporting() const { return mIsTeleporting; }
+    bool IsOnGround() const { return mIsOnGround; }
+    float GetVerticalSpeed() const { return mVerticalSpeed; }
+    float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrowAlphas[i] : 0.0f; }
+    void SetTurnRamp(int ticks, float rate) { mTurnRampTicks = ticks; mTurnRate = rate; }
+    int GetTicksThisTurn() const { return mTicksThisTurn; }
+    int GetEntityFocus() const { return mEntityFocus; }
+    int GetVisibleEntityCount() const { return mVisibleEntityCount; }
+    float GetRingBaseHeading() const { return mRingBaseHeading; }
+    // Things of the player's room the view shows (at most 13).
+    int CountVisibleEntities();
+
+    // Whether billboards stand on a ring around the camera (the default) or
+    // in a fixed row, in which case walks end with a turn to a facing.
+    static bool xRenderEntitiesInWorldRotation;
+    // The geometry the visual level draws.
+    static WADFile* xrActiveWADFile;
+
+    // ---- Rooms ---------------------------------------------------------------------------------
+    // The first visual room tied to the node; null for 0.
+    VisualRoom* GetRoomByNodeID(uint32_t id);
 
     // Interface switches, set through the options manager.
     static bool xUseAlternateUI;
@@ -99,6 +238,57 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    void FollowFloor(float gravity);
+    void RecentreEntities();
+    bool TakeFacingMove(bool fiveDegreeRule);
+
     AmberBitmap* rCardBorderImg = nullptr;
+    bool mDeveloperLock = true;
+    bool mNeedsPlacement = false;
+    char* mReloadPath = nullptr;
+    char* mGeometryPath = nullptr;
+    WADFile* mWADFile = nullptr;
+    char* mSavePath = nullptr;
     ZoneEditor* mZoneEditor;
+    float mArrowPositions[4][2] = {{500, 125}, {500, 640}, {860, 380}, {160, 380}};
+    bool mIsTurnOnlyMove = false;
+    bool mIsFreeMovement = false;
+    bool mIsOnGround = false;
+    float mViewX = 0.0f, mViewY = 0.0f, mViewZ = 0.0f;
+    float mWalkSpeed = 7.5f;
+    float mVerticalSpeed = 0.0f;
+    uint32_t mCurrentNodeID = 1;
+    int mCurrentFacingSlot = 0;
+    float mArrowAlphas[4] = {0, 0, 0, 0};
+    int mEntityScrollTimer = 0;
+    int mTicksThisTurn = 0;
+    int mEntityFocus = 0, mEntityFocusPrevious = 0;
+    int mVisibleEntityCount = 0;
+    int mHitRectRefresh = 2;
+    float mRingBaseHeading = 0.0f;
+    bool mAutoContinue = false;
+    bool mIsTurning = false;
+    bool mTurnLeft = false;
+    int mTurnTick = 0;
+    float mFromHeading = 0.0f, mTargetHeading = 0.0f;
+    uint32_t mMoveTargetNode = 0;
+    int mWalkTick = 0, mBrakeTick = 0;
+    int mWalkPhase = 0;
+    BrackenholdRoom* rLastPlayerRoom = nullptr;
+    bool mIsTeleporting = false;
+    int mTeleportTick = 0;
+    float mTeleportFrom[3] = {0, 0, 0}, mTeleportTo[3] = {0, 0, 0};
+    float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
+    int mTurnRamp = 0;
+    int mTurnRampTicks = 5;
+    float mTurnRate = 3.0f;
+    int mConsoleSlide = 0;
+    int mConsoleSlideStep = 0;
+    AmberCamera3D mOwnCamera;
+    FlexMenu* mSelfMenu = nullptr;
+    bool mStoryModeActive = false;
+    int mStoryFadeTimer = 15;
+    std::vector<ConsoleString> mStoryLines, mStoryFadingLines;
+    // Texture images replaced by scripts, freed after the geometry.
+    std::vector<AmberBitmap*> mRetiredImages;
 };

@@ -1,7 +1,166 @@
+// The VL_ family: scripts build a first-person level around its map files,
+// add its rooms, set and load its node and geometry files, replace its
+// textures and hand it to the map manager; during play they open story mode,
+// start the teleport glide and rebuild the self menu.
 #include "Classes/World/VisualLevel/VisualLevel.h"
+
+#include "Classes/Root/TypeCodes.h"
+#include "Classes/World/VisualLevel/VisualRoom.h"
+#include "Classes/World/WADFile/WADFile.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/MapManager.h"
 
 #include <lua.hpp>
 
-void VisualLevel::HookToLuaState(lua_State* L)
+#include <vector>
+
+namespace
 {
+using namespace luaargs;
+
+// The level under construction: the data library's active object.
+VisualLevel* Constructing() { return dynamic_cast<VisualLevel*>(luabind::ActiveObject(kTypeVisualLevel)); }
+
+int Hook_VL_BeginLevelConstruction(lua_State* L)
+{
+    const int args = lua_gettop(L);
+    auto* level = new VisualLevel();
+    if(DataLibrary* library = DataLibrary::Fetch()) library->PushActiveEntity(level);
+    VisualLevel::xrConstructionLevel = level;
+    std::vector<const char*> extras;
+    for(int i = 2; i <= args; i++) extras.push_back(ToText(L, i));
+    level->ConstructWithFile(args >= 1 ? ToText(L, 1) : nullptr, static_cast<int>(extras.size()),
+                             extras.empty() ? nullptr : extras.data());
+    return 0;
 }
+
+int Set_NodeDataPath(lua_State* L, VisualLevel* level)
+{
+    level->SetSavePath(ToText(L, 2));
+    return 0;
+}
+int Set_ReloadPath(lua_State* L, VisualLevel* level)
+{
+    level->SetReloadPath(ToText(L, 2));
+    return 0;
+}
+int Set_GeometryPath(lua_State* L, VisualLevel* level)
+{
+    level->SetGeometryPath(ToText(L, 2));
+    return 0;
+}
+int Set_LoadGeometryNow(lua_State*, VisualLevel* level)
+{
+    level->LoadGeometryNow();
+    return 0;
+}
+int Set_LoadNodesNow(lua_State*, VisualLevel* level)
+{
+    level->LoadNodesNow();
+    return 0;
+}
+
+const luabind::Row<VisualLevel> cxSetRows[] = {
+    {"Node Data Path", 2, &Set_NodeDataPath},
+    {"Reload Path", 2, &Set_ReloadPath},
+    {"Geometry Path", 2, &Set_GeometryPath},
+    {"Load Geometry Now", 1, &Set_LoadGeometryNow},
+    {"Load Nodes Now", 1, &Set_LoadNodesNow},
+};
+
+const luabind::Family<VisualLevel> kSetFamily("VL_SetProperty", cxSetRows,
+                                              luabind::Active<VisualLevel>(kTypeVisualLevel));
+
+int Hook_VL_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
+
+int Hook_VL_AddSkybox(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("VL_AddSkybox");
+    VisualLevel* level = Constructing();
+    if(!level) return LuaTypeError("VL_AddSkybox");
+    const char* pattern = ToText(L, 1);
+    if(pattern && level->GetWADFile()) level->GetWADFile()->BuildSkyboxPattern(pattern);
+    return 0;
+}
+
+int Hook_VL_AddRoom(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("VL_AddRoom");
+    VisualLevel* level = Constructing();
+    if(!level) return LuaTypeError("VL_AddRoom");
+    auto* room = new VisualRoom();
+    room->SetName(ToText(L, 1));
+    level->RegisterRoom(room);
+    // The room is the active object until the script pops back to the level.
+    DataLibrary::Fetch()->PushActiveEntity(room);
+    return 0;
+}
+
+int Hook_VL_ReplaceTexturesFromFile(lua_State* L)
+{
+    if(lua_gettop(L) < 1) return LuaArgError("VL_ReplaceTexturesFromFile");
+    VisualLevel* level = Constructing();
+    if(!level) return LuaTypeError("VL_ReplaceTexturesFromFile");
+    level->ReplaceTexturesFrom(ToText(L, 1));
+    return 0;
+}
+
+int Hook_VL_FinishConstruction(lua_State*)
+{
+    VisualLevel* level = Constructing();
+    if(!level) return LuaTypeError("VL_FinishConstruction");
+    VisualLevel::xrConstructionLevel = nullptr;
+    DataLibrary::Fetch()->PopActiveEntity();
+    MapManager* maps = MapManager::Fetch();
+    if(!maps)
+    {
+        delete level;
+        return 0;
+    }
+    maps->ReplaceLevel(level);
+    level->Finalize();
+    return 0;
+}
+
+int Hook_VL_ActivateStoryDisplay(lua_State*)
+{
+    if(VisualLevel* level = VisualLevel::Fetch()) level->ActivateStoryMode();
+    return 0;
+}
+
+int Hook_VL_FlagTeleport(lua_State*)
+{
+    if(VisualLevel* level = VisualLevel::Fetch()) level->FlagTeleportation();
+    return 0;
+}
+
+int Hook_VL_ShouldTruncateSelfMenu(lua_State* L)
+{
+    lua_pushboolean(L, VisualLevel::Fetch() != nullptr);
+    return 1;
+}
+
+int Hook_VL_RebuildSelfMenu(lua_State*)
+{
+    if(VisualLevel* level = VisualLevel::Fetch()) level->RebuildSelfMenu();
+    return 0;
+}
+
+const luaL_Reg cxHooks[] = {
+    {"VL_BeginLevelConstruction", &Hook_VL_BeginLevelConstruction},
+    {"VL_SetProperty", &Hook_VL_SetProperty},
+    {"VL_AddSkybox", &Hook_VL_AddSkybox},
+    {"VL_AddRoom", &Hook_VL_AddRoom},
+    {"VL_ReplaceTexturesFromFile", &Hook_VL_ReplaceTexturesFromFile},
+    {"VL_FinishConstruction", &Hook_VL_FinishConstruction},
+    {"VL_ActivateStoryDisplay", &Hook_VL_ActivateStoryDisplay},
+    {"VL_FlagTeleport", &Hook_VL_FlagTeleport},
+    {"VL_ShouldTruncateSelfMenu", &Hook_VL_ShouldTruncateSelfMenu},
+    {"VL_RebuildSelfMenu", &Hook_VL_RebuildSelfMenu},
+};
+}
+
+void VisualLevel::HookToLuaState(lua_State* L) { RegisterHookTable(L, cxHooks); }
