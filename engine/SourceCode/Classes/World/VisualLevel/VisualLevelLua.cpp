@@ -27,8 +27,12 @@ VisualLevel* Constructing() { return dynamic_cast<VisualLevel*>(luabind::ActiveO
 int Hook_VL_BeginLevelConstruction(lua_State* L)
 {
     const int args = lua_gettop(L);
+    // The data library owns the level while it is built; without one there
+    // is nothing to build into.
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return 0;
     auto* level = new VisualLevel();
-    if(DataLibrary* library = DataLibrary::Fetch()) library->PushActiveEntity(level);
+    library->PushActiveEntity(level);
     VisualLevel::xrConstructionLevel = level;
     std::vector<const char*> extras;
     for(int i = 2; i <= args; i++) extras.push_back(ToText(L, i));
