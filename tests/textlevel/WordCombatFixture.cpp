@@ -73,21 +73,21 @@ void WordCombatTest::TearDown()
     CombatAudio::SetSinkForTests(nullptr);
 }
 
-WordCard* WordCombatTest::MakeCard(const CardSpec& spec)
+WordCard* WordCombatTest::MakeCard(const CardRecipe& recipe)
 {
-    int effect = spec.mKind == 'D' ? WORDCARD_EFFECT_DEFEND : WORDCARD_EFFECT_ATTACK;
-    std::string text = spec.mText ? spec.mText : std::string(1, spec.mKind) + std::to_string(mCombat->GetDeck()->GetListSize());
-    mCombat->RegisterNewCard(CardTypeOf(spec.mKind), effect, spec.mSeverity, text.c_str(), spec.mElements, false);
+    int effect = recipe.mKind == 'D' ? WORDCARD_EFFECT_DEFEND : WORDCARD_EFFECT_ATTACK;
+    std::string text = recipe.mText ? recipe.mText : std::string(1, recipe.mKind) + std::to_string(mCombat->GetDeck()->GetListSize());
+    mCombat->RegisterNewCard(CardTypeOf(recipe.mKind), effect, recipe.mSeverity, text.c_str(), recipe.mElements, false);
     return static_cast<WordCard*>(mCombat->GetDeck()->GetTail());
 }
 
 WordCard* WordCombatTest::MakeCard(char kind, int severity, uint8_t elements)
 {
-    CardSpec spec;
-    spec.mKind = kind;
-    spec.mSeverity = severity;
-    spec.mElements = elements;
-    return MakeCard(spec);
+    CardRecipe recipe;
+    recipe.mKind = kind;
+    recipe.mSeverity = severity;
+    recipe.mElements = elements;
+    return MakeCard(recipe);
 }
 
 void WordCombatTest::AddEnemy(int hitPoints, std::vector<int> weaknesses)

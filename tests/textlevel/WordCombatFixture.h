@@ -22,7 +22,7 @@ int CountSound(const char* name);
 
 // A card of a battle as a test writes it: kind letter, severity, elements.
 //   'A' attack, 'D' defend, 'E' element, 'O' Of, 'N' And.
-struct CardSpec
+struct CardRecipe
 {
     char mKind;
     int mSeverity = 1;
@@ -37,7 +37,7 @@ protected:
     void TearDown() override;
 
     // Registers a card in the deck and answers it.
-    WordCard* MakeCard(const CardSpec& spec);
+    WordCard* MakeCard(const CardRecipe& recipe);
     WordCard* MakeCard(char kind, int severity = 1, uint8_t elements = 0);
     // The enemy of most tests: 50 of 50 hit points, one slow attack.
     void AddEnemy(int hitPoints = 50, std::vector<int> weaknesses = {});

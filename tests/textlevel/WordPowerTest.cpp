@@ -13,7 +13,7 @@
 
 namespace
 {
-using wordtest::CardSpec;
+using wordtest::CardRecipe;
 using wordtest::CountSound;
 using wordtest::WordCombatTest;
 
@@ -23,7 +23,7 @@ constexpr uint8_t F = ELEMENT_FIRE, W = ELEMENT_WATER, I = ELEMENT_WIND, E = ELE
 struct Placed
 {
     int slot;
-    CardSpec card;
+    CardRecipe card;
 };
 
 struct PowerCase
@@ -42,11 +42,11 @@ struct PowerCase
     int stun = 0;
 };
 
-CardSpec Attack(int severity) { return CardSpec{'A', severity, 0, "Strike"}; }
-CardSpec Defend(int severity) { return CardSpec{'D', severity, 0, "Guard"}; }
-CardSpec Element(int severity, uint8_t bits, const char* text) { return CardSpec{'E', severity, bits, text}; }
-CardSpec And() { return CardSpec{'N', 1, 0, "and"}; }
-CardSpec Of() { return CardSpec{'O', 1, 0, "of"}; }
+CardRecipe Attack(int severity) { return CardRecipe{'A', severity, 0, "Strike"}; }
+CardRecipe Defend(int severity) { return CardRecipe{'D', severity, 0, "Guard"}; }
+CardRecipe Element(int severity, uint8_t bits, const char* text) { return CardRecipe{'E', severity, bits, text}; }
+CardRecipe And() { return CardRecipe{'N', 1, 0, "and"}; }
+CardRecipe Of() { return CardRecipe{'O', 1, 0, "of"}; }
 
 const std::vector<PowerCase>& Cases()
 {
