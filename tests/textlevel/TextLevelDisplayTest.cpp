@@ -85,7 +85,21 @@ TEST_F(TextAdventureDisplay, TheLogStacksUpFromThePromptInThePagesInk)
 {
     mEngine->Tick(30);
     Draw();
-    EXPECT_TRUE(IsAt(500.0f, 200.0f, kPanel)) << "the automap's panel";
+    // The automap: the hall's cell of the ground floor's tiles centred in
+    // the map window (486, 201.5), the player's mark on it, and the rooms
+    // not yet entered still blank paper.
+    EXPECT_TRUE(IsAt(486.0f, 201.0f, Rgb{255, 226, 120})) << "the middle of the player's mark";
+    EXPECT_TRUE(IsAt(486.0f, 191.0f, Rgb{200, 40, 40})) << "the player's mark";
+    EXPECT_TRUE(IsAt(506.0f, 221.0f, Rgb{206, 198, 184})) << "the hall's stone floor";
+    EXPECT_TRUE(IsAt(474.0f, 189.0f, Rgb{60, 46, 34})) << "the steps down, their widest bar at the top";
+    EXPECT_TRUE(IsAt(474.0f, 209.0f, Rgb{206, 198, 184})) << "the narrow bar below it";
+    // The walls and the door under the soft edge towards unexplored space.
+    const uint8_t* wall = mFrame.AtCanvas(486.0f, 229.0f);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_LT(wall[0] + 20, 206) << "the hall's south wall, darker than its floor";
+    EXPECT_TRUE(IsAt(512.0f, 201.0f, Rgb{202, 164, 120})) << "the door in the hall's east wall";
+    EXPECT_TRUE(IsAt(486.0f, 137.0f, kPanel)) << "the stairs, not yet seen";
+    EXPECT_TRUE(IsAt(550.0f, 215.0f, kPanel)) << "the yard, not yet seen";
     EXPECT_TRUE(IsAt(500.0f, 403.0f, kEdge)) << "the frame between the automap and the log";
     EXPECT_TRUE(IsAt(946.5f, 600.0f, kEdge)) << "the scrollbar track's edge";
     // The opening's two lines: the newer one just above the prompt row.
@@ -160,7 +174,7 @@ TEST_F(TextAdventureDisplay, TheRoomsLocalitiesAreClickedToRunTheirCommandsBesid
                                    "TL_SetProperty('Register Locality Entry', 'anchor', 'Exits', 'INSTANT')"));
     lua->ExecuteLoadedFile();
     mEngine->Tick(1);
-    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "bell", "anchor", "east", "north", "Objects", "door"}));
+    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "bell", "anchor", "east", "north", "Objects", "door", "trapdoor"}));
 
     // A click on "north" runs it as a command: the handler answers, and the
     // list is rebuilt for the stairs, the lists still open.
