@@ -319,6 +319,13 @@ TEST_F(TextAdventureSample, TheOptionsScreenOpensFromTheAdventureAndShowsTheEndi
     TextLevOptions* screen = mLevel->GetOptionsScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->IsActive());
+    // The gear at the map's top left opens it too; Cancel closes it.
+    ASSERT_TRUE(mEngine.ClickCanvas(27.0f, 25.0f));
+    EXPECT_TRUE(screen->IsActive()) << "the gear";
+    ClickBox(screen->GetCancelBox());
+    EXPECT_FALSE(screen->IsActive());
+    mEngine.Tick(40);
+
     mLevel->RunCommand("options");
     mEngine.Tick(40);
     EXPECT_TRUE(screen->IsActive()) << mEngine.Diagnostics();

@@ -6,6 +6,7 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
+#include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Libraries/DataLibrary.h"
@@ -111,6 +112,47 @@ TEST_F(TextAdventureDisplay, TheLogStacksUpFromThePromptInThePagesInk)
     // The scrollbar's thumb at scroll 0 spans 698 to 728.
     EXPECT_TRUE(IsAt(959.0f, 713.0f, kEdge));
     EXPECT_FALSE(IsAt(959.0f, 690.0f, kEdge)) << "the track's inside above the thumb";
+}
+
+TEST_F(TextAdventureDisplay, TheAutomapFollowsThePlayerUpTheStairs)
+{
+    TextLevel::Fetch()->RunCommand("north");
+    // The map glides for 15 ticks and the stairs' cover lifts over 15 more.
+    mEngine->Tick(60);
+    Draw();
+    // The stairs are in the middle now, the hall one cell below them.
+    EXPECT_TRUE(IsAt(486.0f, 201.0f, Rgb{255, 226, 120})) << "the player's mark on the stairs";
+    EXPECT_TRUE(IsAt(506.0f, 221.0f, Rgb{206, 198, 184})) << "the stairs' stone floor";
+    EXPECT_FALSE(IsAt(474.0f, 189.0f, Rgb{60, 46, 34})) << "no steps down on the stairs";
+    EXPECT_TRUE(IsAt(474.0f, 253.0f, Rgb{60, 46, 34})) << "the hall's steps down, one cell lower";
+    EXPECT_FALSE(IsAt(486.0f, 265.0f, Rgb{255, 226, 120})) << "the mark has left the hall";
+    EXPECT_TRUE(IsAt(486.0f, 137.0f, kPanel)) << "the lamp room, not yet seen";
+    // Between the stairs and the hall nothing fades: both are seen.
+    EXPECT_TRUE(IsAt(506.0f, 233.0f, Rgb{206, 198, 184})) << "the stairs' floor reaches the hall's";
+}
+
+TEST_F(TextAdventureDisplay, TheOptionsScreenIsDrawnOverThePage)
+{
+    TextLevel* level = TextLevel::Fetch();
+    level->RunCommand("options");
+    mEngine->Tick(40);
+    Draw();
+    EXPECT_TRUE(IsAt(800.0f, 450.0f, Rgb{38, 34, 46})) << "the screen's dark card";
+    EXPECT_TRUE(IsAt(1080.0f, 650.0f, Rgb{60, 46, 40})) << "the Save button";
+    EXPECT_TRUE(IsAt(50.0f, 200.0f, Rgb{62, 61, 57})) << "the page, darkened behind the screen";
+    int lettering = 0;
+    for(float y = 148.0f; y < 178.0f; y += 1.0f)
+        for(float x = 210.0f; x < 660.0f; x += 1.0f)
+            if(!IsAt(x, y, Rgb{38, 34, 46})) lettering++;
+    EXPECT_GT(lettering, 100) << "the Music Volume row";
+
+    // Cancel closes it; the page is back once its fade has run.
+    const TwoDimensionReal& cancel = level->GetOptionsScreen()->GetCancelBox();
+    ASSERT_TRUE(mEngine->ClickCanvas(cancel.mLft + 10.0f, cancel.mTop + 10.0f));
+    mEngine->Tick(40);
+    Draw();
+    EXPECT_TRUE(IsAt(800.0f, 450.0f, kPanel)) << "the log's page";
+    EXPECT_TRUE(IsAt(50.0f, 200.0f, kPanel)) << "the map's page";
 }
 
 TEST_F(TextAdventureDisplay, ABlockerShowsTheRedPromptAndAPositionedLineKeepsItsRow)
