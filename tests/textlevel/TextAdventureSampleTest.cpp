@@ -369,3 +369,23 @@ TEST_F(TextAdventureSample, TheOptionsScreenOpensFromTheAdventureAndShowsTheEndi
               std::string::npos);
     EXPECT_EQ(TextLevel::Fetch(), nullptr) << "the title is back";
 }
+
+TEST_F(TextAdventureSample, ALoadedGameShowsOnlyTheRoomsItHadSeenWithTheMarkWhereItWas)
+{
+    Say("take lamp"); // nothing here: the state stays as it began
+    Say("east");
+    Say("take key");
+    EXPECT_EQ(Say("save"), "Saved.");
+    Say("west");
+    Say("north");
+    Say("north");
+    ASSERT_TRUE(Explored("Lamp Room"));
+    EXPECT_EQ(Say("load"), "Loaded. [Yard] A wet yard. Waves break on the rocks below. The hall is back to the west.");
+    EXPECT_EQ(MarkedRoom(), "Yard");
+    EXPECT_TRUE(Explored("Hall"));
+    EXPECT_TRUE(Explored("Yard"));
+    EXPECT_FALSE(Explored("Stairs"));
+    EXPECT_FALSE(Explored("Lamp Room"));
+    EXPECT_EQ(Eval("gzTextVar.zKeyTaken"), "true");
+    EXPECT_EQ(Eval("#gzTextVar.zInventory"), "1");
+}

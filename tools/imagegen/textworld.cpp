@@ -227,7 +227,7 @@ int main(int argc, char** argv)
         backing.Fill(RoundBox(116, 46, 1284, 734, 20), {38, 34, 46, 255});
         backing.Rect(190, 130, 1180, 132, {137, 110, 83, 255});
         backing.Rect(190, 505, 1180, 507, {137, 110, 83, 255});
-        add("Backing", backing, raw, true);
+        add("Backing", backing, lumpbuild::KindFromName("dxt5"), true);
     }
     add("BtnSave", Button(writer, 1067, 639, 205, 73, "Save"), raw, true);
     add("BtnCancel", Button(writer, 886, 657, 168, 56, "Cancel"), raw, true);
@@ -248,7 +248,7 @@ int main(int argc, char** argv)
                     if(p[3]) confirm.Rect(x, y, x + 1, y + 1, {p[0], p[1], p[2], p[3]});
                 }
         }
-        add("Confirm", confirm, raw, true);
+        add("Confirm", confirm, lumpbuild::KindFromName("dxt5"), true);
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);

@@ -51,11 +51,12 @@ function gfnTextShowPlayer()
     local zState = gzTextVar
     zState.zExplored = zState.zExplored or {}
     zState.zExplored[zState.sRoom] = true
-    for sName, bSeen in pairs(zState.zExplored) do
-        local zRoom = gzTextRooms[sName]
-        if(bSeen and zRoom ~= nil and zRoom.iX ~= nil) then
-            TL_SetProperty("Set Room Explored", zRoom.iX, zRoom.iY, zRoom.iZ, true)
-            TL_SetProperty("Set Room Visible", zRoom.iX, zRoom.iY, zRoom.iZ, true)
+    -- Every room, so that a loaded game shows only the rooms it had seen.
+    for sName, zRoom in pairs(gzTextRooms) do
+        if(zRoom.iX ~= nil) then
+            local bSeen = zState.zExplored[sName] == true
+            TL_SetProperty("Set Room Explored", zRoom.iX, zRoom.iY, zRoom.iZ, bSeen)
+            TL_SetProperty("Set Room Visible", zRoom.iX, zRoom.iY, zRoom.iZ, bSeen)
         end
     end
     TL_SetProperty("Reresolve Fades")
