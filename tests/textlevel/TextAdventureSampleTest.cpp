@@ -288,30 +288,35 @@ TEST_F(TextAdventureSample, TheLocalityWindowListsWhatLiesAboutAndWhatIsCarried)
     EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "down", "south", "Objects", "lamp", "lens"}));
 
     // The lamp is clicked: its popup takes it; it is then listed as carried,
-    // and its popup there lights it.
+    // and its popup there lights it. Each row clicked offers these lines, and
+    // the second is clicked.
     const TwoDimensionReal& window = mLevel->GetLocality().GetWindow();
     const float line = mLevel->GetLocality().LineHeight();
     ASSERT_GT(line, 0.0f);
-    auto rowY = [&](int row) { return window.mTop + (static_cast<float>(row) + 0.5f) * line; };
-    ASSERT_TRUE(mEngine.ClickCanvas(window.mLft + 30.0f, rowY(4)));
-    ASSERT_TRUE(mLevel->GetLocality().IsPopupOpen());
-    std::vector<std::string> offered;
-    for(const auto& command : mLevel->GetLocality().GetPopupCommands()) offered.push_back(command.mDisplay);
-    EXPECT_EQ(offered, (std::vector<std::string>{"Examine the lamp", "Take the lamp"}));
-    const TwoDimensionReal popup = mLevel->GetLocality().GetPopupWindow();
-    ASSERT_TRUE(mEngine.ClickCanvas(popup.mLft + 10.0f, popup.mTop + 1.5f * line));
-    mEngine.Tick(60);
-    EXPECT_EQ(Eval("gzTextVar.zLampTaken"), "true");
-    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "down", "south", "Objects", "lens", "Carried", "lamp"}));
-    ASSERT_TRUE(mEngine.ClickCanvas(window.mLft + 30.0f, rowY(6)));
-    ASSERT_TRUE(mLevel->GetLocality().IsPopupOpen());
-    offered.clear();
-    for(const auto& command : mLevel->GetLocality().GetPopupCommands()) offered.push_back(command.mDisplay);
-    EXPECT_EQ(offered, (std::vector<std::string>{"Examine the lamp", "Use the lamp"}));
-    const TwoDimensionReal usePopup = mLevel->GetLocality().GetPopupWindow();
-    ASSERT_TRUE(mEngine.ClickCanvas(usePopup.mLft + 10.0f, usePopup.mTop + 1.5f * line));
-    mEngine.Tick(60);
-    EXPECT_EQ(Eval("gzTextVar.zLampLit"), "true");
+    struct Click
+    {
+        int row;
+        std::vector<std::string> offered;
+        const char* flag; // set by the second line's command
+        std::vector<std::string> rows; // the window's rows afterwards
+    };
+    const std::vector<Click> clicks = {
+        {4, {"Examine the lamp", "Take the lamp"}, "zLampTaken", {"Exits", "down", "south", "Objects", "lens", "Carried", "lamp"}},
+        {6, {"Examine the lamp", "Use the lamp"}, "zLampLit", {"Exits", "down", "south", "Objects", "lens", "Carried", "lamp"}},
+    };
+    for(const Click& c : clicks)
+    {
+        ASSERT_TRUE(mEngine.ClickCanvas(window.mLft + 30.0f, window.mTop + (static_cast<float>(c.row) + 0.5f) * line));
+        ASSERT_TRUE(mLevel->GetLocality().IsPopupOpen()) << "row " << c.row;
+        std::vector<std::string> offered;
+        for(const auto& command : mLevel->GetLocality().GetPopupCommands()) offered.push_back(command.mDisplay);
+        EXPECT_EQ(offered, c.offered);
+        const TwoDimensionReal popup = mLevel->GetLocality().GetPopupWindow();
+        ASSERT_TRUE(mEngine.ClickCanvas(popup.mLft + 10.0f, popup.mTop + 1.5f * line));
+        mEngine.Tick(60);
+        EXPECT_EQ(Eval(std::string("gzTextVar.") + c.flag), "true") << c.flag;
+        EXPECT_EQ(LocalityRows(), c.rows) << c.flag;
+    }
 }
 
 TEST_F(TextAdventureSample, TheOptionsScreenOpensFromTheAdventureAndShowsTheEndingItUnlocks)
