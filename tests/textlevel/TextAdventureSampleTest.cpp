@@ -375,6 +375,35 @@ TEST_F(TextAdventureSample, TheOptionsScreenOpensFromTheAdventureAndShowsTheEndi
     EXPECT_EQ(TextLevel::Fetch(), nullptr) << "the title is back";
 }
 
+TEST_F(TextAdventureSample, TheNavigationPadLightsLookWaitAndTheOpenWaysOut)
+{
+    // Bits: look 1, north 2, up 4, west 8, wait 16, east 32, south 128, down 256.
+    struct Case
+    {
+        const char* command;
+        int flags;
+    };
+    const std::vector<Case> cases = {
+        {"look", 1 + 16 + 2 + 32},           // the hall; the trapdoor is locked
+        {"north", 1 + 16 + 2 + 4 + 128},     // the stairs: north is also up
+        {"north", 1 + 16 + 128 + 256},       // the lamp room: south is also down
+        {"south", 1 + 16 + 2 + 4 + 128},
+        {"south", 1 + 16 + 2 + 32},
+        {"east", 1 + 16 + 8},                // the yard
+    };
+    EXPECT_EQ(mLevel->GetNavFlags(), 1 + 16 + 2 + 32) << "as the adventure opens";
+    for(const Case& c : cases)
+    {
+        Say(c.command);
+        EXPECT_EQ(mLevel->GetNavFlags(), c.flags) << c.command;
+    }
+    Run("gzTextVar.zTrapdoorOpen = true");
+    Say("west");
+    EXPECT_EQ(mLevel->GetNavFlags(), 1 + 16 + 2 + 32 + 256) << "the trapdoor open";
+    Say("down");
+    EXPECT_EQ(mLevel->GetNavFlags(), 1 + 16 + 4) << "the cellar";
+}
+
 TEST_F(TextAdventureSample, ALoadedGameShowsOnlyTheRoomsItHadSeenWithTheMarkWhereItWas)
 {
     Say("take lamp"); // nothing here: the state stays as it began

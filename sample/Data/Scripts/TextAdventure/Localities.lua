@@ -9,12 +9,17 @@ local sPopup = gsTextAdventureRoot .. "Object Popup.lua"
 TL_SetProperty("Clear Locality List")
 TL_SetProperty("Register Locality Entry As List", "Exits")
 TL_SetProperty("Register Locality Entry As List", "Objects")
+-- The navigation pad lights look, wait and the ways out that are open.
+local zaButtonBits = { north = 2, up = 4, west = 8, east = 32, south = 128, down = 256 }
+local iNavigation = 1 + 16
 for sWay, sTo in pairs(zRoom.zExits) do
     local zLock = (zRoom.zLocks or {})[sWay]
     if(zLock == nil or zState[zLock.sFlag]) then
         TL_SetProperty("Register Locality Entry", sWay, "Exits", "INSTANT")
+        iNavigation = iNavigation + zaButtonBits[sWay]
     end
 end
+TL_SetProperty("Set Navigation Flags", iNavigation)
 if(not bDark) then
     for sName, sText in pairs(zRoom.zObjects) do
         TL_SetProperty("Register Locality Entry", sName, "Objects", sPopup)

@@ -72,8 +72,6 @@ function gfnTextBuildSkin()
 end
 gfnTextBuildSkin()
 TL_SetProperty("String Handler Path", gsTextAdventureRoot .. "Handler.lua")
--- The look, north, south, east and west buttons are lit; the others are dimmed.
-TL_SetProperty("Set Navigation Flags", 1 + 2 + 8 + 32 + 128)
 -- The keeper's portrait, and the locality window with both lists open.
 TL_SetProperty("Default Image", "Keeper", "Root/Images/TxtAdv/Portraits/Keeper", 0)
 gbTextCarriedShown = false
