@@ -210,6 +210,30 @@ TEST_F(TextAdventureSample, ThePlayersMarkAndTheMapFollowThePlayerFromRoomToRoom
     EXPECT_TRUE(Explored("Cellar"));
 }
 
+TEST_F(TextAdventureSample, AClickOnTheMapWalksToTheRoomBesideThePlayer)
+{
+    // The player's cell is centred in the map window (486, 201.5), a cell
+    // 64 pixels each way.
+    struct Click
+    {
+        float x, y;
+        const char* room;
+    };
+    const std::vector<Click> clicks = {
+        {486.0f, 137.0f, "Stairs"}, // the cell above: north
+        {486.0f, 265.0f, "Hall"},   // and back south
+        {550.0f, 201.0f, "Yard"},   // east, through the door
+        {550.0f, 201.0f, "Yard"},   // east of the yard: no room there
+        {422.0f, 201.0f, "Hall"},   // west
+    };
+    for(const Click& c : clicks)
+    {
+        ASSERT_TRUE(mEngine.ClickCanvas(c.x, c.y));
+        mEngine.Tick(60);
+        EXPECT_EQ(MarkedRoom(), c.room) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(TextAdventureSample, TheNewRoomsAndObjectsAnswerEachCommand)
 {
     struct Case
