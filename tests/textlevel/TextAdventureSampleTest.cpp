@@ -200,13 +200,17 @@ TEST_F(TextAdventureSample, ThePlayersMarkAndTheMapFollowThePlayerFromRoomToRoom
     EXPECT_FALSE(Explored("Lamp Room")) << "never entered";
     EXPECT_FALSE(Explored("Cellar"));
 
-    // Down the trapdoor the map shows the floor below.
+    // Down the trapdoor the map shows the floor below: only the mark while
+    // the cellar is dark, the cellar itself once the lamp is lit.
     Run("gzTextVar.zTrapdoorOpen = true");
     Say("west");
     Say("down");
     EXPECT_EQ(MarkedRoom(), "Cellar");
     EXPECT_EQ(world->GetRenderingZ(), 1);
     EXPECT_EQ(mLevel->GetPlayerTileZ(), 1);
+    EXPECT_FALSE(Explored("Cellar")) << "in the dark";
+    Run("gzTextVar.zLampTaken = true gzTextVar.zLampLit = true");
+    Say("look");
     EXPECT_TRUE(Explored("Cellar"));
 }
 

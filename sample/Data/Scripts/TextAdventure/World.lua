@@ -45,12 +45,15 @@ TL_SetProperty("Automap Fade Positions", 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0)
 TL_SetProperty("Finalize World")
 gzTextMark = nil
 
--- Marks the player's room explored, puts the player's mark there (gliding
--- from the room it was in) and centres the map on it, on its floor.
+-- Marks the player's room explored (once it can be seen), puts the
+-- player's mark there (gliding from the room it was in) and centres the map
+-- on it, on its floor.
 function gfnTextShowPlayer()
     local zState = gzTextVar
     zState.zExplored = zState.zExplored or {}
-    zState.zExplored[zState.sRoom] = true
+    -- A room seen only in the dark stays off the map; the mark still shows.
+    local zHere = gzTextRooms[zState.sRoom]
+    if(zHere.sDark == nil or zState.zLampLit) then zState.zExplored[zState.sRoom] = true end
     -- Every room, so that a loaded game shows only the rooms it had seen.
     for sName, zRoom in pairs(gzTextRooms) do
         if(zRoom.iX ~= nil) then
