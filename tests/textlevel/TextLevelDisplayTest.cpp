@@ -153,6 +153,24 @@ TEST_F(TextAdventureDisplay, TheOptionsScreenIsDrawnOverThePage)
     Draw();
     EXPECT_TRUE(IsAt(800.0f, 450.0f, kPanel)) << "the log's page";
     EXPECT_TRUE(IsAt(50.0f, 200.0f, kPanel)) << "the map's page";
+    const uint8_t* edge = mFrame.AtCanvas(458.0f, 201.0f);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_GT(edge[0], 150) << "the hall's west edge fades into the light page";
+
+    // The dark look, saved: the page and the map's soft edges turn dark.
+    level->RunCommand("options");
+    mEngine->Tick(40);
+    const TwoDimensionReal& theme = level->GetOptionsScreen()->GetRow(2).mBox;
+    ASSERT_TRUE(mEngine->ClickCanvas(theme.mLft + 10.0f, theme.mTop + 10.0f));
+    const TwoDimensionReal& save = level->GetOptionsScreen()->GetSaveBox();
+    ASSERT_TRUE(mEngine->ClickCanvas(save.mLft + 10.0f, save.mTop + 10.0f));
+    mEngine->Tick(40);
+    ASSERT_TRUE(level->IsDarkTheme());
+    Draw();
+    EXPECT_TRUE(IsAt(50.0f, 200.0f, Rgb{38, 34, 46})) << "the map's page, dark";
+    EXPECT_TRUE(IsAt(506.0f, 221.0f, Rgb{206, 198, 184})) << "the hall's stone floor";
+    edge = mFrame.AtCanvas(458.0f, 201.0f);
+    EXPECT_LT(edge[0], 120) << "the hall's west edge fades into the dark page";
 }
 
 TEST_F(TextAdventureDisplay, ABlockerShowsTheRedPromptAndAPositionedLineKeepsItsRow)

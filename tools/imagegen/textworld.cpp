@@ -99,9 +99,9 @@ Sheet FloorTiles()
 
 // The automap's tileset, one row of 64-pixel cells: 0 the player's mark,
 // 1 to 6 the fade cells (one edge, two edges, three, four, a corner, the
-// reveal cover), all in the paper's colour so explored rooms melt into the
-// page where unexplored space begins.
-Sheet AutomapTiles()
+// reveal cover), all in the page's colour (light or dark) so explored rooms
+// melt into the page where unexplored space begins.
+Sheet AutomapTiles(Rgba kPaper)
 {
     Sheet s(8 * kTile, kTile);
     s.Fill(Circle(32, 32, 13), {200, 40, 40, 255});
@@ -217,7 +217,8 @@ int main(int argc, char** argv)
         mask.Rect(2, 3, 970, 400, {255, 255, 255, 255});
         add("Mask_WorldRender", mask, runs, false);
     }
-    add("AutomapTiles", AutomapTiles(), raw, false);
+    add("AutomapTiles", AutomapTiles(kPaper), raw, false);
+    add("AutomapTilesDark", AutomapTiles({38, 34, 46, 255}), raw, false);
 
     // The options screen: a dark card behind the rows, the four buttons at
     // their click boxes, and the confirmation box with its No and Yes.

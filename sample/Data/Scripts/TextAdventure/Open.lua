@@ -35,7 +35,7 @@ if(DL_Exists("Root/Images/TxtAdv/Navigation/Look") == false) then
     Font_SetProperty("Add Alias", "Sample Options Main", "Text Lev Options Main")
     local zaWorld = {
         {"Root/Images/AdventureUI/Dialogue/LG|", {"Mask_WorldRender"}},
-        {"Root/Images/TxtAdv/Automap/", {"Tiles"}, {"AutomapTiles"}},
+        {"Root/Images/TxtAdv/Automap/", {"Tiles", "TilesDark"}, {"AutomapTiles", "AutomapTilesDark"}},
         {"Root/Images/Glasshollow/TxtOptions/", {"Backing", "BtnBack", "BtnCancel", "BtnSave", "BtnEndings", "Confirm"}},
     }
     ALF_Open("Data/TextWorld.alf")
@@ -61,6 +61,7 @@ gzTextVar = {
 
 -- The options screen's "Back to Title Screen" and its Endings page.
 TL_SetProperty("Reset Script", gsTextAdventureRoot .. "Back To Title.lua")
+TL_SetProperty("Post-Exec Script", gsTextAdventureRoot .. "Options Saved.lua")
 TL_SetProperty("Ending Script", gsTextAdventureRoot .. "Ending.lua")
 
 TL_Create()
@@ -68,7 +69,7 @@ TL_Create()
 -- so that the options screen's Endings page lists it.
 function gfnTextBuildSkin()
     TL_SetProperty("Construct Loomgrave")
-    if(gzTextRooms.Hall.zExits ~= nil) then TL_SetProperty("Automap Tilset", "Root/Images/TxtAdv/Automap/Tiles", 64, 64) end
+    if(gzTextRooms.Hall.zExits ~= nil) then gfnTextAutomapTiles() end
 end
 gfnTextBuildSkin()
 TL_SetProperty("String Handler Path", gsTextAdventureRoot .. "Handler.lua")

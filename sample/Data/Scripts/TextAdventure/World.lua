@@ -39,9 +39,15 @@ end
 -- The builder's doors stay listed ("Room Door At"); the adventure reads no more.
 
 -- The automap: the floors' own tiles for explored rooms, the automap tiles
--- for the player's mark (cell 0) and the soft edges (cells 1 to 6).
-TL_SetProperty("Automap Tilset", "Root/Images/TxtAdv/Automap/Tiles", 64, 64)
-TL_SetProperty("Automap Fade Positions", 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0)
+-- for the player's mark (cell 0) and the soft edges (cells 1 to 6), whose
+-- colour is the page's: light, or dark in the dark look.
+function gfnTextAutomapTiles()
+    local sTiles = "Root/Images/TxtAdv/Automap/Tiles"
+    if(OM_GetOption("Loomgrave Dark Mode") == 1) then sTiles = sTiles .. "Dark" end
+    TL_SetProperty("Automap Tilset", sTiles, 64, 64)
+    TL_SetProperty("Automap Fade Positions", 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0)
+end
+gfnTextAutomapTiles()
 TL_SetProperty("Finalize World")
 gzTextMark = nil
 
