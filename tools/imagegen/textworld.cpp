@@ -121,7 +121,11 @@ Sheet AutomapTiles(Rgba kPaper)
     strip(2, true, false, true, false);
     strip(3, true, true, true, false);
     strip(4, true, true, true, true);
-    s.Rect(5 * kTile, 0, 5 * kTile + 10, 10, kPaper); // the corner
+    // The corner: the same fade, spread from the top left corner.
+    for(int y = 0; y < 10; y++)
+        for(int x = 0; x < 10; x++)
+            s.Rect(5 * kTile + x, y, 5 * kTile + x + 1, y + 1,
+                   {kPaper.r, kPaper.g, kPaper.b, static_cast<uint8_t>(180 - 18 * std::max(x, y))});
     s.Rect(6 * kTile, 0, 7 * kTile, kTile, kPaper);   // the reveal cover
     return s;
 }
