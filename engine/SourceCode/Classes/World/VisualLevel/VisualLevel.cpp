@@ -343,6 +343,8 @@ void VisualLevel::HandlePlayerReposition()
     if(mWADFile) mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, mViewZ);
     PlaceCameraAtEye();
     rLastPlayerRoom = room;
+    // The billboard ring starts straight ahead, as on entering a room.
+    mRingBaseHeading = GetHeading() + 90.0f;
     RecentreEntities();
 }
 

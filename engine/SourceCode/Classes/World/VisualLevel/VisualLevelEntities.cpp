@@ -215,7 +215,9 @@ void VisualLevel::RenderEntitiesPane()
         if(slot.rActor) RenderActor(slot.rActor, i);
         else if(slot.rPack) RenderInventoryPack(slot.rPack, i);
         else if(slot.rContainer) RenderContainer(slot.rContainer, i);
-        else mEntityHitRects[i].Set(-100.0f, -100.0f, -100.0f, -100.0f);
+        // The ring keeps a slot's rectangle at the slot; the row keeps them
+        // at screen places, which an empty slot must not wipe.
+        else if(xRenderEntitiesInWorldRotation) mEntityHitRects[i].Set(-100.0f, -100.0f, -100.0f, -100.0f);
     }
 
     QuillmossColor::ClearMixer();
