@@ -42,6 +42,9 @@ struct NodePlan
     uint32_t mID;
     float mX, mY, mZ;
     std::vector<FacingPlan> mFacings;
+    // Auto-transitions (from, to); with mTeleport they jump.
+    std::vector<std::pair<uint32_t, uint32_t>> mTransitions = {};
+    bool mTeleport = false;
 };
 struct RoomPlan
 {
@@ -68,9 +71,11 @@ protected:
         EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
     }
 
-    // The planned level, active and finalised; the player (when named) in
-    // the first room and the camera placed on its node.
-    VisualLevel* Build(const std::vector<NodePlan>& nodes, const std::vector<RoomPlan>& rooms, bool withPlayer = true)
+    // The planned level, active and finalised; the player (when asked for)
+    // in the first room and, with place, the camera put on its node by a
+    // first update.
+    VisualLevel* Build(const std::vector<NodePlan>& nodes, const std::vector<RoomPlan>& rooms, bool withPlayer = true,
+                       bool place = true)
     {
         auto* level = new VisualLevel();
         VisualLevel::xrConstructionLevel = level;
@@ -85,6 +90,8 @@ protected:
                 node->AddFacing(90, 0, facing.mHeading);
                 node->SetFacingConnection(node->GetFacingsTotal() - 1, facing.mTo);
             }
+            for(const auto& [from, to] : plan.mTransitions) node->AddAutoTransition(from, to);
+            if(plan.mTeleport) node->ToggleTeleportCase();
             level->GetZoneEditor()->AppendNode(node);
         }
         for(const RoomPlan& plan : rooms)
@@ -103,7 +110,7 @@ protected:
         if(withPlayer && !rooms.empty())
         {
             mPlayer = Spawn("Hero", rooms.front().mName, 0, true);
-            level->Update();
+            if(place) level->Update();
         }
         return level;
     }
@@ -123,6 +130,10 @@ protected:
     void Press(const char* name, bool down)
     {
         if(ControlState* state = mControls->GetControlState(name)) state->mIsFirstPress = state->mIsDown = down;
+    }
+    void Hold(const char* name, bool down)
+    {
+        if(ControlState* state = mControls->GetControlState(name)) state->mIsDown = down;
     }
     // One logic tick of the level and the post-tick work, with the named
     // control pressed for the first time during it.

@@ -42,7 +42,7 @@ protected:
         mManagers.Keep(VisualRoom::xDistanceScale, 0.2f);
         mManagers.Keep(VisualLevel::xrConstructionLevel, nullptr);
         DataLibrary::Fetch()->AddPath("Root/Images/Actors/Test/");
-        rOgreImage = quilltest::RegisterFlatImage("Root/Images/Actors/Test/Ogre", 100, 200, 255, 0, 0);
+        rOgreImage = quilltest::RegisterFlatImage("Root/Images/Actors/Test/Ogre", 100, 200, 0, 255, 0);
     }
     void TearDown() override { quilltest::WriteFrameIfFailed(mFrame, QUILL_VISUAL_OUTPUT_DIR, "view"); }
 
@@ -140,13 +140,13 @@ TEST_F(ViewDisplay, TheRadarAndABillboardAreWhereTheyBelong)
 
     // The ogre stands in slot 0, straight ahead at the first placement:
     // 100x200 at scale 0.65 around (683, 345.6).
-    const quilltest::Covered red = quilltest::CanvasExtent(
-        mFrame, 0, 0, 1366, 518, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
-    ASSERT_TRUE(red.any);
-    EXPECT_NEAR(red.left, 650.5f, 2.0f);
-    EXPECT_NEAR(red.right, 715.5f, 2.0f);
-    EXPECT_NEAR(red.top, 280.6f, 2.0f);
-    EXPECT_NEAR(red.bottom, 410.6f, 2.0f);
+    const quilltest::Covered green = quilltest::CanvasExtent(
+        mFrame, 0, 0, 1366, 518, [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; });
+    ASSERT_TRUE(green.any);
+    EXPECT_NEAR(green.left, 650.5f, 2.0f);
+    EXPECT_NEAR(green.right, 715.5f, 2.0f);
+    EXPECT_NEAR(green.top, 280.6f, 2.0f);
+    EXPECT_NEAR(green.bottom, 410.6f, 2.0f);
     const TwoDimensionReal& rect = level->GetEntityHitRect(0);
     EXPECT_NEAR(rect.mLft, 650.5f, 0.01f);
     EXPECT_NEAR(rect.mBot, 410.6f, 0.01f);
@@ -160,8 +160,43 @@ TEST_F(ViewDisplay, ABillboardFadesWithItsCounter)
     ASSERT_EQ(mOgres[0]->GetVisibilityTimer(), 8);
     Draw(level);
     const float shade = 1.0f - (1.0f - 0.65f / 0.75f) * 0.25f;
-    EXPECT_NEAR(mFrame.AtCanvas(683, 345)[0], 255.0f * shade * 8.0f / 15.0f, 4.0f);
-    EXPECT_LE(mFrame.AtCanvas(683, 345)[1], 3);
+    EXPECT_NEAR(mFrame.AtCanvas(683, 345)[1], 255.0f * shade * 8.0f / 15.0f, 4.0f);
+    EXPECT_LE(mFrame.AtCanvas(683, 345)[0], 3);
+}
+
+TEST_F(ViewDisplay, AStruckActorBlinksUnderItsRisingDamage)
+{
+    mManagers.Keep(BrackenholdLevel::xAnimateDamage, true);
+    struct Case
+    {
+        int mHealth, mWillpower; // the popup's damage
+        int mTick;
+        bool mShown;             // the billboard drawn this frame
+        int mR, mG, mB;          // the colour of the popup's text
+    };
+    const Case cases[] = {
+        {5, 0, 0, false, 255, 0, 0},   {5, 0, 1, false, 255, 0, 0},  {5, 0, 2, true, 255, 0, 0},
+        {5, 0, 3, true, 255, 0, 0},    {5, 0, 4, false, 255, 0, 0},  {5, 0, 12, false, 255, 0, 0},
+        {5, 0, 14, true, 255, 0, 0},   {0, 4, 8, false, 204, 25, 255}, {0, -1, 0, true, 128, 128, 128},
+        {-1, 0, 1, true, 255, 102, 230},
+    };
+    VisualLevel* level = Build(1);
+    for(const Case& c : cases)
+    {
+        level->BeginDamageAnimation(mOgres[0], c.mHealth, c.mWillpower);
+        for(int i = 0; i < c.mTick; i++) level->UpdateDamageAnimation();
+        ASSERT_EQ(level->GetDamageHead()->mTick, c.mTick);
+        Draw(level);
+        const uint8_t* centre = mFrame.AtCanvas(683, 345);
+        EXPECT_EQ(centre[1] > 200, c.mShown) << c.mHealth << "/" << c.mWillpower << " at tick " << c.mTick;
+        // The text, three times the size, rises from the billboard's head;
+        // a hidden billboard has none.
+        const quilltest::Covered text = quilltest::CanvasExtent(mFrame, 560, 150, 806, 420, [&c](int r, int g, int b) {
+            return std::abs(r - c.mR) < 40 && std::abs(g - c.mG) < 40 && std::abs(b - c.mB) < 40;
+        });
+        EXPECT_EQ(text.any, c.mShown) << c.mHealth << "/" << c.mWillpower << " at tick " << c.mTick;
+        while(level->IsDamageAnimating()) level->UpdateDamageAnimation();
+    }
 }
 
 TEST_F(ViewDisplay, SlotsOnTheRingAndInTheRow)

@@ -338,6 +338,9 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    // Draws a billboard at that screen x and scale (its rectangle kept at
+    // rectIndex while rectangles are refreshed).
+    void PlaceBillboard(AmberBitmap* image, float x, float scale, float alpha, int rectIndex);
     void FollowFloor(float gravity);
     void RecentreEntities();
     bool TakeFacingMove(bool fiveDegreeRule);

@@ -225,22 +225,25 @@ void VisualLevel::RenderEntitiesPane()
     mHoldSlotPositions = false;
 }
 
-namespace
+void VisualLevel::PlaceBillboard(AmberBitmap* image, float x, float scale, float alpha, int rectIndex)
 {
-// The billboard drawn centred at (x, baseline), scaled, shaded by its scale.
-void DrawBillboard(AmberBitmap* image, float x, float scale, float alpha)
-{
+    mBillboardX = x;
+    mBillboardScale = scale;
     const float hw = static_cast<float>(image->GetTrueWidth()) / 2.0f;
     const float hh = static_cast<float>(image->GetTrueHeight()) / 2.0f;
-    glTranslatef(x, VisualLevel::cBillboardY, -(0.5f - scale * 0.01f));
+    if(mHitRectRefresh > 0)
+        mEntityHitRects[rectIndex].Set(x - hw * scale, cBillboardY - hh * scale, x + hw * scale, cBillboardY + hh * scale);
+
+    // Centred at (x, baseline), a touch nearer the further out it stands,
+    // and darker the smaller it is drawn.
+    glTranslatef(x, cBillboardY, -(0.5f - scale * 0.01f));
     glScalef(scale, scale, 1.0f);
     const float light = 1.0f - (1.0f - scale / 0.75f) * 0.25f;
     QuillmossColor(light, light, light, alpha).SetAsMixer();
     image->Draw(-hw, -hh);
     glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-    glTranslatef(-x, -VisualLevel::cBillboardY, 0.5f - scale * 0.01f);
+    glTranslatef(-x, -cBillboardY, 0.5f - scale * 0.01f);
     QuillmossColor::ClearMixer();
-}
 }
 
 int VisualLevel::RenderBitmapInWorldRot(int slot, float alpha, AmberBitmap* image)
@@ -252,15 +255,7 @@ int VisualLevel::RenderBitmapInWorldRot(int slot, float alpha, AmberBitmap* imag
     if(dy < 0.0f) return -1; // behind the viewer
 
     const float x = kCentreX + dx;
-    mBillboardX = x;
-    mBillboardScale = std::clamp(0.65f - std::fabs(kCentreX - x) * 0.0005f, 0.55f, 0.65f);
-    if(mHitRectRefresh > 0)
-    {
-        const float hw = static_cast<float>(image->GetTrueWidth()) / 2.0f * mBillboardScale;
-        const float hh = static_cast<float>(image->GetTrueHeight()) / 2.0f * mBillboardScale;
-        mEntityHitRects[slot].Set(x - hw, cBillboardY - hh, x + hw, cBillboardY + hh);
-    }
-    DrawBillboard(image, x, mBillboardScale, alpha);
+    PlaceBillboard(image, x, std::clamp(0.65f - std::fabs(kCentreX - x) * 0.0005f, 0.55f, 0.65f), alpha, slot);
     return slot;
 }
 
@@ -278,15 +273,7 @@ int VisualLevel::RenderBitmapInWorld(int slot, float alpha, AmberBitmap* image)
         const float t = EasingFunction::QuadraticInOut(static_cast<float>(std::abs(mEntityScrollTimer)), kFadeTicks);
         x += (cxPositions[previous] - x) * t;
     }
-    mBillboardX = x;
-    mBillboardScale = std::max(0.75f - std::fabs(kCentreX - x) * 0.0005f, 0.55f);
-    if(mHitRectRefresh > 0)
-    {
-        const float hw = static_cast<float>(image->GetTrueWidth()) / 2.0f * mBillboardScale;
-        const float hh = static_cast<float>(image->GetTrueHeight()) / 2.0f * mBillboardScale;
-        mEntityHitRects[index].Set(x - hw, cBillboardY - hh, x + hw, cBillboardY + hh);
-    }
-    DrawBillboard(image, x, mBillboardScale, alpha);
+    PlaceBillboard(image, x, std::max(0.75f - std::fabs(kCentreX - x) * 0.0005f, 0.55f), alpha, index);
     return index;
 }
 
