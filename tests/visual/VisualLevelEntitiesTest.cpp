@@ -335,5 +335,32 @@ TEST_F(ViewEntities, TheContextMenuOpensForWhatASlotHolds)
         EXPECT_EQ(menu->GetTargetKind(), c.mKind) << c.mSlot;
         EXPECT_EQ(menu->GetTarget(), c.mTarget) << c.mSlot;
     }
+
+    // Taken away before the slots were drawn again: nothing to open.
+    Hall()->LiberateItem(potion);
+    delete potion;
+    mLevel->ShowContextMenuAround(1);
+    EXPECT_EQ(menu->GetTargetKind(), ContextMenu::kTargetNone);
+}
+TEST(BillboardLabels, StatisticsAndStacksAreWordedAsTheOptionsAsk)
+{
+    CombatStats stats;
+    stats.Set(20, 8, 5, 0, 0, 0);
+    stats.mHealth = 13;
+    stats.mWillPower = 2;
+    const struct
+    {
+        bool mHealth, mWillpower;
+        const char* mLine;
+    } lines[] = {{true, false, "(H: 13/20)"}, {false, true, "(W: 2/8)"}, {true, true, "H:13 W:2"}, {false, false, ""}};
+    for(const auto& c : lines) EXPECT_EQ(VisualLevel::BillboardStatsLine(c.mHealth, c.mWillpower, stats), c.mLine);
+
+    const struct
+    {
+        const char* mName;
+        int mCount;
+        const char* mLabel;
+    } stacks[] = {{"Potion", 3, "Potionx3"}, {"Potion", 1, "Potion"}, {"Potion", 0, "Potion"}, {"%s%n", 2, "%s%nx2"}};
+    for(const auto& c : stacks) EXPECT_EQ(VisualLevel::BillboardPackLabel(c.mName, c.mCount), c.mLabel);
 }
 } // namespace

@@ -133,6 +133,18 @@ TEST_F(Radar, RoomsLieAroundThePlayerTurnedAndZoomed)
     }
 }
 
+TEST_F(Radar, AWideWindowLeavesThePointerWhereItIsDrawn)
+{
+    // The pointer comes in canvas units through the letterbox already: a
+    // window wider than the canvas moves nothing under it.
+    VisualLevel* level = BuildRadarLevel();
+    quilltest::ScopedStatic<int32_t> width{Global::Shared()->mWindowWidth, 2560};
+    quilltest::ScopedStatic<int32_t> offset{DisplayManager::xHorizontalOffset, 320};
+    quilltest::ScopedStatic<float> scale{DisplayManager::xViewportScaleX, 1.5f};
+    EXPECT_EQ(HoveredAt(level, 1241, 598), "Bravo");
+    EXPECT_EQ(HoveredAt(level, 1241, 643), "Alpha");
+}
+
 TEST_F(Radar, TheRadarStaysStillWhenNotTurningWithThePlayer)
 {
     VisualLevel* level = BuildRadarLevel();

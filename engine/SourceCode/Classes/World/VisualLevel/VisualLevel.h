@@ -15,12 +15,14 @@
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct lua_State;
 class AmberBitmap;
 class AmberFont;
 class Actor;
+struct CombatStats;
 class FlexMenu;
 class VisualRoom;
 class WADFile;
@@ -305,6 +307,10 @@ public:
     float GetBillboardX() const { return mBillboardX; }
     float GetBillboardScale() const { return mBillboardScale; }
     // Screen x of the fixed row's places, the centre at index 6.
+    // The lines under a billboard: the statistics line the options ask for
+    // ("" for none) and a ground stack's name with its count.
+    static std::string BillboardStatsLine(bool health, bool willpower, const CombatStats& stats);
+    static std::string BillboardPackLabel(const char* name, int count);
     static const float cxPositions[cEntitySlots];
     static constexpr float cBillboardY = 345.6f;
 

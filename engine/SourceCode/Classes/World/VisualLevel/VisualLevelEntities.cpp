@@ -184,6 +184,21 @@ void VisualLevel::LeaveRemnantOf(WorldContainer* container)
     LeaveRemnant(0, container->GetViewSlot(), container->GetVisibilityTimer(), LookUpImage(kContainerImage));
 }
 
+std::string VisualLevel::BillboardStatsLine(bool health, bool willpower, const CombatStats& s)
+{
+    if(health && willpower) return "H:" + std::to_string(s.mHealth) + " W:" + std::to_string(s.mWillPower);
+    if(health) return "(H: " + std::to_string(s.mHealth) + "/" + std::to_string(s.mHealthMax) + ")";
+    if(willpower) return "(W: " + std::to_string(s.mWillPower) + "/" + std::to_string(s.mWillPowerMax) + ")";
+    return "";
+}
+
+std::string VisualLevel::BillboardPackLabel(const char* name, int count)
+{
+    std::string label = name ? name : "";
+    if(count > 1) label += "x" + std::to_string(count);
+    return label;
+}
+
 // ---- Drawing -------------------------------------------------------------------------------------
 void VisualLevel::ClearEntityHitRects()
 {
@@ -319,11 +334,7 @@ void VisualLevel::RenderActor(Actor* actor, int slot)
         y += 20.0f;
         if(stats && (showHP || showWP))
         {
-            const CombatStats s = actor->GetCombatStatistics();
-            std::string line;
-            if(showHP && showWP) line = "H:" + std::to_string(s.mHealth) + " W:" + std::to_string(s.mWillPower);
-            else if(showHP) line = "(H: " + std::to_string(s.mHealth) + "/" + std::to_string(s.mHealthMax) + ")";
-            else line = "(W: " + std::to_string(s.mWillPower) + "/" + std::to_string(s.mWillPowerMax) + ")";
+            const std::string line = BillboardStatsLine(showHP, showWP, actor->GetCombatStatistics());
             font->DrawText(x, y, 0, kStatsScale, line.c_str());
             y += 15.0f;
         }
@@ -367,8 +378,7 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pack, int slot)
     const char* name = pack->rItem->GetName();
     AmberFont* font = rMainFont;
     if(!image || drawn == -1 || !name || !font) return;
-    std::string label = name;
-    if(pack->mCount > 1) label += "x" + std::to_string(pack->mCount);
+    const std::string label = BillboardPackLabel(name, pack->mCount);
     const float x = mBillboardX - static_cast<float>(font->GetTextWidth(label.c_str())) * 0.5f * mLabelScale;
     const float y = 384.0f - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboardScale;
     QuillmossColor(1.0f, 1.0f, 1.0f, alpha).SetAsMixer();
@@ -403,6 +413,8 @@ void VisualLevel::ShowContextMenuAround(int slot)
 {
     if(ContextMenu* menu = GetContextMenu()) menu->ClearMenu();
     if(slot < 0 || slot >= cEntitySlots) return;
+    // Things may have gone since the slots were last drawn.
+    RefreshEntityArray();
     const VisualEntitySlot& thing = mEntitySlots[slot];
     if(thing.rActor) ShowContextMenuAroundActor(thing.rActor);
     else if(thing.rPack && thing.rPack->rItem) ShowContextMenuAroundItem(thing.rPack->rItem);
