@@ -152,6 +152,20 @@ TEST_F(ViewDisplay, TheRadarAndABillboardAreWhereTheyBelong)
     EXPECT_NEAR(rect.mBot, 410.6f, 0.01f);
 }
 
+TEST_F(ViewDisplay, TheLevelsFrameDrawsTheBillboardsAndTheRadarOverTheWorld)
+{
+    VisualLevel* level = Build(1);
+    level->ConstructWithFile(nullptr); // an empty world: nothing of it drawn
+    mFrame = quilltest::DrawOnCanvas([level]() { level->Render(); });
+    EXPECT_GT(mFrame.AtCanvas(683, 345)[1], 200) << "the billboard";
+    ExpectGrey(1241, 643, 255, "the radar's centre room");
+
+    // In free movement the billboards give way to the zone editor's view.
+    level->SetFreeMovement(true);
+    mFrame = quilltest::DrawOnCanvas([level]() { level->Render(); });
+    EXPECT_LT(mFrame.AtCanvas(683, 345)[1], 60) << "no billboard";
+}
+
 TEST_F(ViewDisplay, ABillboardFadesWithItsCounter)
 {
     // Seen for 8 of the 15 ticks of its fade: drawn at alpha 8/15 over black,
