@@ -549,6 +549,90 @@ TEST_F(ZoneEditorDriven, CameraCommandsUseTheCameraPoint)
     EXPECT_EQ(mEditor->GetNodeNearestTo(-x, y), node);
 }
 
+TEST_F(ZoneEditorDriven, WhileTheEditorTakesTheKeysTheEyeStaysAndNoQuickNodeIsDropped)
+{
+    ClickButton("New Node");
+    StandAt(0.0f, 0.0f);
+    ClickButton("Name of Node");
+    for(int i = 0; i < 8; i++) PressKey(kKeyBackspace);
+    // "w" is also a key of "Up": here it is typed and the eye stays.
+    mControls->InformOfPress(LetterKey('w'), cxNotFromDevice, cxNotFromDevice);
+    Tick();
+    Tick();
+    mControls->InformOfRelease(LetterKey('w'), cxNotFromDevice, cxNotFromDevice);
+    Tick();
+    EXPECT_STREQ(mEditor->GetNameBuffer(), "w");
+    EXPECT_FLOAT_EQ(mLevel->GetViewX(), 0.0f);
+    EXPECT_FLOAT_EQ(mLevel->GetViewY(), 0.0f);
+    PressKey(kKeyQuickNode);
+    EXPECT_EQ(mEditor->GetNodesTotal(), 1);
+    PressKey(kKeyEnter);
+    EXPECT_STREQ(mEditor->GetNodeBySlot(0)->GetName(), "w");
+
+    // With the editor idle the same key walks.
+    mControls->InformOfPress(LetterKey('w'), cxNotFromDevice, cxNotFromDevice);
+    Tick();
+    mControls->InformOfRelease(LetterKey('w'), cxNotFromDevice, cxNotFromDevice);
+    Tick();
+    EXPECT_GT(std::fabs(mLevel->GetViewX()) + std::fabs(mLevel->GetViewY()), 1.0f);
+}
+
+TEST_F(ZoneEditorDriven, LongNamesAreCutInTheListAndTheRowIsHitWhereItIsDrawn)
+{
+    ZoneNode* node = mEditor->AddNode("A name far longer than the list shows");
+    mEditor->ResetNodeEditor(nullptr);
+    EXPECT_EQ(mEditor->GetNodeRowText(0), " 1: A name far longer tha...");
+    const TwoDimensionReal row = mEditor->GetNodeRowBox(0);
+    // What is drawn: 22 glyphs and 6 blanks.
+    EXPECT_FLOAT_EQ(row.GetWidth(), 22.0f * kGlyphWidth + 6.0f * kGlyphWidth / 2.0f);
+    Click(row.mRgt - 2.0f, row.mTop + 12.0f);
+    EXPECT_EQ(mEditor->GetActiveNode(), node);
+    mEditor->ResetNodeEditor(nullptr);
+    Click(row.mRgt + 3.0f, row.mTop + 12.0f);
+    EXPECT_EQ(mEditor->GetActiveNode(), nullptr);
+}
+
+TEST_F(ZoneEditorDriven, FacingsPastTheTwentySixthKeepTheirPlaceInTheNodeButGetNoButton)
+{
+    ZoneNode* node = mEditor->AddNode("Star");
+    for(int i = 0; i < 28; i++) ClickButton("New Facing");
+    ASSERT_EQ(node->GetFacingsTotal(), 28);
+    EXPECT_NE(mEditor->FindCommandPack("Facing Z"), nullptr);
+    EXPECT_EQ(mEditor->GetFacingButton(25), mEditor->FindCommandPack("Facing Z"));
+    EXPECT_EQ(mEditor->GetFacingButton(26), nullptr);
+    // "New Facing" waits below the last button.
+    EXPECT_FLOAT_EQ(mEditor->FindCommandPack("New Facing")->mY, 284.0f + 26.0f * 25.0f);
+    // Selecting the node again builds the same 26, and none are left behind.
+    mEditor->ResetNodeEditor(nullptr);
+    mEditor->ResetNodeEditor(node);
+    int facingButtons = 0;
+    for(int i = 0; i < mEditor->GetCommandsTotal(); i++)
+        if(mEditor->GetCommandBySlot(i)->mCommandID == ZoneEditor::cxCmdSetFacing) facingButtons++;
+    EXPECT_EQ(facingButtons, 26);
+    mEditor->ResetNodeEditor(nullptr);
+    for(int i = 0; i < mEditor->GetCommandsTotal(); i++)
+        EXPECT_NE(mEditor->GetCommandBySlot(i)->mCommandID, ZoneEditor::cxCmdSetFacing);
+}
+
+TEST_F(ZoneEditorDriven, ConnectingAFacingWantsAFacingButton)
+{
+    ZoneNode* hall = mEditor->AddNode("Hall");
+    hall->AddFacing(90, 0, 0);
+    mEditor->AddNode("Yard");
+    ClickRow(0);
+    quilltest::StderrCapture errors;
+    ClickButton("Set Connection");
+    ClickButton("Snap 8");
+    EXPECT_NE(errors.Take().find("Snap 8 is not a facing"), std::string::npos);
+    EXPECT_EQ(mEditor->GetFacingPickStage(), 0);
+    EXPECT_EQ(hall->GetFacing(0)->mConnection, 0u);
+    // A click on no button ends the pick quietly.
+    ClickButton("Set Connection");
+    Click(300.0f, 700.0f);
+    EXPECT_EQ(mEditor->GetFacingPickStage(), 0);
+    EXPECT_EQ(mEditor->GetActiveNode(), hall);
+}
+
 TEST(ZoneEditorNames, NewNodesAreNamedAndNumberedInTurn)
 {
     ZoneEditor editor;
