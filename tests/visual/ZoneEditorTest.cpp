@@ -547,6 +547,15 @@ TEST_F(ZoneEditorDriven, CameraCommandsUseTheCameraPoint)
     EXPECT_FLOAT_EQ(y, 0.0f);
     EXPECT_FLOAT_EQ(-z, 48.0f);
     EXPECT_EQ(mEditor->GetNodeNearestTo(-x, y), node);
+
+    // A right click on a row turns the camera to that node.
+    ZoneNode* north = mEditor->AddNode("North");
+    north->SetPosition(0.0f, 100.0f, 48.0f);
+    StandAt(0.0f, 0.0f);
+    ClickRow(1, quilltest::keys::kMouseRight);
+    Camera()->Get3DRotation(pitch, roll, heading);
+    EXPECT_NEAR(heading, mLevel->HeadingToward(north), 1e-2f);
+    EXPECT_EQ(mEditor->GetActiveNode(), north);
 }
 
 TEST_F(ZoneEditorDriven, WhileTheEditorTakesTheKeysTheEyeStaysAndNoQuickNodeIsDropped)
@@ -631,6 +640,43 @@ TEST_F(ZoneEditorDriven, ConnectingAFacingWantsAFacingButton)
     Click(300.0f, 700.0f);
     EXPECT_EQ(mEditor->GetFacingPickStage(), 0);
     EXPECT_EQ(mEditor->GetActiveNode(), hall);
+}
+
+TEST_F(ZoneEditorDriven, TheConfirmationBoxTakesEveryClickAndLoadReplacesTheNodes)
+{
+    mLevel->SetSavePath("nodes.dat");
+    mEditor->AddNode("Saved")->SetPosition(64.0f, 32.0f, 48.0f);
+    mEditor->ExecuteCommand(ZoneEditor::cxCmdSave);
+    mEditor->ExecuteCommand(ZoneEditor::cxCmdConfirmSave);
+    mEditor->GetActiveNode()->SetName("Changed");
+    mEditor->AddNode("Extra");
+
+    // While the box is open a click on "New Node" or a row does nothing.
+    ClickButton("Load");
+    ASSERT_TRUE(mEditor->IsConfirmOpen());
+    const CommandPack* newNode = mEditor->FindCommandPack("New Node");
+    Click(newNode->mX + 3.0f, newNode->mY + 12.0f);
+    Click(15.0f, 110.0f + 12.0f);
+    EXPECT_TRUE(mEditor->IsConfirmOpen());
+    EXPECT_EQ(mEditor->GetNodesTotal(), 2);
+    EXPECT_EQ(mEditor->GetActiveNode(), mEditor->GetNodeBySlot(1));
+
+    // "Yes" reads the file back over the changes; the level answers the
+    // request for a new camera place on the same tick.
+    mLevel->SetCurrentNodeID(7);
+    const CommandPack* yes = mEditor->FindCommandPack("Yes");
+    MoveMouse(yes->mX + 3.0f, yes->mY + 12.0f);
+    mControls->InformOfPress(cxNotFromDevice, quilltest::keys::kMouseLeft, cxNotFromDevice);
+    Tick();
+    mControls->InformOfRelease(cxNotFromDevice, quilltest::keys::kMouseLeft, cxNotFromDevice);
+    EXPECT_FALSE(mEditor->IsConfirmOpen());
+    const std::vector<NodeShape> expected = {{"Saved", 1, 64.0f, 32.0f, 48.0f, {}, {}}};
+    EXPECT_EQ(Shapes(mEditor), expected) << Describe(Shapes(mEditor));
+    EXPECT_EQ(mEditor->GetActiveNode(), nullptr);
+    EXPECT_FALSE(mEditor->IsRepositionRequested());
+    EXPECT_EQ(mLevel->GetCurrentNodeID(), 1u);
+    Tick();
+    EXPECT_EQ(mEditor->GetNodesTotal(), 1);
 }
 
 TEST(ZoneEditorNames, NewNodesAreNamedAndNumberedInTurn)

@@ -346,25 +346,19 @@ CommandPack* ZoneEditor::GetCommandBySlot(int slot) const
     return static_cast<CommandPack*>(mCommandList->GetElementBySlot(slot));
 }
 
-CommandPack* ZoneEditor::GetFacingButton(int slot) const
+CommandPack* ZoneEditor::FindItemButton(int32_t commandID, int slot) const
 {
+    if(slot < 0) return nullptr;
     for(int i = 0; i < GetCommandsTotal(); i++)
     {
         CommandPack* pack = GetCommandBySlot(i);
-        if(pack->mCommandID == cxCmdSetFacing && pack->mItemSlot == slot && slot >= 0) return pack;
+        if(pack->mCommandID == commandID && pack->mItemSlot == slot) return pack;
     }
     return nullptr;
 }
 
-CommandPack* ZoneEditor::GetTransitionButton(int slot) const
-{
-    for(int i = 0; i < GetCommandsTotal(); i++)
-    {
-        CommandPack* pack = GetCommandBySlot(i);
-        if(pack->mCommandID == -1 && pack->mItemSlot == slot && slot >= 0) return pack;
-    }
-    return nullptr;
-}
+CommandPack* ZoneEditor::GetFacingButton(int slot) const { return FindItemButton(cxCmdSetFacing, slot); }
+CommandPack* ZoneEditor::GetTransitionButton(int slot) const { return FindItemButton(-1, slot); }
 
 bool ZoneEditor::IsTakingInput() const
 {

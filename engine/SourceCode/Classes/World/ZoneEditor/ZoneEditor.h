@@ -237,6 +237,7 @@ private:
     ZoneNode* NeedActiveNode(const char* command) const;
     float TextWidth(const char* text) const;
     void RemovePanelButtons(int32_t commandID);
+    CommandPack* FindItemButton(int32_t commandID, int slot) const;
     CommandPack* AddItemButton(bool facing, int slot, float y);
     void MoveCommandY(const char* label, float y);
     void SaveConfirmed();
