@@ -11,6 +11,8 @@
 #include "Classes/World/ZoneEditor/ZoneNode.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "Managers/Game/CameraManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DisplayManager.h"
 
 #include <gtest/gtest.h>
 
@@ -145,5 +147,33 @@ TEST_F(ZoneEditorDisplay, TheLevelDrawsTheNodeAheadAndTheEditorDarkensIt)
     EXPECT_GT(name.right - name.left, name.bottom - name.top) << "the name lies on its side";
     // The editor's list is drawn over the view.
     EXPECT_TRUE(Extent(10.0f, 85.0f, 200.0f, 135.0f).any) << "\"Node Listing:\" and the node's row";
+}
+
+TEST_F(ZoneEditorDisplay, EscapeEndsARenameWithoutLockingTheMouseAndOtherwiseLocksIt)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    DisplayManager* display = DisplayManager::Fetch();
+    ASSERT_NE(display, nullptr);
+    display->UnlockMouse();
+    auto tick = [&]() {
+        controls->Update(1, 0);
+        mLevel->Update();
+        controls->PostUpdate();
+    };
+    auto escape = [&]() {
+        controls->InformOfPress(41, cxNotFromDevice, cxNotFromDevice);
+        tick();
+        controls->InformOfRelease(41, cxNotFromDevice, cxNotFromDevice);
+        tick();
+    };
+    mEditor->AddNode("Hall");
+    mEditor->ExecuteCommand(ZoneEditor::cxCmdNameOfNode);
+    ASSERT_TRUE(mEditor->IsRenaming());
+    escape();
+    EXPECT_FALSE(mEditor->IsRenaming());
+    EXPECT_FALSE(display->IsMouseLocked()) << "the editor was hidden by the key that ended the rename";
+    escape();
+    EXPECT_TRUE(display->IsMouseLocked());
+    display->UnlockMouse();
 }
 }

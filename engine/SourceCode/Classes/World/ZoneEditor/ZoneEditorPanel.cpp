@@ -272,6 +272,10 @@ void ZoneEditor::TakeTypedCharacter(int code)
     else if(code == kTypedEscape)
     {
         mIsRenaming = false;
+        // The press that cancelled the name is used up: it does not also
+        // lock the mouse (which would hide the editor).
+        ControlManager* controls = ControlManager::Fetch();
+        if(ControlState* escape = controls ? controls->GetControlState("Escape") : nullptr) escape->mIsFirstPress = 0;
     }
 }
 
