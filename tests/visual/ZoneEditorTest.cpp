@@ -682,6 +682,16 @@ TEST_F(ZoneEditorDriven, TheConfirmationBoxTakesEveryClickAndLoadReplacesTheNode
 TEST(ZoneEditorNames, NewNodesAreNamedAndNumberedInTurn)
 {
     ZoneEditor editor;
+    // Without a 3D camera the camera commands refuse: the node stays put.
+    editor.AddNode("Probe")->SetPosition(5.0f, 6.0f, 7.0f);
+    quilltest::StderrCapture errors;
+    editor.ExecuteCommand(ZoneEditor::cxCmdSetToHere);
+    editor.ExecuteCommand(ZoneEditor::cxCmdNewFacing);
+    EXPECT_NE(errors.Take().find("no 3D camera"), std::string::npos);
+    EXPECT_EQ(editor.GetNodeBySlot(0)->GetX(), 5.0f);
+    EXPECT_EQ(editor.GetNodeBySlot(0)->GetFacingsTotal(), 0);
+    editor.ClearNodes();
+
     for(int i = 0; i < 3; i++) editor.ExecuteCommand(ZoneEditor::cxCmdNewNode);
     const char* names[] = {"New Node", "New Node 0", "New Node 1"};
     for(int i = 0; i < 3; i++)

@@ -308,6 +308,13 @@ ZoneNode* ZoneEditor::NeedActiveNode(const char* command) const
     return rActiveNode;
 }
 
+AmberCamera3D* ZoneEditor::NeedCamera(const char* command)
+{
+    AmberCamera3D* camera = Camera();
+    if(!camera) DebugManager::ForcePrint("ZoneEditor:%s - Error, there is no 3D camera to read.\n", command);
+    return camera;
+}
+
 // ---- Commands ----------------------------------------------------------------------------------
 float ZoneEditor::TextWidth(const char* text) const
 {
@@ -376,7 +383,7 @@ void ZoneEditor::ExecuteCommand(int id)
         AddNode("New Node");
         break;
     case cxCmdResetPitch:
-        if(camera) camera->SetRotation(90.0f, ry, rz);
+        if(NeedCamera("Reset Pitch")) camera->SetRotation(90.0f, ry, rz);
         break;
     case cxCmdNameOfNode:
         if(!NeedActiveNode("Name of Node")) break;
@@ -386,7 +393,7 @@ void ZoneEditor::ExecuteCommand(int id)
         break;
     case cxCmdSetToHere:
     {
-        if(!NeedActiveNode("Set To Here")) break;
+        if(!NeedActiveNode("Set To Here") || !NeedCamera("Set To Here")) break;
         float x, y, z;
         GetCameraPoint(x, y, z);
         rActiveNode->SetPosition(x, y, z);
@@ -416,7 +423,7 @@ void ZoneEditor::ExecuteCommand(int id)
         break;
     case cxCmdNewFacing:
     {
-        if(!NeedActiveNode("New Facing")) break;
+        if(!NeedActiveNode("New Facing") || !NeedCamera("New Facing")) break;
         rActiveNode->AddFacing(rx, ry, rz);
         const int count = rActiveNode->GetFacingsTotal();
         if(AddItemButton(true, count - 1, 184.0f + static_cast<float>(count + 3) * cxLineHeight))
@@ -424,12 +431,12 @@ void ZoneEditor::ExecuteCommand(int id)
         break;
     }
     case cxCmdSetFacing:
-        if(!NeedActiveNode("Set Facing") || !rHighlightedCommand) break;
+        if(!NeedActiveNode("Set Facing") || !rHighlightedCommand || !NeedCamera("Set Facing")) break;
         if(rHighlightedCommand->mCommandID == cxCmdSetFacing)
             rActiveNode->SetFacingDirection(rHighlightedCommand->mItemSlot, rx, ry, rz);
         break;
     case cxCmdLookAtNode:
-        if(NeedActiveNode("Look At Node")) LookAtNode(rActiveNode);
+        if(NeedActiveNode("Look At Node") && NeedCamera("Look At Node")) LookAtNode(rActiveNode);
         break;
     case cxCmdSetConnection:
         if(!NeedActiveNode("Set Connection")) break;

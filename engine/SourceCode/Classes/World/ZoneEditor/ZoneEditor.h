@@ -139,6 +139,9 @@ public:
     void RenameNode(ZoneNode* node, const char* name);
 
     // ---- Commands ------------------------------------------------------------------------------
+    // Runs a command by its id. One that needs the selected node, a node at
+    // all or the camera, and has none, says so on the error stream and
+    // changes nothing.
     void ExecuteCommand(int id);
     CommandPack* CreateCommandPack(const char* text, float x, float y, int id, bool rightAlign, bool raise,
                                    uint8_t mode);
@@ -233,8 +236,10 @@ private:
     static AmberCamera3D* Camera();
     // The camera's position as a node position.
     static void GetCameraPoint(float& x, float& y, float& z);
-    // The active node, or null after an error line naming the command.
+    // The active node, or null after an error line naming the command;
+    // the same for the camera.
     ZoneNode* NeedActiveNode(const char* command) const;
+    static AmberCamera3D* NeedCamera(const char* command);
     float TextWidth(const char* text) const;
     void RemovePanelButtons(int32_t commandID);
     CommandPack* FindItemButton(int32_t commandID, int slot) const;
