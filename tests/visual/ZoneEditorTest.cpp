@@ -15,6 +15,7 @@
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
 #include "Managers/Game/CameraManager.h"
 #include "Managers/System/ControlManager.h"
 
@@ -89,7 +90,9 @@ protected:
     {
         mControls = quilltest::InstallFakeControls(mLua.Installed());
         mLua.Installed().Make(&Global::mCameraManager);
-        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/Test/ZoneEditorSheet", 256, 64);
+        // Filed first, so that the library owns (and frees) the sheet.
+        DataLibrary::Fetch()->AddPath("Root/Images/Test/ZoneEditor/Sheet");
+        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/Test/ZoneEditor/Sheet", 256, 64);
         ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Zone Editor Test Font", kGlyphWidth,
                                                     {"Zone Editor Main"}),
                   nullptr);
