@@ -429,6 +429,12 @@ void VisualLevel::Update()
         xrActiveWADFile = mWADFile;
         HandleNodeMovementUpdate();
     }
+    // "Quick Node": a node where the camera stands (not while the editor is typing or picking).
+    if(mIsFreeMovement && mZoneEditor && !mZoneEditor->IsTakingInput() && Pressed(controls, "Quick Node"))
+    {
+        mZoneEditor->ExecuteCommand(ZoneEditor::cxCmdNewNode);
+        mZoneEditor->ExecuteCommand(ZoneEditor::cxCmdSetToHere);
+    }
 
     if(Pressed(controls, "Load Level Data")) LoadGeometryNow();
 }
@@ -440,9 +446,20 @@ void VisualLevel::Render()
     WADFile::SetupFrustum();
     mWADFile->SetupCamera();
     mWADFile->Render();
+    if(mIsFreeMovement && mZoneEditor)
+    {
+        mZoneEditor->RenderNodesInWorld();
+        mZoneEditor->RenderNodeNames();
+    }
     mWADFile->TakeDownCamera();
     mWADFile->RenderSkybox();
     WADFile::TakeDownFrustum();
+    // Free movement with the mouse free: the zone editor has the screen.
+    if(mIsFreeMovement && mZoneEditor && DisplayManager::Fetch() && !DisplayManager::Fetch()->IsMouseLocked())
+    {
+        mZoneEditor->Render();
+        return;
+    }
     if(!mIsFreeMovement) RenderEntitiesPane();
     RenderWorld();
     if(mStoryModeActive) RenderStoryMode();
@@ -934,6 +951,7 @@ void VisualLevel::HandleMovement()
     if(!display || !display->IsMouseLocked() || !display->HasGrabbedMouse())
     {
         dx = dy = 0.0f;
+        blocked = mZoneEditor && mZoneEditor->Update();
         HandlePlayerReposition();
     }
     mLastMouseX = DisplayManager::xMouseLockX;
