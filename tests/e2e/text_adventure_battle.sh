@@ -79,7 +79,7 @@ until [ "$(won)" -ge 1 ]; do
     for ((k = 0; k < ${#word}; k++)); do key "${word:k:1}"; done
   done
   rounds=$((rounds + 1))
-  [ $rounds -lt 12 ] || die "the gull was never beaten"
+  [ $rounds -lt 8 ] || die "the gull was never beaten"
 done
 # Letters typed after the battle ended went to the command line: rub them out.
 for n in 1 2 3 4 5 6; do key BackSpace; done

@@ -222,6 +222,14 @@ TEST_F(SampleBattles, TheGullIsBeatenByTypingItsWordsAndIsGoneAfterwards)
     EXPECT_EQ(look[0], "> look");
     EXPECT_EQ(look[1], "[Yard]");
     EXPECT_EQ(std::count(look.begin(), look.end(), "A big grey gull stands on the wall, glaring at you. (fight gull)"), 0);
+
+    // The save keeps the beaten gull.
+    Command("save");
+    Lua("gzTextVar.zBeaten = {}");
+    Command("load");
+    Command("fight gull");
+    EXPECT_EQ(Log().back(), "There is no gull here to fight.");
+    EXPECT_FALSE(mLevel->IsCombatActive());
 }
 
 TEST_F(SampleBattles, AWornOutPlayerLosesToTheGullAndWakesInTheHall)
@@ -323,4 +331,45 @@ TEST_F(SampleBattles, TheGhostsWordBattleDealsAndSpendsSentencesOnFixedDice)
     EXPECT_EQ(LuaValue("TL_GetProperty('Player HP')"), "20");
     EXPECT_EQ(LuaValue("gzTextVar.iPotions"), "1");
 }
+TEST_F(SampleBattles, TheGhostStrikesWhileThePlayerShufflesAndGivingUpEndsInTheHall)
+{
+    Lua("giTextSeed = 3");
+    for(const char* way : {"north", "north"}) Command(way);
+    Command("fight ghost");
+    WordCombat* words = Words();
+    ASSERT_NE(words, nullptr);
+    CombatEnemyField* field = words->GetField();
+    CombatEnemyPack* ghost = field->GetEnemy(0);
+    ASSERT_NE(ghost, nullptr);
+
+    // "flame strike": 3 + 2 and the fire weakness 2, no stun this time.
+    for(const char* card : {"flame", "strike"}) ClickHandCard(card);
+    EXPECT_EQ(words->GetPreviewPower(), 7);
+    ClickButton(words->GetActButton());
+    EXPECT_EQ(ghost->mHP, 7);
+    EXPECT_EQ(ghost->mStunTimer, 0);
+
+    // Two shuffles give the ghost 240 more ticks: its attack lands on a
+    // player without shields, two hit points a heart.
+    for(int shuffle = 0; shuffle < 2; shuffle++)
+    {
+        ClickButton(words->GetShuffleButton());
+        for(int guard = 0; words->IsShuffling() && guard < 200; guard++) mEngine->Tick(1);
+    }
+    for(int guard = 0; words->GetPendingEnemyTime() > 0 && guard < 600; guard++) mEngine->Tick(1);
+    const int hp = words->GetPlayerHP();
+    EXPECT_LT(hp, 20);
+    EXPECT_EQ(field->GetShieldList()->GetListSize(), 0);
+    EXPECT_EQ(field->GetHeartList()->GetListSize(), (hp + 1) / 2);
+
+    // Giving up loses the fight: the hall, full strength again, the ghost waiting.
+    ClickButton(words->GetSurrenderButton());
+    RunToBattleEnd();
+    EXPECT_TRUE(LogHas("Cold fills you and you stumble down into the hall."));
+    EXPECT_EQ(LuaValue("gzTextVar.sRoom"), "Hall");
+    EXPECT_EQ(LuaValue("gzTextVar.zBeaten.ghost"), "nil");
+    EXPECT_EQ(LuaValue("TL_GetProperty('Player HP')"), "20");
+    EXPECT_EQ(LuaValue("TL_GetProperty('Is Combat Active')"), "false");
+}
+
 } // namespace
