@@ -357,10 +357,9 @@ TEST_F(SampleBattles, TheGhostStrikesWhileThePlayerShufflesAndGivingUpEndsInTheH
         for(int guard = 0; words->IsShuffling() && guard < 200; guard++) mEngine->Tick(1);
     }
     for(int guard = 0; words->GetPendingEnemyTime() > 0 && guard < 600; guard++) mEngine->Tick(1);
-    const int hp = words->GetPlayerHP();
-    EXPECT_LT(hp, 20);
+    EXPECT_EQ(words->GetPlayerHP(), 18) << "the ghost's lighter blow (2) on these dice";
     EXPECT_EQ(field->GetShieldList()->GetListSize(), 0);
-    EXPECT_EQ(field->GetHeartList()->GetListSize(), (hp + 1) / 2);
+    EXPECT_EQ(field->GetHeartList()->GetListSize(), 9);
 
     // Giving up loses the fight: the hall, full strength again, the ghost waiting.
     ClickButton(words->GetSurrenderButton());
@@ -370,6 +369,31 @@ TEST_F(SampleBattles, TheGhostStrikesWhileThePlayerShufflesAndGivingUpEndsInTheH
     EXPECT_EQ(LuaValue("gzTextVar.zBeaten.ghost"), "nil");
     EXPECT_EQ(LuaValue("TL_GetProperty('Player HP')"), "20");
     EXPECT_EQ(LuaValue("TL_GetProperty('Is Combat Active')"), "false");
+}
+
+TEST_F(SampleBattles, AWoundedPlayerBringsTheWoundsIntoEitherBattle)
+{
+    // Seven hit points into the ghost's battle: four hearts, the last a half.
+    Lua("gzTextVar.iHP = 7");
+    for(const char* way : {"north", "north"}) Command(way);
+    Command("fight ghost");
+    ASSERT_NE(Words(), nullptr);
+    ASSERT_TRUE(mLevel->IsCombatActive());
+    EXPECT_EQ(Words()->GetPlayerHP(), 7);
+    EXPECT_EQ(Words()->GetField()->GetHeartList()->GetListSize(), 4);
+    EXPECT_EQ(Words()->GetPotions(), 1);
+    // Given up, the battle sends the player to the hall at full strength.
+    ClickButton(Words()->GetSurrenderButton());
+    RunToBattleEnd();
+    EXPECT_EQ(LuaValue("gzTextVar.iHP"), "20");
+
+    // The same seven into the gull's.
+    Lua("gzTextVar.iHP = 7");
+    Command("east");
+    Command("fight gull");
+    ASSERT_NE(Typing(), nullptr);
+    ASSERT_TRUE(mLevel->IsCombatActive());
+    EXPECT_EQ(Typing()->GetPlayerHP(), 7);
 }
 
 } // namespace
