@@ -3,6 +3,7 @@
 // through the control manager, and the ghost's word-card battle on fixed
 // dice, its cards clicked into sentences and spent with Act.
 #include "EngineHarness.h"
+#include "SampleAdventure.h"
 
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
@@ -15,7 +16,6 @@
 #include "Classes/World/TextLevel/WordCombat/WordCombatLink.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/External/LuaManager.h"
-#include "Managers/System/DisplayManager.h"
 
 #include <lua.hpp>
 
@@ -35,13 +35,8 @@ protected:
     void SetUp() override
     {
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        mEngine->Tick(200);
-        ASSERT_TRUE(mEngine->ClickMenuButton("Text Adventure")) << mEngine->Diagnostics();
-        mEngine->Tick(5);
+        ASSERT_NO_FATAL_FAILURE(quilltest::OpenSampleAdventure(*mEngine));
         mLevel = TextLevel::Fetch();
-        ASSERT_NE(mLevel, nullptr) << mEngine->Diagnostics();
         mEngine->Tick(30);
     }
     void TearDown() override { delete mEngine; }
