@@ -157,7 +157,7 @@ TEST_F(SampleBattles, OnlyAnEnemyInTheRoomCanBeFought)
         const char* mCommand;
         const char* mAnswer;  // the last line of the log
     } cases[] = {
-        {nullptr, "fight", "Fight what?"},
+        {nullptr, "fight", "Fight what? Still about: the gull in the yard and the ghost in the lamp room."},
         {nullptr, "fight gull", "There is no gull here to fight."},
         {"north", "fight the gull", "There is no gull here to fight."},
         {nullptr, "fight ghost", "There is no ghost here to fight."},
@@ -171,12 +171,6 @@ TEST_F(SampleBattles, OnlyAnEnemyInTheRoomCanBeFought)
         EXPECT_EQ(Log().back(), c.mAnswer);
         EXPECT_FALSE(mLevel->IsCombatActive());
     }
-    // Each enemy is named where it waits.
-    Command("look");
-    Command("north");
-    EXPECT_EQ(Log().back(), "A pale ghost drifts beside the great lens, moaning softly. (fight ghost)");
-    for(const char* way : {"south", "south", "east"}) Command(way);
-    EXPECT_EQ(Log().back(), "A big grey gull stands on the wall, glaring at you. (fight gull)");
 }
 
 TEST_F(SampleBattles, TheGullIsBeatenByTypingItsWordsAndIsGoneAfterwards)
@@ -209,14 +203,8 @@ TEST_F(SampleBattles, TheGullIsBeatenByTypingItsWordsAndIsGoneAfterwards)
     Command("fight gull");
     EXPECT_EQ(Log().back(), "There is no gull here to fight.");
     EXPECT_FALSE(mLevel->IsCombatActive());
-    const size_t before = Log().size();
-    Command("look");
-    const std::vector<std::string> log = Log();
-    const std::vector<std::string> look(log.begin() + static_cast<long>(before), log.end());
-    ASSERT_GE(look.size(), 2u);
-    EXPECT_EQ(look[0], "> look");
-    EXPECT_EQ(look[1], "[Yard]");
-    EXPECT_EQ(std::count(look.begin(), look.end(), "A big grey gull stands on the wall, glaring at you. (fight gull)"), 0);
+    Command("fight");
+    EXPECT_EQ(Log().back(), "Fight what? Still about: the ghost in the lamp room.");
 
     // The save keeps the beaten gull.
     Command("save");

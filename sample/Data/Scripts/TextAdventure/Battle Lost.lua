@@ -9,4 +9,5 @@ if(zEnemy.sKind == "words") then gzTextVar.iPotions = math.max(TL_GetProperty("P
 TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Keeper")
 TL_SetProperty("Append", zEnemy.sLost)
 LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua")
+if(gfnTextShowPlayer ~= nil) then gfnTextShowPlayer() end
 LM_ExecuteScript(gsTextAdventureRoot .. "Battle Report.lua", "lost against " .. zEnemy.sName)

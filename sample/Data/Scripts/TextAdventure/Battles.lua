@@ -1,6 +1,6 @@
 -- The lighthouse's two battles. The handler runs this with the typed command:
--- "fight <enemy>" starts the battle with an enemy in the player's room, and
--- "look" (after the room's own text) says who is there to fight.
+-- "fight <enemy>" starts the battle with an enemy in the player's room;
+-- "fight" alone says who is still about.
 --   the gull in the yard: a typing battle (type the words on the circle);
 --   the ghost in the lamp room: a word-card battle (build sentences from cards).
 -- The battle's end runs "Battle Won.lua" or "Battle Lost.lua".
@@ -8,11 +8,10 @@ local sCommand = LM_GetScriptArgument(0)
 local sRoot = gsTextAdventureRoot
 local function fnSay(sText) TL_SetProperty("Append", sText) end
 
--- The enemies: where each waits, what the player sees, and its battle.
+-- The enemies: where each waits, what the player reads, and its battle.
 gzTextEnemies = {
     gull = {
         sRoom = "Yard", sKind = "typing", sName = "the gull",
-        sLook = "A big grey gull stands on the wall, glaring at you. (fight gull)",
         sStart = "The gull screams and dives at you! Type the words as they appear.",
         sWon = "The gull shrieks and flaps away over the sea. It will not be back.",
         sLost = "The gull drives you back inside. You catch your breath in the hall.",
@@ -25,7 +24,6 @@ gzTextEnemies = {
     },
     ghost = {
         sRoom = "Lamp Room", sKind = "words", sName = "the ghost",
-        sLook = "A pale ghost drifts beside the great lens, moaning softly. (fight ghost)",
         sStart = "The ghost turns its empty eyes on you. Build a sentence from your cards and press Act.",
         sWon = "The ghost sighs and fades into the glass. The lamp room is quiet.",
         sLost = "Cold fills you and you stumble down into the hall.",
@@ -54,18 +52,21 @@ local function fnHere(sName)
     return zEnemy
 end
 
-if(sCommand == "look") then
-    for sName, zEnemy in pairs(gzTextEnemies) do
-        if(fnHere(sName) ~= nil) then fnSay(zEnemy.sLook) end
-    end
-    return
-end
-
 local sName = string.match(sCommand, "^fight%s*(.-)%s*$") or ""
 sName = string.gsub(sName, "^the%s+", "")
 local zEnemy = fnHere(sName)
 if(sName == "") then
-    fnSay("Fight what?")
+    local saAbout = {}
+    for i, sWho in ipairs({"gull", "ghost"}) do
+        if(not gzTextVar.zBeaten[sWho]) then
+            table.insert(saAbout, "the " .. sWho .. " in the " .. string.lower(gzTextEnemies[sWho].sRoom))
+        end
+    end
+    if(#saAbout == 0) then
+        fnSay("Fight what? Nothing is left to fight.")
+    else
+        fnSay("Fight what? Still about: " .. table.concat(saAbout, " and ") .. ".")
+    end
 elseif(zEnemy == nil) then
     fnSay("There is no " .. sName .. " here to fight.")
 else
