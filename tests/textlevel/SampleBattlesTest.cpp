@@ -9,6 +9,7 @@
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
+#include "Classes/World/TextLevel/TextLevelWorld.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombat.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
 #include "Classes/World/TextLevel/WordCombat/WordCard.h"
@@ -106,6 +107,14 @@ protected:
         int guard = 0;
         while(mLevel->IsCombatActive() && guard++ < 5000) mEngine->Tick(1);
         ASSERT_FALSE(mLevel->IsCombatActive());
+    }
+    // The room holding the player's mark on the automap, or empty.
+    std::string MarkedRoom()
+    {
+        std::string found;
+        for(int i = 0; AutomapPack* room = mLevel->GetWorld()->GetRoom(i); i++)
+            if(room->GetIndicator("Player")) found += (found.empty() ? "" : ",") + std::string(room->mName);
+        return found;
     }
     std::vector<std::string> Offered()
     {
@@ -242,6 +251,8 @@ TEST_F(SampleBattles, AWornOutPlayerLosesToTheGullAndWakesInTheHall)
     RunToBattleEnd();
     EXPECT_TRUE(LogHas("The gull drives you back inside. You catch your breath in the hall."));
     EXPECT_EQ(LuaValue("gzTextVar.sRoom"), "Hall");
+    mEngine->Tick(60);
+    EXPECT_EQ(MarkedRoom(), "Hall") << "the map's mark follows the player";
     EXPECT_EQ(LuaValue("gzTextVar.zBeaten.gull"), "nil");
     EXPECT_EQ(LuaValue("TL_GetProperty('Player HP')"), "20");
     // The gull is still in the yard, and a new battle starts at full strength.
