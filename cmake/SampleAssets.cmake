@@ -339,6 +339,27 @@ add_custom_command(
 add_custom_target(sample_text_adventure DEPENDS ${QUILL_GENERATED_DATA}/TextAdventure.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_text_adventure)
 
+# The text adventure's two battles: the typing battle's word frame and gull,
+# the word-card battle's ghost, cards, icons, buttons, bars and shields,
+# drawn and packed by textbattlegen; the battles' music and sounds beside the
+# other battle's, made by soundgen.
+set(QUILL_TEXT_BATTLE_SOUNDS ${QUILL_GENERATED_AUDIO}/Lament.ogg ${QUILL_GENERATED_AUDIO}/Tick.wav)
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_DATA}/TextBattle.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
+  COMMAND textbattlegen ${QUILL_GENERATED_DATA}/TextBattle.alf
+  DEPENDS textbattlegen
+  COMMENT "Drawing the text adventure's battles")
+add_custom_command(
+  OUTPUT ${QUILL_TEXT_BATTLE_SOUNDS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_AUDIO}
+  COMMAND soundgen lament ${QUILL_GENERATED_AUDIO}/Lament.ogg
+  COMMAND soundgen tick ${QUILL_GENERATED_AUDIO}/Tick.wav
+  DEPENDS soundgen
+  COMMENT "Making the text adventure's battle sounds")
+add_custom_target(sample_text_battle DEPENDS ${QUILL_GENERATED_DATA}/TextBattle.alf ${QUILL_TEXT_BATTLE_SOUNDS})
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_text_battle)
+
 # The text adventure's world: textworldgen draws the floors' tileset, the
 # automap's tiles and window mask and the options screen (packed into
 # TextWorld.alf); mapgen turns each floor's description into the floor

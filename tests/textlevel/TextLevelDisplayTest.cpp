@@ -5,6 +5,7 @@
 // room's localities and the keeper's portrait in the windows at the right.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "SampleAdventure.h"
 
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevel.h"
@@ -39,13 +40,7 @@ protected:
     void SetUp() override
     {
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        mEngine->Tick(200);
-        ASSERT_TRUE(mEngine->ClickMenuButton("Text Adventure")) << mEngine->Diagnostics();
-        mEngine->Tick(5);
-        ASSERT_NE(TextLevel::Fetch(), nullptr) << mEngine->Diagnostics();
-        ASSERT_TRUE(TextLevel::Fetch()->IsConstructed()) << mEngine->Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(quilltest::OpenSampleAdventure(*mEngine));
         AmberFont* font = DataLibrary::Fetch()->GetFont("Text Level Medium");
         ASSERT_NE(font, nullptr);
         mLine = static_cast<float>(font->GetTextHeight());

@@ -8,6 +8,8 @@
 //   soundgen pop FILE.wav     a falling pop (an enemy is beaten)
 //   soundgen battle FILE.ogg  four bars of a minor arpeggio, loopable whole
 //   soundgen victory FILE.ogg a rising fanfare and a held chord
+//   soundgen lament FILE.ogg  a falling minor phrase over a low note (a lost battle)
+//   soundgen tick FILE.wav    a very short click (a key struck)
 #include <sndfile.h>
 
 #include <cmath>
@@ -132,13 +134,24 @@ bool MakeVictory(const char* path)
     for(int note : {0, 4, 7, 12}) AddNote(mono, 0.8, 3.0, NoteFrequency(note), 0.14);
     return Write(path, mono, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
 }
+
+// A short falling phrase in a minor key over a low held note: a lost battle.
+bool MakeLament(const char* path)
+{
+    std::vector<float> mono(static_cast<size_t>(4.0 * cxRate), 0.0f);
+    const int fall[] = {7, 3, 2, -2, -5};
+    for(int i = 0; i < 5; i++) AddNote(mono, i * 0.35, 0.9, NoteFrequency(fall[i]), 0.2);
+    AddNote(mono, 0.0, 4.0, NoteFrequency(-24), 0.2);
+    for(int note : {-12, -9, -5}) AddNote(mono, 1.9, 2.1, NoteFrequency(note), 0.12);
+    return Write(path, mono, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+}
 }
 
 int main(int argc, char** argv)
 {
     if(argc != 3)
     {
-        fprintf(stderr, "usage: soundgen title|battle|victory FILE.ogg | blip|buzz|hit|pop FILE.wav\n");
+        fprintf(stderr, "usage: soundgen title|battle|victory|lament FILE.ogg | blip|buzz|hit|pop|tick FILE.wav\n");
         return 2;
     }
     std::string kind = argv[1];
@@ -149,6 +162,8 @@ int main(int argc, char** argv)
     if(kind == "pop") return MakeSweep(argv[2], 0.35, 900.0, 150.0, 0.1) ? 0 : 1;
     if(kind == "battle") return MakeBattle(argv[2]) ? 0 : 1;
     if(kind == "victory") return MakeVictory(argv[2]) ? 0 : 1;
+    if(kind == "lament") return MakeLament(argv[2]) ? 0 : 1;
+    if(kind == "tick") return MakeSweep(argv[2], 0.05, 1800.0, 1400.0, 0.3) ? 0 : 1;
     fprintf(stderr, "soundgen: unknown sound %s\n", argv[1]);
     return 2;
 }

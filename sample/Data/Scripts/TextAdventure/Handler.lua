@@ -1,6 +1,8 @@
 -- Every command typed (or clicked) in the text adventure comes here in lower
 -- case. The answer is queued text; the level shows it line by line.
 local sCommand = LM_GetScriptArgument(0)
+-- "fight <enemy>" starts a battle; Battles.lua answers it.
+if(string.match(sCommand, "^fight%f[%A]") ~= nil) then LM_ExecuteScript(gsTextAdventureRoot .. "Battles.lua", sCommand) return end
 local zState = gzTextVar
 local function fnSay(sText) TL_SetProperty("Append", sText) end
 
