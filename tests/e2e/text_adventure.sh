@@ -11,7 +11,7 @@ ENGINE=$1 SAMPLE=$2
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 # Where the sample's title menu draws "Text Adventure" in a 1366x768 window.
-BUTTON_X=240 BUTTON_Y=443
+BUTTON_X=240 BUTTON_Y=431
 
 GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"
