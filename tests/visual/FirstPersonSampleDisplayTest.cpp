@@ -1,19 +1,25 @@
-// The sample's first-person level opened from the title in the booted engine
-// and photographed from chosen eyes: the wooden bridge (a 3D floor) over the
+// The sample's first-person level opened from the title in the booted engine:
+// its three rooms on the map's zone nodes, the ramp's even rise, and
+// photographs from chosen eyes: the wooden bridge (a 3D floor) over the
 // chasm seen from above and from the pit below it, and the lit hall beside
 // the dark vault. A failing case writes its frame beside the test.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
+#include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
+#include "Classes/World/VisualLevel/VisualRoom.h"
+#include "Classes/World/ZoneEditor/ZoneNode.h"
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
+#include "Managers/Game/EntityManager.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 using quilltest::EngineHarness;
@@ -102,6 +108,54 @@ protected:
     VisualLevel* mLevel = nullptr;
     Frame mFrame;
 };
+
+TEST_F(FirstPersonSample, ThreeRoomsStandOnTheNodesInAChainWithTheWardenInTheVault)
+{
+    // Each room's exits, by name, and the node it stands on.
+    const struct
+    {
+        const char* mRoom;
+        const char* mNode;
+        std::set<std::string> mExits;
+    } cases[] = {
+        {"Lantern Hall", "Hall", {"Chasm Bridge"}},
+        {"Chasm Bridge", "Bridge", {"Lantern Hall", "Dark Vault"}},
+        {"Dark Vault", "Vault", {"Chasm Bridge"}},
+    };
+    ASSERT_EQ(mLevel->GetRoomsTotal(), 3);
+    for(const auto& c : cases)
+    {
+        BrackenholdRoom* room = mLevel->GetRoom(c.mRoom);
+        ASSERT_NE(room, nullptr) << c.mRoom;
+        ZoneNode* node = mLevel->GetNodeByName(c.mNode);
+        ASSERT_NE(node, nullptr) << c.mNode;
+        EXPECT_EQ(static_cast<BrackenholdRoom*>(mLevel->GetRoomByNodeID(node->GetNodeID())), room) << c.mRoom;
+        std::set<std::string> exits;
+        for(int i = 0; i < kDirTotal; i++)
+            if(BrackenholdRoom* to = room->GetConnection(i)) exits.insert(to->GetName());
+        EXPECT_EQ(exits, c.mExits) << c.mRoom;
+    }
+    auto* warden = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Warden"));
+    ASSERT_NE(warden, nullptr);
+    EXPECT_EQ(warden->GetCurrentRoom(), mLevel->GetRoom("Dark Vault"));
+    EXPECT_NE(std::string(warden->GetDescription()), "");
+}
+
+TEST_F(FirstPersonSample, TheFloorRisesEvenlyUpTheRampFromTheLandingToTheVault)
+{
+    // Map points (y north) and the floor height the eye follows there.
+    const struct
+    {
+        float mX, mY, mFloor;
+    } cases[] = {
+        {128, 776, 64},  // the landing
+        {128, 800, 80},  {128, 816, 96}, {100, 830, 110}, {150, 840, 120},  // both halves of the ramp
+        {128, 900, 128},  // the vault
+    };
+    WADFile* map = mLevel->GetWADFile();
+    for(const auto& c : cases)
+        EXPECT_NEAR(map->GetHeightAtPoint(c.mX, -c.mY, 300.0f), c.mFloor, 0.5f) << c.mX << ", " << c.mY;
+}
 
 TEST_F(FirstPersonSample, TheBridgeIsSeenFromAboveAndFromThePitBelow)
 {
