@@ -18,14 +18,7 @@ wait_for_line "$GAME" "$TITLE_LINE"
 press space                  # any key ends the intro fade
 sleep 1
 
-# Clicks the button until the level has opened (the menu takes clicks once
-# its fade allows).
-i=0
-until grep -q -F -x "Sample game: the first-person level is open." "$GAME/stderr.txt"; do
-  xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1
-  sleep 0.5; i=$((i + 1))
-  [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the first-person level never opened"; }
-done
+click_until_printed "$BUTTON_X" "$BUTTON_Y" "Sample game: the first-person level is open."
 grep -q -F -x "First person: at node Hall." "$GAME/stderr.txt" || { kill -9 "$PID"; fail "the level did not start in the hall"; }
 # Keys reach the level's window from here on.
 xdotool mousemove --window "$WIN" 683 384
