@@ -11,6 +11,7 @@
 #include "Classes/World/VisualLevel/VisualRoom.h"
 #include "Classes/World/ZoneEditor/ZoneNode.h"
 #include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DisplayManager.h"
@@ -139,6 +140,12 @@ TEST_F(FirstPersonSample, ThreeRoomsStandOnTheNodesInAChainWithTheWardenInTheVau
     ASSERT_NE(warden, nullptr);
     EXPECT_EQ(warden->GetCurrentRoom(), mLevel->GetRoom("Dark Vault"));
     EXPECT_NE(std::string(warden->GetDescription()), "");
+    // His picture, from the archive packed beside the map, is what the view
+    // and the examining pages show of him.
+    AmberBitmap* picture = warden->GetActiveImage();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), 160);
+    EXPECT_EQ(picture->GetHeight(), 288);
 }
 
 TEST_F(FirstPersonSample, TheFloorRisesEvenlyUpTheRampFromTheLandingToTheVault)

@@ -16,7 +16,14 @@
 // facings (0 looks north, 90 west, 180 south, 270 east); north leads on,
 // south leads back.
 //
-// Usage: fpmapgen <folder>  (writes FirstPerson.wad and FirstPerson.nodes)
+// The level's archive, FirstPersonArt.alf, holds the warden's picture
+// ("FirstPerson|Warden"), which the level shows for him.
+//
+// Usage: fpmapgen <folder>  (writes FirstPerson.wad, FirstPerson.nodes and
+// FirstPersonArt.alf)
+#include "LumpEncode.h"
+#include "PackArchive.h"
+
 #include "Classes/World/ZoneEditor/ZoneEditor.h"
 #include "Classes/World/ZoneEditor/ZoneNode.h"
 #include "CoreClasses/AutoBuffer/AmberAutoBuffer.h"
@@ -395,6 +402,59 @@ const NodePlan kNodes[] = {
     {"Vault", 3, 128, 976, 128, 0, 2},
 };
 
+// ---- The warden's picture --------------------------------------------------------------------
+struct Colour
+{
+    float r, g, b, a;
+};
+
+// The warden in a box 0..1 wide and 0..1.8 high (y down): a brimmed hat, a
+// pale face, a long coat widening to its hem and a lit lamp held out at
+// his right.
+Colour Warden(float x, float y)
+{
+    auto in = [&](float cx, float cy, float rx, float ry) {
+        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return dx * dx + dy * dy <= 1.0f;
+    };
+    const Colour hat{0.16f, 0.12f, 0.10f, 1.0f}, face{0.88f, 0.76f, 0.62f, 1.0f}, coat{0.34f, 0.24f, 0.18f, 1.0f};
+    const Colour seam{0.22f, 0.15f, 0.11f, 1.0f}, glass{1.0f, 0.86f, 0.35f, 1.0f}, frame{0.25f, 0.25f, 0.28f, 1.0f};
+    if(in(0.78f, 0.98f, 0.07f, 0.09f)) return glass;
+    if(std::fabs(x - 0.78f) < 0.09f && std::fabs(y - 0.87f) < 0.02f) return frame;
+    if(std::fabs(x - 0.72f) < 0.13f && std::fabs(y - 0.8f) < 0.03f) return coat;
+    if(std::fabs(x - 0.45f) < 0.26f && std::fabs(y - 0.26f) < 0.025f) return hat;
+    if(std::fabs(x - 0.45f) < 0.13f && y > 0.08f && y < 0.26f) return hat;
+    if(in(0.45f, 0.38f, 0.11f, 0.12f)) return face;
+    const float dx = std::fabs(x - 0.45f);
+    if(y > 0.5f && y < 1.75f && dx < 0.16f + 0.14f * (y - 0.5f) / 1.25f)
+        return dx < 0.012f && y > 0.6f ? seam : coat;
+    return Colour{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+lumpbuild::Image DrawWarden(int width, int height)
+{
+    lumpbuild::Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+    for(int py = 0; py < height; py++)
+        for(int px = 0; px < width; px++)
+        {
+            // Three by three samples a pixel, for smooth edges.
+            float r = 0, g = 0, b = 0, a = 0;
+            for(int s = 0; s < 9; s++)
+            {
+                const float x = (px + (s % 3 + 0.5f) / 3.0f) / width;
+                const float y = (py + (s / 3 + 0.5f) / 3.0f) / width;
+                const Colour c = Warden(x, y);
+                r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+            }
+            uint8_t* p = &image.mPixels[(static_cast<size_t>(py) * width + px) * 4];
+            p[0] = static_cast<uint8_t>(std::lround(a > 0 ? r / a * 255.0f : 0.0f));
+            p[1] = static_cast<uint8_t>(std::lround(a > 0 ? g / a * 255.0f : 0.0f));
+            p[2] = static_cast<uint8_t>(std::lround(a > 0 ? b / a * 255.0f : 0.0f));
+            p[3] = static_cast<uint8_t>(std::lround(a / 9.0f * 255.0f));
+        }
+    return image;
+}
+
 bool WriteNodes(const std::string& path)
 {
     ZoneEditor nodes;
@@ -454,5 +514,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "fpmapgen: cannot write %s\n", nodesPath.c_str());
         return 1;
     }
-    return 0;
+    const std::string artPath = folder + "/FirstPersonArt.alf";
+    const std::vector<imagegen::EncodedLump> art = {
+        {"FirstPerson|Warden", lumpbuild::EncodeImage(DrawWarden(160, 288), lumpbuild::KindFromName("raw"), false)}};
+    return imagegen::PackArchive("fpmapgen", artPath.c_str(), art);
 }

@@ -8,6 +8,15 @@ local sData = "Data/FirstPerson/"
 -- the level is made.
 LM_ExecuteScript("Data/Scripts/Rooms/010 Map Art.lua")
 
+-- The warden's picture, from the archive fpmapgen packs beside the map.
+gsFirstPersonWarden = "Root/Images/FirstPerson/Characters/Warden"
+if(DL_Exists(gsFirstPersonWarden) == false) then
+    ALF_Open(sData .. "FirstPersonArt.alf")
+    DL_AddPath("Root/Images/FirstPerson/Characters/")
+    DL_ExtractBitmap("FirstPerson|Warden", gsFirstPersonWarden)
+    ALF_Close()
+end
+
 -- The rooms and the zone nodes they stand on, in walking order.
 gzaFirstPersonRooms = {
     {"Lantern Hall", "Hall"},
@@ -49,6 +58,8 @@ fnPlace("Warden", "Dark Vault", function()
     Actor_SetProperty("Description",
         "The vault's old warden, a tall figure in a moth-eaten coat, keeping watch over a lamp that went out long ago.")
     Actor_SetProperty("StatMaxes", 30, 10, 10, 0, 5, 5)
+    -- What the view and the examining pages show of him.
+    Actor_SetProperty("ActiveImage DL", gsFirstPersonWarden)
 end)
 gsFirstPersonLastRoom = "Lantern Hall"
 Debug_ForcePrint("First person: at node Hall.\n")

@@ -9,7 +9,11 @@ local saPages = {
      "You touch your wick to it. The vault's shadows draw back a little."},
     {"\"Go back the way you came when you are ready,\" he says. \"The bridge will hold.\""},
 }
-if(iPage == 0) then VL_ActivateStoryDisplay() end
+if(iPage == 0) then
+    VL_ActivateStoryDisplay()
+    -- The warden stands over the pages.
+    Actor_OverridePortrait("ByPath", gsFirstPersonWarden)
+end
 local saLines = saPages[iPage + 1]
 if(saLines == nil) then return end
 for i, sLine in ipairs(saLines) do BL_WriteToConsole(sLine) end
