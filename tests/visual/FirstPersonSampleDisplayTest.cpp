@@ -1,5 +1,6 @@
 // The sample's first-person level opened from the title in the booted engine:
-// its three rooms on the map's zone nodes, the ramp's even rise, and
+// its three rooms on the map's zone nodes, its interface pieces, its system
+// menu back to the title, the ramp's even rise, and
 // photographs from chosen eyes: the wooden bridge (a 3D floor) over the
 // chasm seen from above and from the pit below it, and the lit hall beside
 // the dark vault. A failing case writes its frame beside the test.
@@ -13,15 +14,21 @@
 #include "Classes/World/WADFile/WADFile.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 using quilltest::EngineHarness;
 using quilltest::Frame;
@@ -146,6 +153,44 @@ TEST_F(FirstPersonSample, ThreeRoomsStandOnTheNodesInAChainWithTheWardenInTheVau
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetWidth(), 160);
     EXPECT_EQ(picture->GetHeight(), 288);
+}
+
+TEST_F(FirstPersonSample, TheInterfacePiecesAreRegisteredAtTheirSizes)
+{
+    const struct
+    {
+        const char* mPath;
+        int mW, mH;
+    } cases[] = {
+        {"Root/Images/GUI/3DUI/SelfMenuBtn", 30, 30}, {"Root/Images/GUI/3DUI/SystemMenuBtn", 30, 30},
+        {"Root/Images/GUI/3DUI/SkipTurnBtn", 40, 24}, {"Root/Images/GUI/3DUI/HitOverlay", 64, 64},
+        {"Root/Images/GUI/Navigation/Armor", 16, 16},
+    };
+    for(const auto& c : cases)
+    {
+        auto* image = static_cast<AmberBitmap*>(DataLibrary::Fetch()->GetEntry(c.mPath));
+        ASSERT_NE(image, nullptr) << c.mPath;
+        EXPECT_EQ(image->GetWidth(), c.mW) << c.mPath;
+        EXPECT_EQ(image->GetHeight(), c.mH) << c.mPath;
+    }
+    // The card border and the weapon row's icon are the sample's own.
+    for(const char* path : {"Root/Images/GUI/3DUI/CardBorder", "Root/Images/GUI/Navigation/Weapon"})
+        EXPECT_NE(DataLibrary::Fetch()->GetEntry(path), nullptr) << path;
+}
+
+TEST_F(FirstPersonSample, TheSystemMenuLeadsBackToTheTitle)
+{
+    // The menu the level's system menu button opens, built by the level's script.
+    auto* menu = new FlexMenu();
+    LuaManager::Fetch()->PushExecPop(menu, "Data/Scripts/FirstPerson/300 System Menu.lua");
+    MapManager::Fetch()->PushMenuStack(menu);
+    mEngine->Tick(30);
+    ASSERT_EQ(mEngine->MenuButtonNames(), (std::vector<std::string>{"Back to the Title", "Resume"}));
+    ASSERT_TRUE(mEngine->ClickMenuButton("Back to the Title")) << mEngine->Diagnostics();
+    mEngine->Tick(30);
+    EXPECT_EQ(VisualLevel::Fetch(), nullptr);
+    const std::vector<std::string> names = mEngine->MenuButtonNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "First Person"), names.end()) << mEngine->Diagnostics();
 }
 
 TEST_F(FirstPersonSample, TheFloorRisesEvenlyUpTheRampFromTheLandingToTheVault)

@@ -17,7 +17,10 @@
 // south leads back.
 //
 // The level's archive, FirstPersonArt.alf, holds the warden's picture
-// ("FirstPerson|Warden"), which the level shows for him.
+// ("FirstPerson|Warden"), which the level shows for him, and the pieces of
+// the first-person interface the sample has no other picture for
+// ("FirstPerson|SelfMenuBtn", "SystemMenuBtn", "SkipTurnBtn", "HitOverlay",
+// "Armor"; its card border is the sample's own).
 //
 // Usage: fpmapgen <folder>  (writes FirstPerson.wad, FirstPerson.nodes and
 // FirstPersonArt.alf)
@@ -431,19 +434,19 @@ Colour Warden(float x, float y)
     return Colour{0.0f, 0.0f, 0.0f, 0.0f};
 }
 
-lumpbuild::Image DrawWarden(int width, int height)
+// A picture from a colour function of the pixel position (in pixels, y
+// down), three by three samples a pixel for smooth edges.
+template <typename Shape>
+lumpbuild::Image DrawPicture(int width, int height, Shape shape)
 {
     lumpbuild::Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
     for(int py = 0; py < height; py++)
         for(int px = 0; px < width; px++)
         {
-            // Three by three samples a pixel, for smooth edges.
             float r = 0, g = 0, b = 0, a = 0;
             for(int s = 0; s < 9; s++)
             {
-                const float x = (px + (s % 3 + 0.5f) / 3.0f) / width;
-                const float y = (py + (s / 3 + 0.5f) / 3.0f) / width;
-                const Colour c = Warden(x, y);
+                const Colour c = shape(px + (s % 3 + 0.5f) / 3.0f, py + (s / 3 + 0.5f) / 3.0f);
                 r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
             }
             uint8_t* p = &image.mPixels[(static_cast<size_t>(py) * width + px) * 4];
@@ -453,6 +456,66 @@ lumpbuild::Image DrawWarden(int width, int height)
             p[3] = static_cast<uint8_t>(std::lround(a / 9.0f * 255.0f));
         }
     return image;
+}
+
+// ---- The level's interface pieces ---------------------------------------------------------------
+const Colour kNone{0.0f, 0.0f, 0.0f, 0.0f};
+const Colour kPanel{0.09f, 0.08f, 0.07f, 0.88f};
+const Colour kBronze{0.78f, 0.62f, 0.38f, 1.0f};
+const Colour kInk{0.93f, 0.88f, 0.78f, 1.0f};
+
+// A button of the given size: a dark plate with a bronze rim, rounded by
+// four pixels, and the glyph's colour where the glyph says so.
+template <typename Glyph>
+Colour Button(float x, float y, float w, float h, Glyph glyph)
+{
+    const float cx = std::min(std::max(x, 4.0f), w - 4.0f), cy = std::min(std::max(y, 4.0f), h - 4.0f);
+    const float corner = std::hypot(x - cx, y - cy);
+    if(corner > 4.0f) return kNone;
+    if(corner > 2.5f || x < 1.5f || y < 1.5f || x > w - 1.5f || y > h - 1.5f) return kBronze;
+    return glyph(x, y) ? kInk : kPanel;
+}
+
+// The self menu: a head and shoulders.
+Colour SelfMenuButton(float x, float y)
+{
+    return Button(x, y, 30, 30, [](float gx, float gy) {
+        return std::hypot(gx - 15.0f, gy - 11.0f) < 4.5f || (gy > 17.0f && gy < 24.0f && std::fabs(gx - 15.0f) < 8.0f - (24.0f - gy) * 0.3f);
+    });
+}
+
+// The system menu: three bars.
+Colour SystemMenuButton(float x, float y)
+{
+    return Button(x, y, 30, 30, [](float gx, float gy) {
+        const bool bar = std::fabs(gy - 9.5f) < 1.5f || std::fabs(gy - 15.0f) < 1.5f || std::fabs(gy - 20.5f) < 1.5f;
+        return bar && gx > 8.0f && gx < 22.0f;
+    });
+}
+
+// Passing the turn: two triangles pointing on.
+Colour SkipTurnButton(float x, float y)
+{
+    return Button(x, y, 40, 24, [](float gx, float gy) {
+        const float dy = std::fabs(gy - 12.0f);
+        return (gx > 11.0f && gx < 20.0f && dy < (20.0f - gx) * 0.7f) || (gx > 20.0f && gx < 29.0f && dy < (29.0f - gx) * 0.7f);
+    });
+}
+
+// The red glow over the view when the player is hurt, clear in the middle.
+Colour HitOverlay(float x, float y)
+{
+    const float d = std::hypot(x - 32.0f, y - 32.0f) / 45.0f;
+    return Colour{0.85f, 0.05f, 0.05f, std::min(1.0f, std::max(0.0f, (d - 0.35f) * 1.2f))};
+}
+
+// The armour row's icon: a shield.
+Colour ArmorIcon(float x, float y)
+{
+    const float dx = std::fabs(x - 8.0f);
+    const bool shield = y > 2.0f && y < 14.5f && dx < (y < 8.0f ? 6.0f : 6.0f * (14.5f - y) / 6.5f);
+    if(!shield) return kNone;
+    return dx < 1.0f ? Colour{0.55f, 0.55f, 0.6f, 1.0f} : Colour{0.75f, 0.77f, 0.82f, 1.0f};
 }
 
 bool WriteNodes(const std::string& path)
@@ -515,7 +578,15 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string artPath = folder + "/FirstPersonArt.alf";
+    const int raw = lumpbuild::KindFromName("raw");
+    auto encode = [raw](const lumpbuild::Image& image) { return lumpbuild::EncodeImage(image, raw, false); };
     const std::vector<imagegen::EncodedLump> art = {
-        {"FirstPerson|Warden", lumpbuild::EncodeImage(DrawWarden(160, 288), lumpbuild::KindFromName("raw"), false)}};
+        {"FirstPerson|Warden", encode(DrawPicture(160, 288, [](float x, float y) { return Warden(x / 160.0f, y / 160.0f); }))},
+        {"FirstPerson|SelfMenuBtn", encode(DrawPicture(30, 30, &SelfMenuButton))},
+        {"FirstPerson|SystemMenuBtn", encode(DrawPicture(30, 30, &SystemMenuButton))},
+        {"FirstPerson|SkipTurnBtn", encode(DrawPicture(40, 24, &SkipTurnButton))},
+        {"FirstPerson|HitOverlay", encode(DrawPicture(64, 64, &HitOverlay))},
+        {"FirstPerson|Armor", encode(DrawPicture(16, 16, &ArmorIcon))},
+    };
     return imagegen::PackArchive("fpmapgen", artPath.c_str(), art);
 }

@@ -8,14 +8,27 @@ local sData = "Data/FirstPerson/"
 -- the level is made.
 LM_ExecuteScript("Data/Scripts/Rooms/010 Map Art.lua")
 
--- The warden's picture, from the archive fpmapgen packs beside the map.
+-- The warden's picture and the first-person interface's pieces, from the
+-- archive fpmapgen packs beside the map (the card border is the one the
+-- startup script registers); a piece another script registered first is
+-- left alone.
 gsFirstPersonWarden = "Root/Images/FirstPerson/Characters/Warden"
-if(DL_Exists(gsFirstPersonWarden) == false) then
-    ALF_Open(sData .. "FirstPersonArt.alf")
-    DL_AddPath("Root/Images/FirstPerson/Characters/")
-    DL_ExtractBitmap("FirstPerson|Warden", gsFirstPersonWarden)
-    ALF_Close()
+local zaArt = {
+    {"Warden", gsFirstPersonWarden},
+    {"SelfMenuBtn", "Root/Images/GUI/3DUI/SelfMenuBtn"},
+    {"SystemMenuBtn", "Root/Images/GUI/3DUI/SystemMenuBtn"},
+    {"SkipTurnBtn", "Root/Images/GUI/3DUI/SkipTurnBtn"},
+    {"HitOverlay", "Root/Images/GUI/3DUI/HitOverlay"},
+    {"Armor", "Root/Images/GUI/Navigation/Armor"},
+}
+ALF_Open(sData .. "FirstPersonArt.alf")
+for i, zaPiece in ipairs(zaArt) do
+    if(DL_Exists(zaPiece[2]) == false) then
+        DL_AddPath(string.match(zaPiece[2], "^(.*/)"))
+        DL_ExtractBitmap("FirstPerson|" .. zaPiece[1], zaPiece[2])
+    end
 end
+ALF_Close()
 
 -- The rooms and the zone nodes they stand on, in walking order.
 gzaFirstPersonRooms = {
@@ -66,6 +79,7 @@ Debug_ForcePrint("First person: at node Hall.\n")
 gbFirstPersonMetWarden = false
 
 EM_SetTurnController(gsFirstPersonRoot .. "100 New Turn.lua")
+BL_SetSystemMenuScript(gsFirstPersonRoot .. "300 System Menu.lua")
 BL_WriteToConsole("The lamps of the hall are lit. A cold draught comes from the north.")
 Debug_ForcePrint("Sample game: the first-person level is open.\n")
 
