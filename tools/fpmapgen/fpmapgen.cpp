@@ -24,6 +24,7 @@
 //
 // Usage: fpmapgen <folder>  (writes FirstPerson.wad, FirstPerson.nodes and
 // FirstPersonArt.alf)
+#include "ColourPicture.h"
 #include "LumpEncode.h"
 #include "PackArchive.h"
 
@@ -406,10 +407,7 @@ const NodePlan kNodes[] = {
 };
 
 // ---- The warden's picture --------------------------------------------------------------------
-struct Colour
-{
-    float r, g, b, a;
-};
+using imagegen::Colour;
 
 // The warden in a box 0..1 wide and 0..1.8 high (y down): a brimmed hat, a
 // pale face, a long coat widening to its hem and a lit lamp held out at
@@ -432,30 +430,6 @@ Colour Warden(float x, float y)
     if(y > 0.5f && y < 1.75f && dx < 0.16f + 0.14f * (y - 0.5f) / 1.25f)
         return dx < 0.012f && y > 0.6f ? seam : coat;
     return Colour{0.0f, 0.0f, 0.0f, 0.0f};
-}
-
-// A picture from a colour function of the pixel position (in pixels, y
-// down), three by three samples a pixel for smooth edges.
-template <typename Shape>
-lumpbuild::Image DrawPicture(int width, int height, Shape shape)
-{
-    lumpbuild::Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
-    for(int py = 0; py < height; py++)
-        for(int px = 0; px < width; px++)
-        {
-            float r = 0, g = 0, b = 0, a = 0;
-            for(int s = 0; s < 9; s++)
-            {
-                const Colour c = shape(px + (s % 3 + 0.5f) / 3.0f, py + (s / 3 + 0.5f) / 3.0f);
-                r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
-            }
-            uint8_t* p = &image.mPixels[(static_cast<size_t>(py) * width + px) * 4];
-            p[0] = static_cast<uint8_t>(std::lround(a > 0 ? r / a * 255.0f : 0.0f));
-            p[1] = static_cast<uint8_t>(std::lround(a > 0 ? g / a * 255.0f : 0.0f));
-            p[2] = static_cast<uint8_t>(std::lround(a > 0 ? b / a * 255.0f : 0.0f));
-            p[3] = static_cast<uint8_t>(std::lround(a / 9.0f * 255.0f));
-        }
-    return image;
 }
 
 // ---- The level's interface pieces ---------------------------------------------------------------
@@ -581,12 +555,12 @@ int main(int argc, char** argv)
     const int raw = lumpbuild::KindFromName("raw");
     auto encode = [raw](const lumpbuild::Image& image) { return lumpbuild::EncodeImage(image, raw, false); };
     const std::vector<imagegen::EncodedLump> art = {
-        {"FirstPerson|Warden", encode(DrawPicture(160, 288, [](float x, float y) { return Warden(x / 160.0f, y / 160.0f); }))},
-        {"FirstPerson|SelfMenuBtn", encode(DrawPicture(30, 30, &SelfMenuButton))},
-        {"FirstPerson|SystemMenuBtn", encode(DrawPicture(30, 30, &SystemMenuButton))},
-        {"FirstPerson|SkipTurnBtn", encode(DrawPicture(40, 24, &SkipTurnButton))},
-        {"FirstPerson|HitOverlay", encode(DrawPicture(64, 64, &HitOverlay))},
-        {"FirstPerson|Armor", encode(DrawPicture(16, 16, &ArmorIcon))},
+        {"FirstPerson|Warden", encode(imagegen::DrawPicture(160, 288, [](float x, float y) { return Warden(x / 160.0f, y / 160.0f); }))},
+        {"FirstPerson|SelfMenuBtn", encode(imagegen::DrawPicture(30, 30, &SelfMenuButton))},
+        {"FirstPerson|SystemMenuBtn", encode(imagegen::DrawPicture(30, 30, &SystemMenuButton))},
+        {"FirstPerson|SkipTurnBtn", encode(imagegen::DrawPicture(40, 24, &SkipTurnButton))},
+        {"FirstPerson|HitOverlay", encode(imagegen::DrawPicture(64, 64, &HitOverlay))},
+        {"FirstPerson|Armor", encode(imagegen::DrawPicture(16, 16, &ArmorIcon))},
     };
     return imagegen::PackArchive("fpmapgen", artPath.c_str(), art);
 }
