@@ -178,7 +178,7 @@ TEST_F(FirstPersonSample, TheInterfacePiecesAreRegisteredAtTheirSizes)
         EXPECT_NE(DataLibrary::Fetch()->GetEntry(path), nullptr) << path;
 }
 
-TEST_F(FirstPersonSample, TheSystemMenuLeadsBackToTheTitle)
+TEST_F(FirstPersonSample, TheSystemMenuLeadsBackToTheTitleAndASecondVisitStartsInTheHall)
 {
     // The menu the level's system menu button opens, built by the level's script.
     auto* menu = new FlexMenu();
@@ -190,7 +190,23 @@ TEST_F(FirstPersonSample, TheSystemMenuLeadsBackToTheTitle)
     mEngine->Tick(30);
     EXPECT_EQ(VisualLevel::Fetch(), nullptr);
     const std::vector<std::string> names = mEngine->MenuButtonNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "First Person"), names.end()) << mEngine->Diagnostics();
+    ASSERT_NE(std::find(names.begin(), names.end(), "First Person"), names.end()) << mEngine->Diagnostics();
+
+    // A second visit finds the actors of the first and starts afresh in the
+    // hall (once the title's fade lets it take clicks).
+    mEngine->Tick(200);
+    ASSERT_TRUE(mEngine->ClickMenuButton("First Person")) << mEngine->Diagnostics();
+    mEngine->Tick(5);
+    VisualLevel* again = VisualLevel::Fetch();
+    ASSERT_NE(again, nullptr) << mEngine->Diagnostics();
+    EXPECT_EQ(again->GetCurrentNodeID(), 1u);
+    auto* player = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Tamsin"));
+    auto* warden = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Warden"));
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(warden, nullptr);
+    EXPECT_EQ(player->GetCurrentRoom(), again->GetRoom("Lantern Hall"));
+    EXPECT_EQ(warden->GetCurrentRoom(), again->GetRoom("Dark Vault"));
+    EXPECT_NE(warden->GetActiveImage(), nullptr);
 }
 
 TEST_F(FirstPersonSample, TheFloorRisesEvenlyUpTheRampFromTheLandingToTheVault)
