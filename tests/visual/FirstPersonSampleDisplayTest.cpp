@@ -209,7 +209,7 @@ TEST_F(FirstPersonSample, TheSystemMenuLeadsBackToTheTitleAndASecondVisitStartsI
     EXPECT_NE(warden->GetActiveImage(), nullptr);
 }
 
-TEST_F(FirstPersonSample, TheFloorRisesEvenlyUpTheRampFromTheLandingToTheVault)
+TEST_F(FirstPersonSample, TheFloorRisesEvenlyUpTheRampAndEveryNodeIsOnTheRadarsGroundFloor)
 {
     // Map points (y north) and the floor height the eye follows there.
     const struct
@@ -217,12 +217,23 @@ TEST_F(FirstPersonSample, TheFloorRisesEvenlyUpTheRampFromTheLandingToTheVault)
         float mX, mY, mFloor;
     } cases[] = {
         {128, 776, 64},  // the landing
-        {128, 800, 80},  {128, 816, 96}, {100, 830, 110}, {150, 840, 120},  // both halves of the ramp
-        {128, 900, 128},  // the vault
+        {128, 800, 72},  {128, 816, 80}, {100, 830, 87}, {150, 840, 92},  // both halves of the ramp
+        {128, 900, 96},  // the vault
     };
     WADFile* map = mLevel->GetWADFile();
     for(const auto& c : cases)
         EXPECT_NEAR(map->GetHeightAtPoint(c.mX, -c.mY, 300.0f), c.mFloor, 0.5f) << c.mX << ", " << c.mY;
+
+    // Standing on each node, the player stays on the radar's ground floor,
+    // where the three rooms are drawn.
+    for(const char* name : {"Hall", "Bridge", "Vault"})
+    {
+        ZoneNode* node = mLevel->GetNodeByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        mLevel->SetView(node->GetX(), -node->GetY(), map->GetHeightAtPoint(node->GetX(), -node->GetY(), 300.0f));
+        mLevel->PlacePlayerAtEye();
+        EXPECT_EQ(mLevel->GetRadarLayer(), 0) << name;
+    }
 }
 
 TEST_F(FirstPersonSample, TheBridgeIsSeenFromAboveAndFromThePitBelow)
@@ -254,7 +265,7 @@ TEST_F(FirstPersonSample, TheHallIsLitAndTheVaultIsDarkButDrawn)
     // measured right of the console pane, between eye height and 48 above it.
     Photograph({128.0f, 96.0f, 64.0f, 90.0f, 270.0f});
     const double hall = MeanBrightness(250, 370, 980, 1366);
-    Photograph({128.0f, 976.0f, 128.0f, 90.0f, 270.0f});
+    Photograph({128.0f, 976.0f, 96.0f, 90.0f, 270.0f});
     const double vault = MeanBrightness(250, 370, 980, 1366);
     EXPECT_GT(hall, 100.0);
     EXPECT_GT(hall, 4.0 * vault);

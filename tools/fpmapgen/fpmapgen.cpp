@@ -4,13 +4,16 @@
 //
 // The map, in map units (y grows north):
 //
-//   y 848..1104  Dark Vault (floor 128, light 80): the warden waits here
-//   y 784..848  a ramp (two triangles, vertex floor heights 64 -> 128)
+//   y 848..1104  Dark Vault (floor 96, light 80): the warden waits here
+//   y 784..848  a ramp (two triangles, vertex floor heights 64 -> 96)
 //   y 768..784  a landing (floor 64)
 //   y 256..768  the Chasm (x -160..416): a pit (floor -64) crossed north to
 //               south by a wooden bridge, a 3D floor (bottom 48, top 64) over the
 //               strip x 96..160 (sector id 5)
 //   y   0..256  Lantern Hall (floor 64, light 255, a point light)
+//
+// Every floor a node stands on stays below 100, the height above which the
+// radar takes the player for one floor up.
 //
 // Nodes: Hall (128, 96), Bridge (128, 512), Vault (128, 976), each with four
 // facings (0 looks north, 90 west, 180 south, 270 east); north leads on,
@@ -371,11 +374,11 @@ Map BuildMap()
     m.Loop({{96, 784}, {160, 848}, {96, 848}}, rampWest, "STONE", "STONE", "-");
     m.SetFloorHeight(96, 784, 64);
     m.SetFloorHeight(160, 784, 64);
-    m.SetFloorHeight(160, 848, 128);
-    m.SetFloorHeight(96, 848, 128);
+    m.SetFloorHeight(160, 848, 96);
+    m.SetFloorHeight(96, 848, 96);
 
     // The dark vault.
-    const int vault = m.AddSector(128, 224, 80, 4, "TILES", "PLASTER");
+    const int vault = m.AddSector(96, 192, 80, 4, "TILES", "PLASTER");
     m.Loop({{0, 848}, {96, 848}, {160, 848}, {256, 848}, {256, 1104}, {0, 1104}}, vault);
 
     // The bridge's control sector, away from the rooms: its floor and
@@ -403,7 +406,7 @@ struct NodePlan
 const NodePlan kNodes[] = {
     {"Hall", 1, 128, 96, 64, 2, 0},
     {"Bridge", 2, 128, 512, 64, 3, 1},
-    {"Vault", 3, 128, 976, 128, 0, 2},
+    {"Vault", 3, 128, 976, 96, 0, 2},
 };
 
 // ---- The warden's picture --------------------------------------------------------------------
