@@ -428,3 +428,19 @@ add_custom_command(
   COMMENT "Drawing the sample game's transform screen")
 add_custom_target(sample_forms_ui DEPENDS ${QUILL_GENERATED_DATA}/FormsUI.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_forms_ui)
+
+# The first-person level's map (a PWAD with its palette, textures, flats and
+# one UDMF map), its zone-node file and the archive of the warden's picture,
+# written by fpmapgen; the level's launch script reads them from
+# Data/FirstPerson.
+set(QUILL_GENERATED_FIRST_PERSON ${QUILL_GENERATED_DATA}/FirstPerson)
+add_custom_command(
+  OUTPUT ${QUILL_GENERATED_FIRST_PERSON}/FirstPerson.wad ${QUILL_GENERATED_FIRST_PERSON}/FirstPerson.nodes
+         ${QUILL_GENERATED_FIRST_PERSON}/FirstPersonArt.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_FIRST_PERSON}
+  COMMAND fpmapgen ${QUILL_GENERATED_FIRST_PERSON}
+  DEPENDS fpmapgen
+  COMMENT "Building the first-person level's map and zone nodes")
+add_custom_target(sample_first_person DEPENDS ${QUILL_GENERATED_FIRST_PERSON}/FirstPerson.wad
+  ${QUILL_GENERATED_FIRST_PERSON}/FirstPerson.nodes ${QUILL_GENERATED_FIRST_PERSON}/FirstPersonArt.alf)
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_first_person)

@@ -32,7 +32,7 @@ pixel 100 100
 # The heading's white letters on the first text row.
 white=0
 for x in $(seq 216 2 260); do
-  pixel "$x" 320
+  pixel "$x" 308
   if [ "$R" -gt 220 ] && [ "$G" -gt 220 ] && [ "$B" -gt 220 ]; then white=$((white + 1)); fi
 done
 [ "$white" -gt 0 ] || { "$XWIN" shot "$GAME/title.png"; fail "no heading text drawn (screen: $GAME/title.png)"; }

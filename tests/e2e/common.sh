@@ -89,6 +89,18 @@ press_until() {
   done
 }
 
+# Clicks the canvas point ($1, $2) of the game started by start_game until
+# it has printed the line $4 times (once by default): the title menu takes
+# clicks once its fade allows. Gives up after 40 clicks.
+click_until_printed() {
+  local x=$1 y=$2 line=$3 times=${4:-1} i=0
+  until [ "$(grep -c -F -x -- "$line" "$GAME/stderr.txt")" -ge "$times" ]; do
+    xdotool mousemove --window "$WIN" "$x" "$y" click 1
+    sleep 0.5; i=$((i + 1))
+    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+  done
+}
+
 # From the running game's title to a new game on the meadow with the party
 # made ($GAME and $PID set by start_game).
 start_new_game() {

@@ -7,7 +7,7 @@ ENGINE=$1 XWIN=$2 SAMPLE=$3
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 # Where the sample's title menu draws "Quit" in a 1366x768 window.
-QUIT_X=240 QUIT_Y=491
+QUIT_X=240 QUIT_Y=503
 
 GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"

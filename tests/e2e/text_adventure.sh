@@ -13,7 +13,7 @@ ENGINE=$1 SAMPLE=$2
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 # Where the sample's title menu draws "Text Adventure" in a 1366x768 window.
-BUTTON_X=240 BUTTON_Y=443
+BUTTON_X=240 BUTTON_Y=431
 
 GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"
@@ -21,15 +21,9 @@ wait_for_line "$GAME" "$TITLE_LINE"
 press space                  # any key ends the intro fade
 sleep 1
 
-# Clicks the button until the adventure has opened n times (the menu takes
-# clicks once its fade allows).
+# Clicks the button until the adventure has opened n times.
 open_adventure() {
-  local times=$1 i=0
-  until [ "$(grep -c -F -x "Sample game: the text adventure is open." "$GAME/stderr.txt")" -ge "$times" ]; do
-    xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1
-    sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the text adventure never opened"; }
-  done
+  click_until_printed "$BUTTON_X" "$BUTTON_Y" "Sample game: the text adventure is open." "$1"
   sleep 0.5
 }
 open_adventure 1

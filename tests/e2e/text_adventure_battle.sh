@@ -11,7 +11,7 @@ ENGINE=$1 SAMPLE=$2
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 # Where the sample's title menu draws "Text Adventure" in a 1366x768 window.
-BUTTON_X=240 BUTTON_Y=443
+BUTTON_X=240 BUTTON_Y=431
 # The gull's words, as the sample's Battles.lua lists them.
 ATTACK_WORDS="wave gale buoy calm foam"
 DEFEND_WORDS="ward guard bend cover flee"
@@ -30,12 +30,7 @@ die() { kill -9 "$PID" 2>/dev/null; cat "$GAME/stderr.txt" >&2; fail "$*"; }
 count() { grep -c -F -x -- "$1" "$GAME/stderr.txt"; }
 won() { grep -c -F -- "$WON" "$GAME/stderr.txt"; }
 
-i=0
-until [ "$(count "Sample game: the text adventure is open.")" -ge 1 ]; do
-  xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1
-  sleep 0.5; i=$((i + 1))
-  [ $i -lt 40 ] || die "the text adventure never opened"
-done
+click_until_printed "$BUTTON_X" "$BUTTON_Y" "Sample game: the text adventure is open."
 sleep 0.5
 
 # One key a press; the command line and the battle take one key a tick.

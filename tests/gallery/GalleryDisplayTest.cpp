@@ -137,7 +137,7 @@ constexpr float kPictureLeft = 300.0f, kPictureTop = 30.0f, kPictureRight = 1340
 
 TEST_F(SampleGallery, TheTitlesGalleryEntryOpensTheGalleryAndCloseReturns)
 {
-    ASSERT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "Gallery", "Quit"}));
+    ASSERT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "First Person", "Gallery", "Quit"}));
     ClickTitleButton("Gallery");
     MapManager* maps = MapManager::Fetch();
     ASSERT_TRUE(maps->IsShowingGallery());
@@ -198,7 +198,7 @@ TEST_F(SampleGallery, TheTitlesGalleryEntryOpensTheGalleryAndCloseReturns)
     DrawFrame();
     const TwoDimensionReal& panel = Title()->GetPanel();
     EXPECT_TRUE(Near(At(panel.mLft + 1.0f, panel.mYCenter), Rgb{200, 190, 150}, 12));
-    EXPECT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "Gallery", "Quit"}));
+    EXPECT_EQ(TitleNames(), (std::vector<std::string>{"Load Game", "Options", "Room Adventure", "Short Story", "Text Adventure", "First Person", "Gallery", "Quit"}));
     ClickTitleButton("Quit");
     EXPECT_EQ(Global::Shared()->mQuit, 1);
 }

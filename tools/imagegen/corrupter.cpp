@@ -7,6 +7,7 @@
 // Each picture is a colour function of the pixel's position, averaged over
 // three by three samples. Lumps are named "Corrupter|<Name>"; the room
 // adventure's corrupter script registers them.
+#include "ColourPicture.h"
 #include "LumpEncode.h"
 #include "PackArchive.h"
 
@@ -18,10 +19,7 @@
 
 namespace
 {
-struct Colour
-{
-    float r, g, b, a;
-};
+using imagegen::Colour;
 
 // The imp in a unit square (0..1 both ways, y down): horns, a round head
 // with yellow eyes, a pointed grin, a body and a tail.
@@ -79,27 +77,14 @@ Colour Shade(float x, float y)
     return Colour{0.0f, 0.0f, 0.0f, 0.0f};
 }
 
+// A square picture of the shape (drawn in a unit square), the background
+// where the shape is clear.
 lumpbuild::Image Draw(int size, Colour background, Colour (*shape)(float, float) = &Imp)
 {
-    lumpbuild::Image image{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 0)};
-    for(int py = 0; py < size; py++)
-        for(int px = 0; px < size; px++)
-        {
-            float r = 0, g = 0, b = 0, a = 0;
-            for(int s = 0; s < 9; s++)
-            {
-                const float x = (px + (s % 3 + 0.5f) / 3.0f) / size, y = (py + (s / 3 + 0.5f) / 3.0f) / size;
-                Colour c = shape(x, y);
-                if(c.a == 0.0f) c = background;
-                r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
-            }
-            uint8_t* p = &image.mPixels[(static_cast<size_t>(py) * size + px) * 4];
-            p[0] = static_cast<uint8_t>(std::lround(a > 0 ? r / a * 255.0f : 0.0f));
-            p[1] = static_cast<uint8_t>(std::lround(a > 0 ? g / a * 255.0f : 0.0f));
-            p[2] = static_cast<uint8_t>(std::lround(a > 0 ? b / a * 255.0f : 0.0f));
-            p[3] = static_cast<uint8_t>(std::lround(a / 9.0f * 255.0f));
-        }
-    return image;
+    return imagegen::DrawPicture(size, size, [&](float x, float y) {
+        const Colour c = shape(x / size, y / size);
+        return c.a == 0.0f ? background : c;
+    });
 }
 } // namespace
 

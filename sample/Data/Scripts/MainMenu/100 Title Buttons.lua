@@ -26,6 +26,7 @@ fnTitleButton("Gallery", 40, gciMenuAction_Gallery,
     "Look at the sample's pictures. Click a name to see its picture; Close returns here.")
 LM_ExecuteScript("Data/Scripts/Novel/000 Title Button.lua")
 LM_ExecuteScript("Data/Scripts/TextAdventure/000 Title Button.lua")
+LM_ExecuteScript("Data/Scripts/FirstPerson/000 Title Button.lua")
 LM_ExecuteScript("Data/Scripts/Treasure/000 Report Folder.lua")
 fnTitleButton("Quit", 50, gciMenuAction_Quit,
     "Close the game. Your options are kept for the next time.")

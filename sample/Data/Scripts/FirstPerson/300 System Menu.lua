@@ -1,0 +1,13 @@
+-- The first-person level's system menu, built on the menu the level just made.
+FlexMenu_SetHeaderSize(1)
+FlexMenu_SetHeaderLine(0, "The Chasm")
+FlexMenu_RegisterButton("Back to the Title")
+    FlexButton_SetProperty("Priority", 10)
+    FlexButton_SetProperty("NewLuaExec", 0, gsFirstPersonRoot .. "310 System Actions.lua", 1)
+    FlexButton_SetProperty("Description", "Leave the chasm. Tamsin and the warden wait where they started.")
+DL_PopActiveObject()
+FlexMenu_RegisterButton("Resume")
+    FlexButton_SetProperty("Priority", 20)
+    FlexButton_SetProperty("NewLuaExec", 0, gsFirstPersonRoot .. "310 System Actions.lua", 2)
+    FlexButton_SetProperty("Description", "Back to the hall, the bridge and the vault.")
+DL_PopActiveObject()
