@@ -18,3 +18,18 @@ function(quill_add_unit_test name)
   # One label per test executable: "unit" (no display needed) or "display".
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABELS} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# quill_add_display_test(NAME SOURCES a.cpp [LIBS x y] [FRAMES DEFINE])
+# A test in the booted engine (label "display"), made only in the full build.
+# With FRAMES, DEFINE names the calling folder's build folder, where a failing
+# run writes its frame.
+function(quill_add_display_test name)
+  if(QUILL_UNIT_ONLY)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "FRAMES" "SOURCES;LIBS" ${ARGN})
+  quill_add_unit_test(${name} SOURCES ${ARG_SOURCES} LIBS quill_engine_harness ${ARG_LIBS} LABELS display)
+  if(ARG_FRAMES)
+    target_compile_definitions(${name} PRIVATE ${ARG_FRAMES}="${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+endfunction()

@@ -2,8 +2,7 @@
 // sample's build draws: the ally bars sliding in during the introduction, a
 // player's turn with the player bar, the inspector over the battle, and the
 // victory tally. Pixels are measured where the layout puts each piece.
-#include "EngineHarness.h"
-#include "FrameCapture.h"
+#include "SampleCanvasTest.h"
 #include "TestSupport.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
@@ -14,9 +13,7 @@
 #include "CoreClasses/Fonts/QuillmossString.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
-#include "Managers/System/DisplayManager.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -27,8 +24,6 @@
 
 namespace
 {
-using quilltest::EngineHarness;
-
 struct Rgb
 {
     int r, g, b;
@@ -88,16 +83,12 @@ AdvCombat_SetProperty("Register Enemy", "Slime", 0)
 DL_PopActiveObject()
 )";
 
-class ScreenDisplay : public ::testing::Test
+class ScreenDisplay : public quilltest::SampleCanvasTest
 {
 protected:
     void SetUp() override
     {
-        srand(EngineHarness::cxFixedSeed);
-        mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_NO_FATAL_FAILURE(BootSample());
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/ScreenTest/Faces/");
         library->RegisterPointer("Root/Images/ScreenTest/Faces/Hero", MakeSolid(160, 160, kHeroBlue),
@@ -125,8 +116,7 @@ protected:
     }
     void TearDown() override
     {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_COMBAT_OUTPUT_DIR, "screen");
-        delete mEngine;
+        ShutDownSample(QUILL_COMBAT_OUTPUT_DIR, "screen");
     }
 
     static AdvCombat* Combat() { return AdvCombat::Fetch(); }
@@ -169,9 +159,6 @@ protected:
             if(Close(At(static_cast<float>(x), y), colour, tolerance)) return x;
         return -1;
     }
-
-    EngineHarness* mEngine = nullptr;
-    quilltest::Frame mFrame;
 };
 }
 

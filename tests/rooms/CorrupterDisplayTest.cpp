@@ -13,42 +13,21 @@
 
 #include <gtest/gtest.h>
 
-using quilltest::EngineHarness;
-using quilltest::Frame;
-
 namespace
 {
 // The imp's head in its 192-pixel portrait, centred on x 819.6 from y 60.
 constexpr float kHeadX = 819.6f, kHeadY = 60.0f + 0.35f * 192.0f;
 
-class CorrupterDisplay : public ::testing::Test
+class CorrupterDisplay : public quilltest::RoomAdventureTest
 {
 protected:
-    void SetUp() override
-    {
-        quilltest::OpenRoomAdventure(mEngine);
-        if(HasFatalFailure()) return;
-        mEngine->Tick(25);
-    }
-    void TearDown() override
-    {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "corrupter");
-        delete mEngine;
-    }
-    void Draw()
-    {
-        BrackenholdLevel* level = BrackenholdLevel::Fetch();
-        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
-    }
+    CorrupterDisplay() : RoomAdventureTest(QUILL_ROOMS_OUTPUT_DIR, "corrupter") {}
     void ClickCentre(const TwoDimensionReal& box)
     {
         mEngine->ClickCanvas((box.mLft + box.mRgt) / 2.0f, (box.mTop + box.mBot) / 2.0f);
         mEngine->Tick(2);
     }
     const uint8_t* At(float x, float y) const { return mFrame.AtCanvas(x, y); }
-
-    EngineHarness* mEngine = nullptr;
-    Frame mFrame;
 };
 
 TEST_F(CorrupterDisplay, TheImpIsShownAndSummonedIntoWrensRoom)

@@ -16,9 +16,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-using quilltest::EngineHarness;
-using quilltest::Frame;
-
 namespace
 {
 constexpr float kCentreX = quilltest::kRoomCentreX;
@@ -34,27 +31,10 @@ struct Button
 constexpr Button kNorth{"north", 112, 244}, kEast{"east", 152, 284}, kSouth{"south", 112, 324},
     kWest{"west", 72, 284}, kSkip{"skip", 112, 284};
 
-class RoomPanesDisplay : public ::testing::Test
+class RoomPanesDisplay : public quilltest::RoomAdventureTest
 {
 protected:
-    void SetUp() override
-    {
-        quilltest::OpenRoomAdventure(mEngine);
-        if(HasFatalFailure()) return;
-        // Past the fog's fade and the pad's brightening.
-        mEngine->Tick(25);
-    }
-    void TearDown() override
-    {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_ROOMS_OUTPUT_DIR, "roompanes");
-        delete mEngine;
-    }
-
-    void Draw()
-    {
-        BrackenholdLevel* level = BrackenholdLevel::Fetch();
-        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
-    }
+    RoomPanesDisplay() : RoomAdventureTest(QUILL_ROOMS_OUTPUT_DIR, "roompanes") {}
     // The red of a canvas point (the map and the pad are grey there), or -1 off the frame.
     int Red(float x, float y) const
     {
@@ -66,9 +46,6 @@ protected:
     int RoomRed(float rooms, float roomsDown) const { return Red(kCentreX + rooms * kRoom - 12, kCentreY + roomsDown * kRoom - 14); }
 
     std::string PlayerRoom() const { return quilltest::PlayerRoomName(); }
-
-    EngineHarness* mEngine = nullptr;
-    Frame mFrame;
 };
 
 TEST_F(RoomPanesDisplay, TheFogDarkensTheMapAwayFromThePlayerAndLiftsAsSheMoves)

@@ -5,6 +5,8 @@
 #include "Libraries/DataLibrary.h"
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 namespace quilltest
 {
 AmberBitmap* RegisterBlankImage(const char* path, int width, int height)
@@ -12,7 +14,10 @@ AmberBitmap* RegisterBlankImage(const char* path, int width, int height)
     auto* image = new AmberBitmap();
     image->SetSizes(width, height);
     image->SetTrueSizes(width, height);
-    DataLibrary::Fetch()->RegisterPointer(path, image, &AmberBitmap::DeleteThis);
+    // An image the library does not take is nobody's to free.
+    if(!DataLibrary::Fetch()->RegisterPointer(path, image, &AmberBitmap::DeleteThis))
+        ADD_FAILURE() << "the data library did not take a blank image at \"" << (path ? path : "(null)")
+                      << "\": it needs five parts, Root/Section/Catalogue/Heading/Entry, under an added path";
     return image;
 }
 

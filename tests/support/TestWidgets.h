@@ -15,7 +15,8 @@ namespace quilltest
 class ScratchDir;
 
 // A bitmap of that size with no pixels, registered at path (whose folder
-// must already be a data-library path).
+// must already be a data-library path; the test fails where the library
+// does not take it).
 AmberBitmap* RegisterBlankImage(const char* path, int width, int height);
 
 // An image of that size filled with one opaque colour (display tests: it is

@@ -25,8 +25,8 @@ class Locality : public ::testing::Test
 protected:
     void SetUp() override
     {
-        DataLibrary::Fetch()->AddPath("Root/Images/LocalityTest/");
-        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/LocalityTest/Sheet", 256, 64);
+        DataLibrary::Fetch()->AddPath("Root/Images/LocalityTest/Fonts/");
+        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/LocalityTest/Fonts/Sheet", 256, 64);
         mFont = quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Locality Font", 10, {});
         ASSERT_NE(mFont, nullptr);
         ASSERT_EQ(mFont->GetTextHeight(), 12);

@@ -40,7 +40,8 @@ void TextLevelFixture::RegisterSkin()
 {
     DataLibrary* library = DataLibrary::Fetch();
     for(const char* folder : {"Root/Images/AdventureUI/Dialogue/", "Root/Images/Glasshollow/Combat/",
-                              "Root/Images/Glasshollow/Overlays/", "Root/Images/TxtAdv/Navigation/", "Root/Images/Test/"})
+                              "Root/Images/Glasshollow/Overlays/", "Root/Images/TxtAdv/Navigation/",
+                              "Root/Images/Test/Fonts/"})
         library->AddPath(folder);
     for(const char* prefix : {"SW|", "LG|"})
         for(const char* name : {"TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard", "TextInput",
@@ -52,7 +53,8 @@ void TextLevelFixture::RegisterSkin()
         RegisterBlankImage((std::string("Root/Images/Glasshollow/") + name).c_str(), 8, 8);
     for(const char* name : {"Look", "North", "Up", "West", "Wait", "East", "Think", "South", "Down", "ZoomBar", "ZoomTick"})
         RegisterBlankImage((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str(), 48, 48);
-    AmberBitmap* sheet = RegisterBlankImage("Root/Images/Test/Sheet", 8, 12);
+    // Filed under a full path, so the library frees it with the rest.
+    AmberBitmap* sheet = RegisterBlankImage("Root/Images/Test/Fonts/Sheet", 8, 12);
     RegisterFixedWidthFont(mLua.Dir(), sheet, "Test Log Font", 8, {"Text Level Medium", "Text Level Large"});
 }
 

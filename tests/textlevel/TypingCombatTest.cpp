@@ -2,6 +2,7 @@
 // each turn, words typed on the fake keyboard against the turn's clock at
 // each difficulty, the tally and its damage, deaths, and the victory and
 // defeat end codes. Every clock is the battle's own tick count.
+#include "OtherTextBattle.h"
 #include "TypingFixture.h"
 
 #include "Classes/World/TextLevel/TextLevelCombat.h"
@@ -602,16 +603,7 @@ TEST_F(Typing, ATooSmallPoolOffersNoStaleWords)
 
 // The battle interface the text level keeps its battles behind.
 using LevelBattle = TextCombat;
-class OtherBattle : public LevelBattle
-{
-public:
-    void Initialize() override {}
-    void Finalize() override {}
-    void Update() override {}
-    void Render() override {}
-    int GetCombatResolution() override { return 0; }
-    int GetPlayerHP() override { return 0; }
-};
+using OtherBattle = quilltest::OtherTextBattle;
 using Link = TypingCombatLink<LevelBattle>;
 LevelBattle* gxLevelBattle = nullptr;
 TypingCombat* LevelTypingBattle() { return Link::Unwrap(gxLevelBattle); }

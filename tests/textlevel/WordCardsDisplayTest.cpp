@@ -1,8 +1,7 @@
 // The word-card battle drawn in the booted engine with solid-colour cards:
 // where the enemy, a card in the sentence with its nameplate and word, the
 // playable and the dimmed hand cards and the draw pile land, in pixels.
-#include "EngineHarness.h"
-#include "FrameCapture.h"
+#include "SampleCanvasTest.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
 
@@ -12,7 +11,6 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/DataLibrary.h"
-#include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -22,8 +20,6 @@
 
 namespace
 {
-using quilltest::EngineHarness;
-
 struct Rgb
 {
     int r, g, b, a = 255;
@@ -49,16 +45,12 @@ AmberBitmap* Flat(const std::string& path, int w, int h, Rgb c)
                                         static_cast<uint8_t>(c.b));
 }
 
-class WordCardsDisplay : public ::testing::Test
+class WordCardsDisplay : public quilltest::SampleCanvasTest
 {
 protected:
     void SetUp() override
     {
-        srand(EngineHarness::cxFixedSeed);
-        mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_NO_FATAL_FAILURE(BootSample());
 
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/Glasshollow/Combat/X");
@@ -123,9 +115,8 @@ protected:
     }
     void TearDown() override
     {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_TEXTLEVEL_OUTPUT_DIR, "wordcards");
         delete mCombat;
-        delete mEngine;
+        ShutDownSample(QUILL_TEXTLEVEL_OUTPUT_DIR, "wordcards");
     }
 
     // The canvas box of the pixels close to a colour within a region.
@@ -146,10 +137,8 @@ protected:
     }
 
     quilltest::ScratchDir mScratch;
-    EngineHarness* mEngine = nullptr;
     WordCombat* mCombat = nullptr;
     WordCard* mPlaced = nullptr;
-    quilltest::Frame mFrame;
 };
 
 // Boxes are the edges of what was lit: right and bottom one past the last

@@ -2,6 +2,7 @@
 // surrender, victory and defeat with their outro, and the script rows that
 // fill a battle.
 #include "ControlFixture.h"
+#include "OtherTextBattle.h"
 #include "TestSupport.h"
 #include "WordCombatFixture.h"
 
@@ -299,16 +300,7 @@ TEST_F(WordScript, AShieldCountBeyondAnyUseIsRefused)
 // ---- The text level's hold on the battle ------------------------------------------------------------
 // The battle interface the text level keeps its battles behind.
 using LevelBattle = TextCombat;
-class OtherBattle : public LevelBattle
-{
-public:
-    void Initialize() override {}
-    void Finalize() override {}
-    void Update() override {}
-    void Render() override {}
-    int GetCombatResolution() override { return 0; }
-    int GetPlayerHP() override { return 0; }
-};
+using OtherBattle = quilltest::OtherTextBattle;
 
 TEST_F(WordScript, TheLevelDrivesTheBattleThroughItsOwnInterface)
 {

@@ -2,25 +2,18 @@
 // title's Continue opens three cards over two saves and one free slot, a
 // click selects a card, and the gear opens the settings panel. Frames are
 // read back and measured against the art (tools/imagegen/novelmenus.cpp).
-#include "EngineHarness.h"
-#include "FrameCapture.h"
-#include "Managers.h"
 #include "NovelSaveBytes.h"
+#include "SampleNovelFixture.h"
 
 #include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeSettingsMenu.h"
 #include "Managers/Game/MapManager.h"
-#include "Managers/System/ControlManager.h"
-#include "Managers/System/DisplayManager.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-
-using quilltest::EngineHarness;
 
 namespace
 {
@@ -38,22 +31,10 @@ const Rgb kBerry{200, 70, 110};
 const Rgb kCream{240, 234, 222};
 const Rgb kMint{110, 200, 160};
 
-class SampleNovelMenus : public ::testing::Test
+class SampleNovelMenus : public quilltest::novel::SampleNovel
 {
 protected:
-    void SetUp() override
-    {
-        mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
-        glDisable(GL_STENCIL_TEST);
-        mEngine->Tick(200);
-    }
-    void TearDown() override
-    {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_VN_OUTPUT_DIR, "novelmenus");
-        delete mEngine;
-    }
+    SampleNovelMenus() { mFramePrefix = "novelmenus"; }
     void WriteSlot(const char* file, const quilltest::SlotContents& contents)
     {
         mkdir((mEngine->Dir() + "/Data/Saves").c_str(), 0755);
@@ -76,35 +57,12 @@ protected:
         EXPECT_EQ(title->GetMode(), VelvetchimeMenu::cxModeTitle);
         return title;
     }
-    void Click(float x, float y) { ASSERT_TRUE(mEngine->ClickCanvas(x, y)); }
-    void DrawFrame()
-    {
-        mFrame = quilltest::DrawOnCanvas([] {
-            MapManager* maps = MapManager::Fetch();
-            MapManager::xHasRenderedMenus = 0;
-            if(maps->GetActiveLevel()) maps->GetActiveLevel()->Render();
-            maps->Render();
-        });
-    }
     quilltest::Covered Extent(float l, float t, float r, float b, const Rgb& want) const
     {
         return quilltest::CanvasExtent(mFrame, l, t, r, b, [&](int red, int green, int blue) {
             return Near(Rgb{red, green, blue}, want);
         });
     }
-    float Tolerance() const { return 3.0f * 1366.0f / DisplayManager::xViewportW; }
-    void ExpectBox(const quilltest::Covered& box, float l, float t, float r, float b) const
-    {
-        ASSERT_TRUE(box.any);
-        EXPECT_NEAR(box.left, l, Tolerance());
-        EXPECT_NEAR(box.top, t, Tolerance());
-        EXPECT_NEAR(box.right, r, Tolerance());
-        EXPECT_NEAR(box.bottom, b, Tolerance());
-    }
-
-    EngineHarness* mEngine = nullptr;
-    quilltest::Frame mFrame;
-    quilltest::Managers mManagers;
 };
 }
 

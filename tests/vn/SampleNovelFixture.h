@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        quilltest::WriteFrameIfFailed(mFrame, QUILL_VN_OUTPUT_DIR, "novel");
+        quilltest::WriteFrameIfFailed(mFrame, QUILL_VN_OUTPUT_DIR, mFramePrefix);
         delete mEngine;
     }
 
@@ -135,6 +135,8 @@ protected:
     EngineHarness* mEngine = nullptr;
     quilltest::Frame mFrame;
     quilltest::Managers mManagers;
+    // What a failing test's frame file is named after.
+    const char* mFramePrefix = "novel";
 };
 }
 }

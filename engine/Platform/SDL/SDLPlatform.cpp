@@ -291,29 +291,5 @@ void InstallSDLPlatform()
 {
     PlatformHooks& hooks = Platform();
     hooks.LibraryName = "SDL";
-    hooks.StartLibrary = &StartLibrary;
-    hooks.WaitEvent = &WaitEvent;
-    hooks.HasPendingEvents = &HasPendingEvents;
-    hooks.IsQuitPending = &IsQuitPending;
-    hooks.FlushTickEvents = &FlushTickEvents;
-    hooks.GetTicksMs = &GetTicksMs;
-    hooks.CreateWindow = &CreateWindow;
-    hooks.SwapWindow = &SwapWindow;
-    hooks.DestroyWindow = &DestroyWindow;
-    hooks.SetWindowIcon = &SetWindowIcon;
-    hooks.GetProcAddress = &GetProcAddress;
-    hooks.HasCurrentGLContext = &HasCurrentGLContext;
-    hooks.GetError = &GetError;
-    hooks.ShutdownLibrary = &ShutdownLibrary;
-    hooks.HandleEvent = &HandleEvent;
-    hooks.GetNumDisplayModes = &GetNumDisplayModes;
-    hooks.GetDisplayMode = &GetDisplayMode;
-    hooks.GetWindowSize = &GetWindowSize;
-    hooks.SetFullscreen = &SetFullscreen;
-    hooks.SetWindowSize = &SetWindowSize;
-    hooks.GetKeyName = &GetKeyName;
-    hooks.GetKeyboardState = &GetKeyboardState;
-    hooks.GetMousePosition = &GetMousePosition;
-    hooks.OpenJoysticks = &OpenJoysticks;
-    hooks.CloseJoysticks = &CloseJoysticks;
+    QUILL_INSTALL_LIBRARY_HOOKS(hooks);
 }

@@ -125,6 +125,43 @@ struct PlatformHooks
     void (*CloseJoysticks)();
 };
 
+// The hooks every platform library's program fills with functions of its
+// own that carry the hook's name; QUILL_INSTALL_LIBRARY_HOOKS(hooks) sets them
+// all from the names in scope, and the program sets the rest itself.
+#define QUILL_LIBRARY_HOOKS(X)                                                                                         \
+    X(StartLibrary)                                                                                                    \
+    X(WaitEvent)                                                                                                       \
+    X(HasPendingEvents)                                                                                                \
+    X(IsQuitPending)                                                                                                   \
+    X(FlushTickEvents)                                                                                                 \
+    X(GetTicksMs)                                                                                                      \
+    X(CreateWindow)                                                                                                    \
+    X(SwapWindow)                                                                                                      \
+    X(DestroyWindow)                                                                                                   \
+    X(SetWindowIcon)                                                                                                   \
+    X(GetProcAddress)                                                                                                  \
+    X(HasCurrentGLContext)                                                                                             \
+    X(GetError)                                                                                                        \
+    X(ShutdownLibrary)                                                                                                 \
+    X(HandleEvent)                                                                                                     \
+    X(GetNumDisplayModes)                                                                                              \
+    X(GetDisplayMode)                                                                                                  \
+    X(GetWindowSize)                                                                                                   \
+    X(SetFullscreen)                                                                                                   \
+    X(SetWindowSize)                                                                                                   \
+    X(GetKeyName)                                                                                                      \
+    X(GetKeyboardState)                                                                                                \
+    X(GetMousePosition)                                                                                                \
+    X(OpenJoysticks)                                                                                                   \
+    X(CloseJoysticks)
+#define QUILL_SET_LIBRARY_HOOK(name) xInstalledHooks.name = &name;
+#define QUILL_INSTALL_LIBRARY_HOOKS(hooks)                                                                             \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        PlatformHooks& xInstalledHooks = (hooks);                                                                      \
+        QUILL_LIBRARY_HOOKS(QUILL_SET_LIBRARY_HOOK)                                                                    \
+    } while(0)
+
 PlatformHooks& Platform();
 
 // The empty platform: every hook answers as nothing is there.

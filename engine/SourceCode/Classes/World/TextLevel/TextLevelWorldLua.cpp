@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <utility>
 
 using luaargs::ToBool;
 using luaargs::ToFloat;
@@ -38,33 +39,21 @@ int Extent(lua_State* L, TextLevelWorld* world)
     return PushInt(L, b ? (b->*Get)() : 0);
 }
 
-// A text query on the cell in arguments 2 to 4: the builder's buffer, or
-// the empty answer without a builder.
-template <void (TextLevelMapBuilder::*Fill)(int, int, int)>
-int CellText(lua_State* L, TextLevelWorld* world, const char* empty)
+// A text query: the builder fills its buffer from the whole-number
+// arguments from 2 on, one for each of the filler's; without a builder, the
+// empty answer.
+template <typename... Ints, size_t... I>
+void FillFromArguments(lua_State* L, TextLevelMapBuilder* b, void (TextLevelMapBuilder::*fill)(Ints...),
+                       std::index_sequence<I...>)
 {
-    TextLevelMapBuilder* b = Builder(world);
-    if(!b)
-    {
-        lua_pushstring(L, empty);
-        return 1;
-    }
-    (b->*Fill)(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
-    lua_pushstring(L, b->GetBuilderStringBuffer());
-    return 1;
+    (b->*fill)(ToInt(L, static_cast<int>(2 + I))...);
 }
-
-template <void (TextLevelMapBuilder::*Fill)(int)>
-int IndexText(lua_State* L, TextLevelWorld* world)
+template <typename... Ints>
+int BuilderText(lua_State* L, TextLevelWorld* world, void (TextLevelMapBuilder::*fill)(Ints...), const char* empty)
 {
     TextLevelMapBuilder* b = Builder(world);
-    if(!b)
-    {
-        lua_pushstring(L, "Null");
-        return 1;
-    }
-    (b->*Fill)(ToInt(L, 2));
-    lua_pushstring(L, b->GetBuilderStringBuffer());
+    if(b) FillFromArguments(L, b, fill, std::index_sequence_for<Ints...>());
+    lua_pushstring(L, b ? b->GetBuilderStringBuffer() : empty);
     return 1;
 }
 } // namespace
@@ -96,64 +85,55 @@ int RoomIsNoSee(lua_State* L, TextLevelWorld* w)
 }
 int RoomNameAt(lua_State* L, TextLevelWorld* w)
 {
-    return CellText<&TextLevelMapBuilder::PopulateBuilderRoomName>(L, w, "");
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderRoomName, "");
 }
 int RoomIdentityAt(lua_State* L, TextLevelWorld* w)
 {
-    return CellText<&TextLevelMapBuilder::PopulateBuilderRoomIdentity>(L, w, "");
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderRoomIdentity, "");
 }
 int RoomConnectivityAt(lua_State* L, TextLevelWorld* w)
 {
-    return CellText<&TextLevelMapBuilder::PopulateBuilderRoomConnectivity>(L, w, "");
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderRoomConnectivity, "");
 }
 int RoomOpenessAt(lua_State* L, TextLevelWorld* w)
 {
-    return CellText<&TextLevelMapBuilder::PopulateBuilderRoomOpenEdges>(L, w, "");
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderRoomOpenEdges, "");
 }
 int RoomAudioAt(lua_State* L, TextLevelWorld* w)
 {
-    return CellText<&TextLevelMapBuilder::PopulateBuilderRoomAudio>(L, w, "Null");
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderRoomAudio, "Null");
 }
 int StrangerGroupingAt(lua_State* L, TextLevelWorld* w)
 {
-    return CellText<&TextLevelMapBuilder::PopulateBuilderRoomStrangerGroup>(L, w, "Null");
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderRoomStrangerGroup, "Null");
 }
 int RoomDoorAt(lua_State* L, TextLevelWorld* w)
 {
-    TextLevelMapBuilder* b = Builder(w);
-    if(b) b->PopulateBuilderRoomDoor(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
-    lua_pushstring(L, b ? b->GetBuilderStringBuffer() : "Null");
-    return 1;
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderRoomDoor, "Null");
 }
 int RoomAnimationAt(lua_State* L, TextLevelWorld* w)
 {
-    TextLevelMapBuilder* b = Builder(w);
-    if(b) b->PopulateBuilderRoomAnimation(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
-    lua_pushstring(L, b ? b->GetBuilderStringBuffer() : "Null");
-    return 1;
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderRoomAnimation, "Null");
 }
 int PathnodeIdentity(lua_State* L, TextLevelWorld* w)
 {
-    return IndexText<&TextLevelMapBuilder::PopulateBuilderPatrolIdentity>(L, w);
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderPatrolIdentity, "Null");
 }
 int PathnodeType(lua_State* L, TextLevelWorld* w)
 {
-    return IndexText<&TextLevelMapBuilder::PopulateBuilderPatrolEnemyType>(L, w);
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderPatrolEnemyType, "Null");
 }
 int PathnodePosition(lua_State* L, TextLevelWorld* w)
 {
-    TextLevelMapBuilder* b = Builder(w);
-    if(b) b->PopulateBuilderPatrolLocation(ToInt(L, 2), ToInt(L, 3));
-    lua_pushstring(L, b ? b->GetBuilderStringBuffer() : "Null");
-    return 1;
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderPatrolLocation, "Null");
 }
 int LocationType(lua_State* L, TextLevelWorld* w)
 {
-    return IndexText<&TextLevelMapBuilder::PopulateBuilderLocationName>(L, w);
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderLocationName, "Null");
 }
 int LocationRoomName(lua_State* L, TextLevelWorld* w)
 {
-    return IndexText<&TextLevelMapBuilder::PopulateBuilderLocationRoom>(L, w);
+    return BuilderText(L, w, &TextLevelMapBuilder::PopulateBuilderLocationRoom, "Null");
 }
 int VisOverrideAt(lua_State* L, TextLevelWorld* w)
 {

@@ -161,7 +161,7 @@ void CombatEnemyField::UpdateEnemies(bool advance)
             CombatEnemyAttackPack* chosen = enemy->GetChosenAttack();
             if(!chosen) continue;
             enemy->mCountdown = chosen->mDelay;
-            enemy->mCountdownLength = chosen->mDelay < 1 ? 1 : chosen->mDelay;
+            enemy->mCountdownLength = CombatAtLeastOne(chosen->mDelay);
             enemy->mWindUpTimer = 0;
             enemy->mWindUpLength = cxWindUpTicks;
             enemy->mProgress = 0.0f;

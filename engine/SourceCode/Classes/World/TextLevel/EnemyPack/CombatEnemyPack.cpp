@@ -56,9 +56,8 @@ void CombatEnemyPack::BootSentenceMode()
 
 void CombatEnemyPack::SetHP(int hp, int hpMax)
 {
-    mHPMax = hpMax < 1 ? 1 : hpMax;
-    mHP = hp > mHPMax ? mHPMax : hp;
-    if(mHP < 1) mHP = 1;
+    mHPMax = CombatAtLeastOne(hpMax);
+    mHP = CombatAtLeastOne(hp > mHPMax ? mHPMax : hp);
 }
 
 void CombatEnemyPack::SetWeakness(int group, int value)
@@ -74,9 +73,9 @@ void CombatEnemyPack::AddSentenceAttack(int weight, int damage, int delay, uint8
     CombatEnemyAttackPack* attack =
         reinterpret_cast<CombatEnemyAttackPack*>(quilmemoryalloc(sizeof(CombatEnemyAttackPack)));
     if(!attack) return;
-    attack->mWeight = weight < 1 ? 1 : weight;
-    attack->mDamage = damage < 1 ? 1 : damage;
-    attack->mDelay = delay < 1 ? 1 : delay;
+    attack->mWeight = CombatAtLeastOne(weight);
+    attack->mDamage = CombatAtLeastOne(damage);
+    attack->mDelay = CombatAtLeastOne(delay);
     attack->mFlags = flags;
     mAttackList->AddElementAsTail("X", attack, &FreeThis);
     mTotalWeight += attack->mWeight;
@@ -146,8 +145,7 @@ void PlayerUIObject::MoveToSlide(float x, float y)
     mMoveTargetY = y;
     mMoveTimer = 0;
     float distance = std::hypot(x - mX, y - mY);
-    int length = static_cast<int>(std::ceil(distance / 15.0f)) + 5;
-    mMoveLength = length < 1 ? 1 : length;
+    mMoveLength = CombatAtLeastOne(static_cast<int>(std::ceil(distance / 15.0f)) + 5);
 }
 
 void PlayerUIObject::MoveGravity()

@@ -15,6 +15,10 @@ class AmberLinkedList;
 
 constexpr int cxCombatElementGroups = 7;
 
+// The value, or 1 where it is less: hit points, attack weights and damage,
+// and the battles' timer lengths never go below one.
+constexpr int CombatAtLeastOne(int value) { return value < 1 ? 1 : value; }
+
 // One attack an enemy of the word-card battle may choose.
 struct CombatEnemyAttackPack
 {

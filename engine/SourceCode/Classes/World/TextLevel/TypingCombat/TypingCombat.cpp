@@ -154,10 +154,10 @@ void TypingCombat::RegisterDefendWord(const char* word)
 void TypingCombat::SetPlayerStats(int hp, int hpMax, int attack, int defence, int fifth, const char* portraitPath)
 {
     mPlayerHP = hp;
-    mPlayerHPMax = hpMax < 1 ? 1 : hpMax;
-    mPlayerAttack = attack < 1 ? 1 : attack;
-    mPlayerDefence = defence < 1 ? 1 : defence;
-    mPlayerFifth = fifth < 1 ? 1 : fifth;
+    mPlayerHPMax = CombatAtLeastOne(hpMax);
+    mPlayerAttack = CombatAtLeastOne(attack);
+    mPlayerDefence = CombatAtLeastOne(defence);
+    mPlayerFifth = CombatAtLeastOne(fifth);
     rPortrait = LookupImage(portraitPath);
 }
 

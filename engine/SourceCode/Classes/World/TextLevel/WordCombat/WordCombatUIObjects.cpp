@@ -2,6 +2,7 @@
 // enemies' time changed, rising or sinking while they fade.
 #include "Classes/World/TextLevel/WordCombat/WordCombat.h"
 
+#include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -53,7 +54,7 @@ void IndicatorPack::SetString(const char* text)
 
 void IndicatorPack::SetCurTimer(int timer) { mTimer = timer < 0 ? 0 : timer; }
 
-void IndicatorPack::SetMaxTimer(int timer) { mTimerMax = timer < 1 ? 1 : timer; }
+void IndicatorPack::SetMaxTimer(int timer) { mTimerMax = CombatAtLeastOne(timer); }
 
 void IndicatorPack::SetUpdateFloat(float distance)
 {
