@@ -6,6 +6,7 @@
 #include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/ZoneEditor/ZoneEditor.h"
 #include "Classes/World/ZoneEditor/ZoneNode.h"
+#include "Classes/World/ContextMenu/ContextMenu.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/WADFile/WadStructures.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -72,6 +73,17 @@ VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor())
     mType = kTypeVisualLevel;
     SetName("Unnamed VisualLevel");
     BrackenholdLevel::xMapZoom = 1.5f;
+
+    // The interface: darker panes, the console along the bottom edge (its
+    // width follows the screen), laid out once the images are there.
+    mFrameColor = QuillmossColor(0.0f, 0.0f, 0.0f, 64.0f / 255.0f);
+    mFillColor = QuillmossColor(0.0f, 0.0f, 0.0f, 192.0f / 255.0f);
+    mConsolePane.mBorder = 3.0f;
+    mConsolePane.mX = 0.0f;
+    mConsolePane.mY = 768.0f - 250.0f;
+    mConsolePane.mH = 250.0f;
+    ResolveInterfaceImages();
+    SetUIConstants();
 
     // The walk speed follows the player's option, within reason.
     if(OptionsManager* options = OptionsManager::Fetch())
@@ -376,6 +388,7 @@ void VisualLevel::Update()
         mConsoleSlide = 20;
         mConsoleSlideStep = 0;
     }
+    PlaceSkipTurnButton();
 
     HandlePlayerReposition();
 
@@ -409,9 +422,9 @@ void VisualLevel::Update()
         return;
     }
 
-    mTicksThisTurn++;
     for(int i = 0; i < GetRoomsTotal(); i++)
         if(BrackenholdRoom* room = GetRoomBySlot(i)) room->UpdatePulse();
+    if(HandleUIUpdate()) return;
 
     if(Pressed(controls, "ToggleFreeMovement"))
     {
@@ -445,15 +458,19 @@ void VisualLevel::Render()
 {
     MapManager::xHasRenderedMenus = true;
     if(!mWADFile || mNeedsPlacement) return;
+    SetUIConstants();
     WADFile::SetupFrustum();
     mWADFile->SetupCamera();
     mWADFile->Render();
     mWADFile->TakeDownCamera();
     mWADFile->RenderSkybox();
     WADFile::TakeDownFrustum();
+    if(!mIsFreeMovement) RenderCharacterPane();
     if(mStoryModeActive) RenderStoryMode();
     else RenderConsolePane();
+    if(mContextMenuShown) mContextMenu->Render();
     MapManager::xHasRenderedMenus = true;
+    RenderMenusOver();
 }
 
 void VisualLevel::HandleNewTurn()
@@ -830,6 +847,8 @@ void VisualLevel::HandleNodeMovementUpdate()
     ControlManager* controls = ControlManager::Fetch();
     float mx = 0.0f, my = 0.0f, mz = 0.0f;
     if(controls) controls->GetMouseCoordsF(mx, my, mz);
+    // The console's tab takes the click before anything in the view.
+    if(Pressed(controls, "MouseLft") && mConsoleSlideStep == 0 && HandleConsoleTabClick(mx, my)) return;
 
     for(int i = 0; i < 4; i++)
     {
