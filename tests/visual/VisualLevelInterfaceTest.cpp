@@ -315,6 +315,40 @@ TEST_F(VisualInterface, InventoryRowsUnequipDropUseAndScrollWithinTheirLimits)
     mPlayer->SetTurnsToRecovery(0);
 }
 
+TEST_F(VisualInterface, LeftClicksUseABagRowAndExamineTheWeaponRow)
+{
+    VisualLevel* level = Build();
+    auto* sword = new InventoryItem();
+    sword->SetName("Sword");
+    sword->SetItemType(kItemWeapon);
+    sword->SetDescription("A notched old sword.");
+    ASSERT_TRUE(mPlayer->RegisterItem(sword));
+    level->LayoutCharacterPane();
+    const TwoDimensionReal inv = level->GetInventoryRect();
+    auto rowY = [&](int row) { return inv.mTop + 20.0f * static_cast<float>(row) + 5.0f; };
+    auto consoleHas = [&](const std::string& text) {
+        for(const ConsoleString& line : level->GetConsoleLines())
+            if(line.mText == text) return true;
+        return false;
+    };
+
+    // The sword's bag row: a left click uses it, which wields it.
+    Click(level, inv.mLft + 40, rowY(2));
+    EXPECT_EQ(mPlayer->GetWeapon(), sword);
+    // The weapon row examines what is wielded; it costs no turn.
+    Actor::xInstruction = -1;
+    EXPECT_FALSE(consoleHas("A notched old sword."));
+    Click(level, inv.mLft + 40, rowY(0));
+    EXPECT_TRUE(consoleHas("A notched old sword."));
+    EXPECT_EQ(Actor::xInstruction, -1);
+    // A right click on it takes it off (to the bag, or to the floor where a
+    // player holds one weapon only), and that costs the turn.
+    Click(level, inv.mLft + 40, rowY(0), "MouseRgt");
+    EXPECT_EQ(mPlayer->GetWeapon(), nullptr);
+    EXPECT_EQ(mPlayer->GetItemCount("Sword") + level->GetRoom("Den Room")->GetCompressedInventorySize(), 1);
+    EXPECT_EQ(Actor::xInstruction, 0);
+}
+
 TEST_F(VisualInterface, TheAlternateLayoutsScrollStopsAtTheLastPage)
 {
     VisualLevel* level = Build();

@@ -468,7 +468,7 @@ void VisualLevel::Render()
     if(!mIsFreeMovement) RenderCharacterPane();
     if(mStoryModeActive) RenderStoryMode();
     else RenderConsolePane();
-    if(mContextMenuShown) mContextMenu->Render();
+    if(mContextMenuShown && GetContextMenu()) GetContextMenu()->Render();
     MapManager::xHasRenderedMenus = true;
     RenderMenusOver();
 }

@@ -155,11 +155,14 @@ public:
     bool HandleUIUpdate();
     // A click on the self menu, the portrait or the inventory rows.
     bool HandleCharacterCardClick(float mx, float my);
+    // ---- Radar input (the radar's own file answers these) ----
     // Clicks on the radar's rooms (false when nothing there took them).
     bool HandleRadarClick(float mx, float my);
+    // The wheel over the radar zooms it; the wheel's value is remembered.
+    void HandleRadarZoom(float mx, float my, int wheel);
     // All seven interface images were found: only then are the panes drawn.
     bool AreInterfaceImagesResolved() const { return mImagesResolved; }
-    const TwoDimensionReal& GetRadarRect() const { return mRadarRect; }
+    TwoDimensionReal GetRadarRect() const { return mRadarRect; }
     const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
     const TwoDimensionReal& GetSelfMenuRect() const { return mSelfMenuRect; }
     const TwoDimensionReal& GetPortraitRect() const { return mPortraitRect; }

@@ -9,7 +9,6 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Macros/EasingFunction.h"
-#include "Managers/External/LuaManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 
@@ -205,11 +204,7 @@ void VisualLevel::UpdateStoryMode()
     mStoryFadeTimer = 0;
     mStoryFadingLines = std::move(mStoryLines);
     mStoryLines.clear();
-    const std::string path = mKeypress.mScript;
-    const int number = mKeypress.mArgument;
-    mKeypress.mHasScript = false;
-    mKeypress.mScript.clear();
-    if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(path.c_str(), 1, "N", static_cast<double>(number));
+    RunKeypressScript();
 }
 
 void VisualLevel::RenderStoryMode()

@@ -171,16 +171,7 @@ bool VisualLevel::HandleUIUpdate()
         Actor::xInstruction = -1;
         if(!controls || !controls->IsAnyKeyPressed()) return true;
         mKeypress.mIsWaiting = false;
-        if(mKeypress.mHasScript)
-        {
-            // Taken out first: the script may wait again.
-            const std::string script = mKeypress.mScript;
-            const int argument = mKeypress.mArgument;
-            mKeypress.mHasScript = false;
-            mKeypress.mScript.clear();
-            if(LuaManager* lua = LuaManager::Fetch())
-                lua->ExecuteLuaFile(script.c_str(), 1, "N", static_cast<double>(argument));
-        }
+        RunKeypressScript();
         return true;
     }
 
@@ -212,15 +203,9 @@ bool VisualLevel::HandleUIUpdate()
     }
 
     // The wheel over the radar zooms it; the first tick only learns where
-    // the wheel stands.
-    if(mWheelSeen && wheel != mLastMouseWheel && mRadarRect.IsPointWithin(mx, my))
-    {
-        float& zoom = BrackenholdLevel::xMapZoom;
-        const float step = zoom > 2.0f ? 0.5f : (zoom > 1.0f ? 0.25f : 0.1f);
-        zoom = std::clamp(zoom + static_cast<float>(wheel - mLastMouseWheel) * step, 0.7f, 5.0f);
-        VisualRoom::xDistanceScale = zoom * 0.1f;
-    }
-    mLastMouseWheel = wheel;
+    // the wheel stands (it starts far from 0).
+    if(mWheelSeen) HandleRadarZoom(mx, my, wheel);
+    else mLastMouseWheel = wheel;
     mWheelSeen = true;
 
     Actor* player = Player();
@@ -453,6 +438,18 @@ void RenderPercent(float xFraction, float yFraction, AmberBitmap* image)
     glEnd();
 }
 
-// The radar's own input lives with the radar; until it is there nothing on
-// the radar takes a click.
+// The radar's input, until the radar's own file answers it: no room takes a
+// click, and the wheel over the square zooms.
 bool VisualLevel::HandleRadarClick(float, float) { return false; }
+
+void VisualLevel::HandleRadarZoom(float mx, float my, int wheel)
+{
+    if(wheel != mLastMouseWheel && mRadarRect.IsPointWithin(mx, my))
+    {
+        float& zoom = BrackenholdLevel::xMapZoom;
+        const float step = zoom > 2.0f ? 0.5f : (zoom > 1.0f ? 0.25f : 0.1f);
+        zoom = std::clamp(zoom + static_cast<float>(wheel - mLastMouseWheel) * step, 0.7f, 5.0f);
+        VisualRoom::xDistanceScale = zoom * 0.1f;
+    }
+    mLastMouseWheel = wheel;
+}
