@@ -259,6 +259,32 @@ TEST_F(VisualInterface, TheSystemMenuButtonOpensTheScriptsMenu)
     EXPECT_EQ(Actor::xInstruction, -1);
 }
 
+TEST_F(VisualInterface, AnOpenContextMenuTakesTheClicksUntilItCloses)
+{
+    VisualLevel* level = Build();
+    ASSERT_TRUE(mLua.Run("Actor_Spawn('Guard') Actor_SetProperty('CurrentRoom', 'Den Room') DL_PopActiveObject()"))
+        << mLua.LastError();
+    auto* guard = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Guard"));
+    ASSERT_NE(guard, nullptr);
+    // The view takes the guard in (its billboards scroll for a while).
+    for(int i = 0; i < 20; i++) level->Update();
+    level->ShowContextMenuAroundActor(guard);
+    ASSERT_TRUE(level->IsContextMenuShown());
+    // Keys go past it to the rest of the tick, but the interface's own
+    // shortcuts wait: Enter passes no turn while it is open.
+    Actor::xInstruction = -1;
+    Click(level, 700, 300, "Enter");
+    EXPECT_TRUE(level->IsContextMenuShown());
+    EXPECT_EQ(Actor::xInstruction, -1);
+    // A click beside it closes it, and is not also a skip-turn click.
+    const TwoDimensionReal skip = level->GetSkipTurnRect();
+    Click(level, skip.mLft + 2, skip.mTop + 2);
+    EXPECT_FALSE(level->IsContextMenuShown());
+    EXPECT_EQ(Actor::xInstruction, -1);
+    Click(level, skip.mLft + 2, skip.mTop + 2);
+    EXPECT_EQ(Actor::xInstruction, 0);
+}
+
 TEST_F(VisualInterface, WaitingForAKeyHoldsTheInterfaceUntilTheKeypressScript)
 {
     VisualLevel* level = Build();
