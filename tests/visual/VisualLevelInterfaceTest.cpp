@@ -508,6 +508,42 @@ TEST_F(VisualInterface, BarsFillTheirShareWithoutDividingByZero)
     }
 }
 
+TEST_F(VisualInterface, TheHitOverlayFlashesWhileTheDamageToThePlayerPlays)
+{
+    VisualLevel* level = Build();
+    ASSERT_TRUE(mLua.Run("Actor_Spawn('Guard') Actor_SetProperty('CurrentRoom', 'Den Room') DL_PopActiveObject()"))
+        << mLua.LastError();
+    auto* guard = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Guard"));
+    ASSERT_NE(guard, nullptr);
+    ScopedStatic<bool> animate{BrackenholdLevel::xAnimateDamage, true};
+    ScopedStatic<bool> overlay{VisualLevel::xAllowDamageOverlay, true};
+    const float peak = std::sin(17.0f / 35.0f * 3.1415925f) * 2.5f - 1.5f;
+    const struct
+    {
+        const char* mWhat;
+        bool mAllowed, mPlayer;
+        int mHealth, mWill, mTick;
+        float mAlpha;
+    } cases[] = {
+        {"at the popup's middle", true, true, 3, 0, 17, peak},
+        {"willpower damage alone", true, true, 0, 2, 17, peak},
+        {"at its start", true, true, 3, 0, 0, -1.5f},
+        {"not allowed", false, true, 3, 0, 17, 0.0f},
+        {"damage to another", true, false, 3, 0, 17, 0.0f},
+        {"no damage", true, true, 0, 0, 17, 0.0f},
+    };
+    EXPECT_FLOAT_EQ(level->HitOverlayAlpha(), 0.0f) << "nothing queued";
+    for(const auto& c : cases)
+    {
+        VisualLevel::xAllowDamageOverlay = c.mAllowed;
+        level->BeginDamageAnimation(c.mPlayer ? mPlayer : guard, c.mHealth, c.mWill);
+        ASSERT_NE(level->GetDamageHead(), nullptr);
+        level->GetDamageHead()->mTick = c.mTick;
+        EXPECT_NEAR(level->HitOverlayAlpha(), c.mAlpha, 1e-4) << c.mWhat;
+        while(level->GetDamageQueueSize() > 0) level->UpdateDamageAnimation();
+    }
+}
+
 TEST_F(VisualInterface, ConsoleLinesWrapToTheConsolesWidthAndTheTabSlidesIt)
 {
     VisualLevel* level = Build();

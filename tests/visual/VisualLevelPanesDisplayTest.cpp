@@ -11,11 +11,13 @@
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/Inventory/InventoryItem.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
 #include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
@@ -39,6 +41,8 @@ constexpr Rgb kSkip{250, 40, 40};
 constexpr Rgb kHideTab{40, 250, 40};
 constexpr Rgb kShowTab{40, 40, 250};
 constexpr Rgb kPortrait{250, 250, 0};
+constexpr Rgb kOverlay{200, 0, 120};
+constexpr Rgb kSystemButton{90, 90, 90};
 constexpr Rgb kRed{255, 0, 0}, kDarkRed{127, 0, 0};
 constexpr Rgb kBlue{0, 0, 255}, kDarkBlue{0, 0, 127};
 
@@ -60,11 +64,11 @@ protected:
         } images[] = {
             {"Root/Images/GUI/3DUI/CardBorder", 32, 32, kCard},
             {"Root/Images/GUI/3DUI/SelfMenuBtn", 30, 30, {90, 90, 90}},
-            {"Root/Images/GUI/3DUI/SystemMenuBtn", 30, 30, {90, 90, 90}},
+            {"Root/Images/GUI/3DUI/SystemMenuBtn", 30, 30, kSystemButton},
             {"Root/Images/GUI/Navigation/Weapon", 16, 16, {90, 90, 90}},
             {"Root/Images/GUI/Navigation/Armor", 16, 16, {90, 90, 90}},
             {"Root/Images/GUI/3DUI/SkipTurnBtn", 40, 24, kSkip},
-            {"Root/Images/GUI/3DUI/HitOverlay", 16, 16, {90, 90, 90}},
+            {"Root/Images/GUI/3DUI/HitOverlay", 16, 16, kOverlay},
             {"Root/Images/GUI/General/HideConsole", 32, 16, kHideTab},
             {"Root/Images/GUI/General/ShowConsole", 32, 16, kShowTab},
             {"Root/Images/GUI/General/Hero", 256, 256, kPortrait},
@@ -219,6 +223,41 @@ TEST_F(PanesDisplay, TheAlternateLayoutDrawsALargePortraitCardOverTheRadar)
         {"stats card's left edge", 1116 - 174 + 3, 40, kCard, true},
         {"health bar's filled half", 1116 - 174 + 28 + 55, 26 + 2, kRed, true},
         {"bag card under the portrait", 1119, 420, kCard, true},
+    });
+}
+
+TEST_F(PanesDisplay, TheFrameDrawsTheInterfaceOverTheViewAndFlashesOnAHit)
+{
+    // An empty map: the frame is the interface alone. The title's menus are
+    // still open: they are drawn over the darkened view, without the
+    // system-menu button.
+    mLevel->ConstructWithFile(nullptr);
+    MapManager* maps = MapManager::Fetch();
+    ASSERT_TRUE(maps->MenuStackHasContents());
+    mFrame = quilltest::DrawOnCanvas([this]() { mLevel->Render(); });
+    EXPECT_FALSE(IsAt(9, 9, kSystemButton)) << "no system-menu button under open menus";
+    EXPECT_FALSE(IsAt(3, 640, kCard)) << "the console is darkened under open menus";
+    while(maps->MenuStackHasContents()) maps->PopMenuStack();
+    mFrame = quilltest::DrawOnCanvas([this]() { mLevel->Render(); });
+    ExpectProbes({
+        {"console card", 3, 640, kCard, true},
+        {"character pane", 1195, 40, kCard, true},
+        {"system-menu button at the top left", 9, 9, kSystemButton, true},
+        {"no overlay", 600, 300, kOverlay, false},
+    });
+
+    // Damage to the player, half way through its popup: the overlay covers all.
+    const bool animate = BrackenholdLevel::xAnimateDamage, allowed = VisualLevel::xAllowDamageOverlay;
+    BrackenholdLevel::xAnimateDamage = true;
+    VisualLevel::xAllowDamageOverlay = true;
+    mLevel->BeginDamageAnimation(mPlayer, 4, 0);
+    mLevel->GetDamageHead()->mTick = 17;
+    mFrame = quilltest::DrawOnCanvas([this]() { mLevel->Render(); });
+    BrackenholdLevel::xAnimateDamage = animate;
+    VisualLevel::xAllowDamageOverlay = allowed;
+    ExpectProbes({
+        {"overlay over the view", 600, 300, kOverlay, true},
+        {"overlay over the console", 3, 640, kOverlay, true},
     });
 }
 }

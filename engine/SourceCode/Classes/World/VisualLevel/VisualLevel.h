@@ -160,6 +160,9 @@ public:
     bool HandleRadarClick(float mx, float my);
     // The wheel over the radar zooms it; the wheel's value is remembered.
     void HandleRadarZoom(float mx, float my, int wheel);
+    // How strongly the hit overlay shows this frame (0 or less: not at all):
+    // while a popup of damage to the player plays, with the overlay allowed.
+    float HitOverlayAlpha();
     // All seven interface images were found: only then are the panes drawn.
     bool AreInterfaceImagesResolved() const { return mImagesResolved; }
     TwoDimensionReal GetRadarRect() const { return mRadarRect; }
@@ -314,7 +317,8 @@ public:
 
 private:
     void ResolveInterfaceImages();
-    // The system-menu button, or the open menus over a darkened view.
+    // The system-menu button, the red flash of a hit on the player, and
+    // the open menus over a darkened view.
     void RenderMenusOver();
     void RenderStatsBlock(Actor* player, float c, float t, bool alternate);
     // Where the character pane's cards stand this frame.

@@ -19,6 +19,7 @@
 #include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 TwoDimensionReal VisualLevel::mBorderSizes[9] = {};
@@ -110,23 +111,53 @@ TwoDimensionReal VisualLevel::GetConsoleRect() const
     return TwoDimensionReal::FromWH(mConsolePane.mX, mConsolePane.mY, mConsolePane.mW, mConsolePane.mH);
 }
 
+float VisualLevel::HitOverlayAlpha()
+{
+    if(!xAllowDamageOverlay) return 0.0f;
+    const DamageAnimPack* pack = GetDamageHead();
+    const Actor* player = Player();
+    if(!pack || !player || pack->mActorID != player->GetID()) return 0.0f;
+    if(pack->mFirstValue <= 0 && pack->mSecondValue <= 0) return 0.0f;
+    // Peaks at 1 half way through the popup's 35 ticks; below 0 nothing shows.
+    return std::sin(static_cast<float>(pack->mTick) / 35.0f * 3.1415925f) * 2.5f - 1.5f;
+}
+
 void VisualLevel::RenderMenusOver()
 {
     if(!mImagesResolved) return;
     MapManager* maps = MapManager::Fetch();
-    if(!maps || !maps->MenuStackHasContents())
-    {
-        rSystemMenuBtnImg->Draw(mConsolePane.mX + 4.0f, 4.0f);
-        return;
-    }
+    const bool menus = maps && maps->MenuStackHasContents();
+    if(!menus) rSystemMenuBtnImg->Draw(mConsolePane.mX + 4.0f, 4.0f);
+
+    // Over the letterbox margins too, when the screen is wider than the canvas.
     const float margin = std::max(DisplayManager::xScaledOffsetX, 0.0f);
+    const float left = -margin, right = kCanvasW + margin;
+    const float alpha = HitOverlayAlpha();
+    if(alpha > 0.0f)
+    {
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        rHitOverlayImg->Bind();
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(left, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(right, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(right, kCanvasH);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(left, kCanvasH);
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if(!menus) return;
+
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
     glBegin(GL_QUADS);
-    glVertex2f(-margin, 0.0f);
-    glVertex2f(kCanvasW + margin, 0.0f);
-    glVertex2f(kCanvasW + margin, kCanvasH);
-    glVertex2f(-margin, kCanvasH);
+    glVertex2f(left, 0.0f);
+    glVertex2f(right, 0.0f);
+    glVertex2f(right, kCanvasH);
+    glVertex2f(left, kCanvasH);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
