@@ -339,6 +339,32 @@ add_custom_command(
 add_custom_target(sample_text_adventure DEPENDS ${QUILL_GENERATED_DATA}/TextAdventure.alf)
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_text_adventure)
 
+# The text adventure's world: textworldgen draws the floors' tileset, the
+# automap's tiles and window mask and the options screen (packed into
+# TextWorld.alf); mapgen turns each floor's description into the floor
+# archive the adventure's map builder reads.
+set(QUILL_TEXTWORLD_DIR ${CMAKE_BINARY_DIR}/textworld)
+set(QUILL_TEXTWORLD_FLOORS ${QUILL_GENERATED_DATA}/TextAdventure)
+add_custom_command(
+  OUTPUT ${QUILL_TEXTWORLD_DIR}/TextWorldTiles.png ${QUILL_GENERATED_DATA}/TextWorld.alf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_TEXTWORLD_DIR} ${QUILL_GENERATED_DATA}
+  COMMAND textworldgen ${QUILL_FONT_SOURCE} ${QUILL_TEXTWORLD_DIR}/TextWorldTiles.png ${QUILL_GENERATED_DATA}/TextWorld.alf
+  DEPENDS textworldgen
+  COMMENT "Drawing the text adventure's world tiles and options screen")
+set(QUILL_TEXTWORLD_ARCHIVES "")
+foreach(floor Floor0 Floor1)
+  add_custom_command(
+    OUTPUT ${QUILL_TEXTWORLD_FLOORS}/${floor}.alf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_TEXTWORLD_FLOORS}
+    COMMAND mapgen ${CMAKE_SOURCE_DIR}/assets/TextAdventure/${floor}.txt ${QUILL_TEXTWORLD_DIR}
+            ${QUILL_TEXTWORLD_FLOORS}/${floor}.alf
+    DEPENDS mapgen ${CMAKE_SOURCE_DIR}/assets/TextAdventure/${floor}.txt ${QUILL_TEXTWORLD_DIR}/TextWorldTiles.png
+    COMMENT "Building the text adventure's floor ${floor}")
+  list(APPEND QUILL_TEXTWORLD_ARCHIVES ${QUILL_TEXTWORLD_FLOORS}/${floor}.alf)
+endforeach()
+add_custom_target(sample_text_world DEPENDS ${QUILL_GENERATED_DATA}/TextWorld.alf ${QUILL_TEXTWORLD_ARCHIVES})
+list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_text_world)
+
 # The imp the room adventure's player can summon from the corrupter menu (its
 # list icon and portrait) and the shade form's picture for the Transform page,
 # drawn and packed by corruptergen.

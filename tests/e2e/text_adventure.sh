@@ -4,7 +4,9 @@
 # into its command line with Enter; after each the sample prints what it
 # answered, where the player is and how much they carry. "title" goes back to
 # the title; the adventure opened again starts in the hall, and "load" brings
-# back the lamp room and the lamp from the save.
+# back the lamp room and the lamp from the save; then down through the
+# locked trapdoor (the yard's key opens it) to the dark cellar, lit by the
+# lamp, for its oil.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -64,6 +66,18 @@ sleep 1
 open_adventure 2
 say "look" "Sample game: the text adventure answered look; you are in the Hall, carrying 0 things."
 say "load" "Sample game: the text adventure answered load; you are in the Lamp Room, carrying 1 things."
+# Down to the hall, the key from the yard, the trapdoor opened with it, and
+# the oil taken from the cellar by the lamp's light.
+say "s" "Sample game: the text adventure answered s; you are in the Stairs, carrying 1 things."
+say "s" "Sample game: the text adventure answered s; you are in the Hall, carrying 1 things."
+say "e" "Sample game: the text adventure answered e; you are in the Yard, carrying 1 things."
+say "take key" "Sample game: the text adventure answered take key; you are in the Yard, carrying 2 things."
+say "w" "Sample game: the text adventure answered w; you are in the Hall, carrying 2 things."
+say "d" "Sample game: the text adventure answered d; you are in the Hall, carrying 2 things."
+say "use key" "Sample game: the text adventure answered use key; you are in the Hall, carrying 2 things."
+say "d" "Sample game: the text adventure answered d; you are in the Cellar, carrying 2 things."
+say "use lamp" "Sample game: the text adventure answered use lamp; you are in the Cellar, carrying 2 things."
+say "take oil" "Sample game: the text adventure answered take oil; you are in the Cellar, carrying 3 things."
 
 kill -INT "$PID"
 wait_exit "$PID" 30

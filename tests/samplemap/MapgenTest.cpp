@@ -117,6 +117,9 @@ TEST(Mapgen, ABadDescriptionStopsWithAnErrorLine)
         {"unknown", "size 1 1\nbridge 1 2\n", "unknown statement bridge"},
         {"no image", "size 1 1\ntileset T Nowhere.png 8\nlayer A\n0\n", "cannot read image"},
         {"huge", "size 5000 1\n", "the size must be 1 to 1024"},
+        {"open quote", "size 1 1\nobject \"Lamp Room Room 0 0 1 1\n", "a quoted word is not closed"},
+        {"bad object tile", "size 1 1\nobject Gate Door 0 0 1 1 @x\n", "bad object tile @x"},
+        {"object tile too large", "size 1 1\nobject Gate Door 0 0 1 1 @65535\n", "bad object tile @65535"},
     };
     quilltest::ScratchDir dir;
     for(const Case& c : cases)
@@ -126,4 +129,44 @@ TEST(Mapgen, ABadDescriptionStopsWithAnErrorLine)
         EXPECT_EQ(RunMapgen(dir, dir.File("map.txt"), dir.File("out.alf"), errors), 1) << c.what;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.what << ": " << errors;
     }
+}
+
+TEST(Mapgen, QuotedNamesKeepTheirBlanksAndObjectsKeepTheirTileNumbers)
+{
+    quilltest::ScratchDir dir;
+    dir.Write("map.txt", "size 1 1\ntileset T SampleMeadowTiles.png 8\nlayer A\n0\n"
+                         "object \"Lamp Room\" Room 0 0 64 64 \"Note=two words\"\n"
+                         "object Plain Door 0 0 64 64 @0\n"
+                         "object Low Door 0 0 64 64 @98\n"
+                         "object Edge Door 0 0 64 64 @99\n"
+                         "object North Door 0 0 64 64 @161 Lock=Iron\n"
+                         "object East Door 0 0 64 64 @181\n"
+                         "object None Door 0 0 64 64\n");
+    std::string errors;
+    ASSERT_EQ(RunMapgen(dir, dir.File("map.txt"), dir.File("out.alf"), errors), 0) << errors;
+    AmberLumpManager lumps;
+    ASSERT_TRUE(lumps.Open(dir.File("out.alf").c_str()));
+    TiledLevel level;
+    level.ParseFile(&lumps);
+    lumps.Close();
+
+    struct Expected
+    {
+        const char* name;
+        int tile;
+    };
+    const std::vector<Expected> expected = {{"Lamp Room", 0}, {"Plain", 0}, {"Low", 98}, {"Edge", 99},
+                                            {"North", 161}, {"East", 181}, {"None", 0}};
+    AmberLinkedList* objects = level.GetObjectData();
+    ASSERT_EQ(objects->GetListSize(), static_cast<int>(expected.size()));
+    for(size_t i = 0; i < expected.size(); i++)
+    {
+        auto* object = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(static_cast<int>(i)));
+        EXPECT_STREQ(object->mName, expected[i].name);
+        EXPECT_EQ(object->mTileNumber, expected[i].tile) << expected[i].name;
+    }
+    auto* room = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(0));
+    EXPECT_STREQ(Property(room->mProperties, "Note"), "two words");
+    auto* north = static_cast<ObjectInfoPack*>(objects->GetElementBySlot(4));
+    EXPECT_STREQ(Property(north->mProperties, "Lock"), "Iron");
 }

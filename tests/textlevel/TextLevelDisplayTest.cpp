@@ -6,6 +6,7 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
+#include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Libraries/DataLibrary.h"
@@ -85,7 +86,21 @@ TEST_F(TextAdventureDisplay, TheLogStacksUpFromThePromptInThePagesInk)
 {
     mEngine->Tick(30);
     Draw();
-    EXPECT_TRUE(IsAt(500.0f, 200.0f, kPanel)) << "the automap's panel";
+    // The automap: the hall's cell of the ground floor's tiles centred in
+    // the map window (486, 201.5), the player's mark on it, and the rooms
+    // not yet entered still blank paper.
+    EXPECT_TRUE(IsAt(486.0f, 201.0f, Rgb{255, 226, 120})) << "the middle of the player's mark";
+    EXPECT_TRUE(IsAt(486.0f, 191.0f, Rgb{200, 40, 40})) << "the player's mark";
+    EXPECT_TRUE(IsAt(506.0f, 221.0f, Rgb{206, 198, 184})) << "the hall's stone floor";
+    EXPECT_TRUE(IsAt(474.0f, 189.0f, Rgb{60, 46, 34})) << "the steps down, their widest bar at the top";
+    EXPECT_TRUE(IsAt(474.0f, 209.0f, Rgb{206, 198, 184})) << "the narrow bar below it";
+    // The walls and the door under the soft edge towards unexplored space.
+    const uint8_t* wall = mFrame.AtCanvas(486.0f, 229.0f);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_LT(wall[0] + 20, 206) << "the hall's south wall, darker than its floor";
+    EXPECT_TRUE(IsAt(512.0f, 201.0f, Rgb{202, 164, 120})) << "the door in the hall's east wall";
+    EXPECT_TRUE(IsAt(486.0f, 137.0f, kPanel)) << "the stairs, not yet seen";
+    EXPECT_TRUE(IsAt(550.0f, 215.0f, kPanel)) << "the yard, not yet seen";
     EXPECT_TRUE(IsAt(500.0f, 403.0f, kEdge)) << "the frame between the automap and the log";
     EXPECT_TRUE(IsAt(946.5f, 600.0f, kEdge)) << "the scrollbar track's edge";
     // The opening's two lines: the newer one just above the prompt row.
@@ -97,6 +112,65 @@ TEST_F(TextAdventureDisplay, TheLogStacksUpFromThePromptInThePagesInk)
     // The scrollbar's thumb at scroll 0 spans 698 to 728.
     EXPECT_TRUE(IsAt(959.0f, 713.0f, kEdge));
     EXPECT_FALSE(IsAt(959.0f, 690.0f, kEdge)) << "the track's inside above the thumb";
+}
+
+TEST_F(TextAdventureDisplay, TheAutomapFollowsThePlayerUpTheStairs)
+{
+    TextLevel::Fetch()->RunCommand("north");
+    // The map glides for 15 ticks and the stairs' cover lifts over 15 more.
+    mEngine->Tick(60);
+    Draw();
+    // The stairs are in the middle now, the hall one cell below them.
+    EXPECT_TRUE(IsAt(486.0f, 201.0f, Rgb{255, 226, 120})) << "the player's mark on the stairs";
+    EXPECT_TRUE(IsAt(506.0f, 221.0f, Rgb{206, 198, 184})) << "the stairs' stone floor";
+    EXPECT_FALSE(IsAt(474.0f, 189.0f, Rgb{60, 46, 34})) << "no steps down on the stairs";
+    EXPECT_TRUE(IsAt(474.0f, 253.0f, Rgb{60, 46, 34})) << "the hall's steps down, one cell lower";
+    EXPECT_FALSE(IsAt(486.0f, 265.0f, Rgb{255, 226, 120})) << "the mark has left the hall";
+    EXPECT_TRUE(IsAt(486.0f, 137.0f, kPanel)) << "the lamp room, not yet seen";
+    // Between the stairs and the hall nothing fades: both are seen.
+    EXPECT_TRUE(IsAt(506.0f, 233.0f, Rgb{206, 198, 184})) << "the stairs' floor reaches the hall's";
+}
+
+TEST_F(TextAdventureDisplay, TheOptionsScreenIsDrawnOverThePage)
+{
+    TextLevel* level = TextLevel::Fetch();
+    level->RunCommand("options");
+    mEngine->Tick(40);
+    Draw();
+    EXPECT_TRUE(IsAt(800.0f, 450.0f, Rgb{38, 34, 46})) << "the screen's dark card";
+    EXPECT_TRUE(IsAt(1080.0f, 650.0f, Rgb{60, 46, 40})) << "the Save button";
+    EXPECT_TRUE(IsAt(50.0f, 200.0f, Rgb{62, 61, 57})) << "the page, darkened behind the screen";
+    int lettering = 0;
+    for(float y = 148.0f; y < 178.0f; y += 1.0f)
+        for(float x = 210.0f; x < 660.0f; x += 1.0f)
+            if(!IsAt(x, y, Rgb{38, 34, 46})) lettering++;
+    EXPECT_GT(lettering, 100) << "the Music Volume row";
+
+    // Cancel closes it; the page is back once its fade has run.
+    const TwoDimensionReal& cancel = level->GetOptionsScreen()->GetCancelBox();
+    ASSERT_TRUE(mEngine->ClickCanvas(cancel.mLft + 10.0f, cancel.mTop + 10.0f));
+    mEngine->Tick(40);
+    Draw();
+    EXPECT_TRUE(IsAt(800.0f, 450.0f, kPanel)) << "the log's page";
+    EXPECT_TRUE(IsAt(50.0f, 200.0f, kPanel)) << "the map's page";
+    const uint8_t* edge = mFrame.AtCanvas(458.0f, 201.0f);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_GT(edge[0], 150) << "the hall's west edge fades into the light page";
+
+    // The dark look, saved: the page and the map's soft edges turn dark.
+    level->RunCommand("options");
+    mEngine->Tick(40);
+    const TwoDimensionReal& theme = level->GetOptionsScreen()->GetRow(2).mBox;
+    ASSERT_TRUE(mEngine->ClickCanvas(theme.mLft + 10.0f, theme.mTop + 10.0f));
+    const TwoDimensionReal& save = level->GetOptionsScreen()->GetSaveBox();
+    ASSERT_TRUE(mEngine->ClickCanvas(save.mLft + 10.0f, save.mTop + 10.0f));
+    mEngine->Tick(40);
+    ASSERT_TRUE(level->IsDarkTheme());
+    Draw();
+    EXPECT_TRUE(IsAt(50.0f, 200.0f, Rgb{38, 34, 46})) << "the map's page, dark";
+    EXPECT_TRUE(IsAt(506.0f, 221.0f, Rgb{206, 198, 184})) << "the hall's stone floor";
+    edge = mFrame.AtCanvas(458.0f, 201.0f);
+    EXPECT_LT(edge[0], 120) << "the hall's west edge fades into the dark page";
 }
 
 TEST_F(TextAdventureDisplay, ABlockerShowsTheRedPromptAndAPositionedLineKeepsItsRow)
@@ -160,7 +234,7 @@ TEST_F(TextAdventureDisplay, TheRoomsLocalitiesAreClickedToRunTheirCommandsBesid
                                    "TL_SetProperty('Register Locality Entry', 'anchor', 'Exits', 'INSTANT')"));
     lua->ExecuteLoadedFile();
     mEngine->Tick(1);
-    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "bell", "anchor", "east", "north", "Objects", "door"}));
+    EXPECT_EQ(LocalityRows(), (std::vector<std::string>{"Exits", "bell", "anchor", "east", "north", "Objects", "door", "trapdoor"}));
 
     // A click on "north" runs it as a command: the handler answers, and the
     // list is rebuilt for the stairs, the lists still open.

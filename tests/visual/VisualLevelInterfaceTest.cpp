@@ -197,7 +197,6 @@ TEST_F(VisualInterface, WithoutItsImagesTheLevelLaysNothingOutAndTakesNoClicks)
     DisplayManager::xScaledOffsetX = 100;
     level.SetUIConstants();
     ExpectRect(level.GetConsoleRect(), 0, 518, 966, 768, "console");
-    ExpectRect(level.GetRadarRect(), 0, 0, 1, 1, "radar");
     EXPECT_FALSE(level.HandleUIUpdate());
     EXPECT_EQ(level.GetTicksThisTurn(), 0);
 }

@@ -4,24 +4,9 @@
 // themselves, turns between facings and held-key turning, the teleport glide,
 // the classic turns held while the camera moves and played on arrival, the
 // camera following an override script, and free movement with its jump.
-#include "ControlFixture.h"
-#include "LuaTestState.h"
-#include "TestSupport.h"
-#include "TestWidgets.h"
-#include "../rooms/RoomInterfaceImages.h"
+#include "ViewLevelFixture.h"
 
-#include "Classes/Entities/Actor/Actor.h"
 #include "Classes/Root/TypeCodes.h"
-#include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
-#include "Classes/World/VisualLevel/VisualLevel.h"
-#include "Classes/World/VisualLevel/VisualRoom.h"
-#include "Classes/World/ZoneEditor/ZoneEditor.h"
-#include "Classes/World/ZoneEditor/ZoneNode.h"
-#include "Global/Global.h"
-#include "Libraries/DataLibrary.h"
-#include "Managers/Game/EntityManager.h"
-#include "Managers/Game/MapManager.h"
-#include "Managers/System/ControlManager.h"
 
 #include <gtest/gtest.h>
 
@@ -31,26 +16,12 @@
 #include <utility>
 #include <vector>
 
-using quilltest::LuaTestState;
 using quilltest::ScopedStatic;
+using viewtest::NodePlan;
+using viewtest::RoomPlan;
 
 namespace
 {
-struct FacingPlan
-{
-    float mHeading;
-    uint32_t mTo;
-};
-struct NodePlan
-{
-    std::string mName;
-    uint32_t mID;
-    float mX, mY;
-    std::vector<FacingPlan> mFacings;
-    std::vector<std::pair<uint32_t, uint32_t>> mTransitions;
-    bool mTeleport = false;
-};
-
 // Heading 0 looks toward +y of the node file, heading 270 toward +x.
 //
 //   Start (1, 0,0) --0--> Hall (2, 0,100)
@@ -58,108 +29,23 @@ struct NodePlan
 //   Hall (2) carries arrivals from 1 on to Court (5, 100,100)
 //   Far (7, 480,480) --270--> Beyond (8, 580,480)
 const std::vector<NodePlan> kNodes = {
-    {"Start", 1, 0, 0, {{0, 2}, {270, 3}, {90, 0}}, {}},
-    {"Hall", 2, 0, 100, {{180, 1}, {270, 5}}, {{1, 5}}},
-    {"Court", 5, 100, 100, {{90, 2}}, {}},
-    {"Gate", 3, 100, 0, {{90, 1}, {270, 7}}, {{1, 7}}, true},
-    {"Far", 7, 480, 480, {{270, 8}, {0, 0}}, {}},
-    {"Beyond", 8, 580, 480, {{90, 7}}, {}},
+    {"Start", 1, 0, 0, 0, {{0, 2}, {270, 3}, {90, 0}}, {}},
+    {"Hall", 2, 0, 100, 0, {{180, 1}, {270, 5}}, {{1, 5}}},
+    {"Court", 5, 100, 100, 0, {{90, 2}}, {}},
+    {"Gate", 3, 100, 0, 0, {{90, 1}, {270, 7}}, {{1, 7}}, true},
+    {"Far", 7, 480, 480, 0, {{270, 8}, {0, 0}}, {}},
+    {"Beyond", 8, 580, 480, 0, {{90, 7}}, {}},
 };
 // Rooms and the nodes they stand on (Hall and Gate are passages without rooms).
-const std::vector<std::pair<std::string, std::string>> kRooms = {
+const std::vector<RoomPlan> kRooms = {
     {"Start Room", "Start"}, {"Court Room", "Court"}, {"Far Room", "Far"}, {"Beyond Room", "Beyond"}};
 
-class VisualLevelMovement : public ::testing::Test
+class VisualLevelMovement : public viewtest::ViewLevelTest
 {
 protected:
-    void SetUp() override
-    {
-        mControls = quilltest::InstallFakeControls(mLua.Installed());
-        mLua.Installed().Make(&Global::mEntityManager);
-        mLua.Installed().Make(&Global::mMapManager);
-        roomtest::RegisterBlankInterface();
-        mLua.Dir().Write("Turn.lua", "");
-        EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
-    }
-
-    // The level of kNodes and kRooms, active, with the player in the start room.
-    VisualLevel* Build(bool withPlayer = true)
-    {
-        auto* level = new VisualLevel();
-        VisualLevel::xrConstructionLevel = level;
-        for(const NodePlan& plan : kNodes)
-        {
-            auto* node = new ZoneNode();
-            node->SetName(plan.mName.c_str());
-            node->SetUniqueID(plan.mID);
-            node->SetPosition(plan.mX, plan.mY, 0);
-            for(const FacingPlan& facing : plan.mFacings)
-            {
-                node->AddFacing(90, 0, facing.mHeading);
-                node->SetFacingConnection(node->GetFacingsTotal() - 1, facing.mTo);
-            }
-            for(const auto& [from, to] : plan.mTransitions) node->AddAutoTransition(from, to);
-            if(plan.mTeleport) node->ToggleTeleportCase();
-            level->GetZoneEditor()->AppendNode(node);
-        }
-        for(const auto& [name, node] : kRooms)
-        {
-            auto* room = new VisualRoom();
-            DataLibrary::Fetch()->PushActiveEntity(room);
-            EXPECT_TRUE(mLua.Run("BR_SetInternalName('" + name + "') VR_SetProperty('Position Node', '" + node + "')"))
-                << mLua.LastError();
-            DataLibrary::Fetch()->PopActiveEntity();
-            level->RegisterRoom(room);
-        }
-        MapManager::Fetch()->ReceiveLevel(level);
-        level->Finalize();
-        VisualLevel::xrConstructionLevel = nullptr;
-        if(withPlayer) mPlayer = Spawn("Hero", "Start Room", 0, true);
-        return level;
-    }
-
-    Actor* Spawn(const std::string& name, const std::string& room, int team, bool player)
-    {
-        std::string source = "Actor_Spawn('" + name + "')\n";
-        source += "Actor_SetProperty('CurrentRoom', '" + room + "')\n";
-        source += "Actor_SetProperty('Team', " + std::to_string(team) + ")\n";
-        source += std::string("Actor_SetProperty('PlayerControlled', ") + (player ? "true" : "false") + ")\n";
-        source += "DL_PopActiveObject()\n";
-        EXPECT_TRUE(mLua.Run(source)) << mLua.LastError();
-        return dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity(name.c_str()));
-    }
-
-    // One tick of the level with the named control pressed for the first time.
-    void Tick(VisualLevel* level, const char* pressed = nullptr)
-    {
-        ControlState* state = pressed ? mControls->GetControlState(pressed) : nullptr;
-        if(state) state->mIsFirstPress = state->mIsDown = 1;
-        level->Update();
-        if(state) state->mIsFirstPress = state->mIsDown = 0;
-    }
-    void Hold(const char* name, bool down)
-    {
-        if(ControlState* state = mControls->GetControlState(name)) state->mIsDown = down;
-    }
-    // Ticks until the camera stops (at most the limit); the count of ticks run.
-    int RunUntilStill(VisualLevel* level, int limit = 400)
-    {
-        int ticks = 0;
-        while(level->IsMoving() && ticks < limit)
-        {
-            Tick(level);
-            ticks++;
-        }
-        return ticks;
-    }
-
-    LuaTestState mLua;
-    ControlManager* mControls = nullptr;
-    Actor* mPlayer = nullptr;
-    ScopedStatic<VisualLevel*> mConstruction{VisualLevel::xrConstructionLevel, nullptr};
-    ScopedStatic<int> mInstruction{Actor::xInstruction, -1};
-    ScopedStatic<bool> mControlsEnabled{Actor::xAreControlsEnabled, false};
-    ScopedStatic<bool> mRing{VisualLevel::xRenderEntitiesInWorldRotation, true};
+    // The level of kNodes and kRooms, active, with the player in the start
+    // room; the camera is placed by the first tick.
+    VisualLevel* Build(bool withPlayer = true) { return ViewLevelTest::Build(kNodes, kRooms, withPlayer, false); }
 };
 
 TEST(VisualLevelType, AnswersForItselfAndForTheClassicRoomLevel)

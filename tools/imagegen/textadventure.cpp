@@ -44,6 +44,16 @@ Sheet Page(Rgba paper, Rgba panel, Rgba edge)
     s.Rect(948, 406, 968, 426, panel);
     s.Rect(948, 428, 968, 728, panel);
     s.Rect(948, 730, 968, 750, panel);
+    // The options button's gear in the automap's top left corner.
+    s.Fill(RoundBox(6, 4, 48, 46, 8), {96, 74, 52, 255});
+    s.Fill(
+        [](float x, float y) {
+            bool tooth = false;
+            for(int k = 0; k < 8; k++)
+                tooth = tooth || Circle(27.0f + 12.0f * std::cos(k * 0.785398f), 25.0f + 12.0f * std::sin(k * 0.785398f), 4.0f)(x, y);
+            return (tooth || Circle(27, 25, 11)(x, y)) && !Circle(27, 25, 5)(x, y);
+        },
+        {250, 244, 230, 255});
     return s;
 }
 
@@ -138,7 +148,7 @@ int main(int argc, char** argv)
     add("TextInputDark", Page({24, 22, 30, 255}, {38, 34, 46, 255}, {137, 110, 83, 255}), dxt1);
     add("Mask_TextRender", TextMask(), runs);
     // The other windows' masks and pieces: small stand-ins their code sizes itself.
-    for(const char* name : {"Mask_WorldRender", "TextAdventureMapParts", "TextAdventureScrollbar"})
+    for(const char* name : {"TextAdventureMapParts", "TextAdventureScrollbar"})
         add(name, Small(16, 16, Box(0, 0, 16, 16), {137, 110, 83, 255}), raw);
     // The portrait and locality windows draw inside their masks only.
     add("Mask_CharacterRender", WindowMask(982, 3, 1364, 453), runs);

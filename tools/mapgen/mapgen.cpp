@@ -8,7 +8,9 @@
 //   tileset NAME FILE.png COUNT         a tileset; FILE.png is read from IMAGEDIR
 //   layer NAME [KEY[=VALUE]]...         a tile layer with its properties, then
 //                                       H rows of W tile numbers ('.' = empty)
-//   object NAME TYPE X Y W H [KEY=VALUE]...   a map object (pixels)
+//   object NAME TYPE X Y W H [@TILE] [KEY=VALUE]...   a map object (pixels),
+//                                       with its tile number
+// A word in double quotes may hold blanks ("Lamp Room").
 // Tile numbers are global over the tilesets, in the order they are listed.
 // The archive is written by the engine's own writer.
 #include "LumpEncode.h"
@@ -19,6 +21,7 @@
 
 #include <stb_image.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +52,7 @@ struct Object
 {
     std::string name, type;
     float x = 0, y = 0, w = 0, h = 0;
+    int tile = 0; // the object's tile number (a door's says which way it faces)
     Pairs properties;
 };
 
@@ -106,6 +110,33 @@ bool ParsePair(const std::string& word, std::pair<std::string, std::string>& out
     return !out.first.empty() && out.first.size() <= 255 && out.second.size() <= 255;
 }
 
+// Words split at blanks; a word in double quotes may hold blanks.
+bool SplitWords(const std::string& text, std::vector<std::string>& words)
+{
+    size_t i = 0;
+    while(i < text.size())
+    {
+        if(isspace(static_cast<unsigned char>(text[i])))
+        {
+            i++;
+            continue;
+        }
+        std::string word;
+        bool quoted = false;
+        while(i < text.size() && (quoted || !isspace(static_cast<unsigned char>(text[i]))))
+        {
+            if(text[i] == '"')
+                quoted = !quoted;
+            else
+                word += text[i];
+            i++;
+        }
+        if(quoted) return false;
+        words.push_back(word);
+    }
+    return true;
+}
+
 bool ReadMap(const std::string& path, Map& map)
 {
     std::ifstream in(path);
@@ -123,9 +154,8 @@ bool ReadMap(const std::string& path, Map& map)
         lineNumber++;
         size_t hash = text.find('#');
         if(hash != std::string::npos) text.erase(hash);
-        std::istringstream line(text);
         std::vector<std::string> words;
-        for(std::string w; line >> w;) words.push_back(w);
+        if(!SplitWords(text, words)) return Fail(path, lineNumber, "a quoted word is not closed");
         if(words.empty()) continue;
 
         if(reading)
@@ -187,7 +217,16 @@ bool ReadMap(const std::string& path, Map& map)
             o.y = strtof(words[4].c_str(), nullptr);
             o.w = strtof(words[5].c_str(), nullptr);
             o.h = strtof(words[6].c_str(), nullptr);
-            for(size_t i = 7; i < words.size(); i++)
+            size_t first = 7;
+            if(words.size() > 7 && words[7][0] == '@')
+            {
+                char* end = nullptr;
+                long v = strtol(words[7].c_str() + 1, &end, 10);
+                if(*end || v < 0 || v > 65534) return Fail(path, lineNumber, "bad object tile " + words[7]);
+                o.tile = static_cast<int>(v);
+                first = 8;
+            }
+            for(size_t i = first; i < words.size(); i++)
             {
                 std::pair<std::string, std::string> p;
                 if(!ParsePair(words[i], p)) return Fail(path, lineNumber, "bad property " + words[i]);
@@ -311,7 +350,8 @@ int main(int argc, char** argv)
             body.F32(o.y);
             body.F32(o.w);
             body.F32(o.h);
-            body.I16(0);
+            // The reader takes one off numbers above 99.
+            body.I16(o.tile >= 99 ? o.tile + 1 : o.tile);
             body.PairList(o.properties);
         }
         snprintf(lumpName, sizeof(lumpName), "Layer %02i", number++);

@@ -17,6 +17,8 @@ Font_SetProperty("Add Alias", "Sample Classic", "Classic Level Small")
 Font_SetProperty("Add Alias", "Sample Button", "Corrupter Menu Main")
 Font_SetProperty("Add Alias", "Sample Classic", "Corrupter Menu Small")
 Font_SetProperty("Add Alias", "Sample Classic", "Context Menu Main")
+-- The first-person level's zone editor (free movement with the mouse free).
+Font_SetProperty("Add Alias", "Sample Button", "Zone Editor Main")
 -- The gallery's name boxes are 27 units high with the name 4.5 below their
 -- top, and the next box is drawn over the foot of a taller line.
 Font_Register("Sample Gallery", "Data/UIFont.ttf", "Null", 16, iNearest)

@@ -5,22 +5,49 @@ local zState = gzTextVar
 local function fnSay(sText) TL_SetProperty("Append", sText) end
 
 local zaRooms = gzTextRooms
+local zaThings = gzTextThings
 local zaWays = { n = "north", s = "south", e = "east", w = "west", u = "up", d = "down" }
+
+-- Whether a thing lies in the player's room where they can see it.
+local function fnIsHere(sThing)
+    local zThing = zaThings[sThing]
+    if(zThing == nil or zThing.sRoom ~= zState.sRoom or zState[zThing.sFlag]) then return false end
+    return not zThing.bNeedsLight or zState.zLampLit == true
+end
+local function fnCarries(sThing)
+    local zThing = zaThings[sThing]
+    return zThing ~= nil and zState[zThing.sFlag] == true
+end
 
 local function fnLook()
     local zRoom = zaRooms[zState.sRoom]
-    local sText = "[" .. zState.sRoom .. "]\n" .. zRoom.sLook
-    if(zState.sRoom == "Lamp Room" and zState.zLampTaken) then
-        sText = "[" .. zState.sRoom .. "]\nThe lamp room. The great lens is dark. The sill is empty."
+    local sText = zRoom.sLook
+    if(zState.sRoom == "Lamp Room" and zState.zLensLit) then
+        sText = "The lamp room. The great lens turns, and its beam sweeps the sea."
+    elseif(zState.sRoom == "Lamp Room" and zState.zLampTaken) then
+        sText = "The lamp room. The great lens is dark. The sill is empty."
+    elseif(zRoom.sDark ~= nil and not zState.zLampLit) then
+        sText = zRoom.sDark
+    elseif(zState.sRoom == "Cellar" and not zState.zOilTaken) then
+        sText = sText .. " A can of oil stands on one of them."
     end
-    fnSay(sText)
+    fnSay("[" .. zState.sRoom .. "]\n" .. sText)
 end
+
+-- "take lamp", "take the lamp"; "use key", "use the key on the trapdoor".
+local sTake = string.match(sCommand, "^take the (%a+)$") or string.match(sCommand, "^take (%a+)$")
+local sUse = string.match(sCommand, "^use the (%a+)") or string.match(sCommand, "^use (%a+)")
+if(sCommand == "light lamp" or sCommand == "light the lamp") then sUse = "lamp" end
+if(sCommand == "unlock trapdoor" or sCommand == "unlock the trapdoor") then sUse = "key" end
 
 local sWay = string.match(sCommand, "^go (%a+)$") or sCommand
 sWay = zaWays[sWay] or sWay
+local zLock = (zaRooms[zState.sRoom].zLocks or {})[sWay]
 
 if(sCommand == "look" or sCommand == "l") then
     fnLook()
+elseif(zaRooms[zState.sRoom].zExits[sWay] ~= nil and zLock ~= nil and not zState[zLock.sFlag]) then
+    fnSay(zLock.sText)
 elseif(zaRooms[zState.sRoom].zExits[sWay] ~= nil) then
     zState.sRoom = zaRooms[zState.sRoom].zExits[sWay]
     zState.iMoves = zState.iMoves + 1
@@ -28,18 +55,60 @@ elseif(zaRooms[zState.sRoom].zExits[sWay] ~= nil) then
     fnLook()
 elseif(sWay == "north" or sWay == "south" or sWay == "east" or sWay == "west" or sWay == "up" or sWay == "down") then
     fnSay("You cannot go " .. sWay .. " from here.")
-elseif(sCommand == "take lamp" or sCommand == "take the lamp") then
-    if(zState.sRoom == "Lamp Room" and not zState.zLampTaken) then
-        zState.zLampTaken = true
-        table.insert(zState.zInventory, "brass lamp")
-        fnSay("You take the brass lamp. It is still warm.")
+elseif(sTake ~= nil) then
+    if(fnIsHere(sTake)) then
+        local zThing = zaThings[sTake]
+        zState[zThing.sFlag] = true
+        table.insert(zState.zInventory, zThing.sItem)
+        fnSay(zThing.sTake)
     else
-        fnSay("There is no lamp here to take.")
+        fnSay("There is no " .. sTake .. " here to take.")
+    end
+elseif(sUse ~= nil) then
+    if(not fnCarries(sUse)) then
+        fnSay("You have no " .. sUse .. ".")
+    elseif(sUse == "lamp") then
+        if(zState.zLampLit) then
+            fnSay("The lamp is already lit.")
+        else
+            zState.zLampLit = true
+            fnSay("You light the brass lamp. It throws a warm circle of light.")
+            if(zaRooms[zState.sRoom].sDark ~= nil) then fnLook() end
+        end
+    elseif(sUse == "key") then
+        if(zState.sRoom ~= "Hall") then
+            fnSay("There is nothing here the key fits.")
+        elseif(zState.zTrapdoorOpen) then
+            fnSay("The trapdoor is already open.")
+        else
+            zState.zTrapdoorOpen = true
+            fnSay("The padlock falls open. You lift the trapdoor; steps lead down into the dark.")
+        end
+    elseif(sUse == "oil") then
+        if(zState.sRoom ~= "Lamp Room") then
+            fnSay("There is nothing here to fill with oil.")
+        elseif(zState.zLensLit) then
+            fnSay("The great light already burns.")
+        else
+            zState.zLensLit = true
+            fnSay("You fill the great lamp's reservoir and light its wick. The lens turns, and its beam sweeps the sea.")
+            fnSay("Far out, a ship turns toward the light.")
+            -- The first ending: the options screen's Endings page lists it from now on.
+            local iEndings = OM_GetOption("Loomgrave Endings")
+            if(iEndings < 0) then iEndings = 0 end
+            OM_SetOption("Loomgrave Endings", bit32.bor(iEndings, 1))
+            OM_WriteConfigFiles()
+            gfnTextBuildSkin()
+            fnSay("An ending is unlocked: type options and open Endings to see it again.")
+        end
     end
 elseif(string.match(sCommand, "^examine (%a+)$") ~= nil) then
     local sObject = string.match(sCommand, "^examine (%a+)$")
     local sText = zaRooms[zState.sRoom].zObjects[sObject]
-    if(sText == nil or (sObject == "lamp" and zState.zLampTaken)) then
+    if(zaRooms[zState.sRoom].sDark ~= nil and not zState.zLampLit) then sText = nil end
+    if(sObject == "trapdoor" and zState.zTrapdoorOpen) then sText = "The trapdoor stands open; steps lead down." end
+    if(fnIsHere(sObject) or fnCarries(sObject)) then sText = zaThings[sObject].sText end
+    if(sText == nil) then
         fnSay("You see no " .. sObject .. " here.")
     else
         fnSay(sText)
@@ -54,6 +123,9 @@ elseif(sCommand == "wait") then
     fnSay("You wait. The sea goes on.")
     TL_SetProperty("Create Blocker")
     fnSay("A gull cries somewhere above.")
+elseif(sCommand == "options") then
+    fnSay("You stop to think about how the game is played.")
+    TL_SetProperty("Open Options")
 elseif(sCommand == "save") then
     TL_Save("Saves/TextAdventure.tls")
     fnSay("Saved.")
@@ -74,6 +146,9 @@ elseif(sCommand == "") then
 else
     fnSay("You are not sure how to " .. sCommand .. ".")
 end
-if(sCommand ~= "title" and sCommand ~= "quit") then LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua") end
+if(sCommand ~= "title" and sCommand ~= "quit") then
+    LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua")
+    gfnTextShowPlayer()
+end
 Debug_ForcePrint("Sample game: the text adventure answered " .. sCommand .. "; you are in the " .. gzTextVar.sRoom ..
     ", carrying " .. #gzTextVar.zInventory .. " things.\n")

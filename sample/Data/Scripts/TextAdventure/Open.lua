@@ -11,7 +11,7 @@ if(DL_Exists("Root/Images/TxtAdv/Navigation/Look") == false) then
     Font_SetProperty("Add Alias", "Sample Text Large", "Text Level Large")
     local zaFolders = {
         {"Root/Images/AdventureUI/Dialogue/", "LG|", {"TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard",
-            "TextInput", "TextInputDark", "Mask_WorldRender", "Mask_TextRender", "Mask_CharacterRender", "Mask_LocalityRender"}},
+            "TextInput", "TextInputDark", "Mask_TextRender", "Mask_CharacterRender", "Mask_LocalityRender"}},
         {"Root/Images/Glasshollow/Combat/", "", {"Bar_Heart", "Bar_Half", "Bar_Empty"}},
         {"Root/Images/Glasshollow/Overlays/", "", {"Move", "DoorH", "DoorV"}},
         {"Root/Images/TxtAdv/Navigation/", "", {"Look", "North", "Up", "West", "Wait", "East", "Think", "South", "Down",
@@ -26,6 +26,26 @@ if(DL_Exists("Root/Images/TxtAdv/Navigation/Look") == false) then
         end
     end
     ALF_Close()
+
+    -- The world's pieces: the automap window's mask and tiles, and the
+    -- options screen's fonts and images.
+    Font_Register("Sample Options Header", "Data/UIFont.ttf", "Null", 30, iNearest)
+    Font_SetProperty("Add Alias", "Sample Options Header", "Text Lev Options Header")
+    Font_Register("Sample Options Main", "Data/UIFont.ttf", "Null", 20, iNearest)
+    Font_SetProperty("Add Alias", "Sample Options Main", "Text Lev Options Main")
+    local zaWorld = {
+        {"Root/Images/AdventureUI/Dialogue/LG|", {"Mask_WorldRender"}},
+        {"Root/Images/TxtAdv/Automap/", {"Tiles", "TilesDark"}, {"AutomapTiles", "AutomapTilesDark"}},
+        {"Root/Images/Glasshollow/TxtOptions/", {"Backing", "BtnBack", "BtnCancel", "BtnSave", "BtnEndings", "Confirm"}},
+    }
+    ALF_Open("Data/TextWorld.alf")
+    for i, zFolder in ipairs(zaWorld) do
+        DL_AddPath(zFolder[1])
+        for p, sName in ipairs(zFolder[2]) do
+            DL_ExtractBitmap("TextWorld|" .. (zFolder[3] or zFolder[2])[p], zFolder[1] .. sName)
+        end
+    end
+    ALF_Close()
 end
 
 LM_ExecuteScript(gsTextAdventureRoot .. "Rooms.lua")
@@ -36,15 +56,28 @@ gzTextVar = {
     zInventory = {},
     zLampTaken = false,
     iMoves = 0,
+    zExplored = {},
 }
 
+-- The options screen's "Back to Title Screen" and its Endings page.
+TL_SetProperty("Reset Script", gsTextAdventureRoot .. "Back To Title.lua")
+TL_SetProperty("Post-Exec Script", gsTextAdventureRoot .. "Options Saved.lua")
+TL_SetProperty("Ending Script", gsTextAdventureRoot .. "Ending.lua")
+
 TL_Create()
-TL_SetProperty("Construct Loomgrave")
+-- The page in the Loomgrave look; built again when an ending is unlocked,
+-- so that the options screen's Endings page lists it.
+function gfnTextBuildSkin()
+    TL_SetProperty("Construct Loomgrave")
+    if(gzTextRooms.Hall.zExits ~= nil) then gfnTextAutomapTiles() end
+end
+gfnTextBuildSkin()
 TL_SetProperty("String Handler Path", gsTextAdventureRoot .. "Handler.lua")
--- The look, north, south, east and west buttons are lit; the others are dimmed.
-TL_SetProperty("Set Navigation Flags", 1 + 2 + 8 + 32 + 128)
 -- The keeper's portrait, and the locality window with both lists open.
 TL_SetProperty("Default Image", "Keeper", "Root/Images/TxtAdv/Portraits/Keeper", 0)
+gbTextCarriedShown = false
+LM_ExecuteScript(gsTextAdventureRoot .. "World.lua")
+gfnTextShowPlayer()
 LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua")
 TL_SetProperty("Set Locality Open State", "Exits", true)
 TL_SetProperty("Set Locality Open State", "Objects", true)

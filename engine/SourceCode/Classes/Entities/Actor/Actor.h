@@ -121,6 +121,9 @@ public:
     void DecrementVisible();
     bool JustBecameInvisible();
     int GetVisibilityTimer() const { return mVisibilityTimer; }
+    // The 3D view's slot this actor was last drawn in; -1 never.
+    int GetViewSlot() const { return mViewSlot; }
+    void SetViewSlot(int slot) { mViewSlot = slot; }
 
     // Images.
     void RegisterImageS(const char* name, const char* path);
@@ -257,6 +260,7 @@ protected:
     bool mIsPlayerControlled = false;
     int mLastSeenTick = 0;
     int mVisibilityTimer = 0;
+    int mViewSlot = -1;
     std::vector<uint32_t> mObscurers;
     int mStoredOverrideInstruction = -1;
     int mLastInstruction = -1;

@@ -5,6 +5,7 @@
 #include "Classes/Inventory/InventoryItem.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "Managers/Game/EntityManager.h"
 
 #include <algorithm>
@@ -177,6 +178,8 @@ void Actor::Vanish(bool silent)
     // Gone already: a second defeat changes nothing.
     if(mDefeated) return;
     mDefeated = true;
+    // Gone from the first-person view: its picture fades where it stood.
+    VisualLevel::LeaveRemnant(GetID(), mViewSlot, mVisibilityTimer, GetActiveImage());
     SetSelfDestruct(true);
     if(!silent) PrintByCode(7, true, GetName(), nullptr, nullptr);
     SetRoom(nullptr);

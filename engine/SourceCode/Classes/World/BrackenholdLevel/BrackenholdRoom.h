@@ -26,6 +26,8 @@ struct InventoryPack
     int mViewSlot = -1;
     int mLastSeenTick = 0;
     int mVisibility = 0;
+    // The item's picture in the 3D view, kept for when the item is gone.
+    AmberBitmap* r3DImage = nullptr;
     static void DeleteThis(void* pack);
 };
 

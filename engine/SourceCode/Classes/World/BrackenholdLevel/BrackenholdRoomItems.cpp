@@ -6,6 +6,7 @@
 #include "Classes/Inventory/InventorySubClass.h"
 #include "Classes/Inventory/WorldContainer.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Classes/World/VisualLevel/VisualLevel.h"
 
 #include "Managers/System/DebugManager.h"
 
@@ -64,7 +65,11 @@ void BrackenholdRoom::ReconstituteInventory()
     {
         auto* pack = static_cast<InventoryPack*>(mCompressedItems->GetElementBySlot(i));
         if(!pack->rItem || pack->mCount <= 0 || !mGroundItems->IsItemInList(pack->rItem))
+        {
+            // Items that vanish from the first-person view fade out where they stood.
+            VisualLevel::LeaveRemnant(0, pack->mViewSlot, pack->mVisibility, pack->r3DImage);
             mCompressedItems->RemoveElementI(i);
+        }
         else pack->mCount = 0;
     }
     for(int i = 0; i < mGroundItems->GetInventorySize(); i++)
@@ -79,6 +84,7 @@ void BrackenholdRoom::ReconstituteInventory()
         pack = new InventoryPack();
         pack->rItem = item;
         pack->mCount = 1;
+        pack->r3DImage = item->Get3DImageFor();
         mCompressedItems->AddElementAsTail(item->GetName(), pack, &InventoryPack::DeleteThis);
     }
     mGroundItems->SetChanged(false);
@@ -145,6 +151,7 @@ void BrackenholdRoom::OpenContainer(int slot, const char* opener, bool isPlayer)
         BrackenholdLevel::AppendToConsoleStatic(text.c_str());
         BrackenholdLevel::AppendToConsoleStatic(" ");
     }
+    VisualLevel::LeaveRemnantOf(container);
     container->Open();
     ReconstituteInventory();
     if(watched) WorldContainer::PlayOpenSound();

@@ -364,6 +364,7 @@ void ContextMenu::OpenContainer(void* data)
     if(!container || !player || player->IsControlled() || player->IsStunned()) return;
     Print(container->AssembleOpenString("You", true).c_str());
     BrackenholdRoom* room = container->GetOwner();
+    VisualLevel::LeaveRemnantOf(container);
     container->Open();
     if(room) room->ReconstituteInventory();
     player->HandleInstruction(-2);

@@ -139,9 +139,14 @@ public:
     void ActivateOptionsMenu();
     void SetZoomIndex(int index);
     void SetMapFocus(float x, float y);
+    float GetMapFocusX() const { return mMapFocusX; }
+    float GetMapFocusY() const { return mMapFocusY; }
     void SetNavFlags(uint16_t flags) { mNavigationFlags = flags; }
     uint16_t GetNavFlags() const { return mNavigationFlags; }
     void SetPlayerWorldTile(int x, int y, int z);
+    int GetPlayerTileX() const { return mPlayerTileX; }
+    int GetPlayerTileY() const { return mPlayerTileY; }
+    int GetPlayerTileZ() const { return mPlayerTileZ; }
     void SetMapFadeTimer(float value) { mMapFadeValue = value; }
     void SetMapFadeDelta(float value) { mMapFadeDelta = value; }
     float GetMapFadeValue() const { return mMapFadeValue; }

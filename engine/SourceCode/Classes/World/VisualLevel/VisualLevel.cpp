@@ -296,19 +296,6 @@ float VisualLevel::HeadingToward(const ZoneNode* node) const
     return NormalizeDegrees(270.0f - a * kDegreesPerRadian);
 }
 
-int VisualLevel::CountVisibleEntities()
-{
-    EntityManager* entities = EntityManager::Fetch();
-    Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
-    BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
-    if(!room || !room->GetEntityList()) return 0;
-    int count = 0;
-    AmberLinkedList* list = room->GetEntityList();
-    for(void* e = list->PushIterator(); e; e = list->AutoIterate())
-        if(static_cast<Actor*>(e) != player) count++;
-    return std::min(count, 13);
-}
-
 void VisualLevel::RecentreEntities()
 {
     mEntityScrollTimer = 0;
@@ -367,6 +354,8 @@ void VisualLevel::HandlePlayerReposition()
     if(mWADFile) mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, mViewZ);
     PlaceCameraAtEye();
     rLastPlayerRoom = room;
+    // The billboard ring starts straight ahead, as on entering a room.
+    mRingBaseHeading = GetHeading() + 90.0f;
     RecentreEntities();
 }
 
@@ -402,6 +391,8 @@ void VisualLevel::Update()
         UpdateStoryMode();
         return;
     }
+    // The world waits while remnants of things that left the view fade.
+    if(!mExtraEntityPacks.empty() && !IsMoving()) return;
 
     if(mEntityScrollTimer > 0)
     {
@@ -450,6 +441,12 @@ void VisualLevel::Update()
         xrActiveWADFile = mWADFile;
         HandleNodeMovementUpdate();
     }
+    // "Quick Node": a node where the camera stands (not while the editor is typing or picking).
+    if(mIsFreeMovement && mZoneEditor && !mZoneEditor->IsTakingInput() && Pressed(controls, "Quick Node"))
+    {
+        mZoneEditor->ExecuteCommand(ZoneEditor::cxCmdNewNode);
+        mZoneEditor->ExecuteCommand(ZoneEditor::cxCmdSetToHere);
+    }
 
     if(Pressed(controls, "Load Level Data")) LoadGeometryNow();
 }
@@ -462,10 +459,26 @@ void VisualLevel::Render()
     WADFile::SetupFrustum();
     mWADFile->SetupCamera();
     mWADFile->Render();
+    if(mIsFreeMovement && mZoneEditor)
+    {
+        mZoneEditor->RenderNodesInWorld();
+        mZoneEditor->RenderNodeNames();
+    }
     mWADFile->TakeDownCamera();
     mWADFile->RenderSkybox();
     WADFile::TakeDownFrustum();
-    if(!mIsFreeMovement) RenderCharacterPane();
+    // Free movement with the mouse free: the zone editor has the screen.
+    if(mIsFreeMovement && mZoneEditor && DisplayManager::Fetch() && !DisplayManager::Fetch()->IsMouseLocked())
+    {
+        mZoneEditor->Render();
+        return;
+    }
+    if(!mIsFreeMovement)
+    {
+        RenderEntitiesPane();
+        RenderCharacterPane();
+    }
+    RenderWorld();
     if(mStoryModeActive) RenderStoryMode();
     else RenderConsolePane();
     if(mContextMenuShown && GetContextMenu()) GetContextMenu()->Render();
@@ -799,12 +812,14 @@ void VisualLevel::HandleNodeMovementUpdate()
         fadeArrows();
         if(TurnToFace(mCurrentNodeID, mTurnLeft, mCurrentFacingSlot)) mIsTurning = false;
         mHitRectRefresh = 2;
+        ClearEntityHitRects();
         return;
     }
 
     if(mMoveTargetNode)
     {
         mHitRectRefresh = 2;
+        ClearEntityHitRects();
         fadeArrows();
         if(!AutoMoveTo(mMoveTargetNode)) return;
 
@@ -868,6 +883,8 @@ void VisualLevel::HandleNodeMovementUpdate()
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
     if(player && (player->IsControlled() || player->IsStunned()))
         for(float& alpha : mArrowAlphas) alpha = 0.0f;
+
+    if(Pressed(controls, "MouseLft")) HandleBillboardClick(mx, my);
 
     if(Down(controls, "MouseRgt")) SetHeading(GetHeading() + (mLastMouseX - mx) * 0.75f);
     mLastMouseX = mx;
@@ -954,6 +971,7 @@ void VisualLevel::HandleMovement()
     if(!display || !display->IsMouseLocked() || !display->HasGrabbedMouse())
     {
         dx = dy = 0.0f;
+        blocked = mZoneEditor && mZoneEditor->Update();
         HandlePlayerReposition();
     }
     mLastMouseX = DisplayManager::xMouseLockX;

@@ -15,18 +15,44 @@
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct lua_State;
 class AmberBitmap;
 class AmberFont;
 class Actor;
+struct CombatStats;
 class FlexMenu;
 class InventoryItem;
 class VisualRoom;
 class WADFile;
 class ZoneEditor;
 class ZoneNode;
+class WorldContainer;
+struct InventoryPack;
+
+// A fading picture of a thing that just left the view (an actor that walked
+// off or was killed, an opened chest, items taken from the floor), drawn at
+// the view slot it had until its ticks run out.
+struct ExtraEntityRenderPack
+{
+    uint32_t mEntityID = 0; // the actor's id; 0 for items and containers
+    int mViewSlot = -1;
+    int mTicksLeft = 15;
+    AmberBitmap* rImage = nullptr;
+    uint32_t mMadeOnTick = 0; // the countdown starts on the tick after this one
+};
+
+// What one view slot shows: at most one of an actor, a ground-item stack
+// and a container, all borrowed from the player's room.
+struct VisualEntitySlot
+{
+    Actor* rActor = nullptr;
+    InventoryPack* rPack = nullptr;
+    WorldContainer* rContainer = nullptr;
+    bool IsEmpty() const { return !rActor && !rPack && !rContainer; }
+};
 
 // A portrait cut out of a larger image: the texture rectangle drawn for it.
 struct RemapPack
@@ -65,7 +91,9 @@ public:
 
     // The active level when it is a 3D visual level, else null.
     static VisualLevel* Fetch();
-    void UpdateVisiblityTimers() {}
+    // Once per tick after the logic: things of the player's room fade in
+    // while the camera rests, everything else fades out, and remnants count down.
+    void UpdateVisiblityTimers();
     // True while the camera turns or walks (a teleport glide does not
     // count): the classic turns wait meanwhile.
     bool IsMoving() const { return mIsTurning || mMoveTargetNode != 0 || mAutoContinue; }
@@ -155,17 +183,11 @@ public:
     bool HandleUIUpdate();
     // A click on the self menu, the portrait or the inventory rows.
     bool HandleCharacterCardClick(float mx, float my);
-    // ---- Radar input (the radar's own file answers these) ----
-    // Clicks on the radar's rooms (false when nothing there took them).
-    bool HandleRadarClick(float mx, float my);
-    // The wheel over the radar zooms it; the wheel's value is remembered.
-    void HandleRadarZoom(float mx, float my, int wheel);
     // How strongly the hit overlay shows this frame (0 or less: not at all):
     // while a popup of damage to the player plays, with the overlay allowed.
     float HitOverlayAlpha();
     // All seven interface images were found: only then are the panes drawn.
     bool AreInterfaceImagesResolved() const { return mImagesResolved; }
-    TwoDimensionReal GetRadarRect() const { return mRadarRect; }
     const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
     const TwoDimensionReal& GetSelfMenuRect() const { return mSelfMenuRect; }
     const TwoDimensionReal& GetPortraitRect() const { return mPortraitRect; }
@@ -313,6 +335,84 @@ public:
     static FontDrawHook xFontDrawHook;
     static FontWidthHook xFontWidthHook;
 
+    // ---- Entities in the view -------------------------------------------------------------------
+    // The actors, ground items and containers of the player's room drawn as
+    // billboards over the view, each in a stable slot: on a ring around the
+    // player (30 degrees a slot) or in a fixed row scrolled by clicks.
+    static constexpr int cEntitySlots = 13;
+    static bool ShouldEntityRender(Actor* actor);
+    // Keeps the slots in step with the room: things that left free their
+    // slot, new ones take the lowest free slots.
+    void RefreshEntityArray();
+    // New slot records for the room's things that hold no slot yet: actors,
+    // then ground-item stacks, then containers.
+    std::vector<VisualEntitySlot> AssembleNewEntityList(AmberLinkedList* actors,
+                                                        const std::vector<InventoryPack*>& packs,
+                                                        AmberLinkedList* containers);
+    void RenderEntitiesPane() override;
+    // One billboard: its screen index (its slot in the ring layout), -1 when
+    // not drawn (no image, no slot, behind the viewer or off the row).
+    int RenderBitmapInWorld(int slot, float alpha, AmberBitmap* image);
+    int RenderBitmapInWorldRot(int slot, float alpha, AmberBitmap* image);
+    void RenderActor(Actor* actor, int slot);
+    void RenderInventoryPack(InventoryPack* pack, int slot);
+    void RenderContainer(WorldContainer* container, int slot);
+    // Takes ownership of the remnant (dropped at once without an image or a slot).
+    void RegisterExtraEntityPack(ExtraEntityRenderPack* pack);
+    bool IsEntityOnExtraRenderList(uint32_t id) const;
+    int GetExtraEntityPacksTotal() const { return static_cast<int>(mExtraEntityPacks.size()); }
+    const ExtraEntityRenderPack* GetExtraEntityPack(int i) const;
+    // A remnant for the active first-person level, when there is one and
+    // the thing was on view (a slot and a visibility above 0).
+    static void LeaveRemnant(uint32_t id, int slot, int visibility, AmberBitmap* image);
+    // The same for a container being opened, with the chest's picture.
+    static void LeaveRemnantOf(WorldContainer* container);
+    // The context menu for the thing in a slot.
+    void ShowContextMenuAround(int slot) override;
+    // A left click on the billboards (the idle tick's), at the pointer.
+    void HandleBillboardClick(float mx, float my);
+    void ClearEntityHitRects();
+    const VisualEntitySlot& GetEntitySlot(int slot) const { return mEntitySlots[slot]; }
+    const TwoDimensionReal& GetEntityHitRect(int slot) const { return mEntityHitRects[slot]; }
+    int GetHitRectRefresh() const { return mHitRectRefresh; }
+    int GetEntityScrollTimer() const { return mEntityScrollTimer; }
+    float GetBillboardX() const { return mBillboardX; }
+    float GetBillboardScale() const { return mBillboardScale; }
+    // Screen x of the fixed row's places, the centre at index 6.
+    // The lines under a billboard: the statistics line the options ask for
+    // ("" for none) and a ground stack's name with its count.
+    static std::string BillboardStatsLine(bool health, bool willpower, const CombatStats& stats);
+    static std::string BillboardPackLabel(const char* name, int count);
+    static const float cxPositions[cEntitySlots];
+    static constexpr float cBillboardY = 345.6f;
+
+    // ---- Radar ---------------------------------------------------------------------------------
+    // The radar in the lower right corner: every room of the player's floor
+    // around the player, turned with the heading.
+    void RenderWorld() override;
+    // Hover and clicks over the radar: the room under the pointer is
+    // highlighted; a left click walks toward it, a right click turns to look
+    // at it. True when a click was used.
+    bool HandleRadarClick(float mx, float my);
+    // The wheel over the radar zooms it; the wheel value is remembered.
+    void HandleRadarZoom(float mx, float my, int wheel);
+    // The radar square: as high as the console, against the screen's
+    // bottom right edges (through the letterbox margins).
+    TwoDimensionReal GetRadarRect() const;
+    // The player's floor layer: 1 above 100, -1 below -100, else 0.
+    int GetRadarLayer();
+    // The heading the radar turns by: the camera's, in notches of the
+    // increment unless the camera turns or walks (always, with snap).
+    float GetRadarHeading(bool snapWhileMoving);
+    // A canvas point in radar units (around the grid's origin).
+    void CanvasToRadar(float mx, float my, float& px, float& py);
+    // The first room of the player's floor whose radar square holds the
+    // point; with setHighlights that room is lit and the others cleared.
+    VisualRoom* RadarRoomAt(float mx, float my, bool setHighlights);
+    static constexpr float cRadarSide = 250.0f;
+    // Degrees per notch of the radar's turning; 0 follows the heading exactly.
+    static float xRadarRotateIncrement;
+
     static void HookToLuaState(lua_State* L);
 
 private:
@@ -334,6 +434,9 @@ private:
     void RenderSelfMenuCard();
     void DrawEquipmentName(InventoryItem* item, const char* none, float x, float y, float width);
     void RenderSystemLines(bool alternate);
+    // Draws a billboard at that screen x and scale (its rectangle kept at
+    // rectIndex while rectangles are refreshed).
+    void PlaceBillboard(AmberBitmap* image, float x, float scale, float alpha, int rectIndex);
     void FollowFloor(float gravity);
     void RecentreEntities();
     bool TakeFacingMove(bool fiveDegreeRule);
@@ -383,7 +486,6 @@ private:
     int mConsoleSlide = 0;
     int mConsoleSlideStep = 0;
     float mConsoleSlideDistance = 250.0f;
-    int mLastMouseWheel = 0;
     bool mWheelSeen = false;
     TwoDimensionReal mRadarRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
     TwoDimensionReal mScrollUpRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
@@ -405,6 +507,16 @@ private:
     bool mStoryModeActive = false;
     int mStoryFadeTimer = 15;
     std::vector<ConsoleString> mStoryLines, mStoryFadingLines;
+    // Entities in the view.
+    VisualEntitySlot mEntitySlots[cEntitySlots];
+    TwoDimensionReal mEntityHitRects[cEntitySlots] = {};
+    std::vector<ExtraEntityRenderPack> mExtraEntityPacks;
+    bool mHoldSlotPositions = false;
+    float mRingHeading = 0.0f;
+    float mBillboardScale = 1.0f, mBillboardX = 0.0f;
+    float mLabelScale = 1.25f;
+    // Radar: the wheel value last seen.
+    int mLastMouseWheel = 0;
     // Texture images replaced by scripts, freed after the geometry.
     std::vector<AmberBitmap*> mRetiredImages;
 };

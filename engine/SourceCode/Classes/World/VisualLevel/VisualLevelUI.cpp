@@ -97,9 +97,9 @@ void VisualLevel::SetUIConstants()
     if(!mImagesResolved) return;
     const float ox = DisplayManager::xScaledOffsetX, oy = DisplayManager::xScaledOffsetY;
     const float h = mConsolePane.mH;
-    // The radar in the screen's lower right corner, the console from the
-    // screen's left edge to it.
-    mRadarRect.Set(ox + kCanvasW - h, oy + kCanvasH - h, ox + kCanvasW, oy + kCanvasH);
+    // The radar in the screen's lower right corner (as high as the
+    // console), the console from the screen's left edge to it.
+    mRadarRect = GetRadarRect();
     mConsolePane.mX = -ox;
     mConsolePane.mY = oy + kCanvasH - h;
     mConsolePane.mW = mRadarRect.mLft - mConsolePane.mX;
@@ -467,20 +467,4 @@ void RenderPercent(float xFraction, float yFraction, AmberBitmap* image)
     glBegin(GL_QUADS);
     Quad(left, top, right, bottom, 0.0f, 1.0f, xFraction, 1.0f - yFraction);
     glEnd();
-}
-
-// The radar's input, until the radar's own file answers it: no room takes a
-// click, and the wheel over the square zooms.
-bool VisualLevel::HandleRadarClick(float, float) { return false; }
-
-void VisualLevel::HandleRadarZoom(float mx, float my, int wheel)
-{
-    if(wheel != mLastMouseWheel && mRadarRect.IsPointWithin(mx, my))
-    {
-        float& zoom = BrackenholdLevel::xMapZoom;
-        const float step = zoom > 2.0f ? 0.5f : (zoom > 1.0f ? 0.25f : 0.1f);
-        zoom = std::clamp(zoom + static_cast<float>(wheel - mLastMouseWheel) * step, 0.7f, 5.0f);
-        VisualRoom::xDistanceScale = zoom * 0.1f;
-    }
-    mLastMouseWheel = wheel;
 }

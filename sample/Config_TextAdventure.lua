@@ -1,0 +1,5 @@
+OM_DefineOption("Loomgrave Endings", "I", 0, "Config_TextAdventure.lua")
+OM_DefineOption("Loomgrave Dark Mode", "I", 0, "Config_TextAdventure.lua")
+OM_DefineOption("Loomgrave Large Text", "I", 0, "Config_TextAdventure.lua")
+OM_DefineOption("Loomgrave Type Pref", "I", 0, "Config_TextAdventure.lua")
+OM_DefineOption("Loomgrave Color Pref", "I", 0, "Config_TextAdventure.lua")
