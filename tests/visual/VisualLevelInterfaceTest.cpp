@@ -284,6 +284,25 @@ TEST_F(VisualInterface, AnOpenContextMenuTakesTheClicksUntilItCloses)
     EXPECT_EQ(Actor::xInstruction, 0);
 }
 
+TEST_F(VisualInterface, InFreeMovementTheHiddenCardAndButtonsTakeNoClicks)
+{
+    VisualLevel* level = Build();
+    mLua.Dir().Write("System.lua", "gSystemMenuRan = true\n");
+    level->SetSystemMenuScript(mLua.Dir().File("System.lua").c_str());
+    level->LayoutCharacterPane();
+    const TwoDimensionReal portrait = level->GetPortraitRect(), skip = level->GetSkipTurnRect();
+    level->SetFreeMovement(true);
+    Actor::xInstruction = -1;
+    // The zone editor has the screen (no locked mouse): the clicks are its own.
+    Click(level, portrait.mLft + 5, portrait.mTop + 5);
+    Click(level, skip.mLft + 2, skip.mTop + 2);
+    Click(level, level->GetConsoleRect().mLft + 10, 10);
+    EXPECT_FALSE(level->IsStoryModeActive());
+    EXPECT_EQ(Actor::xInstruction, -1);
+    EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents());
+    EXPECT_TRUE(mLua.Run("assert(gSystemMenuRan == nil)")) << mLua.LastError();
+}
+
 TEST_F(VisualInterface, WaitingForAKeyHoldsTheInterfaceUntilTheKeypressScript)
 {
     VisualLevel* level = Build();

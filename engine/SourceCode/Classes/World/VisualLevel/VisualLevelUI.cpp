@@ -206,7 +206,11 @@ bool VisualLevel::HandleUIUpdate()
         return true;
     }
 
-    if(HandleCharacterCardClick(mx, my)) return true;
+    // In free movement the character card is not drawn, and while the zone
+    // editor has the screen (the mouse free) the clicks are the editor's.
+    DisplayManager* display = DisplayManager::Fetch();
+    if(mIsFreeMovement && (!display || !display->IsMouseLocked())) return false;
+    if(!mIsFreeMovement && HandleCharacterCardClick(mx, my)) return true;
     if(HandleRadarClick(mx, my)) return true;
 
     // The player waits this turn.
