@@ -3,12 +3,10 @@
 // one interface tick (skipping the turn, the system menu, the self menu, the
 // portrait, the inventory rows and their scrolling), the console's wrap
 // width and its tab, the bars' fill and VL_CreateTextureRemap.
-#include "ControlFixture.h"
 #include "LuaCallTable.h"
-#include "LuaTestState.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
-#include "../rooms/RoomInterfaceImages.h"
+#include "ViewLevelFixture.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/Inventory/InventoryItem.h"
@@ -32,7 +30,6 @@
 #include <string>
 #include <vector>
 
-using quilltest::LuaTestState;
 using quilltest::ScopedStatic;
 using quilltest::StderrCapture;
 
@@ -60,60 +57,25 @@ void RegisterThreeDInterface()
         if(!library->GetEntry(image.mPath)) quilltest::RegisterBlankImage(image.mPath, image.mW, image.mH);
 }
 
-class VisualInterface : public ::testing::Test
+// Den (1) at the origin looks north to Yard (2) a hundred units on, which
+// looks back; a room on each.
+const std::vector<viewtest::NodePlan> kNodes = {
+    {"Den", 1, 0, 0, 0, {{0, 2}}},
+    {"Yard", 2, 0, 100, 0, {{180, 1}}},
+};
+const std::vector<viewtest::RoomPlan> kRooms = {{"Den Room", "Den"}, {"Yard Room", "Yard"}};
+
+class VisualInterface : public viewtest::ViewLevelTest
 {
 protected:
     void SetUp() override
     {
-        mControls = quilltest::InstallFakeControls(mLua.Installed());
-        mLua.Installed().Make(&Global::mEntityManager);
-        mLua.Installed().Make(&Global::mMapManager);
-        roomtest::RegisterBlankInterface();
+        viewtest::ViewLevelTest::SetUp();
         RegisterThreeDInterface();
-        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/General/Sheet", 256, 64);
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Visual Interface Font", 10,
-                                                    {"Classic Level Main", "Classic Level Small"}),
-                  nullptr);
-        mLua.Dir().Write("Turn.lua", "");
-        EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
     }
 
-    // Two rooms on two nodes, the player in the first, placed by one tick.
-    VisualLevel* Build()
-    {
-        auto* level = new VisualLevel();
-        VisualLevel::xrConstructionLevel = level;
-        const char* names[2] = {"Den", "Yard"};
-        for(int i = 0; i < 2; i++)
-        {
-            auto* node = new ZoneNode();
-            node->SetName(names[i]);
-            node->SetUniqueID(static_cast<uint32_t>(i + 1));
-            node->SetPosition(0, static_cast<float>(i) * 100.0f, 0);
-            node->AddFacing(90, 0, i == 0 ? 0.0f : 180.0f);
-            node->SetFacingConnection(0, static_cast<uint32_t>(2 - i));
-            level->GetZoneEditor()->AppendNode(node);
-        }
-        for(const char* name : names)
-        {
-            auto* room = new VisualRoom();
-            DataLibrary::Fetch()->PushActiveEntity(room);
-            EXPECT_TRUE(mLua.Run(std::string("BR_SetInternalName('") + name + " Room') VR_SetProperty('Position Node', '" +
-                                 name + "')"))
-                << mLua.LastError();
-            DataLibrary::Fetch()->PopActiveEntity();
-            level->RegisterRoom(room);
-        }
-        MapManager::Fetch()->ReceiveLevel(level);
-        level->Finalize();
-        VisualLevel::xrConstructionLevel = nullptr;
-        EXPECT_TRUE(mLua.Run("Actor_Spawn('Hero') Actor_SetProperty('CurrentRoom', 'Den Room')\n"
-                             "Actor_SetProperty('PlayerControlled', true) DL_PopActiveObject()"))
-            << mLua.LastError();
-        mPlayer = dynamic_cast<Actor*>(EntityManager::Fetch()->GetEntity("Hero"));
-        level->Update();
-        return level;
-    }
+    // The player in the den, placed by one tick.
+    VisualLevel* Build() { return viewtest::ViewLevelTest::Build(kNodes, kRooms); }
 
     // Items in the player's bag, each its own row.
     void GiveItems(int count)
@@ -136,17 +98,7 @@ protected:
         if(state) state->mIsFirstPress = state->mIsDown = 0;
     }
 
-    LuaTestState mLua;
-    ControlManager* mControls = nullptr;
-    Actor* mPlayer = nullptr;
-    ScopedStatic<VisualLevel*> mConstruction{VisualLevel::xrConstructionLevel, nullptr};
-    ScopedStatic<int> mInstruction{Actor::xInstruction, -1};
-    ScopedStatic<bool> mControlsEnabled{Actor::xAreControlsEnabled, false};
     ScopedStatic<bool> mAlternate{VisualLevel::xUseAlternateUI, false};
-    ScopedStatic<float> mOffsetX{DisplayManager::xScaledOffsetX, 0.0f};
-    ScopedStatic<float> mOffsetY{DisplayManager::xScaledOffsetY, 0.0f};
-    ScopedStatic<float> mZoom{BrackenholdLevel::xMapZoom, 1.0f};
-    ScopedStatic<float> mDistance{VisualRoom::xDistanceScale, 0.2f};
 };
 
 void ExpectRect(const TwoDimensionReal& r, float left, float top, float right, float bottom, const std::string& what)
