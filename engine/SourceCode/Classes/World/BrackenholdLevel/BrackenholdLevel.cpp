@@ -250,6 +250,17 @@ const char* BrackenholdLevel::GetSystemLine(int index) const
 // context menu draw and take input here once they exist. --------------------------------------
 
 // ---- Tick --------------------------------------------------------------------------------------
+void BrackenholdLevel::RunKeypressScript()
+{
+    if(!mKeypress.mHasScript) return;
+    // Taken out first: the script may wait again.
+    const std::string script = mKeypress.mScript;
+    const int argument = mKeypress.mArgument;
+    mKeypress.mHasScript = false;
+    mKeypress.mScript.clear();
+    if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(script.c_str(), 1, "N", static_cast<float>(argument));
+}
+
 void BrackenholdLevel::Update()
 {
     mFogFadeCounter++;
@@ -288,16 +299,7 @@ void BrackenholdLevel::Update()
         if(controls && controls->IsAnyKeyPressed())
         {
             mKeypress.mIsWaiting = false;
-            if(mKeypress.mHasScript)
-            {
-                // Taken out first: the script may wait again.
-                const std::string script = mKeypress.mScript;
-                const int argument = mKeypress.mArgument;
-                mKeypress.mHasScript = false;
-                mKeypress.mScript.clear();
-                if(LuaManager* lua = LuaManager::Fetch())
-                    lua->ExecuteLuaFile(script.c_str(), 1, "N", static_cast<float>(argument));
-            }
+            RunKeypressScript();
         }
         return;
     }

@@ -265,6 +265,8 @@ protected:
     // the same name, or to none.
     void ReplaceRooms(std::vector<BrackenholdRoom*> rooms);
     void DrawMenuButton(const TwoDimensionReal& box, const char* label);
+    // Runs the pending keypress script with its number, once.
+    void RunKeypressScript();
 
     // Layout, set once at construction when the interface is resolved.
     struct Pane

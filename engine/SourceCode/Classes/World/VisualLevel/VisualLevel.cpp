@@ -74,6 +74,17 @@ VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor())
     SetName("Unnamed VisualLevel");
     BrackenholdLevel::xMapZoom = 1.5f;
 
+    // The interface: darker panes, the console along the bottom edge (its
+    // width follows the screen), laid out once the images are there.
+    mFrameColor = QuillmossColor(0.0f, 0.0f, 0.0f, 64.0f / 255.0f);
+    mFillColor = QuillmossColor(0.0f, 0.0f, 0.0f, 192.0f / 255.0f);
+    mConsolePane.mBorder = 3.0f;
+    mConsolePane.mX = 0.0f;
+    mConsolePane.mY = 768.0f - 250.0f;
+    mConsolePane.mH = 250.0f;
+    ResolveInterfaceImages();
+    SetUIConstants();
+
     // The walk speed follows the player's option, within reason.
     if(OptionsManager* options = OptionsManager::Fetch())
     {
@@ -366,6 +377,7 @@ void VisualLevel::Update()
         mConsoleSlide = 20;
         mConsoleSlideStep = 0;
     }
+    PlaceSkipTurnButton();
 
     HandlePlayerReposition();
 
@@ -401,9 +413,9 @@ void VisualLevel::Update()
         return;
     }
 
-    mTicksThisTurn++;
     for(int i = 0; i < GetRoomsTotal(); i++)
         if(BrackenholdRoom* room = GetRoomBySlot(i)) room->UpdatePulse();
+    if(HandleUIUpdate()) return;
 
     if(Pressed(controls, "ToggleFreeMovement"))
     {
@@ -443,6 +455,7 @@ void VisualLevel::Render()
 {
     MapManager::xHasRenderedMenus = true;
     if(!mWADFile || mNeedsPlacement) return;
+    SetUIConstants();
     WADFile::SetupFrustum();
     mWADFile->SetupCamera();
     mWADFile->Render();
@@ -460,12 +473,17 @@ void VisualLevel::Render()
         mZoneEditor->Render();
         return;
     }
-    if(!mIsFreeMovement) RenderEntitiesPane();
+    if(!mIsFreeMovement)
+    {
+        RenderEntitiesPane();
+        RenderCharacterPane();
+    }
     RenderWorld();
     if(mStoryModeActive) RenderStoryMode();
     else RenderConsolePane();
     if(mContextMenuShown && GetContextMenu()) GetContextMenu()->Render();
     MapManager::xHasRenderedMenus = true;
+    RenderMenusOver();
 }
 
 void VisualLevel::HandleNewTurn()
@@ -844,6 +862,8 @@ void VisualLevel::HandleNodeMovementUpdate()
     ControlManager* controls = ControlManager::Fetch();
     float mx = 0.0f, my = 0.0f, mz = 0.0f;
     if(controls) controls->GetMouseCoordsF(mx, my, mz);
+    // The console's tab takes the click before anything in the view.
+    if(Pressed(controls, "MouseLft") && mConsoleSlideStep == 0 && HandleConsoleTabClick(mx, my)) return;
 
     for(int i = 0; i < 4; i++)
     {

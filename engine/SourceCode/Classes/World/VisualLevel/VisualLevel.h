@@ -24,6 +24,7 @@ class AmberFont;
 class Actor;
 struct CombatStats;
 class FlexMenu;
+class InventoryItem;
 class VisualRoom;
 class WADFile;
 class ZoneEditor;
@@ -51,6 +52,13 @@ struct VisualEntitySlot
     InventoryPack* rPack = nullptr;
     WorldContainer* rContainer = nullptr;
     bool IsEmpty() const { return !rActor && !rPack && !rContainer; }
+};
+
+// A portrait cut out of a larger image: the texture rectangle drawn for it.
+struct RemapPack
+{
+    AmberBitmap* rImage = nullptr;
+    float mS0 = 0.0f, mT0 = 0.0f, mS1 = 1.0f, mT1 = 1.0f;
 };
 
 // Piece flags of a border card.
@@ -89,8 +97,9 @@ public:
     // True while the camera turns or walks (a teleport glide does not
     // count): the classic turns wait meanwhile.
     bool IsMoving() const { return mIsTurning || mMoveTargetNode != 0 || mAutoContinue; }
-    // Recomputes the interface rectangles after a window size change.
-    void SetUIConstants() {}
+    // Lays the radar and the console along the physical screen's edges
+    // (the letterbox margins added); again after a window size change.
+    void SetUIConstants();
 
     // ---- Construction and the level's files ----------------------------------------------------
     // A new geometry file, read from the path when one is given (plus the
@@ -146,6 +155,69 @@ public:
     const std::vector<ConsoleString>& GetStoryFadingLines() const { return mStoryFadingLines; }
     int GetStoryFadeTimer() const { return mStoryFadeTimer; }
     static constexpr float cStoryWrapWidth = 1320.0f;
+
+    // The console card along the bottom: its tab slides it down out of view
+    // (20 ticks each way) and back; the skip-turn button sits on its top.
+    void RenderConsolePane() override;
+    // Where the pane draws each line (newest first; a null line is the
+    // keypress prompt), within the card.
+    std::vector<ConsoleRow> LayoutConsolePane() const;
+    // Console lines are this much narrower than the card.
+    static constexpr float cConsoleWrapMargin = 45.0f;
+    // How far the console has slid down (0 shown .. the slide distance).
+    float ConsoleSlideOffset() const;
+    // The skip-turn button on the console's top left, where the slide has it.
+    void PlaceSkipTurnButton();
+    // A left press on the console tab while it is still: starts the slide.
+    bool HandleConsoleTabClick(float mx, float my);
+    int GetConsoleSlide() const { return mConsoleSlide; }
+    int GetConsoleSlideStep() const { return mConsoleSlideStep; }
+    float GetConsoleSlideDistance() const { return mConsoleSlideDistance; }
+    // The console's card: x, y, width and height.
+    TwoDimensionReal GetConsoleRect() const;
+
+    // ---- Interface input (VisualLevelUI.cpp) ---------------------------------------------------
+    // One tick of the interface: menus, the context menu, the key wait, the
+    // character card, the radar, skipping the turn, the system menu and the
+    // radar's zoom. True when it used the tick.
+    bool HandleUIUpdate();
+    // A click on the self menu, the portrait or the inventory rows.
+    bool HandleCharacterCardClick(float mx, float my);
+    // How strongly the hit overlay shows this frame (0 or less: not at all):
+    // while a popup of damage to the player plays, with the overlay allowed.
+    float HitOverlayAlpha();
+    // All seven interface images were found: only then are the panes drawn.
+    bool AreInterfaceImagesResolved() const { return mImagesResolved; }
+    const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
+    const TwoDimensionReal& GetSelfMenuRect() const { return mSelfMenuRect; }
+    const TwoDimensionReal& GetPortraitRect() const { return mPortraitRect; }
+    const TwoDimensionReal& GetInventoryRect() const { return mInventoryRect; }
+    const TwoDimensionReal& GetScrollUpRect() const { return mScrollUpRect; }
+    const TwoDimensionReal& GetScrollDownRect() const { return mScrollDownRect; }
+    int GetInventoryScroll() const { return mInventoryScroll; }
+    void SetInventoryScroll(int row) { mInventoryScroll = row; }
+    int GetInventoryVisibleRows() const { return mInventoryVisibleRows; }
+
+    // ---- Character panes (VisualLevelPanes.cpp) ------------------------------------------------
+    // The portrait, the three bars, weapon, armour and inventory at the top
+    // right, the self menu beside them and the system lines at the top left.
+    void RenderCharacterPane() override;
+    // The large-portrait layout with a scrolling inventory.
+    void RenderAltCharacterPane();
+    // The pane's click rectangles, visible rows and scroll for this frame
+    // (both layouts draw after it; the self menu is built when missing).
+    void LayoutCharacterPane();
+    // A frame in half the colour around a fill of the given share of w.
+    static void RenderBar(const QuillmossColor& color, float x, float y, float w, float h, float fraction);
+    // The share of a bar a value fills: 0 for a maximum of 0 or less, never
+    // below 0 or above 1.
+    static float BarFraction(int value, int maximum);
+    // The portrait drawn for the image at the path is its (x, y, w, h)
+    // rectangle in pixels; nothing for an image the data library lacks.
+    void CreateRemapPack(const char* path, float x, float y, float w, float h);
+    const std::vector<RemapPack>& GetRemapPacks() const { return mRemapPacks; }
+    // The pack drawn for the image, null when it has none.
+    const RemapPack* FindRemapPack(const AmberBitmap* image) const;
 
     // ---- Self menu and textures ----------------------------------------------------------------
     // A new self menu filled by the self-menu script (none without one).
@@ -344,6 +416,24 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    void ResolveInterfaceImages();
+    // The system-menu button, the red flash of a hit on the player, and
+    // the open menus over a darkened view.
+    void RenderMenusOver();
+    void RenderStatsBlock(Actor* player, float c, float t, bool alternate);
+    // Where the character pane's cards stand this frame.
+    struct PaneFrame
+    {
+        float mLeft = 0, mRight = 0, mTop = 0, mPortraitBottom = 0;
+        float mStatsLeft = 0, mStatsTop = 0;
+        float mMenuLeft = 0, mMenuTop = 0, mMenuWidth = 0;
+        float mInventoryTop = 0, mInventoryBottom = 0;
+        int mRows = 0;
+    };
+    PaneFrame GetPaneFrame() const;
+    void RenderSelfMenuCard();
+    void DrawEquipmentName(InventoryItem* item, const char* none, float x, float y, float width);
+    void RenderSystemLines(bool alternate);
     // Draws a billboard at that screen x and scale (its rectangle kept at
     // rectIndex while rectangles are refreshed).
     void PlaceBillboard(AmberBitmap* image, float x, float scale, float alpha, int rectIndex);
@@ -391,8 +481,27 @@ private:
     int mTurnRamp = 0;
     int mTurnRampTicks = 5;
     float mTurnRate = 3.0f;
+    int mInventoryScroll = 0;
+    int mInventoryVisibleRows = 2;
     int mConsoleSlide = 0;
     int mConsoleSlideStep = 0;
+    float mConsoleSlideDistance = 250.0f;
+    bool mWheelSeen = false;
+    TwoDimensionReal mRadarRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
+    TwoDimensionReal mScrollUpRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
+    TwoDimensionReal mScrollDownRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
+    TwoDimensionReal mSkipTurnRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
+    TwoDimensionReal mSelfMenuRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
+    TwoDimensionReal mPortraitRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
+    TwoDimensionReal mInventoryRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
+    std::vector<RemapPack> mRemapPacks;
+    bool mImagesResolved = false;
+    AmberBitmap* rSelfMenuBtnImg = nullptr;
+    AmberBitmap* rSystemMenuBtnImg = nullptr;
+    AmberBitmap* rWeaponIconImg = nullptr;
+    AmberBitmap* rArmorIconImg = nullptr;
+    AmberBitmap* rSkipTurnBtnImg = nullptr;
+    AmberBitmap* rHitOverlayImg = nullptr;
     AmberCamera3D mOwnCamera;
     FlexMenu* mSelfMenu = nullptr;
     bool mStoryModeActive = false;

@@ -1,13 +1,14 @@
-// The first-person level's console messages and story mode: a full-screen
-// page of text over the darkened view, turned page by page with any key
-// through the classic level's keypress script.
+// The first-person level's console and story mode. The console is a card
+// along the bottom edge, left of the radar, that a tab slides out of view
+// and back; story mode is a full-screen page of text over the darkened view,
+// turned page by page with any key through the classic level's keypress
+// script.
 #include "Classes/World/VisualLevel/VisualLevel.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Macros/EasingFunction.h"
-#include "Managers/External/LuaManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
 
@@ -20,19 +21,22 @@ namespace
 {
 // Lines are cut after this many characters even when they still fit.
 constexpr size_t kWrapPieceMax = 255;
+constexpr const char* kKeypressPrompt = "Press any key to continue.";
+// The room level's interface images the console draws.
+constexpr int kHideConsoleImage = 10;
+constexpr int kShowConsoleImage = 11;
 }
 
 void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossColor& color)
 {
-    if(!mStoryModeActive)
-    {
-        BrackenholdLevel::AppendToConsole(text, size, color);
-        return;
-    }
     if(!text || !mInterfaceResolved || !rConsoleFont) return;
 
-    // The story page spans the screen: wrap to its width, at the last blank
-    // before the character that crossed it, or inside a word too long for it.
+    // Wrapped to the console's width (the story page spans the screen), at
+    // the last blank before the character that crossed it, or inside a word
+    // too long for it. Continuation lines take the level's default style.
+    const float limit =
+        mStoryModeActive ? cStoryWrapWidth : mConsolePane.mW - 2.0f * mConsolePane.mBorder - cConsoleWrapMargin;
+    const size_t cap = static_cast<size_t>(MaxConsoleLines(static_cast<float>(rConsoleFont->GetTextHeight())));
     std::string rest = text;
     bool first = true;
     while(true)
@@ -42,7 +46,7 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
         if(first) xNextLineHasBreak = 0;
         line.mSize = first ? size : mTextScale;
         line.mColor = first ? color : QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f);
-        const bool fits = static_cast<float>(rConsoleFont->GetTextWidth(rest.c_str())) <= cStoryWrapWidth;
+        const bool fits = static_cast<float>(rConsoleFont->GetTextWidth(rest.c_str())) <= limit;
         std::string piece;
         if(fits) piece = rest;
         else
@@ -50,18 +54,115 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
             for(size_t i = 0; i < rest.size() && piece.size() < kWrapPieceMax; i++)
             {
                 piece += rest[i];
-                if(static_cast<float>(rConsoleFont->GetTextWidth(piece.c_str())) > cStoryWrapWidth) break;
+                if(static_cast<float>(rConsoleFont->GetTextWidth(piece.c_str())) > limit) break;
             }
             const size_t blank = piece.rfind(' ');
             if(blank != std::string::npos) piece.resize(blank + 1);
         }
         line.mText = piece;
-        AppendStoryString(line);
+        if(mStoryModeActive) AppendStoryString(line);
+        else
+        {
+            mConsoleLines.push_front(std::move(line));
+            while(mConsoleLines.size() > cap) mConsoleLines.pop_back();
+        }
         if(fits || piece.empty()) return;
         rest.erase(0, piece.size());
         if(rest.empty()) return;
         first = false;
     }
+}
+
+// ---- The console pane -------------------------------------------------------------------------
+void VisualLevel::RenderConsolePane()
+{
+    if(!mImagesResolved || !mInterfaceResolved || !rConsoleFont) return;
+    const Pane& pane = mConsolePane;
+    const float e = ConsoleSlideOffset();
+
+    // The tab and the skip-turn button ride on the console's top edge.
+    AmberBitmap* tab = mConsoleSlide > 19 ? rInterface[kShowConsoleImage] : rInterface[kHideConsoleImage];
+    tab->Draw(pane.mX + static_cast<float>(rSkipTurnBtnImg->GetWidth()),
+              e + pane.mY - static_cast<float>(tab->GetTrueHeight()));
+    PlaceSkipTurnButton();
+    rSkipTurnBtnImg->Draw(mSkipTurnRect.mLft, mSkipTurnRect.mTop);
+    if(mConsoleSlide >= 20) return;
+
+    glTranslatef(pane.mX, pane.mY + e, 0.0f);
+    RenderBorderCardOver(0.0f, 0.0f, pane.mW, pane.mH, CARD_ALL);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    for(const ConsoleRow& row : LayoutConsolePane())
+    {
+        QuillmossColor shown = row.rLine ? row.rLine->mColor : QuillmossColor(1.0f, 0.0f, 0.0f, 1.0f);
+        if(shown.r == 0.0f && shown.g == 0.0f && shown.b == 0.0f) shown.r = shown.g = shown.b = 1.0f;
+        shown.SetAsMixer();
+        const float x = row.rLine ? 2.5f * pane.mBorder : pane.mBorder;
+        rConsoleFont->DrawText(x, row.mY, 0, 1.0f, row.rLine ? row.rLine->mText.c_str() : kKeypressPrompt);
+    }
+    if(DisplayManager* display = DisplayManager::Fetch()) display->ActivateProgram(nullptr);
+    glTranslatef(-pane.mX, -(pane.mY + e), 0.0f);
+    QuillmossColor::ClearMixer();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+float VisualLevel::ConsoleSlideOffset() const
+{
+    return EasingFunction::QuadraticInOut(static_cast<float>(mConsoleSlide), 20.0f) * mConsoleSlideDistance;
+}
+
+void VisualLevel::PlaceSkipTurnButton()
+{
+    if(!rSkipTurnBtnImg) return;
+    const float w = static_cast<float>(rSkipTurnBtnImg->GetWidth());
+    const float h = static_cast<float>(rSkipTurnBtnImg->GetHeight());
+    mSkipTurnRect.SetWH(mConsolePane.mX, ConsoleSlideOffset() + mConsolePane.mY - h, w, h);
+}
+
+std::vector<BrackenholdLevel::ConsoleRow> VisualLevel::LayoutConsolePane() const
+{
+    std::vector<ConsoleRow> rows;
+    const Pane& pane = mConsolePane;
+    const float h = mLineHeight * 1.15f;
+    float y = pane.mH - pane.mBorder - h - 15.0f;
+    if(mKeypress.mIsWaiting)
+    {
+        rows.push_back({nullptr, y});
+        y -= h;
+    }
+    bool newest = true;
+    for(const ConsoleString& line : mConsoleLines)
+    {
+        if(line.IsPadding())
+        {
+            if(!newest) y -= 9.0f;
+            newest = false;
+            continue;
+        }
+        newest = false;
+        rows.push_back({&line, y});
+        y -= 22.0f;
+        if(y < pane.mBorder + 0.7f * h) break;
+    }
+    return rows;
+}
+
+bool VisualLevel::HandleConsoleTabClick(float mx, float my)
+{
+    if(!mImagesResolved || mConsoleSlideStep != 0) return false;
+    const float w = static_cast<float>(rSkipTurnBtnImg->GetWidth());
+    const float left = mConsolePane.mX + w, right = left + 32.0f;
+    // The tab sits on the console's top edge, which slides down with it.
+    float top = mConsolePane.mY - 16.0f, bottom = mConsolePane.mY;
+    if(mConsoleSlide == 20)
+    {
+        top += mConsoleSlideDistance;
+        bottom += mConsoleSlideDistance;
+    }
+    else if(mConsoleSlide != 0) return false;
+    if(mx < left || mx > right || my < top || my > bottom) return false;
+    mConsoleSlideStep = mConsoleSlide == 0 ? 1 : -1;
+    return true;
 }
 
 void VisualLevel::SetStoryModeActivity(bool flag)
@@ -103,11 +204,7 @@ void VisualLevel::UpdateStoryMode()
     mStoryFadeTimer = 0;
     mStoryFadingLines = std::move(mStoryLines);
     mStoryLines.clear();
-    const std::string path = mKeypress.mScript;
-    const int number = mKeypress.mArgument;
-    mKeypress.mHasScript = false;
-    mKeypress.mScript.clear();
-    if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(path.c_str(), 1, "N", static_cast<double>(number));
+    RunKeypressScript();
 }
 
 void VisualLevel::RenderStoryMode()

@@ -1,7 +1,8 @@
 // The VL_ family: scripts build a first-person level around its map files,
 // add its rooms, set and load its node and geometry files, replace its
 // textures and hand it to the map manager; during play they open story mode,
-// start the teleport glide and rebuild the self menu.
+// start the teleport glide, rebuild the self menu and cut portraits out of
+// larger images.
 #include "Classes/World/VisualLevel/VisualLevel.h"
 
 #include "Classes/Root/TypeCodes.h"
@@ -147,6 +148,19 @@ int Hook_VL_ShouldTruncateSelfMenu(lua_State* L)
     return 1;
 }
 
+// The portrait drawn for an image is a rectangle of it: (path, x, y, w, h)
+// in pixels, on the level being played (not one under construction).
+int Hook_VL_CreateTextureRemap(lua_State* L)
+{
+    if(lua_gettop(L) < 5) return LuaArgError("VL_CreateTextureRemap");
+    if(lua_type(L, 1) != LUA_TSTRING) return LuaArgError("VL_CreateTextureRemap");
+    for(int i = 2; i <= 5; i++)
+        if(!lua_isnumber(L, i)) return LuaArgError("VL_CreateTextureRemap");
+    if(VisualLevel* level = VisualLevel::Fetch())
+        level->CreateRemapPack(ToText(L, 1), ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5));
+    return 0;
+}
+
 int Hook_VL_RebuildSelfMenu(lua_State*)
 {
     if(VisualLevel* level = VisualLevel::Fetch()) level->RebuildSelfMenu();
@@ -160,6 +174,7 @@ const luaL_Reg cxHooks[] = {
     {"VL_AddRoom", &Hook_VL_AddRoom},
     {"VL_ReplaceTexturesFromFile", &Hook_VL_ReplaceTexturesFromFile},
     {"VL_FinishConstruction", &Hook_VL_FinishConstruction},
+    {"VL_CreateTextureRemap", &Hook_VL_CreateTextureRemap},
     {"VL_ActivateStoryDisplay", &Hook_VL_ActivateStoryDisplay},
     {"VL_FlagTeleport", &Hook_VL_FlagTeleport},
     {"VL_ShouldTruncateSelfMenu", &Hook_VL_ShouldTruncateSelfMenu},

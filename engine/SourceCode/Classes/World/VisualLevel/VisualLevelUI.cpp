@@ -1,7 +1,26 @@
+// The first-person level's interface: its layout along the physical screen's
+// edges and one tick of its input (menus, the key wait, the character card,
+// the skip-turn button, the system menu and the radar's zoom); and the card
+// routines that several menus share.
 #include "Classes/GUI/Interface/InterfaceDrawing.h"
+#include "Classes/Entities/Actor/Actor.h"
+#include "Classes/World/ContextMenu/ContextMenu.h"
+#include "Classes/World/FlexMenu/FlexButton.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
+#include "Classes/World/VisualLevel/VisualRoom.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaManager.h"
+#include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/System/DisplayManager.h"
 #include "Managers/System/GLEntryPoints.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 TwoDimensionReal VisualLevel::mBorderSizes[9] = {};
 QuillmossColor VisualLevel::xTextColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -28,6 +47,274 @@ void SliceQuad(const TwoDimensionReal& slice, float left, float top, float right
 {
     Quad(left, top, right, bottom, slice.mLft, slice.mTop, slice.mRgt, slice.mBot);
 }
+}
+
+// ---- Layout ------------------------------------------------------------------------------
+namespace
+{
+constexpr float kCanvasW = 1366.0f, kCanvasH = 768.0f;
+// Inventory rows are this tall; rows 0 and 1 are the weapon and the armour.
+constexpr float kRowHeight = 20.0f;
+constexpr int kEquipmentRows = 2;
+
+bool FirstPress(ControlManager* controls, const char* name) { return controls && controls->IsFirstPress(name); }
+
+Actor* Player()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    return entities ? entities->GetLastPlayerEntity() : nullptr;
+}
+}
+
+void VisualLevel::ResolveInterfaceImages()
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return;
+    struct Lookup
+    {
+        const char* mPath;
+        AmberBitmap** mImage;
+    };
+    const Lookup images[] = {
+        {"Root/Images/GUI/3DUI/CardBorder", &rCardBorderImg},
+        {"Root/Images/GUI/3DUI/SelfMenuBtn", &rSelfMenuBtnImg},
+        {"Root/Images/GUI/3DUI/SystemMenuBtn", &rSystemMenuBtnImg},
+        {"Root/Images/GUI/Navigation/Weapon", &rWeaponIconImg},
+        {"Root/Images/GUI/Navigation/Armor", &rArmorIconImg},
+        {"Root/Images/GUI/3DUI/SkipTurnBtn", &rSkipTurnBtnImg},
+        {"Root/Images/GUI/3DUI/HitOverlay", &rHitOverlayImg},
+    };
+    mImagesResolved = true;
+    for(const Lookup& entry : images)
+    {
+        *entry.mImage = library->GetBitmap(entry.mPath);
+        if(!*entry.mImage) mImagesResolved = false;
+    }
+}
+
+void VisualLevel::SetUIConstants()
+{
+    if(!mImagesResolved) return;
+    const float ox = DisplayManager::xScaledOffsetX, oy = DisplayManager::xScaledOffsetY;
+    const float h = mConsolePane.mH;
+    // The radar in the screen's lower right corner (as high as the
+    // console), the console from the screen's left edge to it.
+    mRadarRect = GetRadarRect();
+    mConsolePane.mX = -ox;
+    mConsolePane.mY = oy + kCanvasH - h;
+    mConsolePane.mW = mRadarRect.mLft - mConsolePane.mX;
+    PlaceSkipTurnButton();
+}
+
+TwoDimensionReal VisualLevel::GetConsoleRect() const
+{
+    return TwoDimensionReal::FromWH(mConsolePane.mX, mConsolePane.mY, mConsolePane.mW, mConsolePane.mH);
+}
+
+float VisualLevel::HitOverlayAlpha()
+{
+    if(!xAllowDamageOverlay) return 0.0f;
+    const DamageAnimPack* pack = GetDamageHead();
+    const Actor* player = Player();
+    if(!pack || !player || pack->mActorID != player->GetID()) return 0.0f;
+    if(pack->mFirstValue <= 0 && pack->mSecondValue <= 0) return 0.0f;
+    // Peaks at 1 half way through the popup's 35 ticks; below 0 nothing shows.
+    return std::sin(static_cast<float>(pack->mTick) / 35.0f * 3.1415925f) * 2.5f - 1.5f;
+}
+
+void VisualLevel::RenderMenusOver()
+{
+    if(!mImagesResolved) return;
+    MapManager* maps = MapManager::Fetch();
+    const bool menus = maps && maps->MenuStackHasContents();
+    if(!menus) rSystemMenuBtnImg->Draw(mConsolePane.mX + 4.0f, 4.0f);
+
+    // Over the letterbox margins too, when the screen is wider than the canvas.
+    const float margin = std::max(DisplayManager::xScaledOffsetX, 0.0f);
+    const float left = -margin, right = kCanvasW + margin;
+    const float alpha = HitOverlayAlpha();
+    if(alpha > 0.0f)
+    {
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        rHitOverlayImg->Bind();
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(left, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(right, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(right, kCanvasH);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(left, kCanvasH);
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if(!menus) return;
+
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+    glBegin(GL_QUADS);
+    glVertex2f(left, 0.0f);
+    glVertex2f(right, 0.0f);
+    glVertex2f(right, kCanvasH);
+    glVertex2f(left, kCanvasH);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    maps->RenderMenuStack();
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+bool VisualLevel::HandleUIUpdate()
+{
+    if(!mImagesResolved || mMoveTargetNode) return false;
+    mTicksThisTurn++;
+
+    // An open menu takes all input.
+    MapManager* maps = MapManager::Fetch();
+    if(maps && maps->UpdateMenuStack(mCloseMenuRequest))
+    {
+        MapManager::xHasUpdatedMenus = 1;
+        mCloseMenuRequest = false;
+        return true;
+    }
+
+    ControlManager* controls = ControlManager::Fetch();
+    float mx = 0.0f, my = 0.0f, mz = 0.0f;
+    if(controls) controls->GetMouseCoordsF(mx, my, mz);
+    const int wheel = static_cast<int>(mz);
+    const bool leftPress = FirstPress(controls, "MouseLft");
+
+    if(mContextMenuShown)
+    {
+        mContextMenu->Update(mx, my, leftPress);
+        if((!mContextMenu->HandledUpdate() && leftPress) || mContextMenu->HasPendingClose())
+        {
+            HideContextMenu();
+            return true;
+        }
+        return false;
+    }
+
+    if(mKeypress.mIsWaiting)
+    {
+        Actor::xAreControlsEnabled = false;
+        Actor::xInstruction = -1;
+        if(!controls || !controls->IsAnyKeyPressed()) return true;
+        mKeypress.mIsWaiting = false;
+        RunKeypressScript();
+        return true;
+    }
+
+    // In free movement the character card is not drawn, and while the zone
+    // editor has the screen (the mouse free) the clicks are the editor's.
+    DisplayManager* display = DisplayManager::Fetch();
+    if(mIsFreeMovement && (!display || !display->IsMouseLocked())) return false;
+    if(!mIsFreeMovement && HandleCharacterCardClick(mx, my)) return true;
+    if(HandleRadarClick(mx, my)) return true;
+
+    // The player waits this turn.
+    if((FirstPress(controls, "Enter") && !mIsFreeMovement) || (leftPress && mSkipTurnRect.IsPointWithin(mx, my)))
+    {
+        mHitRectRefresh = 2;
+        Actor::xInstruction = 0;
+        return true;
+    }
+
+    if(leftPress && rSystemMenuBtnImg)
+    {
+        const float left = mConsolePane.mX + 4.0f;
+        const float w = static_cast<float>(rSystemMenuBtnImg->GetWidth());
+        const float h = static_cast<float>(rSystemMenuBtnImg->GetHeight());
+        if(mx >= left && mx <= left + w && my >= 4.0f && my <= 4.0f + h)
+        {
+            auto* menu = new FlexMenu();
+            LuaManager* lua = LuaManager::Fetch();
+            if(lua && !mSystemMenuScript.empty()) lua->PushExecPop(menu, mSystemMenuScript.c_str());
+            if(maps) maps->PushMenuStack(menu);
+            else delete menu;
+            return true;
+        }
+    }
+
+    // The wheel over the radar zooms it; the first tick only learns where
+    // the wheel stands (it starts far from 0).
+    if(mWheelSeen) HandleRadarZoom(mx, my, wheel);
+    else mLastMouseWheel = wheel;
+    mWheelSeen = true;
+
+    Actor* player = Player();
+    if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
+    return false;
+}
+
+bool VisualLevel::HandleCharacterCardClick(float mx, float my)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    Actor* player = Player();
+    const bool left = FirstPress(controls, "MouseLft");
+    const bool right = !left && FirstPress(controls, "MouseRgt");
+    if(!player || (!left && !right)) return false;
+
+    if(left && mSelfMenu && mSelfMenuRect.IsPointWithin(mx, my))
+    {
+        FlexButton* button = mSelfMenu->GetButtonI(static_cast<int>((my - mSelfMenuRect.mTop - 8.0f) / kRowHeight));
+        if(!button) return false;
+        // The menu goes after the click (the pane builds it anew), and is
+        // taken out first so that a script rebuilding it meanwhile keeps its own.
+        FlexMenu* menu = mSelfMenu;
+        mSelfMenu = nullptr;
+        button->Execute();
+        delete menu;
+        return true;
+    }
+
+    if(left && mPortraitRect.IsPointWithin(mx, my))
+    {
+        ContextMenu::ExamineTargetActor(player);
+        return true;
+    }
+
+    if(!mInventoryRect.IsPointWithin(mx, my)) return false;
+    const bool onScroll = mScrollUpRect.IsPointWithin(mx, my) || mScrollDownRect.IsPointWithin(mx, my);
+    const int entries = GetInventoryListSize();
+    const int row = static_cast<int>((my - mInventoryRect.mTop) / kRowHeight) + mInventoryScroll;
+    const bool rowValid = row >= 0 && row < entries + kEquipmentRows &&
+                          !(xUseAlternateUI && row > mInventoryScroll + mInventoryVisibleRows);
+    const InventoryPack* entry = GetInventoryEntry(row - kEquipmentRows);
+
+    if(right)
+    {
+        if(player->IsStunned() || player->IsControlled() || onScroll) return true;
+        if(!rowValid) return false;
+        if(row == 0) player->UnequipWeapon();
+        else if(row == 1) player->UnequipArmor();
+        else if(entry) player->DropItemByPtr(entry->rItem);
+        // Changing the bag costs the turn.
+        if(player->GetInventoryReconstituteFlag())
+        {
+            mHitRectRefresh = 2;
+            Actor::xInstruction = 0;
+        }
+        return true;
+    }
+
+    if(mScrollUpRect.IsPointWithin(mx, my))
+    {
+        mInventoryScroll = std::max(mInventoryScroll - 1, 0);
+        return true;
+    }
+    if(mScrollDownRect.IsPointWithin(mx, my))
+    {
+        const int last = std::max(entries + kEquipmentRows - mInventoryVisibleRows, 0);
+        mInventoryScroll = std::min(mInventoryScroll + 1, last);
+        return true;
+    }
+    if(!rowValid) return false;
+    if(row == 0) ContextMenu::ExamineTargetItem(player->GetWeapon());
+    else if(row == 1) ContextMenu::ExamineTargetItem(player->GetArmor());
+    else if(entry && !player->IsStunned() && !player->IsControlled()) player->UseItemByPtr(entry->rItem);
+    return true;
 }
 
 // ---- Border cards -------------------------------------------------------------------------
