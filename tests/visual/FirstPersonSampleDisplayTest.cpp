@@ -253,10 +253,11 @@ TEST_F(FirstPersonSample, TheBridgeIsSeenFromAboveAndFromThePitBelow)
     EXPECT_GT(Count(0, 360, 806, 1366, Moss), 500) << "the pit east of the bridge";
 
     // From the pit floor under the bridge, looking 60 degrees up: the
-    // underside covers the top of the view and no moss is in sight.
+    // underside covers the top of the view and no moss is in sight (left of
+    // the character card, whose green stamina bar is near the moss's colour).
     Photograph({128.0f, 480.0f, -64.0f, 150.0f, 0.0f});
     EXPECT_GT(Count(0, 180, 0, 1366, Wood), 2000) << "the bridge's underside";
-    EXPECT_EQ(Count(0, 360, 0, 1366, Moss), 0);
+    EXPECT_EQ(Count(0, 360, 0, 1190, Moss), 0);
 }
 
 TEST_F(FirstPersonSample, TheHallIsLitAndTheVaultIsDarkButDrawn)
