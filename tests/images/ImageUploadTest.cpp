@@ -349,6 +349,7 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
         DL_ExtractBitmap("Red", "Root/Images/Test/Set/Slot")
         DL_ExtractBitmap("Red", "Root/Images/Test/Set/Tiles", true)
         DL_ExtractBitmap("Missing", "Root/Images/Test/Set/None")
+        DL_ExtractBitmap("Red", "Root/Images/Test/Short")
         DL_ReportBitmap("Root/Images/Test/Set/Slot")
         DL_ReportBitmap("Root/Images/Test/Set/None")
     )"), LUA_OK) << lua_tostring(L, -1);
@@ -363,6 +364,10 @@ TEST_F(ImageUpload, ExtractBitmapTakesTheDummysPlace)
     EXPECT_NE(library->GetEntry("Root/Images/Test/Set/Tiles"), nullptr);
     EXPECT_EQ(library->GetEntry("Root/Images/Test/Set/None"), nullptr);
     EXPECT_NE(printed.find("DL_ExtractBitmap:  Failed, no Bitmap named Missing found.\n"), std::string::npos);
+    // A path with too few parts for the library to file says so.
+    EXPECT_EQ(library->GetEntry("Root/Images/Test/Short"), nullptr);
+    EXPECT_NE(printed.find("DL_ExtractBitmap:  Failed, no library folder can hold Root/Images/Test/Short.\n"),
+              std::string::npos);
     EXPECT_NE(printed.find("Bitmap Root/Images/Test/Set/Slot exists, 3 x 2\n"), std::string::npos);
     EXPECT_NE(printed.find("Bitmap Root/Images/Test/Set/None does not exist.\n"), std::string::npos);
 }

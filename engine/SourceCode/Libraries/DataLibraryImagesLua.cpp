@@ -25,7 +25,11 @@ int Hook_DL_LoadBitmap(lua_State* L)
     if(!library || !path) return 0;
     // A path the library refuses leaves the image with us.
     auto* bitmap = new AmberBitmap(ToText(L, 1));
-    if(!library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis)) delete bitmap;
+    if(!library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis))
+    {
+        DebugManager::ForcePrint("DL_LoadBitmap:  Failed, no library folder can hold %s.\n", path);
+        delete bitmap;
+    }
     return 0;
 }
 
@@ -50,7 +54,11 @@ int Hook_DL_ExtractBitmap(lua_State* L)
         return 0;
     }
     if(holdsDummy) library->RemovePointer(path);
-    if(!library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis)) delete bitmap;
+    if(!library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis))
+    {
+        DebugManager::ForcePrint("DL_ExtractBitmap:  Failed, no library folder can hold %s.\n", path);
+        delete bitmap;
+    }
     return 0;
 }
 
