@@ -7,7 +7,7 @@
 #include "ControlFixture.h"
 #include "LuaTestState.h"
 #include "TestSupport.h"
-#include "RoomInterfaceImages.h"
+#include "RoomLevelWorld.h"
 #include "TestWidgets.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -54,14 +54,8 @@ class Console : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mControls = quilltest::InstallFakeControls(mLua.Installed());
-        mLua.Installed().Make(&Global::mEntityManager);
-        mLua.Installed().Make(&Global::mMapManager);
-        roomtest::RegisterBlankInterface();
-        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/General/Sheet", 256, 64);
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Console Test Font", 10,
-                                                    {"Classic Level Main", "Classic Level Small"}),
-                  nullptr);
+        roomtest::InstallRoomLevelWorld(mLua, mControls, "Console Test Font");
+        if(HasFatalFailure()) return;
 
         // Two rooms joined east to west, and a cellar no one can reach.
         mLua.Dir().Write("Hall.lua", "BR_SetInternalName('Hall') BR_SetPosition(0, 0, 0) BR_AddConnection('E', 'Yard')\n");

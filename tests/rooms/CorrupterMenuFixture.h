@@ -5,7 +5,7 @@
 
 #include "ControlFixture.h"
 #include "LuaTestState.h"
-#include "RoomInterfaceImages.h"
+#include "RoomLevelWorld.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
 
@@ -37,15 +37,9 @@ class CorrupterMenuFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mControls = quilltest::InstallFakeControls(mLua.Installed());
-        mLua.Installed().Make(&Global::mEntityManager);
-        mLua.Installed().Make(&Global::mMapManager);
-        roomtest::RegisterBlankInterface();
-        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/General/Sheet", 256, 64);
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Corrupter Test Font", 10,
-                                                    {"Classic Level Main", "Classic Level Small", "Corrupter Menu Main",
-                                                     "Corrupter Menu Small"}),
-                  nullptr);
+        roomtest::InstallRoomLevelWorld(mLua, mControls, "Corrupter Test Font",
+                                        {"Classic Level Main", "Classic Level Small", "Corrupter Menu Main",
+                                         "Corrupter Menu Small"});
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ArchiveBuilder.h"
+#include "../../tools/common/LittleEndianBytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,21 +16,9 @@ namespace maplumps
 {
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-struct Bytes
+// One-byte string lengths on top of the little-endian writers.
+struct Bytes : quilltools::LittleEndianBytes<Bytes>
 {
-    std::string s;
-    Bytes& U8(int v)
-    {
-        s.push_back(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    Bytes& I16(int v) { return U8(v).U8(v >> 8); }
-    Bytes& F32(float f)
-    {
-        uint32_t v;
-        memcpy(&v, &f, 4);
-        return I16(static_cast<int>(v & 0xFFFF)).I16(static_cast<int>(v >> 16));
-    }
     Bytes& Str(const std::string& text)
     {
         U8(static_cast<int>(text.size()));

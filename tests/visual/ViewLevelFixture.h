@@ -7,7 +7,7 @@
 #include "LuaTestState.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
-#include "../rooms/RoomInterfaceImages.h"
+#include "../rooms/RoomLevelWorld.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
@@ -57,18 +57,11 @@ class ViewLevelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mControls = quilltest::InstallFakeControls(mLua.Installed());
-        mLua.Installed().Make(&Global::mEntityManager);
-        mLua.Installed().Make(&Global::mMapManager);
         // The console keeps lines and labels are measured once the panes and
         // the font are there.
-        roomtest::RegisterBlankInterface();
-        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/General/Sheet", 256, 64);
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "View Test Font", 10,
-                                                    {"Classic Level Main", "Classic Level Small"}),
-                  nullptr);
-        mLua.Dir().Write("Turn.lua", "");
-        EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
+        roomtest::InstallRoomLevelWorld(mLua, mControls, "View Test Font");
+        if(HasFatalFailure()) return;
+        roomtest::UseEmptyTurnScript(mLua);
     }
 
     // The planned level, active and finalised; the player (when asked for)

@@ -7,7 +7,7 @@
 #include "LuaTestState.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
-#include "../rooms/RoomInterfaceImages.h"
+#include "../rooms/RoomLevelWorld.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
@@ -39,16 +39,9 @@ class VisualLevelScripts : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mControls = quilltest::InstallFakeControls(mLua.Installed());
-        mLua.Installed().Make(&Global::mEntityManager);
-        mLua.Installed().Make(&Global::mMapManager);
-        roomtest::RegisterBlankInterface();
-        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/General/Sheet", 256, 64);
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Visual Level Test Font", 10,
-                                                    {"Classic Level Main", "Classic Level Small"}),
-                  nullptr);
-        mLua.Dir().Write("Turn.lua", "");
-        EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
+        roomtest::InstallRoomLevelWorld(mLua, mControls, "Visual Level Test Font");
+        if(HasFatalFailure()) return;
+        roomtest::UseEmptyTurnScript(mLua);
         WriteNodeFile();
     }
 

@@ -7,7 +7,7 @@
 #include "LuaTestState.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
-#include "../rooms/RoomInterfaceImages.h"
+#include "../rooms/RoomLevelWorld.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
@@ -137,17 +137,10 @@ class VisualRooms : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mFakeControls = quilltest::InstallFakeControls(mLua.Installed());
-        mLua.Installed().Make(&Global::mEntityManager);
-        mLua.Installed().Make(&Global::mMapManager);
         // The console keeps lines once the level's panes and font are there.
-        roomtest::RegisterBlankInterface();
-        AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/General/Sheet", 256, 64);
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(mLua.Dir(), sheet, "Visual Room Test Font", 10,
-                                                    {"Classic Level Main", "Classic Level Small"}),
-                  nullptr);
-        mLua.Dir().Write("Turn.lua", "");
-        EntityManager::Fetch()->SetTurnControlScript(mLua.Dir().File("Turn.lua").c_str());
+        roomtest::InstallRoomLevelWorld(mLua, mFakeControls, "Visual Room Test Font");
+        if(HasFatalFailure()) return;
+        roomtest::UseEmptyTurnScript(mLua);
     }
 
     ZoneEditor* Nodes() { return mNodes.GetZoneEditor(); }

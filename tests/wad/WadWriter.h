@@ -3,6 +3,8 @@
 // texture lumps and UDMF text.
 #pragma once
 
+#include "../../tools/common/LittleEndianBytes.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,26 +13,8 @@
 namespace wadtest
 {
 // Little-endian bytes.
-struct Bytes
+struct Bytes : quilltools::LittleEndianBytes<Bytes>
 {
-    std::string s;
-    Bytes& U8(int v)
-    {
-        s.push_back(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    Bytes& I16(int v) { return U8(v).U8(v >> 8); }
-    Bytes& I32(int64_t v) { return I16(static_cast<int>(v & 0xFFFF)).I16(static_cast<int>((v >> 16) & 0xFFFF)); }
-    Bytes& Name(const std::string& name)
-    {
-        for(int i = 0; i < 8; i++) U8(i < static_cast<int>(name.size()) ? name[i] : 0);
-        return *this;
-    }
-    Bytes& Raw(const std::string& raw)
-    {
-        s += raw;
-        return *this;
-    }
 };
 
 struct Lump

@@ -28,6 +28,7 @@
 // Usage: fpmapgen <folder>  (writes FirstPerson.wad, FirstPerson.nodes and
 // FirstPersonArt.alf)
 #include "ColourPicture.h"
+#include "LittleEndianBytes.h"
 #include "LumpEncode.h"
 #include "PackArchive.h"
 
@@ -46,21 +47,8 @@
 namespace
 {
 // ---- Little-endian bytes and the WAD container ----------------------------------------------
-struct Bytes
+struct Bytes : quilltools::LittleEndianBytes<Bytes>
 {
-    std::string s;
-    Bytes& U8(int v)
-    {
-        s.push_back(static_cast<char>(v & 0xFF));
-        return *this;
-    }
-    Bytes& I16(int v) { return U8(v).U8(v >> 8); }
-    Bytes& I32(int v) { return I16(v & 0xFFFF).I16((v >> 16) & 0xFFFF); }
-    Bytes& Name(const std::string& name)
-    {
-        for(int i = 0; i < 8; i++) U8(i < static_cast<int>(name.size()) ? name[i] : 0);
-        return *this;
-    }
 };
 
 struct Lump
