@@ -302,7 +302,9 @@ TEST_F(ViewEntities, ItemsTakenFromTheFloorFadeWhereTheyLay)
 
     Hall()->LiberateItem(potion);
     delete potion;
-    Hall()->LiberateItem(Hall()->GetItem("Stone"));
+    InventoryItem* stone = Hall()->GetItem("Stone");
+    Hall()->LiberateItem(stone);
+    delete stone;
     ASSERT_EQ(mLevel->GetExtraEntityPacksTotal(), 1);
     EXPECT_EQ(mLevel->GetExtraEntityPack(0)->mViewSlot, 6);
     EXPECT_EQ(mLevel->GetExtraEntityPack(0)->rImage, rItemImage);

@@ -178,6 +178,27 @@ TEST_F(VisualLevelScripts, FunctionsAnswerMisuseAndChangeNothing)
     EXPECT_EQ(MapManager::Fetch()->GetActiveLevel(), nullptr);
 }
 
+TEST_F(VisualLevelScripts, ALevelPoppedWithoutFinishingIsDroppedWhenTheNextOneBegins)
+{
+    // The first level is popped off the active stack unfinished: nothing can
+    // reach it any more, so the next construction frees it and says so. One
+    // still on the stack (under a room being built) is kept.
+    const std::string dropped = "VL_BeginLevelConstruction:  A level begun before was never finished; it is dropped.\n";
+    StderrCapture capture;
+    ASSERT_TRUE(mLua.Run("VL_BeginLevelConstruction() DL_PopActiveObject()")) << mLua.LastError();
+    ASSERT_TRUE(mLua.Run("VL_BeginLevelConstruction()")) << mLua.LastError();
+    EXPECT_NE(capture.Take().find(dropped), std::string::npos);
+    VisualLevel* second = VisualLevel::xrConstructionLevel;
+    ASSERT_NE(second, nullptr);
+    StderrCapture kept;
+    ASSERT_TRUE(mLua.Run("VL_AddRoom('Den Room') VL_BeginLevelConstruction()")) << mLua.LastError();
+    EXPECT_EQ(kept.Take().find(dropped), std::string::npos);
+    // Back down the stack to the second level, which finishes and is handed over.
+    ASSERT_TRUE(mLua.Run("DL_PopActiveObject() DL_PopActiveObject() VL_FinishConstruction()")) << mLua.LastError();
+    EXPECT_EQ(VisualLevel::Fetch(), second);
+    EXPECT_EQ(second->GetRoomsTotal() + second->GetRoomsUnderConstruction(), 1);
+}
+
 TEST_F(VisualLevelScripts, StoryPagesTakeTheConsoleAndTurnWithAnyKey)
 {
     VisualLevel* level = BuildByScript();

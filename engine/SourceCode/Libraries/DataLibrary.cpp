@@ -315,6 +315,15 @@ void* DataLibrary::PopActiveEntity()
 
 bool DataLibrary::IsActiveValid() { return rActiveObject != nullptr; }
 
+bool DataLibrary::HoldsActive(void* object)
+{
+    if(!object) return false;
+    if(rActiveObject == object) return true;
+    for(int i = 0; i < mActiveStack->GetListSize(); i++)
+        if(mActiveStack->GetElementBySlot(i) == object) return true;
+    return false;
+}
+
 RootObject* DataLibrary::GetActiveRootObject()
 {
     return GetActiveKind() == ObjectKind::RootObject ? static_cast<RootObject*>(rActiveObject) : nullptr;

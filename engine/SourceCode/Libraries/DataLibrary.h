@@ -101,6 +101,8 @@ public:
     RootObject* GetActiveRootObject();
     DataList* GetActiveDataList();
     int GetActiveStackSize() const { return mActiveStack->GetListSize(); }
+    // Whether the object is the active one or waits on the active stack.
+    bool HoldsActive(void* object);
 
     // The text of the path variable at the path.
     static const char* GetGamePath(const char* path);

@@ -13,9 +13,11 @@
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/DebugManager.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -25,6 +27,27 @@ using namespace luaargs;
 // The level under construction: the data library's active object.
 VisualLevel* Constructing() { return dynamic_cast<VisualLevel*>(luabind::ActiveObject(kTypeVisualLevel)); }
 
+// Levels begun and not yet handed over. One whose script popped it off the
+// active stack without finishing is dropped when the next one begins.
+std::vector<VisualLevel*> gUnfinished;
+
+void DropAbandonedLevels(DataLibrary* library)
+{
+    for(size_t i = 0; i < gUnfinished.size();)
+    {
+        VisualLevel* level = gUnfinished[i];
+        // The stack holds levels by their RootObject part.
+        if(library->HoldsActive(static_cast<RootObject*>(level)))
+        {
+            i++;
+            continue;
+        }
+        DebugManager::ForcePrint("VL_BeginLevelConstruction:  A level begun before was never finished; it is dropped.\n");
+        gUnfinished.erase(gUnfinished.begin() + static_cast<long>(i));
+        delete level;
+    }
+}
+
 int Hook_VL_BeginLevelConstruction(lua_State* L)
 {
     const int args = lua_gettop(L);
@@ -32,7 +55,9 @@ int Hook_VL_BeginLevelConstruction(lua_State* L)
     // is nothing to build into.
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return 0;
+    DropAbandonedLevels(library);
     auto* level = new VisualLevel();
+    gUnfinished.push_back(level);
     library->PushActiveEntity(level);
     VisualLevel::xrConstructionLevel = level;
     std::vector<const char*> extras;
@@ -119,6 +144,7 @@ int Hook_VL_FinishConstruction(lua_State*)
     if(!level) return LuaTypeError("VL_FinishConstruction");
     VisualLevel::xrConstructionLevel = nullptr;
     DataLibrary::Fetch()->PopActiveEntity();
+    VisualLevel::ForgetUnfinished(level);
     MapManager* maps = MapManager::Fetch();
     if(!maps)
     {
@@ -183,3 +209,8 @@ const luaL_Reg cxHooks[] = {
 }
 
 void VisualLevel::HookToLuaState(lua_State* L) { RegisterHookTable(L, cxHooks); }
+
+void VisualLevel::ForgetUnfinished(VisualLevel* level)
+{
+    gUnfinished.erase(std::remove(gUnfinished.begin(), gUnfinished.end(), level), gUnfinished.end());
+}
