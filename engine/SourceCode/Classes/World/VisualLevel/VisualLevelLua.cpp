@@ -29,13 +29,19 @@ VisualLevel* Constructing() { return dynamic_cast<VisualLevel*>(luabind::ActiveO
 
 // Levels begun and not yet handed over. One whose script popped it off the
 // active stack without finishing is dropped when the next one begins.
-std::vector<VisualLevel*> gUnfinished;
+// The list is never destroyed, so one still waiting at exit stays reachable.
+std::vector<VisualLevel*>& Unfinished()
+{
+    static auto* levels = new std::vector<VisualLevel*>();
+    return *levels;
+}
 
 void DropAbandonedLevels(DataLibrary* library)
 {
-    for(size_t i = 0; i < gUnfinished.size();)
+    std::vector<VisualLevel*>& unfinished = Unfinished();
+    for(size_t i = 0; i < unfinished.size();)
     {
-        VisualLevel* level = gUnfinished[i];
+        VisualLevel* level = unfinished[i];
         // The stack holds levels by their RootObject part.
         if(library->HoldsActive(static_cast<RootObject*>(level)))
         {
@@ -43,7 +49,7 @@ void DropAbandonedLevels(DataLibrary* library)
             continue;
         }
         DebugManager::ForcePrint("VL_BeginLevelConstruction:  A level begun before was never finished; it is dropped.\n");
-        gUnfinished.erase(gUnfinished.begin() + static_cast<long>(i));
+        unfinished.erase(unfinished.begin() + static_cast<long>(i));
         delete level;
     }
 }
@@ -57,7 +63,7 @@ int Hook_VL_BeginLevelConstruction(lua_State* L)
     if(!library) return 0;
     DropAbandonedLevels(library);
     auto* level = new VisualLevel();
-    gUnfinished.push_back(level);
+    Unfinished().push_back(level);
     library->PushActiveEntity(level);
     VisualLevel::xrConstructionLevel = level;
     std::vector<const char*> extras;
@@ -212,5 +218,6 @@ void VisualLevel::HookToLuaState(lua_State* L) { RegisterHookTable(L, cxHooks); 
 
 void VisualLevel::ForgetUnfinished(VisualLevel* level)
 {
-    gUnfinished.erase(std::remove(gUnfinished.begin(), gUnfinished.end(), level), gUnfinished.end());
+    std::vector<VisualLevel*>& unfinished = Unfinished();
+    unfinished.erase(std::remove(unfinished.begin(), unfinished.end(), level), unfinished.end());
 }
