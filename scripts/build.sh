@@ -7,7 +7,11 @@ quill_setup() {
   echo "== Checking the Debian packages the engine needs =="
   ./scripts/deps.sh
   echo "== Configuring the build in build/ =="
-  cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # Optimised without debug information: the test programs link the core
+  # statically, and with it each build tree is several times larger and slower
+  # to link. QUILL_BUILD_TYPE=RelWithDebInfo builds one to debug.
+  cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE="${QUILL_BUILD_TYPE:-Release}" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
   if [ $# -gt 0 ]; then
     echo "== Building: $* =="
     cmake --build "$QUILL_ROOT/build" -j "$(nproc)" --target "$@"

@@ -114,3 +114,69 @@ start_new_game() {
   press Up                                           # "New Game"
   press_until Return "Sample game: the party is ready."
 }
+
+# What the real program's window shows. snap NAME takes a screenshot into
+# $GAME/shots/NAME.png (kept when a check fails); the probes below read the
+# last one over a rectangle given in canvas pixels (1366x768), mapped through
+# the window's place and letterbox. Each probe prints its figures, and a
+# failing one says what it expected where.
+XWIN=${XWIN:-${QUILL_XWIN:-}}
+snap() {
+  [ -n "$XWIN" ] || fail "no screenshot tool (QUILL_XWIN is unset)"
+  mkdir -p "$GAME/shots"
+  SHOT="$GAME/shots/$1.png"
+  "$XWIN" shot "$SHOT" || fail "could not take the screenshot $1"
+}
+
+# The screen rectangle "X Y W H" of a canvas rectangle in the window $WIN.
+screen_rect() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$WIN" | tr '\n' ' ')
+  awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" -v g="$geometry" 'BEGIN {
+    n = split(g, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); v[p[1]] = p[2] }
+    s = v["WIDTH"] / 1366; if (v["HEIGHT"] / 768 < s) s = v["HEIGHT"] / 768
+    ox = v["X"] + (v["WIDTH"] - 1366 * s) / 2; oy = v["Y"] + (v["HEIGHT"] - 768 * s) / 2
+    sw = w * s; sh = h * s; if (sw < 1) sw = 1; if (sh < 1) sh = 1
+    printf "%d %d %d %d", ox + x * s, oy + y * s, sw, sh }'
+}
+
+# region X Y W H [R G B TOL]: reads the rectangle of the last snap into
+# MEAN (as "R G B"), COLOURS (distinct colours), NEAR (pixels within TOL of
+# R G B) and TOTAL.
+region() {
+  local rect out
+  rect=$(screen_rect "$1" "$2" "$3" "$4")
+  shift 4
+  # shellcheck disable=SC2086
+  out=$("$XWIN" region "$SHOT" $rect "$@") || fail "could not read $SHOT"
+  read -r _ r g b _ COLOURS _ NEAR _ TOTAL <<< "$out"
+  MEAN="$r $g $b"
+}
+
+probe_says() { echo "probe $(basename "$SHOT" .png): $1 at ($2,$3 ${4}x$5): colours $COLOURS, mean $MEAN${6:-}"; }
+
+# expect_colours X Y W H MIN WHAT: the rectangle is not flat (a drawn thing
+# has at least MIN distinct colours there).
+expect_colours() {
+  region "$1" "$2" "$3" "$4"
+  probe_says "$6" "$1" "$2" "$3" "$4"
+  [ "$COLOURS" -ge "$5" ] ||
+    fail "$6: expected at least $5 colours in the canvas rectangle ($1,$2 ${3}x$4), found $COLOURS (mean $MEAN; see $SHOT)"
+}
+
+# expect_near X Y W H R G B TOL MIN% WHAT: at least MIN% of the rectangle is
+# within TOL of the colour; expect_not_near ... MAX% WHAT: at most MAX% is.
+expect_near() {
+  region "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8"
+  local pct=$((NEAR * 100 / TOTAL))
+  probe_says "${10}" "$1" "$2" "$3" "$4" ", ${pct}% near $5 $6 $7"
+  [ "$pct" -ge "$9" ] ||
+    fail "${10}: expected at least $9% of ($1,$2 ${3}x$4) within $8 of $5 $6 $7, found $pct% (mean $MEAN, $COLOURS colours; see $SHOT)"
+}
+expect_not_near() {
+  region "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8"
+  local pct=$((NEAR * 100 / TOTAL))
+  probe_says "${10}" "$1" "$2" "$3" "$4" ", ${pct}% near $5 $6 $7"
+  [ "$pct" -le "$9" ] ||
+    fail "${10}: expected at most $9% of ($1,$2 ${3}x$4) within $8 of $5 $6 $7, found $pct% (mean $MEAN, $COLOURS colours; see $SHOT)"
+}

@@ -5,10 +5,16 @@
 //   xwin close TITLE [PID]         sends it a WM_DELETE_WINDOW request
 //   xwin shot FILE.png             writes the whole screen as a PNG
 //   xwin pixel X Y                 prints the screen pixel's "R G B"
+//   xwin region FILE.png X Y W H [R G B TOL]
+//                                  prints what a rectangle of a screenshot
+//                                  holds: "mean R G B colours N near M of T",
+//                                  N its distinct colours, M of its T pixels
+//                                  within TOL of R G B on every channel
 // With a PID, only a window of that process (_NET_WM_PID) counts.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -17,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -126,6 +133,57 @@ int Pixel(Display* display, int x, int y)
     return 0;
 }
 
+// Statistics of a rectangle of a PNG, clipped to the image.
+int Region(char** argv, int argc)
+{
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(argv[2], &width, &height, &channels, 3);
+    if(!pixels)
+    {
+        fprintf(stderr, "xwin: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    int x0 = atoi(argv[3]), y0 = atoi(argv[4]);
+    int x1 = x0 + atoi(argv[5]), y1 = y0 + atoi(argv[6]);
+    if(x0 < 0) x0 = 0;
+    if(y0 < 0) y0 = 0;
+    if(x1 > width) x1 = width;
+    if(y1 > height) y1 = height;
+    bool wantNear = argc >= 11;
+    int near[3] = {0, 0, 0}, tolerance = 0;
+    if(wantNear)
+    {
+        for(int i = 0; i < 3; i++) near[i] = atoi(argv[7 + i]);
+        tolerance = atoi(argv[10]);
+    }
+    double sum[3] = {0, 0, 0};
+    long total = 0, nearCount = 0;
+    std::unordered_set<unsigned> colours;
+    for(int y = y0; y < y1; y++)
+        for(int x = x0; x < x1; x++)
+        {
+            const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            bool close = true;
+            for(int i = 0; i < 3; i++)
+            {
+                sum[i] += p[i];
+                if(abs(p[i] - near[i]) > tolerance) close = false;
+            }
+            if(wantNear && close) nearCount++;
+            colours.insert((unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2]);
+            total++;
+        }
+    stbi_image_free(pixels);
+    if(total == 0)
+    {
+        fprintf(stderr, "xwin: the rectangle lies outside the %ix%i image\n", width, height);
+        return 1;
+    }
+    printf("mean %.0f %.0f %.0f colours %zu near %ld of %ld\n", sum[0] / total, sum[1] / total, sum[2] / total,
+           colours.size(), nearCount, total);
+    return 0;
+}
+
 int Shot(Display* display, const char* path)
 {
     Window root = DefaultRootWindow(display);
@@ -161,9 +219,12 @@ int main(int argc, char** argv)
 {
     if(argc < 3)
     {
-        fprintf(stderr, "usage: xwin wait TITLE SECONDS | close TITLE | shot FILE.png | pixel X Y\n");
+        fprintf(stderr, "usage: xwin wait TITLE SECONDS | close TITLE | shot FILE.png | pixel X Y | "
+                        "region FILE.png X Y W H [R G B TOL]\n");
         return 2;
     }
+    // Reads a file, not the screen: no display needed.
+    if(std::string(argv[1]) == "region") return argc >= 7 ? Region(argv, argc) : 2;
     Display* display = XOpenDisplay(nullptr);
     if(!display)
     {
