@@ -134,7 +134,7 @@ int Pixel(Display* display, int x, int y)
 }
 
 // Statistics of a rectangle of a PNG, clipped to the image.
-int Region(char** argv, int argc)
+int RegionStats(char** argv, int argc)
 {
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(argv[2], &width, &height, &channels, 3);
@@ -224,7 +224,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // Reads a file, not the screen: no display needed.
-    if(std::string(argv[1]) == "region") return argc >= 7 ? Region(argv, argc) : 2;
+    if(std::string(argv[1]) == "region") return argc >= 7 ? RegionStats(argv, argc) : 2;
     Display* display = XOpenDisplay(nullptr);
     if(!display)
     {
