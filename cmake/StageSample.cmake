@@ -6,9 +6,10 @@ file(REMOVE_RECURSE "${PRISTINE}")
 file(COPY "${SOURCE}/" DESTINATION "${PRISTINE}")
 file(COPY "${FONT}" DESTINATION "${PRISTINE}/Data")
 file(RENAME "${PRISTINE}/Data/DejaVuSans.ttf" "${PRISTINE}/Data/UIFont.ttf")
-# What the build's own tools made (sounds, archives).
+# What the build's own tools made (sounds, archives); the generated engine
+# header beside them is the build's, not the game's.
 if(GENERATED AND EXISTS "${GENERATED}")
-  file(COPY "${GENERATED}/" DESTINATION "${PRISTINE}")
+  file(COPY "${GENERATED}/" DESTINATION "${PRISTINE}" PATTERN "glguard" EXCLUDE)
 endif()
 
 file(GLOB_RECURSE files RELATIVE "${PRISTINE}" "${PRISTINE}/*")
