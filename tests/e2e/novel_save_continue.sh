@@ -52,5 +52,5 @@ click_until 700 650 "Sample game: the reader is called Wren."
 click_until 700 650 "Sample game: the short story has ended."
 expect_story_title ended
 close_from_story_title
-[ -n "${KEEP:-}" ] || rm -rf "$GAME"
+rm -rf "$GAME"
 echo "PASS"
