@@ -1,50 +1,42 @@
 #!/usr/bin/env bash
 # The short visual novel played with the mouse: the title menu's "Short
 # Story" (chosen with the keyboard) opens the story's own title on its
-# disclaimer, a click proceeds, a click on New Game begins the story, clicks show each next line and choose the first
-# decision, the story ends back on its title, and the corner cross there
-# closes the program cleanly.
+# disclaimer, a click proceeds, a click on New Game begins the story, clicks
+# show each next line and choose the first decision, the story ends back on
+# its title, and the corner cross there closes the program cleanly. The
+# screen is measured where the pages, the dialogue box, the decision and the
+# two characters are drawn.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/novel_common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"
-wait_for_line "$GAME" "$TITLE_LINE"
-press space                  # any key ends the intro fade
-sleep 1
-
-# Clicks a window point until the game prints the line.
-click_until() {
-  local x=$1 y=$2 line=$3 i=0
-  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
-    xdotool mousemove --window "$WIN" "$x" "$y" click 1
-    sleep 0.5; i=$((i + 1))
-    [ $i -lt 120 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
-  done
-}
-
-press Down                   # the first arrow lights a button:
-press Up                     # "Load Game", then down past "Options"
-press Down                   # and "Room Adventure"
-press Down
-press Down
-press_until Return "Sample game: the short story's title is open."
-sleep 1
-# The first story title of a run opens on its disclaimer: proceed.
+open_short_story
+# The disclaimer: its card's amber rim and the proceed button's white label.
+await disclaimer expect_near 400 80 560 3 240 190 80 30 80 "the disclaimer card's rim"
+expect_near 420 640 500 75 255 255 255 40 5 "the proceed button's label"
 xdotool mousemove --window "$WIN" 640 680 click 1
-sleep 0.5
+expect_story_title title
 click_until 300 458 "Sample game: the short story begins."
-# Each click shows the next line; at the question the same point lies on
-# the first choice.
+# The classroom's blackboard behind the dialogue box with its first line.
+await classroom expect_near 400 150 600 150 40 64 48 12 80 "the classroom's blackboard"
+expect_near 100 690 1100 35 31 26 35 8 60 "the dialogue box"
+expect_near 76 600 400 40 255 255 255 40 5 "the first line's letters"
+# Clicks below the decisions show each next line until the question.
+click_until 700 650 "Sample game: the short story asks its question."
+await question expect_near 340 260 400 60 26 26 36 8 60 "the first decision's bar"
+expect_near 340 380 400 60 43 38 46 8 60 "the second decision's bar"
 click_until 700 300 "Sample game: the short story's choice was Orchard."
-click_until 700 300 "Sample game: the short story has ended."
-sleep 1
-xdotool mousemove --window "$WIN" 16 15 click 1
-wait_exit "$PID" 30
-[ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
-grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
-expect_clean_log "$GAME"
+# In the orchard both figures stand on the stage: Bramble's orange head and
+# Juniper's dark robe (their skeletons' colours).
+click_until 700 650 "Sample game: Bramble and Juniper are on stage."
+await stage expect_near 0 0 1366 300 226 142 78 12 3 "Bramble's head"
+expect_near 0 200 1366 330 31 20 41 12 3 "Juniper's robe"
+click_until 700 650 "Sample game: the short story has ended."
+expect_story_title ended
+close_from_story_title
 rm -rf "$GAME"
 echo "PASS"

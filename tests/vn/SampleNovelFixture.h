@@ -1,6 +1,6 @@
 // The sample's visual novel in the booted engine, for display tests: the
 // engine booted on the sample, clicks on the canvas, frames drawn as the
-// sorted render pass does and measured by colour, and lines typed to their
+// program's render pass draws them and measured by colour, and lines typed to their
 // end. A failing test writes its last frame beside the tests.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
 #include "Global/Global.h"
+#include "ZBoot/GameGear.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
@@ -75,13 +76,9 @@ protected:
 
     void DrawFrame()
     {
-        // As the sorted render pass does: the level, then the map manager.
-        mFrame = quilltest::DrawOnCanvas([] {
-            MapManager* maps = MapManager::Fetch();
-            MapManager::xHasRenderedMenus = 0;
-            if(maps->GetActiveLevel()) maps->GetActiveLevel()->Render();
-            maps->Render();
-        });
+        // The program's own pass: with the display's sorted rendering only
+        // what queued itself on the render list is drawn.
+        mFrame = quilltest::DrawOnCanvas([] { GameGear::RenderWorld(); });
     }
     Rgb At(float x, float y) const
     {

@@ -182,6 +182,22 @@ void GameGear::RenderHandler(MainPackage& package)
     bool drawing = display && display->IsWindowOpen();
     if(drawing) DisplayManager::StartCanvasFrame();
 
+    RenderWorld();
+
+    RenderDebugStrings();
+    RenderFPS();
+    RenderJoypadDepression();
+
+    if(display) display->SwapBuffers();
+    if(drawing) DisplayManager::CleanOrtho();
+    DisplayManager::xHasHadRenderPassSinceFullscreen = true;
+    LogFPS(package);
+    DebugManager::PopPrint("[GameGear Render Complete]\n");
+}
+
+void GameGear::RenderWorld()
+{
+    DisplayManager* display = DisplayManager::Fetch();
     TransitionManager* transitions = TransitionManager::Fetch();
     bool transitioning = transitions && transitions->IsTransitioning();
     MapManager* maps = MapManager::Fetch();
@@ -190,7 +206,7 @@ void GameGear::RenderHandler(MainPackage& package)
     {
         float shakeX = 0.0f, shakeY = 0.0f;
         if(maps) maps->GetShakeFactors(shakeX, shakeY);
-        if(drawing) glTranslatef(shakeX, shakeY, 0.0f);
+        if(display && display->IsWindowOpen()) glTranslatef(shakeX, shakeY, 0.0f);
         if(display && display->UsesSortedRendering())
         {
             AmberLinkedList* list = display->FetchRenderingList();
@@ -224,16 +240,6 @@ void GameGear::RenderHandler(MainPackage& package)
     {
         transitions->Render();
     }
-
-    RenderDebugStrings();
-    RenderFPS();
-    RenderJoypadDepression();
-
-    if(display) display->SwapBuffers();
-    if(drawing) DisplayManager::CleanOrtho();
-    DisplayManager::xHasHadRenderPassSinceFullscreen = true;
-    LogFPS(package);
-    DebugManager::PopPrint("[GameGear Render Complete]\n");
 }
 
 void LogFPS(MainPackage& package)

@@ -10,6 +10,11 @@ void EventHandler(MainPackage& package);
 void LogicHandler(MainPackage& package);
 void PostLogicHandler();
 void RenderHandler(MainPackage& package);
+// The frame's world: the map manager and the entities (through the sorted
+// render list when the display sorts, so only what queued itself is drawn),
+// then the transition manager. The render handler runs it between clearing
+// and swapping; display tests run it to draw what the program draws.
+void RenderWorld();
 void ShiftTo();
 // The tick event: counts the tick once the first frame is out, then runs the
 // logic handler.

@@ -4,8 +4,9 @@
 LM_ExecuteScript("Data/Scripts/NovelCast/Cast.lua")
 Dia_SetProperty("Add Tag Remap", "[BOTH]", "[SHOWCHAR|Juniper|Neutral]")
 
-fnSampleNovelLine("[SHOWCHAR|Bramble|Neutral]Bramble: Oh! You came after all.")
+fnSampleNovelLine("[SHOWCHAR|Bramble|Neutral]Bramble: Oh! [PLAYERNAME], you came after all.")
 fnSampleNovelLine("[BOTH]Juniper: [E|Happy]We saved the best tree for you.")
+fnSampleNovelQueue("Debug_ForcePrint('Sample game: Bramble and Juniper are on stage.\\n')")
 fnSampleNovelLine("[EMOTION|Juniper|Neutral]Bramble: [E|Happy]Look how many there are!")
 fnSampleNovelLine("[FOCUSMOD|Juniper|true]Thought: [ITALICS]They both wave me over.[ENDITALICS]")
 fnSampleNovelLine("[FOCUSMOD|Juniper|false][HIDEALL]Thought: They run ahead between the rows.")

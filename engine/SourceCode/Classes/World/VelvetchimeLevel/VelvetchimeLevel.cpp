@@ -270,6 +270,8 @@ void VelvetchimeLevel::RenderScene()
     rSettingsImage->Draw(0.0f, 0.0f);
 }
 
+void VelvetchimeLevel::AddToRenderList(AmberLinkedList* list) { IRenderable::AddToRenderList(list); }
+
 void VelvetchimeLevel::Render()
 {
     MapManager::xHasRenderedMenus = 1;

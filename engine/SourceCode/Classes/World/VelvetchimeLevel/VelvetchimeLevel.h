@@ -80,6 +80,8 @@ public:
     static const char* GetGameFolder();
 
     void Update() override;
+    // Queues the level for the sorted render pass, which draws nothing else.
+    void AddToRenderList(AmberLinkedList* list) override;
     void Render() override;
 
     static void HookToLuaState(lua_State* L);

@@ -377,6 +377,8 @@ void VelvetchimeMenu::RenderTitle()
     r.rSettings->Draw(0.0f, 0.0f);
 }
 
+void VelvetchimeMenu::AddToRenderList(AmberLinkedList* list) { IRenderable::AddToRenderList(list); }
+
 void VelvetchimeMenu::Render()
 {
     MapManager::xHasRenderedMenus = 1;

@@ -55,6 +55,9 @@ public:
     static char* BuildSlotPath(int slot);
 
     void Update() override;
+    // The sorted render pass draws only what is queued: the title queues
+    // itself, or it would never be drawn there.
+    void AddToRenderList(AmberLinkedList* list) override;
     void Render() override;
 
     // The load menu: three slot cards read from the slot files' beginnings;

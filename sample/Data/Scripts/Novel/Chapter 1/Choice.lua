@@ -1,16 +1,35 @@
--- The reader's decision: the script argument names the choice.
+-- The reader's decision: the script argument names the choice. The decision
+-- is the story's checkpoint: making it saves the slot, and a loaded slot
+-- replays the story by running this script again with the saved choice
+-- (ZLaunch.lua's lines before it pass unseen), which ends the replay here.
 local sChoice = LM_GetScriptArgument(0)
+if(VelvetchimeLevel_IsLoading()) then
+    VelvetchimeLevel_FlagCheckpoint("Choice")
+    Debug_ForcePrint("Sample game: the short story has caught up with its checkpoint.\n")
+else
+    VelvetchimeLevel_SaveCheckpoint("Choice", gsSampleNovelFolder .. "/Chapter 1/Choice.lua", sChoice)
+    Debug_ForcePrint("Sample game: the short story is saved.\n")
+end
 Debug_ForcePrint("Sample game: the short story's choice was " .. sChoice .. ".\n")
+-- Who is reading, once the first line after the decision is clicked away: a
+-- loaded slot's pencil asks for a new name while that line waits.
+local function fnSayWhoReads()
+    fnSampleNovelQueue("Debug_ForcePrint('Sample game: the reader is called ' .. " ..
+                       "VM_GetVar('Root/Variables/System/Player/Playername', 'S') .. '.\\n')")
+end
 
 if(sChoice == "Orchard") then
-    fnSampleNovelQueue("VelvetchimeLevel_SetBackground('Root/Images/Backgrounds/All/Orchard')")
+    fnSampleNovelQueue("VelvetchimeLevel_SetBackground('Root/Images/Backgrounds/All/Orchard')\n" ..
+                       "VM_SetVar('Root/Variables/Gallery/All/Orchard', 'N', 1.0)")
     fnSampleNovelLine("Mira: The apples are early this year. Take one!")
+    fnSayWhoReads()
     LM_ExecuteScript("Data/Scripts/NovelCast/Orchard Scene.lua")
     fnSampleNovelLine("Thought: The evening smells of grass and sugar.")
 else
     -- Staying behind opens the classroom for examining; its go-home icon
     -- goes on with the story ("Classroom/Go Home.lua").
     fnSampleNovelLine("Mira: Suit yourself. I will save you an apple.")
+    fnSayWhoReads()
     fnSampleNovelQueue(string.format("LM_ExecuteScript(%q)", gsSampleNovelFolder .. "/Chapter 1/Classroom/Begin.lua"))
     return
 end

@@ -15,6 +15,9 @@ function fnSampleNovelLine(sText)
 end
 
 VelvetchimeLevel_SetBackground("Root/Images/Backgrounds/All/Classroom")
+-- Each background the story shows unlocks its picture in the title's gallery
+-- (the gallery file is written with the story's checkpoint).
+VM_SetVar("Root/Variables/Gallery/All/Classroom", "N", 1.0)
 fnSampleNovelLine("Thought: The last bell has rung, and the classroom is empty.")
 fnSampleNovelLine("Mira: There you are, [PLAYERNAME]! Everyone has gone to the orchard already.")
 
@@ -24,5 +27,6 @@ fnSampleNovelQueue(string.format(
     "Dia_SetProperty('Set Dialogue', 'Mira: Are you coming?')\n" ..
     "Dia_SetProperty('Activate Decisions')\n" ..
     "Dia_SetProperty('Append Decision', 'Go to the orchard', %q, 'Orchard')\n" ..
-    "Dia_SetProperty('Append Decision', 'Stay and read', %q, 'Stay')", sChoice, sChoice))
+    "Dia_SetProperty('Append Decision', 'Stay and read', %q, 'Stay')\n" ..
+    "Debug_ForcePrint('Sample game: the short story asks its question.\\n')", sChoice, sChoice))
 Debug_ForcePrint("Sample game: the short story begins.\n")

@@ -1,0 +1,57 @@
+# What the two short-story runs share ($GAME, $PID and $WIN set by start_game).
+
+# Clicks a window point until the game prints the line ($4 times; once by
+# default), at most 120 clicks.
+click_until() {
+  local x=$1 y=$2 line=$3 times=${4:-1} i=0
+  until [ "$(grep -c -F -x -- "$line" "$GAME/stderr.txt")" -ge "$times" ]; do
+    xdotool mousemove --window "$WIN" "$x" "$y" click 1
+    sleep 0.5; i=$((i + 1))
+    [ $i -lt 120 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+  done
+}
+
+# await NAME PROBE ARGS...: screenshots NAME until the probe holds (a frame
+# follows the line that announced it; the fades take their ticks), at most
+# 30 seconds, then runs the probe once more for its figures and verdict.
+await() {
+  local name=$1 i=0; shift
+  while snap "$name"; ("$@") > /dev/null 2>&1; [ $? -ne 0 ] && [ $i -lt 100 ]; do
+    sleep 0.3; i=$((i + 1))
+  done
+  "$@"
+}
+
+# A failed check must not leave the program running.
+trap 'kill -9 "${PID:-}" 2>/dev/null' EXIT
+
+# From the sample's title menu to the story's own title: "Short Story" is
+# chosen with the keyboard; the first story title of a run opens on its
+# disclaimer.
+open_short_story() {
+  wait_for_line "$GAME" "$TITLE_LINE"
+  press space                  # any key ends the intro fade
+  sleep 1
+  press Down                   # the first arrow lights a button:
+  press Up                     # "Load Game", then down past "Options"
+  press Down                   # and "Room Adventure"
+  press Down
+  press Down
+  press_until Return "Sample game: the short story's title is open."
+}
+
+# The novel's title card (its rose bar, half of a band that holds it
+# wherever the card's bob puts it) and the New Game box.
+expect_story_title() {
+  await "$1" expect_near 400 170 560 20 214 96 128 24 35 "the title card's rose bar"
+  expect_near 90 436 430 45 40 39 49 12 40 "the New Game box"
+}
+
+# The end of a run: the story's title's corner cross closes the program.
+close_from_story_title() {
+  xdotool mousemove --window "$WIN" 16 15 click 1
+  wait_exit "$PID" 30
+  [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+  grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
+  expect_clean_log "$GAME"
+}

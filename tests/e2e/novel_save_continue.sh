@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The short story's checkpoint, saved and continued: a new story's decision
+# saves slot 0 (and the gallery file), the corner cross returns to the
+# story's title, which now offers Continue and Gallery; the gallery shows
+# the classroom the story unlocked, Continue's load menu shows the slot's
+# card, a second click on the selected card's pencil asks for a new name,
+# and playing the slot replays the story to its decision, where the name
+# entry takes the typed name and the story goes on with it.
+set -u
+ENGINE=$1 SAMPLE=$2
+. "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/novel_common.sh"
+[ -n "${DISPLAY:-}" ] || fail "needs an X display"
+
+GAME=$(fresh_game "$SAMPLE")
+SLOT=$GAME/Data/Saves/Save00.alf
+start_game "$GAME"
+open_short_story
+xdotool mousemove --window "$WIN" 640 680 click 1      # past the disclaimer
+click_until 300 458 "Sample game: the short story begins."
+click_until 700 650 "Sample game: the short story asks its question."
+click_until 700 300 "Sample game: the short story is saved."
+[ -s "$SLOT" ] || fail "no slot file $SLOT"
+[ -s "$GAME/Data/Saves/GalleryData.alf" ] || fail "no gallery file"
+
+# Back to the story's title: Continue and Gallery above and below New Game.
+xdotool mousemove --window "$WIN" 16 15 click 1
+await title expect_near 90 346 430 45 40 39 49 12 40 "the Continue box"
+expect_near 90 529 430 45 40 39 49 12 40 "the Gallery box"
+
+# The gallery's second tile holds the classroom (its blackboard).
+xdotool mousemove --window "$WIN" 300 551 click 1
+await gallery expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery"
+xdotool mousemove --window "$WIN" 50 15 click 1        # back to the title
+
+# Continue: slot 0's card shows the classroom it was saved in.
+xdotool mousemove --window "$WIN" 300 368 click 1
+await load expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture"
+xdotool mousemove --window "$WIN" 435 300 click 1      # select the card
+sleep 0.5
+xdotool mousemove --window "$WIN" 556 461 click 1      # its pencil: rename after loading
+sleep 0.5
+xdotool mousemove --window "$WIN" 613 594 click 1      # play
+wait_for_line "$GAME" "Starting run to checkpoint." 30
+wait_for_line "$GAME" "Sample game: the short story has caught up with its checkpoint." 30
+# The name entry over the orchard: its dark cover and the "My name is:" line.
+await rename expect_near 100 100 300 100 61 42 27 16 80 "the dark cover over the orchard"
+expect_near 575 238 215 36 255 255 255 40 5 "the name entry's heading"
+# Backspace three times clears the default name; the new one is typed.
+for key in BackSpace BackSpace BackSpace W r e n Return; do press "$key"; done
+click_until 700 650 "Sample game: the reader is called Wren."
+click_until 700 650 "Sample game: the short story has ended."
+expect_story_title ended
+close_from_story_title
+rm -rf "$GAME"
+echo "PASS"
