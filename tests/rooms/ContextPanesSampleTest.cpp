@@ -15,6 +15,7 @@
 #include "Classes/World/ContextMenu/ContextMenu.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,47 @@ TEST_F(ContextPanesSample, ClicksOutsideTheMenuOrBelowItsOptionsCloseItWithoutAc
     EXPECT_FALSE(mLevel->IsContextMenuShown());
     EXPECT_EQ(well->GetItemsTotal(), 1);
     EXPECT_EQ(BagCount("Healing Potion"), 0);
+}
+
+// While the menu is up it has the mouse: a click elsewhere closes it and does
+// nothing more in that tick, wherever it lands.
+TEST_F(ContextPanesSample, TheClickThatClosesTheMenuDoesNothingElse)
+{
+    Walk({kRight, kRight});
+    TakePotion();
+    ASSERT_EQ(BagCount("Healing Potion"), 1);
+    const std::string spawn = mEngine->Dir() + "/SpawnPotion.lua";
+    FILE* file = fopen(spawn.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("InventoryItem_CreateFromPrototype('Healing Potion', 'Old Well')\n", file);
+    fclose(file);
+    LuaManager::Fetch()->ExecuteLuaFile(spawn.c_str());
+    mEngine->Tick(2);
+
+    const struct
+    {
+        const char* mCase;
+        float mX, mY;
+    } cases[] = {
+        {"the potion's Use label in the bag", 1252.0f, InventoryRowY(1)},
+        {"the system-menu button", 5.0f, 5.0f},
+        {"the ground pile's row beside the menu", 1330.0f, EntityRowY(FirstThingRow())},
+    };
+    for(const auto& c : cases)
+    {
+        ClickEntityRow(FirstThingRow());
+        ASSERT_TRUE(mLevel->IsContextMenuShown()) << c.mCase;
+        ContextMenu* menu = mLevel->GetContextMenu();
+        ASSERT_FALSE(c.mX >= menu->GetX() && c.mX <= menu->GetX() + menu->GetWidth() && c.mY >= menu->GetY() &&
+                     c.mY <= menu->GetY() + menu->GetHeight())
+            << c.mCase << " lies inside the menu";
+        Draw();
+        ASSERT_TRUE(mEngine->ClickCanvas(c.mX, c.mY)) << c.mCase;
+        EXPECT_FALSE(mLevel->IsContextMenuShown()) << c.mCase;
+        EXPECT_EQ(BagCount("Healing Potion"), 1) << c.mCase;
+        EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents()) << c.mCase;
+        mEngine->Tick(2);
+    }
 }
 
 TEST_F(ContextPanesSample, ThePotionIsUsedFromTheMenuOffTheGround)
