@@ -346,13 +346,9 @@ TEST_F(RoomPanes, PopupsPlayInTurnAndHoldTheTurnsMeanwhile)
     level->BeginDamageAnimation(wight, 9, 0);
     ASSERT_EQ(level->GetDamageQueueSize(), 1);
     EXPECT_FALSE(level->GetDamageHead()->mKilled);
-    ticks = 0;
-    while(level->IsDamageAnimating() && ticks < 1000)
-    {
-        level->UpdateDamageAnimation();
-        ticks++;
-    }
-    EXPECT_EQ(ticks, 35);
+    int fallTicks = 0;
+    for(; level->IsDamageAnimating() && fallTicks < 1000; fallTicks++) level->UpdateDamageAnimation();
+    EXPECT_EQ(fallTicks, 35);
     wight->SetPersistFlag(false);
 
     // An id that names no actor queues nothing and says so.

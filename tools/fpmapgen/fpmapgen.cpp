@@ -405,12 +405,16 @@ using imagegen::Colour;
 // The warden in a box 0..1 wide and 0..1.8 high (y down): a brimmed hat, a
 // pale face, a long coat widening to its hem and a lit lamp held out at
 // his right.
+// Whether (x, y) lies in the ellipse about (cx, cy) with radii rx and ry.
+bool InEllipse(float x, float y, float cx, float cy, float rx, float ry)
+{
+    const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0f;
+}
+
 Colour Warden(float x, float y)
 {
-    auto in = [&](float cx, float cy, float rx, float ry) {
-        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        return dx * dx + dy * dy <= 1.0f;
-    };
+    auto in = [&](float cx, float cy, float rx, float ry) { return InEllipse(x, y, cx, cy, rx, ry); };
     const Colour hat{0.16f, 0.12f, 0.10f, 1.0f}, face{0.88f, 0.76f, 0.62f, 1.0f}, coat{0.34f, 0.24f, 0.18f, 1.0f};
     const Colour seam{0.22f, 0.15f, 0.11f, 1.0f}, glass{1.0f, 0.86f, 0.35f, 1.0f}, frame{0.25f, 0.25f, 0.28f, 1.0f};
     if(in(0.78f, 0.98f, 0.07f, 0.09f)) return glass;
@@ -429,10 +433,7 @@ Colour Warden(float x, float y)
 // hair, her face between rows 55 and 117, a teal coat and her satchel's strap.
 Colour Tamsin(float x, float y)
 {
-    auto in = [&](float cx, float cy, float rx, float ry) {
-        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        return dx * dx + dy * dy <= 1.0f;
-    };
+    auto in = [&](float cx, float cy, float rx, float ry) { return InEllipse(x, y, cx, cy, rx, ry); };
     const Colour skin{0.93f, 0.78f, 0.64f, 1.0f}, shade{0.80f, 0.64f, 0.52f, 1.0f}, hair{0.55f, 0.27f, 0.14f, 1.0f};
     const Colour eye{0.16f, 0.12f, 0.10f, 1.0f}, lip{0.62f, 0.26f, 0.24f, 1.0f}, coat{0.18f, 0.36f, 0.38f, 1.0f};
     const Colour strap{0.42f, 0.28f, 0.16f, 1.0f};
