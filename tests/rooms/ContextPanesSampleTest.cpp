@@ -322,6 +322,24 @@ TEST_F(ContextPanesSample, AnInfectedAllysRowShowsItsIconAndItsCount)
     xShowIcons = false;
 }
 
+// The character pane's stats end with the player's infection count, once it has begun.
+TEST_F(ContextPanesSample, TheStatsTellThePlayersInfection)
+{
+    const float b = 3.0f, L = mLevel->GetLineHeight();
+    // The line under "Stamina": the fifth from the pane's top.
+    auto fifthLine = [&] { return quilltest::CountLightPixels(mFrame, 969.0f, b + 4.0f * L + 3.0f, 1200.0f, b + 5.0f * L + 2.0f, 100); };
+    Draw();
+    EXPECT_EQ(fifthLine(), 0) << "not infected";
+    for(float turns : {0.0f, 10.0f})
+    {
+        auto* value = static_cast<float*>(malloc(sizeof(float)));
+        *value = turns;
+        mWren->GetDataList()->DefineEntry("iSlimeTFTurns", value, &DataList::FreeNumber);
+        Draw();
+        EXPECT_EQ(fifthLine() > 0, turns >= 1.0f) << turns << " turns";
+    }
+}
+
 TEST_F(ContextPanesSample, ThePotionIsUsedFromTheMenuOffTheGround)
 {
     Walk({kRight, kRight});
