@@ -3,7 +3,8 @@
 # (clicked), then Up from the lit hall onto the bridge over the chasm, and Up
 # again over the ramp into the dark vault; each arrival prints the zone node
 # the camera reached. The vault's warden is met in story pages, which a key
-# turns until the last one.
+# turns until the last one. The character card at the top right shows
+# Tamsin's portrait.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -14,23 +15,29 @@ BUTTON_X=240 BUTTON_Y=455
 
 GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"
+trap 'kill -9 "$PID" 2>/dev/null' EXIT   # a failed probe leaves no program behind
 wait_for_line "$GAME" "$TITLE_LINE"
 press space                  # any key ends the intro fade
-sleep 1
 
 click_until_printed "$BUTTON_X" "$BUTTON_Y" "Sample game: the first-person level is open."
 grep -q -F -x "First person: at node Hall." "$GAME/stderr.txt" || { kill -9 "$PID"; fail "the level did not start in the hall"; }
 # Keys reach the level's window from here on.
 xdotool mousemove --window "$WIN" 683 384
-sleep 0.5
+# The portrait card (1192..1362, 4..84) shows her face inside its frame.
+snap_until hall expect_not_near 1200 12 154 64 0 0 0 30 50 "Tamsin's portrait on the character card"
 
 # Presses Up until the line is printed (a press during the first ticks of a
-# turn may come before the level takes keys); gives up after 20 presses.
+# turn may come before the level takes keys): after each press it waits up
+# to ten seconds for an arrival; gives up after 6 presses.
+arrivals() { grep -c "^First person: at node" "$GAME/stderr.txt"; }
 walk_to() {
   local line=$1 i=0
   until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
-    press Up; sleep 1.5; i=$((i + 1))
-    [ $i -lt 20 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+    local before w=0
+    before=$(arrivals)
+    press Up; i=$((i + 1))
+    until [ "$(arrivals)" -gt "$before" ] || [ $w -ge 100 ]; do sleep 0.1; w=$((w + 1)); done
+    [ $i -lt 6 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
   done
 }
 walk_to "First person: at node Bridge."

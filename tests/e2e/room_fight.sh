@@ -5,7 +5,8 @@
 # opens the oak chest and equips its sword from the entities pane's context
 # menu, then chooses "Attack" on the wight until it vanishes. Each turn the
 # sample prints her health and what she carries on standard output; the
-# lines must be those the seed gives.
+# lines must be those the seed gives. The wight's menu is a filled card over
+# the entities pane, and the corrupter menu opens over the screen afterwards.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -30,8 +31,10 @@ GAME=$(fresh_game "$SAMPLE")
 mkdir -p "$GAME/DeveloperLocal"
 echo "giManorSeed = $SEED" > "$GAME/DeveloperLocal/Override.lua"
 start_game "$GAME" > "$GAME/stdout.txt"
+trap 'kill -9 "$PID" 2>/dev/null' EXIT   # a failed probe leaves no program behind
 wait_for_line "$GAME" "Sample game: title menu populated."
 press space                  # any key ends the intro fade
+click_until_printed 290 383 "Sample game: the manor is open."   # "Room Adventure"
 
 die() { kill -9 "$PID" 2>/dev/null; cat "$GAME/stderr.txt" >&2; fail "$*"; }
 # Waits until the sample has printed its end-of-turn line n times.
@@ -57,12 +60,14 @@ click() {
 row() { click 1000 $((630 + 15 * $1)); }
 option() { click 976 $((611 + 13 * $1 + 15 * $2)); }
 
-sleep 1
-press Down; press Down; press Down   # "Room Adventure"
-press_until Return "Sample game: the manor is open."
-sleep 0.5
-
-press Right
+# The first key may come before the level takes keys: pressed again only
+# when ten seconds brought no turn.
+for i in 1 2 3 4 5 6; do
+  press Right
+  w=0
+  until [ "$(turns)" -gt 0 ] || [ $w -ge 100 ]; do sleep 0.1; w=$((w + 1)); done
+  [ "$(turns)" -eq 0 ] || break
+done
 wait_turns 1
 press Down
 wait_turns 2
@@ -73,7 +78,13 @@ row 1; option 1 1            # the oak chest: "Open"
 wait_turns 3
 row 1; option 1 1            # the iron sword on the floor: "Equip"
 wait_turns 4
-n=4
+# The wight's menu (Examine, Attack, Hex) at the pane's top left: beside
+# its short option texts its fill hides the room's name below it.
+row 0
+snap_until menu expect_near 1030 608 12 38 0 0 0 70 90 "the wight's context menu over the entities pane"
+option 0 1                   # "Attack"
+n=5
+wait_turns $n
 until grep -q -F -x -e "Sample game: Wren is in the Great Hall, the wight is gone." -e "Sample game: Wren has fallen." \
     "$GAME/stderr.txt"; do
   row 0; option 0 1          # the wight: "Attack"
@@ -82,6 +93,10 @@ until grep -q -F -x -e "Sample game: Wren is in the Great Hall, the wight is gon
   [ $n -lt 40 ] || die "the fight never ended"
 done
 grep -q -F -x "Sample game: Wren has fallen." "$GAME/stderr.txt" && die "Wren fell"
+
+# The corrupter menu over the level: its status tab at the top left.
+click 80 26                  # ">Open Corrupter Menu<"
+snap_until corrupter expect_colours 12 12 78 40 6 "the corrupter menu's status tab"
 
 kill -INT "$PID"
 wait_exit "$PID" 30

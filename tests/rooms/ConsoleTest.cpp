@@ -13,7 +13,9 @@
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/ContextMenu/ContextMenu.h"
 #include "Classes/World/ContextMenu/LuaContextOption.h"
+#include "CoreClasses/DataList/DataList.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -473,6 +476,35 @@ TEST_F(Console, TheLineOfWhoElseIsHere)
     EXPECT_EQ(made, 5);
 }
 
+// Walking in is what lists the others: the player's arrival names who stands
+// there, another's arrival in the player's room names no one.
+TEST_F(Console, ThePlayerWalkingInSeesWhoIsHere)
+{
+    Actor* hero = Spawn("Wren", "Hall", 1, true);
+    Actor* mira = Spawn("Mira", "Yard", 2);
+    Spawn("Ox", "Yard", 2);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(mira, nullptr);
+    Actor::xPrintPaddingLines = false;
+
+    size_t before = Count();
+    hero->HandleEndOfTurn();
+    hero->HandleInstruction(kInstructionEast);
+    std::vector<std::string> lines = LinesSince(before);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), ">You can see Mira and Ox here.");
+
+    // Mira steps out and back in: her arrival is written, no list follows it.
+    mira->HandleEndOfTurn();
+    mira->HandleInstruction(kInstructionWest);
+    mira->HandleEndOfTurn();
+    before = Count();
+    mira->HandleInstruction(kInstructionEast);
+    lines = LinesSince(before);
+    ASSERT_FALSE(lines.empty());
+    for(const std::string& line : lines) EXPECT_EQ(line.find("You can see"), std::string::npos) << line;
+}
+
 TEST_F(Console, WhyThePlayerCannotMove)
 {
     Actor* hero = Spawn("Wren", "Hall", 1, true);
@@ -514,6 +546,33 @@ TEST_F(Console, WhyThePlayerCannotMove)
         }
         ASSERT_EQ(LinesSince(before), std::vector<std::string>{c.mLine}) << c.mCase;
         ExpectStyle(mLevel->GetConsoleLines()[0], kDarkRed, kFontHeight, c.mCase);
+    }
+}
+
+// A script that makes flights dearer: the refusal names the same shortfall the test found.
+TEST_F(Console, TheOutOfStaminaLineFollowsTheFleeCost)
+{
+    Actor* hero = Spawn("Wren", "Hall", 1, true);
+    Spawn("Wight", "Hall", 2);
+    hero->SetFleeingFlag(true);
+    CombatStats stats;
+    stats.Set(10, 5, 5, 1, 1, 1);
+    hero->SetCombatStatistics(stats);
+    ScopedStatic<int> cost(Actor::xBaseFleeCost, 3);
+    const struct
+    {
+        int mCost, mStamina;
+        bool mCanMove;
+    } cases[] = {{3, 3, true}, {3, 2, false}, {5, 4, false}, {5, 5, true}, {1, 1, true}};
+    for(const auto& c : cases)
+    {
+        Actor::xBaseFleeCost = c.mCost;
+        hero->SetStamina(c.mStamina);
+        EXPECT_EQ(hero->CanChangeRooms("Yard"), c.mCanMove) << c.mCost << "/" << c.mStamina;
+        const size_t before = Count();
+        hero->AppendNoMoveErrorToConsole("Yard");
+        ASSERT_EQ(Count(), before + 1);
+        EXPECT_EQ(Lines().back() == "You can't run, you're out of stamina!", !c.mCanMove) << c.mCost << "/" << c.mStamina;
     }
 }
 
@@ -657,6 +716,60 @@ TEST_F(Console, ContextCommandFunctionsReportMisuse)
     const std::string printed = capture.Take();
     EXPECT_NE(printed.find("CO_SetProperty: Failed, cannot resolve Name with 1 args."), std::string::npos) << printed;
     EXPECT_NE(printed.find("CO_SetProperty: Failed, cannot resolve Colour with 2 args."), std::string::npos) << printed;
+}
+
+// Examining an actor tells its description, then only the statistics it has.
+TEST_F(Console, ExaminingAnActorTellsOnlyWhatItHas)
+{
+    Spawn("Wren", "Hall", 1, true);
+    Actor::xPrintPaddingLines = false;
+    const struct
+    {
+        const char* mCase;
+        bool mStats;
+        int mTeam;
+        float mSlime; // below 0: no such variable
+        std::vector<std::string> mLines;
+    } cases[] = {
+        {"a prop without statistics", false, 1, 12.0f, {"A thing."}},
+        {"a fighter", true, 2, -1.0f,
+         {"A thing.", "Mira has 7/10 health left.", "Mira has 5/5 willpower left.", "Mira has 4/5 stamina left."}},
+        {"an infected ally counts down",
+         true,
+         1,
+         12.5f,
+         {"A thing.", "Mira has 7/10 health left.", "Mira has 5/5 willpower left.", "Mira has 4/5 stamina left.",
+          "Infected by a slime! (18 turns left)"}},
+        {"infection is only for the player's team", true, 2, 12.0f,
+         {"A thing.", "Mira has 7/10 health left.", "Mira has 5/5 willpower left.", "Mira has 4/5 stamina left."}},
+        {"no turns yet, no infection", true, 1, 0.0f,
+         {"A thing.", "Mira has 7/10 health left.", "Mira has 5/5 willpower left.", "Mira has 4/5 stamina left."}},
+    };
+    for(const auto& c : cases)
+    {
+        Actor mira;
+        mira.SetName("Mira");
+        mira.SetDescription("A thing.");
+        mira.SetTeam(c.mTeam);
+        if(c.mStats)
+        {
+            CombatStats stats;
+            stats.Set(10, 5, 5, 1, 1, 1);
+            mira.SetCombatStatistics(stats);
+            stats.mHealth = 7;
+            stats.mStamina = 4;
+            mira.SetCombatStatistics(stats);
+        }
+        if(c.mSlime >= 0.0f)
+        {
+            auto* turns = static_cast<float*>(malloc(sizeof(float)));
+            *turns = c.mSlime;
+            mira.GetDataList()->DefineEntry("iSlimeTFTurns", turns, &DataList::FreeNumber);
+        }
+        const size_t before = Count();
+        ContextMenu::ExamineTargetActor(&mira);
+        EXPECT_EQ(LinesSince(before), c.mLines) << c.mCase;
+    }
 }
 
 // ---- Actor_ rows ------------------------------------------------------------------------------------

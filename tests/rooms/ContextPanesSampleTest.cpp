@@ -13,12 +13,16 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/ContextMenu/ContextMenu.h"
+#include "CoreClasses/DataList/DataList.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/OptionsManager.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,16 @@ protected:
             if(actor && actor != mWren && !actor->IsObscured()) row++;
         }
         return row;
+    }
+    // A second potion laid on the old well's floor by a script.
+    void SpawnPotionInWell()
+    {
+        const std::string spawn = mEngine->Dir() + "/SpawnPotion.lua";
+        FILE* file = fopen(spawn.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        fputs("InventoryItem_CreateFromPrototype('Healing Potion', 'Old Well')\n", file);
+        fclose(file);
+        LuaManager::Fetch()->ExecuteLuaFile(spawn.c_str());
     }
     int BagCount(const char* name) { return mWren->GetInventory() ? mWren->GetInventory()->GetItemCount(name) : 0; }
     // Middle of inventory row r of the character pane.
@@ -152,6 +166,180 @@ TEST_F(ContextPanesSample, ClicksOutsideTheMenuOrBelowItsOptionsCloseItWithoutAc
     EXPECT_EQ(BagCount("Healing Potion"), 0);
 }
 
+// While the menu is up it has the mouse: a click elsewhere closes it and does
+// nothing more in that tick, wherever it lands.
+TEST_F(ContextPanesSample, TheClickThatClosesTheMenuDoesNothingElse)
+{
+    Walk({kRight, kRight});
+    TakePotion();
+    ASSERT_EQ(BagCount("Healing Potion"), 1);
+    SpawnPotionInWell();
+    mEngine->Tick(2);
+
+    const struct
+    {
+        const char* mCase;
+        float mX, mY;
+    } cases[] = {
+        {"the potion's Use label in the bag", 1252.0f, InventoryRowY(1)},
+        {"the system-menu button", 5.0f, 5.0f},
+        {"the ground pile's row beside the menu", 1330.0f, EntityRowY(FirstThingRow())},
+    };
+    for(const auto& c : cases)
+    {
+        ClickEntityRow(FirstThingRow());
+        ASSERT_TRUE(mLevel->IsContextMenuShown()) << c.mCase;
+        ContextMenu* menu = mLevel->GetContextMenu();
+        ASSERT_FALSE(c.mX >= menu->GetX() && c.mX <= menu->GetX() + menu->GetWidth() && c.mY >= menu->GetY() &&
+                     c.mY <= menu->GetY() + menu->GetHeight())
+            << c.mCase << " lies inside the menu";
+        Draw();
+        ASSERT_TRUE(mEngine->ClickCanvas(c.mX, c.mY)) << c.mCase;
+        EXPECT_FALSE(mLevel->IsContextMenuShown()) << c.mCase;
+        EXPECT_EQ(BagCount("Healing Potion"), 1) << c.mCase;
+        EXPECT_FALSE(MapManager::Fetch()->MenuStackHasContents()) << c.mCase;
+        mEngine->Tick(2);
+    }
+}
+
+// More entries than the pane's eight rows: the arrows step the window, the
+// thumb drags it by lines, and a clicked row is the entry shown there.
+TEST_F(ContextPanesSample, TheEntitiesPaneScrollsByItsArrowsAndByDraggingItsThumb)
+{
+    Walk({kRight, kRight});
+    ASSERT_EQ(mWren->GetCurrentRoom(), mLevel->GetRoom("Old Well")) << mEngine->Diagnostics();
+    const std::string spawn = mEngine->Dir() + "/SpawnMoths.lua";
+    FILE* file = fopen(spawn.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("for i = 1, 9 do Actor_Spawn('Moth ' .. i) Actor_SetProperty('CurrentRoom', 'Old Well') "
+          "DL_PopActiveObject() end\n",
+          file);
+    fclose(file);
+    LuaManager::Fetch()->ExecuteLuaFile(spawn.c_str());
+    Draw();
+    const int total = mLevel->GetEntitiesTotal();
+    ASSERT_GE(total, 10) << "nine moths and the potion";
+    EXPECT_EQ(mLevel->GetEntitiesScroll(), 0);
+    const float L = mLevel->GetLineHeight();
+    ASSERT_GE(L, 1.0f);
+
+    // The down arrow, as far as the last window and no further; the up arrow back one.
+    const struct
+    {
+        const char* mCase;
+        float mY;
+        int mScroll;
+    } clicks[] = {
+        {"down", 760.0f, 1}, {"down", 760.0f, 2}, {"up", 610.0f, 1}, {"up", 610.0f, 0}, {"up at the top", 610.0f, 0},
+    };
+    for(const auto& c : clicks)
+    {
+        mLevel->UpdateEntitiesPane(1355.0f, c.mY, true, true);
+        mLevel->UpdateEntitiesPane(1355.0f, c.mY, false, false);
+        EXPECT_EQ(mLevel->GetEntitiesScroll(), c.mScroll) << c.mCase;
+    }
+    for(int i = 0; i < total + 3; i++)
+    {
+        mLevel->UpdateEntitiesPane(1355.0f, 760.0f, true, true);
+        mLevel->UpdateEntitiesPane(1355.0f, 760.0f, false, false);
+    }
+    EXPECT_EQ(mLevel->GetEntitiesScroll(), total - 8) << "the last window";
+
+    // A drag from the middle of the rail moves one entry a line, clamped, and ends with the button.
+    mLevel->UpdateEntitiesPane(1355.0f, 680.0f, true, true);
+    mLevel->UpdateEntitiesPane(1355.0f, 680.0f - 2.0f * L, false, true);
+    EXPECT_EQ(mLevel->GetEntitiesScroll(), total - 10);
+    mLevel->UpdateEntitiesPane(1355.0f, 680.0f - 40.0f * L, false, true);
+    EXPECT_EQ(mLevel->GetEntitiesScroll(), 0);
+    mLevel->UpdateEntitiesPane(1355.0f, 680.0f - 1.0f * L, false, true);
+    EXPECT_EQ(mLevel->GetEntitiesScroll(), total - 9);
+    mLevel->UpdateEntitiesPane(1355.0f, 680.0f - 1.0f * L, false, false);
+    mLevel->UpdateEntitiesPane(1355.0f, 680.0f + 5.0f * L, false, false);
+    EXPECT_EQ(mLevel->GetEntitiesScroll(), total - 9) << "the drag ended with the release";
+
+    // Scrolled down by two, the first row shown is the third moth.
+    for(int i = 0; i < total && mLevel->GetEntitiesScroll() != 2; i++)
+    {
+        const float y = mLevel->GetEntitiesScroll() > 2 ? 610.0f : 760.0f;
+        mLevel->UpdateEntitiesPane(1355.0f, y, true, true);
+        mLevel->UpdateEntitiesPane(1355.0f, y, false, false);
+    }
+    ASSERT_EQ(mLevel->GetEntitiesScroll(), 2);
+    ClickEntityRow(0);
+    ASSERT_TRUE(mLevel->IsContextMenuShown());
+    auto* target = static_cast<Actor*>(mLevel->GetContextMenu()->GetTarget());
+    ASSERT_NE(target, nullptr);
+    EXPECT_STREQ(target->GetName(), "Moth 3");
+}
+
+// An infected ally's row: its map symbol ahead of its name with "Show Entity
+// Icons" on, and the infection count at the row's far end whatever its name.
+TEST_F(ContextPanesSample, AnInfectedAllysRowShowsItsIconAndItsCount)
+{
+    Walk({kRight, kRight});
+    ASSERT_EQ(mWren->GetCurrentRoom(), mLevel->GetRoom("Old Well")) << mEngine->Diagnostics();
+    static bool xShowIcons = false;
+    ASSERT_NE(OptionsManager::Fetch()->AddOption("Show Entity Icons", &xShowIcons, OPTION_TYPE_BOOL, "Config_Classic.lua"),
+              nullptr);
+    auto* moth = new Actor();
+    moth->SetName("Quicksand Moth"); // a name that hides the statistics columns
+    moth->SetTeam(1);
+    moth->SetLocalColor(QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+    EntityManager::Fetch()->RegisterPointer("Quicksand Moth", moth, &RootObject::DeleteThis);
+    moth->SetRoom(mWren->GetCurrentRoom());
+    mEngine->Tick(1);
+    const float b = 3.0f, L = mLevel->GetLineHeight();
+    const float rowTop = 600.0f + 2.0f * b + L + 2.0f; // the first row, under the room's name
+    auto light = [&](float left, float right) {
+        return quilltest::CountLightPixels(mFrame, left, rowTop, right, rowTop + L, 100);
+    };
+
+    const struct
+    {
+        const char* mCase;
+        bool mIcons;
+        float mTurns; // below 0: not infected
+        bool mIconDrawn, mCountDrawn;
+    } cases[] = {
+        {"plain", false, -1.0f, false, false},
+        {"icons on", true, -1.0f, true, false},
+        {"infected", false, 12.0f, false, true},
+    };
+    for(const auto& c : cases)
+    {
+        xShowIcons = c.mIcons;
+        if(c.mTurns >= 0.0f)
+        {
+            auto* turns = static_cast<float*>(malloc(sizeof(float)));
+            *turns = c.mTurns;
+            moth->GetDataList()->DefineEntry("iSlimeTFTurns", turns, &DataList::FreeNumber);
+        }
+        Draw();
+        // The icon centred 3.5 borders in, left of where the name starts without icons.
+        EXPECT_EQ(light(966.0f + 3.0f, 966.0f + 4.5f * b - 1.0f) > 0, c.mIconDrawn) << c.mCase;
+        EXPECT_EQ(light(966.0f + 4.5f * b + 96.0f * b, 1336.0f) > 0, c.mCountDrawn) << c.mCase;
+    }
+    xShowIcons = false;
+}
+
+// The character pane's stats end with the player's infection count, once it has begun.
+TEST_F(ContextPanesSample, TheStatsTellThePlayersInfection)
+{
+    const float b = 3.0f, L = mLevel->GetLineHeight();
+    // The line under "Stamina": the fifth from the pane's top.
+    auto fifthLine = [&] { return quilltest::CountLightPixels(mFrame, 969.0f, b + 4.0f * L + 3.0f, 1200.0f, b + 5.0f * L + 2.0f, 100); };
+    Draw();
+    EXPECT_EQ(fifthLine(), 0) << "not infected";
+    for(float turns : {0.0f, 10.0f})
+    {
+        auto* value = static_cast<float*>(malloc(sizeof(float)));
+        *value = turns;
+        mWren->GetDataList()->DefineEntry("iSlimeTFTurns", value, &DataList::FreeNumber);
+        Draw();
+        EXPECT_EQ(fifthLine() > 0, turns >= 1.0f) << turns << " turns";
+    }
+}
+
 TEST_F(ContextPanesSample, ThePotionIsUsedFromTheMenuOffTheGround)
 {
     Walk({kRight, kRight});
@@ -203,12 +391,7 @@ TEST_F(ContextPanesSample, DropOverAnEmptyRowSpendsNoTurn)
     TakePotion();
     // A second potion: the list shows one row for both, and the row below it
     // can be pointed at but holds nothing.
-    const std::string spawn = mEngine->Dir() + "/SpawnPotion.lua";
-    FILE* file = fopen(spawn.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    fputs("InventoryItem_CreateFromPrototype('Healing Potion', 'Old Well')\n", file);
-    fclose(file);
-    LuaManager::Fetch()->ExecuteLuaFile(spawn.c_str());
+    SpawnPotionInWell();
     BrackenholdRoom* well = mLevel->GetRoom("Old Well");
     ASSERT_EQ(well->GetItemsTotal(), 1);
     mWren->PickUpItemByName("Healing Potion");

@@ -341,6 +341,16 @@ TEST_F(RoomPanes, PopupsPlayInTurnAndHoldTheTurnsMeanwhile)
     }
     EXPECT_EQ(ticks, 85);
 
+    // One that lives on through a knockout only falls: a plain 35-tick popup.
+    wight->SetPersistFlag(true);
+    level->BeginDamageAnimation(wight, 9, 0);
+    ASSERT_EQ(level->GetDamageQueueSize(), 1);
+    EXPECT_FALSE(level->GetDamageHead()->mKilled);
+    int fallTicks = 0;
+    for(; level->IsDamageAnimating() && fallTicks < 1000; fallTicks++) level->UpdateDamageAnimation();
+    EXPECT_EQ(fallTicks, 35);
+    wight->SetPersistFlag(false);
+
     // An id that names no actor queues nothing and says so.
     StderrCapture capture;
     ASSERT_TRUE(mLua.Run("BL_BeginDamageAnimation(999999, 1, 1)"));
@@ -503,6 +513,19 @@ TEST_F(RoomEffects, AnEffectRunsItsScriptOnCreationEachPulseAndAtItsEnd)
         EXPECT_NE(static_cast<RootEntity*>(e)->GetType(), kTypeRootEffect);
     Pulse();
     Pulse();
+}
+
+TEST_F(RoomEffects, EachEffectEndsBeforeTheNextPulses)
+{
+    Build();
+    for(const char* name : {"A", "B"})
+        mLua.Dir().Write(std::string(name) + ".lua",
+                         std::string("gsLog = (gsLog or '') .. '") + name +
+                             "' .. math.floor(LM_GetScriptArgument(0, 'N'))\n");
+    Create("Gate", mLua.Dir().File("A.lua"), 0);
+    Create("Gate", mLua.Dir().File("B.lua"), 1);
+    EXPECT_EQ(Pulse(), "A2B1") << "the first effect's end runs before the second's pulse";
+    EXPECT_EQ(Pulse(), "B2");
 }
 
 TEST_F(RoomEffects, ACloudOfDarknessPulsesTheRoomsShadeWhileThePlayerIsNear)

@@ -261,6 +261,17 @@ TEST_F(ViewEntities, AKilledActorOnViewLeavesOneRemnant)
     EXPECT_EQ(mLevel->GetExtraEntityPacksTotal(), 1);
 }
 
+TEST_F(ViewEntities, AConfoundedActorOnViewLeavesNoRemnant)
+{
+    Actor* ann = Visitor("Ann");
+    Rest(15);
+    ann->SetViewSlot(4);
+    ann->RespondToConfounded(true);
+    EXPECT_TRUE(ann->GetSelfDestruct());
+    EXPECT_EQ(mLevel->GetExtraEntityPacksTotal(), 0);
+    EXPECT_FALSE(mLevel->IsEntityOnExtraRenderList(ann->GetID()));
+}
+
 TEST_F(ViewEntities, AnOpenedChestOnViewLeavesARemnantWithTheChestPicture)
 {
     AmberBitmap* chestImage = quilltest::RegisterBlankImage(kChestPath, 32, 32);

@@ -20,7 +20,9 @@
 // south leads back.
 //
 // The level's archive, FirstPersonArt.alf, holds the warden's picture
-// ("FirstPerson|Warden"), which the level shows for him, and the pieces of
+// ("FirstPerson|Warden"), which the level shows for him, Tamsin's portrait
+// ("FirstPerson|Tamsin", her face in the band the character card shows:
+// 162 wide from row 49 to row 125), and the pieces of
 // the first-person interface the sample has no other picture for
 // ("FirstPerson|SelfMenuBtn", "SystemMenuBtn", "SkipTurnBtn", "HitOverlay",
 // "Armor"; its card border is the sample's own).
@@ -403,12 +405,16 @@ using imagegen::Colour;
 // The warden in a box 0..1 wide and 0..1.8 high (y down): a brimmed hat, a
 // pale face, a long coat widening to its hem and a lit lamp held out at
 // his right.
+// Whether (x, y) lies in the ellipse about (cx, cy) with radii rx and ry.
+bool InEllipse(float x, float y, float cx, float cy, float rx, float ry)
+{
+    const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1.0f;
+}
+
 Colour Warden(float x, float y)
 {
-    auto in = [&](float cx, float cy, float rx, float ry) {
-        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        return dx * dx + dy * dy <= 1.0f;
-    };
+    auto in = [&](float cx, float cy, float rx, float ry) { return InEllipse(x, y, cx, cy, rx, ry); };
     const Colour hat{0.16f, 0.12f, 0.10f, 1.0f}, face{0.88f, 0.76f, 0.62f, 1.0f}, coat{0.34f, 0.24f, 0.18f, 1.0f};
     const Colour seam{0.22f, 0.15f, 0.11f, 1.0f}, glass{1.0f, 0.86f, 0.35f, 1.0f}, frame{0.25f, 0.25f, 0.28f, 1.0f};
     if(in(0.78f, 0.98f, 0.07f, 0.09f)) return glass;
@@ -421,6 +427,25 @@ Colour Warden(float x, float y)
     if(y > 0.5f && y < 1.75f && dx < 0.16f + 0.14f * (y - 0.5f) / 1.25f)
         return dx < 0.012f && y > 0.6f ? seam : coat;
     return Colour{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+// Tamsin, head and shoulders on a lamp-lit backdrop, 176 pixels square: auburn
+// hair, her face between rows 55 and 117, a teal coat and her satchel's strap.
+Colour Tamsin(float x, float y)
+{
+    auto in = [&](float cx, float cy, float rx, float ry) { return InEllipse(x, y, cx, cy, rx, ry); };
+    const Colour skin{0.93f, 0.78f, 0.64f, 1.0f}, shade{0.80f, 0.64f, 0.52f, 1.0f}, hair{0.55f, 0.27f, 0.14f, 1.0f};
+    const Colour eye{0.16f, 0.12f, 0.10f, 1.0f}, lip{0.62f, 0.26f, 0.24f, 1.0f}, coat{0.18f, 0.36f, 0.38f, 1.0f};
+    const Colour strap{0.42f, 0.28f, 0.16f, 1.0f};
+    if(in(78.0f, 84.0f, 3.0f, 3.0f) || in(98.0f, 84.0f, 3.0f, 3.0f)) return eye;
+    if(std::fabs(y - 101.0f) < 1.5f && std::fabs(x - 88.0f) < 7.0f) return lip;
+    if(in(88.0f, 86.0f, 26.0f, 31.0f) && !(y < 70.0f && !in(88.0f, 92.0f, 24.0f, 28.0f))) return skin;
+    if(in(88.0f, 80.0f, 36.0f, 42.0f) && y < 112.0f) return hair;
+    if(std::fabs(x - 88.0f) < 10.0f && y >= 110.0f && y < 128.0f) return shade;
+    if(y >= 122.0f && std::fabs(x - 88.0f) < 30.0f + (y - 122.0f) * 1.6f)
+        return std::fabs((x - 88.0f) + (y - 150.0f) * 0.9f) < 5.0f ? strap : coat;
+    const float t = y / 176.0f;
+    return Colour{0.20f + 0.22f * t, 0.16f + 0.14f * t, 0.22f - 0.02f * t, 1.0f};
 }
 
 // ---- The level's interface pieces ---------------------------------------------------------------
@@ -547,6 +572,7 @@ int main(int argc, char** argv)
     auto encode = [raw](const lumpbuild::Image& image) { return lumpbuild::EncodeImage(image, raw, false); };
     const std::vector<imagegen::EncodedLump> art = {
         {"FirstPerson|Warden", encode(imagegen::DrawPicture(160, 288, [](float x, float y) { return Warden(x / 160.0f, y / 160.0f); }))},
+        {"FirstPerson|Tamsin", encode(imagegen::DrawPicture(176, 176, &Tamsin))},
         {"FirstPerson|SelfMenuBtn", encode(imagegen::DrawPicture(30, 30, &SelfMenuButton))},
         {"FirstPerson|SystemMenuBtn", encode(imagegen::DrawPicture(30, 30, &SystemMenuButton))},
         {"FirstPerson|SkipTurnBtn", encode(imagegen::DrawPicture(40, 24, &SkipTurnButton))},

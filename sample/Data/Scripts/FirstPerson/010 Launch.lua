@@ -8,13 +8,15 @@ local sData = "Data/FirstPerson/"
 -- the level is made.
 LM_ExecuteScript("Data/Scripts/Rooms/010 Map Art.lua")
 
--- The warden's picture and the first-person interface's pieces, from the
+-- The warden's picture, Tamsin's portrait and the first-person interface's pieces, from the
 -- archive fpmapgen packs beside the map (the card border is the one the
 -- startup script registers); a piece another script registered first is
 -- left alone.
 gsFirstPersonWarden = "Root/Images/FirstPerson/Characters/Warden"
+gsFirstPersonTamsin = "Root/Images/FirstPerson/Characters/Tamsin"
 local zaArt = {
     {"Warden", gsFirstPersonWarden},
+    {"Tamsin", gsFirstPersonTamsin},
     {"SelfMenuBtn", "Root/Images/GUI/3DUI/SelfMenuBtn"},
     {"SystemMenuBtn", "Root/Images/GUI/3DUI/SystemMenuBtn"},
     {"SkipTurnBtn", "Root/Images/GUI/3DUI/SkipTurnBtn"},
@@ -65,6 +67,8 @@ fnPlace("Tamsin", "Lantern Hall", function()
     Actor_SetProperty("Team", 1)
     Actor_SetProperty("Description", "A lamplighter with a satchel of wicks.")
     Actor_SetProperty("StatMaxes", 20, 10, 10, 0, 7, 4)
+    -- Her portrait on the character card.
+    Actor_SetProperty("ActiveImage DL", gsFirstPersonTamsin)
 end)
 fnPlace("Warden", "Dark Vault", function()
     Actor_SetProperty("Team", 1)

@@ -10,8 +10,11 @@ Font_SetProperty("Add Alias", "Sample Button", "String Entry Main")
 -- in rows 24 units apart, so its font is small enough for a line to fit one.
 Font_Register("Sample Classic", "Data/UIFont.ttf", "Null", 13, 0)
 Font_SetProperty("Add Alias", "Sample Classic", "Flex Button Classic")
--- The room adventure's map buttons and panes.
-Font_SetProperty("Add Alias", "Sample Button", "Classic Level Main")
+-- The room adventure's map buttons and panes. The entities pane writes its
+-- rows in the main font but spaces them by the small font's line and two, so
+-- the main font is only a little larger than the small one.
+Font_Register("Sample Classic Main", "Data/UIFont.ttf", "Null", 15, iNearest)
+Font_SetProperty("Add Alias", "Sample Classic Main", "Classic Level Main")
 Font_SetProperty("Add Alias", "Sample Classic", "Classic Level Small")
 -- The room adventure's corrupter menu.
 Font_SetProperty("Add Alias", "Sample Button", "Corrupter Menu Main")

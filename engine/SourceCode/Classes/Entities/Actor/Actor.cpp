@@ -250,18 +250,21 @@ int Actor::GetInstructionForMoveTo(const char* name)
 bool Actor::CanChangeRooms(const char* target)
 {
     if(!rCurrentRoom || IsControlled() || IsStunned()) return false;
-    if(mRequiresStamina)
-    {
-        bool hostile;
-        {
-            CheckNameScope check(GetName());
-            hostile = rCurrentRoom->HasHostileEntity(mTeam);
-        }
-        // The same cost as a flight through an exit.
-        if(hostile && mStats.mStamina < DetermineFleeCost()) return false;
-    }
+    if(IsTooTiredToFlee()) return false;
     if(mIsLakeBound) return IsLakesideName(target);
     return true;
+}
+
+bool Actor::IsTooTiredToFlee()
+{
+    if(!rCurrentRoom || !mRequiresStamina) return false;
+    bool hostile;
+    {
+        CheckNameScope check(GetName());
+        hostile = rCurrentRoom->HasHostileEntity(mTeam);
+    }
+    // The same cost as a flight through an exit.
+    return hostile && mStats.mStamina < DetermineFleeCost();
 }
 
 // ---- Hostility ----------------------------------------------------------------------------------

@@ -313,6 +313,8 @@ private:
     void Unequip(InventoryItem*& slot, bool dropToGround);
     void UseOn(int slot, Actor* target);
     void Discard(InventoryItem* item);
-    void Vanish(bool silent);
+    void Vanish(bool silent, bool leaveRemnant);
+    // A hostile is here and the stamina falls short of a flight's cost.
+    bool IsTooTiredToFlee();
     void DestroyEquipment();
 };

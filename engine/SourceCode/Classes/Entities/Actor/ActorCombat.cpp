@@ -160,7 +160,7 @@ void Actor::RespondToKilled(bool silent)
         if(!silent) PrintByCode(6, true, GetName(), nullptr, nullptr);
         return;
     }
-    Vanish(silent);
+    Vanish(silent, true);
 }
 
 void Actor::RespondToConfounded(bool silent)
@@ -170,16 +170,17 @@ void Actor::RespondToConfounded(bool silent)
         if(!silent) PrintByCode(15, true, GetName(), nullptr, nullptr);
         return;
     }
-    Vanish(silent);
+    // A confounded actor wanders off: nothing of it stays in the first-person view.
+    Vanish(silent, false);
 }
 
-void Actor::Vanish(bool silent)
+void Actor::Vanish(bool silent, bool leaveRemnant)
 {
     // Gone already: a second defeat changes nothing.
     if(mDefeated) return;
     mDefeated = true;
-    // Gone from the first-person view: its picture fades where it stood.
-    VisualLevel::LeaveRemnant(GetID(), mViewSlot, mVisibilityTimer, GetActiveImage());
+    // Gone from the first-person view: a fallen actor's picture fades where it stood.
+    if(leaveRemnant) VisualLevel::LeaveRemnant(GetID(), mViewSlot, mVisibilityTimer, GetActiveImage());
     SetSelfDestruct(true);
     if(!silent) PrintByCode(7, true, GetName(), nullptr, nullptr);
     SetRoom(nullptr);

@@ -112,12 +112,6 @@ void WriteSpacer()
     if(Actor::xPrintPaddingLines) BrackenholdLevel::AppendToConsoleStatic(" ");
 }
 
-// Sets the check name for the length of one hostility test.
-struct CheckNameScope
-{
-    explicit CheckNameScope(const char* name) { Actor::xrCorrupterCheckName = name; }
-    ~CheckNameScope() { Actor::xrCorrupterCheckName = nullptr; }
-};
 }
 
 bool Actor::PrintByCode(int code, bool onlyIfPresent, const char* subject, const char* item, const char* direction)
@@ -190,14 +184,9 @@ void Actor::AppendNoMoveErrorToConsole(const char* target)
 {
     if(!rCurrentRoom) return;
     const char* reason = "You can't move for an undefined reason!";
-    bool hostile;
-    {
-        CheckNameScope check(GetName());
-        hostile = rCurrentRoom->HasHostileEntity(mTeam);
-    }
     if(IsControlled()) reason = "You can't move, something is controlling your actions!";
     else if(IsStunned()) reason = "You can't move, you're stunned!";
-    else if(hostile && mRequiresStamina && mStats.mStamina <= 2) reason = "You can't run, you're out of stamina!";
+    else if(IsTooTiredToFlee()) reason = "You can't run, you're out of stamina!";
     else if(mIsLakeBound)
     {
         if(!target) return;

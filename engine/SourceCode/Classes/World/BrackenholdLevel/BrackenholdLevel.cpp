@@ -6,6 +6,7 @@
 #include "Classes/World/ContextMenu/ContextMenu.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/DataList/DataList.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/HitDetection.h"
@@ -100,6 +101,14 @@ BrackenholdLevel* BrackenholdLevel::Fetch()
     RootLevel* level = maps ? maps->GetActiveLevel() : nullptr;
     if(!level || !level->IsOfType(kTypeBrackenholdLevel)) return nullptr;
     return dynamic_cast<BrackenholdLevel*>(level);
+}
+
+bool BrackenholdLevel::ReadSlimeTurns(Actor* actor, int& turns)
+{
+    DataList* data = actor ? actor->GetDataList() : nullptr;
+    if(!data || actor->GetTeam() != 1 || data->GetEntryKind("iSlimeTFTurns") != DataList::ValueKind::Number) return false;
+    turns = static_cast<int>(*static_cast<float*>(data->FetchDataEntry("iSlimeTFTurns")));
+    return true;
 }
 
 void BrackenholdLevel::AddToRenderList(AmberLinkedList* list)
@@ -271,8 +280,6 @@ void BrackenholdLevel::Update()
         UpdateDamageAnimation();
         return;
     }
-    RecheckDisabledCases();
-    UpdateButtonHighlights();
     for(BrackenholdRoom* room : mRooms) room->UpdatePulse();
     if(IsCorrupterMenuVisible())
     {
@@ -304,8 +311,20 @@ void BrackenholdLevel::Update()
         return;
     }
 
-    if(controls && controls->IsFirstPress("MouseLft") && mSystemMenuButton.GetWidth() > 0.0f &&
-       IsPointWithin2DReal(mouseX, mouseY, mSystemMenuButton))
+    // The pad follows the player's turn (and hides the menu off it).
+    RecheckDisabledCases();
+    UpdateButtonHighlights();
+
+    const bool firstPress = controls && controls->IsFirstPress("MouseLft");
+    const bool held = controls && controls->IsDown("MouseLft");
+    // A shown menu has the mouse to itself: a click outside it only closes it.
+    if(mContextMenuShown)
+    {
+        UpdateContextMenu(mouseX, mouseY, firstPress);
+        return;
+    }
+
+    if(firstPress && mSystemMenuButton.GetWidth() > 0.0f && IsPointWithin2DReal(mouseX, mouseY, mSystemMenuButton))
     {
         auto* menu = new FlexMenu();
         LuaManager* lua = LuaManager::Fetch();
@@ -315,8 +334,7 @@ void BrackenholdLevel::Update()
         return;
     }
 
-    if(HasMagicScript() && controls && controls->IsFirstPress("MouseLft") &&
-       IsPointWithin2DReal(mouseX, mouseY, mCorrupterMenuButton))
+    if(HasMagicScript() && firstPress && IsPointWithin2DReal(mouseX, mouseY, mCorrupterMenuButton))
     {
         // Without its card and fonts the menu would draw nothing and offer no way out.
         if(!mCorrupterMenu->HasResources())
@@ -331,16 +349,11 @@ void BrackenholdLevel::Update()
 
     // The quick-cast list beside the console; a click it took goes no further.
     // It takes clicks only where it is drawn: with the console.
-    if(HasMagicScript() && mInterfaceResolved && rConsoleFont && !mContextMenuShown &&
-       mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea()))
+    if(HasMagicScript() && mInterfaceResolved && rConsoleFont && mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea()))
         return;
 
-    const bool firstPress = controls && controls->IsFirstPress("MouseLft");
-    const bool held = controls && controls->IsDown("MouseLft");
-    // A click the shown menu took goes no further.
-    const bool menuTookMouse = UpdateContextMenu(mouseX, mouseY, firstPress);
-    UpdateCharacterPane(mouseX, mouseY, firstPress && !menuTookMouse);
-    UpdateEntitiesPane(mouseX, mouseY, firstPress && !menuTookMouse, held);
+    UpdateCharacterPane(mouseX, mouseY, firstPress);
+    UpdateEntitiesPane(mouseX, mouseY, firstPress, held);
 }
 
 void BrackenholdLevel::SetCorrupterMenuVisible(bool flag)
@@ -384,13 +397,6 @@ void BrackenholdLevel::Render()
     RenderWorld();
     RenderNavigation();
     RenderCharacterPane();
-    // A playing popup takes the place of the pane's portrait.
-    if(IsDamageAnimating())
-    {
-        glTranslatef(mCharacterPane.mX, mCharacterPane.mY, 0.0f);
-        RenderDamageAnimation();
-        glTranslatef(-mCharacterPane.mX, -mCharacterPane.mY, 0.0f);
-    }
     RenderEntitiesPane();
     RenderConsolePane();
     if(mContextMenuShown) mContextMenu->Render();
@@ -407,18 +413,16 @@ void BrackenholdLevel::Render()
 
     MapManager* maps = MapManager::Fetch();
     MapManager::xHasRenderedMenus = 1;
-    if(IsCorrupterMenuVisible())
-    {
-        mCorrupterMenu->Render();
-        return;
-    }
     const bool menus = maps && maps->MenuStackHasContents();
     if(!menus)
     {
         DrawMenuButton(mSystemMenuButton, kSystemMenuLabel);
         if(HasMagicScript()) DrawMenuButton(mCorrupterMenuButton, kCorrupterMenuLabel);
-        return;
     }
-    AmberBitmap::DrawFullBlack(0.75f);
-    maps->RenderMenuStack();
+    else
+    {
+        AmberBitmap::DrawFullBlack(0.75f);
+        maps->RenderMenuStack();
+    }
+    if(IsCorrupterMenuVisible()) mCorrupterMenu->Render();
 }

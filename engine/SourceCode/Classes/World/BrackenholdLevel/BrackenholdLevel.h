@@ -76,6 +76,9 @@ public:
 
     // The active level when it is a room level, else null.
     static BrackenholdLevel* Fetch();
+    // The turns a team-1 actor has been turning into slime ("iSlimeTFTurns"
+    // of its script variables, truncated); false when it is not infected.
+    static bool ReadSlimeTurns(Actor* actor, int& turns);
 
     // Drawing and the tick (the level draws itself, without a deleter).
     void AddToRenderList(AmberLinkedList* list) override;
@@ -86,6 +89,8 @@ public:
     virtual void RenderConsolePane();
     virtual void ShowContextMenuAround(int index);
     virtual void RenderEntitiesPane();
+    // An actor's map symbol at the head of its entities row.
+    static void RenderEntityIcon(Actor* actor, float x, float y);
     virtual void RenderNavigation();
     virtual void HandleNewTurn();
     virtual void RenderWorld();

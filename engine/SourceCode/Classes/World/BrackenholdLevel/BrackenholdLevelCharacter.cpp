@@ -119,8 +119,9 @@ void BrackenholdLevel::RenderCharacterPane()
     glTranslatef(mCharacterPane.mX, mCharacterPane.mY, 0.0f);
     RenderBorder(0.0f, 0.0f, W, H, b, mFrameColor, mFillColor);
 
-    // The portrait (a playing damage popup is drawn over this place by the frame).
-    if(!IsDamageAnimating() && rActivePortrait)
+    // The portrait, or in its place the playing damage popup; the stats are written over either.
+    if(IsDamageAnimating()) RenderDamageAnimation();
+    else if(rActivePortrait)
     {
         const float tw = static_cast<float>(rActivePortrait->GetTrueWidthSafe());
         const float th = static_cast<float>(rActivePortrait->GetTrueHeightSafe());
@@ -162,6 +163,12 @@ void BrackenholdLevel::RenderCharacterPane()
         else if(stats.mWillPower < 1)
         {
             line("  Confounded!");
+        }
+        int turns = 0;
+        if(ReadSlimeTurns(player, turns) && turns >= 1)
+        {
+            snprintf(buffer, sizeof(buffer), "  Infected! (%i turns left)", 30 - turns);
+            line(buffer);
         }
     }
 

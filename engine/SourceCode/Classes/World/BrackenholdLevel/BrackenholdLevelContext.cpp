@@ -75,6 +75,15 @@ bool HidesColumns(const char* name)
     return false;
 }
 
+// The largest scale up to 1 at which the text fits the width.
+float FitScale(AmberFont* font, float width, const char* text)
+{
+    if(!font || !text || width < 1.0f) return 1.0f;
+    const float w = static_cast<float>(font->GetTextWidth(text));
+    if(width >= w || w <= 1.0f) return 1.0f;
+    return width / w;
+}
+
 bool OptionOn(OptionsManager* options, const char* name)
 {
     return options && options->GetOption(name) && options->GetOptionB(name);
@@ -211,6 +220,28 @@ bool BrackenholdLevel::UpdateContextMenu(float mouseX, float mouseY, bool firstP
 }
 
 // ---- Entities pane -----------------------------------------------------------------------------
+void BrackenholdLevel::RenderEntityIcon(Actor* actor, float x, float y)
+{
+    actor->GetLocalColor().SetAsMixer();
+    switch(actor->GetRenderFlag())
+    {
+    case 0: BrackenholdRoom::RenderHumanSymbol(x, y + 5.0f); break;
+    case 1: BrackenholdRoom::RenderMonsterSymbol(x, y); break;
+    case 2: BrackenholdRoom::RenderTubeSymbol(x, y); break;
+    case 3: BrackenholdRoom::RenderMirrorSymbol(x, y); break;
+    case 4: BrackenholdRoom::RenderNestSymbol(x, y); break;
+    case 6: BrackenholdRoom::RenderCoffinSymbol(x, y); break;
+    case 5:
+        glTranslatef(x, y, 0.0f);
+        glScalef(0.45f, 0.45f, 1.0f);
+        BrackenholdRoom::RenderGlyphSymbol(0.0f, -10.0f);
+        glScalef(1.0f / 0.45f, 1.0f / 0.45f, 1.0f);
+        glTranslatef(-x, -y, 0.0f);
+        break;
+    default: break;
+    }
+}
+
 void BrackenholdLevel::RenderEntitiesPane()
 {
     const float b = mEntitiesPane.mBorder;
@@ -225,6 +256,7 @@ void BrackenholdLevel::RenderEntitiesPane()
     const bool showHP = OptionOn(options, "Show Entity HP");
     const bool showWP = OptionOn(options, "Show Entity WP");
     const bool showWeapon = OptionOn(options, "Show Entity Weapon");
+    const bool showIcons = OptionOn(options, "Show Entity Icons");
 
     Actor* player = PlayerActor();
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
@@ -258,13 +290,29 @@ void BrackenholdLevel::RenderEntitiesPane()
         Listing walk;
         walk.actor = [&](Actor* actor) {
             if(!row()) return false;
-            const float x = 4.5f * b;
+            float x = 4.5f * b;
+            if(showIcons)
+            {
+                x = 8.5f * b;
+                RenderEntityIcon(actor, 3.5f * b, y + 0.5f * L);
+                // The icon leaves its tint behind; the name keeps the row's colour.
+                if(mHoveredEntityRow == v) mHighlightColor.SetAsMixer();
+                else mTextColor.SetAsMixer();
+            }
             rMainFont->DrawText(x, y, 0, mTextScale, actor->GetName());
             y += 3.0f;
+            int turns = 0;
+            const bool infected = ReadSlimeTurns(actor, turns) && turns != 0;
+            float weaponScale = 1.0f;
+            char buffer[256];
+            // An infected actor's weapon is squeezed into its column to leave room for the count.
+            if(infected && turns > 0 && actor->GetWeapon())
+                weaponScale = FitScale(rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
+            const bool scaleY = AmberFont::xScaleAffectsY;
+            AmberFont::xScaleAffectsY = false;
             if(!HidesColumns(actor->GetName()))
             {
                 const CombatStats stats = actor->GetCombatStatistics();
-                char buffer[256];
                 if(showHP)
                 {
                     snprintf(buffer, sizeof(buffer), "%i/%i", stats.mHealth, stats.mHealthMax);
@@ -278,9 +326,15 @@ void BrackenholdLevel::RenderEntitiesPane()
                 if(showWeapon && actor->GetWeapon())
                 {
                     snprintf(buffer, sizeof(buffer), "(%s)", actor->GetWeapon()->GetName());
-                    rSmallFont->DrawText(x + 72.0f * b, y, 0, mTextScale, buffer);
+                    rSmallFont->DrawText(x + 72.0f * b, y, 0, mTextScale * weaponScale, buffer);
                 }
             }
+            if(infected)
+            {
+                snprintf(buffer, sizeof(buffer), "(Inf: %i)", 30 - turns);
+                rSmallFont->DrawText(x + 96.0f * b, y, 0, mTextScale * 0.85f, buffer);
+            }
+            AmberFont::xScaleAffectsY = scaleY;
             y = y - 3.0f + step;
             drawn();
             return false;

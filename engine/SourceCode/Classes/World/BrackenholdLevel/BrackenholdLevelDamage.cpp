@@ -71,9 +71,9 @@ void BrackenholdLevel::BeginDamageAnimation(Actor* actor, int first, int second)
     pack->mSecondValue = second;
     pack->mActorID = actor->GetID();
     pack->rImage = actor->GetActiveImage();
-    // Every actor of this mode goes at a knockout: none lives on through one.
+    // An actor that lives on through a knockout only falls: no death part.
     const CombatStats& stats = actor->GetStatistics();
-    pack->mKilled = stats.mHealth <= 0 || stats.mWillPower <= 0;
+    pack->mKilled = !actor->PersistsThroughKnockout() && (stats.mHealth <= 0 || stats.mWillPower <= 0);
     mDamageQueue->AddElementAsTail("X", pack, [](void* p) { delete static_cast<DamageAnimPack*>(p); });
 }
 

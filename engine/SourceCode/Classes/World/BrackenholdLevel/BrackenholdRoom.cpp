@@ -10,6 +10,7 @@
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DebugManager.h"
 
+#include <GL/gl.h>
 #include <cstring>
 #include <strings.h>
 
@@ -41,6 +42,7 @@ BrackenholdRoom::BrackenholdRoom()
 
 BrackenholdRoom::~BrackenholdRoom()
 {
+    if(mConnectionList != 0) glDeleteLists(mConnectionList, 1);
     // Actors outlive rooms: none may keep pointing here. The entity
     // manager's list is walked because an actor may remember this room as
     // its previous one without standing in it.
@@ -238,6 +240,8 @@ void BrackenholdRoom::RespondToActorEntry(Actor* actor, BrackenholdRoom*)
 {
     if(!actor) return;
     SetupPathingNames();
-    actor->PrintByCode(actor->IsFleeing() ? 12 : 10, true, actor->GetName(), GetName(),
-                       GetReverseName(actor->GetLastInstruction() - 1));
+    const bool printed = actor->PrintByCode(actor->IsFleeing() ? 12 : 10, true, actor->GetName(), GetName(),
+                                            GetReverseName(actor->GetLastInstruction() - 1));
+    EntityManager* entities = EntityManager::Fetch();
+    if(printed && entities && actor == entities->GetLastPlayerEntity()) Actor::PrintEntitiesInRoom(mActors);
 }

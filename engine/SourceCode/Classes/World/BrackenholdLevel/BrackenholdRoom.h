@@ -214,4 +214,6 @@ protected:
     InventorySubClass* mGroundItems;
     AmberLinkedList* mCompressedItems;
     AmberLinkedList* mContainers;
+    // The compiled connection bars (0 until first drawn).
+    unsigned int mConnectionList = 0;
 };

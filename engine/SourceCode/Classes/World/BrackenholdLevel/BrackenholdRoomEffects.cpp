@@ -34,10 +34,12 @@ void BrackenholdRoom::EffectPulse()
 {
     // The scripts may lay new effects here while they run: those wait for
     // the next pulse. The list in hand is the one of this pulse.
+    // One effect at a time: its pulse, then, when that ended it, its end
+    // script, before the next effect pulses.
     const std::vector<RootEffect*> pulsing = mEffects;
-    for(RootEffect* effect : pulsing) effect->Update();
     for(RootEffect* effect : pulsing)
     {
+        effect->Update();
         if(!effect->GetSelfDestruct()) continue;
         effect->RespondToSelfDestruct();
         mEffects.erase(std::remove(mEffects.begin(), mEffects.end(), effect), mEffects.end());

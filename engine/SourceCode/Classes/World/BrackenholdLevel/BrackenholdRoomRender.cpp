@@ -152,12 +152,24 @@ void BrackenholdRoom::RenderReducedBody()
 
 void BrackenholdRoom::RenderConnections()
 {
-    const QuillmossColor bar(0.7490196f, 0.7490196f, 0.7490196f, 1.0f);
-    const float h = cLineWidth / 2.0f, o = cSquareOuter / 2.0f;
-    if(rConnections[kDirNorth]) AmberBitmap::DrawRectFill(-h, -cSquareOuter, h, -o, bar);
-    if(rConnections[kDirEast]) AmberBitmap::DrawRectFill(o, -h, cSquareOuter, h, bar);
-    if(rConnections[kDirSouth]) AmberBitmap::DrawRectFill(-h, o, h, cSquareOuter, bar);
-    if(rConnections[kDirWest]) AmberBitmap::DrawRectFill(-cSquareOuter, -h, -o, h, bar);
+    // Exits never change once the rooms are joined, so the bars are compiled
+    // once and replayed. Should no list be had, they are drawn directly.
+    if(mConnectionList == 0)
+    {
+        mConnectionList = glGenLists(1);
+        if(mConnectionList != 0) glNewList(mConnectionList, GL_COMPILE);
+        const QuillmossColor bar(0.7490196f, 0.7490196f, 0.7490196f, 1.0f);
+        const float h = cLineWidth / 2.0f, o = cSquareOuter / 2.0f;
+        if(rConnections[kDirNorth]) AmberBitmap::DrawRectFill(-h, -cSquareOuter, h, -o, bar);
+        if(rConnections[kDirEast]) AmberBitmap::DrawRectFill(o, -h, cSquareOuter, h, bar);
+        if(rConnections[kDirSouth]) AmberBitmap::DrawRectFill(-h, o, h, cSquareOuter, bar);
+        if(rConnections[kDirWest]) AmberBitmap::DrawRectFill(-cSquareOuter, -h, -o, h, bar);
+        QuillmossColor::ClearMixer();
+        if(mConnectionList != 0) glEndList();
+    }
+    // The compiling frame shows its bars too.
+    if(mConnectionList != 0) glCallList(mConnectionList);
+    glEnable(GL_TEXTURE_2D);
     QuillmossColor::ClearMixer();
 
     AmberBitmap* arrow = nullptr;
@@ -235,7 +247,9 @@ void BrackenholdRoom::RenderSpecialIcons()
 {
     const float f = 0.37f * cSquareInner;
     if(IsActorWithTagPresent(5)) RenderGlyphSymbol(0.0f, 0.0f);
-    // Chests and things on the ground come with the room's containers and items.
+    if(GetContainersTotal() > 0) RenderChestSymbol(-f, -f);
+    if(IsOneItemPresent()) RenderItemSymbol(-f + 8.0f, -f);
+    if(IsOneWeaponPresent()) RenderWeaponSymbol(-f + 16.0f, -f);
     static void (*const xCorner[])(float, float) = {&RenderTubeSymbol, &RenderMirrorSymbol, &RenderNestSymbol, nullptr,
                                                     &RenderCoffinSymbol};
     for(int type = 2; type <= 6; type++)

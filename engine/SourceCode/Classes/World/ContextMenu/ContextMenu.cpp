@@ -287,10 +287,15 @@ void ContextMenu::ExamineTargetActor(void* data)
         level->SetActivePortrait(actor->GetActiveImage());
         level->SetActivePortraitName(actor->GetName());
     }
+    // Props without combat statistics are described and no more.
+    if(!actor->HasCombatStatistics()) return;
     const CombatStats stats = actor->GetCombatStatistics();
     Print(Format("%s has %i/%i health left.", actor->GetName(), stats.mHealth, stats.mHealthMax).c_str());
     Print(Format("%s has %i/%i willpower left.", actor->GetName(), stats.mWillPower, stats.mWillPowerMax).c_str());
     Print(Format("%s has %i/%i stamina left.", actor->GetName(), stats.mStamina, stats.mStaminaMax).c_str());
+    int turns = 0;
+    if(BrackenholdLevel::ReadSlimeTurns(actor, turns) && turns > 0)
+        Print(FormatSigned("Infected by a slime! (%i turns left)", 30 - turns).c_str());
     if(actor->GetTurnsToRecovery() > 0)
         Print(FormatSigned("Stunned! (%i turns left)", actor->GetTurnsToRecovery()).c_str());
     PrintPadding();
