@@ -1,6 +1,9 @@
 // Writes the Lua API reference from the engine itself: every global the
-// registrars install, grouped by family, and for each property function the
-// rows of its binding table (name and argument count).
+// registrars install, grouped by family, with the source file that registers
+// it, and for each property function the rows of its binding table (name and
+// argument count) and the file that declares them. The files come from a table
+// the build reads out of the engine's <Class>Lua.cpp files
+// (ScanSources.cmake writes LuaSources.inc).
 //
 //   luaapi OUT.md          writes the reference
 //   luaapi --check REF.md  exits 1 (and says what differs) when REF.md is not
@@ -34,6 +37,35 @@ struct FamilyText
 const FamilyText kFamilies[] = {
 #include "FamilySentences.inc"
 };
+
+struct SourceEntry
+{
+    const char* mGlobal;
+    const char* mFile; // from the repository's root
+    bool mRows;        // the file declares the global's rows, not its registration
+};
+
+// Where each global is registered and its rows declared, as the build found
+// them in the source tree. A registered global missing here makes --check fail.
+const SourceEntry kSources[] = {
+#include "LuaSources.inc"
+    {nullptr, nullptr, false},
+};
+
+// The files that register (rows false) or declare the rows of (rows true) a
+// global, in path order, joined with ", "; empty when none does.
+std::string FilesOf(const std::string& global, bool rows)
+{
+    std::string files;
+    for(const SourceEntry* entry = kSources; entry->mGlobal; entry++)
+    {
+        if(entry->mRows != rows || global != entry->mGlobal) continue;
+        std::string file = std::string("`") + entry->mFile + "`";
+        if(files.find(file) != std::string::npos) continue;
+        files += (files.empty() ? "" : ", ") + file;
+    }
+    return files;
+}
 
 std::string PrefixOf(const std::string& global)
 {
@@ -75,7 +107,7 @@ std::vector<std::string> RegisteredGlobals()
     return names;
 }
 
-std::string Reference(std::vector<std::string>* missing)
+std::string Reference(std::vector<std::string>* missing, std::vector<std::string>* unplaced)
 {
     std::map<std::string, std::set<std::string>> families;
     for(const std::string& global : RegisteredGlobals()) families[PrefixOf(global)].insert(global);
@@ -91,20 +123,49 @@ std::string Reference(std::vector<std::string>* missing)
         << " families.\n\n";
     out << "A property function takes the property name first; the count is the total number of arguments,\n";
     out << "the name included. Names are matched without case unless the row says \"case kept\".\n";
+    out << "Each family names the file that registers its globals (paths from the repository's root); a global\n";
+    out << "registered elsewhere, and rows declared in another file, name theirs.\n";
     for(const auto& family : families)
     {
         const char* sentence = SentenceOf(family.first);
         if(!sentence && missing) missing->push_back(family.first);
         out << "\n## " << family.first << "\n\n" << (sentence ? sentence : "(not described yet)") << "\n\n";
+
+        // The family's file: the one that registers most of its globals
+        // (the first in path order on a tie).
+        std::map<std::string, int> counts;
         for(const std::string& global : family.second)
         {
+            std::string files = FilesOf(global, false);
+            if(files.empty())
+            {
+                if(unplaced) unplaced->push_back(global);
+                files = "(not found)";
+            }
+            counts[files]++;
+        }
+        std::string home;
+        int most = 0;
+        for(const auto& count : counts)
+            if(count.second > most) home = count.first, most = count.second;
+        out << "Source: " << home << (counts.size() > 1 ? " (and the files named below)" : "") << "\n\n";
+
+        for(const std::string& global : family.second)
+        {
+            std::string files = FilesOf(global, false);
+            if(files.empty()) files = "(not found)";
+            std::string where = files == home ? "" : ", in " + files;
             auto table = tables.find(global);
             if(table == tables.end())
             {
-                out << "- `" << global << "`\n";
+                out << "- `" << global << "`" << where << "\n";
                 continue;
             }
-            out << "- `" << global << "`, properties:\n\n";
+            std::string rows = FilesOf(global, true);
+            if(rows.empty() && unplaced) unplaced->push_back(global + " (its rows)");
+            if(rows.empty()) rows = "(not found)";
+            std::string rowsWhere = rows == files ? "" : " (rows in " + rows + ")";
+            out << "- `" << global << "`" << where << ", properties" << rowsWhere << ":\n\n";
             out << "  | property | arguments | note |\n  |---|---|---|\n";
             for(const luabind::RowInfo& row : table->second->Rows())
             {
@@ -122,8 +183,8 @@ int main(int argc, char** argv)
 {
     if(argc == 3 && !strcmp(argv[1], "--check"))
     {
-        std::vector<std::string> missing;
-        std::string expected = Reference(&missing);
+        std::vector<std::string> missing, unplaced;
+        std::string expected = Reference(&missing, &unplaced);
         std::ifstream in(argv[2], std::ios::binary);
         std::stringstream actual;
         actual << in.rdbuf();
@@ -131,6 +192,12 @@ int main(int argc, char** argv)
         for(const std::string& prefix : missing)
         {
             fprintf(stderr, "luaapi: family %s has no sentence in tools/luaapi/FamilySentences.inc\n", prefix.c_str());
+            status = 1;
+        }
+        for(const std::string& global : unplaced)
+        {
+            fprintf(stderr, "luaapi: %s was not found in any <Class>Lua.cpp of engine/SourceCode "
+                            "(tools/luaapi/ScanSources.cmake)\n", global.c_str());
             status = 1;
         }
         if(actual.str() != expected)
@@ -147,6 +214,6 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ofstream out(argv[1], std::ios::binary);
-    out << Reference(nullptr);
+    out << Reference(nullptr, nullptr);
     return out ? 0 : 1;
 }
