@@ -10,7 +10,8 @@
 
 int CompareMapEntriesByPriority(const TextLevelPlayerMapPack& a, const TextLevelPlayerMapPack& b)
 {
-    return a.mPriority - b.mPriority;
+    // Priorities are whatever a script gave: compared, never subtracted.
+    return (a.mPriority > b.mPriority) - (a.mPriority < b.mPriority);
 }
 
 void TextLevelPlayerMap::RegisterPlayerMapLayer(const char* name, int priority, const char* imagePath)

@@ -104,7 +104,7 @@ VisualLevel::~VisualLevel()
     free(mReloadPath);
     free(mGeometryPath);
     free(mSavePath);
-    delete mSelfMenu;
+    RootObject::DeleteThis(mSelfMenu);
     delete mZoneEditor;
     delete mWADFile;
     for(AmberBitmap* image : mRetiredImages) delete image;
@@ -214,7 +214,8 @@ void VisualLevel::Finalize()
 
 void VisualLevel::RebuildSelfMenu()
 {
-    delete mSelfMenu;
+    // A script of this menu's own button may rebuild it.
+    RootObject::DeleteThis(mSelfMenu);
     mSelfMenu = nullptr;
     if(mSelfMenuScript.empty()) return;
     mSelfMenu = new FlexMenu();
