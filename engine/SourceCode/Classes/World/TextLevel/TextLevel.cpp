@@ -136,16 +136,15 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     const std::string prefix = sparkwisp ? "SW|" : "LG|";
     int slot = 0;
     for(const char* name : kDialogueImages)
-        rSkinImages[slot++] = static_cast<AmberBitmap*>(
-            library->GetEntry(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str()));
+        rSkinImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());
     for(const char* name : kGlassImages)
         rSkinImages[slot++] =
-            static_cast<AmberBitmap*>(library->GetEntry((std::string("Root/Images/Glasshollow/") + name).c_str()));
+            library->GetBitmap((std::string("Root/Images/Glasshollow/") + name).c_str());
     for(const char* name : kNavigationImages)
         rSkinImages[slot++] =
-            static_cast<AmberBitmap*>(library->GetEntry((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str()));
-    rSkinImages[slot++] = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/TxtAdv/Navigation/ZoomBar"));
-    rSkinImages[slot++] = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/TxtAdv/Navigation/ZoomTick"));
+            library->GetBitmap((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str());
+    rSkinImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomBar");
+    rSkinImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomTick");
     for(int i = 0; i < 9; i++) rButtonImages[i] = rSkinImages[15 + i];
     rButtonImages[9] = rSkinImages[15];
     rButtonImages[10] = rSkinImages[15];

@@ -23,7 +23,7 @@ AmberBitmap* ResolveImage(const char* path)
 {
     if(!path || !strcasecmp(path, "Null")) return nullptr;
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
 }
 

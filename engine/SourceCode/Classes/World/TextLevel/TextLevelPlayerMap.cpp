@@ -19,7 +19,7 @@ void TextLevelPlayerMap::RegisterPlayerMapLayer(const char* name, int priority, 
     if(!name || !imagePath) return;
     DataLibrary* library = DataLibrary::Fetch();
     RegisterPlayerMapLayerImage(name, priority,
-                                library ? static_cast<AmberBitmap*>(library->GetEntry(imagePath)) : nullptr);
+                                library ? library->GetBitmap(imagePath) : nullptr);
 }
 
 void TextLevelPlayerMap::RegisterPlayerMapLayerImage(const char* name, int priority, AmberBitmap* image)
