@@ -13,6 +13,9 @@ SafeFileWrite::SafeFileWrite(const char* target)
 {
     if(!target) return;
     mTarget = target;
+    // Temporaries of earlier writes of this file that were killed before
+    // their rename go first.
+    RemoveStaleTemporaries(target);
     mTemp = TemporaryName(target);
     mFile = fopen(mTemp.c_str(), "wb");
     if(!mFile) Fail(errno);

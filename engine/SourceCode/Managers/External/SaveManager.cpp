@@ -251,6 +251,8 @@ LoadingPack* SaveManager::GetSaveInfo(const char* path)
 
 bool SaveManager::LoadFrom(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveStaleTemporaries(path);
     if(!path) return false;
     VirtualFile file(path, true);
     if(!file.IsReady() || !ReadSaveVersion(&file, nullptr)) return false;

@@ -168,6 +168,8 @@ bool SaveManager::WriteVelvetchimeBackup(const char* path)
 
 bool SaveManager::LoadVelvetchimeFile(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveStaleTemporaries(path);
     if(!path) return false;
     VirtualFile file(path, true);
     if(!file.IsReady() || !ReadVersion(&file) || !CheckHeader(&file, "LOADINFO_")) return false;
@@ -271,6 +273,8 @@ bool SaveManager::SaveVelvetchimeGallery(const char* path)
 
 bool SaveManager::LoadVelvetchimeGallery(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveStaleTemporaries(path);
     DataLibrary* library = DataLibrary::Fetch();
     if(!path || !library) return false;
     library->AddPath(kGalleryHeading);

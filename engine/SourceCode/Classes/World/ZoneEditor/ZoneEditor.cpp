@@ -590,6 +590,8 @@ bool ZoneEditor::WriteToBuffer(AmberAutoBuffer* buffer) const
 // ---- Reading -----------------------------------------------------------------------------------
 bool ZoneEditor::LoadFromFile(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveStaleTemporaries(path);
     if(!path) return false;
     FILE* file = fopen(path, "rb");
     if(!file) return false;
