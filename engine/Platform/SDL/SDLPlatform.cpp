@@ -262,9 +262,9 @@ void HandleEvent(MainPackage& package)
     switch(event.type)
     {
     case SDL_USEREVENT:
-        // A quit asked for meanwhile (a signal, the window closed behind a
-        // backlog of ticks) ends the loop before another tick runs.
-        if(xSignalQuit || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
+        // A signal that came meanwhile ends the loop before another tick
+        // of the backlog runs.
+        if(xSignalQuit)
         {
             Global::Shared()->mQuit = 1;
             break;
