@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Ctrl-C (SIGINT) ends the program promptly however far its loop has fallen
-# behind the tick timer: the program and a crowd of busy processes share one
-# processor, so ticks pile up in its event queue, and the quit must not wait
-# behind them. The limit is generous; a quit that waits for the backlog (or
-# never comes, once the queue is full) misses it by far.
+# behind the tick timer: the program runs at the lowest priority on one
+# processor that a crowd of busy processes shares, so ticks pile up in its
+# event queue, and the quit must not wait behind them. The limit is generous
+# (the shut-down itself is slow at that priority); a quit that works through
+# the backlog first takes several times as long, or never comes once the
+# queue is full.
 set -u
 ENGINE=$1 XWIN=$2 SAMPLE=$3
 . "$(dirname "$0")/common.sh"
@@ -14,7 +16,7 @@ HOGS=()
 stop_hogs() { for hog in "${HOGS[@]}"; do kill "$hog" 2>/dev/null; done; HOGS=(); }
 trap stop_hogs EXIT
 
-(cd "$GAME" && exec taskset -c 0 "$ENGINE" 2> "$GAME/stderr.txt") &
+(cd "$GAME" && exec taskset -c 0 nice -n 19 "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
 "$XWIN" wait "Quillmoss Engine" 60 "$PID" || fail "no window"
 wait_for_line "$GAME" "$TITLE_LINE" 60
@@ -27,8 +29,15 @@ done
 # tick to wait on, so it is given a few seconds' worth of timer periods.
 sleep 5
 kill -INT "$PID"
-wait_exit "$PID" 90
+# Waited on by the clock: under this load a short sleep lasts much longer.
+deadline=$(($(date +%s) + 60))
+while kill -0 "$PID" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.2; done
 stop_hogs
+if kill -0 "$PID" 2>/dev/null; then
+  kill -9 "$PID"
+  fail "the program was still running 60 s after SIGINT"
+fi
+wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { tail -n 40 "$GAME/stderr.txt" >&2; fail "SIGINT under load ended with status $STATUS"; }
 grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
 expect_clean_log "$GAME"
