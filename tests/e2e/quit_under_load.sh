@@ -2,16 +2,19 @@
 # Ctrl-C (SIGINT) ends the program promptly however far its loop has fallen
 # behind the tick timer: the program runs at the lowest priority on one
 # processor that a crowd of busy processes shares, so ticks pile up in its
-# event queue, and the quit must not wait behind them. The limit is generous
-# (the shut-down itself is slow at that priority); a quit that works through
-# the backlog first takes several times as long, or never comes once the
-# queue is full.
+# event queue, and the quit must not wait behind them. The main loop prints
+# each iteration ("Debug_MainLoop"), so the check counts the iterations run
+# after the signal (one or two, whatever the load) rather than timing them;
+# the time limit is only a generous bound (the shut-down itself is slow at
+# that priority).
 set -u
 ENGINE=$1 XWIN=$2 SAMPLE=$3
 . "$(dirname "$0")/common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 GAME=$(fresh_game "$SAMPLE")
+mkdir -p "$GAME/DeveloperLocal"
+echo 'OM_DefineOption("Debug_MainLoop", "B", true, "DeveloperLocal/Override.lua")' > "$GAME/DeveloperLocal/Override.lua"
 HOGS=()
 stop_hogs() { for hog in "${HOGS[@]}"; do kill "$hog" 2>/dev/null; done; HOGS=(); }
 trap stop_hogs EXIT
@@ -28,6 +31,7 @@ done
 # The backlog only grows while the load runs; the program prints nothing per
 # tick to wait on, so it is given a few seconds' worth of timer periods.
 sleep 5
+before=$(grep -c -F "[Begin Main Iteration]" "$GAME/stderr.txt")
 kill -INT "$PID"
 # Waited on by the clock: under this load a short sleep lasts much longer.
 deadline=$(($(date +%s) + 60))
@@ -40,6 +44,11 @@ fi
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { tail -n 40 "$GAME/stderr.txt" >&2; fail "SIGINT under load ended with status $STATUS"; }
 grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
+# Iterations begun before the shut-down, less those begun before the signal.
+total=$(sed -n '/\[Cleaning Memory\] Begin/q;p' "$GAME/stderr.txt" | grep -c -F "[Begin Main Iteration]")
+after=$((total - before))
+echo "main-loop iterations after SIGINT: $after (before it: $before)"
+[ "$after" -le 10 ] || fail "the loop ran $after iterations after SIGINT before it quit"
 expect_clean_log "$GAME"
 rm -rf "$GAME"
 echo "PASS"

@@ -521,7 +521,7 @@ bool PortableLuaState::WriteToFile(const char* path)
 void PortableLuaState::ReadFromFile(const char* path)
 {
     // What a write killed before its rename left beside the file goes.
-    SafeFileWrite::RemoveStaleTemporaries(path);
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(mIsCaptured || !path) return;
     VirtualFile file(path, true);
     if(!file.IsReady()) return;

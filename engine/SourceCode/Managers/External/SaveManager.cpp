@@ -252,7 +252,7 @@ LoadingPack* SaveManager::GetSaveInfo(const char* path)
 bool SaveManager::LoadFrom(const char* path)
 {
     // What a write killed before its rename left beside the file goes.
-    SafeFileWrite::RemoveStaleTemporaries(path);
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(!path) return false;
     // Each refusal names the file and what was wrong with it.
     auto refuse = [path](const char* why) {

@@ -170,7 +170,7 @@ bool SaveManager::WriteVelvetchimeBackup(const char* path)
 bool SaveManager::LoadVelvetchimeFile(const char* path)
 {
     // What a write killed before its rename left beside the file goes.
-    SafeFileWrite::RemoveStaleTemporaries(path);
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(!path) return false;
     VirtualFile file(path, true);
     if(!file.IsReady() || !ReadVersion(&file) || !CheckHeader(&file, "LOADINFO_")) return false;
@@ -275,7 +275,7 @@ bool SaveManager::SaveVelvetchimeGallery(const char* path)
 bool SaveManager::LoadVelvetchimeGallery(const char* path)
 {
     // What a write killed before its rename left beside the file goes.
-    SafeFileWrite::RemoveStaleTemporaries(path);
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     DataLibrary* library = DataLibrary::Fetch();
     if(!path || !library) return false;
     library->AddPath(kGalleryHeading);

@@ -591,7 +591,7 @@ bool ZoneEditor::WriteToBuffer(AmberAutoBuffer* buffer) const
 bool ZoneEditor::LoadFromFile(const char* path)
 {
     // What a write killed before its rename left beside the file goes.
-    SafeFileWrite::RemoveStaleTemporaries(path);
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(!path) return false;
     FILE* file = fopen(path, "rb");
     if(!file) return false;
