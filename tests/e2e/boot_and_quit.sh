@@ -23,7 +23,7 @@ SHUTDOWN_LINES=(
   "  Display Manager" "  Options Manager" "  Transition Manager" "  Steam Manager"
 )
 
-# 1. Ctrl-C: SDL turns SIGINT into its quit event.
+# 1. Ctrl-C: SIGINT ends the loop as a window close does.
 GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!

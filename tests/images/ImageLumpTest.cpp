@@ -1,7 +1,9 @@
 // Image lumps on the CPU side: line-run decoding, edge padding, stored-size
 // checks, framed tilesets, and hostile lumps that must be refused.
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Bitmap/ImageLimits.h"
 #include "Managers/External/AmberLumpManager.h"
+#include "Managers.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -300,6 +305,11 @@ TEST(ImageLumps, HostileLumpsAreRefused)
         {"huge sizes", ImageLump(1, 2, 2, 0, 0, 0x40000000, 0x40000000, px16)},
         {"compressed data short of its blocks", ImageLump(4, 8, 8, 0, 0, 8, 8, Bytes(16, 0))},
         {"run image of no size", ImageLump(8, 0, 0, 0, 0, 0, 5, Bytes{0, 0})},
+        // A few bytes of runs cannot end the rows of a huge image: refused
+        // before its block is allocated and cleared.
+        {"row runs too short for their rows", ImageLump(8, 16, 8, 0, 0, 12032, 31244, Bytes(6, 0))},
+        {"column runs too short for their columns", ImageLump(9, 16, 8, 0, 0, 11792, 32768, Bytes(8, 0))},
+        {"row runs one row mark short", ImageLump(8, 4, 4, 0, 0, 4, 4, Bytes(6, 0))},
         {"no hitbox count", ImageLump(1, 2, 2, 0, 0, 2, 2, px16, INT32_MIN, {})},
         {"hitboxes beyond the lump", ImageLump(1, 2, 2, 0, 0, 2, 2, px16, INT32_MIN, {3, 1, 2, 3, 4})},
     };
@@ -310,6 +320,48 @@ TEST(ImageLumps, HostileLumpsAreRefused)
         EXPECT_EQ(AmberLumpManager::ParseImageLump(c.mLump.data(), static_cast<uint32_t>(c.mLump.size()), "Bad"), nullptr);
         EXPECT_NE(capture.Take().find("Error, image lump Bad"), std::string::npos);
     }
+}
+
+TEST(ImageLumps, SidesPastTheLargestTextureTheGLReportedAreRefused)
+{
+    quilltest::ScopedStatic limit(imagelimits::gReportedMaxTextureSide, 64);
+    const Bytes tall = ImageLump(8, 2, 2, 0, 0, 2, 65, Bytes(2 * 65, 0));
+    quilltest::StderrCapture capture;
+    EXPECT_EQ(AmberLumpManager::ParseImageLump(tall.data(), static_cast<uint32_t>(tall.size()), "Tall"), nullptr);
+    EXPECT_EQ(capture.Take(), "AmberLumpManager:  Error, image lump Tall is 2x65, larger than the largest texture (64)\n");
+    const Bytes fits = ImageLump(8, 2, 2, 0, 0, 2, 64, Bytes(2 * 64, 0));
+    AmberBitmapPrecache* p = AmberLumpManager::ParseImageLump(fits.data(), static_cast<uint32_t>(fits.size()), "Fits");
+    ASSERT_NE(p, nullptr);
+    AmberBitmapPrecache::FreePrecache(p);
+}
+
+TEST(ImageLumps, TheFuzzersSlowFindsAreRefusedAtOnce)
+{
+    // Each file is the fuzz target's input: a mode byte, then the lump.
+    int files = 0;
+    for(const auto& entry : std::filesystem::directory_iterator(QUILL_IMAGE_REGRESSIONS))
+    {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_GT(input.size(), 1u);
+        quilltest::ScopedStatic pad(AmberBitmap::xPadSpriteForEdging, (input[0] & 2) != 0);
+        quilltest::StderrCapture capture;
+        EXPECT_EQ(AmberLumpManager::ParseImageLump(input.data() + 1, static_cast<uint32_t>(input.size() - 1), "Found"),
+                  nullptr);
+        EXPECT_NE(capture.Take().find("Error, image lump Found holds"), std::string::npos);
+        // The decoder alone refuses them as well, without allocating the image.
+        auto field = [&](size_t at) {
+            return static_cast<int>(input[at] | (input[at + 1] << 8) | (input[at + 2] << 16) |
+                                    (static_cast<uint32_t>(input[at + 3]) << 24));
+        };
+        int w = field(18), h = field(22), len = field(26);
+        quilltest::StderrCapture decoderCapture;
+        EXPECT_EQ(AmberBitmap::GetDataFrom(input.data() + 30, w, h, input[1], len), nullptr);
+        EXPECT_NE(decoderCapture.Take().find("too few to fill"), std::string::npos);
+        files++;
+    }
+    EXPECT_EQ(files, 2);
 }
 
 // ---- Bitmap geometry (no texture needed) ------------------------------------------------

@@ -213,7 +213,7 @@ TEST_F(ImageUpload, PaddedTilesets)
     AmberBitmap::xPadSpriteForEdging = false;
     AmberLumpManager::xTileSizeX = 16;
     AmberLumpManager::xTileSizeY = 16;
-    AmberLumpManager* lumps = OpenArchive({{"Runs", "IMAGE", ImagePayload(8, 40, 20, Bytes{0, 0})},
+    AmberLumpManager* lumps = OpenArchive({{"Runs", "IMAGE", ImagePayload(8, 40, 20, Bytes(2 * 20, 0))},
                                            {"Small", "IMAGE", ImagePayload(1, 8, 8, Solid(8, 8, {1, 2, 3, 4}))},
                                            {"Tiles", "IMAGE", ImagePayload(1, 40, 20, Solid(40, 20, {5, 6, 7, 255}))}});
     AmberBitmap* tiles = lumps->GetPaddedTileImage("Tiles");

@@ -389,19 +389,34 @@ TEST_F(ZoneFile, ABadRecordKeepsTheNodesBeforeItAndOtherVersionsChangeNothing)
         ZoneEditor editor;
         StderrCapture capture;
         LoadBytes(editor, Bytes().I32(10).I32(3).Node("Hall", 1).U8(0).Node("Yard", 2).mData);
-        EXPECT_EQ(capture.Take(), "ZoneEditor:LoadFromFile - Error, ZoneNode 1 had a problem when reading.\n");
+        EXPECT_EQ(capture.Take(), "ZoneEditor:LoadFromFile - Error, ZoneNode 1 of nodes.dat had a problem when reading.\n");
         ASSERT_EQ(editor.GetNodesTotal(), 1);
         EXPECT_STREQ(editor.GetNodeBySlot(0)->GetName(), "Hall");
     }
-    // Versions 9 and 11, and a file too short for a version, replace nothing.
-    for(const std::string& bytes : {Bytes().I32(9).I32(1).Node("New", 1).mData, Bytes().I32(11).I32(0).mData,
-                                    std::string("\x0a\x00", 2)})
+    // Versions 9 and 11, and a file too short for a version, replace nothing
+    // and say what was wrong with the file.
+    const struct
     {
+        std::string mBytes;
+        const char* mPrinted;
+    } others[] = {
+        {Bytes().I32(9).I32(1).Node("New", 1).mData,
+         "ZoneEditor:LoadFromFile - Error, nodes.dat is not a zone-node file (version 9, expected 10). No nodes were "
+         "read.\n"},
+        {Bytes().I32(11).I32(0).mData,
+         "ZoneEditor:LoadFromFile - Error, nodes.dat is not a zone-node file (version 11, expected 10). No nodes were "
+         "read.\n"},
+        {std::string("\x0a\x00", 2),
+         "ZoneEditor:LoadFromFile - Error, nodes.dat is too short for a zone-node file. No nodes were read.\n"},
+    };
+    for(const auto& other : others)
+    {
+        const std::string& bytes = other.mBytes;
         ZoneEditor editor;
         Fill(editor, {{"Old", 9, 0, 0, 0, {}, {}}});
         StderrCapture capture;
         LoadBytes(editor, bytes);
-        EXPECT_EQ(capture.Take(), "");
+        EXPECT_EQ(capture.Take(), other.mPrinted);
         ASSERT_EQ(editor.GetNodesTotal(), 1);
         EXPECT_STREQ(editor.GetNodeBySlot(0)->GetName(), "Old");
         EXPECT_TRUE(editor.IsRepositionRequested());

@@ -8,6 +8,7 @@
 #include "ZBoot/Platform.h"
 
 #include <SDL.h>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,6 +25,13 @@ SDL_TimerID xTickTimer = 0;
 constexpr int cxMaxJoysticks = 8;
 SDL_Joystick* xJoysticks[cxMaxJoysticks] = {};
 int xJoysticksOpen = 0;
+
+// Set from the signal handler: SIGINT and SIGTERM end the program as a window
+// close does. SDL's own handler would queue its quit event behind every tick
+// the timer has posted, which a loaded machine may never reach (or a full
+// queue drop); the flag is read before each event instead.
+volatile sig_atomic_t xSignalQuit = 0;
+void OnSignal(int) { xSignalQuit = 1; }
 
 // Runs on SDL's timer thread: it only posts the tick event.
 Uint32 Timer_Callback(Uint32 interval, void*)
@@ -49,6 +57,9 @@ bool StartLibrary()
         return false;
     }
     if(!gxManualTicking) xTickTimer = SDL_AddTimer(16, &Timer_Callback, nullptr);
+    // In place of the handlers SDL's start installed.
+    std::signal(SIGINT, &OnSignal);
+    std::signal(SIGTERM, &OnSignal);
     return true;
 }
 
@@ -56,9 +67,10 @@ bool WaitEvent() { return SDL_WaitEvent(&xCurrentEvent) == 1; }
 
 bool HasPendingEvents() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
 
-// SDL turns a closed last window and SIGINT/SIGTERM into SDL_QUIT as it pumps.
+// A signal, or the quit event SDL makes of a closed last window.
 bool IsQuitPending()
 {
+    if(xSignalQuit) return true;
     if(!SDL_WasInit(SDL_INIT_EVENTS)) return false;
     SDL_PumpEvents();
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
@@ -236,6 +248,8 @@ void ShutdownLibrary()
     xTickTimer = 0;
     DestroyWindow();
     SDL_Quit();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 
@@ -248,6 +262,13 @@ void HandleEvent(MainPackage& package)
     switch(event.type)
     {
     case SDL_USEREVENT:
+        // A signal that came meanwhile ends the loop before another tick
+        // of the backlog runs.
+        if(xSignalQuit)
+        {
+            Global::Shared()->mQuit = 1;
+            break;
+        }
         if(event.user.code == 0) GameGear::HandleTickEvent(package);
         break;
     case SDL_QUIT:
@@ -283,6 +304,7 @@ void HandleEvent(MainPackage& package)
     default:
         break;
     }
+    if(xSignalQuit) Global::Shared()->mQuit = 1;
     DebugManager::PopPrint("[Event Handler] Complete\n");
 }
 }

@@ -21,6 +21,7 @@ constexpr int kLevels = 10000;          // "Max Levels" (the experience table)
 constexpr int kTagsAtOnce = 10000;      // "Add Tag", "Remove Tag": how many in one call
 // Menus, controls, cameras and the rest.
 constexpr int kMenuOptions = 1024;      // "Option Count", FlexMenu_SetHeaderSize
+constexpr int kGemWords = 1024;         // the gem cutter's "Register Adjective" word count
 constexpr int kControlImages = 1024;    // "Allocate Control Image Packs"
 constexpr int kCameraZones = 4096;      // "ZonesTotal"
 constexpr int kGeneratorFloors = 1024;  // "Floors Total"

@@ -381,7 +381,10 @@ PLSObject* PLSObject::ReadRecord(VirtualFile* file, int depth, bool& fatal)
     }
     else
     {
+        // The bytes after an unknown key cannot be told apart: nothing
+        // further of the file is read.
         fprintf(stderr, "Warning: Unhandled identifier %i.\n", keyKind);
+        fatal = true;
         delete node;
         return nullptr;
     }
@@ -517,13 +520,21 @@ bool PortableLuaState::WriteToFile(const char* path)
 
 void PortableLuaState::ReadFromFile(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(mIsCaptured || !path) return;
     VirtualFile file(path, true);
     if(!file.IsReady()) return;
+    if(file.GetLength() == 0)
+    {
+        fprintf(stderr, "PortableLuaState: Error, %s is empty; nothing was restored.\n", path);
+        return;
+    }
     PLSObject* root = PLSObject::ReadFromBinary(&file, 0);
     if(!root)
     {
         if(file.IsPastEnd()) fprintf(stderr, "PortableLuaState: Error, %s is truncated.\n", path);
+        else fprintf(stderr, "PortableLuaState: Error, %s is not a saved table; nothing was restored.\n", path);
         return;
     }
     if(root->mType != PLSObject::KindTable)

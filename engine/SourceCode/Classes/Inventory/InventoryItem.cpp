@@ -159,8 +159,7 @@ AmberBitmap* InventoryItem::Get3DImageFor() const
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return nullptr;
-    return static_cast<AmberBitmap*>(
-        library->GetEntry(mItemType == kItemWeapon ? "Root/Images/GUI/3DUI/Weapon" : "Root/Images/GUI/3DUI/Item"));
+    return library->GetBitmap(mItemType == kItemWeapon ? "Root/Images/GUI/3DUI/Weapon" : "Root/Images/GUI/3DUI/Item");
 }
 
 void InventoryItem::PlayPickupSound(InventoryItem* item)

@@ -1,9 +1,11 @@
 // The CPU side of image upload: checking stored sizes, decoding line runs,
 // edge padding and framed tilesets. No OpenGL here.
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Bitmap/ImageLimits.h"
 #include "Managers/System/DebugManager.h"
 #include "ZBoot/Platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +25,46 @@ uint8_t* AllocZeroed(int64_t bytes)
     if(bytes <= 0 || bytes > 0x7FFFFFFF) return nullptr;
     return static_cast<uint8_t*>(calloc(1, static_cast<size_t>(bytes)));
 }
+}
+
+int imagelimits::gReportedMaxTextureSide = 0;
+
+std::string imagelimits::WhyRefused(int kind, int width, int height, int64_t dataLen)
+{
+    const bool runs = kind == ALB_KIND_HORIZONTAL_RUNS || kind == ALB_KIND_VERTICAL_RUNS;
+    if(kind < ALB_KIND_RAW || kind == 2 || kind > ALB_KIND_VERTICAL_RUNS) return std::string();
+    char line[160];
+    const int64_t need = AmberBitmap::ExpectedDataLength(kind, width, height);
+    if(need < 0)
+    {
+        snprintf(line, sizeof(line), "has an unusable size (%ix%i)", width, height);
+        return line;
+    }
+    const int limit = gReportedMaxTextureSide;
+    if(limit > 0 && kind != ALB_KIND_MONOCOLOR && (width > limit || height > limit))
+    {
+        snprintf(line, sizeof(line), "is %ix%i, larger than the largest texture (%i)", width, height, limit);
+        return line;
+    }
+    if(runs)
+    {
+        // Every row (every column) of a run image ends with a two-byte mark.
+        const int64_t lines = kind == ALB_KIND_HORIZONTAL_RUNS ? height : width;
+        if(dataLen < lines * 2)
+        {
+            snprintf(line, sizeof(line), "holds %lli bytes of runs, too few to fill %ix%i pixels",
+                     static_cast<long long>(dataLen), width, height);
+            return line;
+        }
+        return std::string();
+    }
+    if(dataLen < need)
+    {
+        snprintf(line, sizeof(line), "holds %lli bytes where %ix%i pixels need %lli", static_cast<long long>(dataLen),
+                 width, height, static_cast<long long>(need));
+        return line;
+    }
+    return std::string();
 }
 
 AmberBitmapPrecache* AmberBitmapPrecache::Create()
@@ -170,9 +212,15 @@ namespace
 {
 using RunDecoder = bool (*)(const uint8_t*, int, int, int, uint8_t*, int);
 
-uint8_t* DecodeRunsToBlock(RunDecoder decoder, const uint8_t* data, int width, int height, int dataLen)
+uint8_t* DecodeRunsToBlock(RunDecoder decoder, const uint8_t* data, int width, int height, int dataLen, int kind)
 {
     if(!data || !SidesUsable(width, height)) return nullptr;
+    const std::string refused = imagelimits::WhyRefused(kind, width, height, dataLen);
+    if(!refused.empty())
+    {
+        DebugManager::ForcePrint("AmberBitmap:  Error, run image %s\n", refused.c_str());
+        return nullptr;
+    }
     int border = AmberBitmap::xPadSpriteForEdging ? 2 : 0;
     int blockW = width + border * 2;
     int blockH = height + border * 2;
@@ -190,12 +238,12 @@ uint8_t* DecodeRunsToBlock(RunDecoder decoder, const uint8_t* data, int width, i
 
 uint8_t* AmberBitmap::UncompressHorizontalData(const uint8_t* data, int width, int height, int dataLen)
 {
-    return DecodeRunsToBlock(&DecodeHorizontalRuns, data, width, height, dataLen);
+    return DecodeRunsToBlock(&DecodeHorizontalRuns, data, width, height, dataLen, ALB_KIND_HORIZONTAL_RUNS);
 }
 
 uint8_t* AmberBitmap::UncompressVerticalData(const uint8_t* data, int width, int height, int dataLen)
 {
-    return DecodeRunsToBlock(&DecodeVerticalRuns, data, width, height, dataLen);
+    return DecodeRunsToBlock(&DecodeVerticalRuns, data, width, height, dataLen, ALB_KIND_VERTICAL_RUNS);
 }
 
 uint8_t* AmberBitmap::GetDataFrom(const uint8_t* data, int& width, int& height, int kind, int& dataLen)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -13,6 +14,9 @@ SafeFileWrite::SafeFileWrite(const char* target)
 {
     if(!target) return;
     mTarget = target;
+    // Temporaries of earlier writes of this file that were killed before
+    // their rename go first.
+    RemoveEndedRunsTemporaries(target);
     mTemp = TemporaryName(target);
     mFile = fopen(mTemp.c_str(), "wb");
     if(!mFile) Fail(errno);
@@ -71,7 +75,9 @@ std::string SafeFileWrite::TemporaryName(const char* target)
     return std::string(target ? target : "") + ".tmp" + std::to_string(static_cast<long>(getpid()));
 }
 
-int SafeFileWrite::RemoveStaleTemporaries(const char* target)
+namespace
+{
+int RemoveTemporaries(const char* target, bool includeOwn)
 {
     if(!target || !target[0]) return 0;
     const std::string path = target;
@@ -94,12 +100,21 @@ int SafeFileWrite::RemoveStaleTemporaries(const char* target)
             if(strspn(digits, "0123456789") != strlen(digits) || strlen(digits) > 9) continue;
             const long pid = strtol(digits, nullptr, 10);
             // A process that still runs may be in the middle of its own write.
-            stale = pid == self || pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+            stale = pid == self ? includeOwn
+                                : (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
         }
         if(!stale) continue;
         const std::string full = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
+        // Only files: a folder of that name is nobody's half-written save.
+        struct stat status;
+        if(lstat(full.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
         if(remove(full.c_str()) == 0) removed++;
     }
     closedir(dir);
     return removed;
 }
+}
+
+int SafeFileWrite::RemoveStaleTemporaries(const char* target) { return RemoveTemporaries(target, true); }
+
+int SafeFileWrite::RemoveEndedRunsTemporaries(const char* target) { return RemoveTemporaries(target, false); }

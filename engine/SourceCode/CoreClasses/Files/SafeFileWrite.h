@@ -33,6 +33,11 @@ public:
     // longer run, this process's own, and the plain "<target>.tmp" of older
     // builds. Returns how many were removed.
     static int RemoveStaleTemporaries(const char* target);
+    // The same for a file about to be written or read during a run: only the
+    // temporary files of processes that no longer run, never this process's
+    // (a write of its own may be under way). Used by every save reader and
+    // writer.
+    static int RemoveEndedRunsTemporaries(const char* target);
 
 private:
     void Fail(int error);

@@ -1,6 +1,7 @@
 // Image and palette lumps: reading, checking and turning them into bitmaps and
 // palettes.
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Bitmap/ImageLimits.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/Palette/AmberPalette.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -80,62 +81,61 @@ AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, ui
         DebugManager::ForcePrint("AmberLumpManager:  Error, image lump %s is empty\n", Shown(name));
         return nullptr;
     }
-    AmberBitmapPrecache* precache = AmberBitmapPrecache::Create();
-    if(!precache) return nullptr;
-    precache->mKind = c.U8();
-    if(precache->mKind == ALB_KIND_ERROR)
+    const uint8_t kind = c.U8();
+    if(kind == ALB_KIND_ERROR)
     {
         DebugManager::ForcePrint("Compression error in %s\n", Shown(name));
+        AmberBitmapPrecache* precache = AmberBitmapPrecache::Create();
+        if(precache) precache->mKind = kind;
         return precache;
     }
 
+    // The header is checked whole before anything is allocated for the image.
     auto refuse = [&](const char* why) -> AmberBitmapPrecache* {
         DebugManager::ForcePrint("AmberLumpManager:  Error, image lump %s %s\n", Shown(name), why);
-        AmberBitmapPrecache::FreePrecache(precache);
         return nullptr;
     };
-
     if(!c.Has(7 * 4)) return refuse("is cut short in its header");
-    precache->mTrueWidth = c.I32();
-    precache->mTrueHeight = c.I32();
-    precache->mXOffset = c.I32();
-    precache->mYOffset = c.I32();
-    precache->mWidth = c.I32();
-    precache->mHeight = c.I32();
-    precache->mDataLen = c.I32();
-    if(precache->mDataLen < 0 || !c.Has(static_cast<uint32_t>(precache->mDataLen)))
-        return refuse("claims more pixel data than it holds");
+    int32_t header[7];
+    for(int32_t& field : header) field = c.I32();
+    const int32_t dataLen = header[6];
+    if(dataLen < 0 || !c.Has(static_cast<uint32_t>(dataLen))) return refuse("claims more pixel data than it holds");
+    // The stored size must be one its data can describe (unknown kinds are
+    // kept; they upload nothing).
+    const std::string refused = imagelimits::WhyRefused(kind, header[4], header[5], dataLen);
+    if(!refused.empty()) return refuse(refused.c_str());
 
-    // The stored size must describe data of that kind in full.
-    int kind = precache->mKind;
-    if(kind == 2 || kind > ALB_KIND_VERTICAL_RUNS)
-    {
-        // Unknown kinds are kept; they upload nothing.
-    }
-    else
-    {
-        int64_t need = AmberBitmap::ExpectedDataLength(kind, precache->mWidth, precache->mHeight);
-        if(need < 0) return refuse("has an unusable size");
-        bool runs = kind == ALB_KIND_HORIZONTAL_RUNS || kind == ALB_KIND_VERTICAL_RUNS;
-        if(!runs && precache->mDataLen < need) return refuse("holds less pixel data than its size needs");
-    }
+    AmberBitmapPrecache* precache = AmberBitmapPrecache::Create();
+    if(!precache) return nullptr;
+    precache->mKind = kind;
+    precache->mTrueWidth = header[0];
+    precache->mTrueHeight = header[1];
+    precache->mXOffset = header[2];
+    precache->mYOffset = header[3];
+    precache->mWidth = header[4];
+    precache->mHeight = header[5];
+    precache->mDataLen = dataLen;
+    auto refuseHeld = [&](const char* why) -> AmberBitmapPrecache* {
+        AmberBitmapPrecache::FreePrecache(precache);
+        return refuse(why);
+    };
 
     if(precache->mDataLen > 0)
     {
         precache->mData = static_cast<uint8_t*>(malloc(static_cast<size_t>(precache->mDataLen)));
-        if(!precache->mData) return refuse("could not be given memory");
+        if(!precache->mData) return refuseHeld("could not be given memory");
         memcpy(precache->mData, c.mData + c.mPos, static_cast<size_t>(precache->mDataLen));
         c.mPos += static_cast<uint32_t>(precache->mDataLen);
     }
 
-    if(!c.Has(1)) return refuse("has no hitbox count");
+    if(!c.Has(1)) return refuseHeld("has no hitbox count");
     uint8_t hitboxes = c.U8();
-    if(!c.Has(static_cast<uint64_t>(hitboxes) * 8)) return refuse("claims more hitboxes than it holds");
+    if(!c.Has(static_cast<uint64_t>(hitboxes) * 8)) return refuseHeld("claims more hitboxes than it holds");
     precache->mHitboxesTotal = hitboxes;
     if(hitboxes > 0)
     {
         precache->mHitboxes = static_cast<AmHitbox*>(calloc(hitboxes, sizeof(AmHitbox)));
-        if(!precache->mHitboxes) return refuse("could not be given memory");
+        if(!precache->mHitboxes) return refuseHeld("could not be given memory");
         for(int i = 0; i < hitboxes; i++)
         {
             precache->mHitboxes[i].mLft = c.I16();

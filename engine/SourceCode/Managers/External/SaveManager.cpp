@@ -251,11 +251,20 @@ LoadingPack* SaveManager::GetSaveInfo(const char* path)
 
 bool SaveManager::LoadFrom(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(!path) return false;
+    // Each refusal names the file and what was wrong with it.
+    auto refuse = [path](const char* why) {
+        fprintf(stderr, "SaveManager::LoadFrom:  Error, %s %s. Load refused.\n", path, why);
+        return false;
+    };
     VirtualFile file(path, true);
-    if(!file.IsReady() || !ReadSaveVersion(&file, nullptr)) return false;
+    if(!file.IsReady()) return refuse("could not be opened");
+    if(file.GetLength() <= 0) return refuse("is empty");
+    if(!ReadSaveVersion(&file, nullptr)) return refuse("is not a save file (no QUILv100 or QUILv101 header)");
 
-    if(!CheckHeader(&file, "LOADINFO_")) return false;
+    if(!CheckHeader(&file, "LOADINFO_")) return refuse("has no LOADINFO_ section");
     char* note = ReadTextChecked(&file);
     char* line = note ? ReadTextChecked(&file) : nullptr;
     char* stamp = line ? ReadTextChecked(&file) : nullptr;
@@ -270,23 +279,24 @@ bool SaveManager::LoadFrom(const char* path)
         return false;
     }
 
-    if(!CheckHeader(&file, "COMBAT_")) return false;
+    if(!CheckHeader(&file, "COMBAT_")) return refuse("has no COMBAT_ section");
     AdvCombat* combat = AdvCombat::Fetch();
     if(combat) combat->ReadFromFile(&file);
 
-    if(!CheckHeader(&file, "INVENTORY_")) return false;
+    if(!CheckHeader(&file, "INVENTORY_")) return refuse("has no INVENTORY_ section");
     AdventureInventory* inventory = AdventureInventory::Fetch();
     AdventureInventory scratchInventory;
-    if(!(inventory ? inventory : &scratchInventory)->ReadFromFile(&file)) return false;
+    if(!(inventory ? inventory : &scratchInventory)->ReadFromFile(&file)) return refuse("has a broken INVENTORY_ section");
 
-    if(!CheckHeader(&file, "TOPICS_")) return false;
+    if(!CheckHeader(&file, "TOPICS_")) return refuse("has no TOPICS_ section");
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     WorldDialogue scratchDialogue;
-    if(!(dialogue ? dialogue : &scratchDialogue)->ReadFromFile(&file)) return false;
+    if(!(dialogue ? dialogue : &scratchDialogue)->ReadFromFile(&file)) return refuse("has a broken TOPICS_ section");
 
-    if(!CheckHeader(&file, "SCRIPTVARS_")) return false;
+    if(!CheckHeader(&file, "SCRIPTVARS_")) return refuse("has no SCRIPTVARS_ section");
     DataLibrary* library = DataLibrary::Fetch();
-    if(!library || !library->ReadFromFile(&file)) return false;
+    if(!library) return false;
+    if(!library->ReadFromFile(&file)) return refuse("has a broken SCRIPTVARS_ section");
     // The zero-means-256 rule of old variable blocks stops with the block.
     file.SetZeroLengthMeans256(false);
     file.ClearPastEnd();

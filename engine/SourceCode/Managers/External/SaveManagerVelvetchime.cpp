@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 bool SaveManager::xRunBackupSave = true;
@@ -168,6 +169,8 @@ bool SaveManager::WriteVelvetchimeBackup(const char* path)
 
 bool SaveManager::LoadVelvetchimeFile(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(!path) return false;
     VirtualFile file(path, true);
     if(!file.IsReady() || !ReadVersion(&file) || !CheckHeader(&file, "LOADINFO_")) return false;
@@ -271,15 +274,29 @@ bool SaveManager::SaveVelvetchimeGallery(const char* path)
 
 bool SaveManager::LoadVelvetchimeGallery(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     DataLibrary* library = DataLibrary::Fetch();
     if(!path || !library) return false;
     library->AddPath(kGalleryHeading);
+    // No gallery file yet is the first run's state: nothing to say.
+    struct stat status;
+    if(stat(path, &status) != 0) return false;
+    auto refuse = [path](const char* why) {
+        fprintf(stderr, "SaveManager::LoadVelvetchimeGallery:  Error, %s %s. Nothing was unlocked.\n", path, why);
+        return false;
+    };
+    // The largest file the writer makes: the header and every name at its
+    // longest with its two-byte length.
+    const long long largest = kGalleryMagicLength + 4 + static_cast<long long>(kGalleryMaxEntries) * (2 + kGalleryMaxNameLength);
+    if(status.st_size == 0) return refuse("is empty");
+    if(status.st_size > largest) return refuse("is larger than any gallery file");
     VirtualFile file(path, true);
-    if(!file.IsReady()) return false;
+    if(!file.IsReady()) return refuse("could not be read");
 
     char magic[kGalleryMagicLength + 1] = {0};
     file.Read(magic, 1, kGalleryMagicLength);
-    if(file.IsPastEnd() || strcasecmp(magic, kGalleryMagic) != 0) return false;
+    if(file.IsPastEnd() || strcasecmp(magic, kGalleryMagic) != 0) return refuse("is not a gallery file");
     uint32_t count = file.ReadUInt32();
     if(file.IsPastEnd() || count > kGalleryMaxEntries || count > static_cast<uint32_t>(file.GetRemaining()) / 2)
     {

@@ -1,5 +1,6 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/MemoryManager.h"
+#include "Classes/Root/RootObjectBusy.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
+#include <vector>
 
 uint8_t MapManager::xOnlyOneGame = 0;
 uint8_t MapManager::xDontRenderExtras = 0;
@@ -37,7 +39,7 @@ MapManager::MapManager()
 
 MapManager::~MapManager()
 {
-    delete mActiveLevel;
+    RootObject::DeleteThis(mActiveLevel);
     delete mMenuStack;
     delete mGalleryMenu;
     delete mAdventureCombat;
@@ -52,7 +54,9 @@ MapManager* MapManager::Fetch() { return Global::Shared()->mMapManager; }
 void MapManager::ReceiveLevel(RootLevel* level)
 {
     if(level == mActiveLevel) return;
-    delete mActiveLevel;
+    // The level replaced may be the one whose script runs now (its tick, a
+    // command): it is deleted once that returns.
+    RootObject::DeleteThis(mActiveLevel);
     mActiveLevel = level;
 }
 
@@ -69,7 +73,7 @@ void MapManager::ReplaceLevel(RootLevel* level)
     ReceiveLevel(level);
     if(!old || old == level) return;
     if(MemoryManager::xGarbageList) MemoryManager::AddGarbage(old, &RootObject::DeleteThis);
-    else delete old;
+    else RootObject::DeleteThis(old);
 }
 
 const char* MapManager::GetMapName() const { return mActiveLevel ? mActiveLevel->GetName() : nullptr; }
@@ -97,10 +101,17 @@ bool MapManager::UpdateMenuStack(bool forcePop)
     // The newest menu, at the head, takes the input; the ones under it only
     // lose their highlight.
     FlexMenu* top = static_cast<FlexMenu*>(mMenuStack->GetHead());
-    bool first = true;
+    // A menu's script may push, pop or clear menus: the walk goes over a copy
+    // and skips those no longer on the stack, and the menu being updated is
+    // not deleted until its update returns.
+    std::vector<FlexMenu*> menus;
     for(void* entry = mMenuStack->PushIterator(); entry; entry = mMenuStack->AutoIterate())
+        menus.push_back(static_cast<FlexMenu*>(entry));
+    bool first = true;
+    for(FlexMenu* menu : menus)
     {
-        auto* menu = static_cast<FlexMenu*>(entry);
+        if(!mMenuStack->IsElementOnList(menu)) continue;
+        RootObjectBusy busy(menu);
         if(first) menu->Update();
         else menu->UpdateInactive();
         first = false;
@@ -210,7 +221,11 @@ void MapManager::Update()
     }
 
     xHasUpdatedMenus = 0;
-    if(mActiveLevel) mActiveLevel->Update();
+    if(RootLevel* level = mActiveLevel)
+    {
+        RootObjectBusy busy(level);
+        level->Update();
+    }
     if(!xHasUpdatedMenus)
     {
         if(mIsShowingGallery) mGalleryMenu->Update();

@@ -3,6 +3,7 @@
 
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Bitmap/ImageLimits.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Canvas.h"
 #include "Global/Global.h"
@@ -233,6 +234,7 @@ void DisplayManager::CreateDisplay()
     if(maxTexture > 0)
     {
         AmberBitmap::xMaxTextureSize = maxTexture;
+        imagelimits::gReportedMaxTextureSide = maxTexture;
         AmberBitmap::xAtlasMaxSize = static_cast<float>(maxTexture / 2);
     }
 

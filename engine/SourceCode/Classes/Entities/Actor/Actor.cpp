@@ -347,7 +347,7 @@ void Actor::RegisterImageS(const char* name, const char* path)
 {
     if(!name || !path) return;
     DataLibrary* library = DataLibrary::Fetch();
-    RegisterImageP(name, library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr);
+    RegisterImageP(name, library ? library->GetBitmap(path) : nullptr);
 }
 
 void Actor::RegisterImageP(const char* name, AmberBitmap* image)
@@ -369,7 +369,7 @@ void Actor::SetActiveImageS(const char* name) { rActiveImage = GetImageRef(name)
 void Actor::SetActiveImageDL(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    rActiveImage = (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    rActiveImage = (library && path) ? library->GetBitmap(path) : nullptr;
 }
 
 AmberBitmap* Actor::GetActiveImage()
@@ -386,7 +386,7 @@ AmberBitmap* Actor::GetActiveImage()
     };
     if(mRenderType > 6 || !xByRenderType[mRenderType]) return nullptr;
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(xByRenderType[mRenderType])) : nullptr;
+    return library ? library->GetBitmap(xByRenderType[mRenderType]) : nullptr;
 }
 
 // ---- Setters ------------------------------------------------------------------------------------

@@ -359,7 +359,7 @@ int Hook_Actor_OverridePortrait(lua_State* L)
     if(mode && !strcasecmp(mode, "ByPath"))
     {
         DataLibrary* library = DataLibrary::Fetch();
-        level->SetActivePortrait(library && value ? static_cast<AmberBitmap*>(library->GetEntry(value)) : nullptr);
+        level->SetActivePortrait(library && value ? library->GetBitmap(value) : nullptr);
         return 0;
     }
     auto* actor = dynamic_cast<Actor*>(ActiveObject(kTypeActor));

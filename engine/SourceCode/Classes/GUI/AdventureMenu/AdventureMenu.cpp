@@ -122,7 +122,7 @@ void AdvMenuAssetGroup::Resolve()
         mFonts[i] = library && library->FontAliasExists(alias) ? library->GetFont(alias) : nullptr;
     }
     for(size_t i = 0; i < mImagePaths.size(); i++)
-        mImages[i] = library ? static_cast<AmberBitmap*>(library->GetEntry(mImagePaths[i].c_str())) : nullptr;
+        mImages[i] = library ? library->GetBitmap(mImagePaths[i].c_str()) : nullptr;
 }
 
 bool AdvMenuAssetGroup::IsComplete() const
@@ -226,7 +226,7 @@ void AdventureMenu::ResolveAssets()
 {
     mAssets = BuildAssetGroups();
     DataLibrary* library = DataLibrary::Fetch();
-    AmberBitmap* white = library ? static_cast<AmberBitmap*>(library->GetEntry("Root/Images/System/System/WhitePixel")) : nullptr;
+    AmberBitmap* white = library ? library->GetBitmap("Root/Images/System/System/WhitePixel") : nullptr;
     for(AdvMenuAssetGroup& group : mAssets) group.Resolve();
     // A missing adamantite icon is drawn as the white pixel.
     for(size_t i = 0; i < 6; i++) mAssets[AM_ASSETS_BASE].FillMissingImage(advmenu::BASE_ADM_FIRST + i, white);

@@ -19,7 +19,7 @@ const char* const kFramePath = "Root/Images/AdventureUI/CampfireMenu/ICO|Frame";
 AmberBitmap* ImageAt(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library && path ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library && path ? library->GetBitmap(path) : nullptr;
 }
 } // namespace
 

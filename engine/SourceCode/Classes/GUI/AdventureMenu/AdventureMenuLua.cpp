@@ -196,6 +196,7 @@ int RegisterAdjective(lua_State* L, Menu*)
     const int count = ToInt(L, 4);
     const char* gem = ToText(L, 2);
     if(count <= 0 || !gem) return 0;
+    if(!CountWithinLimit("AM_SetGemcutterProperty", "Register Adjective", count, limits::kGemWords)) return 0;
     // A word is the name of its entry; the entry's data is never read.
     static char sWordMarker = 0;
     AmberLinkedList* words = new AmberLinkedList(false);

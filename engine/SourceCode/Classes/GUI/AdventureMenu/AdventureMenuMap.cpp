@@ -63,7 +63,7 @@ void Blackout(float alpha)
 AmberBitmap* AdvMenuLibraryImage(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return (library && path) ? library->GetBitmap(path) : nullptr;
 }
 
 // ---- Data set by scripts ---------------------------------------------------------------------------

@@ -22,7 +22,7 @@ void AdventureMenu::RegisterReliveScript(const char* name, const char* scriptPat
     scene.mName = name;
     scene.mScriptPath = advmenu::CutToCharacters(scriptPath, RelivePackage::cxPathLimit);
     DataLibrary* library = DataLibrary::Fetch();
-    if(library && imagePath) scene.rImage = static_cast<AmberBitmap*>(library->GetEntry(imagePath));
+    if(library && imagePath) scene.rImage = library->GetBitmap(imagePath);
     mRelive.mScenes.push_back(std::move(scene));
 }
 

@@ -38,7 +38,7 @@ void SpineExpression::OpenPageTexture(skel::AtlasPage& page, void* user)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(!library || !xLoadPath) return;
-    auto* bitmap = static_cast<AmberBitmap*>(library->GetEntry(xLoadPath));
+    auto* bitmap = library->GetBitmap(xLoadPath);
     if(!bitmap) return;
     page.texture = bitmap;
     page.width = bitmap->GetWidth();

@@ -43,7 +43,11 @@ void* Entry(const char* path)
     DataLibrary* library = DataLibrary::Fetch();
     return library ? library->GetEntry(path) : nullptr;
 }
-AmberBitmap* Image(const char* path) { return static_cast<AmberBitmap*>(Entry(path)); }
+AmberBitmap* Image(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? library->GetBitmap(path) : nullptr;
+}
 
 // Copies at most size - 1 characters and always terminates.
 void CopyBounded(char* target, size_t size, const char* text)

@@ -29,7 +29,7 @@ namespace
 AmberBitmap* InvImage(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return path && library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return path && library ? library->GetBitmap(path) : nullptr;
 }
 void Select()
 {

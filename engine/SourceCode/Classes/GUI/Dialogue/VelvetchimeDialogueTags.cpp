@@ -155,7 +155,7 @@ bool VelvetchimeDialogue::HandleBuiltInTag(const char* tag, bool& matched)
         DataLibrary* library = DataLibrary::Fetch();
         mImageFadeTimer = 0;
         rPreviousShownImage = mImageShown ? rShownImage : nullptr;
-        rShownImage = library ? static_cast<AmberBitmap*>(library->GetEntry(a)) : nullptr;
+        rShownImage = library ? library->GetBitmap(a) : nullptr;
         mImageShown = rShownImage != nullptr;
         return true;
     }

@@ -11,6 +11,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <climits>
+
 namespace
 {
 using namespace luabind;
@@ -184,7 +187,7 @@ const Row<WD> kSetRows[] = {
 // The rows of one credits entry: the active object when it is an entry of
 // the running roll.
 const Row<CreditsPack> kCreditsRows[] = {
-    {"Set Time to Start", 2, [](lua_State* L, CreditsPack* pack) { pack->mStartOffset = -ToInt(L, 2); return 0; }},
+    {"Set Time to Start", 2, [](lua_State* L, CreditsPack* pack) { pack->mStartOffset = -std::max(ToInt(L, 2), -INT_MAX); return 0; }},
     {"Set Position", 3,
      [](lua_State* L, CreditsPack* pack) {
          pack->mX = ToFloat(L, 2);

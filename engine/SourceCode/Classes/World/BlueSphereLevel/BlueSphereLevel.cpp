@@ -83,7 +83,7 @@ BlueSphereLevel::BlueSphereLevel()
 
 BlueSphereLevel::~BlueSphereLevel()
 {
-    delete mSuspendedLevel;
+    RootObject::DeleteThis(mSuspendedLevel);
     free(mLevelStates);
     free(mGrid.mCells);
     delete mCamera;
@@ -209,7 +209,7 @@ void BlueSphereLevel::SetEndState(int state, int timer)
 void BlueSphereLevel::ProvideSuspendedLevel(RootLevel* level)
 {
     if(level == mSuspendedLevel) return;
-    delete mSuspendedLevel;
+    RootObject::DeleteThis(mSuspendedLevel);
     mSuspendedLevel = level;
 }
 

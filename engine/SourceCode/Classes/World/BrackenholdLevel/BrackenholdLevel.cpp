@@ -59,7 +59,7 @@ BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true)),
         bool all = true;
         for(int i = 0; i < 12; i++)
         {
-            rInterface[i] = static_cast<AmberBitmap*>(library->GetEntry(xInterfacePaths[i]));
+            rInterface[i] = library->GetBitmap(xInterfacePaths[i]);
             all = all && rInterface[i];
         }
         rMainFont = library->GetFont("Classic Level Main");

@@ -184,7 +184,7 @@ void BrackenholdLevel::SetUnderlay(int index, int floor, float x, float y, const
     underlay.mX = x;
     underlay.mY = y;
     DataLibrary* library = DataLibrary::Fetch();
-    underlay.rImage = (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    underlay.rImage = (library && path) ? library->GetBitmap(path) : nullptr;
 }
 
 void BrackenholdLevel::RenderUnderlay(int floor)

@@ -37,7 +37,7 @@ AmberBitmap* IconImage(int renderType)
                        : renderType == 1 ? "Root/Images/GUI/Navigation/Monster"
                                          : nullptr;
     DataLibrary* library = DataLibrary::Fetch();
-    return (path && library) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return (path && library) ? library->GetBitmap(path) : nullptr;
 }
 
 Actor* ActorByID(uint32_t id)

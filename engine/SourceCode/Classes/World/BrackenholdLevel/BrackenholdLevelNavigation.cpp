@@ -57,7 +57,7 @@ void BrackenholdLevel::SetupButtons()
     for(int i = 0; i < cButtons; i++)
     {
         const ButtonPlace& place = xButtonPlaces[i];
-        auto* image = library ? static_cast<AmberBitmap*>(library->GetEntry(place.mImage)) : nullptr;
+        auto* image = library ? library->GetBitmap(place.mImage) : nullptr;
         mButtons[i].Set(place.mID, place.mX, place.mY, image);
     }
 }
@@ -117,7 +117,7 @@ int BrackenholdLevel::HandlePadMouse(bool pressed, bool released, float x, float
 void BrackenholdLevel::RenderNavigation()
 {
     DataLibrary* library = DataLibrary::Fetch();
-    auto* base = library ? static_cast<AmberBitmap*>(library->GetEntry(kNavBase)) : nullptr;
+    auto* base = library ? library->GetBitmap(kNavBase) : nullptr;
     if(!base) return;
     base->Draw(57.0f, 229.0f);
     for(const ButtonStruct& button : mButtons)

@@ -26,7 +26,7 @@ namespace
 AmberBitmap* LookUpImage(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
 }
 

@@ -25,7 +25,7 @@ const QuillmossColor kFrameGrey(191.0f / 255.0f, 191.0f / 255.0f, 191.0f / 255.0
 AmberBitmap* Image(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
 
 // Where a symbol's top left goes for a point: standing figures sit a little

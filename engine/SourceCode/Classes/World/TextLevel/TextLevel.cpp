@@ -22,19 +22,6 @@
 #include <cstring>
 #include <strings.h>
 
-TextLevelBusy::TextLevelBusy(TextLevel* level)
-    : rLevel(level)
-{
-    rLevel->mBusyDepth++;
-}
-
-TextLevelBusy::~TextLevelBusy()
-{
-    // A script run meanwhile replaced the level: it has left the map manager
-    // and goes now that nothing of this call uses it any more.
-    if(--rLevel->mBusyDepth == 0 && rLevel->mRetireAtTickEnd) delete rLevel;
-}
-
 TextCombat* MakeTypingBattle();
 TextCombat* MakeWordBattle();
 TextCombatMaker TextCombatMakers::xTyping = &MakeTypingBattle;
@@ -86,7 +73,8 @@ TextLevel::~TextLevel()
     while(held)
     {
         RootLevel* next = held->IsOfType(kTypeTextLevel) ? static_cast<TextLevel*>(held)->LiberateSuspendedLevel() : nullptr;
-        delete held;
+        // One of them may be running the command that freed this one.
+        RootObject::DeleteThis(held);
         held = next;
     }
 }
@@ -102,7 +90,7 @@ TextLevel* TextLevel::Fetch()
 void TextLevel::ProvideSuspendedLevel(RootLevel* level)
 {
     if(level == mSuspendedLevel) return;
-    delete mSuspendedLevel;
+    RootObject::DeleteThis(mSuspendedLevel);
     mSuspendedLevel = level;
 }
 
@@ -113,32 +101,15 @@ RootLevel* TextLevel::LiberateSuspendedLevel()
     return level;
 }
 
-void TextLevel::RetireAfterTick()
-{
-    if(mBusyDepth > 0)
-        mRetireAtTickEnd = true;
-    else
-        delete this;
-}
-
 void TextLevel::ReplaceActiveLevel(RootLevel* level)
 {
     MapManager* maps = MapManager::Fetch();
     if(!maps)
     {
-        delete level;
+        RootObject::DeleteThis(level);
         return;
     }
-    TextLevel* current = Fetch();
-    if(current && current->IsBusy())
-    {
-        // The level's own tick is still running under this call: take it out
-        // of the map manager and let it finish its tick before it goes.
-        maps->LiberateLevel();
-        maps->ReceiveLevel(level);
-        current->RetireAfterTick();
-        return;
-    }
+    // A level still running the replacing script goes once it returns.
     maps->ReceiveLevel(level);
 }
 
@@ -165,16 +136,15 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     const std::string prefix = sparkwisp ? "SW|" : "LG|";
     int slot = 0;
     for(const char* name : kDialogueImages)
-        rSkinImages[slot++] = static_cast<AmberBitmap*>(
-            library->GetEntry(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str()));
+        rSkinImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());
     for(const char* name : kGlassImages)
         rSkinImages[slot++] =
-            static_cast<AmberBitmap*>(library->GetEntry((std::string("Root/Images/Glasshollow/") + name).c_str()));
+            library->GetBitmap((std::string("Root/Images/Glasshollow/") + name).c_str());
     for(const char* name : kNavigationImages)
         rSkinImages[slot++] =
-            static_cast<AmberBitmap*>(library->GetEntry((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str()));
-    rSkinImages[slot++] = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/TxtAdv/Navigation/ZoomBar"));
-    rSkinImages[slot++] = static_cast<AmberBitmap*>(library->GetEntry("Root/Images/TxtAdv/Navigation/ZoomTick"));
+            library->GetBitmap((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str());
+    rSkinImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomBar");
+    rSkinImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomTick");
     for(int i = 0; i < 9; i++) rButtonImages[i] = rSkinImages[15 + i];
     rButtonImages[9] = rSkinImages[15];
     rButtonImages[10] = rSkinImages[15];
@@ -328,7 +298,7 @@ void TextLevel::ActivateEndingMode()
 // ---- The tick --------------------------------------------------------------------------
 void TextLevel::Update()
 {
-    TextLevelBusy busy(this);
+    RootObjectBusy busy(this);
     UpdateTick();
 }
 
@@ -398,7 +368,7 @@ void TextLevel::UpdateTick()
                 const std::string script = mPostFadeScript;
                 mPostFadeScript.clear();
                 RunScript(script.c_str());
-                if(mRetireAtTickEnd) return;
+                if(IsRetiring()) return;
             }
         }
     }
@@ -438,7 +408,7 @@ void TextLevel::UpdateTick()
     {
         mTicksSinceCombat = 0;
         UpdateCombat();
-        if(mRetireAtTickEnd) return;
+        if(IsRetiring()) return;
     }
 
     // 13: the major dialogue.
@@ -460,7 +430,7 @@ void TextLevel::UpdateTick()
     mDeckEditor->Update();
     bool taken = mDeckEditor->IsActive();
     mOptionsScreen->Update(!taken);
-    if(mRetireAtTickEnd) return;
+    if(IsRetiring()) return;
     taken = taken || mOptionsScreen->IsActive();
     // The player map, open over the page, takes it too.
     taken = mWorld->GetPlayerMap()->UpdatePlayerMap(taken);
@@ -487,7 +457,7 @@ void TextLevel::UpdateTick()
 
     // 20-21.
     const bool busy = mIsBlocked || HandleEvents(false);
-    if(mRetireAtTickEnd) return;
+    if(IsRetiring()) return;
     const size_t queued = mInstructions.size();
     if(busy)
     {
@@ -497,7 +467,7 @@ void TextLevel::UpdateTick()
     {
         bool end = false;
         HandleCommandLine(end);
-        if(end || mRetireAtTickEnd) return;
+        if(end || IsRetiring()) return;
         // The locality window follows its scrollbar drag; while its popup is
         // open, the popup takes every click.
         const float fx = static_cast<float>(mouseX), fy = static_cast<float>(mouseY);
@@ -510,17 +480,17 @@ void TextLevel::UpdateTick()
         {
             mLocality.UpdateHoverRows(fx, fy);
             if(HandleButtons(fx, fy)) return;
-            if(mRetireAtTickEnd) return;
+            if(IsRetiring()) return;
             if(controls && controls->IsFirstPress("MouseLft") && mLocality.HandleClick(fx, fy)) return;
         }
-        if(mRetireAtTickEnd) return;
+        if(IsRetiring()) return;
     }
 
     // 22: what a button or the automap queued plays at once.
     if(mInstructions.size() != queued && !mIsBlocked)
     {
         HandleEvents(true);
-        if(mRetireAtTickEnd) return;
+        if(IsRetiring()) return;
     }
 
     // 23: the major dialogue starts once the queue is empty.
@@ -610,7 +580,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
                 RunCommand(kNavigationCommands[i]);
                 handled = true;
             }
-    if(mRetireAtTickEnd) return true;
+    if(IsRetiring()) return true;
     if(!handled && !mHideZoomButtons)
     {
         if(mZoomOutButton.IsPointWithin(mouseX, mouseY))
@@ -629,7 +599,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
     {
         const std::string command = GetHoverCommand();
         RunCommand(command.c_str());
-        if(mRetireAtTickEnd) return true;
+        if(IsRetiring()) return true;
     }
     // 4: the log scrollbar; the locality window takes the click after it.
     HandleLogScrollbar(mouseX, mouseY);

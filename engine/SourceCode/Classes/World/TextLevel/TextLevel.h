@@ -13,6 +13,8 @@
 // TextLevelLua.cpp (the TL_ family).
 #pragma once
 
+#include "Classes/Root/RootObjectBusy.h"
+
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
@@ -77,21 +79,6 @@ struct TextLevMusicPack
     float mTargetVolume = 0.0f;
 };
 
-// Marks a level as running scripts for as long as it lives; a level retired
-// meanwhile is deleted when the outermost mark ends.
-class TextLevel;
-class TextLevelBusy
-{
-public:
-    explicit TextLevelBusy(TextLevel* level);
-    ~TextLevelBusy();
-    TextLevelBusy(const TextLevelBusy&) = delete;
-    TextLevelBusy& operator=(const TextLevelBusy&) = delete;
-
-private:
-    TextLevel* rLevel;
-};
-
 class TextLevel : public TiledLevel, public TextLevOptionsHost
 {
 public:
@@ -108,14 +95,13 @@ public:
     void ProvideSuspendedLevel(RootLevel* level);
     RootLevel* LiberateSuspendedLevel();
     RootLevel* GetSuspendedLevel() { return mSuspendedLevel; }
-    // The level stops playing at once and is deleted when its tick, or the
-    // command or queue walk that ran the replacing script, ends. When none
-    // of them runs: deleted now.
-    void RetireAfterTick();
-    bool IsBusy() const { return mBusyDepth > 0; }
-    bool IsRetiring() const { return mRetireAtTickEnd; }
-    // Hands the map manager a new level in place of the active one; a text
-    // level that is running a script is taken out and deleted once it is done.
+    // Whether the level is running its tick, a command or a queue walk, and
+    // whether it was let go of meanwhile (it stops playing at once and is
+    // deleted when that code returns).
+    bool IsBusy() const { return RootObjectBusy::IsBusy(this); }
+    bool IsRetiring() const { return RootObjectBusy::IsDeletionPending(this); }
+    // Hands the map manager a new level in place of the active one; a level
+    // that is running a script is deleted once it is done.
     static void ReplaceActiveLevel(RootLevel* level);
 
     // ---- Skins ----
@@ -278,9 +264,6 @@ private:
     // Ids and suspension.
     int mLastID = 0;
     RootLevel* mSuspendedLevel = nullptr;
-    int mBusyDepth = 0;
-    bool mRetireAtTickEnd = false;
-    friend class TextLevelBusy;
 
     // Skin.
     bool mHideOptionsButton = false;

@@ -11,7 +11,7 @@ namespace
 AmberBitmap* ImageAt(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return (library && path) ? library->GetBitmap(path) : nullptr;
 }
 
 // Brings a position back into -wrap to +wrap, where stepping by whole wraps

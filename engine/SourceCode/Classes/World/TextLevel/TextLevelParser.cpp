@@ -23,7 +23,7 @@ AmberBitmap* ResolveImage(const char* path)
 {
     if(!path || !strcasecmp(path, "Null")) return nullptr;
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
 }
 
@@ -125,10 +125,10 @@ void TextLevel::PushLogLine(const std::string& text, int timer)
 bool TextLevel::HandleEvents(bool force)
 {
     if(!force && mIsBlocked) return false;
-    TextLevelBusy busy(this);
+    RootObjectBusy busy(this);
     // Each entry leaves the queue before it is played, so a script it runs
     // may queue more behind it; they are reached by this same walk.
-    while(!mInstructions.empty() && !mRetireAtTickEnd)
+    while(!mInstructions.empty() && !IsRetiring())
     {
         TextInstructionPack pack = std::move(mInstructions.front());
         mInstructions.pop_front();
@@ -243,7 +243,7 @@ void TextLevel::HandleCommandLine(bool& endTick)
 void TextLevel::RunCommand(const char* text)
 {
     if(!text) return;
-    TextLevelBusy busy(this);
+    RootObjectBusy busy(this);
     while(*text == ' ') text++;
     const std::string command = text;
     // The echo is the typed text itself, never a format.

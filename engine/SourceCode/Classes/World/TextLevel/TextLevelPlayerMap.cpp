@@ -10,7 +10,8 @@
 
 int CompareMapEntriesByPriority(const TextLevelPlayerMapPack& a, const TextLevelPlayerMapPack& b)
 {
-    return a.mPriority - b.mPriority;
+    // Priorities are whatever a script gave: compared, never subtracted.
+    return (a.mPriority > b.mPriority) - (a.mPriority < b.mPriority);
 }
 
 void TextLevelPlayerMap::RegisterPlayerMapLayer(const char* name, int priority, const char* imagePath)
@@ -18,7 +19,7 @@ void TextLevelPlayerMap::RegisterPlayerMapLayer(const char* name, int priority, 
     if(!name || !imagePath) return;
     DataLibrary* library = DataLibrary::Fetch();
     RegisterPlayerMapLayerImage(name, priority,
-                                library ? static_cast<AmberBitmap*>(library->GetEntry(imagePath)) : nullptr);
+                                library ? library->GetBitmap(imagePath) : nullptr);
 }
 
 void TextLevelPlayerMap::RegisterPlayerMapLayerImage(const char* name, int priority, AmberBitmap* image)

@@ -99,7 +99,7 @@ void TextLevelWorld::ApplySkinCellSize()
 void TextLevelWorld::SetAutomapTileset(const char* path, float tileW, float tileH)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    AmberBitmap* image = (library && path) ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    AmberBitmap* image = (library && path) ? library->GetBitmap(path) : nullptr;
     SetAutomapTilesetImage(image, tileW, tileH);
 }
 

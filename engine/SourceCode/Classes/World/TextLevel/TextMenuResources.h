@@ -15,7 +15,7 @@ namespace textmenu
 inline AmberBitmap* Image(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library && path ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library && path ? library->GetBitmap(path) : nullptr;
 }
 
 inline AmberFont* Font(const char* alias)

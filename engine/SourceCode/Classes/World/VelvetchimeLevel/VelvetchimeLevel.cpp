@@ -35,7 +35,7 @@ const char* const kBackgroundVariable = "Root/Variables/System/Player/LastBackgr
 AmberBitmap* Image(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
 
 bool FlashingAllowed() { return OptionsManager::xAllowFlashingImages; }

@@ -35,7 +35,11 @@ void* Entry(const char* path)
     DataLibrary* library = DataLibrary::Fetch();
     return library ? library->GetEntry(path) : nullptr;
 }
-AmberBitmap* Image(const char* path) { return static_cast<AmberBitmap*>(Entry(path)); }
+AmberBitmap* Image(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? library->GetBitmap(path) : nullptr;
+}
 
 void PlaySound(const char* name)
 {

@@ -17,7 +17,11 @@ void* Entry(const char* path)
     DataLibrary* library = DataLibrary::Fetch();
     return library ? library->GetEntry(path) : nullptr;
 }
-AmberBitmap* Image(const char* path) { return static_cast<AmberBitmap*>(Entry(path)); }
+AmberBitmap* Image(const char* path)
+{
+    DataLibrary* library = DataLibrary::Fetch();
+    return library ? library->GetBitmap(path) : nullptr;
+}
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }

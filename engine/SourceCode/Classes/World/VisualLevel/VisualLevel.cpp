@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 
 #include <GL/gl.h>
@@ -104,7 +105,7 @@ VisualLevel::~VisualLevel()
     free(mReloadPath);
     free(mGeometryPath);
     free(mSavePath);
-    delete mSelfMenu;
+    RootObject::DeleteThis(mSelfMenu);
     delete mZoneEditor;
     delete mWADFile;
     for(AmberBitmap* image : mRetiredImages) delete image;
@@ -147,13 +148,18 @@ void VisualLevel::ConstructWithFile(const char* path, int count, const char* con
     delete mWADFile;
     mWADFile = new WADFile();
     mWADFile->Clear(false);
-    if(path) mWADFile->ParseFile(path);
+    if(path && !mWADFile->ParseFile(path))
+    {
+        mFailedToLoad = true;
+        DebugManager::ForcePrint("VisualLevel: Error, the map file %s did not load; the level will not open.\n", path);
+    }
     xrActiveWADFile = mWADFile;
     if(count > 0 && extraPaths)
     {
         for(int i = 0; i < count; i++)
             if(extraPaths[i]) mWADFile->ParseFile(extraPaths[i]);
     }
+    if(mFailedToLoad) return;
     mWADFile->BeginLevel(0);
     if(path)
     {
@@ -195,7 +201,15 @@ bool VisualLevel::SaveGeometryNow()
 void VisualLevel::LoadNodesNow()
 {
     if(!mZoneEditor || !mSavePath) return;
-    mZoneEditor->LoadFromFile(mSavePath);
+    // No node file yet is a level not edited yet; one that is there and
+    // cannot be read stops the level from opening.
+    if(!mZoneEditor->LoadFromFile(mSavePath) && access(mSavePath, F_OK) == 0)
+    {
+        mFailedToLoad = true;
+        DebugManager::ForcePrint("VisualLevel: Error, the zone nodes in %s did not load; the level will not open.\n",
+                                 mSavePath);
+        return;
+    }
     HandlePlayerReposition();
     mIsFreeMovement = false;
 }
@@ -214,7 +228,8 @@ void VisualLevel::Finalize()
 
 void VisualLevel::RebuildSelfMenu()
 {
-    delete mSelfMenu;
+    // A script of this menu's own button may rebuild it.
+    RootObject::DeleteThis(mSelfMenu);
     mSelfMenu = nullptr;
     if(mSelfMenuScript.empty()) return;
     mSelfMenu = new FlexMenu();

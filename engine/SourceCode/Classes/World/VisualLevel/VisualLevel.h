@@ -120,6 +120,9 @@ public:
     // line (false) without a path or for one outside the game's folder.
     bool SaveGeometryNow();
     void LoadNodesNow();
+    // Whether the map file or the zone nodes it was given could not be read;
+    // such a level is not opened.
+    bool HasFailedToLoad() const { return mFailedToLoad; }
     // Rooms resolve their exits; the next update puts the camera on the
     // player's node.
     void Finalize();
@@ -446,6 +449,7 @@ private:
     AmberBitmap* rCardBorderImg = nullptr;
     bool mDeveloperLock = true;
     bool mNeedsPlacement = false;
+    bool mFailedToLoad = false;
     char* mReloadPath = nullptr;
     char* mGeometryPath = nullptr;
     WADFile* mWADFile = nullptr;

@@ -51,7 +51,7 @@ bool OptionOn(const char* name)
 AmberBitmap* LookUpImage(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
 
 uint32_t CurrentTick()

@@ -152,8 +152,11 @@ int Hook_VL_FinishConstruction(lua_State*)
     DataLibrary::Fetch()->PopActiveEntity();
     VisualLevel::ForgetUnfinished(level);
     MapManager* maps = MapManager::Fetch();
-    if(!maps)
+    if(!maps || level->HasFailedToLoad())
     {
+        if(maps)
+            DebugManager::ForcePrint("VL_FinishConstruction: Error, the level's map or zone nodes did not load; the "
+                                     "level does not open.\n");
         delete level;
         return 0;
     }

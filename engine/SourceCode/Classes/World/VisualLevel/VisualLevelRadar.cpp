@@ -40,7 +40,7 @@ Actor* RadarPlayer()
 AmberBitmap* LookUpImage(const char* path)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    return library ? static_cast<AmberBitmap*>(library->GetEntry(path)) : nullptr;
+    return library ? library->GetBitmap(path) : nullptr;
 }
 }
 

@@ -3,11 +3,13 @@
 // the skip-turn button, the system menu and the radar's zoom); and the card
 // routines that several menus share.
 #include "Classes/GUI/Interface/InterfaceDrawing.h"
+#include "Classes/Root/RootObjectBusy.h"
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/ContextMenu/ContextMenu.h"
 #include "Classes/World/FlexMenu/FlexButton.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
+#include "Classes/Root/RootObjectBusy.h"
 #include "Classes/World/VisualLevel/VisualRoom.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
@@ -264,8 +266,11 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
         // taken out first so that a script rebuilding it meanwhile keeps its own.
         FlexMenu* menu = mSelfMenu;
         mSelfMenu = nullptr;
-        button->Execute();
-        delete menu;
+        {
+            RootObjectBusy busy(menu);
+            button->Execute();
+        }
+        RootObject::DeleteThis(menu);
         return true;
     }
 

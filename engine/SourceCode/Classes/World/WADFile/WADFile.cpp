@@ -106,27 +106,29 @@ WADFile* WADFile::CreateFromFile(const char* path)
 void WADFile::DeleteThis(void* wad) { delete static_cast<WADFile*>(wad); }
 
 // ---- Reading a file --------------------------------------------------------------------------
-void WADFile::ParseFile(const char* path)
+bool WADFile::ParseFile(const char* path)
 {
     DebugManager::PushPrint(false, "[WADFile] Parsing %s\n", path ? path : "NULL");
     if(!path)
     {
         DebugManager::PopPrint("[WADFile] Finished, path was NULL.\n");
-        return;
+        return false;
     }
     FILE* file = fopen(path, "rb");
     if(!file)
     {
         DebugManager::PopPrint("[WADFile] Finished, file not found.\n");
-        return;
+        fprintf(stderr, "[WADFile] Error, %s could not be opened.\n", path);
+        return false;
     }
 
     // The whole file is read once; every lump is then cut from this copy.
     uint8_t* bytes = nullptr;
     int64_t size = 0;
+    long end = -1;
     if(fseek(file, 0, SEEK_END) == 0)
     {
-        long end = ftell(file);
+        end = ftell(file);
         if(end > 0 && fseek(file, 0, SEEK_SET) == 0)
         {
             bytes = static_cast<uint8_t*>(malloc(static_cast<size_t>(end)));
@@ -136,17 +138,24 @@ void WADFile::ParseFile(const char* path)
     fclose(file);
     DebugManager::Pop();
 
-    ParseMemory(bytes, size);
+    bool read = false;
+    if(end == 0) fprintf(stderr, "[WADFile] Error, %s is empty.\n", path);
+    else if(size <= 0) fprintf(stderr, "[WADFile] Error, %s could not be read.\n", path);
+    else if(size < 4 || (memcmp(bytes, "IWAD", 4) != 0 && memcmp(bytes, "PWAD", 4) != 0))
+        fprintf(stderr, "[WADFile] Error, %s is not a WAD file (no IWAD or PWAD header).\n", path);
+    else if(!(read = ParseMemory(bytes, size)))
+        fprintf(stderr, "[WADFile] Error, %s was refused.\n", path);
     free(bytes);
+    return read;
 }
 
-void WADFile::ParseMemory(const uint8_t* data, int64_t size)
+bool WADFile::ParseMemory(const uint8_t* data, int64_t size)
 {
     DebugManager::PushPrint(false, "[WADFile] Reading %lli bytes\n", static_cast<long long>(size));
     if(!data || size < 4 || (memcmp(data, "IWAD", 4) != 0 && memcmp(data, "PWAD", 4) != 0))
     {
         DebugManager::PopPrint("[WADFile] Finished, file was not an IWAD or PWAD.\n");
-        return;
+        return false;
     }
 
     // Header and directory are checked against the file before anything is kept.
@@ -154,7 +163,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
     {
         fprintf(stderr, "[WADFile] Error, the header is truncated.\n");
         DebugManager::Pop();
-        return;
+        return false;
     }
     int32_t count = wadbytes::I32(data + 4);
     int32_t directory = wadbytes::I32(data + 8);
@@ -165,7 +174,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
         fprintf(stderr, "[WADFile] Error, the directory of %i lumps at %i does not fit in the file of %lli bytes.\n", count,
                 directory, static_cast<long long>(size));
         DebugManager::Pop();
-        return;
+        return false;
     }
     for(int i = 0; i < count; i++)
     {
@@ -176,7 +185,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
         {
             fprintf(stderr, "[WADFile] Error, lump %i (offset %i, size %i) lies outside the file.\n", i, offset, length);
             DebugManager::Pop();
-            return;
+            return false;
         }
     }
 
@@ -188,7 +197,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
         {
             fprintf(stderr, "[WADFile] Error, unable to allocate the directory.\n");
             DebugManager::Pop();
-            return;
+            return false;
         }
     }
     for(int i = 0; i < count; i++)
@@ -208,7 +217,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
                 fprintf(stderr, "[WADFile] Error, unable to allocate lump %i.\n", i);
                 ReleaseDirectory(entries, count);
                 DebugManager::Pop();
-                return;
+                return false;
             }
             memcpy(entry.data, data + entry.offset, static_cast<size_t>(entry.size));
         }
@@ -269,6 +278,7 @@ void WADFile::ParseMemory(const uint8_t* data, int64_t size)
         mDirectory.ForgetNames();
     }
     DebugManager::PopPrint("[WADFile] Finished successfully.\n");
+    return true;
 }
 
 void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)

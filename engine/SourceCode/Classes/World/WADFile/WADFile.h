@@ -43,9 +43,11 @@ public:
     static void DeleteThis(void* wad);
 
     // ---- Reading (WADFile.cpp) --------------------------------------------------------
-    void ParseFile(const char* path);
-    // Reads a whole file already in memory; the path only names it in messages.
-    void ParseMemory(const uint8_t* data, int64_t size);
+    // False, with an error line naming the file, when it could not be read
+    // or is no WAD file.
+    bool ParseFile(const char* path);
+    // Reads a whole file already in memory; false when it was refused.
+    bool ParseMemory(const uint8_t* data, int64_t size);
     void MergeLumps(int count, WAD_Directory_Entry* entries);
     WAD_Directory_Entry* FindLump(const char* name);
     WAD_Directory_Entry* FindLumpNonFlat(const char* name);

@@ -165,6 +165,8 @@ void WADFile::SaveToFile(const char* path)
 
 void WADFile::LoadFromFile(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(!path) return;
     DebugManager::PushPrint(false, "WADFile:LoadFromFile - Starting load from %s.\n", path);
     FILE* file = fopen(path, "rb");

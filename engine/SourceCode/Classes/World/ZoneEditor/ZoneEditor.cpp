@@ -590,6 +590,8 @@ bool ZoneEditor::WriteToBuffer(AmberAutoBuffer* buffer) const
 // ---- Reading -----------------------------------------------------------------------------------
 bool ZoneEditor::LoadFromFile(const char* path)
 {
+    // What a write killed before its rename left beside the file goes.
+    SafeFileWrite::RemoveEndedRunsTemporaries(path);
     if(!path) return false;
     FILE* file = fopen(path, "rb");
     if(!file) return false;
@@ -610,15 +612,27 @@ bool ZoneEditor::LoadFromFile(const char* path)
     if(failed) return false; // a folder, or a file that cannot be read: as if it could not be opened
 
     mRepositionRequest = true;
-    LoadFromMemory(bytes.data(), bytes.size(), path);
-    return true;
+    return LoadFromMemory(bytes.data(), bytes.size(), path);
 }
 
-void ZoneEditor::LoadFromMemory(const uint8_t* data, size_t size, const char* name)
+bool ZoneEditor::LoadFromMemory(const uint8_t* data, size_t size, const char* name)
 {
     if(!name) name = "the node data";
     ZoneFileCursor file(data, data ? size : 0);
-    if(file.ReadInt32() != cxFileVersion || file.IsPastEnd()) return;
+    const int32_t version = file.ReadInt32();
+    if(file.IsPastEnd())
+    {
+        DebugManager::ForcePrint("ZoneEditor:LoadFromFile - Error, %s is %s. No nodes were read.\n", name,
+                                 size == 0 ? "empty" : "too short for a zone-node file");
+        return false;
+    }
+    if(version != cxFileVersion)
+    {
+        DebugManager::ForcePrint("ZoneEditor:LoadFromFile - Error, %s is not a zone-node file (version %i, expected %i). "
+                                 "No nodes were read.\n",
+                                 name, version, cxFileVersion);
+        return false;
+    }
 
     ClearNodes();
     const int32_t count = file.ReadInt32();
@@ -629,7 +643,7 @@ void ZoneEditor::LoadFromMemory(const uint8_t* data, size_t size, const char* na
         DebugManager::ForcePrint("ZoneEditor:LoadFromFile - Error, %s claims %i nodes, which its %i bytes cannot "
                                  "hold. No nodes were read.\n",
                                  name, count, static_cast<int>(size));
-        return;
+        return false;
     }
 
     for(int32_t i = 0; i < count; i++)
@@ -651,8 +665,10 @@ void ZoneEditor::LoadFromMemory(const uint8_t* data, size_t size, const char* na
         }
         else
         {
-            DebugManager::ForcePrint("ZoneEditor:LoadFromFile - Error, ZoneNode %i had a problem when reading.\n", i);
+            DebugManager::ForcePrint("ZoneEditor:LoadFromFile - Error, ZoneNode %i of %s had a problem when reading.\n",
+                                     i, name);
         }
-        return;
+        return false;
     }
+    return true;
 }

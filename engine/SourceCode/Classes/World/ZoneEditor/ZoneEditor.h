@@ -224,7 +224,7 @@ public:
     // nodes at all.
     bool LoadFromFile(const char* path);
     // The same on bytes in memory, without the reposition request.
-    void LoadFromMemory(const uint8_t* data, size_t size, const char* name);
+    bool LoadFromMemory(const uint8_t* data, size_t size, const char* name);
 
     // True when the path names a file that may be written: its folder
     // exists and lies inside the game's folder (the working directory), and

@@ -97,7 +97,7 @@ void WordCombat::ResolveResources()
     {
         char path[128];
         snprintf(path, sizeof(path), "Root/Images/Glasshollow/Combat/%s", cxImageNames[i]);
-        images[i] = static_cast<AmberBitmap*>(library->GetEntry(path));
+        images[i] = library->GetBitmap(path);
     }
     mResourcesReady = VerifyStructure(&mRes, sizeof(mRes), sizeof(void*));
     mField->SetImages(mRes.rBarShield, mRes.rBarHeart);
