@@ -13,9 +13,12 @@ end
 
 if(iStage == 0) then
     AL_Create()
-    AL_SetProperty("Name", "SampleMeadow")
     AL_SetProperty("Base Path", sMapFolder)
     AL_ParseALF(sMapFolder .. "MapData.alf")
+    -- Named once its objects exist: naming marks the chests this game has
+    -- already opened (a loaded save's variables say which) and names the
+    -- field enemies for the list of the defeated.
+    AL_SetProperty("Name", "SampleMeadow")
     LM_ExecuteScript(sMapFolder .. "MapScreen.lua")
     -- Items and shop: the item script and the stall's examine script.
     LM_ExecuteScript(sAdventure .. "/ItemShop/Setup.lua")
@@ -26,7 +29,9 @@ if(iStage == 0) then
 end
 
 -- A loaded game: the save manager runs the after-load pass ("N" 1) next.
-gbSampleMeadowLoaded = (iArgs == 0)
+if(iArgs == 0) then
+    gbSampleMeadowLoaded = true
+end
 
 -- Once the party stands on the map the field enemies take their places.
 if(iStage == 1) then
@@ -45,10 +50,12 @@ if(iStage == 1) then
             AL_BeginTransitionTo("LASTSAVEINSTANT", "Null")
         end
     elseif(gfaSampleMeadowStart ~= nil) then
-        -- A developer (or a test) can start a new game elsewhere on the meadow:
-        -- "DeveloperLocal/Override.lua" sets gfaSampleMeadowStart = {x, y,
-        -- facing} (the walker's position in map pixels).
+        -- A developer (or a test) can begin the run's first new game elsewhere
+        -- on the meadow: "DeveloperLocal/Override.lua" sets
+        -- gfaSampleMeadowStart = {x, y, facing} (the walker's position in map
+        -- pixels). Later builds of the meadow (its gates) keep their own places.
         AL_SetProperty("Reposition Party", gfaSampleMeadowStart[1], gfaSampleMeadowStart[2], gfaSampleMeadowStart[3])
+        gfaSampleMeadowStart = nil
     end
     gbSampleMeadowLoaded = false
 end
