@@ -40,19 +40,25 @@ battle_shown() {
 snap_until battle battle_shown
 
 if [ "$MODE" = lose ]; then
-  # Right, Z on Give Up, Z to confirm.
-  sleep 1
-  press Right; press z; press z
-  i=0
+  # On a party member's turn: Right, Z on Give Up, Z to confirm. A press the
+  # program missed (a slow machine) leaves that turn to Attack; the next
+  # member's turn tries again.
+  chooses() { grep -c -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; }
+  turns=0 i=0
   until grep -q -F -x "Sample game: the battle is lost." "$GAME/stderr.txt"; do
+    if [ "$(chooses)" -gt "$turns" ]; then
+      turns=$(chooses)
+      sleep 1
+      press Right; press z; sleep 0.5; press z
+    fi
     sleep 0.2; i=$((i + 1))
-    [ $i -lt 100 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not lost"; }
+    [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not lost"; }
   done
   # The defeat returns to the title, which builds its menu again.
   i=0
   until [ "$(grep -c -F -x "Sample game: title menu populated." "$GAME/stderr.txt")" -ge 2 ]; do
     sleep 0.2; i=$((i + 1))
-    [ $i -lt 100 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "no return to the title"; }
+    [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "no return to the title"; }
   done
   grep -q -F "Sample game: the battle is won." "$GAME/stderr.txt" && fail "the battle was won as well"
 else
@@ -62,7 +68,7 @@ else
   until grep -q -F -x "$WON" "$GAME/stderr.txt"; do
     xdotool key --clearmodifiers z
     sleep 0.3; i=$((i + 1))
-    [ $i -lt 150 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not won"; }
+    [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not won"; }
   done
   grep -q -F "Sample game: the battle is lost." "$GAME/stderr.txt" && fail "the battle was lost as well"
 fi
