@@ -16,6 +16,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,16 @@ public:
                 float dy = y + 0.5f - cy;
                 if(dx * dx + dy * dy <= radius * radius) Set(x, y, c);
             }
+    }
+    // Turns the picture upside down: a map archive's tile sheets are kept
+    // with their first row where image lumps keep their last, so mapgen's
+    // sheets are drawn the other way up.
+    void FlipRows()
+    {
+        const size_t stride = static_cast<size_t>(mWidth) * 4;
+        for(int y = 0; y < mHeight / 2; y++)
+            std::swap_ranges(mPixels.begin() + stride * y, mPixels.begin() + stride * (y + 1),
+                             mPixels.begin() + stride * (mHeight - 1 - y));
     }
     bool Save(const std::string& path) const
     {
@@ -218,7 +229,8 @@ bool Arrow(const std::string& path, bool down)
     return canvas.Save(path);
 }
 
-// The sample map's tileset: eight 16x16 tiles in a row. 0 grass, 1 grass with
+// The sample map's tileset: eight 16x16 tiles in a row, kept upside down (see
+// FlipRows). 0 grass, 1 grass with
 // flowers, 2 path, 3 water, 4 rock, 5 tree, 6 fence, 7 tall grass.
 bool MeadowTiles(const std::string& path)
 {
@@ -258,6 +270,7 @@ bool MeadowTiles(const std::string& path)
             break;
         }
     }
+    c.FlipRows();
     return c.Save(path);
 }
 
@@ -383,6 +396,7 @@ bool Stall(const std::string& path)
     c.Fill(0, 10, 16, 11, Rgba{110, 75, 40, 255});
     c.Disc(5.0f, 9.0f, 1.5f, Rgba{220, 60, 60, 255});
     c.Disc(10.0f, 9.0f, 1.5f, Rgba{90, 170, 220, 255});
+    c.FlipRows();
     return c.Save(path);
 }
 

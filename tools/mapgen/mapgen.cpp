@@ -266,13 +266,7 @@ bool AddTileset(AmberLumpManager& manager, const Tileset& tileset, const std::st
     lumpbuild::Image image;
     image.mWidth = w;
     image.mHeight = h;
-    // Image lumps are stored bottom row first, but a tile layer's texture
-    // rectangles count rows from the top of the sheet's data (a map archive's
-    // tilesets are kept the other way up): the rows go in reversed, so the
-    // sheet's first row lands where the layers look for it.
-    const size_t stride = static_cast<size_t>(w) * 4;
-    image.mPixels.resize(stride * h);
-    for(int y = 0; y < h; y++) memcpy(&image.mPixels[stride * y], pixels + stride * (h - 1 - y), stride);
+    image.mPixels.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
     stbi_image_free(pixels);
     return AddLump(manager, "Tileset|" + tileset.name, "IMAGE", lumpbuild::EncodeImage(image, lumpbuild::KindFromName("raw"), false));
 }
