@@ -57,7 +57,10 @@ foreach(facing N E S W)
     list(APPEND QUILL_WALKER_ITEMS image Walker${facing}${frame} ${QUILL_IMAGEGEN_DIR}/SampleWalker${facing}${frame}.png raw)
   endforeach()
 endforeach()
-set(QUILL_MAP_IMAGES SampleMeadowTiles ${QUILL_WALKER_IMAGES} SampleWhitePixel)
+# The meadow's objects: the campfire (unlit, two lit frames), the chest and the
+# shop stall's tile.
+set(QUILL_OBJECT_IMAGES SampleFire0 SampleFire1 SampleFire2 SampleChestC SampleChestO)
+set(QUILL_MAP_IMAGES SampleMeadowTiles SampleMeadowStall ${QUILL_WALKER_IMAGES} SampleWhitePixel ${QUILL_OBJECT_IMAGES})
 set(QUILL_UI_IMAGES Icon RezaravadRun ZarivRun LoadingOver LoadingUnder AnyKeyOver AnyKeyUnder CardBorder UpArrow DnArrow
     MenuBG ${QUILL_GALLERY_IMAGES} ${QUILL_MAP_IMAGES})
 set(QUILL_UI_PNGS "")
@@ -113,6 +116,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_ADVENTURE}/Maps/SampleMeadow
   COMMAND mapgen ${CMAKE_SOURCE_DIR}/assets/Maps/SampleMeadow/map.txt ${QUILL_IMAGEGEN_DIR} ${QUILL_SAMPLE_MAP}
   DEPENDS mapgen ${CMAKE_SOURCE_DIR}/assets/Maps/SampleMeadow/map.txt ${QUILL_IMAGEGEN_DIR}/SampleMeadowTiles.png
+          ${QUILL_IMAGEGEN_DIR}/SampleMeadowStall.png
   COMMENT "Building the sample adventure's map")
 add_custom_command(
   OUTPUT ${QUILL_GENERATED_ADVENTURE}/Sprites.alf
@@ -120,6 +124,11 @@ add_custom_command(
   COMMAND lumpbuild ${QUILL_GENERATED_ADVENTURE}/Sprites.alf
           ${QUILL_WALKER_ITEMS}
           image WhitePixel ${QUILL_IMAGEGEN_DIR}/SampleWhitePixel.png raw
+          image FireUnlit ${QUILL_IMAGEGEN_DIR}/SampleFire0.png raw
+          image FireLit0 ${QUILL_IMAGEGEN_DIR}/SampleFire1.png raw
+          image FireLit1 ${QUILL_IMAGEGEN_DIR}/SampleFire2.png raw
+          image ChestC ${QUILL_IMAGEGEN_DIR}/SampleChestC.png raw
+          image ChestO ${QUILL_IMAGEGEN_DIR}/SampleChestO.png raw
   DEPENDS lumpbuild ${QUILL_UI_PNGS}
   COMMENT "Packing the sample adventure's sprites")
 add_custom_target(sample_ui DEPENDS ${QUILL_GENERATED_DATA}/Loading.alf ${QUILL_GENERATED_DATA}/UISystem.alf

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# A battle on the meadow played with the keyboard: a new game, the walker
-# walks east along the path into the patrolling field enemy, the party
+# A battle on the meadow played with the keyboard: a new game begins with the
+# walker standing on the path in the patrolling field enemy's way
+# ("DeveloperLocal/Override.lua"); the enemy walks into it and the battle
+# begins, showing both slimes and the party's two portraits; the party
 # attacks (Z chooses the attack, Z again hits the highlighted enemy) until the
 # battle is won, and the victory script prints the party's experience; the
 # field enemy leaves. With the argument "lose" the walker gives up instead
@@ -10,41 +12,53 @@ set -u
 ENGINE=$1
 if [ $# -ge 3 ]; then MODE=$2 SAMPLE=$3; else MODE=win SAMPLE=$2; fi
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/meadow_common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 GAME=$(fresh_game "$SAMPLE")
+# The enemy patrols the path (row 8) between map pixels 144 and 240; the
+# walker waits on it, facing west.
+place_walker 210 128 6
 start_game "$GAME"
 start_new_game
-
-# Walk east until the field enemy starts the battle.
-xdotool keydown Right
+wait_for_line "$GAME" "Sample game: a battle begins." 120
+# The first turn the log gives to a party member: the battle is on screen.
 i=0
-until grep -q -F -x "Sample game: a battle begins." "$GAME/stderr.txt"; do
+until grep -q -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; do
   sleep 0.2; i=$((i + 1))
-  [ $i -lt 100 ] || { xdotool keyup Right; kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle never began"; }
+  [ $i -lt 300 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the party never had a turn"; }
 done
-xdotool keyup Right
+# Canvas pixels. The two slimes stand at the enemy side's places for two
+# (x 887.9 and 1161.1, on the line y = 670); the acting member's description
+# window is drawn over the first one, which shows through it.
+battle_shown() {
+  expect_near 1140 600 40 40 80 190 90 15 50 "the second slime's green (x 1161)" &&
+    expect_not_near 860 600 40 40 27 32 43 6 60 "the first slime (x 888) under the description window" &&
+    expect_colours 0 0 320 72 40 "the party's two bars with their portraits (top left)" &&
+    expect_colours 80 560 100 80 6 "the acting member's portrait (bottom left)"
+}
+snap_until battle battle_shown
 
 if [ "$MODE" = lose ]; then
-  # On the first turn the log gives to a party member: Right, Z on Give Up,
-  # Z to confirm.
-  i=0
-  until grep -q -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; do
-    sleep 0.2; i=$((i + 1))
-    [ $i -lt 150 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the party never had a turn"; }
-  done
-  sleep 1
-  press Right; press z; press z
-  i=0
+  # On a party member's turn: Right, Z on Give Up, Z to confirm. A press the
+  # program missed (a slow machine) leaves that turn to Attack; the next
+  # member's turn tries again.
+  chooses() { grep -c -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; }
+  turns=0 i=0
   until grep -q -F -x "Sample game: the battle is lost." "$GAME/stderr.txt"; do
+    if [ "$(chooses)" -gt "$turns" ]; then
+      turns=$(chooses)
+      sleep 1
+      press Right; press z; sleep 0.5; press z
+    fi
     sleep 0.2; i=$((i + 1))
-    [ $i -lt 100 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not lost"; }
+    [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not lost"; }
   done
   # The defeat returns to the title, which builds its menu again.
   i=0
   until [ "$(grep -c -F -x "Sample game: title menu populated." "$GAME/stderr.txt")" -ge 2 ]; do
     sleep 0.2; i=$((i + 1))
-    [ $i -lt 100 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "no return to the title"; }
+    [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "no return to the title"; }
   done
   grep -q -F "Sample game: the battle is won." "$GAME/stderr.txt" && fail "the battle was won as well"
 else
@@ -54,7 +68,7 @@ else
   until grep -q -F -x "$WON" "$GAME/stderr.txt"; do
     xdotool key --clearmodifiers z
     sleep 0.3; i=$((i + 1))
-    [ $i -lt 150 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not won"; }
+    [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not won"; }
   done
   grep -q -F "Sample game: the battle is lost." "$GAME/stderr.txt" && fail "the battle was lost as well"
 fi

@@ -1,33 +1,32 @@
 #!/usr/bin/env bash
 # A save made at the meadow's campfire and loaded again from the title, all
-# with the keyboard: a new game, the walker walks north into the campfire
-# (it blocks, so the walk ends below it), steps west and north into the
-# chest and opens it (a potion and 50 platina; the chest's script prints
-# what the party carries), steps east and south onto the campfire, opens it
-# and saves into a new file. The pause menu's "Quit or Reset" returns to the
-# title; "Load Game", the first save row and Enter load the save, and the
-# launch script prints what the party carries again: the same platina and
-# item count as when it was saved.
+# with the keyboard. "DeveloperLocal/Override.lua" starts the new game with
+# the walker between the chest (up and to the left) and the campfire (below),
+# facing north: the meadow shows its campfire, chest and villager; Z opens
+# the chest (a potion and 50 platina; the chest's script prints what the
+# party carries); Down turns the walker to the campfire (it blocks, so the
+# walker can only close the few pixels up to it) and Z opens the campfire
+# menu, which names the campfire; the menu saves into a new file. The pause
+# menu's "Quit or Reset" returns to the title; "Load Game", the first save row
+# and Enter load the save, the launch script prints what the party carries
+# again (the same platina and item count as when it was saved), and the
+# walker stands by the campfire, not on the map's start.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/meadow_common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 GAME=$(fresh_game "$SAMPLE")
+# Map pixels: the walker's 8x8 body at (64, 84), in column 4 one row above the
+# campfire (64, 96); facing north its reach takes in the chest's tile (48, 64).
+place_walker 64 84 0
 start_game "$GAME"
-wait_for_line "$GAME" "$TITLE_LINE"
-press space                  # any key ends the intro fade
 LOG=$GAME/stderr.txt
 
 give_up() { kill -9 "$PID" 2>/dev/null; cat "$LOG" >&2; fail "$*"; }
-
-# Holds a key down for a while. Walks that end against something solid are
-# held well past the time they need; the two short side steps are sized to
-# land in the middle of the span that works (about 15 pixels wide).
-hold() {
-  xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.3
-}
-
+printed() { grep -q -F -- "$1" "$LOG"; }
+title_shown_twice() { [ "$(grep -c -F -x "$TITLE_LINE" "$LOG")" -ge 2 ]; }
 # Checks the command every fifth of a second until it succeeds, at most
 # `limit` times; then gives up with the message.
 wait_until() {
@@ -38,43 +37,43 @@ wait_until() {
     [ $i -lt "$limit" ] || give_up "$message"
   done
 }
-printed() { grep -q -F -- "$1" "$LOG"; }
-title_shown_twice() { [ "$(grep -c -F -x "$TITLE_LINE" "$LOG")" -ge 2 ]; }
-
 # The last line that begins with the text.
 last_line() { grep -F -- "$1" "$LOG" | tail -n 1; }
 
-# Title: "Load Game", then "New Game" on the load screen.
-sleep 1
-press Down; press Up                                   # "Load Game"
-press_until Return "Sample game: menu action 1."
-sleep 1
-press Up                                               # "New Game"
-press_until Return "Sample game: the party is ready."
-sleep 1
+start_new_game
 
-# North into the campfire, which stops the walk just below it; a step west
-# clears it; north again into the chest, which stops the walk below it.
-hold Up 1.5
-hold Left 0.22
-hold Up 1.5
-press z
-wait_until "the chest did not open" 25 printed "Sample game: the chest is open."
+# The meadow once its fade-in has cleared (the probes are retried until then).
+# Canvas pixels: the map is drawn at three times its size from x = 11.
+meadow_objects() {
+  expect_not_near 203 288 48 48 70 150 60 40 80 "the campfire's tile (64, 96) is not grass" &&
+    expect_not_near 155 192 48 48 70 150 60 40 50 "the chest's tile (48, 64) is not grass"
+}
+snap_until "meadow" meadow_objects
+
+press_until z "Sample game: the chest is open. The party has 50 platina and 1 item."
 CHEST=$(last_line "Sample game: the chest is open.")
-[ "$CHEST" = "Sample game: the chest is open. The party has 50 platina and 1 item." ] ||
-  give_up "unexpected chest line: $CHEST"
 
-# A step east puts the walker above the campfire; south into it; Z opens the
-# campfire menu on "Rest"; Down to "Save Game", Z opens the save files on
-# "New File", Z opens its note with "New Save Game", Enter saves.
-hold Right 0.19
-hold Down 1.0
-press z; sleep 1
+# Down until the walker faces the campfire and Z opens its menu. A Down press
+# the program did not see leaves the walker facing the open chest, where Z
+# does nothing.
+CAMPFIRE="Sample game: the campfire menu opens at the Gate campfire."
+i=0
+until printed "$CAMPFIRE"; do
+  press Down
+  press z
+  wait_for_line_quietly "$GAME" "$CAMPFIRE" 5 || true
+  i=$((i + 1))
+  [ $i -lt 10 ] || give_up "the campfire menu never opened"
+done
+
+# The campfire menu opens on "Rest"; Down to "Save Game", Z opens the save
+# files on "New File", Z opens its note with "New Save Game", Enter saves.
+sleep 1
 press Down; sleep 0.3
 press z; sleep 1
 press z; sleep 1
 press Return
-wait_until "no save was written" 50 test -f "$GAME/Saves/File00.alf"
+wait_until "no save was written" 100 test -f "$GAME/Saves/File00.alf"
 sleep 1
 
 # The pause menu (X), Left and Down to "Quit or Reset", Z; Down to "Quit to
@@ -83,7 +82,7 @@ press x; sleep 1
 press Left; press Down; press z; sleep 0.5
 press Down; press z; sleep 0.5
 press Right; press z
-wait_until "no return to the title" 100 title_shown_twice
+wait_until "no return to the title" 150 title_shown_twice
 press space
 sleep 1
 
@@ -98,10 +97,20 @@ done
 sleep 1
 press Down
 press Return
-wait_until "the save was not loaded" 100 printed "Sample game: the save is loaded."
+wait_until "the save was not loaded" 150 printed "Sample game: the save is loaded."
 LOADED=$(last_line "Sample game: the save is loaded.")
 [ "${LOADED#Sample game: the save is loaded.}" = "${CHEST#Sample game: the chest is open.}" ] ||
   give_up "the loaded party differs from the saved one: '$LOADED' after '$CHEST'"
+
+# The party wakes by the campfire: the walker's cloak (red) just above the
+# campfire's tile, and no walker on the map's start (64, 128); the chest stays
+# open (its lid stands above its tile).
+walker_by_campfire() {
+  expect_not_near 158 180 42 12 70 150 60 40 50 "the open chest's lid above its tile (48, 64)" &&
+  expect_near 203 232 24 24 200 60 50 40 30 "the walker's cloak above the campfire (68, 88)" &&
+    expect_not_near 203 374 24 24 200 60 50 40 5 "no walker on the map's start (64, 128)"
+}
+snap_until "loaded" walker_by_campfire
 
 kill -INT "$PID"
 wait_exit "$PID" 30

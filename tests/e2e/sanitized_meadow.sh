@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real program of the sanitizer build (AddressSanitizer, LeakSanitizer,
 # UndefinedBehaviorSanitizer) boots the sample game, starts a new game on the
-# meadow, walks out through its west gate so that the meadow is built a
+# meadow with the walker standing in its west gate ("DeveloperLocal/
+# Override.lua"), so that the gate takes it out and the meadow is built a
 # second time, and quits with Ctrl-C. It must end with status 0 and no
 # sanitizer report; known leaks inside system libraries are suppressed by
 # tests/lsan.supp (LSAN_OPTIONS).
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/meadow_common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 GAME=$(fresh_game "$SAMPLE")
@@ -17,6 +19,9 @@ MARK="e2e: the meadow was built."
 printf '\nif(iStage == 0) then Debug_ForcePrint("%s\\n") end\n' "$MARK" \
   >> "$GAME/Data/Adventure/Maps/SampleMeadow/Constructor.lua"
 built() { grep -c -F -x -- "$MARK" "$GAME/stderr.txt" 2>/dev/null || true; }
+# The west gate (map pixels 0 to 16 on the path's row, 128 to 144) fires once
+# the walker's 8x8 body lies inside it.
+place_walker 4 132 6
 
 # Mesa unloads its software driver at shut-down, before the leak check, and
 # the check then counts the driver's own blocks as leaks whose frames it can
@@ -39,14 +44,8 @@ sleep 1
 # The load screen's New Game card, at canvas (683, 169) in the 1366x768 window.
 xdotool mousemove --window "$WIN" 683 169 click 1
 wait_for_line "$GAME" "$MARK" 60
-sleep 1
-# The west gate fires once the walker's box lies inside it: a step up from
-# the path's middle, then west along the path.
-press Up
-xdotool keydown Left
 i=0
-while [ "$(built)" -lt 2 ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
-xdotool keyup Left
+while [ "$(built)" -lt 2 ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done
 [ "$(built)" -ge 2 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the west gate never built the meadow again"; }
 sleep 1
 kill -INT "$PID"

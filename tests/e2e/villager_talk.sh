@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# A talk on the meadow played with the keyboard: a new game, the walker walks
-# down to the villager below its start and presses Z; the villager's page
+# A talk on the meadow played with the keyboard: a new game begins with the
+# walker just above the villager, facing it ("DeveloperLocal/Override.lua"),
+# the villager's sprite stands on its spot, and Z begins the talk; the
+# villager's page
 # types out, waits at its pause, and offers two choices. X (which hastens the
 # typing and releases the pause, but never chooses) and Down, pressed in turn
 # for a while, bring the cursor to the second choice (it never wraps); Z then
@@ -9,16 +11,23 @@
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/meadow_common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 GAME=$(fresh_game "$SAMPLE")
+# The villager stands on the row above the fence (its body at map pixels
+# (64, 160)); the walker's body at (64, 150), facing south, reaches it.
+place_walker 64 150 4
 start_game "$GAME"
 start_new_game
 
-# Down to the fence: the walker stands at the villager, facing it.
-xdotool keydown Down
-sleep 1.5
-xdotool keyup Down
+# The villager's cloak (red) on its spot, below the walker, once the
+# meadow's fade-in has cleared. Canvas pixels: the map is drawn at three
+# times its size from x = 11.
+villager_on_spot() {
+  expect_near 191 460 24 30 200 60 50 40 30 "the villager's cloak on its spot (64, 160)"
+}
+snap_until "villager" villager_on_spot
 press_until z "Sample game: the villager talks."
 
 for i in $(seq 1 12); do press x; press Down; done

@@ -79,7 +79,7 @@ TEST(Mapgen, TheSampleMapReadsBackAsItsDescriptionSaysIt)
                                             {"EastCampfire", "SavePoint", 384.0f, 160.0f, nullptr},
                                             {"MeadowChest", "Chest", 48.0f, 80.0f, nullptr},
                                             {"MeadowShop", "Examinable", 160.0f, 208.0f, nullptr},
-                                            {"VillagerSpot", "Position", 64.0f, 160.0f, nullptr}};
+                                            {"VillagerSpot", "Position", 64.0f, 176.0f, nullptr}};
     AmberLinkedList* objects = level.GetObjectData();
     ASSERT_EQ(objects->GetListSize(), static_cast<int>(expected.size()));
     for(size_t i = 0; i < expected.size(); i++)

@@ -92,7 +92,8 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     // The launch found every font and image of the battle screen.
     EXPECT_TRUE(AdvCombat::Fetch()->AreResourcesResolved());
     EXPECT_EQ(mEngine.Diagnostics().find("combat interface image"), std::string::npos);
-    ASSERT_EQ(level->GetTilesetsTotal(), 2);
+    // The meadow's tiles, the collision tiles and the shop stall's tile.
+    ASSERT_EQ(level->GetTilesetsTotal(), 3);
 
     // The collision layer: the trees round the edge and the pond block, the
     // path and its gates in the west and east edges are free.
@@ -170,6 +171,37 @@ TEST_F(SampleMap, NewGameStartsTheMeadowWithThePlayerOnItsStartAndRightWalksRigh
     for(size_t i = 0; i < mFrame.px.size() && i < without.px.size(); i++)
         if(mFrame.px[i] != without.px[i]) differing++;
     EXPECT_GT(differing, 40) << "the walker drew nothing";
+}
+
+TEST_F(SampleMap, TheMeadowsTilesStandUprightAndItsObjectsAreDrawn)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+
+    // The whole map fits the canvas three times over, from x = 11. Canvas
+    // points inside a tile, with what the sample's art has there.
+    struct Probe
+    {
+        float x, y;
+        int r, g, b;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {11 + 3 * 8 + 1, 3 * 14 + 1, 100, 70, 40, "the corner tree's trunk, low in its tile (0, 0)"},
+        {11 + 3 * 8 + 1, 3 * 5 + 1, 30, 90, 35, "the corner tree's crown, high in its tile (0, 0)"},
+        {11 + 3 * (160 + 1) + 1, 3 * (208 + 3) + 1, 200, 50, 60, "the stall's awning, high in its tile (160, 208)"},
+        {11 + 3 * (48 + 3) + 1, 3 * (64 + 9) + 1, 225, 190, 60, "the closed chest's band on its tile (48, 64)"},
+        {11 + 3 * (64 + 5) + 1, 3 * (96 + 10) + 1, 110, 70, 35, "the unlit campfire's logs on its tile (64, 96)"},
+        {11 + 3 * (384 + 5) + 1, 3 * (160 + 10) + 1, 110, 70, 35, "the east campfire's logs on its tile (384, 160)"},
+    };
+    for(const Probe& p : probes)
+    {
+        const uint8_t* px = mFrame.AtCanvas(p.x, p.y);
+        EXPECT_NEAR(px[0], p.r, 12) << p.what;
+        EXPECT_NEAR(px[1], p.g, 12) << p.what;
+        EXPECT_NEAR(px[2], p.b, 12) << p.what;
+    }
 }
 
 TEST_F(SampleMap, TheWalkerHasAWalkCycleForEveryFacing)

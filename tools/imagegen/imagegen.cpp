@@ -8,12 +8,15 @@
 // GalleryMeadow.png, GalleryNight.png, GalleryLanterns.png, GalleryHarbour.png,
 // GalleryOrchard.png, GalleryDunes.png and GalleryPanorama.png, the sample
 // map's tileset SampleMeadowTiles.png, its walker's walk cycle SampleWalkerN0.png
-// to SampleWalkerN3.png and likewise for E, S and W, and the white pixel
-// SampleWhitePixel.png.
+// to SampleWalkerN3.png and likewise for E, S and W, the white pixel
+// SampleWhitePixel.png, and the meadow's objects: the campfire SampleFire0.png
+// (unlit) to SampleFire2.png, the chest SampleChestC.png and SampleChestO.png
+// and the shop stall's tile SampleMeadowStall.png.
 // Everything is procedural, so the same build always makes the same bytes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +58,16 @@ public:
                 float dy = y + 0.5f - cy;
                 if(dx * dx + dy * dy <= radius * radius) Set(x, y, c);
             }
+    }
+    // Turns the picture upside down: a map archive's tile sheets are kept
+    // with their first row where image lumps keep their last, so mapgen's
+    // sheets are drawn the other way up.
+    void FlipRows()
+    {
+        const size_t stride = static_cast<size_t>(mWidth) * 4;
+        for(int y = 0; y < mHeight / 2; y++)
+            std::swap_ranges(mPixels.begin() + stride * y, mPixels.begin() + stride * (y + 1),
+                             mPixels.begin() + stride * (mHeight - 1 - y));
     }
     bool Save(const std::string& path) const
     {
@@ -216,7 +229,8 @@ bool Arrow(const std::string& path, bool down)
     return canvas.Save(path);
 }
 
-// The sample map's tileset: eight 16x16 tiles in a row. 0 grass, 1 grass with
+// The sample map's tileset: eight 16x16 tiles in a row, kept upside down (see
+// FlipRows). 0 grass, 1 grass with
 // flowers, 2 path, 3 water, 4 rock, 5 tree, 6 fence, 7 tall grass.
 bool MeadowTiles(const std::string& path)
 {
@@ -256,6 +270,7 @@ bool MeadowTiles(const std::string& path)
             break;
         }
     }
+    c.FlipRows();
     return c.Save(path);
 }
 
@@ -315,6 +330,76 @@ bool Walker(const std::string& path, int dx, int dy, int frame)
     return c.Save(path);
 }
 
+// The meadow's campfire (16x16): a ring of stones round two crossed logs,
+// unlit, or with a flame in one of its two flicker frames.
+bool Campfire(const std::string& path, int flame)
+{
+    Canvas c(16, 16);
+    const Rgba stone{125, 120, 115, 255};
+    for(int i = 0; i < 8; i++)
+    {
+        const float a = i * 0.785398f;
+        c.Disc(8.0f + 6.0f * std::cos(a), 10.0f + 4.0f * std::sin(a), 1.6f, stone);
+    }
+    c.Fill(3, 10, 13, 12, Rgba{110, 70, 35, 255});
+    c.Fill(5, 8, 11, 10, Rgba{90, 55, 28, 255});
+    if(flame == 0)
+    {
+        c.Disc(8.0f, 9.0f, 1.5f, Rgba{60, 50, 45, 255});
+        return c.Save(path);
+    }
+    const float lean = flame == 1 ? -0.6f : 0.6f;
+    c.Disc(8.0f, 7.5f, 3.5f, Rgba{230, 90, 20, 255});
+    c.Disc(8.0f + lean, 5.0f, 2.5f, Rgba{245, 150, 30, 255});
+    c.Disc(8.0f + 2.0f * lean, 3.0f, 1.2f, Rgba{250, 210, 80, 255});
+    return c.Save(path);
+}
+
+// The meadow's chest (16x32): the box stands in the lower half, which is the
+// chest's own tile; an open chest shows its lid raised into the upper half.
+bool Chest(const std::string& path, bool open)
+{
+    Canvas c(16, 32);
+    const Rgba wood{150, 90, 40, 255}, dark{95, 55, 25, 255}, band{225, 190, 60, 255};
+    c.Fill(1, 22, 15, 31, wood);
+    c.Fill(1, 22, 15, 23, dark);
+    c.Fill(1, 30, 15, 31, dark);
+    c.Fill(3, 22, 4, 31, band);
+    c.Fill(12, 22, 13, 31, band);
+    if(open)
+    {
+        c.Fill(2, 23, 14, 26, Rgba{40, 25, 15, 255});
+        c.Fill(1, 12, 15, 21, wood);
+        c.Fill(1, 12, 15, 13, dark);
+        c.Fill(3, 12, 4, 21, band);
+        c.Fill(12, 12, 13, 21, band);
+    }
+    else
+    {
+        c.Fill(1, 17, 15, 22, wood);
+        c.Fill(1, 17, 15, 18, dark);
+        c.Fill(3, 17, 4, 22, band);
+        c.Fill(12, 17, 13, 22, band);
+        c.Fill(7, 20, 9, 24, band);
+    }
+    return c.Save(path);
+}
+
+// The meadow's shop stall (one 16x16 tile): a counter under a striped awning.
+bool Stall(const std::string& path)
+{
+    Canvas c(16, 16);
+    for(int x = 0; x < 16; x++) c.Fill(x, 1, x + 1, 6, (x / 3) % 2 ? Rgba{240, 240, 230, 255} : Rgba{200, 50, 60, 255});
+    c.Fill(2, 6, 3, 10, Rgba{110, 75, 40, 255});
+    c.Fill(13, 6, 14, 10, Rgba{110, 75, 40, 255});
+    c.Fill(0, 10, 16, 15, Rgba{160, 110, 55, 255});
+    c.Fill(0, 10, 16, 11, Rgba{110, 75, 40, 255});
+    c.Disc(5.0f, 9.0f, 1.5f, Rgba{220, 60, 60, 255});
+    c.Disc(10.0f, 9.0f, 1.5f, Rgba{90, 170, 220, 255});
+    c.FlipRows();
+    return c.Save(path);
+}
+
 bool MapImages(const std::string& dir)
 {
     bool ok = MeadowTiles(dir + "/SampleMeadowTiles.png");
@@ -332,6 +417,13 @@ bool MapImages(const std::string& dir)
     Canvas white(1, 1);
     white.Set(0, 0, Rgba{255, 255, 255, 255});
     ok = white.Save(dir + "/SampleWhitePixel.png") && ok;
+    // The meadow's objects: the campfire unlit and its two lit frames, the
+    // chest closed and open, the shop stall's tile.
+    for(int flame = 0; flame < 3; flame++)
+        ok = Campfire(dir + "/SampleFire" + std::to_string(flame) + ".png", flame) && ok;
+    ok = Chest(dir + "/SampleChestC.png", false) && ok;
+    ok = Chest(dir + "/SampleChestO.png", true) && ok;
+    ok = Stall(dir + "/SampleMeadowStall.png") && ok;
     return ok;
 }
 }

@@ -31,8 +31,8 @@ AL_SetProperty("Root Path", sAdventure)
 AdvCombat_SetProperty("Construct")
 
 -- What every adventure level and the walker draw with, loaded once: the
--- walker's walk cycle, the level's white pixel (unless the engine made one) and
--- its interface font.
+-- walker's walk cycle, the level's white pixel (unless the engine made one), the
+-- map objects' images and its interface font.
 if(DL_Exists("Root/Images/Sprites/SampleWalker/S0") == false) then
     ALF_Open(sAdventure .. "/Sprites.alf")
     DL_AddPath("Root/Images/Sprites/SampleWalker/")
@@ -44,6 +44,12 @@ if(DL_Exists("Root/Images/Sprites/SampleWalker/S0") == false) then
     if(DL_Exists("Root/Images/System/System/WhitePixel") == false) then
         DL_AddPath("Root/Images/System/System/")
         DL_ExtractBitmap("WhitePixel", "Root/Images/System/System/WhitePixel")
+    end
+    -- The map objects' images, found by the level when it reads a map: the
+    -- campfire (unlit and its two lit frames) and the chest.
+    DL_AddPath("Root/Images/Sprites/Objects/")
+    for i, sImage in ipairs({"FireUnlit", "FireLit0", "FireLit1", "ChestC", "ChestO"}) do
+        DL_ExtractBitmap(sImage, "Root/Images/Sprites/Objects/" .. sImage)
     end
     -- The meadow's field enemy walks with the walker's frames.
     DL_AddPath("Root/Images/Sprites/MeadowSlime/")
