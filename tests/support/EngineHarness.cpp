@@ -15,9 +15,17 @@
 #include "ZBoot/Platform.h"
 #include "ZBoot/Startup.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +35,45 @@ namespace
 {
 uint32_t xClockMs = 0;
 uint32_t DrivenClock() { return xClockMs; }
+
+// Whether a local socket answers: 0 when it does, else connect's errno.
+int ConnectError(const std::string& path, bool abstract)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if(fd < 0) return errno;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const size_t offset = abstract ? 1 : 0;
+    const size_t length = std::min(path.size(), sizeof(address.sun_path) - 1 - offset);
+    memcpy(address.sun_path + offset, path.data(), length);
+    const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + length);
+    int error = connect(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+}
+}
+
+std::string DisplayProblem()
+{
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if(driver && strcmp(driver, "x11") != 0) return std::string("the video driver is ") + driver + ", not x11";
+    const char* display = getenv("DISPLAY");
+    if(!display || !*display)
+        return "DISPLAY is not set: the display tests need an X server (./test.sh starts one and exports DISPLAY)";
+    const std::string name = display;
+    if(name[0] != ':') return "DISPLAY is " + name + ", not a local display";
+    const std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 1);
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    const int abstractError = ConnectError(path, true);
+    const int pathError = ConnectError(path, false);
+    const std::string where = "the X server of DISPLAY " + name;
+    if(abstractError == 0 || pathError == 0)
+        return where + " accepts connections now, so it dropped or refused this one (a server resetting as its "
+                       "last client left, or one at its client limit)";
+    if(pathError == ECONNREFUSED)
+        return where + " has gone: its socket " + path + " is there but nothing listens on it";
+    if(pathError == ENOENT) return "no X server runs on DISPLAY " + name + " (no socket " + path + ")";
+    return where + " cannot be reached at " + path + ": " + strerror(pathError);
 }
 
 std::string FixturePath(const std::string& name)
@@ -84,7 +131,12 @@ bool EngineHarness::Boot()
     InitializeGlobals();
     srand(cxFixedSeed);
     HandleCommandLine(static_cast<int>(argv.size()), argv.data());
-    if(!InitializeLibraries()) return false;
+    if(!InitializeLibraries())
+    {
+        // Said on stderr, so it reaches the failing test's diagnostics.
+        fprintf(stderr, "EngineHarness: the platform library did not start: %s.\n", DisplayProblem().c_str());
+        return false;
+    }
     if(!InitializeManagers()) return false;
     LoadResources();
     PostProcess();
