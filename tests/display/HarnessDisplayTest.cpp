@@ -1,7 +1,11 @@
 // A display test that cannot open its X display says why: no DISPLAY, no
-// server on it, or a server that answers (so it dropped that connection).
+// server on it, or a server that answers (so it dropped that connection);
+// and the shared server's pointer does not reach the engine under test.
 #include "EngineHarness.h"
 
+#include "Managers/System/ControlManager.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,5 +78,48 @@ TEST(HarnessDisplay, ABootWithoutItsServerNamesTheDisplay)
     EXPECT_NE(said.find("EngineHarness: the platform library did not start: no X server runs on DISPLAY " + unused),
               std::string::npos)
         << said;
+}
+
+TEST(HarnessDisplay, TheServersPointerDoesNotReachTheEngine)
+{
+    quilltest::EngineHarness engine("sample");
+    ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    ControlManager* controls = ControlManager::Fetch();
+    controls->SetMouseCoordsByDisplay(10, 20, 0);
+    int x = 0, y = 0, z = 0;
+    controls->GetMouseCoords(x, y, z);
+    const int startX = x, startY = y;
+
+    // The real pointer moves over the window, as another test run may move
+    // it: SDL sees the motion (its own mouse state follows it)...
+    int seenX = -1, seenY = -1;
+    for(int i = 0; i < 1000 && !(seenX == 300 && seenY == 200); i++)
+    {
+        if(i % 100 == 0) SDL_WarpMouseInWindow(window, 300, 200);
+        SDL_Delay(10);
+        SDL_PumpEvents();
+        SDL_GetMouseState(&seenX, &seenY);
+    }
+    ASSERT_EQ(seenX, 300) << "the X server never moved the pointer";
+    ASSERT_EQ(seenY, 200);
+    engine.DrainEvents();
+    engine.Tick();
+    // ...but the engine's mouse stays where the test put it.
+    controls->GetMouseCoords(x, y, z);
+    EXPECT_EQ(x, startX);
+    EXPECT_EQ(y, startY);
+
+    // An event the test pushes itself still arrives.
+    SDL_Event motion;
+    SDL_zero(motion);
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 40;
+    motion.motion.y = 50;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    engine.DrainEvents();
+    controls->GetMouseCoords(x, y, z);
+    EXPECT_TRUE(x != startX || y != startY) << "a pushed motion did not arrive";
 }
 }

@@ -10,9 +10,14 @@ ENGINE=$1 XWIN=$2 SAMPLE=$3
 GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$GAME/out.raw" exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
-"$XWIN" wait "Quillmoss Engine" 30 "$PID" || { kill -9 "$PID"; fail "no window"; }
+"$XWIN" wait "Quillmoss Engine" "$(patience 30)" "$PID" || { kill -9 "$PID"; fail "no window"; }
 wait_for_line "$GAME" "$TITLE_LINE" 30
-sleep 2 # the title music fades in and plays a while
+# The title music fades in: wait until the capture holds a loud sample.
+capture_peak() { od -An -tf4 -v "$GAME/out.raw" 2>/dev/null | awk '{for(i=1;i<=NF;i++){v=$i<0?-$i:$i; if(v>m)m=v}} END{printf "%.3f", m}'; }
+for i in $(seq 1 $(($(patience 30) * 2))); do
+  awk -v p="$(capture_peak)" 'BEGIN{exit !(p > 0.05)}' && break
+  sleep 0.5
+done
 "$XWIN" shot "$GAME/title.png" || fail "no screenshot of the title"
 "$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
 wait_exit "$PID" 30

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <SDL.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,28 @@ namespace
 {
 uint32_t xClockMs = 0;
 uint32_t DrivenClock() { return xClockMs; }
+
+// The tests give the engine its input themselves (ControlManager calls, or
+// SDL events they push, which name no window). Input the X server sends to
+// the harness's window is dropped: the pointer, the keyboard focus and keys
+// held down belong to the whole shared server, so they come from whatever
+// another test did or left behind (an end-to-end run's pointer, another
+// test's window mapped over this one).
+int DropServerInput(void*, SDL_Event* event)
+{
+    switch(event->type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event->key.windowID == 0;
+    case SDL_TEXTINPUT: return event->text.windowID == 0;
+    case SDL_TEXTEDITING: return event->edit.windowID == 0;
+    case SDL_MOUSEMOTION: return event->motion.windowID == 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event->button.windowID == 0;
+    case SDL_MOUSEWHEEL: return event->wheel.windowID == 0;
+    default: return 1;
+    }
+}
 
 // Whether a local socket answers: 0 when it does, else connect's errno.
 int ConnectError(const std::string& path, bool abstract)
@@ -137,6 +160,7 @@ bool EngineHarness::Boot()
         fprintf(stderr, "EngineHarness: the platform library did not start: %s.\n", DisplayProblem().c_str());
         return false;
     }
+    SDL_SetEventFilter(&DropServerInput, nullptr);
     if(!InitializeManagers()) return false;
     LoadResources();
     PostProcess();
