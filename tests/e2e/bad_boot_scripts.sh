@@ -13,7 +13,7 @@ printf 'Debug_ForcePrint("menu ran\\n")\nlocal t = nil\nprint(t.field)\n' > "$GA
 (cd "$GAME" && exec "$ENGINE" -unknownswitch 2> "$GAME/stderr.txt") &
 PID=$!
 wait_for_line "$GAME" "menu ran" 30
-sleep 1
+let_game_run
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }

@@ -27,9 +27,9 @@ SHUTDOWN_LINES=(
 GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
-"$XWIN" wait "Quillmoss Engine" 30 "$PID" || fail "no window"
+"$XWIN" wait "Quillmoss Engine" "$(patience 30)" "$PID" || fail "no window"
 wait_for_line "$GAME" "$TITLE_LINE" 30
-sleep 0.5 # let the loop run a while
+let_game_run # let the loop run a while
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "SIGINT run ended with status $STATUS"; }
@@ -42,8 +42,10 @@ rm -rf "$GAME"
 GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && exec "$ENGINE" -redirect diagnostics.txt) &
 PID=$!
-"$XWIN" wait "Quillmoss Engine" 30 "$PID" || fail "no window"
-sleep 2 # the redirected diagnostics are buffered: no line to wait for
+"$XWIN" wait "Quillmoss Engine" "$(patience 30)" "$PID" || fail "no window"
+# The redirected diagnostics are buffered, so there is no line to wait for;
+# the close request waits in the queue until the loop runs anyway.
+let_game_run
 "$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || fail "close-request run ended with status $STATUS"

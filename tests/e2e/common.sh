@@ -1,6 +1,19 @@
 # Shared helpers of the end-to-end tests.
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every limit below is a limit on failing, never a pause before a check, and
+# is multiplied by E2E_PATIENCE (4 unless set): a machine at load 50 runs the
+# program many times slower than a quiet one, and a passing run is no slower
+# for a longer limit.
+E2E_PATIENCE=${E2E_PATIENCE:-4}
+patience() { echo $(($1 * E2E_PATIENCE)); }
+
+# A failed check must not leave the program running: its window would stay
+# on the shared X server for the tests after this one. (Scripts that set
+# their own EXIT trap kill it there.)
+end_leftover_game() { [ -n "${PID:-}" ] && kill -9 "$PID" 2>/dev/null; return 0; }
+trap end_leftover_game EXIT
+
 # Copies the staged sample game into a fresh folder and prints its path.
 fresh_game() {
   local dir
@@ -25,7 +38,8 @@ expect_lines_in_order() {
 # Waits for a child process to end (at most $2 seconds); sets STATUS to its
 # exit status, or to "timeout" after killing it.
 wait_exit() {
-  local pid=$1 limit=${2:-20} i=0
+  local pid=$1 limit i=0
+  limit=$(patience "${2:-20}")
   while kill -0 "$pid" 2>/dev/null; do
     sleep 0.1; i=$((i + 1))
     if [ $i -ge $((limit * 10)) ]; then kill -9 "$pid"; wait "$pid" 2>/dev/null; STATUS=timeout; return; fi
@@ -52,14 +66,44 @@ start_game() {
   local game=$1; shift
   (cd "$game" && exec "$ENGINE" "$@" 2> "$game/stderr.txt") &
   PID=$!
-  WIN=$(timeout 30 xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -1)
+  WIN=$(timeout "$(patience 30)" xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -1)
   [ -n "$WIN" ] || { kill -9 "$PID" 2>/dev/null; fail "no window"; }
   xdotool mousemove --window "$WIN" 4 4
 }
 
+# CPU time the running game ($PID) has used, in clock ticks (1/100 s).
+game_cpu() { awk '{ print $14 + $15 }' "/proc/$PID/stat" 2>/dev/null || echo -1; }
+
+# Lets the running game run: returns once $PID has used $1 more clock ticks
+# of CPU (10 unless given: about ten of its frames) and at least 0.25 s have
+# passed, or once it has ended. On a loaded machine the program gets less of
+# the processor each second, and this waits that much longer, where a fixed
+# sleep would not. Without $PID it sleeps 0.25 s.
+let_game_run() {
+  local need=${1:-10} start now i=0 limit
+  if [ -z "${PID:-}" ] || ! kill -0 "$PID" 2>/dev/null; then sleep 0.25; return 0; fi
+  start=$(game_cpu)
+  limit=$(patience 30)
+  sleep 0.25
+  while now=$(game_cpu) && [ "$now" -ge 0 ] && [ $((now - start)) -lt "$need" ]; do
+    sleep 0.05; i=$((i + 1))
+    [ $i -lt $((limit * 20)) ] || return 0
+  done
+  return 0
+}
+
+# Gives the game's window ($WIN) the keyboard: keys sent through the X
+# server go to the focused window, whatever the pointer or another window
+# does meanwhile.
+focus_game() {
+  [ -n "${WIN:-}" ] || return 0
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+}
+
 # Waits up to $3 seconds for a fixed line in a file.
 wait_for_file_line() {
-  local file=$1 line=$2 limit=${3:-20} i=0
+  local file=$1 line=$2 limit i=0
+  limit=$(patience "${3:-20}")
   until grep -q -F -x -- "$line" "$file" 2>/dev/null; do
     sleep 0.1; i=$((i + 1))
     [ $i -lt $((limit * 10)) ] || { cat "$file" >&2; fail "never printed: '$line'"; }
@@ -73,31 +117,53 @@ wait_for_line() { wait_for_file_line "$1/stderr.txt" "$2" "${3:-20}"; }
 # main loop runs.
 TITLE_LINE="Sample game: title menu populated."
 
-# Sends one key to the game's window, with a pause for the loop to see it.
+# Sends one key to the game's window (given the keyboard first), then lets
+# the game run a few frames (let_game_run), so that the next key comes in a
+# later tick however loaded the machine is. The engine keeps a press and its
+# release in order, one tick apart, so a short tap is never lost.
 press() {
+  focus_game
   xdotool key --clearmodifiers "$1"
-  sleep 0.25
+  let_game_run
+}
+
+# Waits up to $2 seconds (not scaled) for the line $3 to be printed $4 times
+# in the game's stderr.txt; false when it was not.
+printed_within() {
+  local limit=$1 line=$2 times=${3:-1} i=0 count
+  while count=$(grep -c -F -x -- "$line" "$GAME/stderr.txt" 2>/dev/null); [ "${count:-0}" -lt "$times" ]; do
+    [ $i -lt $((limit * 10)) ] || return 1
+    sleep 0.1; i=$((i + 1))
+  done
 }
 
 # Presses a key until the game started by start_game prints the line (the
-# menus take keys only once their fades allow); gives up after 40 presses.
+# menus take keys only once their fades allow): after each press it waits
+# for the line a while, longer after each try, and gives up after 40
+# presses or 120 seconds (times E2E_PATIENCE).
 press_until() {
-  local key=$1 line=$2 i=0
+  local key=$1 line=$2 i=0 deadline=$((SECONDS + $(patience 120)))
   until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
-    press "$key"; sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+    press "$key"; i=$((i + 1))
+    printed_within $((1 + i / 10)) "$line" && break
+    [ $i -lt 40 ] && [ $SECONDS -lt $deadline ] ||
+      { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line' ($i presses of $key)"; }
   done
 }
 
 # Clicks the canvas point ($1, $2) of the game started by start_game until
 # it has printed the line $4 times (once by default): the title menu takes
-# clicks once its fade allows. Gives up after 40 clicks.
+# clicks once its fade allows. Gives up after 40 clicks or 120 seconds
+# (times E2E_PATIENCE).
 click_until_printed() {
-  local x=$1 y=$2 line=$3 times=${4:-1} i=0
+  local x=$1 y=$2 line=$3 times=${4:-1} i=0 deadline=$((SECONDS + $(patience 120)))
   until [ "$(grep -c -F -x -- "$line" "$GAME/stderr.txt")" -ge "$times" ]; do
+    focus_game
     xdotool mousemove --window "$WIN" "$x" "$y" click 1
-    sleep 0.5; i=$((i + 1))
-    [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+    let_game_run; i=$((i + 1))
+    printed_within $((1 + i / 10)) "$line" "$times" && break
+    [ $i -lt 40 ] && [ $SECONDS -lt $deadline ] ||
+      { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line' ($i clicks)"; }
   done
 }
 
@@ -106,11 +172,11 @@ click_until_printed() {
 start_new_game() {
   wait_for_line "$GAME" "$TITLE_LINE"
   press space                                        # any key ends the intro fade
-  sleep 1
+  let_game_run 60
   press Down                                         # the first arrow lights a button:
   press Up                                           # "Load Game"
   press_until Return "Sample game: menu action 1."
-  sleep 1
+  let_game_run 60
   press Up                                           # "New Game"
   press_until Return "Sample game: the party is ready."
 }

@@ -12,7 +12,7 @@ run_once() {
   (cd "$GAME" && exec "$ENGINE" 2> "$GAME/stderr.txt") &
   PID=$!
   wait_for_line "$GAME" "$TITLE_LINE" 30
-  sleep 0.5
+  let_game_run
   kill -INT "$PID"
   wait_exit "$PID" 30
   [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }

@@ -17,7 +17,7 @@ press Down                   # "Options"
 press Return
 wait_for_line "$GAME" "Sample game: menu action 2."
 press F11
-sleep 0.5
+let_game_run 30
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
@@ -27,7 +27,7 @@ grep -q -x 'OM_SetOption("Fullscreen", true)' "$GAME/Config_Engine.lua" || { cat
 start_game "$GAME"
 wait_for_line "$GAME" "Sample game: title menu populated."
 press F11
-sleep 0.5
+let_game_run 30
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }

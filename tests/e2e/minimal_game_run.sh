@@ -13,8 +13,8 @@ GAME=$(fresh_game "$MINIMAL")
 SHOT=$GAME/screenshot.png
 (cd "$GAME" && exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
-"$XWIN" wait "Quillmoss Engine" 30 "$PID" || fail "no window"
-sleep 2
+"$XWIN" wait "Quillmoss Engine" "$(patience 30)" "$PID" || fail "no window"
+let_game_run 100
 "$XWIN" shot "$SHOT" || fail "no screenshot"
 "$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
 wait_exit "$PID" 30

@@ -10,9 +10,15 @@ ENGINE=$1 XWIN=$2 SAMPLE=$3
 GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$GAME/out.raw" exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
-"$XWIN" wait "Quillmoss Engine" 30 "$PID" || { kill -9 "$PID"; fail "no window"; }
+"$XWIN" wait "Quillmoss Engine" "$(patience 30)" "$PID" || { kill -9 "$PID"; fail "no window"; }
 wait_for_line "$GAME" "$TITLE_LINE" 30
-sleep 2 # the title music fades in and plays a while
+# The title music fades in and plays a while: SDL's disk driver writes the
+# mix at the device's own pace, so two seconds of stereo float samples at
+# 48 kHz in the capture are two seconds of music, however loaded the machine.
+for i in $(seq 1 $(($(patience 30) * 10))); do
+  [ "$(stat -c %s "$GAME/out.raw" 2>/dev/null || echo 0)" -ge 768000 ] && break
+  sleep 0.1
+done
 "$XWIN" shot "$GAME/title.png" || fail "no screenshot of the title"
 "$XWIN" close "Quillmoss Engine" "$PID" || fail "could not ask the window to close"
 wait_exit "$PID" 30

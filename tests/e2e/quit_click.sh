@@ -14,8 +14,9 @@ start_game "$GAME"
 wait_for_line "$GAME" "Sample game: title menu populated."
 press space                  # any key ends the intro fade
 xdotool mousemove --window "$WIN" "$QUIT_X" "$QUIT_Y"
-sleep 0.25
+let_game_run
 "$XWIN" shot "$GAME/before-click.png"
+focus_game
 xdotool click 1
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS (screen before the click: $GAME/before-click.png)"; }

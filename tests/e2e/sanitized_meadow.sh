@@ -39,15 +39,15 @@ start_game "$GAME"
 wait_for_line "$GAME" "Sample game: title menu populated." 120
 press space                  # any key ends the intro fade
 press Down                   # "Load Game"
-press Return
-sleep 1
+press_until Return "Sample game: menu action 1."
+let_game_run 60
 # The load screen's New Game card, at canvas (683, 169) in the 1366x768 window.
 xdotool mousemove --window "$WIN" 683 169 click 1
 wait_for_line "$GAME" "$MARK" 60
 i=0
-while [ "$(built)" -lt 2 ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done
+while [ "$(built)" -lt 2 ] && [ $i -lt $(($(patience 60) * 10)) ]; do sleep 0.1; i=$((i + 1)); done
 [ "$(built)" -ge 2 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the west gate never built the meadow again"; }
-sleep 1
+let_game_run 60
 kill -INT "$PID"
 wait_exit "$PID" 120
 if grep -n -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$GAME/stderr.txt"; then

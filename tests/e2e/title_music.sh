@@ -10,7 +10,13 @@ GAME=$(fresh_game "$SAMPLE")
 (cd "$GAME" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$GAME/out.raw" exec "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
 wait_for_line "$GAME" "$TITLE_LINE" 30
-sleep 2 # the music plays a while
+# The title music fades in and plays a while: SDL's disk driver writes the
+# mix at the device's own pace, so two seconds of stereo float samples at
+# 48 kHz in the capture are two seconds of music, however loaded the machine.
+for i in $(seq 1 $(($(patience 30) * 10))); do
+  [ "$(stat -c %s "$GAME/out.raw" 2>/dev/null || echo 0)" -ge 768000 ] && break
+  sleep 0.1
+done
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }

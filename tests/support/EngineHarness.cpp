@@ -15,9 +15,18 @@
 #include "ZBoot/Platform.h"
 #include "ZBoot/Startup.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <SDL.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +36,67 @@ namespace
 {
 uint32_t xClockMs = 0;
 uint32_t DrivenClock() { return xClockMs; }
+
+// The tests give the engine its input themselves (ControlManager calls, or
+// SDL events they push, which name no window). Input the X server sends to
+// the harness's window is dropped: the pointer, the keyboard focus and keys
+// held down belong to the whole shared server, so they come from whatever
+// another test did or left behind (an end-to-end run's pointer, another
+// test's window mapped over this one).
+int DropServerInput(void*, SDL_Event* event)
+{
+    switch(event->type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event->key.windowID == 0;
+    case SDL_TEXTINPUT: return event->text.windowID == 0;
+    case SDL_TEXTEDITING: return event->edit.windowID == 0;
+    case SDL_MOUSEMOTION: return event->motion.windowID == 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event->button.windowID == 0;
+    case SDL_MOUSEWHEEL: return event->wheel.windowID == 0;
+    default: return 1;
+    }
+}
+
+// Whether a local socket answers: 0 when it does, else connect's errno.
+int ConnectError(const std::string& path, bool abstract)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if(fd < 0) return errno;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const size_t offset = abstract ? 1 : 0;
+    const size_t length = std::min(path.size(), sizeof(address.sun_path) - 1 - offset);
+    memcpy(address.sun_path + offset, path.data(), length);
+    const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + length);
+    int error = connect(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+}
+}
+
+std::string DisplayProblem()
+{
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if(driver && strcmp(driver, "x11") != 0) return std::string("the video driver is ") + driver + ", not x11";
+    const char* display = getenv("DISPLAY");
+    if(!display || !*display)
+        return "DISPLAY is not set: the display tests need an X server (./test.sh starts one and exports DISPLAY)";
+    const std::string name = display;
+    if(name[0] != ':') return "DISPLAY is " + name + ", not a local display";
+    const std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 1);
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    const int abstractError = ConnectError(path, true);
+    const int pathError = ConnectError(path, false);
+    const std::string where = "the X server of DISPLAY " + name;
+    if(abstractError == 0 || pathError == 0)
+        return where + " accepts connections now, so it dropped or refused this one (a server resetting as its "
+                       "last client left, or one at its client limit)";
+    if(pathError == ECONNREFUSED)
+        return where + " has gone: its socket " + path + " is there but nothing listens on it";
+    if(pathError == ENOENT) return "no X server runs on DISPLAY " + name + " (no socket " + path + ")";
+    return where + " cannot be reached at " + path + ": " + strerror(pathError);
 }
 
 std::string FixturePath(const std::string& name)
@@ -84,7 +154,13 @@ bool EngineHarness::Boot()
     InitializeGlobals();
     srand(cxFixedSeed);
     HandleCommandLine(static_cast<int>(argv.size()), argv.data());
-    if(!InitializeLibraries()) return false;
+    if(!InitializeLibraries())
+    {
+        // Said on stderr, so it reaches the failing test's diagnostics.
+        fprintf(stderr, "EngineHarness: the platform library did not start: %s.\n", DisplayProblem().c_str());
+        return false;
+    }
+    SDL_SetEventFilter(&DropServerInput, nullptr);
     if(!InitializeManagers()) return false;
     LoadResources();
     PostProcess();

@@ -71,6 +71,11 @@ private:
     std::string mCaptured;
 };
 
+// Why the platform library may have failed to open its window's display,
+// for the failing test's message: no DISPLAY, no server on it, a server
+// gone, or a server that answers (so it dropped that connection).
+std::string DisplayProblem();
+
 // Absolute path of a fixture folder.
 std::string FixturePath(const std::string& name);
 }

@@ -30,6 +30,17 @@ namespace
 {
 long xWantedPid = 0;
 
+// Windows come and go while the tree is walked (another program closing its
+// window on the shared server): a request about a window that has just gone
+// fails with BadWindow, which must not end the search (Xlib's default
+// handler exits).
+int IgnoreGoneWindows(Display*, XErrorEvent* error)
+{
+    if(error->error_code == BadWindow) return 0;
+    fprintf(stderr, "xwin: X error %d\n", error->error_code);
+    return 0;
+}
+
 long WindowPid(Display* display, Window window)
 {
     Atom property = XInternAtom(display, "_NET_WM_PID", True);
@@ -231,6 +242,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "xwin: cannot open the X display\n");
         return 1;
     }
+    XSetErrorHandler(&IgnoreGoneWindows);
     std::string command = argv[1];
     int result = 2;
     if(command == "wait" && argc >= 4)
