@@ -19,6 +19,7 @@ uint8_t WADFile::xRenderTextures = 1;
 uint8_t WADFile::xRenderLightmaps = 0;
 uint8_t WADFile::xDisallowTextureAtlas = 0;
 uint8_t WADFile::xAlwaysRenderWireframes = 0;
+uint8_t WADFile::xDrawWhatTheViewHolds = 1;
 uint8_t WADFile::xForceNPOTAtlas = 0;
 uint8_t WADFile::xAllowDoomSkyHack = 0;
 uint8_t WADFile::xMoveMapRegions = 0;
