@@ -5,10 +5,12 @@
 // floor polygons and turning). Each is drawn twice in the same run: calling
 // only the items the view's frustum holds, and replaying the whole map's list
 // (the drawing the cost followed the map's size with), so the ratio holds on
-// any GL. Each frame ends in glFinish. Prints the first frame (the lists
+// any GL; beside them a cleared frame with nothing drawn, the floor. Each frame ends in glFinish. Prints the first frame (the lists
 // compiled) apart. Skipped when the WAD is not at hand; reported, never
 // failing.
 #include "EngineHarness.h"
+
+#include "FreedoomWad.h"
 
 #include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/WADFile/WadStructures.h"
@@ -19,42 +21,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-std::string FindWad()
-{
-    std::vector<std::string> candidates;
-    if(const char* env = getenv("QUILL_FREEDOOM_WAD")) candidates.push_back(env);
-    candidates.push_back(QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad");
-    candidates.push_back("/usr/share/games/doom/freedoom2.wad");
-    struct stat info;
-    for(const std::string& c : candidates)
-        if(stat(c.c_str(), &info) == 0) return c;
-    return std::string();
-}
-
-struct Quiet
-{
-    int saved = dup(2);
-    Quiet()
-    {
-        int null = open("/dev/null", O_WRONLY);
-        if(null >= 0) dup2(null, 2), close(null);
-    }
-    ~Quiet()
-    {
-        if(saved >= 0) dup2(saved, 2), close(saved);
-    }
-};
 
 struct Eye
 {
@@ -105,7 +78,7 @@ Run Measure(const std::string& wad, bool culled, const std::vector<Eye>& walk)
     WADFile::xDrawWhatTheViewHolds = culled ? 1 : 0;
     auto level = std::make_unique<WADFile>();
     {
-        Quiet quiet;
+        QuietStderr quiet;
         level->Clear(false);
         level->ParseFile(wad.c_str());
         level->BeginLevel(1);
@@ -141,7 +114,7 @@ Run Measure(const std::string& wad, bool culled, const std::vector<Eye>& walk)
 
 int main()
 {
-    const std::string wad = FindWad();
+    const std::string wad = FindFreedoom2Wad();
     if(wad.empty())
     {
         printf("(freedoom2.wad is not at hand: no first-person frame figures)\n");
@@ -159,7 +132,7 @@ int main()
     std::vector<Eye> walk;
     {
         WADFile level;
-        Quiet quiet;
+        QuietStderr quiet;
         level.Clear(false);
         level.ParseFile(wad.c_str());
         level.BeginLevel(1);
@@ -177,10 +150,19 @@ int main()
             float x = 0.0f, y = 0.0f;
             for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
             x /= polygon.verticesTotal, y /= polygon.verticesTotal;
-            walk.push_back({x, y, polygon.heightFloor, 6.0f * static_cast<float>(i)});
+            walk.push_back({x, y, static_cast<float>(polygon.heightFloor), 6.0f * static_cast<float>(i)});
         }
     }
 
+    // The floor: the same frame cleared and finished with nothing drawn.
+    std::vector<double> cleared;
+    for(int i = 0; i < 30; i++)
+    {
+        Clock::time_point t = Clock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
+        cleared.push_back(Ms(t));
+    }
     const Run whole = Measure(wad, false, walk);
     const Run culled = Measure(wad, true, walk);
     printf("first-person MAP02 first frame: %.1f ms culled, %.1f ms whole list\n", culled.first, whole.first);
@@ -188,6 +170,8 @@ int main()
            culled.standing, whole.standing, culled.standing / whole.standing);
     printf("first-person MAP02 walking: %.2f ms culled, %.2f ms whole list; ratio culled vs whole list: %.2f\n",
            culled.walking, whole.walking, culled.walking / whole.walking);
+    printf("first-person MAP02 floor, a cleared frame: %.2f ms; ratio standing culled vs the floor: %.1f\n",
+           Median(cleared), culled.standing / Median(cleared));
     printf("first-person MAP02 items: %d, %d of them called standing\n", culled.items, culled.calledStanding);
     printf("first-person MAP02 longest walking frame: %.1f ms culled, %.1f ms whole list\n", culled.longest,
            whole.longest);

@@ -250,12 +250,17 @@ protected:
         std::string bytes = FixtureWad(withBridge);
         fwrite(bytes.data(), 1, bytes.size(), out);
         fclose(out);
+        return Open(path, 0);
+    }
+    // A level reading the WAD at path and beginning its map of that slot.
+    WADFile* Open(const std::string& path, int map)
+    {
         mLevels.emplace_back(new WADFile());
         WADFile* level = mLevels.back().get();
         quilltest::StderrCapture quiet;
         level->Clear(false);
         level->ParseFile(path.c_str());
-        level->BeginLevel(0);
+        level->BeginLevel(map);
         return level;
     }
     WADFile* Load(const std::string& cache, int shaderCode)
@@ -695,16 +700,18 @@ struct LevelEye
 
 // The eye at level point (x, y, z) looking level along the heading, through
 // the level's own scale and pitch and its projection's upside-down frustum.
+void LookFrom(const LevelEye& e)
+{
+    glScalef(1.0f, -1.0f, 1.0f);
+    glScalef(0.05f, 0.05f, 0.05f);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(e.heading, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-e.x, -e.y, -e.z);
+}
+
 Frame DrawLevelFrom(WADFile& level, const LevelEye& e)
 {
-    auto eye = [&] {
-        glScalef(1.0f, -1.0f, 1.0f);
-        glScalef(0.05f, 0.05f, 0.05f);
-        glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-        glRotatef(e.heading, 0.0f, 0.0f, 1.0f);
-        glTranslatef(-e.x, -e.y, -e.z);
-    };
-    Frame frame = quilltest::DrawInFrustum(eye, [&] { level.Render(); }, true);
+    Frame frame = quilltest::DrawInFrustum([&] { LookFrom(e); }, [&] { level.Render(); }, true);
     glDisable(GL_CULL_FACE);
     return frame;
 }
@@ -724,14 +731,7 @@ void ExpectSamePixelsBothWays(WADFile& level, const std::vector<LevelEye>& eyes,
         Frame reference;
         if(immediate)
         {
-            auto eye = [&] {
-                glScalef(1.0f, -1.0f, 1.0f);
-                glScalef(0.05f, 0.05f, 0.05f);
-                glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-                glRotatef(e.heading, 0.0f, 0.0f, 1.0f);
-                glTranslatef(-e.x, -e.y, -e.z);
-            };
-            reference = quilltest::DrawInFrustum(eye, [&] {
+            reference = quilltest::DrawInFrustum([&] { LookFrom(e); }, [&] {
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_FRONT);
                 level.EmitWorldDrawing();
@@ -789,14 +789,7 @@ TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
         fclose(probe);
     else
         GTEST_SKIP() << wad << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
-    mLevels.emplace_back(new WADFile());
-    WADFile* map = mLevels.back().get();
-    {
-        quilltest::StderrCapture quiet;
-        map->Clear(false);
-        map->ParseFile(wad.c_str());
-        map->BeginLevel(1);
-    }
+    WADFile* map = Open(wad, 1);
     std::vector<LevelEye> theirs;
     for(int i = 0; i < map->GetWorldSpritesTotal(); i++)
         if(map->GetWorldSprites()[i].type == 1)

@@ -210,6 +210,10 @@ public:
     // frustum are called.
     void CompileDrawingItems();
     void CallVisibleItems();
+    // The current view's frustum planes in map coordinates, and whether a
+    // box (minimum x, y, z, maximum x, y, z) meets the frustum.
+    static void GetViewPlanes(float planes[6][4]);
+    static bool IsBoxInView(const float planes[6][4], const float* box);
     // Emits the whole drawing of the world into whatever list is open.
     void EmitWorldDrawing();
     // While the items are compiled: an item begins here with this box

@@ -294,7 +294,7 @@ void WADFile::ReassertDrawColour()
     if(mDrawing.mRecording && mDrawing.mColourKnown) glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
 }
 
-void WADFile::CallVisibleItems()
+void WADFile::GetViewPlanes(float planes[6][4])
 {
     // The frustum's planes in map coordinates, from the current projection
     // and model-view: a point is inside a plane where a x + b y + c z + d >= 0.
@@ -308,32 +308,37 @@ void WADFile::CallVisibleItems()
             for(int k = 0; k < 4; k++) sum += projection[k * 4 + r] * modelview[c * 4 + k];
             clip[c * 4 + r] = sum;
         }
-    float planes[6][4];
     for(int p = 0; p < 6; p++)
     {
         const int axis = p / 2;
         const float sign = p % 2 ? -1.0f : 1.0f;
         for(int c = 0; c < 4; c++) planes[p][c] = clip[c * 4 + 3] + sign * clip[c * 4 + axis];
     }
+}
 
+bool WADFile::IsBoxInView(const float planes[6][4], const float* box)
+{
+    // Boxes widen by a unit, so a box only touching the frustum is kept.
+    for(int p = 0; p < 6; p++)
+    {
+        const float* plane = planes[p];
+        const float x = plane[0] > 0.0f ? box[3] + 1.0f : box[0] - 1.0f;
+        const float y = plane[1] > 0.0f ? box[4] + 1.0f : box[1] - 1.0f;
+        const float z = plane[2] > 0.0f ? box[5] + 1.0f : box[2] - 1.0f;
+        if(plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < 0.0f) return false;
+    }
+    return true;
+}
+
+void WADFile::CallVisibleItems()
+{
+    float planes[6][4];
+    GetViewPlanes(planes);
     std::vector<uint32_t>& visible = mDrawing.mVisible;
     visible.clear();
     const size_t total = mDrawing.mItemLists.size();
     for(size_t i = 0; i < total; i++)
-    {
-        // Boxes widen by a unit, so an item only touching the frustum is drawn.
-        const float* box = &mDrawing.mItemBoxes[i * 6];
-        bool inside = true;
-        for(int p = 0; p < 6 && inside; p++)
-        {
-            const float* plane = planes[p];
-            const float x = plane[0] > 0.0f ? box[3] + 1.0f : box[0] - 1.0f;
-            const float y = plane[1] > 0.0f ? box[4] + 1.0f : box[1] - 1.0f;
-            const float z = plane[2] > 0.0f ? box[5] + 1.0f : box[2] - 1.0f;
-            inside = plane[0] * x + plane[1] * y + plane[2] * z + plane[3] >= 0.0f;
-        }
-        if(inside) visible.push_back(mDrawing.mItemLists[i]);
-    }
+        if(IsBoxInView(planes, &mDrawing.mItemBoxes[i * 6])) visible.push_back(mDrawing.mItemLists[i]);
     if(mDrawing.mPrologueList) glCallList(mDrawing.mPrologueList);
     if(!visible.empty())
     {
