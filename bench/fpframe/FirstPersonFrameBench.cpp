@@ -172,7 +172,7 @@ int main()
            culled.walking, whole.walking, culled.walking / whole.walking);
     printf("first-person MAP02 floor, a cleared frame: %.2f ms; ratio standing culled vs the floor: %.1f\n",
            Median(cleared), culled.standing / Median(cleared));
-    printf("first-person MAP02 items: %d, %d of them called standing\n", culled.items, culled.calledStanding);
+    printf("first-person MAP02 item lists: %d, %d of them called standing\n", culled.items, culled.calledStanding);
     printf("first-person MAP02 longest walking frame: %.1f ms culled, %.1f ms whole list\n", culled.longest,
            whole.longest);
     fflush(stdout);

@@ -760,8 +760,9 @@ void ExpectSamePixelsBothWays(WADFile& level, const std::vector<LevelEye>& eyes,
 }
 }
 
-// Calling only the items whose boxes meet the view's frustum draws the same
-// picture as replaying the whole list, from eyes inside our map (its raw
+// Calling only the items whose boxes meet the view's frustum (single items on
+// our map, runs of them on freedoom's) draws the same picture as replaying
+// the whole list, from eyes inside our map (its raw
 // polygons, and the cache's world polygons) and inside freedoom2's MAP02.
 // Our raw polygons are also held to the drawing sent without a list: under
 // the bridge, the software GL's one long list draws the control sector's
@@ -775,6 +776,9 @@ TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
                                         {cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f},
                                         {cxRoomD.cx(), cxRoomD.cy(), 80.0f, 180.0f},
                                         {600.0f, 20.0f, 50.0f, 135.0f}};
+    // Our map is small: its items each get a list, so the views leave some out.
+    const int defaultRun = WADFile::xDrawItemRun;
+    WADFile::xDrawItemRun = 1;
     const std::vector<LevelEye> awayFromTheBridge = {ours[0], ours[1], ours[3], ours[5]};
     ExpectSamePixelsBothWays(*Build(), awayFromTheBridge, "our map's polygons");
     ExpectSamePixelsBothWays(*Build(), ours, "our map's polygons, sent without a list", true);
@@ -783,6 +787,7 @@ TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
     std::string cache = mScratch.File("culled.agd");
     built->SaveToFile(cache.c_str());
     ExpectSamePixelsBothWays(*Load(cache, 0), ours, "our map's world polygons");
+    WADFile::xDrawItemRun = defaultRun;
 
     const std::string wad = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
     if(FILE* probe = fopen(wad.c_str(), "rb"))

@@ -20,6 +20,7 @@ uint8_t WADFile::xRenderLightmaps = 0;
 uint8_t WADFile::xDisallowTextureAtlas = 0;
 uint8_t WADFile::xAlwaysRenderWireframes = 0;
 uint8_t WADFile::xDrawWhatTheViewHolds = 1;
+int WADFile::xDrawItemRun = 8;
 uint8_t WADFile::xForceNPOTAtlas = 0;
 uint8_t WADFile::xAllowDoomSkyHack = 0;
 uint8_t WADFile::xMoveMapRegions = 0;

@@ -269,7 +269,7 @@ public:
     int GetWallPolysTotal() const { return mWalls.mWallPolysTotal; }
     WAD_WallPoly* GetWallPolys() { return mWalls.mWallPolys; }
     int GetShaderCode() const { return mShaderCode; }
-    // The drawing's items, and how many the last frame called.
+    // The drawing's item lists, and how many the last frame called.
     int GetDrawItemsTotal() const { return static_cast<int>(mDrawing.mItemLists.size()); }
     int GetDrawItemsCalled() const { return static_cast<int>(mDrawing.mVisible.size()); }
 
@@ -282,6 +282,8 @@ public:
     // On (the default), the display list drawing calls only the items the
     // view's frustum holds; off, the whole list every frame.
     static uint8_t xDrawWhatTheViewHolds;
+    // How many items in a row share one list and box.
+    static int xDrawItemRun;
     static uint8_t xForceNPOTAtlas;
     static uint8_t xAllowDoomSkyHack;
     // The fixed region move of ComputeNormals belongs to one authored map

@@ -245,11 +245,16 @@ void WADFile::CompileDrawingItems()
 void WADFile::BeginDrawItem(const float* box)
 {
     if(!mDrawing.mRecording) return;
-    const uint32_t list = glGenLists(1);
+    // Runs of a few neighbours in the drawing's order share a list and a
+    // box: fewer lists to compile and call, boxes still small.
+    const int run = xDrawItemRun > 0 ? xDrawItemRun : 1;
+    const uint32_t list = mDrawing.mItemOpen && ++mDrawing.mItemsInRun < run ? 0 : glGenLists(1);
+    if(list) mDrawing.mItemsInRun = 0;
     if(!list)
     {
-        // Out of lists: the item joins the open list, an item's box growing
-        // to hold it (the lists around the items are always called).
+        // Within a run, or out of lists: the item joins the open list, an
+        // item's box growing to hold it (the lists around the items are
+        // always called).
         if(mDrawing.mItemOpen)
         {
             float* last = &mDrawing.mItemBoxes[mDrawing.mItemBoxes.size() - 6];

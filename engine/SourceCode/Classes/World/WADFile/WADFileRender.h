@@ -13,9 +13,10 @@ struct WadDrawing
     uint32_t mVertexArray = 0;
 
     // The same drawing cut per item (a world polygon, or a floor polygon
-    // with its ceiling and 3D floors, or a wall) for drawing only what the
-    // view holds: the state set before the items, one list and one box
-    // (minimum x, y, z, maximum x, y, z) per item, and what follows them.
+    // with its ceiling and 3D floors, or a wall; a few in a row share one)
+    // for drawing only what the view holds: the state set before the items,
+    // one list and one box (minimum x, y, z, maximum x, y, z) per run of
+    // items, and what follows them.
     // Items are called in their own order, so the depth ties resolve as in
     // the whole list.
     bool mItemsBuilt = false;
@@ -28,6 +29,7 @@ struct WadDrawing
     // state an item relies on from those before it.
     bool mRecording = false;
     bool mItemOpen = false;
+    int mItemsInRun = 0;
     bool mColourKnown = false;
     float mColour[3] = {1.0f, 1.0f, 1.0f};
     bool mStencilAlways = false;
