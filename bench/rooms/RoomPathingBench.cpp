@@ -1,8 +1,8 @@
 // Path tables of a room level: every room of a square grid of rooms joined
-// both ways to its four neighbours searches its shortest paths to all the
-// others, as a level does when its rooms are finalised. The search is a
-// depth-first walk that drops only paths no shorter than the best found,
-// so a grid, with its many routes of equal length, is its hardest case.
+// both ways to its four neighbours builds its table of shortest paths to all
+// the others (one breadth-first search over the rooms' exits, each entry
+// holding the target's name and its run of exits), as a level does when its
+// rooms are finalised.
 // Before the registered runs it prints the path tables' time against a floor
 // measured in the same run: a breadth-first search from every room of the
 // same grid, the least work that finds every shortest distance.

@@ -4,6 +4,8 @@
 // per map; beside it, in the same run, a node builder (zdbsp) building every
 // map of the same file, and the level's read of the file against a raw read.
 // Skipped when the WAD is not at hand; reported, never failing.
+#include "FreedoomWad.h"
+
 #include "Classes/World/WADFile/WADFile.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
@@ -37,32 +39,6 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-std::string FindWad()
-{
-    std::vector<std::string> candidates;
-    if(const char* env = getenv("QUILL_FREEDOOM_WAD")) candidates.push_back(env);
-    candidates.push_back(QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad");
-    candidates.push_back("/usr/share/games/doom/freedoom2.wad");
-    struct stat info;
-    for(const std::string& c : candidates)
-        if(stat(c.c_str(), &info) == 0) return c;
-    return std::string();
-}
-
-// The engine's messages would dominate the run; they go nowhere while it is timed.
-struct Quiet
-{
-    int saved = dup(2);
-    Quiet()
-    {
-        int null = open("/dev/null", O_WRONLY);
-        if(null >= 0) dup2(null, 2), close(null);
-    }
-    ~Quiet()
-    {
-        if(saved >= 0) dup2(saved, 2), close(saved);
-    }
-};
 
 // Seconds to build and cache one map from the file's bytes (a level reads
 // the whole file); negative when the map is not in the file.
@@ -141,7 +117,7 @@ double RunPeer(const std::string& wad, const std::string& output)
 
 int main()
 {
-    std::string wad = FindWad();
+    std::string wad = FindFreedoom2Wad();
     if(wad.empty())
     {
         printf("freedoom2.wad was not found (set QUILL_FREEDOOM_WAD or unpack Debian's freedoom package into %s): skipped\n",
@@ -166,7 +142,7 @@ int main()
         std::vector<uint8_t> bytes = ReadBytes(wad);
         double total = Since(start);
         {
-            Quiet quiet;
+            QuietStderr quiet;
             for(int map = 0; map < WADFile::cxLevelSlotsTotal; map++)
             {
                 double seconds = BuildMap(bytes, map, cache);
@@ -188,7 +164,7 @@ int main()
         {
             double read = 0.0;
             {
-                Quiet quiet;
+                QuietStderr quiet;
                 read = ReadWad(wad);
             }
             double raw = RawRead(wad);

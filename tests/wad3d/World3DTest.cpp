@@ -2,7 +2,8 @@
 // a corridor B with a bridge (a 3D floor from 48 to 64) across it, a dark
 // room C, and a room D north of A whose floor slopes up to 64. Each frame is
 // measured where it matters: the bridge from above and from below, the lit
-// and the dark room, and the same view through the three drawing paths.
+// and the dark room, and the same view through the three drawing paths and
+// through the drawing of what the view holds.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "Managers.h"
@@ -249,12 +250,17 @@ protected:
         std::string bytes = FixtureWad(withBridge);
         fwrite(bytes.data(), 1, bytes.size(), out);
         fclose(out);
+        return Open(path, 0);
+    }
+    // A level reading the WAD at path and beginning its map of that slot.
+    WADFile* Open(const std::string& path, int map)
+    {
         mLevels.emplace_back(new WADFile());
         WADFile* level = mLevels.back().get();
         quilltest::StderrCapture quiet;
         level->Clear(false);
         level->ParseFile(path.c_str());
-        level->BeginLevel(0);
+        level->BeginLevel(map);
         return level;
     }
     WADFile* Load(const std::string& cache, int shaderCode)
@@ -683,4 +689,129 @@ TEST_F(World3D, ThreeDrawingPathsGiveTheSamePicture)
     EXPECT_LT(stripes(zero), stripes(lit) / 4);
     // The middle of the under-the-bridge view is the bridge's bottom flat in the loaded light.
     ExpectColour(Middle(mFrames[3]), Scaled(PaletteColour(cxBottomIndex), 192), 4, "bridge bottom");
+}
+
+namespace
+{
+struct LevelEye
+{
+    float x, y, z, heading;
+};
+
+// The eye at level point (x, y, z) looking level along the heading, through
+// the level's own scale and pitch and its projection's upside-down frustum.
+void LookFrom(const LevelEye& e)
+{
+    glScalef(1.0f, -1.0f, 1.0f);
+    glScalef(0.05f, 0.05f, 0.05f);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(e.heading, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-e.x, -e.y, -e.z);
+}
+
+Frame DrawLevelFrom(WADFile& level, const LevelEye& e)
+{
+    Frame frame = quilltest::DrawInFrustum([&] { LookFrom(e); }, [&] { level.Render(); }, true);
+    glDisable(GL_CULL_FACE);
+    return frame;
+}
+
+// Draws each eye through the items the view holds and through a reference:
+// the same pixels, frames with something in them, and, over the eyes, items
+// left out. The reference is the whole list, or with immediate set the same
+// drawing sent without any list.
+void ExpectSamePixelsBothWays(WADFile& level, const std::vector<LevelEye>& eyes, const char* name, bool immediate = false)
+{
+    int leftOut = 0;
+    for(const LevelEye& e : eyes)
+    {
+        SCOPED_TRACE(std::string(name) + " from " + std::to_string(e.x) + "," + std::to_string(e.y) + "," +
+                     std::to_string(e.z) + " heading " + std::to_string(e.heading));
+        WADFile::xDrawWhatTheViewHolds = 0;
+        Frame reference;
+        if(immediate)
+        {
+            reference = quilltest::DrawInFrustum([&] { LookFrom(e); }, [&] {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_FRONT);
+                level.EmitWorldDrawing();
+                glDisable(GL_CULL_FACE);
+                level.RenderWorldSprites();
+            }, true);
+        }
+        else
+            reference = DrawLevelFrom(level, e);
+        WADFile::xDrawWhatTheViewHolds = 1;
+        Frame culled = DrawLevelFrom(level, e);
+        ASSERT_EQ(reference.px.size(), culled.px.size());
+        int drawn = 0, differing = 0;
+        for(size_t i = 0; i < reference.px.size(); i += 4)
+        {
+            drawn += reference.px[i] + reference.px[i + 1] + reference.px[i + 2] > 0;
+            differing += reference.px[i] != culled.px[i] || reference.px[i + 1] != culled.px[i + 1] ||
+                         reference.px[i + 2] != culled.px[i + 2];
+        }
+        EXPECT_GT(drawn, reference.w * reference.h / 10);
+        EXPECT_EQ(differing, 0);
+        ASSERT_GT(level.GetDrawItemsTotal(), 0);
+        leftOut += level.GetDrawItemsTotal() - level.GetDrawItemsCalled();
+    }
+    EXPECT_GT(leftOut, 0) << name;
+}
+}
+
+// Calling only the items whose boxes meet the view's frustum (single items on
+// our map, runs of them on freedoom's) draws the same picture as replaying
+// the whole list, from eyes inside our map (its raw
+// polygons, and the cache's world polygons) and inside freedoom2's MAP02.
+// Our raw polygons are also held to the drawing sent without a list: under
+// the bridge, the software GL's one long list draws the control sector's
+// faces in the colour set before their per-vertex white, where the GL draws
+// them white without a list and in the items' shorter lists alike.
+TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
+{
+    const std::vector<LevelEye> ours = {{cxRoomA.cx(), cxRoomA.cy(), 40.0f, 0.0f},
+                                        {cxRoomA.cx(), cxRoomA.cy(), 40.0f, 90.0f},
+                                        {cxCorridor.cx(), cxCorridor.cy(), 30.0f, 270.0f},
+                                        {cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f},
+                                        {cxRoomD.cx(), cxRoomD.cy(), 80.0f, 180.0f},
+                                        {600.0f, 20.0f, 50.0f, 135.0f}};
+    // Our map is small: its items each get a list, so the views leave some out.
+    const int defaultRun = WADFile::xDrawItemRun;
+    WADFile::xDrawItemRun = 1;
+    const std::vector<LevelEye> awayFromTheBridge = {ours[0], ours[1], ours[3], ours[5]};
+    ExpectSamePixelsBothWays(*Build(), awayFromTheBridge, "our map's polygons");
+    ExpectSamePixelsBothWays(*Build(), ours, "our map's polygons, sent without a list", true);
+    WADFile* built = Build();
+    built->BuildLighting();
+    std::string cache = mScratch.File("culled.agd");
+    built->SaveToFile(cache.c_str());
+    ExpectSamePixelsBothWays(*Load(cache, 0), ours, "our map's world polygons");
+    WADFile::xDrawItemRun = defaultRun;
+
+    const std::string wad = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
+    if(FILE* probe = fopen(wad.c_str(), "rb"))
+        fclose(probe);
+    else
+        GTEST_SKIP() << wad << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
+    WADFile* map = Open(wad, 1);
+    std::vector<LevelEye> theirs;
+    for(int i = 0; i < map->GetWorldSpritesTotal(); i++)
+        if(map->GetWorldSprites()[i].type == 1)
+        {
+            const float x = map->GetWorldSprites()[i].x, y = map->GetWorldSprites()[i].y;
+            const float z = map->GetHeightAtPoint(x, y) + 41.0f;
+            for(float heading : {0.0f, 100.0f, 230.0f}) theirs.push_back({x, y, z, heading});
+        }
+    const int polygons = map->GetFloorPolysTotal();
+    for(int i = 1; i <= 3 && polygons > 0; i++)
+    {
+        const WAD_FloorPoly& polygon = map->GetFloorPolys()[(i * polygons) / 4];
+        if(!polygon.vertices || polygon.verticesTotal < 1) continue;
+        float x = 0.0f, y = 0.0f;
+        for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
+        theirs.push_back({x / polygon.verticesTotal, y / polygon.verticesTotal, polygon.heightFloor + 41.0f, 60.0f * i});
+    }
+    ASSERT_GE(theirs.size(), 3u);
+    ExpectSamePixelsBothWays(*map, theirs, "freedoom2 MAP02");
 }

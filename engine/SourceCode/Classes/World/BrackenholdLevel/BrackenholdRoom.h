@@ -81,11 +81,17 @@ public:
     // The direction index a text names ("North"/"N" .. "Down"/"D", any case), or -1.
     static int DirectionFromWord(const char* text);
 
-    // Path table.
+    // Path table: one entry per room of the array, each holding the
+    // shortest run of exits from here to that room, the first in exit order
+    // (north, east, south, west, up, down) among runs of equal length.
     void BuildPathing(int count, BrackenholdRoom** rooms);
     void ClearPathing();
     virtual PathInstructions* GetPathTo(const char* name);
-    virtual int RecursivePather(BrackenholdRoom* reached, int count, const std::vector<int>& path);
+    // The graph the path table is built over: whether a room may be entered
+    // and passed through, and where exit direction of room from leads (null
+    // for none). By default every room, through its resolved connections.
+    virtual bool IsPathable(BrackenholdRoom* room);
+    virtual BrackenholdRoom* PathStep(BrackenholdRoom* from, int direction);
     PathInstructions* GetPathingPackS(const char* name);
     PathInstructions* GetPathingPackP(BrackenholdRoom* room);
     int GetPathTableSize() const { return static_cast<int>(mPaths.size()); }
@@ -205,6 +211,11 @@ protected:
     bool mHasConnectionName[kDirTotal] = {};
     BrackenholdRoom* rConnections[kDirTotal] = {};
     std::vector<PathInstructions> mPaths;
+    // This room's slot in the path table being built (when its stamp is
+    // that build's).
+    unsigned mPathStamp = 0;
+    int mPathSlot = -1;
+    static unsigned xPathStamp;
     AmberLinkedList* mActors;
     AmberBitmap* rUpArrow = nullptr;
     AmberBitmap* rDnArrow = nullptr;

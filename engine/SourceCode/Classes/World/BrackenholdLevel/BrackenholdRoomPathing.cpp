@@ -1,7 +1,10 @@
 // Path tables: for every room of the level, the shortest run of exits that
-// leads there from this room, found by a depth-first search that keeps only
-// strictly shorter paths (so among equal ones the first found in north,
-// east, south, west, up, down order stays).
+// leads there from this room, among equal ones the first in north, east,
+// south, west, up, down order. One breadth-first search from this room finds
+// them all: rooms are taken in the order they were reached and their exits
+// in direction order, so each room is first reached along the first of its
+// shortest runs, and the rooms of each distance are reached in the order of
+// their runs.
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 
 #include "Managers/System/DebugManager.h"
@@ -9,6 +12,7 @@
 #include <cstring>
 
 bool BrackenholdRoom::xFirstPath = true;
+unsigned BrackenholdRoom::xPathStamp = 0;
 
 void PathInstructions::Reset()
 {
@@ -27,25 +31,79 @@ void PathInstructions::CopyPathList(int count, const int* steps)
 
 void BrackenholdRoom::ClearPathing() { mPaths.clear(); }
 
+bool BrackenholdRoom::IsPathable(BrackenholdRoom* room) { return room != nullptr; }
+
+BrackenholdRoom* BrackenholdRoom::PathStep(BrackenholdRoom* from, int direction)
+{
+    return from ? from->GetConnection(direction) : nullptr;
+}
+
 void BrackenholdRoom::BuildPathing(int count, BrackenholdRoom** rooms)
 {
-    ClearPathing();
-    if(count < 1 || !rooms) return;
+    if(count < 1 || !rooms)
+    {
+        ClearPathing();
+        return;
+    }
+    // A rebuild resets the entries it keeps, so their names and steps reuse
+    // their storage.
     mPaths.resize(static_cast<size_t>(count));
+    // Each room's slot is the first entry naming it; a room met twice in
+    // the array keeps its first.
+    const unsigned stamp = ++xPathStamp;
     for(int i = 0; i < count; i++)
     {
         PathInstructions& entry = mPaths[static_cast<size_t>(i)];
-        entry.Reset();
+        entry.mSteps.clear();
+        entry.mBestLength = -1;
         entry.rTarget = rooms[i];
-        if(rooms[i])
+        entry.mHasTargetName = rooms[i] != nullptr;
+        if(!rooms[i])
         {
-            entry.mTargetName = rooms[i]->GetName();
-            entry.mHasTargetName = true;
+            entry.mTargetName.clear();
+            continue;
+        }
+        if(entry.mTargetName != rooms[i]->mName) entry.mTargetName = rooms[i]->mName;
+        if(rooms[i]->mPathStamp != stamp)
+        {
+            rooms[i]->mPathStamp = stamp;
+            rooms[i]->mPathSlot = i;
         }
     }
+    auto slotOf = [&](BrackenholdRoom* room) -> int {
+        if(room && room->mPathStamp == stamp) return room->mPathSlot;
+        DebugManager::ForcePrint("Unable to find %p %s\n", static_cast<void*>(room), room ? room->GetName() : "NULL");
+        return -1;
+    };
 
     DebugManager::PushPrint(false, "Running pather!\n");
-    RecursivePather(this, 0, {});
+    std::vector<int> queue;
+    queue.reserve(static_cast<size_t>(count));
+    const int start = IsPathable(this) ? slotOf(this) : -1;
+    if(start >= 0)
+    {
+        mPaths[static_cast<size_t>(start)].mBestLength = 0;
+        queue.push_back(start);
+    }
+    for(size_t head = 0; head < queue.size(); head++)
+    {
+        const PathInstructions& at = mPaths[static_cast<size_t>(queue[head])];
+        if(xFirstPath) at.rTarget->mDistanceFromFirst = at.mBestLength;
+        for(int d = 0; d < kDirTotal; d++)
+        {
+            BrackenholdRoom* next = PathStep(at.rTarget, d);
+            if(!next || !IsPathable(next)) continue;
+            const int slot = slotOf(next);
+            if(slot < 0) continue;
+            PathInstructions& entry = mPaths[static_cast<size_t>(slot)];
+            if(entry.mBestLength != -1) continue;
+            entry.mBestLength = at.mBestLength + 1;
+            entry.mSteps.reserve(at.mSteps.size() + 1);
+            entry.mSteps.assign(at.mSteps.begin(), at.mSteps.end());
+            entry.mSteps.push_back(d);
+            queue.push_back(slot);
+        }
+    }
     DebugManager::PopPrint("Done.\n");
 
     int longest = 0;
@@ -53,28 +111,6 @@ void BrackenholdRoom::BuildPathing(int count, BrackenholdRoom** rooms)
         if(entry.mBestLength > longest) longest = entry.mBestLength;
     DebugManager::Print("%s finishes building path nodes. Longest path: %i\n", GetName(), longest);
     xFirstPath = false;
-}
-
-int BrackenholdRoom::RecursivePather(BrackenholdRoom* reached, int count, const std::vector<int>& path)
-{
-    if(!reached) return 0;
-    PathInstructions* entry = GetPathingPackP(reached);
-    if(!entry) return 0;
-    if(entry->mBestLength != -1 && count >= entry->mBestLength) return 1;
-
-    entry->mBestLength = count;
-    entry->mSteps = path;
-    if(xFirstPath) reached->mDistanceFromFirst = count;
-
-    for(int d = 0; d < kDirTotal; d++)
-    {
-        BrackenholdRoom* next = reached->GetConnection(d);
-        if(!next) continue;
-        std::vector<int> longer(path);
-        longer.push_back(d);
-        RecursivePather(next, count + 1, longer);
-    }
-    return 1;
 }
 
 PathInstructions* BrackenholdRoom::GetPathTo(const char* name)

@@ -189,48 +189,18 @@ VisualRoom* VisualRoom::RoomForNode(uint32_t id)
     return nullptr;
 }
 
-int VisualRoom::RecursivePather(BrackenholdRoom* reached, int count, const std::vector<int>& path)
+bool VisualRoom::IsPathable(BrackenholdRoom* room)
 {
-    if(!reached || !reached->IsOfType(kTypeVisualRoom)) return 0;
-    auto* room = dynamic_cast<VisualRoom*>(reached);
+    return room && room->IsOfType(kTypeVisualRoom) && dynamic_cast<VisualRoom*>(room) && GetNodeSource();
+}
+
+BrackenholdRoom* VisualRoom::PathStep(BrackenholdRoom* from, int slot)
+{
+    auto* room = dynamic_cast<VisualRoom*>(from);
     ZoneEditor* nodes = GetNodeSource();
-    if(!room || !nodes) return 0;
-    PathInstructions* entry = GetPathingPackP(room);
-    if(!entry) return 0;
-
-    DebugManager::Print("Room %p - Pack %s %p\n", static_cast<void*>(room), entry->mTargetName.c_str(),
-                        static_cast<void*>(entry));
-    if(entry->mBestLength == -1)
-    {
-        DebugManager::Print("First path created.\n");
-    }
-    else if(count >= entry->mBestLength)
-    {
-        DebugManager::Print("Done, shorter path.\n");
-        return 1;
-    }
-    else
-    {
-        DebugManager::Print("Shorter path located.\n");
-    }
-
-    entry->mBestLength = count;
-    entry->CopyPathList(count, path.data());
-    if(xFirstPath) room->SetDistanceFromFirst(count);
-
-    for(int slot = 0; slot < kDirTotal; slot++)
-    {
-        const uint32_t end = FollowIDTrail(room->mAssociatedNodeID, room->mNodeConnections[slot], nodes);
-        if(!end) continue;
-        VisualRoom* next = RoomForNode(end);
-        if(!next) continue;
-        DebugManager::PushPrint(false, "Recurse %s\n", next->GetName());
-        std::vector<int> longer(path);
-        longer.push_back(slot);
-        RecursivePather(next, count + 1, longer);
-        DebugManager::PopPrint("Done.\n");
-    }
-    return 1;
+    if(!room || !nodes || slot < 0 || slot >= kDirTotal) return nullptr;
+    const uint32_t end = FollowIDTrail(room->mAssociatedNodeID, room->mNodeConnections[slot], nodes);
+    return end ? RoomForNode(end) : nullptr;
 }
 
 const char* VisualRoom::ExitWord(const ZoneNode* from, const ZoneNode* to)

@@ -53,7 +53,10 @@ public:
 
     // ---- The room graph ------------------------------------------------------------------------
     void BuildConnectivity(int count, BrackenholdRoom** rooms) override;
-    int RecursivePather(BrackenholdRoom* reached, int count, const std::vector<int>& path) override;
+    // The path table's graph: visual rooms only, while the room has nodes
+    // to read; each slot leads where its node's trail ends.
+    bool IsPathable(BrackenholdRoom* room) override;
+    BrackenholdRoom* PathStep(BrackenholdRoom* from, int slot) override;
     void RespondToActorExit(Actor* actor) override;
     void RespondToActorEntry(Actor* actor, BrackenholdRoom* previous) override;
 

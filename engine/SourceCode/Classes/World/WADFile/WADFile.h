@@ -207,6 +207,28 @@ public:
     // bottom flats across the polygon (the fallback drawing).
     void Render3DFloor(WAD_FloorPoly* polygon);
     void SetupSkyboxStencil();
+    // The drawing cut per item (see WadDrawing): compiled on the first
+    // frame, then each frame only the items whose boxes meet the view's
+    // frustum are called.
+    void CompileDrawingItems();
+    void CallVisibleItems();
+    // The current view's frustum planes in map coordinates, and whether a
+    // box (minimum x, y, z, maximum x, y, z) meets the frustum.
+    static void GetViewPlanes(float planes[6][4]);
+    static bool IsBoxInView(const float planes[6][4], const float* box);
+    // Emits the whole drawing of the world into whatever list is open.
+    void EmitWorldDrawing();
+    // While the items are compiled: an item begins here with this box
+    // (each call ends the one before), or the items end.
+    void BeginDrawItem(const float* box);
+    void EndDrawItems();
+    // glColor3f, remembered while the items are compiled so each item
+    // starts in the colour the whole drawing would have there.
+    void SetDrawColour(float r, float g, float b);
+    // While the items are compiled, the remembered colour again before a
+    // shape that sets none of its own (a compiled list does not carry the
+    // colour a list called before it left).
+    void ReassertDrawColour();
     void SetSkyboxStencilState(bool isSky);
     void DeactivateSkyboxStencil();
     // Gives the level finished world polygons built elsewhere (tests, tools);
@@ -249,6 +271,9 @@ public:
     int GetWallPolysTotal() const { return mWalls.mWallPolysTotal; }
     WAD_WallPoly* GetWallPolys() { return mWalls.mWallPolys; }
     int GetShaderCode() const { return mShaderCode; }
+    // The drawing's item lists, and how many the last frame called.
+    int GetDrawItemsTotal() const { return static_cast<int>(mDrawing.mItemLists.size()); }
+    int GetDrawItemsCalled() const { return static_cast<int>(mDrawing.mVisible.size()); }
 
     // ---- Program-wide settings --------------------------------------------------------
     static uint8_t xRenderWithVAOs;
@@ -256,6 +281,11 @@ public:
     static uint8_t xRenderLightmaps;
     static uint8_t xDisallowTextureAtlas;
     static uint8_t xAlwaysRenderWireframes;
+    // On (the default), the display list drawing calls only the items the
+    // view's frustum holds; off, the whole list every frame.
+    static uint8_t xDrawWhatTheViewHolds;
+    // How many items in a row share one list and box.
+    static int xDrawItemRun;
     static uint8_t xForceNPOTAtlas;
     static uint8_t xAllowDoomSkyHack;
     // The fixed region move of ComputeNormals belongs to one authored map

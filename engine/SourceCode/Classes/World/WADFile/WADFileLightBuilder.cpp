@@ -273,8 +273,7 @@ void WADFile::SubdividePolygons()
     }
 
     BuildEnvironmentGeometry();
-    if(mDrawing.mDisplayList) glDeleteLists(mDrawing.mDisplayList, 1);
-    mDrawing.mDisplayList = 0;
+    mDrawing.ReleaseLists();
 }
 
 void WADFile::ComputeNormals()

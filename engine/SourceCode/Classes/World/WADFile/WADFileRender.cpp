@@ -52,9 +52,27 @@ void GetCamera(float& x, float& y, float& z, float& rx, float& ry, float& rz)
 }
 }
 
-void WadDrawing::Release()
+void WadDrawing::ReleaseLists()
 {
     if(mDisplayList) glDeleteLists(mDisplayList, 1);
+    mDisplayList = 0;
+    ReleaseItemLists();
+}
+
+void WadDrawing::ReleaseItemLists()
+{
+    for(uint32_t list : mItemLists) glDeleteLists(list, 1);
+    if(mPrologueList) glDeleteLists(mPrologueList, 1);
+    if(mEpilogueList) glDeleteLists(mEpilogueList, 1);
+    mItemLists.clear();
+    mItemBoxes.clear();
+    mPrologueList = mEpilogueList = 0;
+    mItemsBuilt = false;
+}
+
+void WadDrawing::Release()
+{
+    ReleaseLists();
     if(mVertexBuffer && aglDeleteBuffers)
     {
         GLuint buffer = mVertexBuffer;
@@ -144,9 +162,23 @@ void WADFile::Render()
         glDisable(GL_TEXTURE_2D);
         aglActiveTexture(GL_TEXTURE0);
     }
-    else if(mDrawing.mDisplayList)
+    else
     {
-        glCallList(mDrawing.mDisplayList);
+        if(xDrawWhatTheViewHolds)
+        {
+            if(!mDrawing.mItemsBuilt) CompileDrawingItems();
+            CallVisibleItems();
+        }
+        else if(mDrawing.mDisplayList)
+            glCallList(mDrawing.mDisplayList);
+        else
+        {
+            mDrawing.mDisplayList = glGenLists(1);
+            if(mDrawing.mDisplayList) glNewList(mDrawing.mDisplayList, GL_COMPILE_AND_EXECUTE);
+            EmitWorldDrawing();
+            if(mDrawing.mDisplayList) glEndList();
+        }
+        // The atlas itself, standing in the world for a look at it.
         glDisable(GL_CULL_FACE);
         if(mCache.mTextureAtlas)
         {
@@ -158,41 +190,189 @@ void WADFile::Render()
         }
         glEnable(GL_CULL_FACE);
     }
-    else
-    {
-        mDrawing.mDisplayList = glGenLists(1);
-        if(mDrawing.mDisplayList) glNewList(mDrawing.mDisplayList, GL_COMPILE_AND_EXECUTE);
-        if(mWorld.mWorldPolygonList)
-        {
-            if(xRenderTextures && xRenderLightmaps)
-            {
-                ActivateAlias(ProgramAlias(mShaderCode, true));
-                UploadShaderData(true);
-                RenderEverything();
-            }
-            else if(xRenderTextures)
-            {
-                ActivateAlias(ProgramAlias(mShaderCode, false));
-                UploadShaderData(true);
-                RenderFullbright();
-            }
-            else if(xRenderLightmaps)
-                RenderLightmaps();
-            DeactivateProgram();
-            if(mSkybox) DeactivateSkyboxStencil();
-            if(xAlwaysRenderWireframes || (!xRenderTextures && !xRenderLightmaps))
-            {
-                glLineWidth(3.0f);
-                RenderWireframes();
-            }
-        }
-        else
-            RenderPrimitive();
-        if(mDrawing.mDisplayList) glEndList();
-    }
 
     glDisable(GL_CULL_FACE);
     RenderWorldSprites();
+}
+
+void WADFile::EmitWorldDrawing()
+{
+    if(mWorld.mWorldPolygonList)
+    {
+        if(xRenderTextures && xRenderLightmaps)
+        {
+            ActivateAlias(ProgramAlias(mShaderCode, true));
+            UploadShaderData(true);
+            RenderEverything();
+        }
+        else if(xRenderTextures)
+        {
+            ActivateAlias(ProgramAlias(mShaderCode, false));
+            UploadShaderData(true);
+            RenderFullbright();
+        }
+        else if(xRenderLightmaps)
+            RenderLightmaps();
+        DeactivateProgram();
+        if(mSkybox) DeactivateSkyboxStencil();
+        if(xAlwaysRenderWireframes || (!xRenderTextures && !xRenderLightmaps))
+        {
+            glLineWidth(3.0f);
+            RenderWireframes();
+        }
+    }
+    else
+        RenderPrimitive();
+}
+
+void WADFile::CompileDrawingItems()
+{
+    mDrawing.ReleaseItemLists();
+    mDrawing.mItemsBuilt = true;
+    mDrawing.mPrologueList = glGenLists(1);
+    if(!mDrawing.mPrologueList) return;
+    mDrawing.mRecording = true;
+    mDrawing.mItemOpen = false;
+    mDrawing.mColourKnown = false;
+    mDrawing.mStencilAlways = false;
+    glNewList(mDrawing.mPrologueList, GL_COMPILE);
+    EmitWorldDrawing();
+    glEndList();
+    mDrawing.mRecording = false;
+    mDrawing.mItemOpen = false;
+}
+
+void WADFile::BeginDrawItem(const float* box)
+{
+    if(!mDrawing.mRecording) return;
+    // Runs of a few neighbours in the drawing's order share a list and a
+    // box: fewer lists to compile and call, boxes still small.
+    const int run = xDrawItemRun > 0 ? xDrawItemRun : 1;
+    const uint32_t list = mDrawing.mItemOpen && ++mDrawing.mItemsInRun < run ? 0 : glGenLists(1);
+    if(list) mDrawing.mItemsInRun = 0;
+    if(!list)
+    {
+        // Within a run, or out of lists: the item joins the open list, an
+        // item's box growing to hold it (the lists around the items are
+        // always called).
+        if(mDrawing.mItemOpen)
+        {
+            float* last = &mDrawing.mItemBoxes[mDrawing.mItemBoxes.size() - 6];
+            for(int k = 0; k < 3; k++) last[k] = fminf(last[k], box[k]), last[k + 3] = fmaxf(last[k + 3], box[k + 3]);
+        }
+        return;
+    }
+    glEndList();
+    mDrawing.mItemLists.push_back(list);
+    mDrawing.mItemBoxes.insert(mDrawing.mItemBoxes.end(), box, box + 6);
+    mDrawing.mItemOpen = true;
+    glNewList(list, GL_COMPILE);
+    if(mDrawing.mColourKnown) glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
+    if(mDrawing.mStencilAlways) glStencilFunc(GL_ALWAYS, 1, 255);
+}
+
+void WADFile::EndDrawItems()
+{
+    if(!mDrawing.mRecording || !mDrawing.mItemOpen) return;
+    if(!mDrawing.mEpilogueList) mDrawing.mEpilogueList = glGenLists(1);
+    if(!mDrawing.mEpilogueList) return;
+    glEndList();
+    mDrawing.mItemOpen = false;
+    glNewList(mDrawing.mEpilogueList, GL_COMPILE);
+    // What follows (and the world's sprites) sees the colour the last item
+    // of the whole drawing left, whichever items were called.
+    if(mDrawing.mColourKnown) glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
+    if(mDrawing.mStencilAlways) glStencilFunc(GL_ALWAYS, 1, 255);
+}
+
+void WADFile::SetDrawColour(float r, float g, float b)
+{
+    glColor3f(r, g, b);
+    mDrawing.mColour[0] = r;
+    mDrawing.mColour[1] = g;
+    mDrawing.mColour[2] = b;
+    mDrawing.mColourKnown = true;
+}
+
+void WADFile::ReassertDrawColour()
+{
+    if(mDrawing.mRecording && mDrawing.mColourKnown) glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
+}
+
+void WADFile::GetViewPlanes(float planes[6][4])
+{
+    // The frustum's planes in map coordinates, from the current projection
+    // and model-view: a point is inside a plane where a x + b y + c z + d >= 0.
+    float projection[16], modelview[16], clip[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for(int c = 0; c < 4; c++)
+        for(int r = 0; r < 4; r++)
+        {
+            float sum = 0.0f;
+            for(int k = 0; k < 4; k++) sum += projection[k * 4 + r] * modelview[c * 4 + k];
+            clip[c * 4 + r] = sum;
+        }
+    for(int p = 0; p < 6; p++)
+    {
+        const int axis = p / 2;
+        const float sign = p % 2 ? -1.0f : 1.0f;
+        for(int c = 0; c < 4; c++) planes[p][c] = clip[c * 4 + 3] + sign * clip[c * 4 + axis];
+    }
+}
+
+bool WADFile::IsBoxInView(const float planes[6][4], const float* box)
+{
+    // Boxes widen by a unit, so a box only touching the frustum is kept.
+    for(int p = 0; p < 6; p++)
+    {
+        const float* plane = planes[p];
+        const float x = plane[0] > 0.0f ? box[3] + 1.0f : box[0] - 1.0f;
+        const float y = plane[1] > 0.0f ? box[4] + 1.0f : box[1] - 1.0f;
+        const float z = plane[2] > 0.0f ? box[5] + 1.0f : box[2] - 1.0f;
+        if(plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < 0.0f) return false;
+    }
+    return true;
+}
+
+void WADFile::CallVisibleItems()
+{
+    float planes[6][4];
+    GetViewPlanes(planes);
+    std::vector<uint32_t>& visible = mDrawing.mVisible;
+    visible.clear();
+    const size_t total = mDrawing.mItemLists.size();
+    for(size_t i = 0; i < total; i++)
+        if(IsBoxInView(planes, &mDrawing.mItemBoxes[i * 6])) visible.push_back(mDrawing.mItemLists[i]);
+    if(mDrawing.mPrologueList) glCallList(mDrawing.mPrologueList);
+    if(!visible.empty())
+    {
+        glListBase(0);
+        glCallLists(static_cast<GLsizei>(visible.size()), GL_UNSIGNED_INT, visible.data());
+    }
+    if(mDrawing.mEpilogueList) glCallList(mDrawing.mEpilogueList);
+}
+
+namespace
+{
+// The box of a world polygon's points, and of the end of its normal marker
+// when that is drawn.
+void PolygonBox(const WorldPolygon* polygon, bool withMarker, float* box)
+{
+    box[0] = box[1] = box[2] = 1e30f;
+    box[3] = box[4] = box[5] = -1e30f;
+    auto grow = [box](float x, float y, float z) {
+        box[0] = fminf(box[0], x), box[1] = fminf(box[1], y), box[2] = fminf(box[2], z);
+        box[3] = fmaxf(box[3], x), box[4] = fmaxf(box[4], y), box[5] = fmaxf(box[5], z);
+    };
+    for(int k = 0; k < polygon->pointsTotal; k++) grow(polygon->points[k].mX, polygon->points[k].mY, polygon->points[k].mZ);
+    if(withMarker)
+    {
+        grow(polygon->center.mX, polygon->center.mY, polygon->center.mZ);
+        grow(polygon->center.mX + polygon->normal.mX * 12.0f, polygon->center.mY + polygon->normal.mY * 12.0f,
+             polygon->center.mZ + polygon->normal.mZ * 12.0f);
+    }
+}
 }
 
 void WADFile::RenderBackground() { Render(); }
@@ -282,6 +462,9 @@ void WADFile::RenderEverything()
         {
             if(mTextures.rSkyTexture && polygon->rTexture == mTextures.rSkyTexture) continue;
             if((!polygon->rTexture || !polygon->lightmap) && !mCache.mTextureAtlas && !mCache.mLightmapAtlas) continue;
+            float box[6];
+            PolygonBox(polygon, true, box);
+            BeginDrawItem(box);
             if(!mCache.mTextureAtlas && polygon->rTexture)
             {
                 aglActiveTexture(GL_TEXTURE0);
@@ -310,6 +493,7 @@ void WADFile::RenderEverything()
             glEnd();
             glEnable(GL_TEXTURE_2D);
         }
+        EndDrawItems();
     }
     aglActiveTexture(GL_TEXTURE1);
     glDisable(GL_TEXTURE_2D);
@@ -328,6 +512,9 @@ void WADFile::RenderFullbright()
     {
         if(!polygon->rTexture && !mCache.mTextureAtlas) continue;
         if(mTextures.rSkyTexture && polygon->rTexture == mTextures.rSkyTexture) continue;
+        float box[6];
+        PolygonBox(polygon, false, box);
+        BeginDrawItem(box);
         if(!mCache.mTextureAtlas) polygon->rTexture->Bind();
         if(polygon->pointsTotal < 3) continue;
         float third = mCache.mTextureAtlas ? polygon->textureSlot + 0.1f : 0.0f;
@@ -339,6 +526,7 @@ void WADFile::RenderFullbright()
         }
         glEnd();
     }
+    EndDrawItems();
 }
 
 void WADFile::RenderLightmaps()
@@ -349,6 +537,9 @@ void WADFile::RenderLightmaps()
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
         if(!polygon->lightmap && !mCache.mLightmapAtlas) continue;
+        float box[6];
+        PolygonBox(polygon, false, box);
+        BeginDrawItem(box);
         if(!mCache.mLightmapAtlas) polygon->lightmap->Bind();
         if(polygon->pointsTotal < 3) continue;
         glBegin(polygon->pointsTotal == 3 ? GL_TRIANGLES : (polygon->pointsTotal == 4 ? GL_QUADS : GL_POLYGON));
@@ -359,6 +550,7 @@ void WADFile::RenderLightmaps()
         }
         glEnd();
     }
+    EndDrawItems();
 }
 
 void WADFile::RenderWireframes()
@@ -382,19 +574,38 @@ void WADFile::RenderWireframes()
 void WADFile::RenderPrimitive()
 {
     glEnable(GL_TEXTURE_2D);
-    glColor3f(1.0f, 1.0f, 1.0f);
+    SetDrawColour(1.0f, 1.0f, 1.0f);
     if(!mFloors.mIsPrecached) return;
     if(mSkybox) SetupSkyboxStencil();
     for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
     {
         WAD_FloorPoly* polygon = &mFloors.mFloorPolys[f];
         if(!polygon->vertices) continue;
+        float box[6] = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
+        auto grow = [&box](float x, float y, float z) {
+            box[0] = fminf(box[0], x), box[1] = fminf(box[1], y), box[2] = fminf(box[2], z);
+            box[3] = fmaxf(box[3], x), box[4] = fmaxf(box[4], y), box[5] = fmaxf(box[5], z);
+        };
+        for(int j = 0; j < polygon->verticesTotal; j++)
+        {
+            const UDMFVertex& v = polygon->vertices[j];
+            grow(v.x, v.y, v.hasZFloor ? v.zfloor : polygon->heightFloor);
+            grow(v.x, v.y, v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
+            for(int k = 0; k < polygon->floors3DTotal && polygon->floors3DSectors && mMap.mSectors; k++)
+            {
+                const int c = polygon->floors3DSectors[k];
+                if(c < 0 || c >= mMap.mSectorsTotal) continue;
+                grow(v.x, v.y, static_cast<float>(mMap.mSectors[c].heightceiling));
+                grow(v.x, v.y, static_cast<float>(mMap.mSectors[c].heightfloor));
+            }
+        }
+        BeginDrawItem(box);
         bool sectorValid = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal;
         float b = sectorValid ? mMap.mSectors[polygon->sector].lightlevel / 255.0f : 1.0f;
         auto face = [&](AmberBitmap* image, const QuillmossColor* colours, bool floor)
         {
             SetSkyboxStencilState(image == mTextures.rSkyTexture);
-            if(sectorValid) glColor3f(b * b, b * b, b * b);
+            if(sectorValid) SetDrawColour(b * b, b * b, b * b);
             image->Bind();
             float panX = 0.0f, panY = 0.0f;
             if(sectorValid)
@@ -403,12 +614,13 @@ void WADFile::RenderPrimitive()
                 panX = static_cast<float>(floor ? s.xpanningfloor : s.xpanningceiling);
                 panY = static_cast<float>(floor ? s.ypanningfloor : s.ypanningceiling);
             }
+            ReassertDrawColour();
             glBegin(GL_POLYGON);
             for(int j = 0; j < polygon->verticesTotal; j++)
             {
                 int k = floor ? j : polygon->verticesTotal - 1 - j;
                 const UDMFVertex& v = polygon->vertices[k];
-                if(colours) glColor3f(colours[k].r, colours[k].g, colours[k].b);
+                if(colours) SetDrawColour(colours[k].r, colours[k].g, colours[k].b);
                 glTexCoord2f((v.x + panX) / 64.0f, (v.y + panY) / 64.0f);
                 float z = floor ? (v.hasZFloor ? v.zfloor : polygon->heightFloor)
                                 : (v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
@@ -420,11 +632,14 @@ void WADFile::RenderPrimitive()
         if(polygon->rCeilingImage) face(polygon->rCeilingImage, polygon->ceilingColors, false);
         Render3DFloor(polygon);
     }
-    glColor3f(1.0f, 1.0f, 1.0f);
+    SetDrawColour(1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
     for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
     {
         const WAD_WallPoly& wall = mWalls.mWallPolys[w];
+        const float box[6] = {fminf(wall.x1, wall.x2), fminf(wall.y1, wall.y2), fminf(wall.top, wall.bottom),
+                              fmaxf(wall.x1, wall.x2), fmaxf(wall.y1, wall.y2), fmaxf(wall.top, wall.bottom)};
+        BeginDrawItem(box);
         if(wall.rImage)
         {
             wall.rImage->Bind();
@@ -446,8 +661,9 @@ void WADFile::RenderPrimitive()
             if(wall.sector >= 0 && wall.sector < mMap.mSectorsTotal)
             {
                 float b = mMap.mSectors[wall.sector].lightlevel / 255.0f;
-                glColor3f(b * b, b * b, b * b);
+                SetDrawColour(b * b, b * b, b * b);
             }
+            ReassertDrawColour();
             glBegin(GL_QUADS);
             glTexCoord2f(u1, vt);
             glVertex3f(wall.x1, wall.y1, wall.top);
@@ -459,11 +675,13 @@ void WADFile::RenderPrimitive()
             glVertex3f(wall.x1, wall.y1, wall.bottom);
             glEnd();
             glStencilFunc(GL_ALWAYS, 1, 255);
+            mDrawing.mStencilAlways = true;
         }
         else
         {
             glDisable(GL_TEXTURE_2D);
-            glColor3f(1.0f, 0.0f, 1.0f);
+            SetDrawColour(1.0f, 0.0f, 1.0f);
+            ReassertDrawColour();
             glBegin(GL_QUADS);
             glVertex3f(wall.x1, wall.y1, wall.top);
             glVertex3f(wall.x2, wall.y2, wall.top);
@@ -471,9 +689,10 @@ void WADFile::RenderPrimitive()
             glVertex3f(wall.x1, wall.y1, wall.bottom);
             glEnd();
             glEnable(GL_TEXTURE_2D);
-            glColor3f(1.0f, 1.0f, 1.0f);
+            SetDrawColour(1.0f, 1.0f, 1.0f);
         }
     }
+    EndDrawItems();
     if(mSkybox) DeactivateSkyboxStencil();
 }
 
@@ -496,6 +715,7 @@ void WADFile::Render3DFloor(WAD_FloorPoly* polygon)
             if(!image) continue;
             image->Bind();
             float z = static_cast<float>(top ? control.heightceiling : control.heightfloor);
+            ReassertDrawColour();
             glBegin(GL_POLYGON);
             for(int j = 0; j < polygon->verticesTotal; j++)
             {
@@ -511,3 +731,4 @@ void WADFile::Render3DFloor(WAD_FloorPoly* polygon)
 void WADFile::SetupSkyboxStencil() {}
 void WADFile::SetSkyboxStencilState(bool) {}
 void WADFile::DeactivateSkyboxStencil() {}
+

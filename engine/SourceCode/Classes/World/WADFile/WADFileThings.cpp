@@ -284,6 +284,10 @@ void WADFile::RenderWorldSprites()
     float rx = 0.0f, ry = 0.0f, rz = 0.0f;
     AmberCamera3D* camera = CameraManager::FetchActiveCamera3D();
     if(camera) camera->Get3DRotation(rx, ry, rz);
+    // Drawing what the view holds, a sprite whose box lies outside the
+    // frustum is left out (it would draw nothing).
+    float planes[6][4];
+    if(xDrawWhatTheViewHolds) GetViewPlanes(planes);
 
     for(int i = 0; i < mThings.mWorldSpritesTotal; i++)
     {
@@ -291,6 +295,12 @@ void WADFile::RenderWorldSprites()
         if(!sprite.image) continue;
         float w = static_cast<float>(sprite.image->GetWidth());
         float h = static_cast<float>(sprite.image->GetHeight());
+        if(xDrawWhatTheViewHolds)
+        {
+            const float box[6] = {sprite.x - w / 2.0f, sprite.y - w / 2.0f, sprite.z + fminf(0.0f, h),
+                                  sprite.x + w / 2.0f, sprite.y + w / 2.0f, sprite.z + fmaxf(0.0f, h)};
+            if(!IsBoxInView(planes, box)) continue;
+        }
         glTranslatef(sprite.x, sprite.y, sprite.z);
         glRotatef(rz, 0.0f, 0.0f, -1.0f);
         sprite.image->Bind();

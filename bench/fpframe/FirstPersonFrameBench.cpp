@@ -1,0 +1,180 @@
+// First-person frames on freedoom2's MAP02 (a real map nobody here wrote),
+// drawn the way a first-person level draws its world under the default
+// profile (the display list), on the booted sample: the eye standing at the
+// player's start, and walking (60 frames, the eye moving across the map's
+// floor polygons and turning). Each is drawn twice in the same run: calling
+// only the items the view's frustum holds, and replaying the whole map's list
+// (the drawing the cost followed the map's size with), so the ratio holds on
+// any GL; beside them a cleared frame with nothing drawn, the floor. Each frame ends in glFinish. Prints the first frame (the lists
+// compiled) apart. Skipped when the WAD is not at hand; reported, never
+// failing.
+#include "EngineHarness.h"
+
+#include "FreedoomWad.h"
+
+#include "Classes/World/WADFile/WADFile.h"
+#include "Classes/World/WADFile/WadStructures.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+struct Eye
+{
+    float x, y, z, heading;
+};
+
+// The level's projection and camera: level point (x, y, z) at eye height,
+// looking level along the heading.
+void DrawFrom(WADFile& level, const Eye& eye)
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const float aspect = 1366.0f / 768.0f;
+    glFrustum(-0.1 * 0.75 * aspect, 0.1 * 0.75 * aspect, 0.075, -0.075, 0.1, 4000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(0.05f, 0.05f, 0.05f);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(eye.heading, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-eye.x, -eye.y, -(eye.z + 41.0f));
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    level.Render();
+    glDisable(GL_DEPTH_TEST);
+    glFinish();
+}
+
+double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+struct Run
+{
+    double first = 0.0, standing = 0.0, walking = 0.0, longest = 0.0;
+    int items = 0, calledStanding = 0;
+};
+
+Run Measure(const std::string& wad, bool culled, const std::vector<Eye>& walk)
+{
+    WADFile::xDrawWhatTheViewHolds = culled ? 1 : 0;
+    auto level = std::make_unique<WADFile>();
+    {
+        QuietStderr quiet;
+        level->Clear(false);
+        level->ParseFile(wad.c_str());
+        level->BeginLevel(1);
+    }
+    Run run;
+    const Eye start = walk.front();
+    Clock::time_point t = Clock::now();
+    DrawFrom(*level, start);
+    run.first = Ms(t);
+    std::vector<double> standing, walking;
+    for(int i = 0; i < 30; i++)
+    {
+        t = Clock::now();
+        DrawFrom(*level, start);
+        standing.push_back(Ms(t));
+    }
+    run.items = level->GetDrawItemsTotal();
+    run.calledStanding = level->GetDrawItemsCalled();
+    for(const Eye& eye : walk)
+    {
+        t = Clock::now();
+        DrawFrom(*level, eye);
+        walking.push_back(Ms(t));
+        run.longest = std::max(run.longest, walking.back());
+    }
+    run.standing = Median(standing);
+    run.walking = Median(walking);
+    level.reset();
+    WADFile::xDrawWhatTheViewHolds = 1;
+    return run;
+}
+}
+
+int main()
+{
+    const std::string wad = FindFreedoom2Wad();
+    if(wad.empty())
+    {
+        printf("(freedoom2.wad is not at hand: no first-person frame figures)\n");
+        return 0;
+    }
+    quilltest::EngineHarness engine("sample");
+    if(!engine.Boot())
+    {
+        printf("(the sample did not boot: no first-person frame figures)\n");
+        return 0;
+    }
+
+    // The walk: the player's start, then 60 floor polygons spread over the
+    // map, turning 6 degrees a frame.
+    std::vector<Eye> walk;
+    {
+        WADFile level;
+        QuietStderr quiet;
+        level.Clear(false);
+        level.ParseFile(wad.c_str());
+        level.BeginLevel(1);
+        Eye start{0, 0, 0, 0};
+        for(int i = 0; i < level.GetWorldSpritesTotal(); i++)
+            if(level.GetWorldSprites()[i].type == 1)
+                start = {level.GetWorldSprites()[i].x, level.GetWorldSprites()[i].y, 0.0f, 0.0f};
+        start.z = level.GetHeightAtPoint(start.x, start.y);
+        walk.push_back(start);
+        const int polygons = level.GetFloorPolysTotal();
+        for(int i = 0; i < 60 && polygons > 0; i++)
+        {
+            const WAD_FloorPoly& polygon = level.GetFloorPolys()[(i * polygons) / 60];
+            if(!polygon.vertices || polygon.verticesTotal < 1) continue;
+            float x = 0.0f, y = 0.0f;
+            for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
+            x /= polygon.verticesTotal, y /= polygon.verticesTotal;
+            walk.push_back({x, y, static_cast<float>(polygon.heightFloor), 6.0f * static_cast<float>(i)});
+        }
+    }
+
+    // The floor: the same frame cleared and finished with nothing drawn.
+    std::vector<double> cleared;
+    for(int i = 0; i < 30; i++)
+    {
+        Clock::time_point t = Clock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
+        cleared.push_back(Ms(t));
+    }
+    const Run whole = Measure(wad, false, walk);
+    const Run culled = Measure(wad, true, walk);
+    printf("first-person MAP02 first frame: %.1f ms culled, %.1f ms whole list\n", culled.first, whole.first);
+    printf("first-person MAP02 standing: %.2f ms culled, %.2f ms whole list; ratio culled vs whole list: %.2f\n",
+           culled.standing, whole.standing, culled.standing / whole.standing);
+    printf("first-person MAP02 walking: %.2f ms culled, %.2f ms whole list; ratio culled vs whole list: %.2f\n",
+           culled.walking, whole.walking, culled.walking / whole.walking);
+    printf("first-person MAP02 floor, a cleared frame: %.2f ms; ratio standing culled vs the floor: %.1f\n",
+           Median(cleared), culled.standing / Median(cleared));
+    printf("first-person MAP02 item lists: %d, %d of them called standing\n", culled.items, culled.calledStanding);
+    printf("first-person MAP02 longest walking frame: %.1f ms culled, %.1f ms whole list\n", culled.longest,
+           whole.longest);
+    fflush(stdout);
+    return 0;
+}
