@@ -79,6 +79,16 @@ std::vector<const FamilyBase*>& Registry()
 }
 }
 
+namespace
+{
+int NoMatch(lua_State*, const char* function, const char* property, int)
+{
+    return LuaPropertyNoMatchError(function, property ? property : "NULL");
+}
+}
+
+const Errors kNoMatchErrors = {nullptr, nullptr, nullptr, &NoMatch};
+
 FamilyBase::FamilyBase(const char* function, unsigned flags, const Errors* errors)
     : mFunction(function), mFlags(flags), mErrors(errors ? *errors : Errors())
 {
@@ -144,6 +154,12 @@ int FamilyBase::Search(const char* property, size_t length, int args) const
         return index;
     }
     return -1;
+}
+
+bool FamilyBase::IsStaticDummy(const char* property, size_t length) const
+{
+    static const char kName[] = "Static Dummy";
+    return length == sizeof(kName) - 1 && SameText(kName, property, length, (mFlags & kCaseSensitive) != 0);
 }
 
 const char* FamilyBase::ReadName(lua_State* L, size_t* length) const
