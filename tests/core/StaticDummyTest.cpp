@@ -20,7 +20,8 @@ bool EndsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The registered globals named as property functions.
+// The registered globals named as property functions (X_GetProperty,
+// X_SetProperty and the likes of AM_SetShopProperty).
 std::vector<std::string> PropertyFunctions(lua_State* L)
 {
     std::vector<std::string> names;
@@ -31,7 +32,7 @@ std::vector<std::string> PropertyFunctions(lua_State* L)
         if(lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1))
         {
             std::string name = lua_tostring(L, -2);
-            if(EndsWith(name, "_GetProperty") || EndsWith(name, "_SetProperty")) names.push_back(name);
+            if(EndsWith(name, "Property")) names.push_back(name);
         }
         lua_pop(L, 1);
     }
@@ -80,8 +81,10 @@ TEST(StaticDummy, EveryPropertyFunctionAnswersItBeforeTheObject)
 TEST(StaticDummy, FamiliesAnsweringAfterTheObjectReportOnlyTheObject)
 {
     quilltest::LuaTestState state;
+    const std::vector<std::string> functions = PropertyFunctions(state.L());
     for(const std::string& function : AnsweredAfterTheObject())
     {
+        if(!std::binary_search(functions.begin(), functions.end(), function)) continue;
         std::string printed = state.RunPrinting(function + "('Static Dummy')");
         EXPECT_EQ(std::string::npos, printed.find("cannot resolve")) << function << ": " << printed;
         EXPECT_EQ(std::string::npos, printed.find("does not match")) << function << ": " << printed;

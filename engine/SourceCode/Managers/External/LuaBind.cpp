@@ -1,4 +1,5 @@
 #include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaStaticDummy.h"
 
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
@@ -156,10 +157,23 @@ int FamilyBase::Search(const char* property, size_t length, int args) const
     return -1;
 }
 
-bool FamilyBase::IsStaticDummy(const char* property, size_t length) const
+bool NamesStaticDummy(const char* property, size_t length, bool exactCase)
 {
     static const char kName[] = "Static Dummy";
-    return length == sizeof(kName) - 1 && SameText(kName, property, length, (mFlags & kCaseSensitive) != 0);
+    return property && length == sizeof(kName) - 1 && SameText(kName, property, length, exactCase);
+}
+
+bool NamesStaticDummy(lua_State* L)
+{
+    if(lua_type(L, 1) != LUA_TSTRING) return false;
+    size_t length = 0;
+    const char* property = lua_tolstring(L, 1, &length);
+    return NamesStaticDummy(property, length, false);
+}
+
+bool FamilyBase::IsStaticDummy(const char* property, size_t length) const
+{
+    return NamesStaticDummy(property, length, (mFlags & kCaseSensitive) != 0);
 }
 
 const char* FamilyBase::ReadName(lua_State* L, size_t* length) const

@@ -799,7 +799,7 @@ int LuaPropertyError(const char* name, const char* property, int args)
 
 int LuaPropertyNoMatchError(const char* name, const char* property)
 {
-    if(!name || !property || LuaManager::xFailSilently) return 0;
+    if(!name || !property) return 0;
     fprintf(stderr, "%s: Failed, %s does not match any property. %s.%s\n", name, property, RunningScript(),
             CallerLocation().c_str());
     return 0;
