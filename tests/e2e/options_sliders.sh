@@ -30,7 +30,7 @@ expect_not_near 712 373 16 4 255 255 255 40 5 "no sound handle at 75"
 # tracks, the sound's below its own, and nothing right on the sound track's
 # top, where the music's value used to fall.
 expect_colours 748 364 22 12 4 "the music value under its track"
-expect_not_near 748 378 22 5 255 255 255 90 3 "nothing just above the sound track"
+expect_not_near 748 381 22 3 255 255 255 90 3 "nothing right on the sound track's top"
 expect_colours 748 388 22 12 4 "the sound value under its track"
 
 click_until_printed 547 437 "Sample game: menu action 10."  # "Apply"

@@ -98,8 +98,9 @@ TL_SetProperty("Append", "The door of the old lighthouse swings shut behind you.
 TL_SetProperty("Append", "Type what to do and press Enter. Try: look.")
 Debug_ForcePrint("Sample game: the text adventure is open.\n")
 
--- The title menu closes behind the level.
-if(MapM_PushMenuStackHead ~= nil) then
+-- The title menu closes behind the level (opened from the adventure's own
+-- title there is none).
+if(MapM_PushMenuStackHead ~= nil and not gbTextOpenedFromItsTitle) then
     MapM_PushMenuStackHead()
         FlexMenu_FlagClose()
     DL_PopActiveObject()
