@@ -173,7 +173,12 @@ bool NamesStaticDummy(lua_State* L)
 
 bool FamilyBase::IsStaticDummy(const char* property, size_t length) const
 {
-    return NamesStaticDummy(property, length, (mFlags & kCaseSensitive) != 0);
+    if(!NamesStaticDummy(property, length, (mFlags & kCaseSensitive) != 0)) return false;
+    // A family with a row of that name answers it as the row says (its
+    // case and count included); the kit adds nothing to it.
+    for(const RowInfo& row : mRows)
+        if(NamesStaticDummy(row.mName, strlen(row.mName), true)) return false;
+    return true;
 }
 
 const char* FamilyBase::ReadName(lua_State* L, size_t* length) const
