@@ -174,6 +174,27 @@ TEST_F(CampfireServicesTest, SkillbooksPlayTheirSoundAndLeaveTheGridAsItWas)
     EXPECT_FALSE(mMenu->IsCampfireServiceOpen());
 }
 
+// Leaving campfire mode closes whatever service was open, as entering does.
+TEST_F(CampfireServicesTest, LeavingCampfireModeClosesTheOpenService)
+{
+    for(const Service& service : Services())
+    {
+        if(std::string(service.name) != "warp" && std::string(service.name) != "relive") continue;
+        SCOPED_TRACE(service.name);
+        SetProperty(service.resolveProperty, Script("Filled.lua", service.filled));
+        OpenCampfire();
+        for(int key : service.path) Tick({key});
+        Tick({kActivate});
+        ASSERT_TRUE(service.isOpen(mMenu));
+        mMenu->SetSaveMode(false);
+        EXPECT_FALSE(mMenu->IsSaveMode());
+        EXPECT_FALSE(service.isOpen(mMenu));
+        EXPECT_FALSE(mMenu->GetReliveVars().mIsSkillbookMode);
+        EXPECT_FALSE(mMenu->IsCampfireServiceOpen());
+        AdventureMenu::ResetStatics();
+    }
+}
+
 TEST_F(CampfireServicesTest, EnteringCampfireModeRefillsTheListsFromTheirScripts)
 {
     mLevel->SetName("Meadow");

@@ -15,6 +15,7 @@
 
 #include "ControlFixture.h"
 #include "SaveFixture.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,36 @@ TEST_F(CampfireTest, DeleteWaitsForConfirmation)
     EXPECT_EQ(Files().mSummaries[0], nullptr);
     // The slot stays out of the new-file button's reach until the next scan.
     EXPECT_TRUE(Files().mExists[0]);
+}
+
+// A save that cannot be removed (here a folder with something in it stands
+// where the file was) keeps its block and says so on the error stream.
+TEST_F(CampfireTest, ADeleteThatFailsKeepsTheSlotAndSaysSo)
+{
+    WriteSave(0, "Stubborn", "2026-01-02 09:00");
+    OpenFiles();
+    ASSERT_NE(Files().mSummaries[0], nullptr);
+    ASSERT_EQ(remove(Slot(0).c_str()), 0);
+    ASSERT_EQ(mkdir(Slot(0).c_str(), 0755), 0);
+    const std::string inside = Slot(0) + "/keep";
+    FILE* file = fopen(inside.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    Tick({kDown});
+    Tick({kLeft});
+    Tick({kLeft});
+    Tick({kDelete});
+    Tick({kActivate});
+    Tick({kActivate});
+    quilltest::StderrCapture err;
+    Tick({kActivate});
+    const std::string printed = err.Take();
+    EXPECT_NE(printed.find("Error, unable to delete file " + Slot(0) + ". Reasons unknown.\n"), std::string::npos)
+        << printed;
+    EXPECT_NE(Files().mSummaries[0], nullptr);
+    EXPECT_EQ(Files().mPendingDelete, -1);
+    remove(inside.c_str());
+    rmdir(Slot(0).c_str());
 }
 
 TEST_F(CampfireTest, EditingANoteKeepsTheRestOfTheFile)

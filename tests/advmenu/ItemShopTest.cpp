@@ -348,3 +348,27 @@ TEST_F(ItemShopTest, TheSampleStallSellsAndBuys)
     EXPECT_EQ(mMenu->AssembleInventoryString(), "Potion|Ether|Leather Vest|Moss Gem|Potion|");
 }
 } // namespace
+
+// The shop stands over the ring: the ring and the skills screen keep their
+// fades and the menu its open fade, but a press reaches the shop alone (the
+// ring under it would otherwise move, open a screen or hide the menu on the
+// same press).
+TEST_F(ItemShopTest, UnderTheShopTheRingFadesButTakesNoPress)
+{
+    OpenShop("AM_SetShopProperty('Add Item', 'Potion')");
+    ASSERT_TRUE(mMenu->IsShopOpen());
+    for(int i = 0; i < 15; i++) Tick();
+    EXPECT_EQ(mMenu->GetOpenFade(), 15);
+    EXPECT_EQ(mMenu->GetRing().mFade, 15);
+
+    Ticks({{kUp}, {kLeft}, R, D});
+    EXPECT_EQ(mMenu->GetRing().mCursor, 0) << "the ring's cursor stays put";
+    Ticks({{kLeft}, {kLeft}, {kLeft}});
+    Tick({kActivate});
+    EXPECT_EQ(mMenu->GetShop().mSubMode, 1) << "the shop took the press";
+    EXPECT_EQ(mMenu->GetMode(), AM_MODE_BASE) << "the ring opened no screen";
+    Tick({kCancel});
+    EXPECT_EQ(mMenu->GetShop().mSubMode, 0);
+    EXPECT_TRUE(mMenu->IsVisible()) << "Cancel left the list, it did not hide the menu";
+    EXPECT_TRUE(mMenu->IsShopOpen());
+}

@@ -14,6 +14,7 @@
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "ZBoot/GameGear.h"
 #include "ZBoot/Platform.h"
 
 #include <lua.hpp>
@@ -457,4 +458,30 @@ TEST_F(AllegroDisplayManager, ScriptsGetTheMirroredRepeatConstant)
         lua_pop(L, 1);
     }
     lua_close(L);
+}
+
+// Closing the window during a tick: once the quit flag is up the tick ends
+// after the map manager, before the transition, entity, camera and post-tick
+// work. The other programs' tick runs to its end.
+TEST_F(AllegroDisplay, TheQuitFlagEndsTheTickAfterTheMapManager)
+{
+    ASSERT_TRUE(Platform().StopsTickOnQuit);
+    struct Case
+    {
+        bool mStops;
+        uint8_t mQuit;
+        int mLogicRan;
+    } cases[] = {{true, 1, 0}, {true, 0, 1}, {false, 1, 1}};
+    mManagers->Set(&Global::mQuit, static_cast<uint8_t>(0));
+    for(const Case& c : cases)
+    {
+        Platform().StopsTickOnQuit = c.mStops;
+        Global::Shared()->mQuit = c.mQuit;
+        MainPackage package;
+        package.mLogicRan = 0;
+        GameGear::LogicHandler(package);
+        EXPECT_EQ(package.mLogicRan, c.mLogicRan) << c.mStops << " " << int(c.mQuit);
+    }
+    Platform().StopsTickOnQuit = true;
+    Global::Shared()->mQuit = 0;
 }

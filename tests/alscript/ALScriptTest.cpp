@@ -205,7 +205,7 @@ TEST_F(ALScriptTest, MisuseReportsTheMatchingErrorAndRaisesNothing)
 
 // The exact reports of both property functions against no level, a level of
 // another kind and an adventure level: the rows that need no level answer
-// first, the setter's "Static Dummy" keeps its case and the getter has none,
+// first, the setter's "Static Dummy" keeps its case and the getter answers it,
 // and a name that is no text is checked after the level and named empty.
 TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
 {
@@ -223,7 +223,7 @@ TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
         {kNoLevel, "AL_GetProperty('Name')", kGetType},
         {kOtherLevel, "AL_GetProperty('Name')", kGetType},
         {kOtherLevel, "AL_SetProperty('Open Door', 'A')", kSetType},
-        {kNoLevel, "AL_GetProperty('Static Dummy')", kGetType},
+        {kNoLevel, "AL_GetProperty('Static Dummy')", ""},
         {kNoLevel, "AL_GetProperty('Music', 1)", kGetType},
         {kNoLevel, "AL_GetProperty({})", kGetType},
         {kNoLevel, "AL_SetProperty('static dummy')", kSetType},
@@ -234,8 +234,7 @@ TEST_F(ALScriptTest, PropertyFunctionsReportEachMisuseExactly)
         {kOtherLevel, "AL_SetProperty('wipe destroyed enemies')", ""},
         {kLevel, "AL_GetProperty({})", "AL_GetProperty: Failed, cannot resolve  with 1 args. No Script.\n"},
         {kLevel, "AL_SetProperty(true, 1)", "AL_SetProperty: Failed, cannot resolve  with 2 args. No Script.\n"},
-        {kLevel, "AL_GetProperty('Static Dummy')",
-         "AL_GetProperty: Failed, cannot resolve Static Dummy with 1 args. No Script.\n"},
+        {kLevel, "AL_GetProperty('Static Dummy')", ""},
         {kLevel, "AL_SetProperty('static dummy', 1)",
          "AL_SetProperty: Failed, cannot resolve static dummy with 2 args. No Script.\n"},
         {kLevel, "AL_GetProperty('Bogus')", "AL_GetProperty: Failed, cannot resolve Bogus with 1 args. No Script.\n"},

@@ -102,9 +102,9 @@ TEST_F(CameraTest, ScriptsSetPropertiesOfTheActiveCamera)
 }
 
 // The Camera_ functions match a name with its case and its argument count
-// ("Polygon" takes any count from 2, "CenterOnBox" 5 or 8), have no
-// "Static Dummy", and answer a missing name or a missing camera as they
-// answer an unknown name.
+// ("Polygon" takes any count from 2, "CenterOnBox" 5 or 8), answer "Static
+// Dummy" by doing nothing, and answer a missing name or a missing camera as
+// they answer an unknown name.
 TEST_F(CameraTest, MisuseTable)
 {
     const std::string get = "Camera_GetProperty: Error, could not resolve type ";
@@ -114,12 +114,12 @@ TEST_F(CameraTest, MisuseTable)
         {"Camera_GetProperty()", "Camera_GetProperty: Failed, invalid argument list. No Script.\n", 0},
         {"Camera_GetProperty(nil)", get + "NULL\n", 0},
         {"Camera_GetProperty('DIMENSIONS')", get + "DIMENSIONS\n", 0},
-        {"Camera_GetProperty('Static Dummy')", get + "Static Dummy\n", 0},
+        {"Camera_GetProperty('Static Dummy')", "", 0},
         {"Camera_GetProperty('Dimensions', 1, 2)", "", 4},
         {"Camera_SetProperty()", "Camera_SetProperty:  Failed, invalid argument list\n", 0},
         {"Camera_SetProperty(nil, 1)", set + "NULL with 2 args\n", 0},
         {"Camera_SetProperty('currentpos', 1, 2)", set + "currentpos with 3 args\n", 0},
-        {"Camera_SetProperty('Static Dummy')", set + "Static Dummy with 1 args\n", 0},
+        {"Camera_SetProperty('Static Dummy')", "", 0},
         {"Camera_SetProperty('Polygon')", set + "Polygon with 1 args\n", 0},
         {"Camera_SetProperty('polygon', 3, 0, 0, 1, 0, 1, 1)", set + "polygon with 8 args\n", 0},
         {"Camera_SetProperty('Polygon', 2)", "Camera_SetProperty:  Polygon must have at least 3 sides.\n", 0},

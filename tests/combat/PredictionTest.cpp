@@ -62,14 +62,14 @@ TEST_F(PredictionTest, BoxesAreSizedToTheirWidestLineAndTheirLineCount)
     };
     for(const Case& c : cases)
     {
-        Combat()->PredictionCreateBox(c.mWhat);
-        Combat()->PredictionAllocateStrings(c.mWhat, static_cast<int>(c.mLines.size()));
+        Combat()->CreatePredictionBox(c.mWhat);
+        Combat()->AllocatePredictionBoxStrings(c.mWhat, static_cast<int>(c.mLines.size()));
         for(size_t i = 0; i < c.mLines.size(); i++)
-            Combat()->PredictionSetStringText(c.mWhat, static_cast<int>(i), c.mLines[i].c_str());
+            Combat()->SetPredictionBoxStringText(c.mWhat, static_cast<int>(i), c.mLines[i].c_str());
         if(c.mImageLine >= 0)
         {
-            Combat()->PredictionSetStringImagesTotal(c.mWhat, c.mImageLine, 1);
-            Combat()->PredictionSetStringImage(c.mWhat, c.mImageLine, 0, 2.0f, "Root/Images/AdventureUI/Combat/Icon");
+            Combat()->SetPredictionBoxStringImagesTotal(c.mWhat, c.mImageLine, 1);
+            Combat()->SetPredictionBoxStringImage(c.mWhat, c.mImageLine, 0, 2.0f, "Root/Images/AdventureUI/Combat/Icon");
         }
         Combat()->RunPredictionBoxCalculations();
         AdvCombatPrediction* box = Box(c.mWhat);
@@ -95,11 +95,11 @@ TEST_F(PredictionTest, BoxesSitAtTheirOffsetsOrCentredOnTheirHost)
     EXPECT_FLOAT_EQ(y, 40.0f);
 
     // A host at (500, 300), offsets (0, -80), a 120x40 box: (440, 200).
-    Combat()->PredictionCreateBox("Over");
-    Combat()->PredictionSetHost("Over", mEnemies[0]->GetID());
-    Combat()->PredictionSetOffsets("Over", 0.0f, -80.0f);
-    Combat()->PredictionAllocateStrings("Over", 2);
-    Combat()->PredictionSetStringText("Over", 0, "0123456789");
+    Combat()->CreatePredictionBox("Over");
+    Combat()->SetPredictionBoxHostI("Over", mEnemies[0]->GetID());
+    Combat()->SetPredictionBoxOffsets("Over", 0.0f, -80.0f);
+    Combat()->AllocatePredictionBoxStrings("Over", 2);
+    Combat()->SetPredictionBoxStringText("Over", 0, "0123456789");
     Combat()->RunPredictionBoxCalculations();
     AdvCombatPrediction* over = Box("Over");
     ASSERT_EQ(over->GetHostEntity(), mEnemies[0]);
@@ -112,12 +112,12 @@ TEST_F(PredictionTest, BoxesSitAtTheirOffsetsOrCentredOnTheirHost)
 
     // An unknown host id leaves the box without one; unknown boxes and
     // lines are ignored.
-    Combat()->PredictionSetHost("Over", 99999);
+    Combat()->SetPredictionBoxHostI("Over", 99999);
     EXPECT_EQ(over->GetHostEntity(), nullptr);
-    Combat()->PredictionSetStringText("Over", 5, "x");
-    Combat()->PredictionSetStringText("Nobody", 0, "x");
-    Combat()->PredictionSetStringImage("Over", -1, 0, 0.0f, "Root/Images/AdventureUI/Combat/Icon");
-    Combat()->PredictionCreateBox(nullptr);
+    Combat()->SetPredictionBoxStringText("Over", 5, "x");
+    Combat()->SetPredictionBoxStringText("Nobody", 0, "x");
+    Combat()->SetPredictionBoxStringImage("Over", -1, 0, 0.0f, "Root/Images/AdventureUI/Combat/Icon");
+    Combat()->CreatePredictionBox(nullptr);
     EXPECT_EQ(Combat()->GetPredictionBoxes()->GetListSize(), 1);
 }
 
@@ -144,8 +144,8 @@ TEST_F(PredictionTest, BorderBelowOneIsRaisedToOne)
 TEST_F(PredictionTest, BoxesFadeOverFiveTicksAndClearedOnesGoOnceFaded)
 {
     StartBattle({"Foe0"});
-    Combat()->PredictionCreateBox("A");
-    Combat()->PredictionCreateBox("B");
+    Combat()->CreatePredictionBox("A");
+    Combat()->CreatePredictionBox("B");
     AdvCombatPrediction* a = Box("A");
     AdvCombatPrediction* b = Box("B");
     b->SetShowing(false);
@@ -186,7 +186,7 @@ TEST_F(PredictionTest, EachClusterHasItsOwnBoxesShownWhileHighlighted)
     GiveGridAbility("Attack", kTargetedAbility, 0, 0);
     Lua("gxLines = { 'Hit' }");
     // A box made before any selection belongs to no cluster.
-    Combat()->PredictionCreateBox("Stray");
+    Combat()->CreatePredictionBox("Stray");
     ASSERT_TRUE(RunUntilPlayerTurn());
     Press({kActivate});
     ASSERT_TRUE(Combat()->IsSelectingTargets());

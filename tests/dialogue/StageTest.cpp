@@ -232,6 +232,17 @@ TEST_F(StageTest, WipeKeepsTheNamesSoTheStageCanBeRestored)
     mBox->UnregisterDialogueActor("Mira");
     EXPECT_EQ(mBox->GetSlotActor(2), nullptr);
     EXPECT_EQ(mBox->GetActor("Mira"), nullptr);
+
+    // Nor is it kept as a slot's previous actor: wiped, then unregistered,
+    // a restore brings nothing back.
+    DialogueActor* oren = Actor("Oren", {{"Neutral", "MiraNeutral"}});
+    mBox->AddActorToSlot("Oren", 3);
+    mBox->Show();
+    ASSERT_EQ(mBox->GetSlotActor(3), nullptr);
+    mBox->UnregisterDialogueActor("Oren");
+    Lua("WD_SetProperty('Restore Previous Actors')");
+    EXPECT_EQ(mBox->GetSlotActor(3), nullptr);
+    EXPECT_NE(mBox->GetSlotActor(3), oren);
 }
 
 TEST_F(StageTest, ActorRowsAnswerByCountAndReportMisuse)

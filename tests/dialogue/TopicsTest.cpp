@@ -178,6 +178,29 @@ TEST_F(TopicsTest, LevelsSurviveASaveAndTheMenuBeforeTheScriptsRegisterAgain)
     EXPECT_STREQ(mBox->GetTopic("Mines")->GetDisplayName(), "The mines");
 }
 
+// A save is laid over the topics there are: what it lists takes its stored
+// levels, what it does not list keeps its own.
+TEST_F(TopicsTest, LoadingKeepsTheTopicsAndCharactersTheSaveDoesNotList)
+{
+    mBox->RegisterTopic("Weather", "The weather", 2);
+    mBox->RegisterTopicFor("Weather", "Mira", 2);
+    const std::string path = SaveTopics();
+
+    mBox->SetTopicLevel("Weather", 5);
+    mBox->RegisterTopicFor("Weather", "Oren", 4);
+    mBox->RegisterTopic("Mines", "The mines", 3);
+    mBox->RegisterTopicFor("Mines", "Mira", 1);
+    ASSERT_TRUE(LoadTopics(path));
+    EXPECT_EQ(mBox->GetTopicsTotal(), 2);
+    EXPECT_EQ(mBox->GetTopicLevel("Weather"), 2) << "the stored level";
+    EXPECT_EQ(mBox->GetTopicNPCLevel("Weather", "Mira"), 2);
+    EXPECT_EQ(mBox->GetTopicNPCLevel("Weather", "Oren"), 4) << "a character the save does not name";
+    EXPECT_STREQ(mBox->GetTopic("Weather")->GetDisplayName(), "The weather");
+    EXPECT_EQ(mBox->GetTopicLevel("Mines"), 3) << "a topic the save does not list";
+    EXPECT_EQ(mBox->GetTopicNPCLevel("Mines", "Mira"), 1);
+    EXPECT_STREQ(mBox->GetTopic("Mines")->GetDisplayName(), "The mines");
+}
+
 TEST_F(TopicsTest, RowsTakeTheirCountsAndIgnoreTextsThatAreNotStrings)
 {
     quilltest::ExpectLuaCalls(

@@ -109,7 +109,7 @@ TEST(DisplayManager, DisplayModeInfoMisuseTable)
         {"DM_GetDisplayModeInfo(nil)", failed + "cannot resolve NULL with 1 args. No Script.\n", 0},
         {"DM_GetDisplayModeInfo('Data')", failed + "cannot resolve Data with 1 args. No Script.\n", 0},
         {"DM_GetDisplayModeInfo('Total Modes', 1)", failed + "cannot resolve Total Modes with 2 args. No Script.\n", 0},
-        {"DM_GetDisplayModeInfo('Static Dummy')", failed + "cannot resolve Static Dummy with 1 args. No Script.\n", 0},
+        {"DM_GetDisplayModeInfo('Static Dummy')", "", 0},
         {"DM_GetDisplayModeInfo(2)", failed + "cannot resolve 2 with 1 args. No Script.\n", 0},
         {"DM_GetDisplayModeInfo('TOTAL MODES')", "", 1},
         {"DM_GetDisplayModeInfo('current mode')", "", 1},

@@ -236,7 +236,7 @@ TEST(AnimationLua, PropertyMisuseTable)
         {"Anim_SetProperty()", "Anim_SetProperty: Failed, invalid argument list\n", 0},
         {"Anim_SetProperty('TotalFrames', 2)", invalid, 0},
         {"Anim_SetProperty(nil, 2)", invalid, 0},
-        {"Anim_SetProperty('Static Dummy')", invalid, 0},
+        {"Anim_SetProperty('Static Dummy')", "", 0}, // answered before the object
     };
     quilltest::ExpectLuaCalls(lua.L(), withoutAnimation);
     RootObject other;
@@ -250,7 +250,7 @@ TEST(AnimationLua, PropertyMisuseTable)
         {"Anim_SetProperty(nil, 2)", "Anim_SetProperty:  Failed to resolve nil\n", 0},
         {"Anim_SetProperty('totalframes', 2)", "Anim_SetProperty:  Failed to resolve totalframes\n", 0},
         {"Anim_SetProperty('Frame', 1)", "Anim_SetProperty:  Failed to resolve Frame\n", 0},
-        {"Anim_SetProperty('Static Dummy')", "Anim_SetProperty:  Failed to resolve Static Dummy\n", 0},
+        {"Anim_SetProperty('Static Dummy')", "", 0},
         {"Anim_SetProperty(4)", "Anim_SetProperty:  Failed to resolve 4\n", 0},
         {"Anim_SetProperty('TotalFrames', 4)", "", 0},
     };

@@ -98,7 +98,7 @@ TEST(TransitionManager, MisuseTable)
         {"TM_ExecutorSetProperty(nil, 1)", exec + "NULL with 2 args\n", 0},
         {"TM_ExecutorSetProperty('FadeSpeeds', 1)", exec + "FadeSpeeds with 2 args\n", 0},
         {"TM_ExecutorSetProperty('sample')", exec + "sample with 1 args\n", 0},
-        {"TM_ExecutorSetProperty('Static Dummy')", exec + "Static Dummy with 1 args\n", 0},
+        {"TM_ExecutorSetProperty('Static Dummy')", "", 0},
         {"TM_ExecutorSetProperty('Sample', 1, 2)", "", 0},
         {"TM_ExecutorSetProperty('FadeSpeeds', 0.5, 0.5)", "", 0}, // no manager: nothing
         {"TM_SetupTransition()", "TM_SetupTransition: Failed, invalid argument list. No Script.\n", 0},

@@ -92,8 +92,9 @@ TEST_F(CorrupterPacks, RowsReportMissingArgumentsWrongObjectsAndCounts)
 {
     const std::string noArgs = ": Failed, invalid argument list. No Script.\n";
     const std::string wrongType = ": Failed, rActiveObject was wrong type, or NULL. No Script\n";
-    auto unknown = [](const char* f, const char* p, int n) {
-        return std::string(f) + ": Failed, cannot resolve " + p + " with " + std::to_string(n) + " args. No Script.\n";
+    // A known name at the wrong count is reported as an unknown one.
+    auto unknown = [](const char* f, const char* p, int) {
+        return std::string(f) + ": Failed, " + p + " does not match any property. No Script.\n";
     };
     DataLibrary::Fetch()->ClearActiveObject();
     const std::vector<quilltest::LuaCall> none = {

@@ -696,11 +696,11 @@ TEST_F(Items, ItemRowsAnswerWithTheirArgumentCounts)
         {"InventoryItem_GetProperty('Name')",
          "InventoryItem_GetProperty: Failed, rActiveObject was wrong type, or NULL.\n"},
         {make + "InventoryItem_SetProperty('Bane', 'Ghoul') DL_PopActiveObject()",
-         "InventoryItem_SetProperty: Failed, cannot resolve Bane with 2 args.\n"},
+         "InventoryItem_SetProperty: Failed, Bane does not match any property.\n"},
         {make + "InventoryItem_SetProperty('Nonsense', 1) DL_PopActiveObject()",
-         "InventoryItem_SetProperty: Failed, cannot resolve Nonsense with 2 args.\n"},
+         "InventoryItem_SetProperty: Failed, Nonsense does not match any property.\n"},
         {make + "InventoryItem_GetProperty('Name', 2) DL_PopActiveObject()",
-         "InventoryItem_GetProperty: Failed, cannot resolve Name with 2 args.\n"},
+         "InventoryItem_GetProperty: Failed, Name does not match any property.\n"},
         {"InventoryItem_Consume()", "InventoryItem_Consume: Failed, rActiveObject was wrong type, or NULL.\n"},
         {"InventoryItem_PushCurrentUser() DL_PopActiveObject()",
          "InventoryItem_PushCurrentUser: Failed, rActiveObject was wrong type, or NULL.\n"},
@@ -739,7 +739,7 @@ TEST_F(Items, ScriptsReadFlagAndOpenTheActiveChest)
                          "Container_SetProperty('Open', 1)\n"))
         << mLua.LastError();
     library->PopActiveEntity();
-    EXPECT_EQ(err.Take(), Reported("Container_SetProperty: Failed, cannot resolve Open with 2 args.\n"));
+    EXPECT_EQ(err.Take(), Reported("Container_SetProperty: Failed, Open does not match any property.\n"));
     EXPECT_EQ(mLua.Text("gsName"), "Black Box");
     EXPECT_EQ(mLua.Text("gsExtra"), "None");
     EXPECT_EQ(Room("Camp")->GetContainersTotal(), 1); // the flagged one went

@@ -68,12 +68,12 @@ protected:
         EXPECT_EQ(Inventory()->GetItemIDCounter(), 4242u);
         EXPECT_EQ(Inventory()->GetPlatina(), 1350);
         for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++) EXPECT_EQ(Inventory()->GetAdamantite(i), i * 20000 + 2);
-        EXPECT_EQ(Dialogue()->GetTopicsTotal(), 2);
+        EXPECT_EQ(Dialogue()->GetTopicsTotal(), 3) << "the two saved topics and the one the save does not list";
         EXPECT_EQ(Dialogue()->GetTopicLevel("Weather"), 2);
         EXPECT_EQ(Dialogue()->GetTopicNPCLevel("Weather", "Miller"), 3);
         EXPECT_EQ(Dialogue()->GetTopicNPCLevel("Weather", "Smith"), 1);
         EXPECT_EQ(Dialogue()->GetTopicLevel("Rumours"), 0);
-        EXPECT_EQ(Dialogue()->GetTopicLevel("Stray"), -1);
+        EXPECT_EQ(Dialogue()->GetTopicLevel("Stray"), 7) << "a topic the save does not list keeps its level";
         EXPECT_FLOAT_EQ(fx.Var("Root/Variables/Story/Chapter/iChapter")->mValue, 3.0f);
         EXPECT_STREQ(fx.Var("Root/Variables/Story/Chapter/sLastTown")->mText, "Harrowfield");
     }

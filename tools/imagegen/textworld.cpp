@@ -255,6 +255,73 @@ int main(int argc, char** argv)
         }
         add("Confirm", confirm, lumpbuild::KindFromName("dxt5"), true);
     }
+
+    // The adventure's own title: night sky, the sea with the lighthouse, and
+    // five layers the title flickers between (the lamp, its beam both ways,
+    // the stars and the lit windows).
+    {
+        Sheet sky(1366, 768);
+        for(int y = 0; y < 768; y++)
+        {
+            const uint8_t k = static_cast<uint8_t>(20 + y * 40 / 768);
+            sky.Rect(0, y, 1366, y + 1, {k, static_cast<uint8_t>(k + 6), static_cast<uint8_t>(k + 30), 255});
+        }
+        add("TitleLayer0", sky, lumpbuild::KindFromName("dxt5"), false);
+        Sheet sea = Canvas();
+        sea.Rect(0, 560, 1366, 768, {18, 40, 62, 255});
+        for(int y = 580; y < 768; y += 22) sea.Rect(0, y, 1366, y + 2, {40, 70, 96, 255});
+        sea.Fill(Triangle(1000, 560, 1060, 250, 1120, 560), {214, 206, 190, 255});
+        sea.Rect(1030, 340, 1090, 360, {160, 40, 40, 255});
+        sea.Rect(1040, 230, 1080, 260, {60, 60, 70, 255});
+        add("TitleLayer1", sea, raw, true);
+        Sheet lamp = Canvas();
+        lamp.Fill(Circle(1060, 245, 16), {255, 236, 150, 255});
+        add("TitleLayer2", lamp, raw, true);
+        Sheet beamLeft = Canvas();
+        beamLeft.Fill(Triangle(1060, 245, 640, 180, 640, 300), {255, 236, 150, 90});
+        add("TitleLayer3", beamLeft, raw, true);
+        Sheet beamRight = Canvas();
+        beamRight.Fill(Triangle(1060, 245, 1366, 200, 1366, 290), {255, 236, 150, 90});
+        add("TitleLayer4", beamRight, raw, true);
+        Sheet stars = Canvas();
+        for(int i = 0; i < 40; i++) stars.Rect(37 * i % 1366, 23 + 97 * i % 400, 37 * i % 1366 + 2, 25 + 97 * i % 400, {240, 240, 255, 255});
+        add("TitleLayer5", stars, raw, true);
+        Sheet windows = Canvas();
+        for(int y : {420, 480}) windows.Rect(1052, y, 1068, y + 20, {255, 220, 120, 255});
+        add("TitleLayer6", windows, raw, true);
+    }
+
+    // The deck editor: its backing with the ten hands' panels, the help
+    // inlay, the three big buttons at their boxes and the small buttons.
+    {
+        Sheet backing(1366, 768, {38, 34, 46, 255});
+        const int hands[10][2] = {{144, 386}, {455, 386}, {180, 518}, {491, 518}, {268, 649},
+                                  {579, 649}, {268, 121}, {579, 121}, {180, 255}, {491, 255}};
+        for(const auto& h : hands)
+        {
+            backing.Fill(RoundBox(h[0] - 20, h[1] - 32, h[0] + 291, h[1] + 96, 10), {137, 110, 83, 255});
+            backing.Fill(RoundBox(h[0] - 17, h[1] - 29, h[0] + 288, h[1] + 93, 8), {60, 46, 40, 255});
+        }
+        backing.Fill(RoundBox(890, 100, 1330, 640, 14), {60, 46, 40, 255});
+        add("DeckBacking", backing, lumpbuild::KindFromName("dxt5"), false);
+        Sheet inlay(1206, 690);
+        inlay.Fill(RoundBox(0, 0, 1206, 690, 24), {137, 110, 83, 255});
+        inlay.Fill(RoundBox(6, 6, 1200, 684, 20), {38, 34, 46, 255});
+        add("DeckHelpInlay", inlay, lumpbuild::KindFromName("dxt5"), false);
+        add("DeckButtonSave", Button(writer, 1104, 653, 205, 74, "Accept"), raw, true);
+        add("DeckButtonCancel", Button(writer, 923, 675, 168, 56, "Cancel"), raw, true);
+        add("DeckButtonReset", Button(writer, 52, 672, 168, 56, "Defaults"), raw, true);
+        auto small = [&](const char* label) {
+            Sheet s(24, 24);
+            s.Fill(RoundBox(0, 0, 24, 24, 5), {137, 110, 83, 255});
+            s.Fill(RoundBox(2, 2, 22, 22, 4), {60, 46, 40, 255});
+            writer.Text(s, label, 18, 12.0f, 12.0f, {250, 244, 230, 255});
+            return s;
+        };
+        add("DeckButtonSmallAdd", small("+"), raw, false);
+        add("DeckButtonSmallSub", small("-"), raw, false);
+        add("DeckButtonQuestion", small("?"), raw, false);
+    }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return imagegen::PackArchive("textworldgen", argv[3], lumps);

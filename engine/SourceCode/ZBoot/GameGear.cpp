@@ -72,6 +72,11 @@ void GameGear::LogicHandler(MainPackage& package)
 
     DebugManager::Print("Map Manager\n");
     if(MapManager::Fetch()) MapManager::Fetch()->Update();
+    if(Platform().StopsTickOnQuit && Global::Shared()->mQuit)
+    {
+        DebugManager::PopPrint("[Timer] Quit\n");
+        return;
+    }
 
     DebugManager::Print("Transition Manager\n");
     TransitionManager* transitions = TransitionManager::Fetch();

@@ -86,6 +86,7 @@ PlatformHooks MakeEmpty()
     hooks.SetCursorShown = &NoCursor;
     hooks.WarpMouse = &NoWarp;
     hooks.ExtraEnumerations = nullptr;
+    hooks.StopsTickOnQuit = false;
     hooks.LoadImageFile = &NoImageFile;
     hooks.ListDirectory = &NoLister;
     return hooks;

@@ -102,6 +102,9 @@ struct PlatformHooks
     // The GL constant names this platform adds to the scripts' list, ended
     // by a null name; null for none.
     const PlatformEnumeration* ExtraEnumerations;
+    // Whether a logic tick ends right after the map manager once the quit
+    // flag is up (no transition, entity, camera or post-tick work).
+    bool StopsTickOnQuit;
 
     // Files. The pixels of an image file, 4 bytes a pixel (red, green, blue,
     // alpha), first row first, in a buffer the caller frees with free();

@@ -379,13 +379,13 @@ public:
     void ClearPredictionBoxes();
     TargetCluster* GetPredictionTargetCluster() { return mPrediction.rPredictionTargetCluster; }
     void SetPredictionTargetCluster(TargetCluster* cluster) { mPrediction.rPredictionTargetCluster = cluster; }
-    void PredictionCreateBox(const char* name);
-    void PredictionSetHost(const char* name, uint32_t hostID);
-    void PredictionSetOffsets(const char* name, float x, float y);
-    void PredictionAllocateStrings(const char* name, int count);
-    void PredictionSetStringText(const char* name, int line, const char* text);
-    void PredictionSetStringImagesTotal(const char* name, int line, int count);
-    void PredictionSetStringImage(const char* name, int line, int slot, float offset, const char* path);
+    void CreatePredictionBox(const char* name);
+    void SetPredictionBoxHostI(const char* name, uint32_t hostID);
+    void SetPredictionBoxOffsets(const char* name, float x, float y);
+    void AllocatePredictionBoxStrings(const char* name, int count);
+    void SetPredictionBoxStringText(const char* name, int line, const char* text);
+    void SetPredictionBoxStringImagesTotal(const char* name, int line, int count);
+    void SetPredictionBoxStringImage(const char* name, int line, int slot, float offset, const char* path);
     AdvCombatPrediction* GetPredictionBox(const char* name);
     AmberLinkedList* GetPredictionBoxes() { return &mPrediction.mPredictionBoxes; }
     bool IsClearingPredictionBoxes() const { return mPrediction.mIsClearingBoxes; }

@@ -287,39 +287,39 @@ const Row<AdvCombat> cxSetRows[] = {
          PushActive(t ? static_cast<AdvCombatEntity*>(t->mElements->GetElementBySlot(ToInt(L, 2))) : nullptr);
          return 0;
      }},
-    {"Prediction Create Box", 2, [](lua_State* L, AdvCombat* c) { c->PredictionCreateBox(ToText(L, 2)); return 0; }},
+    {"Prediction Create Box", 2, [](lua_State* L, AdvCombat* c) { c->CreatePredictionBox(ToText(L, 2)); return 0; }},
     {"Prediction Set Host", 3,
      [](lua_State* L, AdvCombat* c) {
-         c->PredictionSetHost(ToText(L, 2), ToID(L, 3));
+         c->SetPredictionBoxHostI(ToText(L, 2), ToID(L, 3));
          return 0;
      }},
     {"Prediction Set Offsets", 4,
      [](lua_State* L, AdvCombat* c) {
-         c->PredictionSetOffsets(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4));
+         c->SetPredictionBoxOffsets(ToText(L, 2), ToFloat(L, 3), ToFloat(L, 4));
          return 0;
      }},
     {"Prediction Allocate Strings", 3,
      [](lua_State* L, AdvCombat* c) {
          int count = 0;
          if(ToCount(L, 3, "AdvCombat_SetProperty", limits::kDescriptionLines, count))
-             c->PredictionAllocateStrings(ToText(L, 2), count);
+             c->AllocatePredictionBoxStrings(ToText(L, 2), count);
          return 0;
      }},
     {"Prediction Set String Text", 4,
      [](lua_State* L, AdvCombat* c) {
-         c->PredictionSetStringText(ToText(L, 2), ToInt(L, 3), ToText(L, 4));
+         c->SetPredictionBoxStringText(ToText(L, 2), ToInt(L, 3), ToText(L, 4));
          return 0;
      }},
     {"Prediction Set String Images Total", 4,
      [](lua_State* L, AdvCombat* c) {
          int count = 0;
          if(ToCount(L, 4, "AdvCombat_SetProperty", limits::kImagesPerLine, count))
-             c->PredictionSetStringImagesTotal(ToText(L, 2), ToInt(L, 3), count);
+             c->SetPredictionBoxStringImagesTotal(ToText(L, 2), ToInt(L, 3), count);
          return 0;
      }},
     {"Prediction Set String Image", 6,
      [](lua_State* L, AdvCombat* c) {
-         c->PredictionSetStringImage(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToFloat(L, 5), ToText(L, 6));
+         c->SetPredictionBoxStringImage(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToFloat(L, 5), ToText(L, 6));
          return 0;
      }},
     {"Set Event Can Run", 2, [](lua_State* L, AdvCombat* c) { c->MarkEventCanRun(ToBool(L, 2)); return 0; }},

@@ -29,7 +29,7 @@ QuillmossString* AdvCombat::GetPredictionBoxString(const char* name, int line)
     return box ? box->GetString(line) : nullptr;
 }
 
-void AdvCombat::PredictionCreateBox(const char* name)
+void AdvCombat::CreatePredictionBox(const char* name)
 {
     if(!name) return;
     AdvCombatPrediction* box = new AdvCombatPrediction();
@@ -46,38 +46,38 @@ void AdvCombat::PredictionCreateBox(const char* name)
     if(cluster) cluster->mPredictionBoxes->AddElementAsTail("X", static_cast<RootObject*>(box));
 }
 
-void AdvCombat::PredictionSetHost(const char* name, uint32_t hostID)
+void AdvCombat::SetPredictionBoxHostI(const char* name, uint32_t hostID)
 {
     AdvCombatPrediction* box = GetPredictionBox(name);
     if(box) box->SetHostEntity(GetEntityByID(hostID));
 }
 
-void AdvCombat::PredictionSetOffsets(const char* name, float x, float y)
+void AdvCombat::SetPredictionBoxOffsets(const char* name, float x, float y)
 {
     AdvCombatPrediction* box = GetPredictionBox(name);
     if(box) box->SetOffsets(x, y);
 }
 
-void AdvCombat::PredictionAllocateStrings(const char* name, int count)
+void AdvCombat::AllocatePredictionBoxStrings(const char* name, int count)
 {
     AdvCombatPrediction* box = GetPredictionBox(name);
     if(box) box->AllocateStrings(count);
 }
 
-void AdvCombat::PredictionSetStringText(const char* name, int line, const char* text)
+void AdvCombat::SetPredictionBoxStringText(const char* name, int line, const char* text)
 {
     // Script text is shown as it stands, never read as a format.
     QuillmossString* string = GetPredictionBoxString(name, line);
     if(string) string->SetString("%s", text ? text : "");
 }
 
-void AdvCombat::PredictionSetStringImagesTotal(const char* name, int line, int count)
+void AdvCombat::SetPredictionBoxStringImagesTotal(const char* name, int line, int count)
 {
     QuillmossString* string = GetPredictionBoxString(name, line);
     if(string) string->AllocateImages(count);
 }
 
-void AdvCombat::PredictionSetStringImage(const char* name, int line, int slot, float offset, const char* path)
+void AdvCombat::SetPredictionBoxStringImage(const char* name, int line, int slot, float offset, const char* path)
 {
     QuillmossString* string = GetPredictionBoxString(name, line);
     if(string) string->SetImageS(slot, offset, path);

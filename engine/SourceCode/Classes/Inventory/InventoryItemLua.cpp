@@ -50,8 +50,10 @@ const Row<InventoryItem> kSetRows[] = {
     {"DurabilityBreak", 2, [](lua_State* L, InventoryItem* i) { i->SetDurabilityBreak(ToInt(L, 2)); return 0; }},
 };
 
-const Family<InventoryItem> kGet("InventoryItem_GetProperty", kGetRows, Active<InventoryItem>(kTypeInventoryItem));
-const Family<InventoryItem> kSet("InventoryItem_SetProperty", kSetRows, Active<InventoryItem>(kTypeInventoryItem));
+const Family<InventoryItem> kGet("InventoryItem_GetProperty", kGetRows, Active<InventoryItem>(kTypeInventoryItem), 0,
+                                  &kNoMatchErrors);
+const Family<InventoryItem> kSet("InventoryItem_SetProperty", kSetRows, Active<InventoryItem>(kTypeInventoryItem), 0,
+                                  &kNoMatchErrors);
 
 int Hook_InventoryItem_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 int Hook_InventoryItem_SetProperty(lua_State* L) { return kSet.Dispatch(L); }

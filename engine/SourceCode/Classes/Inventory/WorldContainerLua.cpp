@@ -40,8 +40,10 @@ const Row<WorldContainer> kSetRows[] = {
     {"Extra Trap Script", 2, [](lua_State* L, WorldContainer* c) { c->SetExtraTrap(ToText(L, 2)); return 0; }},
 };
 
-const Family<WorldContainer> kGet("Container_GetProperty", kGetRows, Active<WorldContainer>(kTypeWorldContainer));
-const Family<WorldContainer> kSet("Container_SetProperty", kSetRows, Active<WorldContainer>(kTypeWorldContainer));
+const Family<WorldContainer> kGet("Container_GetProperty", kGetRows, Active<WorldContainer>(kTypeWorldContainer), 0,
+                                  &kNoMatchErrors);
+const Family<WorldContainer> kSet("Container_SetProperty", kSetRows, Active<WorldContainer>(kTypeWorldContainer), 0,
+                                  &kNoMatchErrors);
 
 int Hook_Container_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 int Hook_Container_SetProperty(lua_State* L) { return kSet.Dispatch(L); }

@@ -28,8 +28,10 @@ const Row<MagicPack> kMagicSetRows[] = {
      [](lua_State* L, MagicPack* m) { m->SetContextMenuFlags(static_cast<uint8_t>(ToInt(L, 2) & 0xFF)); return 0; }},
     {"Cast From Menu", 2, [](lua_State* L, MagicPack* m) { m->SetCorrupterMenuFlag(ToBool(L, 2)); return 0; }},
 };
-const Family<MagicPack> kMagicGet("Magic_GetProperty", kMagicGetRows, Active<MagicPack>(kTypeMagicPack));
-const Family<MagicPack> kMagicSet("Magic_SetProperty", kMagicSetRows, Active<MagicPack>(kTypeMagicPack));
+const Family<MagicPack> kMagicGet("Magic_GetProperty", kMagicGetRows, Active<MagicPack>(kTypeMagicPack), 0,
+                                  &kNoMatchErrors);
+const Family<MagicPack> kMagicSet("Magic_SetProperty", kMagicSetRows, Active<MagicPack>(kTypeMagicPack), 0,
+                                  &kNoMatchErrors);
 
 // ---- Perks --------------------------------------------------------------------------------
 const Row<PerkPack> kPerkGetRows[] = {
@@ -42,8 +44,10 @@ const Row<PerkPack> kPerkSetRows[] = {
     {"Unlock Script", 2, [](lua_State* L, PerkPack* p) { p->SetUnlockScript(ToText(L, 2)); return 0; }},
     {"Description", 2, [](lua_State* L, PerkPack* p) { p->SetDescription(ToText(L, 2)); return 0; }},
 };
-const Family<PerkPack> kPerkGet("Perk_GetProperty", kPerkGetRows, Active<PerkPack>(kTypePerkPack));
-const Family<PerkPack> kPerkSet("Perk_SetProperty", kPerkSetRows, Active<PerkPack>(kTypePerkPack));
+const Family<PerkPack> kPerkGet("Perk_GetProperty", kPerkGetRows, Active<PerkPack>(kTypePerkPack), 0,
+                                  &kNoMatchErrors);
+const Family<PerkPack> kPerkSet("Perk_SetProperty", kPerkSetRows, Active<PerkPack>(kTypePerkPack), 0,
+                                  &kNoMatchErrors);
 
 // ---- Transformations ----------------------------------------------------------------------
 const Row<TransformPack> kTFGetRows[] = {
@@ -54,8 +58,10 @@ const Row<TransformPack> kTFSetRows[] = {
     {"Image", 2, [](lua_State* L, TransformPack* t) { t->SetDisplayImageS(ToText(L, 2)); return 0; }},
     {"Description", 2, [](lua_State* L, TransformPack* t) { t->SetDescription(ToText(L, 2)); return 0; }},
 };
-const Family<TransformPack> kTFGet("TF_GetProperty", kTFGetRows, Active<TransformPack>(kTypeTransformPack));
-const Family<TransformPack> kTFSet("TF_SetProperty", kTFSetRows, Active<TransformPack>(kTypeTransformPack));
+const Family<TransformPack> kTFGet("TF_GetProperty", kTFGetRows, Active<TransformPack>(kTypeTransformPack), 0,
+                                  &kNoMatchErrors);
+const Family<TransformPack> kTFSet("TF_SetProperty", kTFSetRows, Active<TransformPack>(kTypeTransformPack), 0,
+                                  &kNoMatchErrors);
 
 // The shared registration: push first (leaving none active), then make the
 // record named by argument 1 the active one and append it.

@@ -1,4 +1,5 @@
 #include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaStaticDummy.h"
 
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
@@ -79,6 +80,16 @@ std::vector<const FamilyBase*>& Registry()
 }
 }
 
+namespace
+{
+int NoMatch(lua_State*, const char* function, const char* property, int)
+{
+    return LuaPropertyNoMatchError(function, property ? property : "NULL");
+}
+}
+
+const Errors kNoMatchErrors = {nullptr, nullptr, nullptr, &NoMatch};
+
 FamilyBase::FamilyBase(const char* function, unsigned flags, const Errors* errors)
     : mFunction(function), mFlags(flags), mErrors(errors ? *errors : Errors())
 {
@@ -144,6 +155,30 @@ int FamilyBase::Search(const char* property, size_t length, int args) const
         return index;
     }
     return -1;
+}
+
+bool NamesStaticDummy(const char* property, size_t length, bool exactCase)
+{
+    static const char kName[] = "Static Dummy";
+    return property && length == sizeof(kName) - 1 && SameText(kName, property, length, exactCase);
+}
+
+bool NamesStaticDummy(lua_State* L)
+{
+    if(lua_type(L, 1) != LUA_TSTRING) return false;
+    size_t length = 0;
+    const char* property = lua_tolstring(L, 1, &length);
+    return NamesStaticDummy(property, length, false);
+}
+
+bool FamilyBase::IsStaticDummy(const char* property, size_t length) const
+{
+    if(!NamesStaticDummy(property, length, (mFlags & kCaseSensitive) != 0)) return false;
+    // A family with a row of that name answers it as the row says (its
+    // case and count included); the kit adds nothing to it.
+    for(const RowInfo& row : mRows)
+        if(NamesStaticDummy(row.mName, strlen(row.mName), true)) return false;
+    return true;
 }
 
 const char* FamilyBase::ReadName(lua_State* L, size_t* length) const

@@ -22,9 +22,11 @@
 //                kNameAfterObject kObjectBeforeName | kNullName: the object is
 //                               checked first, then a missing name is an unknown one
 //
-// "Static Dummy", which every family answers, is an ordinary row: flagged
-// kStatic|kAnyCount when it is answered before the type check, kAnyCount
-// alone when after it. Errors print through the engine's reporters unless a
+// "Static Dummy", which every family answers with any count, does nothing
+// before the object check unless the family has a row of that name: a row
+// flagged kStatic|kAnyCount when it returns something before the type check,
+// kAnyCount alone when it is answered after it. A kObjectFirst family
+// answers it once its object is there. Errors print through the engine's reporters unless a
 // family gives its own (a few families word their errors their own way).
 #pragma once
 
@@ -90,6 +92,10 @@ struct Errors
     int (*mUnknown)(lua_State* L, const char* function, const char* property, int args) = nullptr;
 };
 
+// The wording of the families that report any unmatched name, or a known one
+// at the wrong count, as matching no property (LuaPropertyNoMatchError).
+extern const Errors kNoMatchErrors;
+
 // A row as a family's reference listing sees it.
 struct RowInfo
 {
@@ -120,6 +126,10 @@ class FamilyBase
 
   protected:
     void Index(std::vector<RowInfo> rows);
+
+    // The name every family answers by doing nothing, compared as the
+    // family compares its names.
+    bool IsStaticDummy(const char* property, size_t length) const;
 
     // The property name in argument 1 (null when there is none).
     const char* ReadName(lua_State* L, size_t* length) const;
@@ -237,6 +247,7 @@ class Family : public FamilyBase
         }
         int slot = Find(property, length, args);
         if(slot >= 0 && (mTable[slot].mFlags & kStatic)) return mTable[slot].mHandler(L, nullptr);
+        if(slot < 0 && IsStaticDummy(property, length)) return 0;
         T* object = Object();
         if(Lacks(object)) return WithoutObject(L, args);
         if(slot < 0) return Unknown(L, property, args);

@@ -37,7 +37,8 @@ gzTextEnemies = {
 -- The player's deck for the word battle: card type (0 action, 1 element,
 -- 2 Of, 3 And), effect (0 attack, 1 defend), severity, word, element bits
 -- (1 fire, 2 water, 4 wind, 8 earth, 16 life, 32 death).
-gzTextDeck = {
+-- The deck editor's last accepted deck stands in for this one.
+gzTextDeck = gzTextDeckBuilt or {
     {0, 0, 3, "strike"}, {0, 0, 3, "strike"}, {0, 1, 2, "guard"},
     {1, 0, 2, "flame", 1}, {1, 0, 2, "flame", 1}, {1, 0, 2, "wave", 2}, {1, 0, 1, "gust", 4},
     {1, 0, 2, "stone", 8}, {1, 0, 1, "light", 16},

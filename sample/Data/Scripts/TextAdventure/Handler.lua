@@ -140,6 +140,24 @@ elseif(sCommand == "load") then
     else
         fnSay("There is no saved game yet.")
     end
+elseif(sCommand == "deck") then
+    -- The word cards the battles deal: the deck editor counts them out.
+    LM_ExecuteScript(gsTextAdventureRoot .. "Battle Setup.lua")
+    fnSay("You lay your word cards out on the table.")
+    TL_SetProperty("Construct Deck Editor")
+    LM_ExecuteScript(gsTextAdventureRoot .. "Deck Cards.lua")
+    TL_SetProperty("Set Deck Size Range", 8, 20)
+    for i, zKind in ipairs(gzTextDeckKinds) do
+        TL_SetProperty("Set Hand Counts", i - 1, gzTextDeckCounts[i], 0, 4)
+    end
+    TL_SetProperty("Set Deck Editor Post Exec", gsTextAdventureRoot .. "Deck Saved.lua")
+    TL_SetProperty("Activate Deck Editor")
+elseif(sCommand == "menu") then
+    -- The lighthouse's own title screen takes the place of the page until
+    -- the player picks something on it.
+    fnSay("You close the book for a moment.")
+    Debug_ForcePrint("Sample game: the text adventure showed its own title.\n")
+    LVT_Create(gsTextAdventureRoot .. "Title Choice.lua")
 elseif(sCommand == "title" or sCommand == "quit") then
     fnSay("You step back out into the rain.")
     MapM_BackToTitle()
@@ -148,7 +166,7 @@ elseif(sCommand == "") then
 else
     fnSay("You are not sure how to " .. sCommand .. ".")
 end
-if(sCommand ~= "title" and sCommand ~= "quit") then
+if(sCommand ~= "title" and sCommand ~= "quit" and sCommand ~= "menu") then
     LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua")
     gfnTextShowPlayer()
 end

@@ -33,10 +33,23 @@ if(DL_Exists("Root/Images/TxtAdv/Navigation/Look") == false) then
     Font_SetProperty("Add Alias", "Sample Options Header", "Text Lev Options Header")
     Font_Register("Sample Options Main", "Data/UIFont.ttf", "Null", 20, iNearest)
     Font_SetProperty("Add Alias", "Sample Options Main", "Text Lev Options Main")
+    -- The lighthouse's own title and the deck editor.
+    Font_SetProperty("Add Alias", "Sample Options Header", "Loomgrave Title Large")
+    Font_SetProperty("Add Alias", "Sample Options Main", "Loomgrave Title Medium")
+    Font_SetProperty("Add Alias", "Sample Options Header", "Deck Editor Header")
+    Font_SetProperty("Add Alias", "Sample Options Main", "Deck Editor Main")
+    Font_SetProperty("Add Alias", "Sample Text Medium", "Deck Editor Small")
+    Font_SetProperty("Add Alias", "Sample Options Main", "Deck Editor Button")
     local zaWorld = {
         {"Root/Images/AdventureUI/Dialogue/LG|", {"Mask_WorldRender"}},
         {"Root/Images/TxtAdv/Automap/", {"Tiles", "TilesDark"}, {"AutomapTiles", "AutomapTilesDark"}},
         {"Root/Images/Glasshollow/TxtOptions/", {"Backing", "BtnBack", "BtnCancel", "BtnSave", "BtnEndings", "Confirm"}},
+        {"Root/Images/Glasshollow/Title/", {"Layer0", "Layer1", "Layer2", "Layer3", "Layer4", "Layer5", "Layer6"},
+            {"TitleLayer0", "TitleLayer1", "TitleLayer2", "TitleLayer3", "TitleLayer4", "TitleLayer5", "TitleLayer6"}},
+        {"Root/Images/AdventureUI/DeckEd/", {"Backing", "HelpInlay", "ButtonCancel", "ButtonReset", "ButtonSave",
+            "ButtonSmallAdd", "ButtonSmallSub", "ButtonQuestion"},
+            {"DeckBacking", "DeckHelpInlay", "DeckButtonCancel", "DeckButtonReset", "DeckButtonSave",
+            "DeckButtonSmallAdd", "DeckButtonSmallSub", "DeckButtonQuestion"}},
     }
     ALF_Open("Data/TextWorld.alf")
     for i, zFolder in ipairs(zaWorld) do
@@ -85,8 +98,9 @@ TL_SetProperty("Append", "The door of the old lighthouse swings shut behind you.
 TL_SetProperty("Append", "Type what to do and press Enter. Try: look.")
 Debug_ForcePrint("Sample game: the text adventure is open.\n")
 
--- The title menu closes behind the level.
-if(MapM_PushMenuStackHead ~= nil) then
+-- The title menu closes behind the level (opened from the adventure's own
+-- title there is none).
+if(MapM_PushMenuStackHead ~= nil and not gbTextOpenedFromItsTitle) then
     MapM_PushMenuStackHead()
         FlexMenu_FlagClose()
     DL_PopActiveObject()

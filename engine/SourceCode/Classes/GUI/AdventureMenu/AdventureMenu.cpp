@@ -231,7 +231,8 @@ void AdventureMenu::ResolveAssets()
     // A missing adamantite icon is drawn as the white pixel.
     for(size_t i = 0; i < 6; i++) mAssets[AM_ASSETS_BASE].FillMissingImage(advmenu::BASE_ADM_FIRST + i, white);
     LoadEquipMenu();
-    mAssetsReady = mEquip.mAssets->IsComplete();
+    LoadSkillsImages();
+    mAssetsReady = mEquip.mAssets->IsComplete() && mSkills.mImages->IsComplete();
     for(const AdvMenuAssetGroup& group : mAssets)
         if(!group.IsComplete()) mAssetsReady = false;
 }
@@ -281,15 +282,15 @@ void AdventureMenu::Hide()
 void AdventureMenu::SetSaveMode(bool flag)
 {
     mIsCampfireMode = flag;
+    if(flag) mScreenCursor = 0;
+    // The warp, relive, forms and skillbook services close on either edge.
     DeactivateFormsMenu();
-    if(!flag) return;
-    mScreenCursor = 0;
-    // The warp, relive and skillbook services start closed.
     if(mWarp.mSelected != -1) UnarchiveAdvancedMap();
     mWarp.mSelected = -1;
     mWarp.mOpen = false;
     mRelive.mIsOpen = false;
     mRelive.mIsSkillbookMode = false;
+    if(!flag) return;
     InitializeCampfireVariables();
     // The chat, warp and relive lists are refilled by their scripts; a list
     // whose script is not set stays as it was.
@@ -321,19 +322,21 @@ void AdventureMenu::Update()
         UpdateCampfireMenu();
         return;
     }
-    if(mIsShopOpen && mIsVisible)
-    {
-        UpdateShopMenu();
-        return;
-    }
+    // The ring and the skills screen run every tick for their fades. Under
+    // the shop they take no input: a press there belongs to the shop alone.
+    const bool shop = mIsShopOpen && mIsVisible;
     const AdvMenuMode before = mMode;
-    mHandledUpdate |= UpdateMainMenu(mHandledUpdate);
-    mHandledUpdate |= UpdateSkillsMode(mHandledUpdate);
+    mHandledUpdate |= UpdateMainMenu(mHandledUpdate || shop);
+    mHandledUpdate |= UpdateSkillsMode(mHandledUpdate || shop);
     if(mIsVisible)
     {
         if(mOpenFade < 15) mOpenFade++;
         if(mMode != before) return;
-        if(mIsShopOpen) return;
+        if(mIsShopOpen)
+        {
+            UpdateShopMenu();
+            return;
+        }
         switch(mMode)
         {
         case AM_MODE_STATUS: UpdateStatusMenu(); break;
@@ -359,14 +362,14 @@ void AdventureMenu::Render()
         RenderCampfireMenu();
         return;
     }
-    if(mIsShopOpen && mIsVisible)
+    RenderMainMenu();
+    RenderSkillsMode();
+    if(!mIsVisible) return;
+    if(mIsShopOpen)
     {
         RenderShopMenu();
         return;
     }
-    RenderMainMenu();
-    RenderSkillsMode();
-    if(!mIsVisible || mIsShopOpen) return;
     switch(mMode)
     {
     case AM_MODE_STATUS: RenderStatusMenu(); break;

@@ -152,6 +152,7 @@ public:
 
     // Equipment screen, its gem sockets and the shop's gem tab.
     void LoadEquipMenu();
+    void LoadSkillsImages();
     void SetToEquipMenu();
     void BuildSlotList(int character, const char* slot);
     void UpdateEquipMenu();

@@ -16,7 +16,6 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/GLEntryPoints.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -351,7 +350,7 @@ void AdventureMenu::UpdateFileSelection()
                 fprintf(stderr, "File Buf: %s\n", path.c_str());
                 if(path.empty() || remove(path.c_str()) != 0)
                 {
-                    fprintf(stderr, "Error, unable to delete file %s. %s.\n", path.c_str(), strerror(errno));
+                    fprintf(stderr, "Error, unable to delete file %s. Reasons unknown.\n", path.c_str());
                     f.mErrorLine = "The file could not be deleted.";
                 }
                 else

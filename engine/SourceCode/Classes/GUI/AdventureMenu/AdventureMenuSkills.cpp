@@ -154,6 +154,14 @@ int AdvMenuSkillVars::ScrollFor(int cursor, int firstShown, int count)
     return std::max(firstShown, 0);
 }
 
+// The screen's fonts and images, resolved with the menu's other assets.
+void AdventureMenu::LoadSkillsImages()
+{
+    AdvMenuSkillVars& s = mSkills;
+    if(!s.mImages) s.mImages.reset(BuildSkillsImages());
+    s.mImages->Resolve();
+}
+
 // ---- Entry and the highlight -----------------------------------------------------------------------
 void AdventureMenu::SetToSkillsMode()
 {
@@ -165,8 +173,6 @@ void AdventureMenu::SetToSkillsMode()
     s.mAcceptText = HelpText("[IMG0] Accept", "Activate", 5.0f);
     s.mCancelText = HelpText("[IMG0] Cancel", "Cancel", 5.0f);
     s.mCheckText = HelpText("[IMG0] Check Abilities", "Jump", 2.0f);
-    if(!s.mImages) s.mImages.reset(BuildSkillsImages());
-    s.mImages->Resolve();
     RecomputeJobOffset();
     RecomputeCursorPos(0);
 }

@@ -366,11 +366,21 @@ bool WorldDialogue::ReadFromFile(VirtualFile* file)
         }
         topics.push_back(std::move(topic));
     }
-    // Topics the scripts registered keep their shown names; the menu offers a
-    // loaded topic as soon as it has one.
-    for(std::unique_ptr<DialogueTopic>& topic : topics)
-        if(const DialogueTopic* known = GetTopic(topic->GetInternalName()))
-            topic->SetDisplayName(known->GetDisplayName());
-    mTopics.swap(topics);
+    // The whole section read, it is laid over the present topics: a listed
+    // topic takes its stored level and characters, keeping its shown name and
+    // the characters the save does not name; a topic the save does not list
+    // keeps its values; a stored topic no script registered joins the list.
+    for(std::unique_ptr<DialogueTopic>& loaded : topics)
+    {
+        DialogueTopic* known = GetTopic(loaded->GetInternalName());
+        if(!known)
+        {
+            mTopics.push_back(std::move(loaded));
+            continue;
+        }
+        known->SetLevel(loaded->GetLevel());
+        for(const DialogueTopic::NPCLevel& npc : loaded->GetNPCList())
+            known->RegisterOrOverrideNPC(npc.mName.c_str(), npc.mLevel);
+    }
     return true;
 }

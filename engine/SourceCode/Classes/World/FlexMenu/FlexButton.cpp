@@ -309,14 +309,15 @@ void FlexButton::RenderSlider(bool classic, AmberFont* font)
     char text[32];
     snprintf(text, sizeof(text), "%i", mSliderValue);
     const float width = static_cast<float>(font->GetTextWidth(text));
+    // by is where the small text's line begins. The font scales a line about
+    // its middle, so the line is handed over moved up by the part the
+    // scaling takes off its upper half; otherwise a row's value would drop
+    // onto the next row's track.
     const float bx = left + mSliderLength / 2.0f + mCapWidth;
     const float by = height / 2.0f + mTrackThickness / 2.0f + 8.0f;
-    if(!classic)
-    {
-        font->DrawText(bx - width * 0.5f * 0.5f, by, 0, 0.5f, text);
-        return;
-    }
     const float lineHeight = static_cast<float>(font->GetTextHeight());
-    if(lineHeight <= 0.0f) return;
-    font->DrawText(bx - (width * 0.5f * 10.0f) / lineHeight, by, 0, 10.0f / lineHeight, text);
+    const float scale = classic ? (lineHeight > 0.0f ? 10.0f / lineHeight : 0.0f) : 0.5f;
+    if(scale <= 0.0f) return;
+    const float lineTop = by - lineHeight * (1.0f - scale) / 2.0f;
+    font->DrawText(bx - width * 0.5f * scale, lineTop, 0, scale, text);
 }

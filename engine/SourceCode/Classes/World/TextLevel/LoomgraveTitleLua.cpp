@@ -1,7 +1,7 @@
 #include "Classes/World/TextLevel/LoomgraveTitle.h"
+#include "Classes/World/TextLevel/TextLevel.h"
 
 #include "Managers/External/LuaManager.h"
-#include "Managers/Game/MapManager.h"
 
 #include <lua.hpp>
 
@@ -12,10 +12,9 @@ int Hook_LVT_Create(lua_State* L)
 {
     auto* title = new LoomgraveTitle();
     if(lua_gettop(L) >= 1 && lua_type(L, 1) == LUA_TSTRING) title->SetPostExecScript(lua_tostring(L, 1));
-    if(MapManager* maps = MapManager::Fetch())
-        maps->ReceiveLevel(title);
-    else
-        delete title;
+    // A text level's command may ask for the title: that level is still
+    // running its tick and is let go once the tick is over.
+    TextLevel::ReplaceActiveLevel(title);
     return 0;
 }
 }

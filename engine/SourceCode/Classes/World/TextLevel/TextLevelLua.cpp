@@ -10,6 +10,7 @@
 #include "Classes/World/TextLevel/WordCombat/WordCombatLink.h"
 
 #include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaStaticDummy.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
 
@@ -196,6 +197,7 @@ int Hook_TL_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 int CombatProperty(lua_State* L, const char* function, bool typing, int (*dispatch)(lua_State*))
 {
     if(lua_gettop(L) < 1) return LuaArgError(function);
+    if(NamesStaticDummy(L)) return 0;
     TextLevel* level = TextLevel::Fetch();
     if(!level) return LuaTypeError(function);
     if(!(typing ? level->GetTypingCombatHandler() : level->GetWordCombatHandler()))
