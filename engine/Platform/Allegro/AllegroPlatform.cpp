@@ -628,4 +628,5 @@ void InstallAllegroPlatform()
     hooks.ExtraEnumerations = xEnumerations;
     hooks.LoadImageFile = &LoadImageFile;
     hooks.ListDirectory = &ListDirectory;
+    hooks.GetTypedCharacter = &allegrokeys::TypedCharacterOfEngineKey;
 }
