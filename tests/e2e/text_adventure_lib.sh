@@ -17,14 +17,13 @@ type_text() { xdotool type --delay 40 -- "$1"; }
 # further left. Waits (up to 30 seconds) for the window to show it whole,
 # then probes it there: its last letter, and nothing after it.
 expect_command_line_fight_gull() {
-  local i=0 ink after
+  local until=$((SECONDS + 30)) ink after
   while :; do
     snap "$1"
     region 112 704 4 16 0 0 0 120; ink=$((NEAR * 100 / TOTAL))
     region 118 702 60 22 0 0 0 120; after=$((NEAR * 100 / TOTAL))
     [ "$ink" -ge 20 ] && [ "$after" -le 1 ] && break
-    i=$((i + 1))
-    [ $i -lt 100 ] || break
+    [ $SECONDS -lt $until ] || break
     sleep 0.3
   done
   expect_near 112 704 4 16 0 0 0 120 20 "the last letter of '> fight gull' on the command line"
