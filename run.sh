@@ -49,5 +49,5 @@ status=0
 wait "$PID" || status=$?
 echo "The game ran headless and closed with status $status."
 echo "Screenshot: $SHOT"
-echo "Its log: $GAME/ErrorLog.txt"
+echo "Its log (start and end lines): $GAME/ErrorLog.txt; script errors were printed above, on standard error."
 exit $status

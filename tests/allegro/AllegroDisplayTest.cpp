@@ -11,6 +11,7 @@
 #include "AllegroPlatform.h"
 #include "Managers.h"
 
+#include "Classes/GUI/StringEntry/StringEntry.h"
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
@@ -227,6 +228,38 @@ TEST_F(AllegroDisplay, EventTableDrivesTheControls)
     int key = 0, mouse = 0, joystick = 0;
     mControls->GetKeyPressCodes(key, mouse, joystick);
     EXPECT_EQ(key, allegrokeys::EngineKey(64));
+}
+
+// Key presses type by the program's own character table, Shift read from
+// the key events before them: into the typed-character buffer, and into a
+// text entry, every key of a tick, Space and Backspace among them (whose
+// Allegro names are not the ones the entry's key-name table would know).
+TEST_F(AllegroDisplay, KeyPressesTypeByTheProgramsCharacterTable)
+{
+    OpenWindow();
+    const int kLShift = 215, k1 = 28, kPad1 = 38, kSpace = 75, kBackspace = 63, kA = 1, kB = 2, kC = 3;
+    for(ALLEGRO_EVENT event : {Key(ALLEGRO_EVENT_KEY_DOWN, kLShift), Key(ALLEGRO_EVENT_KEY_DOWN, k1),
+                               Key(ALLEGRO_EVENT_KEY_UP, k1), Key(ALLEGRO_EVENT_KEY_DOWN, kPad1),
+                               Key(ALLEGRO_EVENT_KEY_UP, kLShift), Key(ALLEGRO_EVENT_KEY_DOWN, k1),
+                               Key(ALLEGRO_EVENT_KEY_DOWN, kSpace), Key(ALLEGRO_EVENT_KEY_DOWN, kBackspace)})
+        Handle(event);
+    std::string typed;
+    for(int c = mControls->PopKeyboardInputBuffer(); c; c = mControls->PopKeyboardInputBuffer())
+        typed += static_cast<char>(c);
+    // Shift-held 1 types '!'; Shift with a keypad key types nothing.
+    EXPECT_EQ(typed, "!1 \xFF");
+    Tick();
+
+    StringEntry entry;
+    for(int key : {kA, kSpace, kB, kBackspace, kC})
+    {
+        Handle(Key(ALLEGRO_EVENT_KEY_DOWN, key));
+        Handle(Key(ALLEGRO_EVENT_KEY_UP, key));
+    }
+    mControls->Update(1, 0);
+    entry.Update();
+    mControls->PostUpdate();
+    EXPECT_STREQ(entry.GetString(), "a c");
 }
 
 TEST_F(AllegroDisplay, MouseMotionWheelAndClose)

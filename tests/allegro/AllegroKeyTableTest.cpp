@@ -6,6 +6,7 @@
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/System/ControlManager.h"
+#include "ZBoot/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@ protected:
     void SetUp() override
     {
         mManagers.emplace(quilltest::Managers::Record::Fresh);
+        // The program's character table, as the program installs it.
+        Platform().GetTypedCharacter = &TypedCharacterOfEngineKey;
+        mManagers->AtEnd(&ResetPlatformHooks);
         mControls = quilltest::InstallControls(*mManagers);
         ApplyDefaultBindings(*mControls);
     }
@@ -100,7 +104,9 @@ TEST(AllegroKeys, TypedCharacters)
 }
 
 // What the program types goes through the shared control manager's table by
-// engine code: every Allegro key must type there what the Allegro table says.
+// engine code, built from the program's own table: every Allegro key types
+// there what the Allegro table says, and an engine code no Allegro key
+// gives types nothing.
 TEST_F(AllegroKeyTable, TheControlManagerTypesWhatEachAllegroKeyTypes)
 {
     for(int key = 1; key < cxAllegroKeyCount; key++)
@@ -113,6 +119,9 @@ TEST_F(AllegroKeyTable, TheControlManagerTypesWhatEachAllegroKeyTypes)
                       TypedCharacter(key, shifted))
                 << (shifted ? "shifted" : "plain");
     }
+    EXPECT_EQ(AllegroKeyOf(104), -1);
+    EXPECT_EQ(TypedCharacterOfEngineKey(104, false), 0);
+    EXPECT_EQ(TypedCharacterOfEngineKey(-5, true), 0);
 }
 
 TEST_F(AllegroKeyTable, DefaultBindingsInEngineCodes)

@@ -361,6 +361,102 @@ TEST_F(ControlFixture, TypedCharacters)
     EXPECT_EQ(mControls->PopKeyboardInputBuffer(), 0);
 }
 
+// What each key press types goes into the typed-character buffer, with the
+// Shift keys held at that moment; releases and keys that type nothing add
+// nothing. The buffer is filled as the events arrive, however many there
+// are before a tick.
+TEST_F(ControlFixture, KeyPressesFillTheTypedCharacterBuffer)
+{
+    auto drain = [this]() {
+        std::string typed;
+        for(int c = mControls->PopKeyboardInputBuffer(); c; c = mControls->PopKeyboardInputBuffer())
+            typed += static_cast<char>(c);
+        return typed;
+    };
+    struct Case
+    {
+        const char* mName;
+        std::vector<Ev> mEvents;
+        std::string mTyped;
+    };
+    const std::vector<Case> cases = {
+        {"letters in order", {KD(15), KU(15), KD(18), KU(18), KD(18), KD(14)}, "look"},
+        {"Shift-held 1 types !", {KD(225), KD(30), KU(30), KU(225), KD(30)}, "!1"},
+        {"right Shift, then both let go", {KD(229), KD(4), KD(225), KU(229), KD(5), KU(225), KD(6)}, "ABc"},
+        {"Space, Enter, Backspace and Escape", {KD(44), KD(40), KD(42), KD(41)}, " \xFE\xFF\xFD"},
+        {"keys that type nothing", {KD(82), KD(58), KD(225), KD(89), KU(225)}, ""},
+        {"mouse and joystick presses", {MD(1), MU(1), JD(3)}, ""},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        for(const Ev& ev : c.mEvents) Feed(mControls, ev);
+        EXPECT_EQ(drain(), c.mTyped);
+        Tick();
+    }
+
+    // Clearing empties it; past its size the oldest characters go.
+    Feed(mControls, KD(4));
+    mControls->ClearInputBuffer();
+    EXPECT_EQ(mControls->PopKeyboardInputBuffer(), 0);
+    for(int key : {27, 28, 29}) Feed(mControls, KD(key));
+    for(int i = 0; i < cxMaxTypedCharacters; i++) Feed(mControls, KD(4));
+    EXPECT_EQ(drain(), std::string(cxMaxTypedCharacters, 'a'));
+}
+
+// A platform with a character table of its own types by it.
+TEST(ControlManagerTypedCharacters, APlatformTableReplacesTheEnginesOwn)
+{
+    quilltest::Managers managers(quilltest::Managers::Record::Fresh);
+    Platform().GetTypedCharacter = [](int key, bool shifted) { return key == 4 ? (shifted ? '#' : 'q') : 0; };
+    managers.AtEnd(&ResetPlatformHooks);
+    ControlManager* controls = quilltest::InstallControls(managers);
+    EXPECT_EQ(controls->GetTypedCharacter(4, false), 'q');
+    EXPECT_EQ(controls->GetTypedCharacter(4, true), '#');
+    EXPECT_EQ(controls->GetTypedCharacter(5, false), 0);
+    controls->InformOfPress(229, -2, -2);
+    controls->InformOfPress(4, -2, -2);
+    EXPECT_EQ(controls->PopKeyboardInputBuffer(), '#');
+}
+
+// Every press and release reaches the tick after it in arrival order; what
+// an entry hands on comes first in the next tick, ahead of newer inputs.
+TEST_F(ControlFixture, EveryInputOfATickIsKeptInOrder)
+{
+    auto keys = [this]() {
+        std::string seen;
+        for(int i = 0; i < mControls->GetTickInputCount(); i++)
+        {
+            const TickInputPack* input = mControls->GetTickInput(i);
+            seen += input->mIsPress ? '+' : '-';
+            seen += input->mCharacter ? input->mCharacter : '?';
+        }
+        return seen;
+    };
+    for(const Ev& ev : {KD(15), KU(15), KD(225), KD(18), KU(225), KD(18), MD(1), KD(14)}) Feed(mControls, ev);
+    EXPECT_EQ(keys(), "") << "inputs wait for the tick";
+    Tick();
+    EXPECT_EQ(keys(), "+l-?+?+O-?+o+?+k");
+    EXPECT_TRUE(mControls->GetTickInput(3)->mShiftHeld);
+    EXPECT_FALSE(mControls->GetTickInput(5)->mShiftHeld);
+    EXPECT_EQ(mControls->GetTickInput(6)->mMouse, 1);
+    EXPECT_TRUE(mControls->IsInputOfControl(*mControls->GetTickInput(6), "MouseLft"));
+    EXPECT_TRUE(mControls->IsInputOfControl(*mControls->GetTickInput(2), "Shift"));
+    EXPECT_FALSE(mControls->IsInputOfControl(*mControls->GetTickInput(0), "Enter"));
+    EXPECT_FALSE(mControls->IsInputOfControl(*mControls->GetTickInput(0), "NoSuchControl"));
+    EXPECT_EQ(mControls->GetTickInput(8), nullptr);
+    EXPECT_EQ(mControls->GetTickInput(-1), nullptr);
+
+    // The last two handed on; a new key arrives behind them.
+    mControls->CarryTickInputs(6);
+    EXPECT_EQ(keys(), "+l-?+?+O-?+o");
+    Feed(mControls, KD(7));
+    Tick();
+    EXPECT_EQ(keys(), "+?+k+d");
+    Tick();
+    EXPECT_EQ(keys(), "");
+}
+
 TEST_F(ControlFixture, MousePositionsAreCanvasCoordinates)
 {
     int x = 0, y = 0, z = 0;

@@ -186,3 +186,24 @@ TEST_F(SDLEvents, RepeatedKeyDoesNotCountAsAnyKey)
     mControls->Update(1, 0);
     EXPECT_TRUE(mControls->IsAnyKeyPressed());
 }
+
+// Key presses through the SDL layer type into the typed-character buffer and
+// the tick's inputs, every one of them however many arrive before a tick,
+// with the Shift held as each was pressed.
+TEST_F(SDLEvents, KeyPressesTypeWithShiftHeld)
+{
+    std::vector<SDL_Event> events = {Key(SDL_KEYDOWN, 225), Key(SDL_KEYDOWN, 30), Key(SDL_KEYUP, 30),
+                                     Key(SDL_KEYUP, 225),   Key(SDL_KEYDOWN, 30), Key(SDL_KEYDOWN, 30, 1),
+                                     Key(SDL_KEYDOWN, 89),  Key(SDL_KEYDOWN, 4)};
+    for(SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 1);
+    Drain();
+    std::string typed;
+    for(int c = mControls->PopKeyboardInputBuffer(); c; c = mControls->PopKeyboardInputBuffer())
+        typed += static_cast<char>(c);
+    // The repeat is not passed on; the keypad types nothing.
+    EXPECT_EQ(typed, "!1a");
+    mControls->Update(1, 0);
+    EXPECT_EQ(mControls->GetTickInputCount(), 7);
+    EXPECT_EQ(mControls->GetTickInput(1)->mCharacter, '!');
+    EXPECT_EQ(mControls->GetTickInput(4)->mCharacter, '1');
+}

@@ -43,6 +43,8 @@ wait_exit "$PID" 30
 grep -q -x " AudioManager:  Loaded Data/Audio/Title.ogg to 1." "$GAME/stderr.txt" || fail "the title music was not loaded"
 grep -q "Error booting sound system" "$GAME/stderr.txt" && fail "Allegro's audio did not start"
 grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
+# The first start has no load counters yet: that passes quietly.
+grep -q "Lua Error" "$GAME/stderr.txt" && { cat "$GAME/stderr.txt" >&2; fail "a Lua error on the first start"; }
 [ -f "$GAME/LoadCountersAL.lua" ] || fail "no LoadCountersAL.lua written"
 expect_clean_log "$GAME"
 rm -rf "$GAME"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The text adventure played by typing: Text Adventure on the title (clicked),
-# then "look", "go north", "north", "take lamp", "inventory" and "save" typed
-# into its command line with Enter; after each the sample prints what it
+# The text adventure played by typing at a typist's speed (40 ms a key):
+# Text Adventure on the title (clicked), "fight gull" (nothing to fight in
+# the hall) checked on the command line's screenshot, then "look", "go
+# north", "north", "take lamp", "inventory" and "save" typed into its
+# command line with Enter; after each the sample prints what it
 # answered, where the player is and how much they carry. "title" goes back to
 # the title; the adventure opened again starts in the hall, and "load" brings
 # back the lamp room and the lamp from the save; then down through the
@@ -12,41 +14,20 @@ ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
-# Where the sample's title menu draws "Text Adventure" in a 1366x768 window.
-BUTTON_X=240 BUTTON_Y=431
+. "$(dirname "$0")/text_adventure_lib.sh"
 
 GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"
 wait_for_line "$GAME" "$TITLE_LINE"
 press space                  # any key ends the intro fade
-sleep 1
-
-# Clicks the button until the adventure has opened n times.
-open_adventure() {
-  click_until_printed "$BUTTON_X" "$BUTTON_Y" "Sample game: the text adventure is open." "$1"
-  sleep 0.5
-}
 open_adventure 1
 
-# Types a command and Enter, then waits for the sample's answer line. The
-# command line takes one key a tick: each key is pressed on its own, with the
-# pause the other tests leave between keys, so a slow frame never puts two
-# into one tick.
-say() {
-  local command=$1 line=$2 i=0 c before
-  before=$(grep -c -F -x -- "$line" "$GAME/stderr.txt")
-  sleep 0.3
-  for ((k = 0; k < ${#command}; k++)); do
-    c=${command:k:1}
-    [ "$c" = " " ] && c=space
-    press "$c"
-  done
-  press Return
-  until [ "$(grep -c -F -x -- "$line" "$GAME/stderr.txt")" -gt "$before" ]; do
-    sleep 0.1; i=$((i + 1))
-    [ $i -lt 100 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
-  done
-}
+# Typed at a typist's speed, every key reaches the command line in order
+# (screenshot: the whole command shown there), then the handler.
+type_text "fight gull"
+expect_command_line_fight_gull typed-fight-gull
+xdotool key Return
+wait_for_line "$GAME" "$(answer "fight gull" Hall 0)" 30
 say "look" "Sample game: the text adventure answered look; you are in the Hall, carrying 0 things."
 say "go north" "Sample game: the text adventure answered go north; you are in the Stairs, carrying 0 things."
 say "north" "Sample game: the text adventure answered north; you are in the Lamp Room, carrying 0 things."
@@ -56,7 +37,6 @@ say "save" "Sample game: the text adventure answered save; you are in the Lamp R
 [ -s "$GAME/Saves/TextAdventure.tls" ] || { kill -9 "$PID"; fail "no save written"; }
 say "title" "Sample game: the text adventure answered title; you are in the Lamp Room, carrying 1 things."
 wait_for_line "$GAME" "$TITLE_LINE"
-sleep 1
 open_adventure 2
 say "look" "Sample game: the text adventure answered look; you are in the Hall, carrying 0 things."
 say "load" "Sample game: the text adventure answered load; you are in the Lamp Room, carrying 1 things."

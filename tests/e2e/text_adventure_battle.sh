@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The text adventure's typing battle, won at the keyboard on fixed dice: Text
-# Adventure on the title (clicked), up to the lamp room for the lamp, down
-# and out into the yard, "fight gull", then the words of the battle typed
-# (the gull's attack words, then its defend words, until the battle is won).
+# The text adventure's typing battle, won at the keyboard on fixed dice, all
+# typed at a typist's speed (40 ms a key): Text Adventure on the title
+# (clicked), up to the lamp room for the lamp, down and out into the yard,
+# "fight gull" (checked on the command line's screenshot), then the five
+# words of the first attack turn in one go, once its time bar is drawn: the
+# results list all five and the gull falls in that turn.
 # The sample then prints where the player is and what they carry on standard
 # output; the gull is gone, so a second "fight gull" starts nothing.
 set -u
@@ -10,11 +12,10 @@ ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
-# Where the sample's title menu draws "Text Adventure" in a 1366x768 window.
-BUTTON_X=240 BUTTON_Y=431
-# The gull's words, as the sample's Battles.lua lists them.
+. "$(dirname "$0")/text_adventure_lib.sh"
+# The gull's attack words, as the sample's Battles.lua lists them: the first
+# turn offers all five (no two start with the same letter).
 ATTACK_WORDS="wave gale buoy calm foam"
-DEFEND_WORDS="ward guard bend cover flee"
 WON="Sample game: the text adventure's battle was won against the gull; "
 BEGINS="Sample game: the text adventure's battle with the gull begins."
 
@@ -24,60 +25,56 @@ echo "giTextSeed = 5" > "$GAME/DeveloperLocal/Override.lua"
 start_game "$GAME" > "$GAME/stdout.txt"
 wait_for_line "$GAME" "$TITLE_LINE"
 press space                  # any key ends the intro fade
-sleep 1
 
 die() { kill -9 "$PID" 2>/dev/null; cat "$GAME/stderr.txt" >&2; fail "$*"; }
 count() { grep -c -F -x -- "$1" "$GAME/stderr.txt"; }
-won() { grep -c -F -- "$WON" "$GAME/stderr.txt"; }
 
-click_until_printed "$BUTTON_X" "$BUTTON_Y" "Sample game: the text adventure is open."
-sleep 0.5
-
-# One key a press; the command line and the battle take one key a tick.
-key() {
-  local c=$1
-  [ "$c" = " " ] && c=space
-  xdotool key --clearmodifiers "$c"
-  sleep 0.12
-}
-# Types a command and Enter, then waits for the sample's answer line.
-say() {
-  local command=$1 line=$2 i=0 before
-  before=$(count "$line")
-  sleep 0.3
-  for ((k = 0; k < ${#command}; k++)); do key "${command:k:1}"; done
-  key Return
-  until [ "$(count "$line")" -gt "$before" ]; do
-    sleep 0.1; i=$((i + 1))
-    [ $i -lt 100 ] || die "never printed: '$line'"
-  done
-}
-answer() { echo "Sample game: the text adventure answered $1; you are in the $2, carrying $3 things."; }
+open_adventure 1
 say "north" "$(answer north Stairs 0)"
 say "north" "$(answer north "Lamp Room" 0)"
 say "take lamp" "$(answer "take lamp" "Lamp Room" 1)"
 say "south" "$(answer south Stairs 1)"
 say "south" "$(answer south Hall 1)"
 say "east" "$(answer east Yard 1)"
-say "fight gull" "$(answer "fight gull" Yard 1)"
+type_text "fight gull"
+expect_command_line_fight_gull typed-fight-gull
+xdotool key Return
+wait_for_line "$GAME" "$(answer "fight gull" Yard 1)" 30
 [ "$(count "$BEGINS")" = 1 ] || die "the battle did not begin"
 
-# The words go in one at a time, with the battle's answer looked for after
-# each: keys before a turn takes input, or after its clock ran out, change
-# nothing, so the list is typed again until the gull is beaten. The opening
-# swirl and the first turn's banner take three seconds.
-sleep 3
-rounds=0
-until [ "$(won)" -ge 1 ]; do
-  for word in $ATTACK_WORDS $DEFEND_WORDS; do
-    [ "$(won)" -ge 1 ] && break
-    for ((k = 0; k < ${#word}; k++)); do key "${word:k:1}"; done
-  done
-  rounds=$((rounds + 1))
-  [ $rounds -lt 8 ] || die "the gull was never beaten"
+# The first turn takes input once its time bar is drawn full (red from x 3
+# to 1360 at y 579 to 605): wait for it on the screen.
+i=0
+until snap turn-begins; region 10 582 1300 20 255 0 0 40; [ $((NEAR * 100 / TOTAL)) -ge 95 ]; do
+  i=$((i + 1)); [ $i -lt 200 ] || die "the attack turn never took input"
+  sleep 0.2
 done
-# Letters typed after the battle ended went to the command line: rub them out.
-for n in 1 2 3 4 5 6; do key BackSpace; done
+expect_near 10 582 1300 20 255 0 0 40 95 "the full time bar of the attack turn"
+
+# All five words typed at a typist's speed, in one go: every one counts.
+type_text "$ATTACK_WORDS"
+# The results list them one a line in the box on the player's side; the
+# fifth ("foam: +30% + 40%") is drawn at y 328 to 344 once all five are
+# tallied (with four, that row stays the empty line before the bonus). The
+# stem of its "f" (canvas 236, 336 and 340) is watched pixel by pixel, which
+# is quick enough for the two seconds the list stands, then the row probed.
+white_at() {
+  read -r R G B < <("$XWIN" pixel "$1" "$2")
+  [ "$R" -ge 200 ] && [ "$G" -ge 200 ] && [ "$B" -ge 200 ]
+}
+STEM1=$(screen_rect 236 336 1 1) STEM2=$(screen_rect 236 340 1 1)
+i=0
+until white_at ${STEM1% * *} && white_at ${STEM2% * *}; do
+  i=$((i + 1))
+  [ $i -lt 20000 ] && [ "$(grep -c -F -- "$WON" "$GAME/stderr.txt")" = 0 ] ||
+    { snap results; die "the results never listed a fifth word"; }
+done
+snap results
+expect_near 234 328 170 16 255 255 255 60 5 "the fifth word's line of the results"
+# Five words deal 16 against the gull's 8: it falls in the first turn, so no
+# defend turn took a hit point.
+wait_for_line "$GAME" "${WON}20 hit points left." 60
+
 say "look" "$(answer look Yard 1)"
 say "fight gull" "$(answer "fight gull" Yard 1)"
 [ "$(count "$BEGINS")" = 1 ] || die "a beaten gull was fought again"

@@ -311,7 +311,8 @@ TEST_F(Typing, WordsTypedLetterByLetter)
     EXPECT_EQ(flying->GetListSize(), 0);
 }
 
-TEST_F(Typing, TwoKeysInOneTickCountOnce)
+// Keys typed faster than the ticks all count, in order.
+TEST_F(Typing, TwoKeysInOneTickBothCount)
 {
     StartBattle(2, kAttack, kDefend);
     mCombat->RegisterEnemy(50, 1, 1, kEnemyImage);
@@ -320,9 +321,9 @@ TEST_F(Typing, TwoKeysInOneTickCountOnce)
     std::string word = Offered()[0];
     mControls->InformOfPress(4 + (word[0] - 'a'), cxNotFromDevice, cxNotFromDevice);
     mControls->InformOfRelease(4 + (word[0] - 'a'), cxNotFromDevice, cxNotFromDevice);
-    Tick(word[0]);
-    EXPECT_EQ(mCombat->GetLettersTyped(), 1);
-    EXPECT_EQ(mCombat->GetFlyingLetters()->GetListSize(), 1);
+    Tick(word[1]);
+    EXPECT_EQ(mCombat->GetLettersTyped(), 2);
+    EXPECT_EQ(mCombat->GetFlyingLetters()->GetListSize(), 2);
 }
 
 TEST_F(Typing, LetterPositionsFollowTheCircleAndTheFont)

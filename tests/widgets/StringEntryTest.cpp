@@ -197,6 +197,74 @@ TEST_F(StringEntryTest, EnterWinsOverEscapeInTheSameTick)
     EXPECT_FALSE(mEntry->IsComplete());
 }
 
+// However many keys arrive between two ticks, each is entered in order,
+// with the Shift keys held as it was pressed; Enter completes the entry and
+// what was typed after it waits for the next tick.
+TEST_F(StringEntryTest, EveryKeyOfATickIsEnteredInOrder)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<std::pair<bool, int>> mEvents; // press (true) or release, key
+        const char* mText;
+        bool mComplete;
+    };
+    auto tap = [](int key) { return std::vector<std::pair<bool, int>>{{true, key}, {false, key}}; };
+    auto word = [&tap](const char* text) {
+        std::vector<std::pair<bool, int>> events;
+        for(const char* c = text; *c; c++)
+        {
+            const int key = *c == ' ' ? kKeySpace : LetterKey(*c);
+            for(auto e : tap(key)) events.push_back(e);
+        }
+        return events;
+    };
+    std::vector<std::pair<bool, int>> shiftedOne = {{true, kKeyLShift}, {true, kKey1}, {false, kKey1},
+                                                    {false, kKeyLShift}, {true, kKey1}};
+    std::vector<std::pair<bool, int>> heldCapitals = {{true, kKeyLShift}, {true, LetterKey('a')},
+                                                      {true, LetterKey('b')}, {false, kKeyLShift},
+                                                      {true, LetterKey('c')}};
+    std::vector<std::pair<bool, int>> rubOut = word("lool");
+    for(auto e : tap(kKeyBackspace)) rubOut.push_back(e);
+    for(auto e : word("k")) rubOut.push_back(e);
+    const std::vector<Case> cases = {
+        {"a word", word("fight gull"), "fight gull", false},
+        {"Shift-held 1 types !", shiftedOne, "!1", false},
+        {"letters while Shift is held", heldCapitals, "ABc", false},
+        {"Backspace among them", rubOut, "look", false},
+        {"Enter after the word", [&] { auto e = word("look"); e.push_back({true, kKeyReturn}); return e; }(), "look",
+         true},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mEntry->SetString(nullptr);
+        mEntry->SetCompleteFlag(false);
+        for(const auto& event : c.mEvents) event.first ? PressKey(event.second) : ReleaseKey(event.second);
+        Step();
+        EXPECT_EQ(Text(), c.mText);
+        EXPECT_EQ(mEntry->IsComplete(), c.mComplete);
+        ReleaseKey(kKeyReturn);
+        Step();
+    }
+
+    // What came after Enter is the next tick's, the next command's start.
+    mEntry->SetString(nullptr);
+    mEntry->SetCompleteFlag(false);
+    for(const auto& e : word("no")) e.first ? PressKey(e.second) : ReleaseKey(e.second);
+    PressKey(kKeyReturn);
+    ReleaseKey(kKeyReturn);
+    for(const auto& e : word("rth")) e.first ? PressKey(e.second) : ReleaseKey(e.second);
+    Step();
+    EXPECT_TRUE(mEntry->IsComplete());
+    EXPECT_EQ(Text(), "no");
+    mEntry->SetCompleteFlag(false);
+    mEntry->SetString(nullptr);
+    Step();
+    EXPECT_FALSE(mEntry->IsComplete());
+    EXPECT_EQ(Text(), "rth");
+}
+
 TEST_F(StringEntryTest, HeldBackspaceRepeatsAfter15ThenFasterDownToEvery5Ticks)
 {
     mEntry->SetString("abcdefghijklmnopqrstuvwxyz");

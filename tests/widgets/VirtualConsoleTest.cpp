@@ -203,6 +203,43 @@ TEST_F(VirtualConsoleInput, ReturnRunsTheLineAsACommandAndEndsInput)
     EXPECT_EQ(gxCommandLines.size(), 1u);
 }
 
+// The console reads what key presses typed, as the platform layers report
+// them: Enter (with nothing waiting) begins input, every key of a tick is
+// taken, Shift-held keys type their shifted character, Backspace rubs out
+// and Enter runs the line.
+TEST_F(VirtualConsoleInput, KeyPressesTypeIntoTheInputLine)
+{
+    VirtualConsole console;
+    PressKey(kKeyReturn);
+    Tick([&] { console.Update(); });
+    ASSERT_TRUE(console.IsInputActive());
+    const int keys[] = {LetterKey('v'), LetterKey('c')};
+    for(int key : keys) PressKey(key);
+    PressKey(kKeyLShift);
+    for(int key : {LetterKey('t'), LetterKey('e')}) PressKey(key);
+    ReleaseKey(kKeyLShift);
+    for(int key : {LetterKey('s'), LetterKey('t'), LetterKey('x'), static_cast<int>(kKeyBackspace)}) PressKey(key);
+    PressKey(kKeyLShift);
+    PressKey(kKey1);
+    ReleaseKey(kKeyLShift);
+    Tick([&] { console.Update(); });
+    EXPECT_STREQ(console.GetInputLine(), "vcTEst!");
+    console.BeginInput();
+    for(char c : std::string("VCTest_Record up"))
+    {
+        const bool capital = c >= 'A' && c <= 'Z';
+        const bool shifted = capital || c == '_';
+        if(shifted) PressKey(kKeyLShift);
+        PressKey(c == ' ' ? kKeySpace : c == '_' ? 45 : LetterKey(static_cast<char>(capital ? c - 'A' + 'a' : c)));
+        if(shifted) ReleaseKey(kKeyLShift);
+    }
+    PressKey(kKeyReturn);
+    Tick([&] { console.Update(); });
+    EXPECT_FALSE(console.IsInputActive());
+    ASSERT_EQ(gxCommandLines.size(), 1u);
+    EXPECT_EQ(gxCommandLines[0], "VCTest_Record up");
+}
+
 TEST_F(VirtualConsoleInput, UpdateRaisesTheCaretOnlyWhileInputIsActive)
 {
     VirtualConsole console;

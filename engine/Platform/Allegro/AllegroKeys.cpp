@@ -151,6 +151,12 @@ int TypedCharacter(int allegroKey, bool shifted)
     return 0;
 }
 
+int TypedCharacterOfEngineKey(int engineKey, bool shifted)
+{
+    const int key = AllegroKeyOf(engineKey);
+    return key < 0 ? 0 : TypedCharacter(key, shifted);
+}
+
 const char* FixedKeyName(int allegroKey)
 {
     for(const FixedName& entry : cxFixedNames)

@@ -34,6 +34,10 @@ int AllegroKeyOf(int engineKey);
 // (the keypad among them).
 int TypedCharacter(int allegroKey, bool shifted);
 
+// The same for an engine key code, through the Allegro key it comes from:
+// the program's character table as the control manager types by it.
+int TypedCharacterOfEngineKey(int engineKey, bool shifted);
+
 // The name the program gives a key in place of Allegro's, or null to keep
 // Allegro's own name.
 const char* FixedKeyName(int allegroKey);

@@ -629,4 +629,5 @@ void InstallAllegroPlatform()
     hooks.LoadImageFile = &LoadImageFile;
     hooks.ListDirectory = &ListDirectory;
     hooks.StopsTickOnQuit = true;
+    hooks.GetTypedCharacter = &allegrokeys::TypedCharacterOfEngineKey;
 }

@@ -11,6 +11,8 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+
 namespace
 {
 const char* const kDummyPath = "Root/Images/System/System/DummyPixel";
@@ -23,8 +25,16 @@ int Hook_DL_LoadBitmap(lua_State* L)
     DataLibrary* library = DataLibrary::Fetch();
     const char* path = ToText(L, 2);
     if(!library || !path) return 0;
+    // A file that is not there leaves an empty image; the line says which
+    // file the script asked for, and where.
+    const char* file = ToText(L, 1);
+    if(FILE* opened = file ? fopen(file, "rb") : nullptr)
+        fclose(opened);
+    else
+        DebugManager::ForcePrint("DL_LoadBitmap:  Failed, no image file %s for %s.%s\n", file ? file : "nil", path,
+                                 LuaCallerLocation().c_str());
     // A path the library refuses leaves the image with us.
-    auto* bitmap = new AmberBitmap(ToText(L, 1));
+    auto* bitmap = new AmberBitmap(file);
     if(!library->RegisterPointer(path, bitmap, &AmberBitmap::DeleteThis))
     {
         DebugManager::ForcePrint("DL_LoadBitmap:  Failed, no library folder can hold %s.\n", path);
@@ -50,7 +60,8 @@ int Hook_DL_ExtractBitmap(lua_State* L)
     if(lumps) bitmap = args >= 3 ? lumps->GetPaddedTileImage(name) : lumps->GetImage(name);
     if(!bitmap)
     {
-        DebugManager::ForcePrint("DL_ExtractBitmap:  Failed, no Bitmap named %s found.\n", name);
+        DebugManager::ForcePrint("DL_ExtractBitmap:  Failed, no Bitmap named %s found.%s\n", name,
+                                 LuaCallerLocation().c_str());
         return 0;
     }
     if(holdsDummy) library->RemovePointer(path);

@@ -73,6 +73,7 @@ PlatformHooks MakeEmpty()
     hooks.ShutdownLibrary = &NoShutdown;
     hooks.HandleEvent = &NoEvent;
     hooks.GetKeyName = &NoKeyName;
+    hooks.GetTypedCharacter = nullptr;
     hooks.GetKeyboardState = &NoKeyboardState;
     hooks.GetMousePosition = &NoMousePosition;
     hooks.OpenJoysticks = &NoJoysticks;

@@ -117,6 +117,10 @@ struct PlatformHooks
 
     // Input. The name of the key a keyboard scancode produces ("" for none).
     const char* (*GetKeyName)(int scancode);
+    // The character a key types, unshifted or with Shift held (0: nothing;
+    // 253 Escape, 254 Enter, 255 Backspace); null for the engine's own US
+    // table by scancode.
+    int (*GetTypedCharacter)(int scancode, bool shifted);
     // The keyboard state, one byte per scancode (non-zero while down), with
     // the number of entries in count; null when there is none.
     const uint8_t* (*GetKeyboardState)(int* count);

@@ -255,7 +255,10 @@ bool InitializeManagers()
     VirtualFile::xUseRAMLoading = global->mOptionsManager->GetOptionB("UseRAMLoading");
     const std::string countersFile = LoadCountersFileName();
     SafeFileWrite::RemoveStaleTemporaries(countersFile.c_str());
-    global->mLuaManager->ExecuteLuaFile(countersFile.c_str());
+    // The first start has no counters yet: that is no error. A counters
+    // file that is there runs, and its errors are reported.
+    if(global->mLuaManager->DoesScriptExist(countersFile.c_str()))
+        global->mLuaManager->ExecuteLuaFile(countersFile.c_str());
     DebugManager::Print(" Configuration files executed.\n");
 
     global->mOptionsManager->PostProcess();

@@ -50,9 +50,9 @@ public:
 
     static void DeleteThis(void* button);
     static void HookToLuaState(lua_State* L);
-    // The AmberButton_SetProperty handler, for families of derived buttons
-    // whose unknown properties fall through to it.
-    static int LuaSetProperty(lua_State* L);
+    // AmberButton_SetProperty's rows for the families that extend them; what
+    // fails is reported under calledAs, the function the script called.
+    static int LuaSetProperty(lua_State* L, const char* calledAs);
 
 protected:
     char* mLocalName = nullptr;

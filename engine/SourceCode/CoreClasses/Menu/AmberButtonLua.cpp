@@ -40,6 +40,6 @@ const luabind::Family<AmberButton> xFamily("AmberButton_SetProperty", xRows, lua
 int Hook_AmberButton_SetProperty(lua_State* L) { return xFamily.Dispatch(L); }
 }
 
-int AmberButton::LuaSetProperty(lua_State* L) { return Hook_AmberButton_SetProperty(L); }
+int AmberButton::LuaSetProperty(lua_State* L, const char* calledAs) { return xFamily.Dispatch(L, calledAs); }
 
 void AmberButton::HookToLuaState(lua_State* L) { lua_register(L, "AmberButton_SetProperty", &Hook_AmberButton_SetProperty); }

@@ -187,34 +187,34 @@ const char* FamilyBase::ReadName(lua_State* L, size_t* length) const
     return lua_tolstring(L, 1, length);
 }
 
-int FamilyBase::NoArgs(lua_State* L) const
+int FamilyBase::NoArgs(lua_State* L, const char* function) const
 {
-    if(mErrors.mNoArgs) return mErrors.mNoArgs(L, mFunction);
-    return LuaArgError(mFunction);
+    if(mErrors.mNoArgs) return mErrors.mNoArgs(L, function);
+    return LuaArgError(function);
 }
 
-int FamilyBase::NoName(lua_State* L, int args) const
+int FamilyBase::NoName(lua_State* L, const char* function, int args) const
 {
-    if(mErrors.mNoName) return mErrors.mNoName(L, mFunction, args);
-    if(mFlags & kNullName) return Unknown(L, nullptr, args);
-    return LuaArgError(mFunction);
+    if(mErrors.mNoName) return mErrors.mNoName(L, function, args);
+    if(mFlags & kNullName) return Unknown(L, function, nullptr, args);
+    return LuaArgError(function);
 }
 
-int FamilyBase::NoObject(lua_State* L, int args) const
+int FamilyBase::NoObject(lua_State* L, const char* function, int args) const
 {
-    if(mErrors.mNoObject) return mErrors.mNoObject(L, mFunction, args);
-    return LuaTypeError(mFunction);
+    if(mErrors.mNoObject) return mErrors.mNoObject(L, function, args);
+    return LuaTypeError(function);
 }
 
-int FamilyBase::WithoutObject(lua_State* L, int args) const
+int FamilyBase::WithoutObject(lua_State* L, const char* function, int args) const
 {
-    return (mFlags & kQuietWithoutObject) ? 0 : NoObject(L, args);
+    return (mFlags & kQuietWithoutObject) ? 0 : NoObject(L, function, args);
 }
 
-int FamilyBase::Unknown(lua_State* L, const char* property, int args) const
+int FamilyBase::Unknown(lua_State* L, const char* function, const char* property, int args) const
 {
-    if(mErrors.mUnknown) return mErrors.mUnknown(L, mFunction, property, args);
-    return LuaPropertyError(mFunction, property ? property : "NULL", args);
+    if(mErrors.mUnknown) return mErrors.mUnknown(L, function, property, args);
+    return LuaPropertyError(function, property ? property : "NULL", args);
 }
 
 RootObject* ActiveObject(int typeCode)

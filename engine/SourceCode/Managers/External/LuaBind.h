@@ -134,12 +134,14 @@ class FamilyBase
     // The property name in argument 1 (null when there is none).
     const char* ReadName(lua_State* L, size_t* length) const;
 
-    int NoArgs(lua_State* L) const;
-    int NoName(lua_State* L, int args) const;
-    int NoObject(lua_State* L, int args) const;
+    // The reports name function: the family's own, or the one a script
+    // called that handed the call on to this family.
+    int NoArgs(lua_State* L, const char* function) const;
+    int NoName(lua_State* L, const char* function, int args) const;
+    int NoObject(lua_State* L, const char* function, int args) const;
     // No object: the report, or nothing for a quiet family.
-    int WithoutObject(lua_State* L, int args) const;
-    int Unknown(lua_State* L, const char* property, int args) const;
+    int WithoutObject(lua_State* L, const char* function, int args) const;
+    int Unknown(lua_State* L, const char* function, const char* property, int args) const;
 
   private:
     int Search(const char* property, size_t length, int args) const;
@@ -232,25 +234,29 @@ class Family : public FamilyBase
             return nullptr;
     }
 
-    // The lua_CFunction body of the family's property function.
-    int Dispatch(lua_State* L) const
+    // The lua_CFunction body of the family's property function. A family
+    // that hands the calls it does not know to this one passes its own name
+    // as calledAs, so that what is reported names the function the script
+    // called.
+    int Dispatch(lua_State* L, const char* calledAs = nullptr) const
     {
+        const char* function = calledAs ? calledAs : Function();
         int args = lua_gettop(L);
-        if((Flags() & kObjectFirst) && Lacks(Object())) return WithoutObject(L, args);
-        if(args < 1) return NoArgs(L);
+        if((Flags() & kObjectFirst) && Lacks(Object())) return WithoutObject(L, function, args);
+        if(args < 1) return NoArgs(L, function);
         size_t length = 0;
         const char* property = ReadName(L, &length);
         if(!property)
         {
-            if((Flags() & kObjectBeforeName) && Lacks(Object())) return WithoutObject(L, args);
-            return NoName(L, args);
+            if((Flags() & kObjectBeforeName) && Lacks(Object())) return WithoutObject(L, function, args);
+            return NoName(L, function, args);
         }
         int slot = Find(property, length, args);
         if(slot >= 0 && (mTable[slot].mFlags & kStatic)) return mTable[slot].mHandler(L, nullptr);
         if(slot < 0 && IsStaticDummy(property, length)) return 0;
         T* object = Object();
-        if(Lacks(object)) return WithoutObject(L, args);
-        if(slot < 0) return Unknown(L, property, args);
+        if(Lacks(object)) return WithoutObject(L, function, args);
+        if(slot < 0) return Unknown(L, function, property, args);
         return mTable[slot].mHandler(L, object);
     }
 

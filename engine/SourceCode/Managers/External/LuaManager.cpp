@@ -732,10 +732,9 @@ const char* RunningScript()
     const char* path = manager ? manager->GetCallStack(0) : nullptr;
     return path ? path : "No Script";
 }
+}
 
-// " [file:line]" of the script line that called the engine function being
-// run, or "" outside a script file.
-std::string CallerLocation()
+std::string LuaCallerLocation()
 {
     LuaManager* manager = LuaManager::Fetch();
     lua_State* L = manager ? manager->GetLuaState() : nullptr;
@@ -750,12 +749,11 @@ std::string CallerLocation()
     }
     return std::string();
 }
-}
 
 int LuaArgError(const char* name)
 {
     if(!name || LuaManager::xFailSilently) return 0;
-    fprintf(stderr, "%s: Failed, invalid argument list. %s.%s\n", name, RunningScript(), CallerLocation().c_str());
+    fprintf(stderr, "%s: Failed, invalid argument list. %s.%s\n", name, RunningScript(), LuaCallerLocation().c_str());
     return 0;
 }
 
@@ -770,7 +768,7 @@ int LuaArgError(const char* name, const char* text, int n)
 {
     if(!name || LuaManager::xFailSilently) return 0;
     fprintf(stderr, "%s: Failed, invalid argument list. %s %i - %s.%s\n", name, text ? text : "", n, RunningScript(),
-            CallerLocation().c_str());
+            LuaCallerLocation().c_str());
     return 0;
 }
 
@@ -778,7 +776,7 @@ int LuaTypeError(const char* name)
 {
     if(!name || LuaManager::xFailSilently) return 0;
     fprintf(stderr, "%s: Failed, rActiveObject was wrong type, or NULL. %s%s\n", name, RunningScript(),
-            CallerLocation().c_str());
+            LuaCallerLocation().c_str());
     return 0;
 }
 
@@ -793,7 +791,7 @@ int LuaPropertyError(const char* name, const char* property, int args)
 {
     if(!name || !property || LuaManager::xFailSilently) return 0;
     fprintf(stderr, "%s: Failed, cannot resolve %s with %i args. %s.%s\n", name, property, args, RunningScript(),
-            CallerLocation().c_str());
+            LuaCallerLocation().c_str());
     return 0;
 }
 
@@ -801,6 +799,6 @@ int LuaPropertyNoMatchError(const char* name, const char* property)
 {
     if(!name || !property) return 0;
     fprintf(stderr, "%s: Failed, %s does not match any property. %s.%s\n", name, property, RunningScript(),
-            CallerLocation().c_str());
+            LuaCallerLocation().c_str());
     return 0;
 }

@@ -3,6 +3,8 @@
 // alternate-directory retry.
 #pragma once
 
+#include <string>
+
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -145,4 +147,7 @@ int LuaArgError(const char* name, const char* text, int n);
 int LuaTypeError(const char* name);
 int LuaTypeError(const char* name, lua_State* L);
 int LuaPropertyError(const char* name, const char* property, int args);
+// " [file:line]" of the script line that called the engine function being
+// run, or "" outside a script file: what the reporters add to their lines.
+std::string LuaCallerLocation();
 int LuaPropertyNoMatchError(const char* name, const char* property);

@@ -115,6 +115,9 @@ const DefaultControl cxDefaultControls[] = {
 // so that switching windows does not pass a wait-for-any-key screen.
 bool IsWindowSwitchKey(int key) { return key == 43 || key == 226 || key == 230; }
 
+// The bit a Shift key holds in the shift-keys-down mask: left 1, right 2.
+uint8_t ShiftKeyBit(int key) { return key == 225 ? 1 : key == 229 ? 2 : 0; }
+
 // A key, mouse button or joystick button code matching one of two bindings;
 // an unbound binding (-1) never matches.
 bool MatchesBinding(int code, int primary, int secondary) { return code >= 0 && (code == primary || code == secondary); }
@@ -245,6 +248,13 @@ ControlManager::ControlManager()
     {
         mTypedCharacters[entry.mCode][0] = entry.mPlain;
         mTypedCharacters[entry.mCode][1] = entry.mShifted;
+    }
+    // A platform with a character table of its own types by that one.
+    if(Platform().GetTypedCharacter)
+    {
+        for(int i = 0; i < cxKeyCodeCount; i++)
+            for(int shifted = 0; shifted < 2; shifted++)
+                mTypedCharacters[i][shifted] = static_cast<char>(Platform().GetTypedCharacter(i, shifted != 0));
     }
 
     // Joystick events arrive only from opened joysticks.
@@ -427,6 +437,26 @@ void AppendEvent(AmberLinkedList* list, bool press, int key, int mouse, int joys
 }
 }
 
+// Every press and release of the tick is kept in order for text entry;
+// a key press also puts what it types, with the Shift keys down at that
+// moment, into the typed-character buffer.
+void ControlManager::RecordTickInput(bool press, int key, int mouse, int joystick)
+{
+    TickInputPack input;
+    input.mIsPress = press;
+    input.mKey = key;
+    input.mMouse = mouse;
+    input.mJoystick = joystick;
+    input.mShiftHeld = IsShiftHeld();
+    if(press) input.mCharacter = GetTypedCharacter(key, input.mShiftHeld);
+    mArrivingInputs.push_back(input);
+    if(input.mCharacter) AppendTypedCharacter(input.mCharacter);
+
+    const uint8_t bit = ShiftKeyBit(key);
+    if(press) mShiftKeysDown |= bit;
+    else mShiftKeysDown &= static_cast<uint8_t>(~bit);
+}
+
 void ControlManager::InformOfPress(int key, int mouse, int joy)
 {
     mLastPressKey = key;
@@ -434,9 +464,14 @@ void ControlManager::InformOfPress(int key, int mouse, int joy)
     mLastPressJoystick = joy;
     if(!IsWindowSwitchKey(key)) mAnyKeyPressed = true;
     AppendEvent(mEventList, true, key, mouse, joy, 0);
+    RecordTickInput(true, key, mouse, joy);
 }
 
-void ControlManager::InformOfRelease(int key, int mouse, int joy) { AppendEvent(mEventList, false, key, mouse, joy, 0); }
+void ControlManager::InformOfRelease(int key, int mouse, int joy)
+{
+    AppendEvent(mEventList, false, key, mouse, joy, 0);
+    RecordTickInput(false, key, mouse, joy);
+}
 
 void ControlManager::InformOfJoyAxis(int axis, int value)
 {
@@ -581,6 +616,12 @@ void ControlManager::Update(int readKeyboard, int flag)
     }
 
     mEventList->ClearList();
+
+    // This tick's inputs: the ones handed on, then the new ones.
+    mTickInputs.swap(mCarriedInputs);
+    mCarriedInputs.clear();
+    mTickInputs.insert(mTickInputs.end(), mArrivingInputs.begin(), mArrivingInputs.end());
+    mArrivingInputs.clear();
     DebugManager::PopPrint("[ControlManager Complete Update]\n");
 }
 
@@ -658,6 +699,42 @@ int ControlManager::PopKeyboardInputBuffer()
 }
 
 void ControlManager::ClearInputBuffer() { mKeyboardInputBuffer->ClearList(); }
+
+void ControlManager::AppendTypedCharacter(char character)
+{
+    while(mKeyboardInputBuffer->GetListSize() >= cxMaxTypedCharacters) mKeyboardInputBuffer->DeleteHead();
+    SetMemoryData(__FILE__, __LINE__);
+    char* stored = quilmemoryalloc(1);
+    if(!stored) return;
+    *stored = character;
+    mKeyboardInputBuffer->AddElementAsTail("X", stored, &FreeThis);
+}
+
+const TickInputPack* ControlManager::GetTickInput(int index) const
+{
+    if(index < 0 || index >= GetTickInputCount()) return nullptr;
+    return &mTickInputs[static_cast<size_t>(index)];
+}
+
+void ControlManager::CarryTickInputs(int from, const char* dropped)
+{
+    if(from < 0) from = 0;
+    for(size_t i = static_cast<size_t>(from); i < mTickInputs.size(); i++)
+        if(!(dropped && mTickInputs[i].mIsPress && IsInputOfControl(mTickInputs[i], dropped)))
+            mCarriedInputs.push_back(mTickInputs[i]);
+    if(static_cast<size_t>(from) < mTickInputs.size()) mTickInputs.resize(static_cast<size_t>(from));
+}
+
+bool ControlManager::IsInputOfControl(const TickInputPack& input, const char* control)
+{
+    const ControlState* state = control ? static_cast<ControlState*>(mControlList->GetElementByName(control)) : nullptr;
+    if(!state) return false;
+    if(input.mKey != cxNotFromDevice) return MatchesBinding(input.mKey, state->mWatchKeyPri, state->mWatchKeySec);
+    if(input.mMouse != cxNotFromDevice)
+        return MatchesBinding(input.mMouse, state->mWatchMousePri, state->mWatchMouseSec);
+    return input.mJoystick >= 0 && input.mJoystick < cxJoyAxisBase &&
+           MatchesBinding(input.mJoystick, state->mWatchJoyPri, state->mWatchJoySec);
+}
 
 // ---- Rebinding ----------------------------------------------------------------------------
 int ControlManager::FindKeyByName(const char* name)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct lua_State;
 class AmberLinkedList;
@@ -23,6 +24,9 @@ constexpr int cxKeyCodeCount = 512;
 constexpr int cxMouseNameCount = 10;
 // The most state changes a control keeps for later ticks.
 constexpr int cxMaxPendingStates = 7;
+// The most typed characters the input buffer keeps for its readers; past
+// it the oldest go.
+constexpr int cxMaxTypedCharacters = 256;
 
 // One named control.
 // Where a control's presses stand: what its bindings leave alone.
@@ -63,6 +67,19 @@ struct InputEventPack
     // Set on the release of the opposite direction that follows an axis
     // press: a control bound to both directions follows the press alone.
     uint8_t mPairedWithPrevious;
+};
+
+// One press or release of a key, mouse button or joystick button as text
+// entry reads it: every one of a tick, in the order they arrived, however
+// many arrive between two ticks.
+struct TickInputPack
+{
+    bool mIsPress = false;
+    int32_t mKey = cxNotFromDevice;
+    int32_t mMouse = cxNotFromDevice;
+    int32_t mJoystick = cxNotFromDevice;
+    bool mShiftHeld = false; // a Shift key was down when it arrived
+    char mCharacter = 0;     // what a key press types (0: nothing)
 };
 
 // One control button image.
@@ -137,6 +154,21 @@ public:
     int PopKeyboardInputBuffer();
     void ClearInputBuffer();
 
+    // This tick's presses and releases, oldest first: those handed on from
+    // the last tick, then those that arrived since.
+    int GetTickInputCount() const { return static_cast<int>(mTickInputs.size()); }
+    const TickInputPack* GetTickInput(int index) const;
+    // Hands this tick's inputs from index on to the next tick, ahead of
+    // those that arrive meanwhile, all but the presses of the control
+    // dropped (none when null): an entry completed by Enter leaves what was
+    // typed after it to whoever reads next.
+    void CarryTickInputs(int from, const char* dropped = nullptr);
+    // Whether an input is a press or release of one of the control's
+    // keys, mouse buttons or joystick buttons.
+    bool IsInputOfControl(const TickInputPack& input, const char* control);
+    // Whether a Shift key is down, by the key events so far.
+    bool IsShiftHeld() const { return mShiftKeysDown != 0; }
+
     // Rebinding and profiles.
     void ResolveCode(const char* code, int& key, int& mouse, int& joystick);
     void RebindControl(const char* control, const char* primary, const char* secondary);
@@ -165,6 +197,8 @@ private:
     static void NormalizeMouse(float& x, float& y);
     static AmberBitmap* LookUpImage(const char* path);
     int FindKeyByName(const char* name);
+    void AppendTypedCharacter(char character);
+    void RecordTickInput(bool press, int key, int mouse, int joystick);
 
     bool mIsEnabled = true;
     bool mIsRecordingProfile = false;
@@ -199,6 +233,13 @@ private:
     bool mShiftFlag = false;
     AmberLinkedList* mKeyboardInputBuffer;
     char mTypedCharacters[cxKeyCodeCount][2];
+    // Left (1) and right (2) Shift keys down, by their key events.
+    uint8_t mShiftKeysDown = 0;
+    // Inputs that arrived since the last tick, this tick's, and those
+    // handed on to the next.
+    std::vector<TickInputPack> mArrivingInputs;
+    std::vector<TickInputPack> mTickInputs;
+    std::vector<TickInputPack> mCarriedInputs;
 
     int32_t mControlImagesTotal = 0;
     AmberBitmap* rControlErrorImage = nullptr;

@@ -22,24 +22,13 @@ constexpr float cxBaseY = 61.0f;
 
 const char* const cxShiftedDigits = ")!@#$%^&*("; // indexed by digit value
 
-// Punctuation keys by name: plain and shifted character and on-screen key.
-struct PunctuationKey
-{
-    const char* mName;
-    char mPlain, mShifted;
-    int mKey; // -1 when there is no on-screen key
-};
+// What the control manager's character table gives Backspace, and the key
+// codes of Caps Lock and the two Shift keys.
+constexpr char cxTypedBackspace = static_cast<char>(255);
+constexpr int cxCapsLockKey = 57;
+constexpr int cxLeftShiftKey = 225;
+constexpr int cxRightShiftKey = 229;
 
-const PunctuationKey cxPunctuationKeys[] = {
-    {"Tilde", '`', '~', SE_KEY_GRAVE},          {"Minus", '-', '_', SE_KEY_MINUS},
-    {"Equals", '=', '+', SE_KEY_EQUALS},        {"LBrace", '[', '{', SE_KEY_LBRACE},
-    {"RBrace", ']', '}', SE_KEY_RBRACE},        {"Semicolon", ';', ':', SE_KEY_SEMICOLON},
-    {"Quote", '\'', '"', SE_KEY_QUOTE},         {"Backslash", '\\', '|', SE_KEY_BACKSLASH},
-    {"Comma", ',', '<', SE_KEY_COMMA},          {"Period", '.', '>', SE_KEY_PERIOD},
-    {"Slash", '/', '?', SE_KEY_SLASH},
-};
-
-bool IsFirstPress(ControlManager* controls, const char* name) { return controls && controls->IsFirstPress(name); }
 bool IsDown(ControlManager* controls, const char* name) { return controls && controls->IsDown(name); }
 }
 
@@ -183,9 +172,9 @@ void StringEntry::DeleteLastCharacter()
     if(length > 0) mText[length - 1] = '\0';
 }
 
-char StringEntry::Shape(char c) const
+char StringEntry::Shape(char c, bool shifted) const
 {
-    if(mIsShifted)
+    if(shifted)
     {
         if(c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         else if(c >= '0' && c <= '9') c = cxShiftedDigits[c - '0'];
@@ -198,10 +187,10 @@ char StringEntry::Shape(char c) const
     return c;
 }
 
-void StringEntry::AppendShaped(char c)
+void StringEntry::AppendShaped(char c, bool shiftHeld)
 {
-    AppendCharacter(Shape(c));
-    if(!IsDown(ControlManager::Fetch(), "Shift")) mIsShifted = false;
+    AppendCharacter(Shape(c, mIsShifted || shiftHeld));
+    if(!shiftHeld) mIsShifted = false;
 }
 
 void StringEntry::ActOnKey(int key)
@@ -227,48 +216,50 @@ void StringEntry::ActOnKey(int key)
     char c = mKeyLabels[key][0];
     if(!c) return;
     Highlight(key);
-    AppendShaped(c);
+    AppendShaped(c, IsDown(ControlManager::Fetch(), "Shift"));
 }
 
-void StringEntry::ActOnKeyName(const char* name)
+void StringEntry::ActOnTypedKey(int key, bool shiftHeld)
 {
-    if(name[0] && !name[1])
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return;
+    // The key's character as the platform's table types it unshifted; the
+    // entry shapes letters and digits itself, by its Shift and Caps states.
+    const char plain = controls->GetTypedCharacter(key, false);
+    if((plain >= 'a' && plain <= 'z') || (plain >= '0' && plain <= '9'))
     {
-        char c = name[0];
-        if(c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if(c >= 'a' && c <= 'z') Highlight(c - 'a');
-        AppendShaped(c);
+        if(plain >= 'a' && plain <= 'z') Highlight(plain - 'a');
+        AppendShaped(plain, shiftHeld);
         return;
     }
-    if(strcmp(name, "Backspace") == 0)
+    if(plain == cxTypedBackspace)
     {
         DeleteLastCharacter();
         Highlight(SE_KEY_UNDO);
         return;
     }
-    if(strcmp(name, "Space") == 0)
+    if(plain == ' ')
     {
         AppendCharacter(' ');
         Highlight(SE_KEY_SPACE);
         return;
     }
-    if(strcmp(name, "CapsLock") == 0)
+    if(key == cxCapsLockKey)
     {
         mIsCapsLocked = !mIsCapsLocked;
         return;
     }
-    if(strcmp(name, "LShift") == 0 || strcmp(name, "RShift") == 0)
+    if(key == cxLeftShiftKey || key == cxRightShiftKey)
     {
         mIsShifted = !mIsShifted;
         return;
     }
-    for(const PunctuationKey& entry : cxPunctuationKeys)
-    {
-        if(strcmp(name, entry.mName) != 0) continue;
-        AppendCharacter(mIsShifted ? entry.mShifted : entry.mPlain);
-        if(entry.mKey >= 0) Highlight(entry.mKey);
-        return;
-    }
+    // Punctuation: its shifted character while Shift is on (which stays on),
+    // with its on-screen key lit where it has one.
+    if(plain <= ' ' || plain >= 127) return;
+    AppendCharacter((mIsShifted || shiftHeld) ? controls->GetTypedCharacter(key, true) : plain);
+    for(int i = SE_KEY_COMMA; i <= SE_KEY_RBRACE; i++)
+        if(mKeyLabels[i][0] == plain) Highlight(i);
 }
 
 // ---- Update -------------------------------------------------------------------------------
@@ -279,17 +270,6 @@ void StringEntry::Update()
     float mouseX = -100.0f, mouseY = -100.0f, mouseZ = 0.0f;
     if(controls) controls->GetMouseCoordsF(mouseX, mouseY, mouseZ);
 
-    if(IsFirstPress(controls, "Enter"))
-    {
-        mIsComplete = true;
-        return;
-    }
-    if(IsFirstPress(controls, "Escape"))
-    {
-        mIsCancelled = true;
-        return;
-    }
-
     mHoveredKey = -1;
     for(int i = 0; i < cxStringEntryKeys; i++)
     {
@@ -298,17 +278,53 @@ void StringEntry::Update()
         break;
     }
 
-    if(IsFirstPress(controls, "MouseLft") && !mIgnoreMouse && mHoveredKey != -1) ActOnKey(mHoveredKey);
-
-    int key = -1, mouse = -1, joystick = -1;
-    if(controls) controls->GetKeyPressCodes(key, mouse, joystick);
-    const char* name = (controls && key >= 0) ? controls->GetNameOfKeyIndex(key) : nullptr;
-    if(name)
+    // Every press and release of the tick, in the order they came: however
+    // many keys were typed since the last tick, each one is entered. Enter
+    // completes and Escape cancels the entry; what came after them is left
+    // for the next tick. Enter wins over an Escape of the same tick.
+    bool keyPressed = false;
+    const int inputs = controls ? controls->GetTickInputCount() : 0;
+    bool enterThisTick = false;
+    for(int i = 0; i < inputs; i++)
     {
-        ActOnKeyName(name);
+        const TickInputPack& input = *controls->GetTickInput(i);
+        if(input.mIsPress && controls->IsInputOfControl(input, "Enter")) enterThisTick = true;
     }
-    else if(IsDown(controls, "Backspace") &&
-            mTimer >= mKeyHighlight[SE_KEY_UNDO] - cxHighlightTicks + mRepeatDelay)
+    for(int i = 0; i < inputs; i++)
+    {
+        const TickInputPack& input = *controls->GetTickInput(i);
+        if(input.mIsPress && controls->IsInputOfControl(input, "Enter"))
+        {
+            mIsComplete = true;
+            controls->CarryTickInputs(i + 1, "Escape");
+            return;
+        }
+        if(input.mIsPress && controls->IsInputOfControl(input, "Escape"))
+        {
+            if(enterThisTick) continue;
+            mIsCancelled = true;
+            controls->CarryTickInputs(i + 1);
+            return;
+        }
+        if(input.mIsPress && controls->IsInputOfControl(input, "MouseLft"))
+        {
+            if(!mIgnoreMouse && mHoveredKey != -1) ActOnKey(mHoveredKey);
+            continue;
+        }
+        if(input.mKey < 0) continue;
+        if(!input.mIsPress)
+        {
+            // Letting go of Shift ends a Shift the key turned on.
+            if(controls->IsInputOfControl(input, "Shift") && mIsShifted) mIsShifted = false;
+            continue;
+        }
+        keyPressed = true;
+        ActOnTypedKey(input.mKey, input.mShiftHeld);
+        if(controls->IsInputOfControl(input, "Shift") && !mIsShifted) mIsShifted = true;
+    }
+
+    if(!keyPressed && IsDown(controls, "Backspace") &&
+       mTimer >= mKeyHighlight[SE_KEY_UNDO] - cxHighlightTicks + mRepeatDelay)
     {
         DeleteLastCharacter();
         Highlight(SE_KEY_UNDO);
@@ -320,9 +336,6 @@ void StringEntry::Update()
 
     if(mIsShifted) Highlight(SE_KEY_SHIFT);
     if(mIsCapsLocked) Highlight(SE_KEY_CAPS);
-
-    if(controls && controls->IsFirstRelease("Shift") && mIsShifted) mIsShifted = false;
-    else if(IsFirstPress(controls, "Shift") && !mIsShifted) mIsShifted = true;
 }
 
 // ---- Render -------------------------------------------------------------------------------

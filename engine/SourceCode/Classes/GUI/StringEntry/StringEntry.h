@@ -76,11 +76,13 @@ private:
     // Appends one character; refused when the text is full.
     void AppendCharacter(char c);
     void DeleteLastCharacter();
-    char Shape(char c) const;
-    // Shapes, appends and clears the shift flag unless "Shift" is held.
-    void AppendShaped(char c);
+    char Shape(char c, bool shifted) const;
+    // Shapes, appends and clears the shift flag unless Shift is held.
+    void AppendShaped(char c, bool shiftHeld);
     void ActOnKey(int key);
-    void ActOnKeyName(const char* name);
+    // A key pressed on the keyboard, by what it types; shiftHeld: a Shift
+    // key was down as it was pressed.
+    void ActOnTypedKey(int key, bool shiftHeld);
 
     bool mIsComplete = false;
     bool mIsCancelled = false;

@@ -40,10 +40,13 @@ const Row xSetRows[] = {
     {"Image", 2, [](lua_State* L, FlexButton* b) { b->SetImageS(ToText(L, 2)); return 0; }},
 };
 
-// Name, Priority, NewLuaExec and the report for anything else come from the
-// plain button's table.
-int PlainButtonTable(lua_State* L, const char*, int) { return AmberButton::LuaSetProperty(L); }
-int PlainButtonTable(lua_State* L, const char*, const char*, int) { return AmberButton::LuaSetProperty(L); }
+// Name, Priority and NewLuaExec come from the plain button's table; what is
+// not there either is reported under this function's own name.
+int PlainButtonTable(lua_State* L, const char* function, int) { return AmberButton::LuaSetProperty(L, function); }
+int PlainButtonTable(lua_State* L, const char* function, const char*, int)
+{
+    return AmberButton::LuaSetProperty(L, function);
+}
 const luabind::Errors kSetErrors = {nullptr, &PlainButtonTable, nullptr, &PlainButtonTable};
 
 const Row xGetRows[] = {

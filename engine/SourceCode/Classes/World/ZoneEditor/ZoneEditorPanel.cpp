@@ -282,21 +282,8 @@ void ZoneEditor::TakeTypedCharacter(int code)
 void ZoneEditor::HandleRenamingUpdate()
 {
     ControlManager* controls = ControlManager::Fetch();
-    bool typed = false;
     for(int code = controls->PopKeyboardInputBuffer(); code && mIsRenaming; code = controls->PopKeyboardInputBuffer())
-    {
-        typed = true;
         TakeTypedCharacter(code);
-    }
-    if(typed || !mIsRenaming) return;
-
-    // Platforms that fill no typed-character buffer: the key pressed this
-    // tick, through the control manager's table of typed characters.
-    int key = -1, mouse = -1, joystick = -1;
-    controls->GetKeyPressCodes(key, mouse, joystick);
-    if(key < 0) return;
-    const char character = controls->GetTypedCharacter(key, controls->IsDown("Shift"));
-    if(character) TakeTypedCharacter(static_cast<unsigned char>(character));
 }
 
 void ZoneEditor::HandleNormalUpdate(bool leftClick, bool rightClick)

@@ -364,10 +364,9 @@ void TypingCombat::Update()
 
     if(mElapsedTicks < mTimeLimit)
     {
+        // Every character typed since the last tick counts, in order.
         mTextEntry->Update();
-        char c = mTextEntry->GetString()[0];
-        if(c == '\0') return;
-        HandleTypedCharacter(c);
+        for(const char* c = mTextEntry->GetString(); *c; c++) HandleTypedCharacter(*c);
         mTextEntry->SetString(nullptr);
         return;
     }
