@@ -247,14 +247,16 @@ expect_not_near() {
     fail "${10}: expected at most $9% of ($1,$2 ${3}x$4) within $8 of $5 $6 $7, found $pct% (mean $MEAN, $COLOURS colours; see $SHOT)"
 }
 
-# snap_until NAME PROBE ARGS...: takes screenshots until the probe passes on
-# one (the frame after an event may not be drawn yet), for at most 20
-# seconds; then runs the probe on the last one for its figures and verdict.
+# snap_until NAME PROBE ARGS...: takes screenshots until the probe (an
+# expect_* call, or a function of several) passes on one: the frame after an
+# event may not be drawn yet, and fades take their ticks. Gives up after 15
+# seconds (times E2E_PATIENCE), then runs the probe on the last screenshot
+# for its figures and verdict.
 snap_until() {
-  local name=$1 i=0; shift
+  local name=$1 deadline=$((SECONDS + $(patience 15))); shift
   snap "$name"
   until ("$@") > /dev/null 2>&1; do
-    i=$((i + 1)); [ $i -lt 40 ] || break
+    [ $SECONDS -lt $deadline ] || break
     sleep 0.5; snap "$name"
   done
   "$@"

@@ -61,7 +61,7 @@ i=0
 until printed "$CAMPFIRE"; do
   press Down
   press z
-  wait_for_line_quietly "$GAME" "$CAMPFIRE" 5 || true
+  printed_within 5 "$CAMPFIRE" || true
   i=$((i + 1))
   [ $i -lt 10 ] || give_up "the campfire menu never opened"
 done

@@ -11,19 +11,6 @@ click_until() {
   done
 }
 
-# await NAME PROBE ARGS...: screenshots NAME until the probe holds (a frame
-# follows the line that announced it; the fades take their ticks), at most
-# 30 seconds, then runs the probe once more for its figures and verdict.
-await() {
-  local name=$1 i=0; shift
-  while snap "$name"; ("$@") > /dev/null 2>&1; [ $? -ne 0 ] && [ $i -lt 100 ]; do
-    sleep 0.3; i=$((i + 1))
-  done
-  "$@"
-}
-
-# A failed check must not leave the program running.
-trap 'kill -9 "${PID:-}" 2>/dev/null' EXIT
 
 # From the sample's title menu to the story's own title: "Short Story" is
 # chosen with the keyboard; the first story title of a run opens on its
@@ -43,7 +30,7 @@ open_short_story() {
 # The novel's title card (its rose bar, half of a band that holds it
 # wherever the card's bob puts it) and the New Game box.
 expect_story_title() {
-  await "$1" expect_near 400 170 560 20 214 96 128 24 35 "the title card's rose bar"
+  snap_until "$1" expect_near 400 170 560 20 214 96 128 24 35 "the title card's rose bar"
   expect_near 90 436 430 45 40 39 49 12 40 "the New Game box"
 }
 

@@ -25,17 +25,17 @@ click_until 700 300 "Sample game: the short story is saved."
 
 # Back to the story's title: Continue and Gallery above and below New Game.
 xdotool mousemove --window "$WIN" 16 15 click 1
-await title expect_near 90 346 430 45 40 39 49 12 40 "the Continue box"
+snap_until title expect_near 90 346 430 45 40 39 49 12 40 "the Continue box"
 expect_near 90 529 430 45 40 39 49 12 40 "the Gallery box"
 
 # The gallery's second tile holds the classroom (its blackboard).
 xdotool mousemove --window "$WIN" 300 551 click 1
-await gallery expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery"
+snap_until gallery expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery"
 xdotool mousemove --window "$WIN" 50 15 click 1        # back to the title
 
 # Continue: slot 0's card shows the classroom it was saved in.
 xdotool mousemove --window "$WIN" 300 368 click 1
-await load expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture"
+snap_until load expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture"
 xdotool mousemove --window "$WIN" 435 300 click 1      # select the card
 sleep 0.5
 xdotool mousemove --window "$WIN" 556 461 click 1      # its pencil: rename after loading
@@ -44,7 +44,7 @@ xdotool mousemove --window "$WIN" 613 594 click 1      # play
 wait_for_line "$GAME" "Starting run to checkpoint." 30
 wait_for_line "$GAME" "Sample game: the short story has caught up with its checkpoint." 30
 # The name entry over the orchard: its dark cover and the "My name is:" line.
-await rename expect_near 100 100 300 100 61 42 27 16 80 "the dark cover over the orchard"
+snap_until rename expect_near 100 100 300 100 61 42 27 16 80 "the dark cover over the orchard"
 expect_near 575 238 215 36 255 255 255 40 5 "the name entry's heading"
 # Backspace three times clears the default name; the new one is typed.
 for key in BackSpace BackSpace BackSpace W r e n Return; do press "$key"; done
