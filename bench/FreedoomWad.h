@@ -4,6 +4,8 @@
 // dominate a timed run. A benchmark using it defines QUILL_FREEDOOM_DIR.
 #pragma once
 
+#include "../tests/support/FreedoomWad.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -11,17 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-inline std::string FindFreedoom2Wad()
-{
-    std::vector<std::string> candidates;
-    if(const char* env = getenv("QUILL_FREEDOOM_WAD")) candidates.push_back(env);
-    candidates.push_back(QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad");
-    candidates.push_back("/usr/share/games/doom/freedoom2.wad");
-    struct stat info;
-    for(const std::string& c : candidates)
-        if(stat(c.c_str(), &info) == 0) return c;
-    return std::string();
-}
+inline std::string FindFreedoom2Wad() { return FindFreedoomWad("freedoom2.wad"); }
 
 struct QuietStderr
 {

@@ -232,20 +232,16 @@ expect_colours() {
 
 # expect_near X Y W H R G B TOL MIN% WHAT: at least MIN% of the rectangle is
 # within TOL of the colour; expect_not_near ... MAX% WHAT: at most MAX% is.
-expect_near() {
+near_share() {
+  local op=$1 bound=$2; shift 2
   region "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8"
   local pct=$((NEAR * 100 / TOTAL))
   probe_says "${10}" "$1" "$2" "$3" "$4" ", ${pct}% near $5 $6 $7"
-  [ "$pct" -ge "$9" ] ||
-    fail "${10}: expected at least $9% of ($1,$2 ${3}x$4) within $8 of $5 $6 $7, found $pct% (mean $MEAN, $COLOURS colours; see $SHOT)"
+  [ "$pct" "$op" "$9" ] ||
+    fail "${10}: expected $bound $9% of ($1,$2 ${3}x$4) within $8 of $5 $6 $7, found $pct% (mean $MEAN, $COLOURS colours; see $SHOT)"
 }
-expect_not_near() {
-  region "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8"
-  local pct=$((NEAR * 100 / TOTAL))
-  probe_says "${10}" "$1" "$2" "$3" "$4" ", ${pct}% near $5 $6 $7"
-  [ "$pct" -le "$9" ] ||
-    fail "${10}: expected at most $9% of ($1,$2 ${3}x$4) within $8 of $5 $6 $7, found $pct% (mean $MEAN, $COLOURS colours; see $SHOT)"
-}
+expect_near() { near_share -ge "at least" "$@"; }
+expect_not_near() { near_share -le "at most" "$@"; }
 
 # snap_until NAME PROBE ARGS...: takes screenshots until the probe (an
 # expect_* call, or a function of several) passes on one: the frame after an

@@ -4,6 +4,7 @@
 // has floor polygons, and its geometry cache read back gives the same world.
 // Skipped, with the reason, only when the package could not be fetched.
 #include "GeometryDigest.h"
+#include "FreedoomWad.h"
 #include "GeometryFixture.h"
 #include "Classes/World/WADFile/AdvancedClasses/WorldPolygon.h"
 
@@ -16,16 +17,6 @@ using namespace geotest;
 
 namespace
 {
-std::string FindFreedoom(const std::string& name)
-{
-    std::vector<std::string> candidates = {QUILL_FREEDOOM_DIR "/usr/share/games/doom/" + name,
-                                           "/usr/share/games/doom/" + name};
-    struct stat info;
-    for(const std::string& c : candidates)
-        if(stat(c.c_str(), &info) == 0) return c;
-    return std::string();
-}
-
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::vector<uint8_t> bytes;
@@ -177,7 +168,7 @@ TEST_F(FreedoomMapsTest, EveryMapBuildsFloorsForItsSectorsAndItsCacheReadsBack)
     const std::vector<Case> cases = {{"freedoom1.wad", 29, 13}, {"freedoom2.wad", 32, 13}};
     for(const Case& c : cases)
     {
-        std::string path = FindFreedoom(c.file);
+        std::string path = FindFreedoomWad(c.file);
         if(path.empty())
             GTEST_SKIP() << c.file << " is not at hand: Debian's freedoom package could not be fetched into "
                          << QUILL_FREEDOOM_DIR << " (scripts/build.sh, quill_fetch_freedoom)";

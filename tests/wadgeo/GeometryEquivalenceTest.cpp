@@ -2,6 +2,7 @@
 // taken: floor pieces, reference floors, walls, 3D floors, things, heights,
 // lit world polygons and the cache bytes. A faster build must give the same.
 #include "GeometryDigest.h"
+#include "FreedoomWad.h"
 #include "GeometryFixture.h"
 
 #include <cstdio>
@@ -143,14 +144,7 @@ TEST_F(GeometryEquivalenceTest, OurMapsBuildTheSameGeometryAsBefore)
 // bench.sh does); skipped otherwise.
 TEST_F(GeometryEquivalenceTest, FreedoomMapBuildsTheSameGeometryAsBefore)
 {
-    std::string path;
-    std::vector<std::string> candidates;
-    if(const char* env = getenv("QUILL_FREEDOOM_WAD")) candidates.push_back(env);
-    candidates.push_back(QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad");
-    candidates.push_back("/usr/share/games/doom/freedoom2.wad");
-    struct stat info;
-    for(const std::string& c : candidates)
-        if(path.empty() && stat(c.c_str(), &info) == 0) path = c;
+    std::string path = FindFreedoomWad();
     if(path.empty()) GTEST_SKIP() << "freedoom2.wad is not present";
     // Taken when classic lines began to carry their peg flags, the region
     // move stopped applying to every map and normals became unit length; each
