@@ -8,6 +8,8 @@
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
+#include "TestWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -84,5 +86,28 @@ TEST_F(SampleSkills, TheWalkersJobIsListedAndItsAttackGoesIntoACustomSlot)
     EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
     EXPECT_EQ(menu->GetRing().mCursor, 4);
     EXPECT_TRUE(menu->IsVisible());
+}
+// The skills screen's art is part of what the menu waits for: with one of its
+// images missing from the library a new menu is not ready, and with that
+// image there it is.
+TEST_F(SampleSkills, AMissingSkillsImageHoldsBackTheMenusAssets)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "no meadow: " << mEngine.Diagnostics();
+    ASSERT_TRUE(level->GetMenu()->AreAssetsReady()) << mEngine.Diagnostics();
+    const char* path = "Root/Images/AdventureUI/SkillsMenu/SkillEquipped";
+    DataLibrary* library = DataLibrary::Fetch();
+    ASSERT_NE(library->GetBitmap(path), nullptr) << "the sample has no " << path;
+    // Only the meadow's menu holds the image, and it draws nothing here.
+    library->RemovePointer(path);
+    ASSERT_EQ(library->GetBitmap(path), nullptr);
+    {
+        AdventureMenu without;
+        EXPECT_FALSE(without.AreAssetsReady()) << "ready without " << path;
+    }
+    AmberBitmap* stand = quilltest::RegisterBlankImage(path, 12, 12);
+    ASSERT_EQ(library->GetBitmap(path), stand);
+    AdventureMenu with;
+    EXPECT_TRUE(with.AreAssetsReady()) << "not ready with " << path << " back: " << mEngine.Diagnostics();
 }
 } // namespace

@@ -14,6 +14,8 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/ContextMenu/ContextMenu.h"
 #include "CoreClasses/DataList/DataList.h"
+#include "CoreClasses/Fonts/AmberFont.h"
+#include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
@@ -21,6 +23,7 @@
 #include "Managers/System/OptionsManager.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -320,6 +323,98 @@ TEST_F(ContextPanesSample, AnInfectedAllysRowShowsItsIconAndItsCount)
         EXPECT_EQ(light(966.0f + 4.5f * b + 96.0f * b, 1336.0f) > 0, c.mCountDrawn) << c.mCase;
     }
     xShowIcons = false;
+}
+
+// An infected ally's long weapon name is squeezed into the 66 pixels of its
+// column, ahead of the infection count; otherwise it is drawn at full width.
+TEST_F(ContextPanesSample, AnInfectedAllysLongWeaponNameFitsItsColumn)
+{
+    Walk({kRight, kRight});
+    ASSERT_EQ(mWren->GetCurrentRoom(), mLevel->GetRoom("Old Well")) << mEngine->Diagnostics();
+    static bool xShowWeapon = true;
+    ASSERT_NE(OptionsManager::Fetch()->AddOption("Show Entity Weapon", &xShowWeapon, OPTION_TYPE_BOOL, "Config_Classic.lua"),
+              nullptr);
+    const char* weaponName = "Abbey Longsword";
+    auto* guard = new Actor();
+    guard->SetName("Abbey Guard");
+    guard->SetTeam(1);
+    EntityManager::Fetch()->RegisterPointer("Abbey Guard", guard, &RootObject::DeleteThis);
+    auto* sword = new InventoryItem();
+    sword->SetName(weaponName);
+    sword->SetItemType(kItemWeapon);
+    guard->EquipWeapon(sword);
+    ASSERT_EQ(guard->GetWeapon(), sword);
+    guard->SetRoom(mWren->GetCurrentRoom());
+    mEngine->Tick(1);
+
+    AmberFont* font = DataLibrary::Fetch()->GetFont("Classic Level Small");
+    ASSERT_NE(font, nullptr);
+    const float nameWidth = static_cast<float>(font->GetTextWidth(weaponName));
+    const std::string drawn = std::string("(") + weaponName + ")";
+    const float drawnWidth = static_cast<float>(font->GetTextWidth(drawn.c_str()));
+    ASSERT_GT(nameWidth, 100.0f) << "the name must overflow the column";
+    // The name alone is scaled to 66 pixels; its brackets shrink with it.
+    const float fittedWidth = 66.0f * drawnWidth / nameWidth;
+
+    const float b = 3.0f, L = mLevel->GetLineHeight();
+    const float rowTop = 600.0f + 2.0f * b + L + 2.0f; // the first row, under the room's name
+    const float weaponLeft = 966.0f + 4.5f * b + 72.0f * b, countLeft = 966.0f + 4.5f * b + 96.0f * b;
+    ASSERT_LT(drawnWidth, 1336.0f - weaponLeft) << "the name must fit the pane unsqueezed";
+    // The weapon's own pixels: lit with the weapon column shown, dark with it hidden.
+    auto weaponExtent = [&](float& right) {
+        xShowWeapon = false;
+        Draw();
+        const Frame without = mFrame;
+        xShowWeapon = true;
+        Draw();
+        bool any = false;
+        for(float y = rowTop; y < rowTop + L; y += 1.0f)
+            for(float x = weaponLeft - 2.0f; x < 1336.0f; x += 1.0f)
+            {
+                const uint8_t* on = mFrame.AtCanvas(x, y);
+                const uint8_t* off = without.AtCanvas(x, y);
+                if(on[0] > 100 && on[1] > 100 && on[2] > 100 && !(off[0] > 100 && off[1] > 100 && off[2] > 100))
+                {
+                    right = any ? std::max(right, x) : x;
+                    any = true;
+                }
+            }
+        return any;
+    };
+    const struct
+    {
+        const char* mCase;
+        float mTurns; // below 0: no variable
+        bool mFitted;
+    } cases[] = {
+        {"not infected", -1.0f, false},
+        {"infection not begun", 0.0f, false},
+        {"infected", 12.0f, true},
+    };
+    for(const auto& c : cases)
+    {
+        if(c.mTurns >= 0.0f)
+        {
+            auto* turns = static_cast<float*>(malloc(sizeof(float)));
+            *turns = c.mTurns;
+            guard->GetDataList()->DefineEntry("iSlimeTFTurns", turns, &DataList::FreeNumber);
+        }
+        float weaponRight = 0.0f;
+        ASSERT_TRUE(weaponExtent(weaponRight)) << c.mCase << ": no weapon drawn";
+        const float width = weaponRight + 1.0f - weaponLeft;
+        if(c.mFitted)
+        {
+            EXPECT_LE(width, fittedWidth + 2.0f) << c.mCase;
+            EXPECT_GE(width, fittedWidth - 8.0f) << c.mCase << ": squeezed more than it needs";
+            EXPECT_GT(quilltest::CountLightPixels(mFrame, countLeft, rowTop, 1336.0f, rowTop + L, 100), 0)
+                << c.mCase << ": no count";
+        }
+        else
+        {
+            EXPECT_GE(width, drawnWidth - 3.0f) << c.mCase << ": the name was squeezed";
+        }
+    }
+    xShowWeapon = false;
 }
 
 // The character pane's stats end with the player's infection count, once it has begun.
