@@ -29,9 +29,12 @@ open_short_story() {
 
 # The novel's title card (its rose bar, half of a band that holds it
 # wherever the card's bob puts it) and the New Game box.
-expect_story_title() {
-  snap_until "$1" expect_near 400 170 560 20 214 96 128 24 35 "the title card's rose bar"
+story_title_shown() {
+  expect_near 400 170 560 20 214 96 128 24 35 "the title card's rose bar"
   expect_near 90 436 430 45 40 39 49 12 40 "the New Game box"
+}
+expect_story_title() {
+  snap_until "$1" story_title_shown
 }
 
 # The end of a run: the story's title's corner cross closes the program.

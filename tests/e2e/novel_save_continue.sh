@@ -25,8 +25,11 @@ click_until 700 300 "Sample game: the short story is saved."
 
 # Back to the story's title: Continue and Gallery above and below New Game.
 xdotool mousemove --window "$WIN" 16 15 click 1
-snap_until title expect_near 90 346 430 45 40 39 49 12 40 "the Continue box"
-expect_near 90 529 430 45 40 39 49 12 40 "the Gallery box"
+saved_title_shown() {
+  expect_near 90 346 430 45 40 39 49 12 40 "the Continue box"
+  expect_near 90 529 430 45 40 39 49 12 40 "the Gallery box"
+}
+snap_until title saved_title_shown
 
 # The gallery's second tile holds the classroom (its blackboard).
 xdotool mousemove --window "$WIN" 300 551 click 1
@@ -44,8 +47,11 @@ xdotool mousemove --window "$WIN" 613 594 click 1      # play
 wait_for_line "$GAME" "Starting run to checkpoint." 30
 wait_for_line "$GAME" "Sample game: the short story has caught up with its checkpoint." 30
 # The name entry over the orchard: its dark cover and the "My name is:" line.
-snap_until rename expect_near 100 100 300 100 61 42 27 16 80 "the dark cover over the orchard"
-expect_near 575 238 215 36 255 255 255 40 5 "the name entry's heading"
+name_entry_shown() {
+  expect_near 100 100 300 100 61 42 27 16 80 "the dark cover over the orchard"
+  expect_near 575 238 215 36 255 255 255 40 5 "the name entry's heading"
+}
+snap_until rename name_entry_shown
 # Backspace three times clears the default name; the new one is typed.
 for key in BackSpace BackSpace BackSpace W r e n Return; do press "$key"; done
 click_until 700 650 "Sample game: the reader is called Wren."

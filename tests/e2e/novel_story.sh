@@ -16,25 +16,38 @@ GAME=$(fresh_game "$SAMPLE")
 start_game "$GAME"
 open_short_story
 # The disclaimer: its card's amber rim and the proceed button's white label.
-snap_until disclaimer expect_near 400 80 560 3 240 190 80 30 80 "the disclaimer card's rim"
-expect_near 420 640 500 75 255 255 255 40 5 "the proceed button's label"
+disclaimer_shown() {
+  expect_near 400 80 560 3 240 190 80 30 80 "the disclaimer card's rim"
+  expect_near 420 640 500 75 255 255 255 40 5 "the proceed button's label"
+}
+snap_until disclaimer disclaimer_shown
 xdotool mousemove --window "$WIN" 640 680 click 1
 expect_story_title title
 click_until 300 458 "Sample game: the short story begins."
 # The classroom's blackboard behind the dialogue box with its first line.
-snap_until classroom expect_near 400 150 600 150 40 64 48 12 80 "the classroom's blackboard"
-expect_near 100 690 1100 35 31 26 35 8 60 "the dialogue box"
-expect_near 76 600 400 40 255 255 255 40 5 "the first line's letters"
+# The line types itself out: the screenshots are taken until all three hold.
+classroom_shown() {
+  expect_near 400 150 600 150 40 64 48 12 80 "the classroom's blackboard"
+  expect_near 100 690 1100 35 31 26 35 8 60 "the dialogue box"
+  expect_near 76 600 400 40 255 255 255 40 5 "the first line's letters"
+}
+snap_until classroom classroom_shown
 # Clicks below the decisions show each next line until the question.
 click_until 700 650 "Sample game: the short story asks its question."
-snap_until question expect_near 340 260 400 60 26 26 36 8 60 "the first decision's bar"
-expect_near 340 380 400 60 43 38 46 8 60 "the second decision's bar"
+decisions_shown() {
+  expect_near 340 260 400 60 26 26 36 8 60 "the first decision's bar"
+  expect_near 340 380 400 60 43 38 46 8 60 "the second decision's bar"
+}
+snap_until question decisions_shown
 click_until 700 300 "Sample game: the short story's choice was Orchard."
 # In the orchard both figures stand on the stage: Bramble's orange head and
 # Juniper's dark robe (their skeletons' colours).
 click_until 700 650 "Sample game: Bramble and Juniper are on stage."
-snap_until stage expect_near 0 0 1366 300 226 142 78 12 3 "Bramble's head"
-expect_near 0 200 1366 330 31 20 41 12 3 "Juniper's robe"
+figures_shown() {
+  expect_near 0 0 1366 300 226 142 78 12 3 "Bramble's head"
+  expect_near 0 200 1366 330 31 20 41 12 3 "Juniper's robe"
+}
+snap_until stage figures_shown
 click_until 700 650 "Sample game: the short story has ended."
 expect_story_title ended
 close_from_story_title
