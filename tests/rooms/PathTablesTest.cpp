@@ -270,3 +270,164 @@ TEST(PathTables, RebuildsFollowTheArrayTheyAreGiven)
     room->BuildPathing(0, built.mArray.data());
     EXPECT_EQ(room->GetPathTableSize(), 0);
 }
+
+namespace
+{
+// Rooms of a class of their own go through the path hooks instead of their
+// exits; one may build another table from inside its own search.
+struct HookedRoom : BrackenholdRoom
+{
+    BrackenholdRoom* rNested = nullptr;
+    int mNestedCount = 0;
+    BrackenholdRoom** rNestedRooms = nullptr;
+    int mSteps = 0;
+    BrackenholdRoom* PathStep(BrackenholdRoom* from, int direction) override
+    {
+        mSteps++;
+        if(rNested)
+        {
+            BrackenholdRoom* nested = rNested;
+            rNested = nullptr;
+            nested->BuildPathing(mNestedCount, rNestedRooms);
+        }
+        return BrackenholdRoom::PathStep(from, direction);
+    }
+};
+
+// Each room of the array, its table's lengths and steps, read through the
+// lookups.
+std::vector<std::vector<int>> Tables(Built& built)
+{
+    std::vector<std::vector<int>> tables;
+    for(BrackenholdRoom* room : built.mArray)
+    {
+        if(!room) continue;
+        std::vector<int> table;
+        for(BrackenholdRoom* target : built.mArray)
+        {
+            if(!target) continue;
+            PathInstructions* entry = room->GetPathingPackP(target);
+            table.push_back(entry->mBestLength);
+            table.insert(table.end(), entry->mSteps.begin(), entry->mSteps.end());
+        }
+        tables.push_back(table);
+    }
+    return tables;
+}
+
+// The same graph over hooked rooms (its rooms swapped for hooked ones with
+// the same names and exits).
+Built BuildHooked(const Graph& graph)
+{
+    Built built;
+    for(int i = 0; i < graph.mRooms; i++)
+    {
+        built.mRooms.push_back(std::make_unique<HookedRoom>());
+        built.mRooms.back()->SetName(("Room " + std::to_string(i)).c_str());
+    }
+    for(const Exit& exit : graph.mExits)
+        built.mRooms[static_cast<size_t>(exit.mFrom)]->SetConnectivity(
+            exit.mDirection, built.mRooms[static_cast<size_t>(exit.mTo)]->GetName());
+    std::vector<BrackenholdRoom*> all;
+    for(auto& room : built.mRooms) all.push_back(room.get());
+    for(BrackenholdRoom* room : all) room->BuildConnectivity(static_cast<int>(all.size()), all.data());
+    if(graph.mArray.empty())
+        built.mArray = all;
+    else
+        for(int index : graph.mArray) built.mArray.push_back(index < 0 ? nullptr : all[static_cast<size_t>(index)]);
+    return built;
+}
+}
+
+// Plain rooms walk their exits directly; rooms with hooks ask the hooks. Both
+// give the same tables, also when a hook builds another table mid-search.
+TEST(PathTables, HookedRoomsGetThePlainRoomsTables)
+{
+    for(const Graph& graph : Graphs())
+    {
+        SCOPED_TRACE(graph.mName);
+        Built plain = Build(graph);
+        Built hooked = BuildHooked(graph);
+        const int count = static_cast<int>(plain.mArray.size());
+        for(BrackenholdRoom* room : plain.mArray)
+            if(room) room->BuildPathing(count, plain.mArray.data());
+        BrackenholdRoom* last = nullptr;
+        for(BrackenholdRoom* room : hooked.mArray)
+            if(room) last = room;
+        for(BrackenholdRoom* room : hooked.mArray)
+        {
+            if(!room) continue;
+            auto* hook = static_cast<HookedRoom*>(room);
+            if(room != last)
+            {
+                hook->rNested = last;
+                hook->mNestedCount = count;
+                hook->rNestedRooms = hooked.mArray.data();
+            }
+            room->BuildPathing(count, hooked.mArray.data());
+            EXPECT_GT(hook->mSteps, 0) << room->GetName();
+        }
+        EXPECT_EQ(Tables(hooked), Tables(plain));
+    }
+}
+
+// Entries are written out when handed out: what a caller writes into one
+// stays until the next build, and a rebuild reads names given since.
+TEST(PathTables, LookupsAndRebuildsKeepWhatWasWritten)
+{
+    Built built = Build(Chain(4));
+    BrackenholdRoom* room = built.mArray[0];
+    room->BuildPathing(4, built.mArray.data());
+    const int up[] = {kDirUp};
+    room->GetPathTo("Room 2")->CopyPathList(1, up);
+    EXPECT_EQ(room->GetPathTo("Room 2")->mSteps, std::vector<int>{kDirUp});
+    EXPECT_EQ(room->GetPathingPackS("Room 2")->mBestLength, 2);
+    room->GetPathingPackP(built.mArray[1])->Reset();
+    EXPECT_EQ(room->GetPathTo("Room 1"), nullptr);
+    EXPECT_EQ(room->GetPathTo("Room 3")->mSteps, (std::vector<int>{kDirEast, kDirEast, kDirEast}));
+
+    built.mArray[3]->SetName("Attic");
+    room->BuildPathing(4, built.mArray.data());
+    EXPECT_EQ(room->GetPathTo("Room 2")->mSteps, (std::vector<int>{kDirEast, kDirEast}));
+    EXPECT_EQ(room->GetPathTo("Room 1")->mSteps, std::vector<int>{kDirEast});
+    EXPECT_EQ(room->GetPathTo("Room 3"), nullptr);
+    EXPECT_EQ(room->GetPathTo("Attic")->mBestLength, 3);
+}
+
+// A room made where a deleted one stood is read by name again, though no
+// name was given to it.
+TEST(PathTables, ANewRoomAtAnOldAddressIsReadAgain)
+{
+    alignas(BrackenholdRoom) unsigned char storage[sizeof(BrackenholdRoom)];
+    BrackenholdRoom home;
+    home.SetName("Home");
+    auto* old = new(storage) BrackenholdRoom();
+    old->SetName("Cellar");
+    BrackenholdRoom* rooms[2] = {&home, old};
+    home.BuildPathing(2, rooms);
+    EXPECT_EQ(home.GetPathingPackP(old)->mTargetName, "Cellar");
+    old->~BrackenholdRoom();
+    auto* fresh = new(storage) BrackenholdRoom();
+    home.BuildPathing(2, rooms);
+    EXPECT_EQ(home.GetPathingPackP(fresh)->mTargetName, "Unnamed Room");
+    EXPECT_EQ(home.GetPathTo("Cellar"), nullptr);
+    fresh->~BrackenholdRoom();
+}
+
+// A hook that builds its own room's table again from inside the search is
+// turned away; the search in progress finishes its table.
+TEST(PathTables, ARoomDoesNotRebuildItsTableFromInsideItsSearch)
+{
+    Built hooked = BuildHooked(Grid(3, false));
+    Built plain = Build(Grid(3, false));
+    auto* room = static_cast<HookedRoom*>(hooked.mArray[4]);
+    room->rNested = room;
+    room->mNestedCount = 2;
+    room->rNestedRooms = hooked.mArray.data();
+    room->BuildPathing(9, hooked.mArray.data());
+    plain.mArray[4]->BuildPathing(9, plain.mArray.data());
+    ASSERT_EQ(room->GetPathTableSize(), 9);
+    for(int i = 0; i < 9; i++)
+        EXPECT_EQ(room->GetPathTo(hooked.mArray[static_cast<size_t>(i)]->GetName())->mSteps,
+                  plain.mArray[4]->GetPathTo(plain.mArray[static_cast<size_t>(i)]->GetName())->mSteps);
+}

@@ -35,6 +35,9 @@ BrackenholdRoom::BrackenholdRoom()
       mCompressedItems(new AmberLinkedList(true)), mContainers(new AmberLinkedList(true))
 {
     mType = kTypeBrackenholdRoom;
+    // A new room may stand where a deleted one stood: path tables naming
+    // that address read its name again.
+    xNameEpoch++;
     rUpArrow = LookUpImage("Root/Images/GUI/Map/UpArrow");
     rDnArrow = LookUpImage("Root/Images/GUI/Map/DnArrow");
     rUpDnArrow = LookUpImage("Root/Images/GUI/Map/UpDnArrow");
@@ -74,7 +77,9 @@ BrackenholdRoom::~BrackenholdRoom()
 // ---- Identity and position ---------------------------------------------------------------------
 void BrackenholdRoom::SetName(const char* name)
 {
-    if(name) mName = name;
+    if(!name) return;
+    mName = name;
+    xNameEpoch++;
 }
 
 void BrackenholdRoom::SetPosition(int x, int y, int floor)

@@ -44,13 +44,16 @@ enum RoomDirection
 };
 
 // One entry of a room's path table: the shortest run of exits to a target.
+// The room's lookups hand entries out whole; while mPending is set, the
+// length and steps are still to be written from the room's search links.
 struct PathInstructions
 {
     std::string mTargetName;
-    bool mHasTargetName = false;
     std::vector<int> mSteps;       // direction indices, first step first
-    int mBestLength = -1;          // -1: not reachable
     class BrackenholdRoom* rTarget = nullptr;
+    int mBestLength = -1;          // -1: not reachable
+    bool mHasTargetName = false;
+    bool mPending = false;
 
     int GetStepCount() const { return static_cast<int>(mSteps.size()); }
     void Reset();
@@ -210,12 +213,44 @@ protected:
     std::string mConnectionNames[kDirTotal];
     bool mHasConnectionName[kDirTotal] = {};
     BrackenholdRoom* rConnections[kDirTotal] = {};
+    // Entries are read through the lookups, which write out pending ones.
     std::vector<PathInstructions> mPaths;
+    // Per entry of the table: its length (-1 not reached), the slot the
+    // search reached it from and the exit taken there (its last step).
+    struct PathLink
+    {
+        int mFrom = -1;
+        int mDirection = -1;
+        int mLength = -1;
+    };
+    std::vector<PathLink> mPathLinks;
     // This room's slot in the path table being built (when its stamp is
     // that build's).
     unsigned mPathStamp = 0;
     int mPathSlot = -1;
     static unsigned xPathStamp;
+    // Counts namings of rooms (a new room counts too): a table built when no
+    // room has been named since its last build keeps the names it holds.
+    static unsigned long long xNameEpoch;
+    unsigned long long mPathNameEpoch = 0;
+    // The search's queue of slots, kept between builds.
+    static std::vector<int> xPathQueue;
+    // The slot of room in the table being built under stamp, or -1 with
+    // the lookup's error line.
+    static int PathSlotOf(BrackenholdRoom* room, unsigned stamp)
+    {
+        if(room && room->mPathStamp == stamp) return room->mPathSlot;
+        ReportMissingPathSlot(room);
+        return -1;
+    }
+    static void ReportMissingPathSlot(BrackenholdRoom* room);
+    bool mBuildingPaths = false;
+    static void StampPathSlots(size_t count, BrackenholdRoom** rooms, unsigned stamp);
+    // The search from slot start (none below 0) over the exits step gives.
+    template <typename Step>
+    void SearchLinks(int start, unsigned stamp, BrackenholdRoom** rooms, std::vector<int>& queue, Step step);
+    // The entry with its length and steps written out.
+    PathInstructions* WithSteps(PathInstructions& entry);
     AmberLinkedList* mActors;
     AmberBitmap* rUpArrow = nullptr;
     AmberBitmap* rDnArrow = nullptr;
