@@ -48,7 +48,7 @@ const char* const kCorrupterMenuLabel = ">Open Corrupter Menu<";
 void ResetPath(std::string& field, const char* path) { field = path ? path : ""; }
 }
 
-BrackenholdLevel::BrackenholdLevel() : mConstruction(new AmberLinkedList(true)), mDamageQueue(new AmberLinkedList(true))
+BrackenholdLevel::BrackenholdLevel()
 {
     mType = kTypeBrackenholdLevel;
     SetName("Unnamed BrackenholdLevel");
@@ -90,7 +90,7 @@ BrackenholdLevel::~BrackenholdLevel()
 {
     delete mCorrupterMenu;
     delete mConstruction;
-    delete mDamageQueue;
+    delete mDamage.mQueue;
     delete mContextMenu;
     ReplaceRooms({});
 }
@@ -272,7 +272,7 @@ void BrackenholdLevel::RunKeypressScript()
 
 void BrackenholdLevel::Update()
 {
-    mFogFadeCounter++;
+    mFog.mFadeCounter++;
     if(xActorIconsMove) UpdateActorIcons();
     // While popups play, nothing else moves.
     if(IsDamageAnimating())
@@ -286,74 +286,84 @@ void BrackenholdLevel::Update()
         mCorrupterMenu->Update();
         return;
     }
+    if(UpdateMenus()) return;
 
-    MapManager* maps = MapManager::Fetch();
-    if(maps && maps->UpdateMenuStack(mCloseMenuRequest))
-    {
-        MapManager::xHasUpdatedMenus = 1;
-        mCloseMenuRequest = false;
-        return;
-    }
-
+    TickMouse mouse;
     ControlManager* controls = ControlManager::Fetch();
-    float mouseX = 0.0f, mouseY = 0.0f, mouseZ = 0.0f;
-    if(controls) controls->GetMouseCoordsF(mouseX, mouseY, mouseZ);
+    if(controls) controls->GetMouseCoordsF(mouse.mX, mouse.mY, mouse.mZ);
     mCloseMenuRequest = false;
-
-    if(mKeypress.mIsWaiting)
-    {
-        Actor::xAreControlsEnabled = false;
-        if(controls && controls->IsAnyKeyPressed())
-        {
-            mKeypress.mIsWaiting = false;
-            RunKeypressScript();
-        }
-        return;
-    }
+    if(UpdateKeypressWait()) return;
 
     // The pad follows the player's turn (and hides the menu off it).
     RecheckDisabledCases();
     UpdateButtonHighlights();
 
-    const bool firstPress = controls && controls->IsFirstPress("MouseLft");
-    const bool held = controls && controls->IsDown("MouseLft");
+    mouse.mFirstPress = controls && controls->IsFirstPress("MouseLft");
+    mouse.mHeld = controls && controls->IsDown("MouseLft");
     // A shown menu has the mouse to itself: a click outside it only closes it.
     if(mContextMenuShown)
     {
-        UpdateContextMenu(mouseX, mouseY, firstPress);
+        UpdateContextMenu(mouse.mX, mouse.mY, mouse.mFirstPress);
         return;
     }
+    if(ClickMenuButtons(mouse)) return;
+    if(UpdateQuickCast()) return;
+    UpdateCharacterPane(mouse.mX, mouse.mY, mouse.mFirstPress);
+    UpdateEntitiesPane(mouse.mX, mouse.mY, mouse.mFirstPress, mouse.mHeld);
+}
 
-    if(firstPress && mSystemMenuButton.GetWidth() > 0.0f && IsPointWithin2DReal(mouseX, mouseY, mSystemMenuButton))
+bool BrackenholdLevel::UpdateMenus()
+{
+    MapManager* maps = MapManager::Fetch();
+    if(!maps || !maps->UpdateMenuStack(mCloseMenuRequest)) return false;
+    MapManager::xHasUpdatedMenus = 1;
+    mCloseMenuRequest = false;
+    return true;
+}
+
+bool BrackenholdLevel::UpdateKeypressWait()
+{
+    if(!mKeypress.mIsWaiting) return false;
+    Actor::xAreControlsEnabled = false;
+    ControlManager* controls = ControlManager::Fetch();
+    if(controls && controls->IsAnyKeyPressed())
+    {
+        mKeypress.mIsWaiting = false;
+        RunKeypressScript();
+    }
+    return true;
+}
+
+bool BrackenholdLevel::ClickMenuButtons(const TickMouse& mouse)
+{
+    if(!mouse.mFirstPress) return false;
+    if(mSystemMenuButton.GetWidth() > 0.0f && IsPointWithin2DReal(mouse.mX, mouse.mY, mSystemMenuButton))
     {
         auto* menu = new FlexMenu();
         LuaManager* lua = LuaManager::Fetch();
         if(lua && !mSystemMenuScript.empty()) lua->PushExecPop(menu, mSystemMenuScript.c_str());
+        MapManager* maps = MapManager::Fetch();
         if(maps) maps->PushMenuStack(menu);
         else delete menu;
-        return;
+        return true;
     }
-
-    if(HasMagicScript() && firstPress && IsPointWithin2DReal(mouseX, mouseY, mCorrupterMenuButton))
+    if(!HasMagicScript() || !IsPointWithin2DReal(mouse.mX, mouse.mY, mCorrupterMenuButton)) return false;
+    // Without its card and fonts the menu would draw nothing and offer no way out.
+    if(!mCorrupterMenu->HasResources())
     {
-        // Without its card and fonts the menu would draw nothing and offer no way out.
-        if(!mCorrupterMenu->HasResources())
-        {
-            DebugManager::ForcePrint("BrackenholdLevel: Error, the corrupter menu is missing its card image or fonts.\n");
-            return;
-        }
-        mCorrupterMenu->SetVisibility(true);
-        mCorrupterMenu->SetToStatusMode();
-        return;
+        DebugManager::ForcePrint("BrackenholdLevel: Error, the corrupter menu is missing its card image or fonts.\n");
+        return true;
     }
+    mCorrupterMenu->SetVisibility(true);
+    mCorrupterMenu->SetToStatusMode();
+    return true;
+}
 
+bool BrackenholdLevel::UpdateQuickCast()
+{
     // The quick-cast list beside the console; a click it took goes no further.
     // It takes clicks only where it is drawn: with the console.
-    if(HasMagicScript() && mInterfaceResolved && rConsoleFont && mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea()))
-        return;
-
-    UpdateCharacterPane(mouseX, mouseY, firstPress);
-    UpdateEntitiesPane(mouseX, mouseY, firstPress, held);
+    return HasMagicScript() && mInterfaceResolved && rConsoleFont && mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea());
 }
 
 void BrackenholdLevel::SetCorrupterMenuVisible(bool flag)

@@ -5,6 +5,12 @@
 #pragma once
 
 #include "Classes/Root/RootLevel.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelCharacter.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelContext.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelDamage.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelFog.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelMap.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelNavigation.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/BrackenholdLevel/ConsoleString.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -22,47 +28,6 @@ class AmberFont;
 class BrackenholdRoom;
 class Actor;
 
-// One button of the navigation pad: the instruction it sends, its square on
-// the canvas and how bright it is (0 dim .. 16 lit).
-struct ButtonStruct
-{
-    bool mDisabled = false;
-    int mID = 0;
-    float mX = 0.0f, mY = 0.0f;
-    int mHighlight = 0;
-    AmberBitmap* rImage = nullptr;
-    void Set(int id, float x, float y, AmberBitmap* image);
-};
-
-// An actor's icon on the map while icons glide between rooms: where it is
-// drawn, where its movement began and ends, and its fade.
-struct ActorIconPack
-{
-    int mTimer = 0;
-    uint32_t mActorID = 0;
-    bool mIsVisible = false;
-    bool mWasVisible = false;
-    AmberBitmap* rImage = nullptr;
-    QuillmossColor mColor{1.0f, 1.0f, 1.0f, 1.0f};
-    float mCurrentX = 0.0f, mCurrentY = 0.0f;
-    float mStartX = 0.0f, mStartY = 0.0f;
-    int mStartFloor = -100;
-    float mTargetX = 0.0f, mTargetY = 0.0f;
-    int mTargetFloor = -100;
-    void Initialize() { *this = ActorIconPack(); }
-};
-
-// One queued damage popup on the character pane.
-struct DamageAnimPack
-{
-    bool mKilled = false;
-    int mTick = 0;
-    int mFirstValue = -1;
-    int mSecondValue = -1;
-    uint32_t mActorID = 0;
-    AmberBitmap* rImage = nullptr;
-    void Clear();
-};
 class InventoryItem;
 class CorrupterMenu;
 class WorldContainer;
@@ -132,27 +97,27 @@ public:
     // Damage popups: queued by combat scripts, played one after another on
     // the character pane while turns wait.
     void BeginDamageAnimation(Actor* actor, int first, int second);
-    bool IsDamageAnimating() const { return mIsDamageAnimating; }
+    bool IsDamageAnimating() const { return mDamage.mIsAnimating; }
     void UpdateDamageAnimation();
     void RenderDamageAnimation();
     void SubRenderDamageAnimation(float x, float y);
-    int GetDamageQueueSize() { return mDamageQueue->GetListSize(); }
-    DamageAnimPack* GetDamageHead() { return static_cast<DamageAnimPack*>(mDamageQueue->GetHead()); }
+    int GetDamageQueueSize() { return mDamage.mQueue->GetListSize(); }
+    DamageAnimPack* GetDamageHead() { return static_cast<DamageAnimPack*>(mDamage.mQueue->GetHead()); }
 
     // Fog of war: a 48x48 brightness grid over the map, lit around the
     // player and the rooms next to it, cross-faded over 20 ticks.
-    static constexpr int cFogSize = 48;
+    static constexpr int cFogSize = BrackenholdLevelFog::cSize;
     void ClearFog();
     void AddBrightnessAt(float x, float y, float power);
     void RebuildFogInfo();
     void RenderFogOverlay();
-    float GetFog(int i, int j) const { return mFogCurrent[i][j]; }
-    float GetPreviousFog(int i, int j) const { return mFogPrevious[i][j]; }
-    int GetFogFadeCounter() const { return mFogFadeCounter; }
+    float GetFog(int i, int j) const { return mFog.mCurrent[i][j]; }
+    float GetPreviousFog(int i, int j) const { return mFog.mPrevious[i][j]; }
+    int GetFogFadeCounter() const { return mFog.mFadeCounter; }
 
     // The navigation pad: seven buttons usable on the player's turn only,
     // each where the player's room has an exit that way.
-    static constexpr int cButtons = 7;
+    static constexpr int cButtons = BrackenholdLevelPad::cButtons;
     void SetupButtons();
     void RecheckDisabledCases();
     void UpdateButtonHighlights();
@@ -160,7 +125,7 @@ public:
     // A left click on the pad, by where it went down and where it came up:
     // the instruction of the lit button under both, or -1.
     int HandlePadMouse(bool pressed, bool released, float x, float y);
-    const ButtonStruct& GetButton(int slot) const { return mButtons[slot]; }
+    const ButtonStruct& GetButton(int slot) const { return mPad.mButtons[slot]; }
     bool IsContextMenuShown() const { return mContextMenuShown; }
     void SetContextMenuShown(bool flag) { mContextMenuShown = flag; }
     // Set while the corrupter menu is on screen: the pad takes no clicks.
@@ -176,13 +141,13 @@ public:
     bool RecheckVisibility(ActorIconPack* pack);
     void UpdateActorIcons();
     void RenderActorIcons();
-    int GetActorIconsTotal() const { return static_cast<int>(mActorIcons.size()); }
+    int GetActorIconsTotal() const { return static_cast<int>(mMap.mActorIcons.size()); }
 
     // Pictures under the rooms of a floor.
     void AllocateUnderlays(int count);
     void SetUnderlay(int index, int floor, float x, float y, const char* path);
     void RenderUnderlay(int floor);
-    int GetUnderlaysTotal() const { return static_cast<int>(mUnderlays.size()); }
+    int GetUnderlaysTotal() const { return static_cast<int>(mMap.mUnderlays.size()); }
 
     // Scripts and menus.
     void WaitOnKeypress();
@@ -231,24 +196,24 @@ public:
     // The entities pane: the player's room and what is in it, eight rows at
     // a time, with a scroll bar.
     void UpdateEntitiesPane(float mouseX, float mouseY, bool firstPress, bool held);
-    int GetHoveredEntityRow() const { return mHoveredEntityRow; }
-    int GetLastEntityRow() const { return mLastEntityRow; }
-    int GetEntitiesScroll() const { return mEntitiesScroll; }
-    int GetEntitiesTotal() const { return mEntitiesTotal; }
+    int GetHoveredEntityRow() const { return mEntities.mHoveredRow; }
+    int GetLastEntityRow() const { return mEntities.mLastRow; }
+    int GetEntitiesScroll() const { return mEntities.mScroll; }
+    int GetEntitiesTotal() const { return mEntities.mTotal; }
     float GetLineHeight() const { return mLineHeight; }
 
     // The character pane's inventory: one row per kind of carried item.
     void ReconstituteInventory();
-    int GetInventoryListSize() const { return static_cast<int>(mPlayerInventory.size()); }
+    int GetInventoryListSize() const { return static_cast<int>(mInventory.mRows.size()); }
     const InventoryPack* GetInventoryEntry(int slot) const;
     void RenderInventory(float& y);
     void RenderCharacterPaneItem(const char* text, const char* label, bool hovered, bool useHovered, bool dropHovered,
                                  float& y, bool withDrop = true);
     void UpdateCharacterPane(float mouseX, float mouseY, bool firstPress);
     void CharacterHandleItemUse(int row, bool use, bool drop);
-    int GetHoveredInventoryRow() const { return mHoveredInventoryRow; }
-    bool IsUseLabelHovered() const { return mUseLabelHovered; }
-    bool IsDropLabelHovered() const { return mDropLabelHovered; }
+    int GetHoveredInventoryRow() const { return mInventory.mHoveredRow; }
+    bool IsUseLabelHovered() const { return mInventory.mUseLabelHovered; }
+    bool IsDropLabelHovered() const { return mInventory.mDropLabelHovered; }
     // Canvas y of the top of inventory row r (r = 0 is "Open Self-Menu").
     float GetInventoryRowTop(int row) const;
 
@@ -273,6 +238,23 @@ protected:
     // Runs the pending keypress script with its number, once.
     void RunKeypressScript();
 
+    // The tick's steps after the rooms pulse; each true when it took the
+    // tick and nothing after it runs.
+    struct TickMouse
+    {
+        float mX = 0.0f, mY = 0.0f, mZ = 0.0f;
+        bool mFirstPress = false;
+        bool mHeld = false;
+    };
+    // The menu stack over the level updates.
+    bool UpdateMenus();
+    // While the console waits for a key: the key ends the wait and runs its script.
+    bool UpdateKeypressWait();
+    // A click on the system menu or the corrupter menu button opens it.
+    bool ClickMenuButtons(const TickMouse& mouse);
+    // The corrupter menu's quick-cast list beside the console.
+    bool UpdateQuickCast();
+
     // Layout, set once at construction when the interface is resolved.
     struct Pane
     {
@@ -292,7 +274,7 @@ protected:
 
     // Rooms: registered ones wait in the construction list (which owns
     // them) until finalised into the array.
-    AmberLinkedList* mConstruction;
+    AmberLinkedList* mConstruction = new AmberLinkedList(true);
     std::vector<BrackenholdRoom*> mRooms;
     bool mIsPulsingEffects = false;
     std::vector<BrackenholdRoom*> mRetiredRooms;
@@ -316,44 +298,17 @@ protected:
 
     std::deque<ConsoleString> mConsoleLines;
 
-    int mFogFadeCounter = 20;
-    float mFogPrevious[cFogSize][cFogSize] = {};
-    float mFogCurrent[cFogSize][cFogSize] = {};
+    BrackenholdLevelFog mFog;
 
-    ButtonStruct mButtons[cButtons];
-    bool mHasSetupButtons = false;
+    BrackenholdLevelPad mPad;
     bool mContextMenuShown = false;
     CorrupterMenu* mCorrupterMenu = nullptr; // owned
-    bool mPadPressed = false;
-    float mPadPressX = 0.0f, mPadPressY = 0.0f;
 
-    std::vector<ActorIconPack*> mActorIcons;
-    AmberLinkedList* mDamageQueue;
-    bool mIsDamageAnimating = false;
-
-    struct Underlay
-    {
-        int mFloor = 0;
-        float mX = 0.0f, mY = 0.0f;
-        AmberBitmap* rImage = nullptr;
-    };
-    std::vector<Underlay> mUnderlays;
+    BrackenholdLevelMap mMap;
+    BrackenholdLevelDamage mDamage;
     ContextMenu* mContextMenu = nullptr;
-    int mHoveredEntityRow = -1;
-    int mLastEntityRow = -1;
-    int mEntitiesScroll = 0;
-    int mEntitiesTotal = 0;
-    bool mScrollbarDragging = false;
-    int mDragStartScroll = 0;
-    float mDragStartMouseY = 0.0f;
-
-    std::vector<InventoryPack> mPlayerInventory;
-    bool mWeaponRowListed = false;
-    bool mUseLabelHovered = false;
-    bool mDropLabelHovered = false;
-    int mHoveredInventoryRow = -1;
-    int mPlayerInventorySize = 0;
-    int mInventoryHeaderRows = 1;
+    BrackenholdLevelEntitiesPane mEntities;
+    BrackenholdLevelInventory mInventory;
 
     bool mInterfaceResolved = false;
     AmberBitmap* rInterface[12] = {};

@@ -34,11 +34,11 @@ const QuillmossColor cxRed(1.0f, 0.0f, 0.0f, 1.0f);
 // ---- Inventory list ----------------------------------------------------------------------------
 void BrackenholdLevel::ReconstituteInventory()
 {
-    mPlayerInventory.clear();
+    mInventory.mRows.clear();
     Actor* player = PlayerActor();
     if(!player) return;
     player->SetReconstituteFlag(false);
-    mPlayerInventorySize = player->GetInventorySize();
+    mInventory.mCarriedTotal = player->GetInventorySize();
     InventorySubClass* bag = player->GetInventory();
     if(!bag) return;
     AmberLinkedList* list = bag->GetList();
@@ -47,7 +47,7 @@ void BrackenholdLevel::ReconstituteInventory()
         auto* item = static_cast<InventoryItem*>(list->GetElementBySlot(i));
         if(!item) continue;
         bool merged = false;
-        for(InventoryPack& pack : mPlayerInventory)
+        for(InventoryPack& pack : mInventory.mRows)
         {
             if(strcmp(pack.rItem->GetName(), item->GetName())) continue;
             pack.mCount++;
@@ -58,20 +58,20 @@ void BrackenholdLevel::ReconstituteInventory()
         InventoryPack pack;
         pack.rItem = item;
         pack.mCount = 1;
-        mPlayerInventory.push_back(pack);
+        mInventory.mRows.push_back(pack);
     }
 }
 
 const InventoryPack* BrackenholdLevel::GetInventoryEntry(int slot) const
 {
     if(slot < 0 || slot >= GetInventoryListSize()) return nullptr;
-    return &mPlayerInventory[static_cast<size_t>(slot)];
+    return &mInventory.mRows[static_cast<size_t>(slot)];
 }
 
 float BrackenholdLevel::GetInventoryRowTop(int row) const
 {
     const float L = mLineHeight;
-    const float n = static_cast<float>(mPlayerInventory.size());
+    const float n = static_cast<float>(mInventory.mRows.size());
     return mCharacterPane.mY + mCharacterPane.mH + cInvOffset - n * L + 15.0f + 0.5f * L + (row + 1) * L;
 }
 
@@ -102,13 +102,13 @@ void BrackenholdLevel::RenderInventory(float& y)
     Actor* player = PlayerActor();
     if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
     int k = 0;
-    for(const InventoryPack& pack : mPlayerInventory)
+    for(const InventoryPack& pack : mInventory.mRows)
     {
         char buffer[256];
         if(pack.mCount < 2) snprintf(buffer, sizeof(buffer), "%s", pack.rItem->GetName());
         else snprintf(buffer, sizeof(buffer), "%s x%i", pack.rItem->GetName(), pack.mCount);
-        const bool hovered = mInventoryHeaderRows + k == mHoveredInventoryRow;
-        RenderCharacterPaneItem(buffer, pack.rItem->GetUseString(), hovered, mUseLabelHovered, mDropLabelHovered, y);
+        const bool hovered = mInventory.mHeaderRows + k == mInventory.mHoveredRow;
+        RenderCharacterPaneItem(buffer, pack.rItem->GetUseString(), hovered, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered, y);
         k++;
     }
 }
@@ -188,33 +188,33 @@ void BrackenholdLevel::RenderCharacterPane()
     {
         if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
         const float yh = GetInventoryRowTop(-1) - mCharacterPane.mY;
-        if(mHoveredInventoryRow >= 0)
+        if(mInventory.mHoveredRow >= 0)
         {
             QuillmossColor::ClearMixer();
-            AmberBitmap::DrawRectFill(b, yh + L + mHoveredInventoryRow * L, W - b, yh + 2.0f * L + mHoveredInventoryRow * L,
+            AmberBitmap::DrawRectFill(b, yh + L + mInventory.mHoveredRow * L, W - b, yh + 2.0f * L + mInventory.mHoveredRow * L,
                                       QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
         }
         mTextColor.SetAsMixer();
         rSmallFont->DrawText(b + 8.0f, yh, 0, 1.0f, "Inventory");
         float y = yh + L;
-        mInventoryHeaderRows = 1;
+        mInventory.mHeaderRows = 1;
         rSmallFont->DrawText(b + 16.0f, y, 0, 1.0f, "Open Self-Menu");
         y += L;
-        mWeaponRowListed = false;
+        mInventory.mWeaponRowListed = false;
         char buffer[256];
         if(InventoryItem* weapon = player->GetWeapon())
         {
-            mInventoryHeaderRows++;
-            mWeaponRowListed = true;
+            mInventory.mHeaderRows++;
+            mInventory.mWeaponRowListed = true;
             snprintf(buffer, sizeof(buffer), "(Weapon) %s", weapon->GetName());
-            RenderCharacterPaneItem(buffer, "Unequip", mHoveredInventoryRow == 1, mUseLabelHovered, mDropLabelHovered, y,
+            RenderCharacterPaneItem(buffer, "Unequip", mInventory.mHoveredRow == 1, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered, y,
                                     !Actor::xAllowOneWeapon);
         }
         if(InventoryItem* armor = player->GetArmor())
         {
-            mInventoryHeaderRows++;
+            mInventory.mHeaderRows++;
             snprintf(buffer, sizeof(buffer), "(Armor) %s", armor->GetName());
-            RenderCharacterPaneItem(buffer, "Unequip", mHoveredInventoryRow == 2, mUseLabelHovered, mDropLabelHovered, y,
+            RenderCharacterPaneItem(buffer, "Unequip", mInventory.mHoveredRow == 2, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered, y,
                                     !Actor::xAllowOneArmor);
         }
         RenderInventory(y);
@@ -226,27 +226,27 @@ void BrackenholdLevel::RenderCharacterPane()
 // ---- Mouse -------------------------------------------------------------------------------------
 void BrackenholdLevel::UpdateCharacterPane(float mouseX, float mouseY, bool firstPress)
 {
-    mUseLabelHovered = false;
-    mDropLabelHovered = false;
+    mInventory.mUseLabelHovered = false;
+    mInventory.mDropLabelHovered = false;
     Actor* player = PlayerActor();
     if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
     const float L = mLineHeight;
     if(mouseX < 966.0f || mouseX > 1366.0f || mouseY < 0.0f || mouseY > 600.0f || L <= 0.0f)
     {
-        mHoveredInventoryRow = -1;
+        mInventory.mHoveredRow = -1;
         return;
     }
-    const float n = static_cast<float>(mPlayerInventory.size());
+    const float n = static_cast<float>(mInventory.mRows.size());
     const float top = mCharacterPane.mH + cInvOffset - n * L + 2.5f * L;
-    mHoveredInventoryRow = static_cast<int>((mouseY - top) / L);
-    if(mouseY < top || mHoveredInventoryRow >= mPlayerInventorySize + mInventoryHeaderRows) mHoveredInventoryRow = -1;
-    if(mHoveredInventoryRow >= 0)
+    mInventory.mHoveredRow = static_cast<int>((mouseY - top) / L);
+    if(mouseY < top || mInventory.mHoveredRow >= mInventory.mCarriedTotal + mInventory.mHeaderRows) mInventory.mHoveredRow = -1;
+    if(mInventory.mHoveredRow >= 0)
     {
         const float unequip = rSmallFont ? static_cast<float>(rSmallFont->GetTextWidth("Unequip")) : 0.0f;
-        if(mouseX >= 1248.0f && mouseX < 1248.0f + unequip) mUseLabelHovered = true;
-        else if(mouseX >= 1303.0f && mouseX < 1363.0f) mDropLabelHovered = true;
+        if(mouseX >= 1248.0f && mouseX < 1248.0f + unequip) mInventory.mUseLabelHovered = true;
+        else if(mouseX >= 1303.0f && mouseX < 1363.0f) mInventory.mDropLabelHovered = true;
     }
-    if(firstPress) CharacterHandleItemUse(mHoveredInventoryRow, mUseLabelHovered, mDropLabelHovered);
+    if(firstPress) CharacterHandleItemUse(mInventory.mHoveredRow, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered);
 }
 
 void BrackenholdLevel::CharacterHandleItemUse(int row, bool use, bool drop)
@@ -254,8 +254,8 @@ void BrackenholdLevel::CharacterHandleItemUse(int row, bool use, bool drop)
     Actor* player = PlayerActor();
     if(!player || row < 0) return;
     if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
-    const bool weaponRow = mWeaponRowListed && row == 1 && player->GetWeapon();
-    const InventoryPack* entry = GetInventoryEntry(row - mInventoryHeaderRows);
+    const bool weaponRow = mInventory.mWeaponRowListed && row == 1 && player->GetWeapon();
+    const InventoryPack* entry = GetInventoryEntry(row - mInventory.mHeaderRows);
     // The list is rebuilt whenever the bag changes; an entry whose item left
     // the bag meanwhile is treated as an empty row.
     InventoryItem* item = nullptr;

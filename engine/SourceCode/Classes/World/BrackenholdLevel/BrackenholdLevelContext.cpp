@@ -137,7 +137,7 @@ void BrackenholdLevel::ShowFilledContextMenu()
     }
     ShowContextMenu();
     SetContextPositionAround(static_cast<int>(mEntitiesPane.mX),
-                             static_cast<int>(mEntitiesPane.mY + mLineHeight * mHoveredEntityRow));
+                             static_cast<int>(mEntitiesPane.mY + mLineHeight * mEntities.mHoveredRow));
 }
 
 void BrackenholdLevel::ShowContextMenuAroundActor(Actor* actor)
@@ -246,12 +246,12 @@ void BrackenholdLevel::RenderEntitiesPane()
 {
     const float b = mEntitiesPane.mBorder;
     const float L = mLineHeight;
-    mLastEntityRow = -1;
+    mEntities.mLastRow = -1;
     glTranslatef(mEntitiesPane.mX, mEntitiesPane.mY, 0.0f);
     RenderBorder(0.0f, 0.0f, mEntitiesPane.mW, mEntitiesPane.mH, b, mFrameColor, mFillColor);
 
-    int skip = mEntitiesScroll;
-    mEntitiesTotal = 0;
+    int skip = mEntities.mScroll;
+    mEntities.mTotal = 0;
     OptionsManager* options = OptionsManager::Fetch();
     const bool showHP = OptionOn(options, "Show Entity HP");
     const bool showWP = OptionOn(options, "Show Entity WP");
@@ -272,17 +272,17 @@ void BrackenholdLevel::RenderEntitiesPane()
         auto row = [&]() {
             if(skip > 0)
             {
-                mEntitiesTotal++;
+                mEntities.mTotal++;
                 if(skip <= 999) skip--;
                 return false;
             }
-            if(mHoveredEntityRow == v) mHighlightColor.SetAsMixer();
+            if(mEntities.mHoveredRow == v) mHighlightColor.SetAsMixer();
             else mTextColor.SetAsMixer();
             return true;
         };
         auto drawn = [&]() {
-            mEntitiesTotal++;
-            mLastEntityRow = v;
+            mEntities.mTotal++;
+            mEntities.mLastRow = v;
             v++;
             if(v >= cxEntityRows) skip = 1000;
             mTextColor.SetAsMixer();
@@ -296,7 +296,7 @@ void BrackenholdLevel::RenderEntitiesPane()
                 x = 8.5f * b;
                 RenderEntityIcon(actor, 3.5f * b, y + 0.5f * L);
                 // The icon leaves its tint behind; the name keeps the row's colour.
-                if(mHoveredEntityRow == v) mHighlightColor.SetAsMixer();
+                if(mEntities.mHoveredRow == v) mHighlightColor.SetAsMixer();
                 else mTextColor.SetAsMixer();
             }
             rMainFont->DrawText(x, y, 0, mTextScale, actor->GetName());
@@ -382,11 +382,11 @@ void BrackenholdLevel::RenderEntitiesPane()
         const QuillmossColor black(0.0f, 0.0f, 0.0f, 1.0f);
         AmberBitmap::DrawRectFill(left, top, left + 2.0f, bottom, black);
         AmberBitmap::DrawRectFill(right - 2.0f, top, right, bottom, black);
-        if(mEntitiesTotal > 0)
+        if(mEntities.mTotal > 0)
         {
-            const float total = static_cast<float>(mEntitiesTotal);
-            const float start = mEntitiesScroll / total;
-            const float end = std::min(1.0f, (mEntitiesScroll + cxEntityRows) / total);
+            const float total = static_cast<float>(mEntities.mTotal);
+            const float start = mEntities.mScroll / total;
+            const float end = std::min(1.0f, (mEntities.mScroll + cxEntityRows) / total);
             const float span = bottom - top;
             AmberBitmap::DrawRectFill(left + 2.0f, top + span * start, right - 2.0f, top + span * end,
                                       QuillmossColor(0.1f, 0.1f, 0.1f, 1.0f));
@@ -403,45 +403,45 @@ void BrackenholdLevel::UpdateEntitiesPane(float mouseX, float mouseY, bool first
     const float b = mEntitiesPane.mBorder;
     const float L = mLineHeight;
     auto clampScroll = [&]() {
-        mEntitiesScroll = std::max(0, std::min(mEntitiesScroll, mEntitiesTotal - cxEntityRows));
+        mEntities.mScroll = std::max(0, std::min(mEntities.mScroll, mEntities.mTotal - cxEntityRows));
     };
     clampScroll();
 
     const bool inPaneY = mouseY >= 600.0f && mouseY <= 768.0f;
-    mHoveredEntityRow = -1;
+    mEntities.mHoveredRow = -1;
     if(mouseX >= 966.0f && mouseX <= 1336.0f && inPaneY)
     {
         const float firstRow = 600.0f + 3.0f * b + L;
         if(mouseY >= firstRow && L + 2.0f > 0.0f)
         {
-            mHoveredEntityRow = static_cast<int>((mouseY - firstRow) / (L + 2.0f));
-            if(mHoveredEntityRow > mLastEntityRow) mHoveredEntityRow = -1;
+            mEntities.mHoveredRow = static_cast<int>((mouseY - firstRow) / (L + 2.0f));
+            if(mEntities.mHoveredRow > mEntities.mLastRow) mEntities.mHoveredRow = -1;
         }
-        if(firstPress && mHoveredEntityRow >= 0) ShowContextMenuAround(mHoveredEntityRow + mEntitiesScroll);
+        if(firstPress && mEntities.mHoveredRow >= 0) ShowContextMenuAround(mEntities.mHoveredRow + mEntities.mScroll);
     }
 
     if(mouseX >= 1345.0f && mouseX <= 1366.0f && inPaneY && firstPress)
     {
         if(mouseY < 621.0f)
         {
-            if(mEntitiesScroll > 0) mEntitiesScroll--;
+            if(mEntities.mScroll > 0) mEntities.mScroll--;
         }
         else if(mouseY > 747.0f)
         {
-            if(mEntitiesScroll < mEntitiesTotal - cxEntityRows) mEntitiesScroll++;
+            if(mEntities.mScroll < mEntities.mTotal - cxEntityRows) mEntities.mScroll++;
         }
         else
         {
-            mScrollbarDragging = true;
-            mDragStartScroll = mEntitiesScroll;
-            mDragStartMouseY = mouseY;
+            mEntities.mScrollbarDragging = true;
+            mEntities.mDragStartScroll = mEntities.mScroll;
+            mEntities.mDragStartMouseY = mouseY;
         }
     }
-    if(mScrollbarDragging)
+    if(mEntities.mScrollbarDragging)
     {
         const float line = L < 1.0f ? 1.0f : L;
-        mEntitiesScroll = static_cast<int>(mDragStartScroll + (mouseY - mDragStartMouseY) / line);
+        mEntities.mScroll = static_cast<int>(mEntities.mDragStartScroll + (mouseY - mEntities.mDragStartMouseY) / line);
         clampScroll();
     }
-    if(!held) mScrollbarDragging = false;
+    if(!held) mEntities.mScrollbarDragging = false;
 }

@@ -64,7 +64,7 @@ void DamageAnimPack::Clear()
 void BrackenholdLevel::BeginDamageAnimation(Actor* actor, int first, int second)
 {
     if(!actor || !xAnimateDamage) return;
-    mIsDamageAnimating = true;
+    mDamage.mIsAnimating = true;
     auto* pack = new DamageAnimPack();
     pack->Clear();
     pack->mFirstValue = first;
@@ -74,15 +74,15 @@ void BrackenholdLevel::BeginDamageAnimation(Actor* actor, int first, int second)
     // An actor that lives on through a knockout only falls: no death part.
     const CombatStats& stats = actor->GetStatistics();
     pack->mKilled = !actor->PersistsThroughKnockout() && (stats.mHealth <= 0 || stats.mWillPower <= 0);
-    mDamageQueue->AddElementAsTail("X", pack, [](void* p) { delete static_cast<DamageAnimPack*>(p); });
+    mDamage.mQueue->AddElementAsTail("X", pack, [](void* p) { delete static_cast<DamageAnimPack*>(p); });
 }
 
 void BrackenholdLevel::UpdateDamageAnimation()
 {
-    auto* pack = static_cast<DamageAnimPack*>(mDamageQueue->GetHead());
+    auto* pack = static_cast<DamageAnimPack*>(mDamage.mQueue->GetHead());
     if(!pack)
     {
-        mIsDamageAnimating = false;
+        mDamage.mIsAnimating = false;
         return;
     }
     if(pack->mTick == 0) PlaySound(pack->mFirstValue > 0 || pack->mSecondValue > 0 ? "Combat|AttackHit" : "Combat|AttackMiss");
@@ -97,13 +97,13 @@ void BrackenholdLevel::UpdateDamageAnimation()
     }
     else remove = true;
     if(!remove) return;
-    mDamageQueue->DeleteHead();
-    mIsDamageAnimating = mDamageQueue->GetListSize() > 0;
+    mDamage.mQueue->DeleteHead();
+    mDamage.mIsAnimating = mDamage.mQueue->GetListSize() > 0;
 }
 
 void BrackenholdLevel::RenderDamageAnimation()
 {
-    auto* pack = static_cast<DamageAnimPack*>(mDamageQueue->GetHead());
+    auto* pack = static_cast<DamageAnimPack*>(mDamage.mQueue->GetHead());
     if(!pack || !pack->rImage) return;
     const float w = mCharacterPane.mW, h = mCharacterPane.mH, b = mCharacterPane.mBorder;
     const int tick = pack->mTick;
@@ -153,7 +153,7 @@ void BrackenholdLevel::RenderDamageAnimation()
 
 void BrackenholdLevel::SubRenderDamageAnimation(float x, float y)
 {
-    auto* pack = static_cast<DamageAnimPack*>(mDamageQueue->GetHead());
+    auto* pack = static_cast<DamageAnimPack*>(mDamage.mQueue->GetHead());
     if(!pack || !pack->rImage) return;
     const int tick = pack->mTick;
     if(!pack->mKilled || tick < kHitTicks)
@@ -166,42 +166,4 @@ void BrackenholdLevel::SubRenderDamageAnimation(float x, float y)
         DrawStencilled(pack->rImage, x, y, false,
                        QuillmossColor(0.0f, 0.0f, 0.0f,
                                       1.0f - EasingFunction::QuadraticInOut(static_cast<float>(tick - kWhiteEnd), 30.0f)));
-}
-
-// ---- Underlays ---------------------------------------------------------------------------------
-void BrackenholdLevel::AllocateUnderlays(int count)
-{
-    mUnderlays.clear();
-    if(count < 1) return;
-    mUnderlays.resize(static_cast<size_t>(count));
-}
-
-void BrackenholdLevel::SetUnderlay(int index, int floor, float x, float y, const char* path)
-{
-    if(index < 0 || index >= GetUnderlaysTotal()) return;
-    Underlay& underlay = mUnderlays[static_cast<size_t>(index)];
-    underlay.mFloor = floor;
-    underlay.mX = x;
-    underlay.mY = y;
-    DataLibrary* library = DataLibrary::Fetch();
-    underlay.rImage = (library && path) ? library->GetBitmap(path) : nullptr;
-}
-
-void BrackenholdLevel::RenderUnderlay(int floor)
-{
-    for(const Underlay& underlay : mUnderlays)
-    {
-        if(underlay.mFloor != floor || !underlay.rImage) continue;
-        const float hw = static_cast<float>(underlay.rImage->GetTrueWidth()) / 2.0f;
-        const float hh = static_cast<float>(underlay.rImage->GetTrueHeight()) / 2.0f;
-        glTranslatef(underlay.mX, underlay.mY, 0.0f);
-        glTranslatef(hw, hh, 0.0f);
-        glScalef(0.45f, 0.45f, 1.0f);
-        glTranslatef(-hw, -hh, 0.0f);
-        underlay.rImage->Draw(0.0f, 0.0f);
-        glTranslatef(hw, hh, 0.0f);
-        glScalef(1.0f / 0.45f, 1.0f / 0.45f, 1.0f);
-        glTranslatef(-hw, -hh, 0.0f);
-        glTranslatef(-underlay.mX, -underlay.mY, 0.0f);
-    }
 }

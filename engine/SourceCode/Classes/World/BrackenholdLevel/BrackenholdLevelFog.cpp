@@ -24,12 +24,12 @@ void BrackenholdLevel::HandleNewTurn() { RebuildFogInfo(); }
 void BrackenholdLevel::ClearFog()
 {
     if(xDisableDynamicFog) return;
-    mFogFadeCounter = 0;
+    mFog.mFadeCounter = 0;
     for(int i = 0; i < cFogSize; i++)
         for(int j = 0; j < cFogSize; j++)
         {
-            mFogPrevious[i][j] = mFogCurrent[i][j];
-            mFogCurrent[i][j] = 0.15f;
+            mFog.mPrevious[i][j] = mFog.mCurrent[i][j];
+            mFog.mCurrent[i][j] = 0.15f;
         }
 }
 
@@ -42,7 +42,7 @@ void BrackenholdLevel::AddBrightnessAt(float x, float y, float power)
         for(int j = 0; j < cFogSize; j++)
         {
             const float d = GetPlanarDistance(static_cast<float>(i) * kCell, static_cast<float>(j) * kCell, x, y);
-            float& cell = mFogCurrent[i][j];
+            float& cell = mFog.mCurrent[i][j];
             cell += d == 0.0f ? power : power / d / d;
             if(cell > 1.0f) cell = 1.0f;
         }
@@ -76,11 +76,11 @@ void BrackenholdLevel::RenderFogOverlay()
     glTranslatef(25.0f, 25.0f, 0.0f);
     glDisable(GL_TEXTURE_2D);
 
-    const bool fading = mFogFadeCounter < kFadeTicks;
-    const float g = static_cast<float>(mFogFadeCounter) / kFadeTicks;
+    const bool fading = mFog.mFadeCounter < kFadeTicks;
+    const float g = static_cast<float>(mFog.mFadeCounter) / kFadeTicks;
     auto corner = [&](int ci, int cj, float x, float y) {
-        float alpha = 1.0f - mFogCurrent[ci][cj];
-        if(fading) alpha = g * alpha + (1.0f - g) * (1.0f - mFogPrevious[ci][cj]);
+        float alpha = 1.0f - mFog.mCurrent[ci][cj];
+        if(fading) alpha = g * alpha + (1.0f - g) * (1.0f - mFog.mPrevious[ci][cj]);
         glColor4f(0.0f, 0.0f, 0.0f, alpha);
         glVertex2f(x, y);
     };

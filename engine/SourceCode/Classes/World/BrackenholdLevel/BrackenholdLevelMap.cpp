@@ -91,14 +91,14 @@ void BrackenholdLevel::RenderWorld()
 // ---- Actor icons -------------------------------------------------------------------------------
 ActorIconPack* BrackenholdLevel::FindIconPack(uint32_t id)
 {
-    for(ActorIconPack* pack : mActorIcons)
+    for(ActorIconPack* pack : mMap.mActorIcons)
         if(pack->mActorID == id) return pack;
     return nullptr;
 }
 
 void BrackenholdLevel::RemoveActorPack(ActorIconPack* pack)
 {
-    mActorIcons.erase(std::remove(mActorIcons.begin(), mActorIcons.end(), pack), mActorIcons.end());
+    mMap.mActorIcons.erase(std::remove(mMap.mActorIcons.begin(), mMap.mActorIcons.end(), pack), mMap.mActorIcons.end());
 }
 
 void BrackenholdLevel::AddActorToList(Actor* actor, float x, float y)
@@ -106,7 +106,7 @@ void BrackenholdLevel::AddActorToList(Actor* actor, float x, float y)
     if(!actor) return;
     const int floor = actor->GetWorldZ();
     ActorIconPack* pack = actor->GetIconPack();
-    if(pack && std::find(mActorIcons.begin(), mActorIcons.end(), pack) == mActorIcons.end())
+    if(pack && std::find(mMap.mActorIcons.begin(), mMap.mActorIcons.end(), pack) == mMap.mActorIcons.end())
     {
         // Actors outlive levels: an icon from an earlier level starts afresh here.
         actor->SetIconPack(nullptr);
@@ -118,7 +118,7 @@ void BrackenholdLevel::AddActorToList(Actor* actor, float x, float y)
         pack = new ActorIconPack();
         pack->Initialize();
         actor->SetIconPack(pack);
-        mActorIcons.push_back(pack);
+        mMap.mActorIcons.push_back(pack);
         pack->mActorID = actor->GetID();
         pack->mColor = actor->GetLocalColor();
         pack->mCurrentX = pack->mStartX = pack->mTargetX = x;
@@ -180,7 +180,7 @@ bool BrackenholdLevel::RecheckVisibility(ActorIconPack* pack)
 
 void BrackenholdLevel::UpdateActorIcons()
 {
-    const std::vector<ActorIconPack*> packs = mActorIcons;
+    const std::vector<ActorIconPack*> packs = mMap.mActorIcons;
     const float ticks = static_cast<float>(xActorMoveTicks > 0 ? xActorMoveTicks : 1);
     for(ActorIconPack* pack : packs)
     {
@@ -212,7 +212,7 @@ void BrackenholdLevel::UpdateActorIcons()
 void BrackenholdLevel::RenderActorIcons()
 {
     const float ticks = static_cast<float>(xActorMoveTicks > 0 ? xActorMoveTicks : 1);
-    for(ActorIconPack* pack : mActorIcons)
+    for(ActorIconPack* pack : mMap.mActorIcons)
     {
         if(pack->mTimer < xActorMoveTicks)
         {
@@ -232,4 +232,42 @@ void BrackenholdLevel::RenderActorIcons()
                            pack->mCurrentY - pack->rImage->GetHeight() / 2.0f);
     }
     QuillmossColor::ClearMixer();
+}
+
+// ---- Underlays ---------------------------------------------------------------------------------
+void BrackenholdLevel::AllocateUnderlays(int count)
+{
+    mMap.mUnderlays.clear();
+    if(count < 1) return;
+    mMap.mUnderlays.resize(static_cast<size_t>(count));
+}
+
+void BrackenholdLevel::SetUnderlay(int index, int floor, float x, float y, const char* path)
+{
+    if(index < 0 || index >= GetUnderlaysTotal()) return;
+    BrackenholdLevelMap::Underlay& underlay = mMap.mUnderlays[static_cast<size_t>(index)];
+    underlay.mFloor = floor;
+    underlay.mX = x;
+    underlay.mY = y;
+    DataLibrary* library = DataLibrary::Fetch();
+    underlay.rImage = (library && path) ? library->GetBitmap(path) : nullptr;
+}
+
+void BrackenholdLevel::RenderUnderlay(int floor)
+{
+    for(const BrackenholdLevelMap::Underlay& underlay : mMap.mUnderlays)
+    {
+        if(underlay.mFloor != floor || !underlay.rImage) continue;
+        const float hw = static_cast<float>(underlay.rImage->GetTrueWidth()) / 2.0f;
+        const float hh = static_cast<float>(underlay.rImage->GetTrueHeight()) / 2.0f;
+        glTranslatef(underlay.mX, underlay.mY, 0.0f);
+        glTranslatef(hw, hh, 0.0f);
+        glScalef(0.45f, 0.45f, 1.0f);
+        glTranslatef(-hw, -hh, 0.0f);
+        underlay.rImage->Draw(0.0f, 0.0f);
+        glTranslatef(hw, hh, 0.0f);
+        glScalef(1.0f / 0.45f, 1.0f / 0.45f, 1.0f);
+        glTranslatef(-hw, -hh, 0.0f);
+        glTranslatef(-underlay.mX, -underlay.mY, 0.0f);
+    }
 }

@@ -51,20 +51,20 @@ void ButtonStruct::Set(int id, float x, float y, AmberBitmap* image)
 
 void BrackenholdLevel::SetupButtons()
 {
-    if(mHasSetupButtons) return;
-    mHasSetupButtons = true;
+    if(mPad.mHasSetupButtons) return;
+    mPad.mHasSetupButtons = true;
     DataLibrary* library = DataLibrary::Fetch();
     for(int i = 0; i < cButtons; i++)
     {
         const ButtonPlace& place = xButtonPlaces[i];
         auto* image = library ? library->GetBitmap(place.mImage) : nullptr;
-        mButtons[i].Set(place.mID, place.mX, place.mY, image);
+        mPad.mButtons[i].Set(place.mID, place.mX, place.mY, image);
     }
 }
 
 void BrackenholdLevel::RecheckDisabledCases()
 {
-    for(ButtonStruct& button : mButtons) button.mDisabled = true;
+    for(ButtonStruct& button : mPad.mButtons) button.mDisabled = true;
     const bool menuShown = mContextMenuShown;
     mContextMenuShown = false;
 
@@ -75,18 +75,18 @@ void BrackenholdLevel::RecheckDisabledCases()
 
     // The player's turn: waiting is always possible, moving where there is a way.
     mContextMenuShown = menuShown;
-    for(ButtonStruct& button : mButtons)
+    for(ButtonStruct& button : mPad.mButtons)
         if(button.mID == kInstructionSkip) button.mDisabled = false;
     BrackenholdRoom* room = player->GetCurrentRoom();
     if(!room) return;
-    for(ButtonStruct& button : mButtons)
+    for(ButtonStruct& button : mPad.mButtons)
         if(button.mID >= kInstructionNorth && button.mID <= kInstructionDown && room->GetConnection(button.mID - 1))
             button.mDisabled = false;
 }
 
 void BrackenholdLevel::UpdateButtonHighlights()
 {
-    for(ButtonStruct& button : mButtons)
+    for(ButtonStruct& button : mPad.mButtons)
     {
         if(button.mDisabled) button.mHighlight = button.mHighlight > 0 ? button.mHighlight - 1 : 0;
         else button.mHighlight = button.mHighlight < kHighlightMax ? button.mHighlight + 1 : kHighlightMax;
@@ -96,7 +96,7 @@ void BrackenholdLevel::UpdateButtonHighlights()
 int BrackenholdLevel::EmulateClick(float x1, float y1, float x2, float y2)
 {
     if(IsCorrupterMenuVisible()) return -1;
-    for(const ButtonStruct& button : mButtons)
+    for(const ButtonStruct& button : mPad.mButtons)
         if(!button.mDisabled && Within(button, x1, y1) && Within(button, x2, y2)) return button.mID;
     return -1;
 }
@@ -105,13 +105,13 @@ int BrackenholdLevel::HandlePadMouse(bool pressed, bool released, float x, float
 {
     if(pressed)
     {
-        mPadPressed = true;
-        mPadPressX = x;
-        mPadPressY = y;
+        mPad.mPressed = true;
+        mPad.mPressX = x;
+        mPad.mPressY = y;
     }
-    if(!released || !mPadPressed) return -1;
-    mPadPressed = false;
-    return EmulateClick(mPadPressX, mPadPressY, x, y);
+    if(!released || !mPad.mPressed) return -1;
+    mPad.mPressed = false;
+    return EmulateClick(mPad.mPressX, mPad.mPressY, x, y);
 }
 
 void BrackenholdLevel::RenderNavigation()
@@ -120,7 +120,7 @@ void BrackenholdLevel::RenderNavigation()
     auto* base = library ? library->GetBitmap(kNavBase) : nullptr;
     if(!base) return;
     base->Draw(57.0f, 229.0f);
-    for(const ButtonStruct& button : mButtons)
+    for(const ButtonStruct& button : mPad.mButtons)
     {
         if(!button.rImage) continue;
         const float grey = static_cast<float>(button.mHighlight) / kHighlightMax * 0.75f + 0.25f;

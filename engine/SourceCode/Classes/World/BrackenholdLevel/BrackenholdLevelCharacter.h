@@ -1,0 +1,19 @@
+// The character pane's inventory list: one row per kind of carried item
+// under the header rows (the self-menu row, then the weapon's and the
+// armour's when worn), the row and label under the mouse.
+#pragma once
+
+#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+
+#include <vector>
+
+struct BrackenholdLevelInventory
+{
+    std::vector<InventoryPack> mRows;
+    bool mWeaponRowListed = false;
+    bool mUseLabelHovered = false;
+    bool mDropLabelHovered = false;
+    int mHoveredRow = -1;
+    int mCarriedTotal = 0;
+    int mHeaderRows = 1;
+};

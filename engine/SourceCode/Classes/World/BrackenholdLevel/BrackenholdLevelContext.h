@@ -1,0 +1,15 @@
+// The room level's entities pane: the row under the mouse, the last row
+// drawn, the scroll position over the rows there are, and a drag of its
+// scroll bar.
+#pragma once
+
+struct BrackenholdLevelEntitiesPane
+{
+    int mHoveredRow = -1;
+    int mLastRow = -1;
+    int mScroll = 0;
+    int mTotal = 0;
+    bool mScrollbarDragging = false;
+    int mDragStartScroll = 0;
+    float mDragStartMouseY = 0.0f;
+};
