@@ -363,7 +363,8 @@ bool BrackenholdLevel::UpdateQuickCast()
 {
     // The quick-cast list beside the console; a click it took goes no further.
     // It takes clicks only where it is drawn: with the console.
-    return HasMagicScript() && mInterfaceResolved && rConsoleFont && mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea());
+    return HasMagicScript() && mInterfaceResolved && rConsoleFont &&
+           mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea());
 }
 
 void BrackenholdLevel::SetCorrupterMenuVisible(bool flag)

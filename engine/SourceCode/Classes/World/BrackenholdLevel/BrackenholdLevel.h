@@ -196,6 +196,11 @@ public:
     // The entities pane: the player's room and what is in it, eight rows at
     // a time, with a scroll bar.
     void UpdateEntitiesPane(float mouseX, float mouseY, bool firstPress, bool held);
+    // The entities pane's parts, within the pane: the rows of the player's
+    // room (an actor's row at y), and the scroll bar.
+    void RenderEntityRows();
+    void RenderEntityActorRow(Actor* actor, float y, bool hovered, const EntityColumns& columns);
+    void RenderEntitiesScrollBar();
     int GetHoveredEntityRow() const { return mEntities.mHoveredRow; }
     int GetLastEntityRow() const { return mEntities.mLastRow; }
     int GetEntitiesScroll() const { return mEntities.mScroll; }
@@ -207,6 +212,11 @@ public:
     int GetInventoryListSize() const { return static_cast<int>(mInventory.mRows.size()); }
     const InventoryPack* GetInventoryEntry(int slot) const;
     void RenderInventory(float& y);
+    // The character pane's parts, within the pane.
+    void RenderActivePortrait();
+    void RenderPlayerStats(Actor* player);
+    void RenderSystemLines();
+    void RenderInventoryList(Actor* player);
     void RenderCharacterPaneItem(const char* text, const char* label, bool hovered, bool useHovered, bool dropHovered,
                                  float& y, bool withDrop = true);
     void UpdateCharacterPane(float mouseX, float mouseY, bool firstPress);

@@ -108,119 +108,126 @@ void BrackenholdLevel::RenderInventory(float& y)
         if(pack.mCount < 2) snprintf(buffer, sizeof(buffer), "%s", pack.rItem->GetName());
         else snprintf(buffer, sizeof(buffer), "%s x%i", pack.rItem->GetName(), pack.mCount);
         const bool hovered = mInventory.mHeaderRows + k == mInventory.mHoveredRow;
-        RenderCharacterPaneItem(buffer, pack.rItem->GetUseString(), hovered, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered, y);
+        RenderCharacterPaneItem(buffer, pack.rItem->GetUseString(), hovered, mInventory.mUseLabelHovered,
+                                mInventory.mDropLabelHovered, y);
         k++;
     }
 }
 
 void BrackenholdLevel::RenderCharacterPane()
 {
-    const float W = mCharacterPane.mW, H = mCharacterPane.mH, b = mCharacterPane.mBorder, L = mLineHeight;
     glTranslatef(mCharacterPane.mX, mCharacterPane.mY, 0.0f);
-    RenderBorder(0.0f, 0.0f, W, H, b, mFrameColor, mFillColor);
-
+    RenderBorder(0.0f, 0.0f, mCharacterPane.mW, mCharacterPane.mH, mCharacterPane.mBorder, mFrameColor, mFillColor);
     // The portrait, or in its place the playing damage popup; the stats are written over either.
     if(IsDamageAnimating()) RenderDamageAnimation();
-    else if(rActivePortrait)
-    {
-        const float tw = static_cast<float>(rActivePortrait->GetTrueWidthSafe());
-        const float th = static_cast<float>(rActivePortrait->GetTrueHeightSafe());
-        const float sx = (W - 2.0f * b) / tw, sy = (H - 100.0f - 2.0f * b) / th;
-        if(sx > 0.0f && sy > 0.0f)
-        {
-            const float s = sx < sy ? sx : sy;
-            glTranslatef(W / 2.0f, (H - 100.0f) / 2.0f, 0.0f);
-            glScalef(s, s, 1.0f);
-            rActivePortrait->Draw(-tw / 2.0f, -th / 2.0f + 25.0f);
-            glScalef(1.0f / s, 1.0f / s, 1.0f);
-            glTranslatef(-W / 2.0f, -(H - 100.0f) / 2.0f, 0.0f);
-        }
-    }
-
+    else RenderActivePortrait();
     Actor* player = PlayerActor();
-    if(player && rSmallFont)
-    {
-        mTextColor.SetAsMixer();
-        const CombatStats stats = player->GetCombatStatistics();
-        float y = b;
-        char buffer[128];
-        auto line = [&](const char* text) {
-            rSmallFont->DrawText(b, y, 0, 1.0f, text);
-            y += L;
-        };
-        line(" Your Stats:");
-        snprintf(buffer, sizeof(buffer), "  Health: %i/%i", stats.mHealth, stats.mHealthMax);
-        line(buffer);
-        snprintf(buffer, sizeof(buffer), "  Willpower: %i/%i", stats.mWillPower, stats.mWillPowerMax);
-        line(buffer);
-        snprintf(buffer, sizeof(buffer), "  Stamina: %i/%i", stats.mStamina, stats.mStaminaMax);
-        line(buffer);
-        if(player->IsStunned())
-        {
-            snprintf(buffer, sizeof(buffer), "  Stunned! (%i)", player->GetTurnsToRecovery());
-            line(buffer);
-        }
-        else if(stats.mWillPower < 1)
-        {
-            line("  Confounded!");
-        }
-        int turns = 0;
-        if(ReadSlimeTurns(player, turns) && turns >= 1)
-        {
-            snprintf(buffer, sizeof(buffer), "  Infected! (%i turns left)", 30 - turns);
-            line(buffer);
-        }
-    }
-
-    if(rSmallFont && !mSystemLines.empty())
-    {
-        mTextColor.SetAsMixer();
-        const float height = static_cast<float>(rSmallFont->GetTextHeight());
-        for(size_t i = 0; i < mSystemLines.size(); i++)
-        {
-            const char* text = mSystemLines[i].c_str();
-            if(!*text) continue;
-            rSmallFont->DrawText(W - b - rSmallFont->GetTextWidth(text), height * i + b, 0, 1.0f, text);
-        }
-    }
-
-    if(player && rSmallFont)
-    {
-        if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
-        const float yh = GetInventoryRowTop(-1) - mCharacterPane.mY;
-        if(mInventory.mHoveredRow >= 0)
-        {
-            QuillmossColor::ClearMixer();
-            AmberBitmap::DrawRectFill(b, yh + L + mInventory.mHoveredRow * L, W - b, yh + 2.0f * L + mInventory.mHoveredRow * L,
-                                      QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
-        }
-        mTextColor.SetAsMixer();
-        rSmallFont->DrawText(b + 8.0f, yh, 0, 1.0f, "Inventory");
-        float y = yh + L;
-        mInventory.mHeaderRows = 1;
-        rSmallFont->DrawText(b + 16.0f, y, 0, 1.0f, "Open Self-Menu");
-        y += L;
-        mInventory.mWeaponRowListed = false;
-        char buffer[256];
-        if(InventoryItem* weapon = player->GetWeapon())
-        {
-            mInventory.mHeaderRows++;
-            mInventory.mWeaponRowListed = true;
-            snprintf(buffer, sizeof(buffer), "(Weapon) %s", weapon->GetName());
-            RenderCharacterPaneItem(buffer, "Unequip", mInventory.mHoveredRow == 1, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered, y,
-                                    !Actor::xAllowOneWeapon);
-        }
-        if(InventoryItem* armor = player->GetArmor())
-        {
-            mInventory.mHeaderRows++;
-            snprintf(buffer, sizeof(buffer), "(Armor) %s", armor->GetName());
-            RenderCharacterPaneItem(buffer, "Unequip", mInventory.mHoveredRow == 2, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered, y,
-                                    !Actor::xAllowOneArmor);
-        }
-        RenderInventory(y);
-    }
+    if(player && rSmallFont) RenderPlayerStats(player);
+    if(rSmallFont && !mSystemLines.empty()) RenderSystemLines();
+    if(player && rSmallFont) RenderInventoryList(player);
     glTranslatef(-mCharacterPane.mX, -mCharacterPane.mY, 0.0f);
     QuillmossColor::ClearMixer();
+}
+
+void BrackenholdLevel::RenderActivePortrait()
+{
+    if(!rActivePortrait) return;
+    const float W = mCharacterPane.mW, H = mCharacterPane.mH, b = mCharacterPane.mBorder;
+    const float tw = static_cast<float>(rActivePortrait->GetTrueWidthSafe());
+    const float th = static_cast<float>(rActivePortrait->GetTrueHeightSafe());
+    const float sx = (W - 2.0f * b) / tw, sy = (H - 100.0f - 2.0f * b) / th;
+    if(sx <= 0.0f || sy <= 0.0f) return;
+    const float s = sx < sy ? sx : sy;
+    glTranslatef(W / 2.0f, (H - 100.0f) / 2.0f, 0.0f);
+    glScalef(s, s, 1.0f);
+    rActivePortrait->Draw(-tw / 2.0f, -th / 2.0f + 25.0f);
+    glScalef(1.0f / s, 1.0f / s, 1.0f);
+    glTranslatef(-W / 2.0f, -(H - 100.0f) / 2.0f, 0.0f);
+}
+
+void BrackenholdLevel::RenderPlayerStats(Actor* player)
+{
+    const float b = mCharacterPane.mBorder, L = mLineHeight;
+    mTextColor.SetAsMixer();
+    const CombatStats stats = player->GetCombatStatistics();
+    float y = b;
+    char buffer[128];
+    auto line = [&](const char* text) {
+        rSmallFont->DrawText(b, y, 0, 1.0f, text);
+        y += L;
+    };
+    line(" Your Stats:");
+    snprintf(buffer, sizeof(buffer), "  Health: %i/%i", stats.mHealth, stats.mHealthMax);
+    line(buffer);
+    snprintf(buffer, sizeof(buffer), "  Willpower: %i/%i", stats.mWillPower, stats.mWillPowerMax);
+    line(buffer);
+    snprintf(buffer, sizeof(buffer), "  Stamina: %i/%i", stats.mStamina, stats.mStaminaMax);
+    line(buffer);
+    if(player->IsStunned())
+    {
+        snprintf(buffer, sizeof(buffer), "  Stunned! (%i)", player->GetTurnsToRecovery());
+        line(buffer);
+    }
+    else if(stats.mWillPower < 1)
+    {
+        line("  Confounded!");
+    }
+    int turns = 0;
+    if(ReadSlimeTurns(player, turns) && turns >= 1)
+    {
+        snprintf(buffer, sizeof(buffer), "  Infected! (%i turns left)", 30 - turns);
+        line(buffer);
+    }
+}
+
+void BrackenholdLevel::RenderSystemLines()
+{
+    const float W = mCharacterPane.mW, b = mCharacterPane.mBorder;
+    mTextColor.SetAsMixer();
+    const float height = static_cast<float>(rSmallFont->GetTextHeight());
+    for(size_t i = 0; i < mSystemLines.size(); i++)
+    {
+        const char* text = mSystemLines[i].c_str();
+        if(!*text) continue;
+        rSmallFont->DrawText(W - b - rSmallFont->GetTextWidth(text), height * i + b, 0, 1.0f, text);
+    }
+}
+
+void BrackenholdLevel::RenderInventoryList(Actor* player)
+{
+    const float W = mCharacterPane.mW, b = mCharacterPane.mBorder, L = mLineHeight;
+    if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
+    const float yh = GetInventoryRowTop(-1) - mCharacterPane.mY;
+    const int hovered = mInventory.mHoveredRow;
+    if(hovered >= 0)
+    {
+        QuillmossColor::ClearMixer();
+        AmberBitmap::DrawRectFill(b, yh + L + hovered * L, W - b, yh + 2.0f * L + hovered * L,
+                                  QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
+    }
+    mTextColor.SetAsMixer();
+    rSmallFont->DrawText(b + 8.0f, yh, 0, 1.0f, "Inventory");
+    float y = yh + L;
+    mInventory.mHeaderRows = 1;
+    rSmallFont->DrawText(b + 16.0f, y, 0, 1.0f, "Open Self-Menu");
+    y += L;
+    mInventory.mWeaponRowListed = false;
+    char buffer[256];
+    const bool use = mInventory.mUseLabelHovered, drop = mInventory.mDropLabelHovered;
+    if(InventoryItem* weapon = player->GetWeapon())
+    {
+        mInventory.mHeaderRows++;
+        mInventory.mWeaponRowListed = true;
+        snprintf(buffer, sizeof(buffer), "(Weapon) %s", weapon->GetName());
+        RenderCharacterPaneItem(buffer, "Unequip", hovered == 1, use, drop, y, !Actor::xAllowOneWeapon);
+    }
+    if(InventoryItem* armor = player->GetArmor())
+    {
+        mInventory.mHeaderRows++;
+        snprintf(buffer, sizeof(buffer), "(Armor) %s", armor->GetName());
+        RenderCharacterPaneItem(buffer, "Unequip", hovered == 2, use, drop, y, !Actor::xAllowOneArmor);
+    }
+    RenderInventory(y);
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------
@@ -239,14 +246,16 @@ void BrackenholdLevel::UpdateCharacterPane(float mouseX, float mouseY, bool firs
     const float n = static_cast<float>(mInventory.mRows.size());
     const float top = mCharacterPane.mH + cInvOffset - n * L + 2.5f * L;
     mInventory.mHoveredRow = static_cast<int>((mouseY - top) / L);
-    if(mouseY < top || mInventory.mHoveredRow >= mInventory.mCarriedTotal + mInventory.mHeaderRows) mInventory.mHoveredRow = -1;
+    if(mouseY < top || mInventory.mHoveredRow >= mInventory.mCarriedTotal + mInventory.mHeaderRows)
+        mInventory.mHoveredRow = -1;
     if(mInventory.mHoveredRow >= 0)
     {
         const float unequip = rSmallFont ? static_cast<float>(rSmallFont->GetTextWidth("Unequip")) : 0.0f;
         if(mouseX >= 1248.0f && mouseX < 1248.0f + unequip) mInventory.mUseLabelHovered = true;
         else if(mouseX >= 1303.0f && mouseX < 1363.0f) mInventory.mDropLabelHovered = true;
     }
-    if(firstPress) CharacterHandleItemUse(mInventory.mHoveredRow, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered);
+    if(firstPress)
+        CharacterHandleItemUse(mInventory.mHoveredRow, mInventory.mUseLabelHovered, mInventory.mDropLabelHovered);
 }
 
 void BrackenholdLevel::CharacterHandleItemUse(int row, bool use, bool drop)

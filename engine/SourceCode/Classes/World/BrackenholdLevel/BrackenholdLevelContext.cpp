@@ -244,19 +244,26 @@ void BrackenholdLevel::RenderEntityIcon(Actor* actor, float x, float y)
 
 void BrackenholdLevel::RenderEntitiesPane()
 {
-    const float b = mEntitiesPane.mBorder;
-    const float L = mLineHeight;
     mEntities.mLastRow = -1;
     glTranslatef(mEntitiesPane.mX, mEntitiesPane.mY, 0.0f);
-    RenderBorder(0.0f, 0.0f, mEntitiesPane.mW, mEntitiesPane.mH, b, mFrameColor, mFillColor);
+    RenderBorder(0.0f, 0.0f, mEntitiesPane.mW, mEntitiesPane.mH, mEntitiesPane.mBorder, mFrameColor, mFillColor);
+    RenderEntityRows();
+    RenderEntitiesScrollBar();
+    glTranslatef(-mEntitiesPane.mX, -mEntitiesPane.mY, 0.0f);
+}
 
+void BrackenholdLevel::RenderEntityRows()
+{
+    const float b = mEntitiesPane.mBorder;
+    const float L = mLineHeight;
     int skip = mEntities.mScroll;
     mEntities.mTotal = 0;
     OptionsManager* options = OptionsManager::Fetch();
-    const bool showHP = OptionOn(options, "Show Entity HP");
-    const bool showWP = OptionOn(options, "Show Entity WP");
-    const bool showWeapon = OptionOn(options, "Show Entity Weapon");
-    const bool showIcons = OptionOn(options, "Show Entity Icons");
+    EntityColumns columns;
+    columns.mHP = OptionOn(options, "Show Entity HP");
+    columns.mWP = OptionOn(options, "Show Entity WP");
+    columns.mWeapon = OptionOn(options, "Show Entity Weapon");
+    columns.mIcons = OptionOn(options, "Show Entity Icons");
 
     Actor* player = PlayerActor();
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
@@ -290,52 +297,8 @@ void BrackenholdLevel::RenderEntitiesPane()
         Listing walk;
         walk.actor = [&](Actor* actor) {
             if(!row()) return false;
-            float x = 4.5f * b;
-            if(showIcons)
-            {
-                x = 8.5f * b;
-                RenderEntityIcon(actor, 3.5f * b, y + 0.5f * L);
-                // The icon leaves its tint behind; the name keeps the row's colour.
-                if(mEntities.mHoveredRow == v) mHighlightColor.SetAsMixer();
-                else mTextColor.SetAsMixer();
-            }
-            rMainFont->DrawText(x, y, 0, mTextScale, actor->GetName());
-            y += 3.0f;
-            int turns = 0;
-            const bool infected = ReadSlimeTurns(actor, turns) && turns != 0;
-            float weaponScale = 1.0f;
-            char buffer[256];
-            // An infected actor's weapon is squeezed into its column to leave room for the count.
-            if(infected && turns > 0 && actor->GetWeapon())
-                weaponScale = FitScale(rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
-            const bool scaleY = AmberFont::xScaleAffectsY;
-            AmberFont::xScaleAffectsY = false;
-            if(!HidesColumns(actor->GetName()))
-            {
-                const CombatStats stats = actor->GetCombatStatistics();
-                if(showHP)
-                {
-                    snprintf(buffer, sizeof(buffer), "%i/%i", stats.mHealth, stats.mHealthMax);
-                    rSmallFont->DrawText(x + 36.0f * b, y, 0, mTextScale, buffer);
-                }
-                if(showWP)
-                {
-                    snprintf(buffer, sizeof(buffer), "%i/%i", stats.mWillPower, stats.mWillPowerMax);
-                    rSmallFont->DrawText(x + 56.0f * b, y, 0, mTextScale, buffer);
-                }
-                if(showWeapon && actor->GetWeapon())
-                {
-                    snprintf(buffer, sizeof(buffer), "(%s)", actor->GetWeapon()->GetName());
-                    rSmallFont->DrawText(x + 72.0f * b, y, 0, mTextScale * weaponScale, buffer);
-                }
-            }
-            if(infected)
-            {
-                snprintf(buffer, sizeof(buffer), "(Inf: %i)", 30 - turns);
-                rSmallFont->DrawText(x + 96.0f * b, y, 0, mTextScale * 0.85f, buffer);
-            }
-            AmberFont::xScaleAffectsY = scaleY;
-            y = y - 3.0f + step;
+            RenderEntityActorRow(actor, y, mEntities.mHoveredRow == v, columns);
+            y += step;
             drawn();
             return false;
         };
@@ -366,8 +329,61 @@ void BrackenholdLevel::RenderEntitiesPane()
         WalkRoom(room, player, walk);
         QuillmossColor::ClearMixer();
     }
+}
 
-    // The scroll bar.
+void BrackenholdLevel::RenderEntityActorRow(Actor* actor, float y, bool hovered, const EntityColumns& columns)
+{
+    const float b = mEntitiesPane.mBorder;
+    const float L = mLineHeight;
+    float x = 4.5f * b;
+    if(columns.mIcons)
+    {
+        x = 8.5f * b;
+        RenderEntityIcon(actor, 3.5f * b, y + 0.5f * L);
+        // The icon leaves its tint behind; the name keeps the row's colour.
+        (hovered ? mHighlightColor : mTextColor).SetAsMixer();
+    }
+    rMainFont->DrawText(x, y, 0, mTextScale, actor->GetName());
+    y += 3.0f;
+    int turns = 0;
+    const bool infected = ReadSlimeTurns(actor, turns) && turns != 0;
+    float weaponScale = 1.0f;
+    char buffer[256];
+    // An infected actor's weapon is squeezed into its column to leave room for the count.
+    if(infected && turns > 0 && actor->GetWeapon())
+        weaponScale = FitScale(rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
+    const bool scaleY = AmberFont::xScaleAffectsY;
+    AmberFont::xScaleAffectsY = false;
+    if(!HidesColumns(actor->GetName()))
+    {
+        const CombatStats stats = actor->GetCombatStatistics();
+        if(columns.mHP)
+        {
+            snprintf(buffer, sizeof(buffer), "%i/%i", stats.mHealth, stats.mHealthMax);
+            rSmallFont->DrawText(x + 36.0f * b, y, 0, mTextScale, buffer);
+        }
+        if(columns.mWP)
+        {
+            snprintf(buffer, sizeof(buffer), "%i/%i", stats.mWillPower, stats.mWillPowerMax);
+            rSmallFont->DrawText(x + 56.0f * b, y, 0, mTextScale, buffer);
+        }
+        if(columns.mWeapon && actor->GetWeapon())
+        {
+            snprintf(buffer, sizeof(buffer), "(%s)", actor->GetWeapon()->GetName());
+            rSmallFont->DrawText(x + 72.0f * b, y, 0, mTextScale * weaponScale, buffer);
+        }
+    }
+    if(infected)
+    {
+        snprintf(buffer, sizeof(buffer), "(Inf: %i)", 30 - turns);
+        rSmallFont->DrawText(x + 96.0f * b, y, 0, mTextScale * 0.85f, buffer);
+    }
+    AmberFont::xScaleAffectsY = scaleY;
+}
+
+void BrackenholdLevel::RenderEntitiesScrollBar()
+{
+    const float b = mEntitiesPane.mBorder;
     if(AmberBitmap* arrow = rInterface[8])
     {
         const float iw = static_cast<float>(arrow->GetTrueWidth());
@@ -395,7 +411,6 @@ void BrackenholdLevel::RenderEntitiesPane()
         }
         QuillmossColor::ClearMixer();
     }
-    glTranslatef(-mEntitiesPane.mX, -mEntitiesPane.mY, 0.0f);
 }
 
 void BrackenholdLevel::UpdateEntitiesPane(float mouseX, float mouseY, bool firstPress, bool held)

@@ -13,3 +13,12 @@ struct BrackenholdLevelEntitiesPane
     int mDragStartScroll = 0;
     float mDragStartMouseY = 0.0f;
 };
+
+// Which columns the entities pane's actor rows show (each an option).
+struct EntityColumns
+{
+    bool mHP = false;
+    bool mWP = false;
+    bool mWeapon = false;
+    bool mIcons = false;
+};
