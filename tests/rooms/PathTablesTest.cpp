@@ -172,12 +172,13 @@ struct Built
     std::vector<BrackenholdRoom*> mArray;
 };
 
-Built Build(const Graph& graph)
+// The graph's rooms are of class Room.
+template <typename Room = BrackenholdRoom> Built Build(const Graph& graph)
 {
     Built built;
     for(int i = 0; i < graph.mRooms; i++)
     {
-        built.mRooms.push_back(std::make_unique<BrackenholdRoom>());
+        built.mRooms.push_back(std::make_unique<Room>());
         built.mRooms.back()->SetName(("Room " + std::to_string(i)).c_str());
     }
     for(const Exit& exit : graph.mExits)
@@ -315,28 +316,6 @@ std::vector<std::vector<int>> Tables(Built& built)
     return tables;
 }
 
-// The same graph over hooked rooms (its rooms swapped for hooked ones with
-// the same names and exits).
-Built BuildHooked(const Graph& graph)
-{
-    Built built;
-    for(int i = 0; i < graph.mRooms; i++)
-    {
-        built.mRooms.push_back(std::make_unique<HookedRoom>());
-        built.mRooms.back()->SetName(("Room " + std::to_string(i)).c_str());
-    }
-    for(const Exit& exit : graph.mExits)
-        built.mRooms[static_cast<size_t>(exit.mFrom)]->SetConnectivity(
-            exit.mDirection, built.mRooms[static_cast<size_t>(exit.mTo)]->GetName());
-    std::vector<BrackenholdRoom*> all;
-    for(auto& room : built.mRooms) all.push_back(room.get());
-    for(BrackenholdRoom* room : all) room->BuildConnectivity(static_cast<int>(all.size()), all.data());
-    if(graph.mArray.empty())
-        built.mArray = all;
-    else
-        for(int index : graph.mArray) built.mArray.push_back(index < 0 ? nullptr : all[static_cast<size_t>(index)]);
-    return built;
-}
 }
 
 // Plain rooms walk their exits directly; rooms with hooks ask the hooks. Both
@@ -347,7 +326,7 @@ TEST(PathTables, HookedRoomsGetThePlainRoomsTables)
     {
         SCOPED_TRACE(graph.mName);
         Built plain = Build(graph);
-        Built hooked = BuildHooked(graph);
+        Built hooked = Build<HookedRoom>(graph);
         const int count = static_cast<int>(plain.mArray.size());
         for(BrackenholdRoom* room : plain.mArray)
             if(room) room->BuildPathing(count, plain.mArray.data());
@@ -418,7 +397,7 @@ TEST(PathTables, ANewRoomAtAnOldAddressIsReadAgain)
 // turned away; the search in progress finishes its table.
 TEST(PathTables, ARoomDoesNotRebuildItsTableFromInsideItsSearch)
 {
-    Built hooked = BuildHooked(Grid(3, false));
+    Built hooked = Build<HookedRoom>(Grid(3, false));
     Built plain = Build(Grid(3, false));
     auto* room = static_cast<HookedRoom*>(hooked.mArray[4]);
     room->rNested = room;
