@@ -226,13 +226,19 @@ TEST(CreditsPackRecord, AnEntryInitialisedAgainIsLikeANewOne)
 {
     using P = CreditsPack;
     using quilltest::FieldRow;
-    const std::vector<quilltest::GetterRow<P>> rows = {
-        FieldRow("mode", &P::mMode),         FieldRow("start offset", &P::mStartOffset), FieldRow("x", &P::mX),
-        FieldRow("y", &P::mY),               FieldRow("flags", &P::mFlags),              FieldRow("scale", &P::mScale),
-        FieldRow("font", &P::rFont),         FieldRow("image", &P::rImage),              FieldRow("fade in", &P::mFadeIn),
-        FieldRow("hold", &P::mHold),         FieldRow("fade out", &P::mFadeOut),
-        FieldRow("scroll speed", &P::mScrollSpeed),
-        {"text", [](P& p) { return std::string(p.mText); }, true}};
+    const std::vector<quilltest::GetterRow<P>> rows = {FieldRow("mode", &P::mMode),
+                                                       FieldRow("start offset", &P::mStartOffset),
+                                                       FieldRow("x", &P::mX),
+                                                       FieldRow("y", &P::mY),
+                                                       FieldRow("flags", &P::mFlags),
+                                                       FieldRow("scale", &P::mScale),
+                                                       FieldRow("font", &P::rFont),
+                                                       FieldRow("image", &P::rImage),
+                                                       FieldRow("fade in", &P::mFadeIn),
+                                                       FieldRow("hold", &P::mHold),
+                                                       FieldRow("fade out", &P::mFadeOut),
+                                                       FieldRow("scroll speed", &P::mScrollSpeed),
+                                                       {"text", [](P& p) { return std::string(p.mText); }, true}};
     P fresh;
     fresh.Initialize();
     P used;

@@ -58,7 +58,8 @@ std::vector<Row> Rows()
     for(int slot = 0; slot < WordCombat::cxSentenceSlots; slot++)
     {
         const std::string at = " " + std::to_string(slot);
-        rows.push_back({"sentence" + at, [slot](WordCombat& c) { return std::string(c.GetSentenceCard(slot) ? "set" : "null"); }});
+        rows.push_back(
+            {"sentence" + at, [slot](WordCombat& c) { return std::string(c.GetSentenceCard(slot) ? "set" : "null"); }});
         rows.push_back({"marker" + at, [slot](WordCombat& c) { return Text(c.GetDestinationMarker(slot)); }});
     }
     return rows;
@@ -137,7 +138,8 @@ TEST(WordRecords, AnIndicatorAndASentenceLineInitialisedAgainAreLikeNewOnes)
     using quilltest::FieldRow;
     auto text = [](const char* t) { return std::string(t); };
     const std::vector<quilltest::GetterRow<I>> indicatorRows = {
-        {"colour", [](I& i) { return quilltest::AnswerOf(i.mColor.r + 2 * i.mColor.g + 4 * i.mColor.b + 8 * i.mColor.a); }, true},
+        {"colour",
+         [](I& i) { return quilltest::AnswerOf(i.mColor.r + 2 * i.mColor.g + 4 * i.mColor.b + 8 * i.mColor.a); }, true},
         FieldRow("font", &I::rFont), FieldRow("x", &I::mX), FieldRow("y", &I::mY), FieldRow("flags", &I::mFlags),
         FieldRow("size", &I::mSize), {"text", [=](I& i) { return text(i.mText); }, true},
         FieldRow("timer", &I::mTimer), FieldRow("timer max", &I::mTimerMax), FieldRow("motion", &I::mMotion),

@@ -388,9 +388,10 @@ int WorldDialogue::HandleSpecial(const std::string& text, int position)
             return 0;
         }
         if(IsNumberColon(text, p)) return 0;
-        const std::string word = mFlow.mCurrentLine >= 0 && mFlow.mCurrentLine < static_cast<int32_t>(mFlow.mLines.size())
-                                     ? ResolveLastWord(&mFlow.mLines[static_cast<size_t>(mFlow.mCurrentLine)])
-                                     : std::string();
+        const std::string word =
+            mFlow.mCurrentLine >= 0 && mFlow.mCurrentLine < static_cast<int32_t>(mFlow.mLines.size())
+                ? ResolveLastWord(&mFlow.mLines[static_cast<size_t>(mFlow.mCurrentLine)])
+                : std::string();
         SetSpeaker(word.c_str());
         xIsColon = 2;
         return 0;

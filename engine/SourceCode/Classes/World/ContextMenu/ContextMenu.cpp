@@ -206,7 +206,8 @@ void ContextMenu::CalculateAndResize()
     if(!rFont) return;
     for(const ContextOption* option : mOptions)
     {
-        const float width = static_cast<float>(static_cast<int>(rFont->GetTextWidth(option->mText.c_str()) * mState.mTextScale));
+        const float width =
+            static_cast<float>(static_cast<int>(rFont->GetTextWidth(option->mText.c_str()) * mState.mTextScale));
         if(width > mState.mWidth) mState.mWidth = width;
     }
     mState.mWidth = mState.mWidth + mState.mBorder * 2.0f + 15.0f;
@@ -219,7 +220,9 @@ void ContextMenu::Update(float mouseX, float mouseY, bool firstPress)
     mState.mHighlightedRow = -1;
     mState.mHandledUpdate = false;
     mState.mPendingClose = false;
-    if(mouseX < mState.mX || mouseX >= mState.mX + mState.mWidth + 1.0f || mouseY < mState.mY || mouseY >= mState.mY + mState.mHeight + 1.0f) return;
+    if(mouseX < mState.mX || mouseX >= mState.mX + mState.mWidth + 1.0f || mouseY < mState.mY ||
+       mouseY >= mState.mY + mState.mHeight + 1.0f)
+        return;
     mState.mHandledUpdate = true;
     // Without a font there are no rows to point at.
     if(mRowHeight > 0.0f)
@@ -237,16 +240,19 @@ void ContextMenu::Render()
 {
     if(mOptions.empty()) return;
     glTranslatef(mState.mX, mState.mY, 0.0f);
-    BrackenholdLevel::RenderBorder(0.0f, 0.0f, mState.mWidth, mState.mHeight, mState.mBorder, mState.mFrameColor, mState.mFillColor);
+    BrackenholdLevel::RenderBorder(0.0f, 0.0f, mState.mWidth, mState.mHeight, mState.mBorder, mState.mFrameColor,
+                                   mState.mFillColor);
     if(mState.mHighlightedRow >= 0)
-        AmberBitmap::DrawRectFill(mState.mBorder, mState.mBorder + mRowHeight * mState.mHighlightedRow, mState.mWidth - mState.mBorder,
-                                  mState.mBorder + mRowHeight * (mState.mHighlightedRow + 1), QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
+        AmberBitmap::DrawRectFill(
+            mState.mBorder, mState.mBorder + mRowHeight * mState.mHighlightedRow, mState.mWidth - mState.mBorder,
+            mState.mBorder + mRowHeight * (mState.mHighlightedRow + 1), QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
     QuillmossColor::ClearMixer();
     if(rFont)
     {
         mState.mTextColor.SetAsMixer();
         for(size_t i = 0; i < mOptions.size(); i++)
-            rFont->DrawText(mState.mBorder, mState.mBorder + mRowHeight * static_cast<float>(i), 0, 1.0f, mOptions[i]->mText.c_str());
+            rFont->DrawText(mState.mBorder, mState.mBorder + mRowHeight * static_cast<float>(i), 0, 1.0f,
+                            mOptions[i]->mText.c_str());
     }
     QuillmossColor::ClearMixer();
     glTranslatef(-mState.mX, -mState.mY, 0.0f);

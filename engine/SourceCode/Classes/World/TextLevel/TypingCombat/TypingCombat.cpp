@@ -513,7 +513,8 @@ void TypingCombat::Render()
     }
 
     float fade = 1.0f;
-    if(mBattle.mPhase == TYPING_PHASE_VICTORY && mBattle.mPhaseTimer > 65) fade = 1.0f - (mBattle.mPhaseTimer - 65) / 45.0f;
+    if(mBattle.mPhase == TYPING_PHASE_VICTORY && mBattle.mPhaseTimer > 65)
+        fade = 1.0f - (mBattle.mPhaseTimer - 65) / 45.0f;
     if(fade < 0.0f) fade = 0.0f;
     AmberBitmap::DrawFullBlack(0.75f * fade);
     glEnable(GL_TEXTURE_2D);
@@ -534,7 +535,8 @@ void TypingCombat::Render()
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
     RenderFlyingLetters();
 
-    if(!inResults && mBattle.mPhase != TYPING_PHASE_VICTORY && mBattle.mTurnLeadIn <= cxTurnLeadInTicks) RenderPhaseBanner();
+    if(!inResults && mBattle.mPhase != TYPING_PHASE_VICTORY && mBattle.mTurnLeadIn <= cxTurnLeadInTicks)
+        RenderPhaseBanner();
     if(inResults)
     {
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);

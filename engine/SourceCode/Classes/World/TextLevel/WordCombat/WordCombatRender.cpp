@@ -53,7 +53,8 @@ void DrawImage(AmberBitmap* image)
 void WordCombat::Render()
 {
     float fade = 1.0f;
-    if(mBattle.mState == RESOLUTION_VICTORY && mBattle.mStateTimer > 65) fade = 1.0f - (mBattle.mStateTimer - 65) / 45.0f;
+    if(mBattle.mState == RESOLUTION_VICTORY && mBattle.mStateTimer > 65)
+        fade = 1.0f - (mBattle.mStateTimer - 65) / 45.0f;
     if(mBattle.mState == RESOLUTION_DEFEAT && mBattle.mStateTimer > 0) fade = 1.0f - mBattle.mStateTimer / 110.0f;
     fade = std::max(fade, 0.0f);
     AmberBitmap::DrawFullBlack(0.85f * fade);
@@ -86,9 +87,11 @@ void WordCombat::Render()
         if(mRes.rFontCards && mBattle.mPreviewPower >= 1)
         {
             if(action->GetEffectType() == WORDCARD_EFFECT_ATTACK)
-                mRes.rFontCards->DrawTextArgs(mActBtn.mXCenter, mActBtn.mTop - 22.0f, 8, 1.0f, "Damage: %i", mBattle.mPreviewPower);
+                mRes.rFontCards->DrawTextArgs(mActBtn.mXCenter, mActBtn.mTop - 22.0f, 8, 1.0f, "Damage: %i",
+                                              mBattle.mPreviewPower);
             else if(action->GetEffectType() == WORDCARD_EFFECT_DEFEND)
-                mRes.rFontCards->DrawTextArgs(mActBtn.mXCenter, mActBtn.mTop - 22.0f, 8, 1.0f, "Shields: %i", mBattle.mPreviewPower);
+                mRes.rFontCards->DrawTextArgs(mActBtn.mXCenter, mActBtn.mTop - 22.0f, 8, 1.0f, "Shields: %i",
+                                              mBattle.mPreviewPower);
         }
     }
 
@@ -97,7 +100,8 @@ void WordCombat::Render()
     if(mBattle.mAceCard && mBattle.mAceTimer >= cxAceReady)
         DrawImage(mRes.rBtnAce);
     else
-        wordcombatdraw::DrawPie(95.0f, 718.0f, 32.0f, mBattle.mAceCard ? mBattle.mAceTimer / static_cast<float>(cxAceReady) : 1.0f);
+        wordcombatdraw::DrawPie(95.0f, 718.0f, 32.0f,
+                                mBattle.mAceCard ? mBattle.mAceTimer / static_cast<float>(cxAceReady) : 1.0f);
     if(mBattle.mAceCard) mBattle.mAceCard->Render(false, false, alpha);
 
     white();
@@ -120,7 +124,8 @@ void WordCombat::Render()
         {
             DrawImage(mRes.rBtnDraw);
             if(mBattle.mFreeDraws > 0 && mRes.rFontCards)
-                mRes.rFontCards->DrawTextArgs(mDrawBtn.mRgt, mDrawBtn.mTop - 25.0f, 32, 1.0f, "Free Draws: %i", mBattle.mFreeDraws);
+                mRes.rFontCards->DrawTextArgs(mDrawBtn.mRgt, mDrawBtn.mTop - 25.0f, 32, 1.0f, "Free Draws: %i",
+                                              mBattle.mFreeDraws);
         }
         DrawImage(mRes.rBtnShuffle);
     }
@@ -159,7 +164,8 @@ void WordCombat::Render()
         {
             auto* line = static_cast<SentencePack*>(mBreakdownList->GetElementBySlot(k));
             const float start = -(mRes.rFontCards->GetTextWidth(line->mText) + 30.0f);
-            const float eased = EasingFunction::QuadraticInOut(static_cast<float>(mBattle.mBreakdownTimer - 15 * k), 10.0f);
+            const float eased =
+                EasingFunction::QuadraticInOut(static_cast<float>(mBattle.mBreakdownTimer - 15 * k), 10.0f);
             const float x = start + (10.0f - start) * eased;
             const float y = 10.0f + 20.0f * k;
             if(line->rIcon) line->rIcon->DrawScaled(x, y, 0.2f, 0.2f);
@@ -180,7 +186,8 @@ void WordCombat::Render()
     if(mBattle.mIsShuffling)
     {
         white();
-        wordcombatdraw::DrawPie(683.0f, 593.0f, 64.0f, mBattle.mShuffleTimer / static_cast<float>(std::max(mBattle.mShuffleTimerMax, 1)));
+        wordcombatdraw::DrawPie(683.0f, 593.0f, 64.0f,
+                                mBattle.mShuffleTimer / static_cast<float>(std::max(mBattle.mShuffleTimerMax, 1)));
         if(mRes.rFontHeader) mRes.rFontHeader->DrawText(683.0f, 593.0f, 8, 1.0f, "Shuffling!");
     }
 

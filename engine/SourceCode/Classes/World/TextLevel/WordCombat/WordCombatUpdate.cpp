@@ -151,7 +151,8 @@ WordCard* CardUnder(AmberLinkedList* list, float x, float y)
 bool WordCombat::HandleUnselectedClick(float x, float y)
 {
     WordCard* card = CardUnder(mHand, x, y);
-    const bool fromAce = !card && mBattle.mAceCard && mBattle.mAceTimer >= cxAceReady && mBattle.mAceCard->IsPointWithin(x, y);
+    const bool fromAce =
+        !card && mBattle.mAceCard && mBattle.mAceTimer >= cxAceReady && mBattle.mAceCard->IsPointWithin(x, y);
     if(fromAce) card = mBattle.mAceCard;
     if(card)
     {
@@ -446,7 +447,8 @@ void WordCombat::Update()
     {
         mBattle.mDrawMeter += 1.0f / (SecondsPerQuarter(mHand->GetListSize()) * 60.0f);
         mBattle.mDrawMeter = std::min(mBattle.mDrawMeter, mBattle.mDrawMeterMax);
-        if(mAutoDraw && mBattle.mDrawMeter >= mBattle.mDrawCost && mHand->GetListSize() < mBattle.mHandLimit && mDrawPile->GetListSize() > 0)
+        if(mAutoDraw && mBattle.mDrawMeter >= mBattle.mDrawCost && mHand->GetListSize() < mBattle.mHandLimit &&
+           mDrawPile->GetListSize() > 0)
         {
             DrawCard();
             RecomputeHighlights();
