@@ -1,6 +1,7 @@
 // The world dialogue box tick by tick: how long a page takes to type out,
 // its voice ticks, blocks, closing, and the decisions chosen by the controls.
 #include "DialogueFixture.h"
+#include "GetterTable.h"
 
 #include "Classes/GUI/StringEntry/StringEntry.h"
 
@@ -72,6 +73,53 @@ TEST_F(DialogueTest, GlyphsFadeInOverFourTicks)
         EXPECT_EQ(line[0].mAlpha, first[t]) << "tick " << t + 1;
         EXPECT_EQ(line[1].mAlpha, second[t]) << "tick " << t + 1;
     }
+}
+
+// A shown box cleared halfway through a spooky page answers like a shown box
+// cleared before any page, and the next page then types out the same way on both.
+TEST_F(DialogueTest, ABoxClearedMidPageTypesTheNextPageLikeANewOne)
+{
+    using W = WorldDialogue;
+    const std::vector<quilltest::GetterRow<W>> rows = {
+        {"text flowing", [](W& b) { return quilltest::AnswerOf(b.HasTextFlowing()); }, true},
+        {"page", [](W& b) {
+             std::string page;
+             for(const DialogueLine& line : b.ResolveActiveDialogueList())
+             {
+                 page += "|";
+                 for(const DialogueGlyph& g : line)
+                     page += std::string(1, static_cast<char>(g.mCharacter)) + std::to_string(g.mProgress) + "/" +
+                             quilltest::AnswerOf(g.mAlpha) + (g.mIsSpooky ? "s" : "") + " ";
+             }
+             return page;
+         }, true}};
+    auto tick = [this](W& box) {
+        mControls->Update(1, 0);
+        box.Update();
+        mControls->PostUpdate();
+    };
+    W fresh;
+    fresh.Show();
+    fresh.Clear();
+
+    mBox->Show();
+    mBox->AppendString("[SPOOKY]Who goes there, so late");
+    for(int i = 0; i < 5; i++) tick(*mBox);
+    quilltest::ExpectOnlyUsedRowsDiffer(rows, *mBox, fresh);
+    mBox->Clear();
+    quilltest::ExpectSameAnswers(rows, *mBox, fresh);
+
+    int voiceTicks[2] = {};
+    W* boxes[2] = {mBox, &fresh};
+    for(int b = 0; b < 2; b++)
+    {
+        const int before = boxes[b]->GetVoiceTicksPlayed();
+        boxes[b]->AppendString(" Only the keeper"); // a leading space is dropped on a new page
+        for(int i = 0; i < 8; i++) tick(*boxes[b]);
+        voiceTicks[b] = boxes[b]->GetVoiceTicksPlayed() - before;
+    }
+    quilltest::ExpectSameAnswers(rows, *mBox, fresh);
+    EXPECT_EQ(voiceTicks[0], voiceTicks[1]);
 }
 
 TEST_F(DialogueTest, TheSilenceFlagAndTheFlashHoldTheVoiceTicks)

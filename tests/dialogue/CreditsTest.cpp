@@ -3,6 +3,7 @@
 // and out; the roll ends at its length or on Escape; misuse changes nothing.
 #include "DialogueFixture.h"
 
+#include "GetterTable.h"
 #include "LuaCallTable.h"
 #include "TestWidgets.h"
 
@@ -218,4 +219,41 @@ TEST_F(CreditsTest, MisuseIsReportedAndChangesNothing)
     quilltest::ExpectLuaCalls(mLua->L(), {{"WD_SetCreditsProperty('Set Position', 1, 2)", noEntry, 0}});
     mBox->DeactivateCreditsMode();
     EXPECT_FALSE(mBox->IsCreditsMode());
+}
+
+// An entry initialised again reads like a new one.
+TEST(CreditsPackRecord, AnEntryInitialisedAgainIsLikeANewOne)
+{
+    using P = CreditsPack;
+    using quilltest::FieldRow;
+    const std::vector<quilltest::GetterRow<P>> rows = {FieldRow("mode", &P::mMode),
+                                                       FieldRow("start offset", &P::mStartOffset),
+                                                       FieldRow("x", &P::mX),
+                                                       FieldRow("y", &P::mY),
+                                                       FieldRow("flags", &P::mFlags),
+                                                       FieldRow("scale", &P::mScale),
+                                                       FieldRow("font", &P::rFont),
+                                                       FieldRow("image", &P::rImage),
+                                                       FieldRow("fade in", &P::mFadeIn),
+                                                       FieldRow("hold", &P::mHold),
+                                                       FieldRow("fade out", &P::mFadeOut),
+                                                       FieldRow("scroll speed", &P::mScrollSpeed),
+                                                       {"text", [](P& p) { return std::string(p.mText); }, true}};
+    P fresh;
+    fresh.Initialize();
+    P used;
+    used.Initialize();
+    used.mStartOffset = -30;
+    used.mX = 683.0f;
+    used.mY = 200.0f;
+    used.mFlags = 8;
+    used.mScale = 2.0f;
+    used.rFont = reinterpret_cast<AmberFont*>(&used);
+    used.rImage = reinterpret_cast<AmberBitmap*>(&used);
+    used.SetText("Lighthouse keeper");
+    used.SetModeScroll(1.5f);
+    used.SetModeFades(15, 60, 30);
+    quilltest::ExpectOnlyUsedRowsDiffer(rows, used, fresh);
+    used.Initialize();
+    quilltest::ExpectSameAnswers(rows, used, fresh);
 }

@@ -1,5 +1,8 @@
 // One item: name lines, sockets, equipment lists, tags and copies.
+#include "GetterTable.h"
 #include "InventoryFixture.h"
+
+#include "Classes/Inventory/InventoryItem.h"
 
 using inventorytest::InventoryFixture;
 
@@ -129,4 +132,24 @@ TEST_F(ItemTest, CloneCopiesTheDescriptionButNotTheGemsOrTags)
     EXPECT_EQ(copy->GetStatistic(1), 7);
     EXPECT_EQ(copy->GetTagCount("Blade"), 0);
 }
+}
+
+// A command set to a script, then set again from a missing text or script,
+// is left as a new command is.
+TEST(ItemCommandRecord, ACommandSetAgainWithoutAScriptIsLikeANewOne)
+{
+    const std::vector<quilltest::GetterRow<ItemCommand>> rows = {
+        {"text", [](ItemCommand& c) { return c.mCommandText; }, true},
+        {"is script", [](ItemCommand& c) { return quilltest::AnswerOf(c.mIsScript); }, true},
+        {"script", [](ItemCommand& c) { return c.mScriptPath; }, true}};
+    const ItemCommand fresh;
+    for(int missing = 0; missing < 2; missing++)
+    {
+        ItemCommand used;
+        used.InitializeToScript("Eat", "Root/Scripts/Items/Eat.lua");
+        ItemCommand expected = fresh;
+        quilltest::ExpectOnlyUsedRowsDiffer(rows, used, expected);
+        used.InitializeToScript(missing ? "Eat" : nullptr, missing ? nullptr : "Root/Scripts/Items/Eat.lua");
+        quilltest::ExpectSameAnswers(rows, used, expected);
+    }
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace quilltest
@@ -28,6 +29,17 @@ inline std::string AnswerOf(double value)
 }
 
 inline std::string AnswerOf(const char* value) { return value ? value : "(null)"; }
+
+// A row reading one field of a record: a number, a flag or a pointer (set or null).
+template <typename T, typename V> GetterRow<T> FieldRow(const std::string& name, V T::*field, bool changedByUse = true)
+{
+    return {name,
+            [field](T& record) {
+                if constexpr(std::is_pointer_v<V>) return std::string(record.*field ? "set" : "null");
+                else return AnswerOf(static_cast<double>(record.*field));
+            },
+            changedByUse};
+}
 
 // After the use: the rows it should change differ from the fresh object, the
 // others do not.

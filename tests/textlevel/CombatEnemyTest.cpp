@@ -1,6 +1,7 @@
 // Battle enemies: hit points, weaknesses and attack lists; weighted attack
 // choice with a fixed seed; countdowns, wind-ups, stuns, slowdowns and
 // deaths; and the player's hearts and shields as attacks land.
+#include "GetterTable.h"
 #include "LuaTestState.h"
 #include "TestWidgets.h"
 
@@ -579,5 +580,165 @@ TEST_F(CombatEnemy, FallenObjectsLeaveOnceOffTheCanvas)
     }
     EXPECT_EQ(mField->GetFallingList()->GetListSize(), 0);
     EXPECT_GT(ticks, 10);
+}
+
+// ---------------------------------------------------------------- starting afresh
+
+using quilltest::FieldRow;
+
+std::vector<quilltest::GetterRow<CombatEnemyPack>> EnemyRows()
+{
+    using E = CombatEnemyPack;
+    std::vector<quilltest::GetterRow<E>> rows = {
+        FieldRow("hp", &E::mHP), FieldRow("hp max", &E::mHPMax), FieldRow("hit timer", &E::mHitTimer),
+        FieldRow("stun timer", &E::mStunTimer), FieldRow("image", &E::rImage), FieldRow("bar timer", &E::mBarTimer),
+        FieldRow("shown fraction", &E::mShownFraction), FieldRow("start fraction", &E::mStartFraction),
+        FieldRow("target fraction", &E::mTargetFraction), FieldRow("attack", &E::mAttack),
+        FieldRow("defence", &E::mDefence), FieldRow("total weight", &E::mTotalWeight),
+        FieldRow("chosen attack", &E::mChosenAttack), FieldRow("countdown", &E::mCountdown),
+        FieldRow("countdown length", &E::mCountdownLength), FieldRow("wind-up timer", &E::mWindUpTimer),
+        FieldRow("wind-up length", &E::mWindUpLength), FieldRow("progress", &E::mProgress),
+        FieldRow("attack list", &E::mAttackList)};
+    for(int g = 0; g < cxCombatElementGroups; g++)
+        rows.push_back({"weakness " + std::to_string(g),
+                        [g](E& e) { return quilltest::AnswerOf(static_cast<double>(e.mWeaknesses[g])); }, true});
+    return rows;
+}
+
+std::vector<quilltest::GetterRow<PlayerUIObject>> ObjectRows()
+{
+    using O = PlayerUIObject;
+    return {FieldRow("age", &O::mAge),
+            FieldRow("elements", &O::mElements),
+            FieldRow("image", &O::rImage),
+            FieldRow("x", &O::mX),
+            FieldRow("y", &O::mY),
+            FieldRow("move timer", &O::mMoveTimer),
+            FieldRow("move length", &O::mMoveLength),
+            FieldRow("move start x", &O::mMoveStartX),
+            FieldRow("move start y", &O::mMoveStartY),
+            FieldRow("move target x", &O::mMoveTargetX),
+            FieldRow("move target y", &O::mMoveTargetY),
+            FieldRow("falling", &O::mIsFalling),
+            FieldRow("fall speed x", &O::mFallSpeedX),
+            FieldRow("fall speed y", &O::mFallSpeedY)};
+}
+
+// An enemy that fought in a field, initialised again, reads like a new one.
+TEST_F(CombatEnemy, AnEnemyInitialisedAgainIsLikeANewOne)
+{
+    CombatEnemyPack* used = AddEnemy({2, 3}, 2, 5);
+    mField->RegisterWeaknessToLastEnemy(0, 4);
+    for(int g = 1; g < cxCombatElementGroups; g++) mField->RegisterWeaknessToLastEnemy(g, g * 10);
+    used->SetHP(7, 9);
+    used->mAttack = 6;
+    used->mDefence = 4;
+    for(int i = 0; i < 3; i++) mField->UpdateEnemies(true);
+    // The battle's own timers, as a hit and a stun leave them.
+    used->mHitTimer = 30;
+    used->mStunTimer = 12;
+    used->mBarTimer = 4;
+    used->mShownFraction = 0.5f;
+    used->mStartFraction = 0.75f;
+    used->mTargetFraction = 0.25f;
+    used->mWindUpTimer = 3;
+    used->mWindUpLength = 8;
+    used->mProgress = 0.5f;
+    CombatEnemyPack* fresh = CombatEnemyPack::Create();
+    ASSERT_NE(fresh, nullptr);
+    const auto rows = EnemyRows();
+    quilltest::ExpectOnlyUsedRowsDiffer(rows, *used, *fresh);
+
+    AmberLinkedList* attacks = used->mAttackList; // Initialize forgets the list, it does not free it
+    used->Initialize();
+    quilltest::ExpectSameAnswers(rows, *used, *fresh);
+    delete attacks;
+    CombatEnemyPack::DeleteThis(fresh);
+}
+
+// A heart that slid, aged and fell, initialised again, reads like a new one.
+TEST_F(CombatEnemy, AHeartInitialisedAgainIsLikeANewOne)
+{
+    PlayerUIObject* used = mField->GainHearts(1, false);
+    ASSERT_NE(used, nullptr);
+    used->mElements = 5;
+    used->MoveToInstant(30.0f, 40.0f);
+    used->MoveToSlide(200.0f, 300.0f);
+    for(int i = 0; i < 3; i++) used->Update();
+    used->MoveGravity();
+    used->Update();
+    PlayerUIObject* fresh = PlayerUIObject::Create();
+    ASSERT_NE(fresh, nullptr);
+    const auto rows = ObjectRows();
+    quilltest::ExpectOnlyUsedRowsDiffer(rows, *used, *fresh);
+
+    used->Initialize();
+    quilltest::ExpectSameAnswers(rows, *used, *fresh);
+    free(fresh);
+}
+
+// A field that fought a battle, initialised again, answers like a new one:
+// every getter at once, and the same battle played on both after.
+TEST_F(CombatEnemy, AFieldInitialisedAgainAnswersLikeANewOne)
+{
+    using F = CombatEnemyField;
+    const std::vector<quilltest::GetterRow<F>> rows = {
+        {"enemies", [](F& f) { return std::to_string(f.GetEnemyCount()); }, true},
+        {"shields", [](F& f) { return std::to_string(f.GetShieldList()->GetListSize()); }, true},
+        {"hearts", [](F& f) { return std::to_string(f.GetHeartList()->GetListSize()); }, true},
+        {"falling", [](F& f) { return std::to_string(f.GetFallingList()->GetListSize()); }, true},
+        {"last heart", [](F& f) { return std::string(f.GetLastHeart() ? "set" : "null"); }, true},
+        {"head/tail toggle", [](F& f) { return std::to_string(f.GetHeadTailToggle()); }, true},
+        {"hp", [](F& f) { return std::to_string(f.GetHP()); }, true},
+        {"hp max", [](F& f) { return std::to_string(f.GetHPMax()); }, true},
+        {"slowdown", [](F& f) { return std::to_string(f.GetEnemySlowdown()); }, true},
+        {"dying", [](F& f) { return std::to_string(f.IsEnemyDying()); }, true},
+        {"death timer", [](F& f) { return std::to_string(f.GetDeathTimer()); }, true},
+        // The target only moves down as enemies before it leave: it stays 0.
+        {"dying index", [](F& f) { return std::to_string(f.GetDyingIndex()); }, false},
+        {"target", [](F& f) { return std::to_string(f.GetTargetIndex()); }, false},
+        {"shake timer", [](F& f) { return std::to_string(f.GetShakeTimer()); }, true},
+        {"shake x", [](F& f) { return quilltest::AnswerOf(f.GetShakeX()); }, true},
+        {"shake y", [](F& f) { return quilltest::AnswerOf(f.GetShakeY()); }, true},
+        {"ready", [](F& f) { return std::to_string(f.AreResourcesReady()); }, false},
+    };
+    CombatEnemyField fresh;
+    fresh.Initialize();
+
+    AddEnemy({1}, 2, 5);
+    AddEnemy({1}, 2, 5);
+    mField->SetHP(12, 14);
+    mField->GainHearts(6, true);
+    mField->GainShield(3);
+    mField->GainShield(1);
+    CombatEnemyAttackPack hit = {1, 3, 1, 1}; // past the shields: a shield and a heart fall
+    mField->AttackPlayer(&hit);
+    mField->MarkTargetDying();
+    for(int i = 0; i < 45; i++) mField->UpdateEnemies(false); // the first enemy leaves; 0 stays the target
+    mField->MarkTargetDying();
+    mField->UpdateEnemies(false);
+    mField->GainHearts(1, false); // the ninth object added: the toggle reads false
+    mField->AddEnemySlowdown(9);
+    mField->SetShake(7, 2.0f, -3.0f);
+    quilltest::ExpectOnlyUsedRowsDiffer(rows, *mField, fresh);
+
+    mField->Initialize();
+    quilltest::ExpectSameAnswers(rows, *mField, fresh);
+
+    // The same battle on both, from the same seed, ends the same way.
+    for(CombatEnemyField* field : {mField, &fresh})
+    {
+        srand(5);
+        field->RegisterEnemy(20, 20, "Root/Images/TxtAdv/Enemies/Slime");
+        field->RegisterAttackToLastEnemy(1, 3, 4, 0);
+        field->GainHearts(3, false);
+        field->GainShield(2);
+        for(int i = 0; i < 40; i++)
+        {
+            field->UpdateEnemies(true);
+            field->UpdateUIObjects();
+        }
+    }
+    quilltest::ExpectSameAnswers(rows, *mField, fresh);
 }
 }

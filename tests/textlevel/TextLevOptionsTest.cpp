@@ -3,6 +3,7 @@
 // buttons and the wheel, Save writing them back to the configuration
 // script, Cancel, the endings page replaying an unlocked ending, the leaving
 // confirmation, and a screen without its images refusing to open.
+#include "GetterTable.h"
 #include "MenuFixture.h"
 
 #include "Classes/World/TextLevel/TextLevOptions.h"
@@ -343,4 +344,35 @@ TEST_F(OptionsWithoutResources, NeverOpensAsAnInvisibleModal)
     EXPECT_NE(err.find("TextLevOptions: Error, cannot open the options screen"), std::string::npos) << err;
     ClickRow(TextLevOptions::cxRowMusic);
     EXPECT_EQ(Value(TextLevOptions::cxRowMusic), 0);
+}
+
+// A row initialised again, its value and lines with it, reads like a new one.
+TEST(TextLevOptionsRecords, ARowInitialisedAgainIsLikeANewOne)
+{
+    using R = TLO_Option_Pack;
+    auto text = [](const char* t) { return std::string(t); };
+    std::vector<quilltest::GetterRow<R>> rows = {
+        quilltest::FieldRow("wheel factor", &R::mWheelFactor),
+        {"name", [=](R& r) { return text(r.mName); }, true},
+        {"box", [](R& r) {
+             return quilltest::AnswerOf(r.mBox.mLft) + " " + quilltest::AnswerOf(r.mBox.mTop) + " " +
+                    quilltest::AnswerOf(r.mBox.mRgt) + " " + quilltest::AnswerOf(r.mBox.mBot) + " " +
+                    quilltest::AnswerOf(r.mBox.mXCenter) + " " + quilltest::AnswerOf(r.mBox.mYCenter);
+         }, true},
+        {"kind", [](R& r) { return quilltest::AnswerOf(r.mValue.mKind); }, true},
+        {"value", [](R& r) { return quilltest::AnswerOf(r.mValue.mValue); }, true},
+        {"value text", [](R& r) { return std::string(r.mValue.rValueText ? "set" : "null"); }, true}};
+    for(int l = 0; l < LVTMenuOptionPack::cxLines; l++)
+        rows.push_back({"line " + std::to_string(l), [=](R& r) { return text(r.mValue.mLines[l]); }, true});
+    R fresh;
+    fresh.Initialize();
+    R used;
+    used.Initialize();
+    used.SetI("Music Volume", 210.0f, 148.0f, 450.0f, 30.0f, 7);
+    used.mWheelFactor = 0.05f;
+    used.mValue.rValueText = "Loud";
+    for(int l = 0; l < LVTMenuOptionPack::cxLines; l++) used.mValue.SetLine(l, "A line", 127);
+    quilltest::ExpectOnlyUsedRowsDiffer(rows, used, fresh);
+    used.Initialize();
+    quilltest::ExpectSameAnswers(rows, used, fresh);
 }

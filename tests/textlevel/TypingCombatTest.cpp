@@ -2,6 +2,7 @@
 // each turn, words typed on the fake keyboard against the turn's clock at
 // each difficulty, the tally and its damage, deaths, and the victory and
 // defeat end codes. Every clock is the battle's own tick count.
+#include "GetterTable.h"
 #include "OtherTextBattle.h"
 #include "TypingFixture.h"
 
@@ -150,6 +151,92 @@ TEST_F(Typing, InitializeClearsTheBattleButKeepsThePlayerAndDifficulty)
     EXPECT_FALSE(mCombat->IsInResults());
     EXPECT_EQ(mCombat->GetPlayerHP(), 12);
     EXPECT_EQ(mCombat->GetDifficulty(), 0);
+}
+
+// A battle set up again answers like a new one set up the same way: every
+// getter of the battle's state, then the same battle won on both.
+TEST_F(Typing, ABattleSetUpAgainAnswersLikeANewOne)
+{
+    using T = TypingCombat;
+    auto number = [](int value) { return std::to_string(value); };
+    const std::vector<quilltest::GetterRow<T>> rows = {
+        {"resolution", [=](T& c) { return number(c.GetCombatResolution()); }, true},
+        {"phase", [=](T& c) { return number(c.GetPhase()); }, true},
+        {"phase timer", [=](T& c) { return number(c.GetPhaseTimer()); }, true},
+        {"turn lead-in", [=](T& c) { return number(c.GetTurnLeadIn()); }, true},
+        {"results timer", [=](T& c) { return number(c.GetResultsTimer()); }, true},
+        {"results length", [=](T& c) { return number(c.GetResultsLength()); }, true},
+        {"last damage", [=](T& c) { return number(c.GetLastDamage()); }, true},
+        {"selected word", [=](T& c) { return number(c.GetSelectedWord()); }, false},
+        {"letters typed", [=](T& c) { return number(c.GetLettersTyped()); }, false},
+        {"elapsed ticks", [=](T& c) { return number(c.GetElapsedTicks()); }, true},
+        {"input ticks", [=](T& c) { return number(c.GetInputTicks()); }, true},
+        {"time limit", [=](T& c) { return number(c.GetTimeLimit()); }, true},
+        {"timer running", [=](T& c) { return number(c.IsTimerRunning()); }, true},
+        {"enemies", [=](T& c) { return number(c.GetEnemyList()->GetListSize()); }, false},
+        {"attack pool", [=](T& c) { return number(c.GetAttackPool()->GetListSize()); }, true},
+        {"defend pool", [=](T& c) { return number(c.GetDefendPool()->GetListSize()); }, true},
+        {"offered words", [=](T& c) { return number(c.GetOfferedWords()->GetListSize()); }, true},
+        {"completed words", [=](T& c) { return number(c.GetCompletedWords()->GetListSize()); }, true},
+    };
+    // Wins a battle against one weak enemy with the first offered word; the
+    // victory music plays once.
+    auto winABattle = [this] {
+        srand(31);
+        StartBattle(1, kAttack, kDefend);
+        mCombat->RegisterEnemy(1, 1, 1, kEnemyImage);
+        mCombat->BeginPlayerAttackTurn();
+        RunToInput();
+        Type(Offered()[0]);
+        RunToResults();
+        const int victories = CountSound("music:CombatVictory");
+        for(int guard = 0; mCombat->GetCombatResolution() == 0 && guard < 2000; guard++) Tick();
+        EXPECT_EQ(mCombat->GetCombatResolution(), TYPING_PHASE_VICTORY);
+        EXPECT_EQ(CountSound("music:CombatVictory"), victories + 1);
+    };
+    std::unique_ptr<TypingCombat> fresh(new TypingCombat());
+    fresh->Initialize();
+    fresh->SetPlayerStats(20, 20, 5, 3, 7, kPortrait);
+    fresh->SetDifficulty(1);
+
+    winABattle();
+    quilltest::ExpectOnlyUsedRowsDiffer(rows, *mCombat, *fresh);
+    mCombat->Initialize();
+    quilltest::ExpectSameAnswers(rows, *mCombat, *fresh);
+    // Kept: the difficulty and the player's figures.
+    EXPECT_EQ(mCombat->GetDifficulty(), 1);
+    EXPECT_EQ(mCombat->GetPlayerHP(), fresh->GetPlayerHP());
+
+    winABattle();
+    std::swap(mCombat, fresh);
+    winABattle();
+    std::swap(mCombat, fresh);
+    quilltest::ExpectSameAnswers(rows, *mCombat, *fresh);
+}
+
+// A flying letter initialised again reads like a new one.
+TEST(TypingRecords, AFlyingLetterInitialisedAgainIsLikeANewOne)
+{
+    using L = FlyingLetterPack;
+    using quilltest::FieldRow;
+    const std::vector<quilltest::GetterRow<L>> rows = {
+        FieldRow("start x", &L::mStartX), FieldRow("start y", &L::mStartY), FieldRow("end x", &L::mEndX),
+        FieldRow("end y", &L::mEndY),     FieldRow("timer", &L::mTimer),    FieldRow("duration", &L::mDuration),
+        FieldRow("letter", &L::mLetter)};
+    L fresh;
+    fresh.Initialize();
+    L used = {};
+    used.Initialize();
+    used.mStartX = 10.0f;
+    used.mStartY = 20.0f;
+    used.mEndX = 30.0f;
+    used.mEndY = 40.0f;
+    used.mTimer = 5;
+    used.mDuration = 9;
+    used.mLetter = 'q';
+    quilltest::ExpectOnlyUsedRowsDiffer(rows, used, fresh);
+    used.Initialize();
+    quilltest::ExpectSameAnswers(rows, used, fresh);
 }
 
 TEST_F(Typing, ScriptRowsFillTheBattle)

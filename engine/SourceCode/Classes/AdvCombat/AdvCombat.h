@@ -51,10 +51,10 @@ enum PartyGroup
 // A named group of combatants an ability would hit together.
 struct TargetCluster
 {
-    uint32_t mID;
-    char* mDisplayName;
-    AmberLinkedList* mPredictionBoxes; // referring
-    AmberLinkedList* mElements;        // referring, each under "X"
+    uint32_t mID = 0;
+    char* mDisplayName = nullptr;
+    AmberLinkedList* mPredictionBoxes = nullptr; // referring
+    AmberLinkedList* mElements = nullptr;        // referring, each under "X"
 
     static uint32_t xTargetClusterIDs;
 

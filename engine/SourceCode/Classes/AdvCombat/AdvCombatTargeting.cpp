@@ -16,8 +16,8 @@ uint32_t TargetCluster::xTargetClusterIDs = 0;
 
 void TargetCluster::Initialize()
 {
+    *this = {};
     mID = ++xTargetClusterIDs;
-    mDisplayName = nullptr;
     ResetString(mDisplayName, "Unnamed");
     mPredictionBoxes = new AmberLinkedList(false);
     mElements = new AmberLinkedList(false);

@@ -21,12 +21,7 @@ int CurrentTick()
 }
 
 // ---- Commands -----------------------------------------------------------------------------------
-void ItemCommand::Initialize()
-{
-    mCommandText = "Unnamed Command";
-    mIsScript = false;
-    mScriptPath.clear();
-}
+void ItemCommand::Initialize() { *this = {}; }
 
 void ItemCommand::InitializeToScript(const char* text, const char* script)
 {

@@ -93,14 +93,6 @@ void AdventureMenu::ResetStatics()
 }
 
 // ---- Small records ---------------------------------------------------------------------------------
-void AdvMenuBaseVars::Initialize()
-{
-    mIsBuilt = false;
-    mFade = 0;
-    mCursor = 0;
-    for(GridPackage& button : mButtons) button.Initialize();
-}
-
 void DamageTypes::Initialize()
 {
     for(float& value : mValues) value = 0.0f;
@@ -241,7 +233,6 @@ void AdventureMenu::ResolveAssets()
 AdventureMenu::AdventureMenu()
 {
     mType = kTypeAdventureMenu;
-    mBase.Initialize();
     mOptions.mRebindMenu = new FlexMenu();
     mMap.mAdvanced.mFlicker = rand() % 1000;
     mMap.mArchive.mFlicker = rand() % 1000;

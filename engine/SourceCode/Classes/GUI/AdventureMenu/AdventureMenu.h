@@ -46,11 +46,10 @@ enum AdvMenuMode : uint8_t
 // The ring of eight buttons.
 struct AdvMenuBaseVars
 {
-    bool mIsBuilt;
-    int32_t mFade;
-    int32_t mCursor;
+    bool mIsBuilt = false;
+    int32_t mFade = 0;
+    int32_t mCursor = 0;
     GridPackage mButtons[8];
-    void Initialize();
 };
 
 // Thirteen values, one per damage type.

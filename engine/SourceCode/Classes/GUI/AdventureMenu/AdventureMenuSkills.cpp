@@ -104,30 +104,8 @@ std::unique_ptr<QuillmossString> HelpText(const char* text, const char* control,
 } // namespace
 
 // ---- The record ------------------------------------------------------------------------------------
-AdvMenuSkillVars::AdvMenuSkillVars() { Initialize(); }
+AdvMenuSkillVars::AdvMenuSkillVars() = default;
 AdvMenuSkillVars::~AdvMenuSkillVars() { Deallocate(); }
-
-void AdvMenuSkillVars::Initialize()
-{
-    mScreenTimer = 0;
-    mCharacter = 0;
-    mMode = AM_SKILLS_JOBS;
-    mJobCursor = 0;
-    mAbilityCursor = -1;
-    mSlotColumn = -1;
-    mSlotRow = -1;
-    mHighlightPos.Initialize();
-    mHighlightSize.Initialize();
-    mCameFromJobs = false;
-    mJobHeld = false;
-    mJobHeldTimer = 0;
-    mJobHeldRect.Set(0.0f, 0.0f, 1.0f, 1.0f);
-    mFirstJobShown = 0;
-    mFirstAbilityShown = 0;
-    mAcceptText = std::make_unique<QuillmossString>();
-    mCancelText = std::make_unique<QuillmossString>();
-    mCheckText = std::make_unique<QuillmossString>();
-}
 
 void AdvMenuSkillVars::Deallocate()
 {

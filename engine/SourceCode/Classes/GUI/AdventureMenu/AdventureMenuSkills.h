@@ -2,6 +2,7 @@
 // highlighted job and the 10 x 3 grid of ability slots, with a moving highlight.
 #pragma once
 
+#include "CoreClasses/Fonts/QuillmossString.h"
 #include "Macros/EasingFunction.h"
 #include "Macros/Geometry.h"
 
@@ -9,7 +10,6 @@
 #include <memory>
 
 class AdvMenuAssetGroup;
-class QuillmossString;
 
 // What the cursor is on.
 enum AdvMenuSkillMode : int32_t
@@ -39,12 +39,12 @@ struct AdvMenuSkillVars
     bool mCameFromJobs = false;
     bool mJobHeld = false;
     int32_t mJobHeldTimer = 0;
-    TwoDimensionReal mJobHeldRect{};
+    TwoDimensionReal mJobHeldRect = TwoDimensionReal::FromWH(0.0f, 0.0f, 1.0f, 1.0f);
     int32_t mFirstJobShown = 0;
     int32_t mFirstAbilityShown = 0;
-    std::unique_ptr<QuillmossString> mAcceptText;
-    std::unique_ptr<QuillmossString> mCancelText;
-    std::unique_ptr<QuillmossString> mCheckText;
+    std::unique_ptr<QuillmossString> mAcceptText = std::make_unique<QuillmossString>();
+    std::unique_ptr<QuillmossString> mCancelText = std::make_unique<QuillmossString>();
+    std::unique_ptr<QuillmossString> mCheckText = std::make_unique<QuillmossString>();
     // Fonts and images, borrowed from the data library; resolved on entry.
     std::unique_ptr<AdvMenuAssetGroup> mImages;
 
@@ -52,7 +52,6 @@ struct AdvMenuSkillVars
     ~AdvMenuSkillVars();
     AdvMenuSkillVars(const AdvMenuSkillVars&) = delete;
     AdvMenuSkillVars& operator=(const AdvMenuSkillVars&) = delete;
-    void Initialize();
     void Deallocate();
 
     // Slots of row 1 from column 6 on and all of row 2 take the player's

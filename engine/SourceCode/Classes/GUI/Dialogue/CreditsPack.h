@@ -14,22 +14,22 @@ struct CreditsPack
     static constexpr int cxModeScrolling = 1;
     static constexpr int cxTextLength = 128;
 
-    int32_t mMode;
+    int32_t mMode = cxModeNotSet;
     // Added to the credits clock to give the entry's own time; an entry that
     // starts n ticks in holds -n.
-    int32_t mStartOffset;
-    float mX;
-    float mY;
+    int32_t mStartOffset = 0;
+    float mX = 0.0f;
+    float mY = 0.0f;
     // The font's text-drawing flags (8 centre across, 0x20 right-align, 0x10 centre down).
-    int32_t mFlags;
-    float mScale;
-    AmberFont* rFont;
-    char mText[cxTextLength];
-    AmberBitmap* rImage;
-    int32_t mFadeIn;
-    int32_t mHold;
-    int32_t mFadeOut;
-    float mScrollSpeed;
+    int32_t mFlags = 0;
+    float mScale = 1.0f;
+    AmberFont* rFont = nullptr;
+    char mText[cxTextLength] = {};
+    AmberBitmap* rImage = nullptr;
+    int32_t mFadeIn = 0;
+    int32_t mHold = 0;
+    int32_t mFadeOut = 0;
+    float mScrollSpeed = 0.0f;
 
     void Initialize();
     void Update() {}

@@ -117,12 +117,12 @@ void WorldDialogue::Wipe()
     mClosingTimer = -1;
     mAllKeysHasten = false;
     mSilence = false;
-    mTickAccumulator = 0.0f;
-    mStarted = false;
-    mTextComplete = false;
+    // The spooky flag outlives a wipe; the rest of the flow starts afresh.
+    const bool spooky = mFlow.mSpooky;
+    mFlow = Flow::Wiped();
+    mFlow.mSpooky = spooky;
     mDisplaySpeaker.clear();
     mRemappedSpeaker.clear();
-    mLines.clear();
     mDecisionMode = false;
     ClearDecisions();
     mContinuationScript.clear();
@@ -131,7 +131,6 @@ void WorldDialogue::Wipe()
     mIsSoftBlock = false;
     mSoftBlockTimer = 0;
     mBlockedText.clear();
-    mCurrentLine = -1;
     mMajorSequence = false;
     WipeScene();
     SetCurrentVoice(nullptr);
@@ -142,12 +141,7 @@ void WorldDialogue::Wipe()
 
 void WorldDialogue::Clear()
 {
-    mLines.clear();
-    mSpooky = false;
-    mCurrentLine = -1;
-    mStarted = false;
-    mTickAccumulator = 0.0f;
-    mTextComplete = true;
+    mFlow = Flow{};
     static const std::string kDefault = cxDefaultVoice;
     SetCurrentVoice(mScenesMode ? &kDefault : nullptr);
 }
@@ -238,7 +232,7 @@ void WorldDialogue::ActivateStringEntry(const char* script)
 std::vector<std::string> WorldDialogue::GetPageText() const
 {
     std::vector<std::string> page;
-    for(const DialogueLine& line : mLines)
+    for(const DialogueLine& line : mFlow.mLines)
     {
         std::string text;
         for(const DialogueGlyph& glyph : line) text += static_cast<char>(glyph.mCharacter);

@@ -117,7 +117,7 @@ public:
     bool IsMajorSequence() const { return mMajorSequence; }
     bool IsBlocking() const { return mIsBlocking; }
     bool IsSoftBlock() const { return mIsSoftBlock; }
-    bool HasTextFlowing() const { return !mTextComplete; }
+    bool HasTextFlowing() const { return !mFlow.mTextComplete; }
     bool IsScenesMode() const { return mScenesMode; }
     bool IsFlashActive() const { return mFlashActive; }
     bool IsFlashSuppressingTicks() const;
@@ -125,7 +125,7 @@ public:
     StringEntry* GetStringEntry() { return mPromptWidget.get(); }
     int GetVisibilityState() const { return mVisibility; }
     int GetClosingTimer() const { return mClosingTimer; }
-    const std::vector<DialogueLine>& ResolveActiveDialogueList() const { return mLines; }
+    const std::vector<DialogueLine>& ResolveActiveDialogueList() const { return mFlow.mLines; }
     float ComputeLengthOf(const DialogueLine* line);
     const std::string& GetDisplaySpeakerName() const { return mDisplaySpeaker; }
     const std::string& GetRemappedSpeakerName() const { return mRemappedSpeaker; }
@@ -359,6 +359,27 @@ private:
     const std::string* FindRemap(const std::string& name) const;
     static void RunScript(const std::string& script, const char* argument);
 
+    // The lines and their flow; Clear assigns a fresh one.
+    struct Flow
+    {
+        std::vector<DialogueLine> mLines;
+        // The line new glyphs go to while an append runs (an index into mLines), or -1.
+        int32_t mCurrentLine = -1;
+        bool mSpooky = false;
+        bool mStarted = false;
+        float mTickAccumulator = 0.0f;
+        bool mTextComplete = true;
+
+        // A new or wiped box reads as text still flowing until it is cleared.
+        static Flow Wiped()
+        {
+            Flow flow;
+            flow.mTextComplete = false;
+            return flow;
+        }
+    };
+    Flow mFlow = Flow::Wiped();
+
     // Core fields.
     bool mAnyKeyMode = false;
     bool mRestartFlag = false;
@@ -369,12 +390,9 @@ private:
     bool mAllKeysHasten = false;
     bool mVisualNovelMode = false;
     bool mSilence = false;
-    float mTickAccumulator = 0.0f;
     float mTextScale = 1.0f;
     QuillmossColor mTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-    bool mStarted = false;
     bool mTargetAutoresolve = true;
-    bool mTextComplete = false;
     std::string mDisplaySpeaker;
     std::string mRemappedSpeaker;
     struct Remap
@@ -383,7 +401,6 @@ private:
         std::string mShown;
     };
     std::vector<Remap> mSpeakerRemaps;
-    std::vector<DialogueLine> mLines;
     std::string mContinuationScript;
     std::string mContinuationArgument;
     bool mIsBlocking = false;
@@ -391,10 +408,7 @@ private:
     int32_t mSoftBlockTimer = 0;
     std::string mBlockedText;
     bool mHideFlag = false;
-    bool mSpooky = false;
     int32_t mGlyphOrdinal = 0;
-    // The line new glyphs go to while an append runs (an index into mLines), or -1.
-    int32_t mCurrentLine = -1;
     int32_t mLastWrap = 0;
     bool mMajorSequence = false;
     int32_t mAppearanceTimer = 0;

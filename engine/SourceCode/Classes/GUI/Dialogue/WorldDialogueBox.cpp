@@ -100,7 +100,7 @@ void WorldDialogue::Update()
 
     // A finished page waits for a block release, a decision, the prompt or a
     // close key; what that appends starts typing in the same tick.
-    if(mTextComplete)
+    if(mFlow.mTextComplete)
     {
         if(mIsBlocking)
             UpdateBlock();
@@ -120,7 +120,7 @@ void WorldDialogue::Update()
             if(activate || cancel || (Held("Activate") && Held("Cancel"))) HandleCloseOrContinue();
         }
     }
-    if(!mTextComplete && mClosingTimer == -1) UpdateTyping();
+    if(!mFlow.mTextComplete && mClosingTimer == -1) UpdateTyping();
 }
 
 bool WorldDialogue::UpdateBlock()
@@ -186,7 +186,7 @@ void WorldDialogue::UpdateTyping()
     if(mInstantText) step = 10000000;
 
     bool anyAppearing = false;
-    for(DialogueLine& line : mLines)
+    for(DialogueLine& line : mFlow.mLines)
         for(DialogueGlyph& glyph : line)
         {
             if(glyph.mProgress > 3) continue;
@@ -197,10 +197,10 @@ void WorldDialogue::UpdateTyping()
                 if(!anyAppearing)
                 {
                     anyAppearing = true;
-                    mTickAccumulator += 1.0f;
-                    if(mTickAccumulator >= interval && !mSilence)
+                    mFlow.mTickAccumulator += 1.0f;
+                    if(mFlow.mTickAccumulator >= interval && !mSilence)
                     {
-                        mTickAccumulator = std::fmod(mTickAccumulator, interval);
+                        mFlow.mTickAccumulator = std::fmod(mFlow.mTickAccumulator, interval);
                         if(!IsFlashSuppressingTicks()) PlayVoiceTick();
                     }
                 }
@@ -210,7 +210,7 @@ void WorldDialogue::UpdateTyping()
                 glyph.mAlpha = 1.0f;
             }
         }
-    if(!anyAppearing) mTextComplete = true;
+    if(!anyAppearing) mFlow.mTextComplete = true;
 }
 
 void WorldDialogue::PlayVoiceTick()

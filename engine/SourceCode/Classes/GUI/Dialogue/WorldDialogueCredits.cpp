@@ -18,22 +18,7 @@
 #include <cstring>
 
 // ---- One entry ----------------------------------------------------------------------------------
-void CreditsPack::Initialize()
-{
-    mMode = cxModeNotSet;
-    mStartOffset = 0;
-    mX = 0.0f;
-    mY = 0.0f;
-    mFlags = 0;
-    mScale = 1.0f;
-    rFont = nullptr;
-    mText[0] = '\0';
-    rImage = nullptr;
-    mFadeIn = 0;
-    mHold = 0;
-    mFadeOut = 0;
-    mScrollSpeed = 0.0f;
-}
+void CreditsPack::Initialize() { *this = {}; }
 
 void CreditsPack::DeleteThis(void* pack)
 {

@@ -47,8 +47,8 @@ void WorldDialogue::RenderMajorSequence()
     RenderOnlyText(cxTextLeft, cxTextTop, a);
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
-    if(mDecisionMode && !mIsBlocking && mTextComplete) RenderDecisions();
-    if(mPromptActive && mPromptWidget && mTextComplete) mPromptWidget->Render();
+    if(mDecisionMode && !mIsBlocking && mFlow.mTextComplete) RenderDecisions();
+    if(mPromptActive && mPromptWidget && mFlow.mTextComplete) mPromptWidget->Render();
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
     RenderFlash();
     QuillmossColor::ClearMixer();

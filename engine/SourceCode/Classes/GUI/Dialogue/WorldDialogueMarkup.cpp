@@ -128,27 +128,27 @@ float WorldDialogue::ComputeLengthOf(const DialogueLine* line)
 // ---- Appending --------------------------------------------------------------------------------
 void WorldDialogue::NewLine()
 {
-    mLines.emplace_back();
-    mCurrentLine = static_cast<int32_t>(mLines.size()) - 1;
+    mFlow.mLines.emplace_back();
+    mFlow.mCurrentLine = static_cast<int32_t>(mFlow.mLines.size()) - 1;
 }
 
 void WorldDialogue::AddGlyph(uint8_t character)
 {
-    if(mCurrentLine < 0 || mCurrentLine >= static_cast<int32_t>(mLines.size())) NewLine();
+    if(mFlow.mCurrentLine < 0 || mFlow.mCurrentLine >= static_cast<int32_t>(mFlow.mLines.size())) NewLine();
     DialogueGlyph glyph;
     glyph.mCharacter = character;
     const long long start = -2LL * mGlyphOrdinal;
     glyph.mProgress = static_cast<int32_t>(std::max<long long>(start, INT_MIN / 2));
     glyph.mAlpha = 0.0f;
-    glyph.mIsSpooky = mSpooky;
+    glyph.mIsSpooky = mFlow.mSpooky;
     glyph.rColor = &mTextColor;
-    mLines[static_cast<size_t>(mCurrentLine)].push_back(glyph);
+    mFlow.mLines[static_cast<size_t>(mFlow.mCurrentLine)].push_back(glyph);
     mGlyphOrdinal++;
 }
 
 void WorldDialogue::WrapCurrentLine()
 {
-    DialogueLine* line = &mLines[static_cast<size_t>(mCurrentLine)];
+    DialogueLine* line = &mFlow.mLines[static_cast<size_t>(mFlow.mCurrentLine)];
     if(ComputeLengthOf(line) * mTextScale < cxWrapWidth) return;
     // The word being typed moves to a new line; a word with no blank before
     // it on this line breaks where the limit is reached.
@@ -160,9 +160,9 @@ void WorldDialogue::WrapCurrentLine()
             break;
         }
     NewLine();
-    line = &mLines[static_cast<size_t>(mCurrentLine) - 1];
+    line = &mFlow.mLines[static_cast<size_t>(mFlow.mCurrentLine) - 1];
     if(blank >= line->size() || blank == 0) return;
-    DialogueLine& fresh = mLines[static_cast<size_t>(mCurrentLine)];
+    DialogueLine& fresh = mFlow.mLines[static_cast<size_t>(mFlow.mCurrentLine)];
     fresh.assign(line->begin() + static_cast<ptrdiff_t>(blank) + 1, line->end());
     line->erase(line->begin() + static_cast<ptrdiff_t>(blank) + 1, line->end());
 }
@@ -234,7 +234,7 @@ std::string WorldDialogue::SubstituteNames(const std::string& raw) const
 void WorldDialogue::AppendMarkup(const std::string& source)
 {
     mRestartFlag = false;
-    mTextComplete = false;
+    mFlow.mTextComplete = false;
     if(mIsBlocking)
     {
         mBlockedText += source;
@@ -249,15 +249,15 @@ void WorldDialogue::AppendMarkup(const std::string& source)
     {
         again = false;
         mRestartFlag = false;
-        mTextComplete = false;
+        mFlow.mTextComplete = false;
         const int32_t entryStack = xAppendStack;
         xAppendStack++;
         size_t start = 0;
         if((xAppendStack == 1 || xAppendStack < 0) && mTargetAutoresolve)
             start = static_cast<size_t>(ResolveSpeakerPrefix(text));
 
-        if(mLines.empty()) NewLine();
-        mCurrentLine = static_cast<int32_t>(mLines.size()) - 1;
+        if(mFlow.mLines.empty()) NewLine();
+        mFlow.mCurrentLine = static_cast<int32_t>(mFlow.mLines.size()) - 1;
         mGlyphOrdinal = 0;
 
         for(size_t p = start; p < text.size(); p++)
@@ -268,7 +268,7 @@ void WorldDialogue::AppendMarkup(const std::string& source)
                 // The rest waits behind the block.
                 const size_t rest = p + (mIsSoftBlock ? 11 : 7);
                 mBlockedText += rest < text.size() ? text.substr(rest) : std::string();
-                mTextComplete = false;
+                mFlow.mTextComplete = false;
                 break;
             }
             if(result > 0)
@@ -295,12 +295,12 @@ void WorldDialogue::AppendMarkup(const std::string& source)
                 continue;
             }
             const char c = text[p];
-            if(c == ' ' && !mStarted) continue;
+            if(c == ' ' && !mFlow.mStarted) continue;
             AddGlyph(static_cast<uint8_t>(c));
-            mStarted = true;
+            mFlow.mStarted = true;
             WrapCurrentLine();
         }
-        mCurrentLine = -1;
+        mFlow.mCurrentLine = -1;
         xAppendStack = entryStack;
     }
     xAppendStack = outerStack;
@@ -310,10 +310,10 @@ void WorldDialogue::AppendMarkup(const std::string& source)
 void WorldDialogue::HandleClearTag(const std::string& text, int position)
 {
     Clear();
-    mStarted = false;
+    mFlow.mStarted = false;
     xAppendStack = 0;
     mRestartFlag = true;
-    mTextComplete = false;
+    mFlow.mTextComplete = false;
     mGlyphOrdinal = 0;
     NewLine();
     // Without a speaker of its own the rest of the text speaks with the default voice.
@@ -388,9 +388,10 @@ int WorldDialogue::HandleSpecial(const std::string& text, int position)
             return 0;
         }
         if(IsNumberColon(text, p)) return 0;
-        const std::string word = mCurrentLine >= 0 && mCurrentLine < static_cast<int32_t>(mLines.size())
-                                     ? ResolveLastWord(&mLines[static_cast<size_t>(mCurrentLine)])
-                                     : std::string();
+        const std::string word =
+            mFlow.mCurrentLine >= 0 && mFlow.mCurrentLine < static_cast<int32_t>(mFlow.mLines.size())
+                ? ResolveLastWord(&mFlow.mLines[static_cast<size_t>(mFlow.mCurrentLine)])
+                : std::string();
         SetSpeaker(word.c_str());
         xIsColon = 2;
         return 0;
@@ -412,12 +413,12 @@ int WorldDialogue::HandleSpecial(const std::string& text, int position)
     }
     if(StartsWith(text, p, "[SPOOKY]"))
     {
-        mSpooky = true;
+        mFlow.mSpooky = true;
         return 7;
     }
     if(StartsWith(text, p, "[NOSPOOKY]"))
     {
-        mSpooky = false;
+        mFlow.mSpooky = false;
         return 9;
     }
     if(StartsWith(text, p, "[CLEAR]"))

@@ -74,8 +74,8 @@ void WorldDialogue::Render()
         }
         RenderOnlyText(cxTextLeft, cxTextTop, alpha);
     }
-    if(mDecisionMode && !mIsBlocking && mTextComplete) RenderDecisions();
-    if(mPromptActive && mPromptWidget && mTextComplete) mPromptWidget->Render();
+    if(mDecisionMode && !mIsBlocking && mFlow.mTextComplete) RenderDecisions();
+    if(mPromptActive && mPromptWidget && mFlow.mTextComplete) mPromptWidget->Render();
     RenderFlash();
     QuillmossColor::ClearMixer();
 }
@@ -86,7 +86,7 @@ void WorldDialogue::RenderOnlyText(float left, float top, float alpha)
     const float lineHeight = static_cast<float>(rMainFont->GetTextHeight()) * mTextScale;
     const uint32_t tick = Global::Shared() ? Global::Shared()->mTickCounter : 0;
     float y = top;
-    for(const DialogueLine& line : mLines)
+    for(const DialogueLine& line : mFlow.mLines)
     {
         float x = left;
         for(size_t i = 0; i < line.size(); i++)

@@ -89,21 +89,12 @@ void ContextMenu::FetchFont()
 {
     DataLibrary* library = DataLibrary::Fetch();
     rFont = library ? library->GetFont("Context Menu Main") : nullptr;
-    mRowHeight = rFont ? static_cast<float>(rFont->GetTextHeight()) * mTextScale + 2.0f : 0.0f;
+    mRowHeight = rFont ? static_cast<float>(rFont->GetTextHeight()) * mState.mTextScale + 2.0f : 0.0f;
 }
 
 void ContextMenu::Reset()
 {
-    mHandledUpdate = false;
-    mPendingClose = false;
-    mBorder = 3.0f;
-    mTextScale = 1.0f;
-    mTextColor = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-    mFrameColor = QuillmossColor(192.0f / 255.0f, 192.0f / 255.0f, 192.0f / 255.0f, 1.0f);
-    mFillColor = QuillmossColor(0.0f, 0.0f, 0.0f, 192.0f / 255.0f);
-    mX = mY = 0.0f;
-    mWidth = mHeight = 10.0f;
-    mHighlightedRow = -1;
+    mState = State{};
     ClearMenu();
     FetchFont();
 }
@@ -114,7 +105,7 @@ void ContextMenu::ClearMenu()
     mOptions.clear();
     mTargetKind = kTargetNone;
     rTarget = nullptr;
-    mHighlightedRow = -1;
+    mState.mHighlightedRow = -1;
 }
 
 const ContextOption* ContextMenu::GetOption(int slot) const
@@ -125,8 +116,8 @@ const ContextOption* ContextMenu::GetOption(int slot) const
 
 void ContextMenu::SetPosition(float x, float y)
 {
-    mX = x;
-    mY = y;
+    mState.mX = x;
+    mState.mY = y;
 }
 
 void ContextMenu::RegisterCommand(ContextOption* option)
@@ -150,7 +141,7 @@ void ContextMenu::RegisterFunctionCommand(const char* text, void (*action)(void*
 void ContextMenu::PopulateAroundActor(Actor* actor)
 {
     ClearMenu();
-    mWidth = mHeight = 10.0f;
+    mState.mWidth = mState.mHeight = 10.0f;
     if(!actor) return;
     mTargetKind = kTargetActor;
     rTarget = actor;
@@ -180,7 +171,7 @@ void ContextMenu::PopulateAroundActor(Actor* actor)
 void ContextMenu::PopulateAroundItem(InventoryItem* item, bool restricted)
 {
     ClearMenu();
-    mWidth = mHeight = 10.0f;
+    mState.mWidth = mState.mHeight = 10.0f;
     if(!item) return;
     mTargetKind = kTargetItem;
     rTarget = item;
@@ -200,7 +191,7 @@ void ContextMenu::PopulateAroundItem(InventoryItem* item, bool restricted)
 void ContextMenu::PopulateAroundContainer(WorldContainer* container, bool restricted)
 {
     ClearMenu();
-    mWidth = mHeight = 10.0f;
+    mState.mWidth = mState.mHeight = 10.0f;
     if(!container) return;
     mTargetKind = kTargetContainer;
     rTarget = container;
@@ -215,50 +206,56 @@ void ContextMenu::CalculateAndResize()
     if(!rFont) return;
     for(const ContextOption* option : mOptions)
     {
-        const float width = static_cast<float>(static_cast<int>(rFont->GetTextWidth(option->mText.c_str()) * mTextScale));
-        if(width > mWidth) mWidth = width;
+        const float width =
+            static_cast<float>(static_cast<int>(rFont->GetTextWidth(option->mText.c_str()) * mState.mTextScale));
+        if(width > mState.mWidth) mState.mWidth = width;
     }
-    mWidth = mWidth + mBorder * 2.0f + 15.0f;
-    mHeight = static_cast<float>(mOptions.size()) * mRowHeight + mBorder * 3.0f;
+    mState.mWidth = mState.mWidth + mState.mBorder * 2.0f + 15.0f;
+    mState.mHeight = static_cast<float>(mOptions.size()) * mRowHeight + mState.mBorder * 3.0f;
 }
 
 // ---- Tick and frame ----------------------------------------------------------------------------
 void ContextMenu::Update(float mouseX, float mouseY, bool firstPress)
 {
-    mHighlightedRow = -1;
-    mHandledUpdate = false;
-    mPendingClose = false;
-    if(mouseX < mX || mouseX >= mX + mWidth + 1.0f || mouseY < mY || mouseY >= mY + mHeight + 1.0f) return;
-    mHandledUpdate = true;
+    mState.mHighlightedRow = -1;
+    mState.mHandledUpdate = false;
+    mState.mPendingClose = false;
+    if(mouseX < mState.mX || mouseX >= mState.mX + mState.mWidth + 1.0f || mouseY < mState.mY ||
+       mouseY >= mState.mY + mState.mHeight + 1.0f)
+        return;
+    mState.mHandledUpdate = true;
     // Without a font there are no rows to point at.
     if(mRowHeight > 0.0f)
     {
-        mHighlightedRow = static_cast<int>(static_cast<int>(mouseY - mY - mBorder) / mRowHeight);
-        if(mHighlightedRow < 0) mHighlightedRow = 0;
-        if(mHighlightedRow >= GetOptionsTotal()) mHighlightedRow = -1;
+        mState.mHighlightedRow = static_cast<int>(static_cast<int>(mouseY - mState.mY - mState.mBorder) / mRowHeight);
+        if(mState.mHighlightedRow < 0) mState.mHighlightedRow = 0;
+        if(mState.mHighlightedRow >= GetOptionsTotal()) mState.mHighlightedRow = -1;
     }
     if(!firstPress) return;
-    mPendingClose = true;
-    if(mHighlightedRow >= 0) ExecuteContextOption(mOptions[static_cast<size_t>(mHighlightedRow)]);
+    mState.mPendingClose = true;
+    if(mState.mHighlightedRow >= 0) ExecuteContextOption(mOptions[static_cast<size_t>(mState.mHighlightedRow)]);
 }
 
 void ContextMenu::Render()
 {
     if(mOptions.empty()) return;
-    glTranslatef(mX, mY, 0.0f);
-    BrackenholdLevel::RenderBorder(0.0f, 0.0f, mWidth, mHeight, mBorder, mFrameColor, mFillColor);
-    if(mHighlightedRow >= 0)
-        AmberBitmap::DrawRectFill(mBorder, mBorder + mRowHeight * mHighlightedRow, mWidth - mBorder,
-                                  mBorder + mRowHeight * (mHighlightedRow + 1), QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
+    glTranslatef(mState.mX, mState.mY, 0.0f);
+    BrackenholdLevel::RenderBorder(0.0f, 0.0f, mState.mWidth, mState.mHeight, mState.mBorder, mState.mFrameColor,
+                                   mState.mFillColor);
+    if(mState.mHighlightedRow >= 0)
+        AmberBitmap::DrawRectFill(
+            mState.mBorder, mState.mBorder + mRowHeight * mState.mHighlightedRow, mState.mWidth - mState.mBorder,
+            mState.mBorder + mRowHeight * (mState.mHighlightedRow + 1), QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
     QuillmossColor::ClearMixer();
     if(rFont)
     {
-        mTextColor.SetAsMixer();
+        mState.mTextColor.SetAsMixer();
         for(size_t i = 0; i < mOptions.size(); i++)
-            rFont->DrawText(mBorder, mBorder + mRowHeight * static_cast<float>(i), 0, 1.0f, mOptions[i]->mText.c_str());
+            rFont->DrawText(mState.mBorder, mState.mBorder + mRowHeight * static_cast<float>(i), 0, 1.0f,
+                            mOptions[i]->mText.c_str());
     }
     QuillmossColor::ClearMixer();
-    glTranslatef(-mX, -mY, 0.0f);
+    glTranslatef(-mState.mX, -mState.mY, 0.0f);
 }
 
 void ContextMenu::ExecuteContextOption(ContextOption* option)

@@ -50,15 +50,15 @@ public:
     void Reset();
     void ClearMenu();
     bool HasContents() const { return !mOptions.empty(); }
-    bool HasPendingClose() const { return mPendingClose; }
-    bool HandledUpdate() const { return mHandledUpdate; }
-    float GetWidth() const { return mWidth; }
-    float GetHeight() const { return mHeight; }
-    float GetX() const { return mX; }
-    float GetY() const { return mY; }
+    bool HasPendingClose() const { return mState.mPendingClose; }
+    bool HandledUpdate() const { return mState.mHandledUpdate; }
+    float GetWidth() const { return mState.mWidth; }
+    float GetHeight() const { return mState.mHeight; }
+    float GetX() const { return mState.mX; }
+    float GetY() const { return mState.mY; }
     float GetRowHeight() const { return mRowHeight; }
-    float GetBorder() const { return mBorder; }
-    int GetHighlightedRow() const { return mHighlightedRow; }
+    float GetBorder() const { return mState.mBorder; }
+    int GetHighlightedRow() const { return mState.mHighlightedRow; }
     int GetOptionsTotal() const { return static_cast<int>(mOptions.size()); }
     const ContextOption* GetOption(int slot) const;
     void SetPosition(float x, float y);
@@ -101,18 +101,24 @@ public:
 private:
     void FetchFont();
 
-    bool mHandledUpdate = false;
-    bool mPendingClose = false;
-    float mBorder = 3.0f;
-    float mTextScale = 1.0f;
+    // Where and how the menu shows; Reset assigns a fresh one.
+    struct State
+    {
+        bool mHandledUpdate = false;
+        bool mPendingClose = false;
+        float mBorder = 3.0f;
+        float mTextScale = 1.0f;
+        QuillmossColor mTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+        QuillmossColor mFrameColor{192.0f / 255.0f, 192.0f / 255.0f, 192.0f / 255.0f, 1.0f};
+        QuillmossColor mFillColor{0.0f, 0.0f, 0.0f, 192.0f / 255.0f};
+        float mX = 0.0f, mY = 0.0f;
+        float mWidth = 10.0f, mHeight = 10.0f;
+        int mHighlightedRow = -1;
+    };
+    State mState;
+    // The font and the row height it gives, fetched again by Reset.
     float mRowHeight = 0.0f;
-    QuillmossColor mTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-    QuillmossColor mFrameColor{192.0f / 255.0f, 192.0f / 255.0f, 192.0f / 255.0f, 1.0f};
-    QuillmossColor mFillColor{0.0f, 0.0f, 0.0f, 192.0f / 255.0f};
     AmberFont* rFont = nullptr;
-    float mX = 0.0f, mY = 0.0f;
-    float mWidth = 10.0f, mHeight = 10.0f;
-    int mHighlightedRow = -1;
     std::vector<ContextOption*> mOptions;
     TargetKind mTargetKind = kTargetNone;
     void* rTarget = nullptr;

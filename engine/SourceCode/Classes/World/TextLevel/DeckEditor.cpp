@@ -36,25 +36,7 @@ const float kHelpButtons[DeckEditor::cxHelpLines][2] = {
 };
 }
 
-DeckEditor::DeckEditor()
-{
-    mType = kTypeDeckEditor;
-    for(DeckEditorHand& hand : mHands)
-    {
-        hand.mName[0] = '\0';
-        hand.mCount = hand.mMaximum = hand.mMinimum = 0;
-        hand.mBox.SetWH(0.0f, 0.0f, 0.0f, 0.0f);
-        hand.rImage = nullptr;
-    }
-    for(DeckEditorButton& button : mButtons)
-    {
-        // Far off the canvas until Construct places it.
-        button.mBox.SetWH(-1000.0f, -1000.0f, 0.0f, 0.0f);
-        button.mLabel[0] = '\0';
-    }
-    mSentenceBonus[0] = '\0';
-    memset(&mRes, 0, sizeof(mRes));
-}
+DeckEditor::DeckEditor() { mType = kTypeDeckEditor; }
 
 DeckEditor::~DeckEditor() = default;
 

@@ -21,18 +21,19 @@ class AmberFont;
 
 struct DeckEditorHand
 {
-    char mName[80];
-    int32_t mCount;
-    int32_t mMaximum;
-    int32_t mMinimum;
-    TwoDimensionReal mBox;
-    AmberBitmap* rImage; // a hand without image is not drawn
+    char mName[80] = {};
+    int32_t mCount = 0;
+    int32_t mMaximum = 0;
+    int32_t mMinimum = 0;
+    TwoDimensionReal mBox = TwoDimensionReal::FromWH(0.0f, 0.0f, 0.0f, 0.0f);
+    AmberBitmap* rImage = nullptr; // a hand without image is not drawn
 };
 
 struct DeckEditorButton
 {
-    TwoDimensionReal mBox;
-    char mLabel[80];
+    // Far off the canvas until Construct places it.
+    TwoDimensionReal mBox = TwoDimensionReal::FromWH(-1000.0f, -1000.0f, 0.0f, 0.0f);
+    char mLabel[80] = {};
 };
 
 class DeckEditor : public RootObject
@@ -117,7 +118,7 @@ private:
     int32_t mDeckMinimum = 0;
     int32_t mDeckMaximum = 0;
     int32_t mBonuses[cxBonuses] = {};
-    char mSentenceBonus[80];
+    char mSentenceBonus[80] = {};
 
     bool mIsReady = false;
     struct Resources
@@ -136,5 +137,5 @@ private:
         AmberBitmap* rButtonQuestion;
         AmberBitmap* rButtonImages[3]; // Accept, Cancel, Defaults
     };
-    Resources mRes;
+    Resources mRes = {};
 };

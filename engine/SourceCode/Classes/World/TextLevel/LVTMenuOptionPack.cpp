@@ -2,13 +2,7 @@
 
 #include <cstring>
 
-void LVTMenuOptionPack::Initialize()
-{
-    mKind = cxKindPlain;
-    mValue = 0;
-    rValueText = nullptr;
-    for(auto& line : mLines) line[0] = '\0';
-}
+void LVTMenuOptionPack::Initialize() { *this = {}; }
 
 void LVTMenuOptionPack::SetLine(int line, const char* text, int maxChars)
 {

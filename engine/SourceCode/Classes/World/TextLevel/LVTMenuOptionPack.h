@@ -12,11 +12,11 @@ struct LVTMenuOptionPack
     static constexpr int cxLineLength = 128;
     static constexpr int cxLines = 3;
 
-    int32_t mKind;
-    int32_t mValue;
+    int32_t mKind = cxKindPlain;
+    int32_t mValue = 0;
     // Borrowed; shown in place of the number when set.
-    const char* rValueText;
-    char mLines[cxLines][cxLineLength];
+    const char* rValueText = nullptr;
+    char mLines[cxLines][cxLineLength] = {};
 
     void Initialize();
     // Copies at most maxChars characters of the text into a line (0 to 2);

@@ -85,13 +85,6 @@ void LVTMenuPack::SetOptionStringOverride(int entry, const char* text)
 LoomgraveTitle::LoomgraveTitle()
 {
     mType = kTypeLoomgraveTitle;
-    textmenu::CopyText(mDifficultyNames[0], 32, "Normal");
-    textmenu::CopyText(mDifficultyNames[1], 32, "Hard");
-    textmenu::CopyText(mDifficultyNames[2], 32, "Easy");
-    textmenu::CopyText(mStyleNames[0], 32, "Turn Mode");
-    textmenu::CopyText(mStyleNames[1], 32, "Active Mode");
-    mResolutionText[0] = '\0';
-
     mRes.rLargeFont = textmenu::Font("Loomgrave Title Large");
     mRes.rMediumFont = textmenu::Font("Loomgrave Title Medium");
     for(int i = 0; i < cxLayers; i++)

@@ -134,10 +134,10 @@ private:
     void (*rFadeOutFunction)(LoomgraveTitle*) = nullptr;
 
     int32_t mDifficulty = 0;
-    char mDifficultyNames[3][32];
+    char mDifficultyNames[3][32] = {"Normal", "Hard", "Easy"};
     int32_t mCombatStyle = 0;
-    char mStyleNames[2][32];
-    char mResolutionText[80];
+    char mStyleNames[2][32] = {"Turn Mode", "Active Mode"};
+    char mResolutionText[80] = {};
 
     int32_t mHighlight = -1;
     int32_t mCurrentMenu = cxMenuMain;

@@ -79,13 +79,7 @@ void RunScript(std::string path) // a copy: the script may set the static again
 
 // --- TLO_Option_Pack -----------------------------------------------------
 
-void TLO_Option_Pack::Initialize()
-{
-    mWheelFactor = 0.0f;
-    mName[0] = '\0';
-    mBox.SetWH(0.0f, 0.0f, 1.0f, 1.0f);
-    mValue.Initialize();
-}
+void TLO_Option_Pack::Initialize() { *this = {}; }
 
 void TLO_Option_Pack::SetI(const char* name, float left, float top, float width, float height, int value)
 {
@@ -97,21 +91,7 @@ void TLO_Option_Pack::SetI(const char* name, float left, float top, float width,
 
 // --- Construction --------------------------------------------------------
 
-TextLevOptions::TextLevOptions()
-{
-    mType = kTypeTextLevOptions;
-    mSaveBox.SetWH(1067, 639, 205, 73);
-    mCancelBox.SetWH(886, 657, 168, 56);
-    mEndingsBox.SetWH(130, 657, 172, 56);
-    mBackBox.SetWH(130, 657, 172, 56);
-    mNoBox.SetWH(470, 354, 159, 56);
-    mYesBox.SetWH(737, 354, 159, 56);
-    for(TLO_Option_Pack& row : mRows) row.Initialize();
-    for(TLO_Option_Pack& row : mEndings) row.Initialize();
-    mThemeText[0] = mTextSizeText[0] = mResolutionText[0] = mGlassTypeText[0] = mGlassColorText[0] = '\0';
-    mConfirmText[0] = '\0';
-    memset(&mRes, 0, sizeof(mRes));
-}
+TextLevOptions::TextLevOptions() { mType = kTypeTextLevOptions; }
 
 TextLevOptions::~TextLevOptions() = default;
 

@@ -34,9 +34,9 @@ public:
 
 struct TLO_Option_Pack
 {
-    float mWheelFactor;
-    char mName[80];
-    TwoDimensionReal mBox;
+    float mWheelFactor = 0.0f;
+    char mName[80] = {};
+    TwoDimensionReal mBox = TwoDimensionReal::FromWH(0.0f, 0.0f, 1.0f, 1.0f);
     LVTMenuOptionPack mValue;
 
     void Initialize();
@@ -123,18 +123,23 @@ private:
     int32_t mFadeTimer = 0;
     float mTitleX = 683.0f, mTitleY = 85.0f;
     float mConfirmX = 683.0f, mConfirmY = 230.0f;
-    TwoDimensionReal mSaveBox, mCancelBox, mEndingsBox, mBackBox;
+    TwoDimensionReal mSaveBox = TwoDimensionReal::FromWH(1067, 639, 205, 73);
+    TwoDimensionReal mCancelBox = TwoDimensionReal::FromWH(886, 657, 168, 56);
+    TwoDimensionReal mEndingsBox = TwoDimensionReal::FromWH(130, 657, 172, 56);
+    TwoDimensionReal mBackBox = TwoDimensionReal::FromWH(130, 657, 172, 56);
     float mLastWheel = 0.0f;
     int32_t mHighlight = -1;
     TLO_Option_Pack mRows[cxRows];
     bool mIsEndingsPage = false;
     TLO_Option_Pack mEndings[cxEndings];
-    char mThemeText[80], mTextSizeText[80], mResolutionText[80], mGlassTypeText[80], mGlassColorText[80];
+    char mThemeText[80] = {}, mTextSizeText[80] = {}, mResolutionText[80] = {}, mGlassTypeText[80] = {},
+        mGlassColorText[80] = {};
     bool mIsConfirming = false;
     int32_t mConfirmTimer = 0;
-    char mConfirmText[80];
+    char mConfirmText[80] = {};
     int32_t mConfirmIndex = -1;
-    TwoDimensionReal mNoBox, mYesBox;
+    TwoDimensionReal mNoBox = TwoDimensionReal::FromWH(470, 354, 159, 56);
+    TwoDimensionReal mYesBox = TwoDimensionReal::FromWH(737, 354, 159, 56);
 
     bool mIsReady = false;
     struct Resources
@@ -148,5 +153,5 @@ private:
         AmberBitmap* rBtnEndings;
         AmberBitmap* rConfirm;
     };
-    Resources mRes;
+    Resources mRes = {};
 };

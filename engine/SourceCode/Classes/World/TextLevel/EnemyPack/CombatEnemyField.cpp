@@ -47,18 +47,7 @@ void CombatEnemyField::Initialize()
     mShieldList->ClearList();
     mHeartList->ClearList();
     mFallingList->ClearList();
-    rLastHeart = nullptr;
-    mHeadTailToggle = true;
-    mHP = 10;
-    mHPMax = 10;
-    mEnemySlowdown = 0;
-    mEnemyDying = false;
-    mTargetIndex = 0;
-    mDeathTimer = 0;
-    mDyingIndex = 0;
-    mShakeTimer = 0;
-    mShakeX = 0.0f;
-    mShakeY = 0.0f;
+    mBattle = Battle{};
 }
 
 void CombatEnemyField::SetImages(AmberBitmap* shield, AmberBitmap* heart)
@@ -111,9 +100,9 @@ void CombatEnemyField::RegisterWeaknessToLastEnemy(int group, int value)
 
 void CombatEnemyField::MarkTargetDying()
 {
-    mEnemyDying = true;
-    mDeathTimer = cxDeathTicks;
-    mDyingIndex = mTargetIndex;
+    mBattle.mEnemyDying = true;
+    mBattle.mDeathTimer = cxDeathTicks;
+    mBattle.mDyingIndex = mBattle.mTargetIndex;
 }
 
 void CombatEnemyField::UpdateEnemies(bool advance)
@@ -121,9 +110,9 @@ void CombatEnemyField::UpdateEnemies(bool advance)
     for(int slot = 0; slot < mEnemyList->GetListSize(); slot++)
     {
         CombatEnemyPack* enemy = GetEnemy(slot);
-        if(mEnemySlowdown > 0)
+        if(mBattle.mEnemySlowdown > 0)
         {
-            enemy->mCountdown += mEnemySlowdown;
+            enemy->mCountdown += mBattle.mEnemySlowdown;
             if(enemy->mCountdown > enemy->mCountdownLength) enemy->mCountdown = enemy->mCountdownLength;
         }
         if(enemy->mBarTimer < 30)
@@ -134,7 +123,7 @@ void CombatEnemyField::UpdateEnemies(bool advance)
                                             (enemy->mTargetFraction - enemy->mStartFraction);
         }
         // No enemy acts while one is dying.
-        if(mEnemyDying) break;
+        if(mBattle.mEnemyDying) break;
 
         if(enemy->mHitTimer > 0) enemy->mHitTimer--;
         if(enemy->mStunTimer >= 1)
@@ -190,21 +179,21 @@ void CombatEnemyField::UpdateEnemies(bool advance)
         }
     }
 
-    if(mEnemyDying)
+    if(mBattle.mEnemyDying)
     {
-        mDeathTimer--;
-        if(mDeathTimer < 1)
+        mBattle.mDeathTimer--;
+        if(mBattle.mDeathTimer < 1)
         {
-            mEnemyDying = false;
-            mEnemyList->RemoveElementI(mDyingIndex);
-            if(mTargetIndex == mDyingIndex)
+            mBattle.mEnemyDying = false;
+            mEnemyList->RemoveElementI(mBattle.mDyingIndex);
+            if(mBattle.mTargetIndex == mBattle.mDyingIndex)
             {
-                mTargetIndex--;
-                if(mTargetIndex < 0) mTargetIndex = 0;
+                mBattle.mTargetIndex--;
+                if(mBattle.mTargetIndex < 0) mBattle.mTargetIndex = 0;
             }
         }
     }
-    mEnemySlowdown = 0;
+    mBattle.mEnemySlowdown = 0;
 }
 
 void CombatEnemyField::AttackPlayer(CombatEnemyAttackPack* attack)
@@ -239,11 +228,11 @@ void CombatEnemyField::AttackPlayer(CombatEnemyAttackPack* attack)
         }
     }
 
-    int hpBefore = mHP;
-    mHP -= damage;
-    mShakeTimer = 30;
-    mShakeX = (GetRandomPercent() - 0.5f) * 30.0f;
-    mShakeY = (GetRandomPercent() - 0.5f) * 30.0f;
+    int hpBefore = mBattle.mHP;
+    mBattle.mHP -= damage;
+    mBattle.mShakeTimer = 30;
+    mBattle.mShakeX = (GetRandomPercent() - 0.5f) * 30.0f;
+    mBattle.mShakeY = (GetRandomPercent() - 0.5f) * 30.0f;
     CombatAudio::PlaySound(damage < 1 ? "Combat|Impact_Debuff" : "Combat|Impact_Strike_Crit");
 
     // Half a heart a point: with odd hit points the last heart was a half.
@@ -270,15 +259,15 @@ PlayerUIObject* CombatEnemyField::NewObject(AmberBitmap* image)
 
 void CombatEnemyField::AddByToggle(AmberLinkedList* list, PlayerUIObject* object)
 {
-    if(mHeadTailToggle)
+    if(mBattle.mHeadTailToggle)
     {
         list->AddElementAsHead("X", object, &FreeThis);
-        mHeadTailToggle = false;
+        mBattle.mHeadTailToggle = false;
     }
     else
     {
         list->AddElementAsTail("X", object, &FreeThis);
-        mHeadTailToggle = true;
+        mBattle.mHeadTailToggle = true;
     }
 }
 
@@ -303,7 +292,7 @@ void CombatEnemyField::DropObject(PlayerUIObject* object)
     from->SetDeallocation(false);
     from->RemoveElementP(object);
     from->SetDeallocation(true);
-    if(rLastHeart == object) rLastHeart = nullptr;
+    if(mBattle.rLastHeart == object) mBattle.rLastHeart = nullptr;
     mFallingList->AddElementAsTail("X", object, &FreeThis);
     object->MoveGravity();
 }
@@ -321,17 +310,17 @@ void CombatEnemyField::GainShield(uint8_t elements)
 
 PlayerUIObject* CombatEnemyField::GainHearts(int count, bool instant)
 {
-    rLastHeart = nullptr;
+    mBattle.rLastHeart = nullptr;
     for(int i = 0; i < count; i++)
     {
         PlayerUIObject* heart = NewObject(rHeartImage);
         if(!heart) break;
         AddByToggle(mHeartList, heart);
         if(instant) heart->MoveToInstant(683.0f, 1168.0f);
-        rLastHeart = heart;
+        mBattle.rLastHeart = heart;
     }
     if(instant) PositionHearts();
-    return rLastHeart;
+    return mBattle.rLastHeart;
 }
 
 void CombatEnemyField::TrimShields()

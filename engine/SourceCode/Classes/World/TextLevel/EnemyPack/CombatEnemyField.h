@@ -68,34 +68,34 @@ public:
     AmberLinkedList* GetHeartList() { return mHeartList; }
     AmberLinkedList* GetFallingList() { return mFallingList; }
     CombatEnemyPack* GetEnemy(int slot);
-    CombatEnemyPack* GetTargetEnemy() { return GetEnemy(mTargetIndex); }
+    CombatEnemyPack* GetTargetEnemy() { return GetEnemy(mBattle.mTargetIndex); }
     int GetEnemyCount() const;
     PlayerUIObject* GetShield(int slot);
     PlayerUIObject* GetHeart(int slot);
-    PlayerUIObject* GetLastHeart() const { return rLastHeart; }
-    bool GetHeadTailToggle() const { return mHeadTailToggle; }
+    PlayerUIObject* GetLastHeart() const { return mBattle.rLastHeart; }
+    bool GetHeadTailToggle() const { return mBattle.mHeadTailToggle; }
 
-    int GetHP() const { return mHP; }
-    int GetHPMax() const { return mHPMax; }
+    int GetHP() const { return mBattle.mHP; }
+    int GetHPMax() const { return mBattle.mHPMax; }
     void SetHP(int hp, int hpMax)
     {
-        mHP = hp;
-        mHPMax = hpMax;
+        mBattle.mHP = hp;
+        mBattle.mHPMax = hpMax;
     }
-    int GetEnemySlowdown() const { return mEnemySlowdown; }
-    void AddEnemySlowdown(int ticks) { mEnemySlowdown += ticks; }
-    bool IsEnemyDying() const { return mEnemyDying; }
-    int GetDeathTimer() const { return mDeathTimer; }
-    int GetDyingIndex() const { return mDyingIndex; }
-    int GetTargetIndex() const { return mTargetIndex; }
-    int GetShakeTimer() const { return mShakeTimer; }
-    float GetShakeX() const { return mShakeX; }
-    float GetShakeY() const { return mShakeY; }
+    int GetEnemySlowdown() const { return mBattle.mEnemySlowdown; }
+    void AddEnemySlowdown(int ticks) { mBattle.mEnemySlowdown += ticks; }
+    bool IsEnemyDying() const { return mBattle.mEnemyDying; }
+    int GetDeathTimer() const { return mBattle.mDeathTimer; }
+    int GetDyingIndex() const { return mBattle.mDyingIndex; }
+    int GetTargetIndex() const { return mBattle.mTargetIndex; }
+    int GetShakeTimer() const { return mBattle.mShakeTimer; }
+    float GetShakeX() const { return mBattle.mShakeX; }
+    float GetShakeY() const { return mBattle.mShakeY; }
     void SetShake(int timer, float x, float y)
     {
-        mShakeTimer = timer;
-        mShakeX = x;
-        mShakeY = y;
+        mBattle.mShakeTimer = timer;
+        mBattle.mShakeX = x;
+        mBattle.mShakeY = y;
     }
 
 private:
@@ -108,20 +108,26 @@ private:
     AmberLinkedList* mShieldList;
     AmberLinkedList* mHeartList;
     AmberLinkedList* mFallingList;
-    PlayerUIObject* rLastHeart = nullptr;
-    bool mHeadTailToggle = true;
+    // What every battle starts with: Initialize assigns a fresh one.
+    struct Battle
+    {
+        PlayerUIObject* rLastHeart = nullptr;
+        bool mHeadTailToggle = true;
 
-    int32_t mHP = 10;
-    int32_t mHPMax = 10;
-    int32_t mEnemySlowdown = 0;
-    bool mEnemyDying = false;
-    int32_t mTargetIndex = 0;
-    int32_t mDeathTimer = 0;
-    int32_t mDyingIndex = 0;
-    int32_t mShakeTimer = 0;
-    float mShakeX = 0.0f;
-    float mShakeY = 0.0f;
+        int32_t mHP = 10;
+        int32_t mHPMax = 10;
+        int32_t mEnemySlowdown = 0;
+        bool mEnemyDying = false;
+        int32_t mTargetIndex = 0;
+        int32_t mDeathTimer = 0;
+        int32_t mDyingIndex = 0;
+        int32_t mShakeTimer = 0;
+        float mShakeX = 0.0f;
+        float mShakeY = 0.0f;
+    };
+    Battle mBattle;
 
+    // Kept from battle to battle: the images and whether the battle's resources are present.
     AmberBitmap* rShieldImage = nullptr;
     AmberBitmap* rHeartImage = nullptr;
     bool mResourcesReady = false;

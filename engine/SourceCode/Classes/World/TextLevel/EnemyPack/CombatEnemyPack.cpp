@@ -9,29 +9,7 @@
 
 // ---------------------------------------------------------------- enemies
 
-void CombatEnemyPack::Initialize()
-{
-    mHP = 1;
-    mHPMax = 1;
-    mHitTimer = 0;
-    mStunTimer = 0;
-    rImage = nullptr;
-    mBarTimer = 30;
-    mShownFraction = 1.0f;
-    mStartFraction = 1.0f;
-    mTargetFraction = 1.0f;
-    mAttack = 2;
-    mDefence = 1;
-    mTotalWeight = 0;
-    mChosenAttack = -1;
-    mCountdown = 0;
-    mCountdownLength = 1;
-    mWindUpTimer = 0;
-    mWindUpLength = 0;
-    mProgress = 0.0f;
-    mAttackList = nullptr;
-    for(int i = 0; i < cxCombatElementGroups; i++) mWeaknesses[i] = 0;
-}
+void CombatEnemyPack::Initialize() { *this = {}; }
 
 void CombatEnemyPack::DeleteThis(void* block)
 {
@@ -96,23 +74,7 @@ CombatEnemyAttackPack* CombatEnemyPack::GetChosenAttack() const
 
 // ---------------------------------------------------------------- hearts and shields
 
-void PlayerUIObject::Initialize()
-{
-    mAge = 0;
-    mElements = 0;
-    rImage = nullptr;
-    mX = 0.0f;
-    mY = 0.0f;
-    mMoveTimer = 1;
-    mMoveLength = 1;
-    mMoveStartX = 0.0f;
-    mMoveStartY = 0.0f;
-    mMoveTargetX = 0.0f;
-    mMoveTargetY = 0.0f;
-    mIsFalling = false;
-    mFallSpeedX = 0.0f;
-    mFallSpeedY = 0.0f;
-}
+void PlayerUIObject::Initialize() { *this = {}; }
 
 PlayerUIObject* PlayerUIObject::Create()
 {

@@ -30,26 +30,26 @@ struct CombatEnemyAttackPack
 
 struct CombatEnemyPack
 {
-    int32_t mHP;
-    int32_t mHPMax;
-    int32_t mHitTimer;   // 30 when hit, counts down; the enemy blinks meanwhile
-    int32_t mStunTimer;  // while 1 or more the enemy does nothing
-    AmberBitmap* rImage;
-    int32_t mBarTimer;   // health bar animation, idle at 30
-    float mShownFraction;
-    float mStartFraction;
-    float mTargetFraction;
-    int32_t mAttack;     // typing battle only
-    int32_t mDefence;    // typing battle only
-    int32_t mTotalWeight;
-    int32_t mChosenAttack; // position in the attack list, -1 none
-    int32_t mCountdown;
-    int32_t mCountdownLength;
-    int32_t mWindUpTimer;
-    int32_t mWindUpLength;
-    float mProgress;     // how full the attack bar is, 0 to 1
-    AmberLinkedList* mAttackList; // owning, null until BootSentenceMode
-    int32_t mWeaknesses[cxCombatElementGroups];
+    int32_t mHP = 1;
+    int32_t mHPMax = 1;
+    int32_t mHitTimer = 0;   // 30 when hit, counts down; the enemy blinks meanwhile
+    int32_t mStunTimer = 0;  // while 1 or more the enemy does nothing
+    AmberBitmap* rImage = nullptr;
+    int32_t mBarTimer = 30;   // health bar animation, idle at 30
+    float mShownFraction = 1.0f;
+    float mStartFraction = 1.0f;
+    float mTargetFraction = 1.0f;
+    int32_t mAttack = 2;     // typing battle only
+    int32_t mDefence = 1;    // typing battle only
+    int32_t mTotalWeight = 0;
+    int32_t mChosenAttack = -1; // position in the attack list, -1 none
+    int32_t mCountdown = 0;
+    int32_t mCountdownLength = 1;
+    int32_t mWindUpTimer = 0;
+    int32_t mWindUpLength = 0;
+    float mProgress = 0.0f;     // how full the attack bar is, 0 to 1
+    AmberLinkedList* mAttackList = nullptr; // owning, null until BootSentenceMode
+    int32_t mWeaknesses[cxCombatElementGroups] = {};
 
     void Initialize();
     // Deleter for lists: frees the attack list and the record.
@@ -74,20 +74,20 @@ struct CombatEnemyPack
 // place and falls off the screen when lost.
 struct PlayerUIObject
 {
-    int32_t mAge;        // ticks since creation, turns the shield's orbit
-    uint8_t mElements;   // ElementalFlag bits, shields only
-    AmberBitmap* rImage;
-    float mX;
-    float mY;
-    int32_t mMoveTimer;
-    int32_t mMoveLength;
-    float mMoveStartX;
-    float mMoveStartY;
-    float mMoveTargetX;
-    float mMoveTargetY;
-    bool mIsFalling;
-    float mFallSpeedX;
-    float mFallSpeedY;
+    int32_t mAge = 0;        // ticks since creation, turns the shield's orbit
+    uint8_t mElements = 0;   // ElementalFlag bits, shields only
+    AmberBitmap* rImage = nullptr;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    int32_t mMoveTimer = 1;
+    int32_t mMoveLength = 1;
+    float mMoveStartX = 0.0f;
+    float mMoveStartY = 0.0f;
+    float mMoveTargetX = 0.0f;
+    float mMoveTargetY = 0.0f;
+    bool mIsFalling = false;
+    float mFallSpeedX = 0.0f;
+    float mFallSpeedY = 0.0f;
 
     void Initialize();
     static PlayerUIObject* Create();

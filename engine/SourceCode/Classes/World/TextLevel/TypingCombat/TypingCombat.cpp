@@ -63,16 +63,7 @@ float Advance(AmberFont* font, char a, char b)
 void SetText(char*& text, const char* value) { ResetString(text, value); }
 }
 
-void FlyingLetterPack::Initialize()
-{
-    mStartX = 0.0f;
-    mStartY = 0.0f;
-    mEndX = 0.0f;
-    mEndY = 0.0f;
-    mTimer = 0;
-    mDuration = 1;
-    mLetter = 'a';
-}
+void FlyingLetterPack::Initialize() { *this = {}; }
 
 // ---------------------------------------------------------------- construction
 
@@ -113,21 +104,8 @@ TypingCombat::~TypingCombat()
 
 void TypingCombat::Initialize()
 {
-    mResolution = 0;
-    mPhase = TYPING_PHASE_LEADIN;
-    mPhaseTimer = 0;
+    mBattle = Battle{};
     mEnemyList->ClearList();
-    mTurnLeadIn = 0;
-    mResultsTimer = 1;
-    mResultsLength = 1;
-    mLastDamage = 0;
-    mEndMusicFlag = -1;
-    mSelectedWord = -1;
-    mLettersTyped = 0;
-    mElapsedTicks = 0;
-    mInputTicks = 0;
-    mTimeLimit = 0;
-    mIsTimerRunning = false;
     mAttackPool->ClearList();
     mDefendPool->ClearList();
     mOfferedWords->ClearList();
@@ -187,13 +165,13 @@ void TypingCombat::BeginPlayerDefendTurn() { BeginTurn(false); }
 void TypingCombat::BeginTurn(bool attack)
 {
     mIsAttackTurn = attack;
-    mSelectedWord = -1;
-    mLettersTyped = 0;
-    mElapsedTicks = 0;
-    mInputTicks = 0;
-    mTurnLeadIn = 0;
-    mTimeLimit = mDifficulty == 0 ? 330 : 210;
-    mIsTimerRunning = mDifficulty == 2;
+    mBattle.mSelectedWord = -1;
+    mBattle.mLettersTyped = 0;
+    mBattle.mElapsedTicks = 0;
+    mBattle.mInputTicks = 0;
+    mBattle.mTurnLeadIn = 0;
+    mBattle.mTimeLimit = mDifficulty == 0 ? 330 : 210;
+    mBattle.mIsTimerRunning = mDifficulty == 2;
     mCircleRotation = static_cast<float>(rand() % 360) * cxDegree;
     if(!SelectCombatWordsFromList(attack ? mAttackPool : mDefendPool))
     {
@@ -201,7 +179,7 @@ void TypingCombat::BeginTurn(bool attack)
         // from the start, so it still ends and is tallied with no words.
         mOfferedWords->ClearList();
         mCompletedWords->ClearList();
-        mIsTimerRunning = true;
+        mBattle.mIsTimerRunning = true;
     }
     ResolveCircleCentre();
 }
@@ -259,37 +237,37 @@ void TypingCombat::ResolveCircleCentre()
 
 void TypingCombat::Update()
 {
-    if(mPhase == TYPING_PHASE_LEADIN)
+    if(mBattle.mPhase == TYPING_PHASE_LEADIN)
     {
-        mPhaseTimer++;
-        if(mPhaseTimer >= cxLeadInTicks) mPhase = TYPING_PHASE_BATTLE;
+        mBattle.mPhaseTimer++;
+        if(mBattle.mPhaseTimer >= cxLeadInTicks) mBattle.mPhase = TYPING_PHASE_BATTLE;
         return;
     }
-    if(mPhase == TYPING_PHASE_VICTORY || mPhase == TYPING_PHASE_DEFEAT)
+    if(mBattle.mPhase == TYPING_PHASE_VICTORY || mBattle.mPhase == TYPING_PHASE_DEFEAT)
     {
-        if(mEndMusicFlag == -1)
+        if(mBattle.mEndMusicFlag == -1)
         {
-            mEndMusicFlag = 0;
-            mPhaseTimer = 0;
-            CombatAudio::PlayMusicNoFade(mPhase == TYPING_PHASE_VICTORY ? "CombatVictory" : "DesolateShort");
+            mBattle.mEndMusicFlag = 0;
+            mBattle.mPhaseTimer = 0;
+            CombatAudio::PlayMusicNoFade(mBattle.mPhase == TYPING_PHASE_VICTORY ? "CombatVictory" : "DesolateShort");
             return;
         }
-        mPhaseTimer++;
-        if(mPhaseTimer >= cxEndTicks) mResolution = mPhase;
+        mBattle.mPhaseTimer++;
+        if(mBattle.mPhaseTimer >= cxEndTicks) mBattle.mResolution = mBattle.mPhase;
         return;
     }
-    if(mPhase != TYPING_PHASE_BATTLE) return;
+    if(mBattle.mPhase != TYPING_PHASE_BATTLE) return;
 
     if(mPlayerHP <= 0)
     {
-        mPhaseTimer = 0;
-        mPhase = TYPING_PHASE_DEFEAT;
+        mBattle.mPhaseTimer = 0;
+        mBattle.mPhase = TYPING_PHASE_DEFEAT;
         return;
     }
     if(mEnemyList->GetListSize() == 0)
     {
-        mPhaseTimer = 0;
-        mPhase = TYPING_PHASE_VICTORY;
+        mBattle.mPhaseTimer = 0;
+        mBattle.mPhase = TYPING_PHASE_VICTORY;
         return;
     }
 
@@ -327,10 +305,10 @@ void TypingCombat::Update()
         return;
     }
 
-    if(mResultsTimer < mResultsLength)
+    if(mBattle.mResultsTimer < mBattle.mResultsLength)
     {
-        mResultsTimer++;
-        int t = mResultsTimer;
+        mBattle.mResultsTimer++;
+        int t = mBattle.mResultsTimer;
         int n = mCompletedWords->GetListSize();
         if(t > 14)
         {
@@ -343,7 +321,7 @@ void TypingCombat::Update()
                 CombatAudio::PlaySound("World|ButtonClick");
             }
         }
-        if(t >= mResultsLength)
+        if(t >= mBattle.mResultsLength)
         {
             if(mIsAttackTurn)
                 BeginPlayerDefendTurn();
@@ -353,16 +331,16 @@ void TypingCombat::Update()
         return;
     }
 
-    if(mTurnLeadIn <= cxTurnLeadInTicks)
+    if(mBattle.mTurnLeadIn <= cxTurnLeadInTicks)
     {
-        mTurnLeadIn++;
+        mBattle.mTurnLeadIn++;
         return;
     }
     ResolveCircleCentre();
-    if(mIsTimerRunning) mElapsedTicks++;
-    mInputTicks++;
+    if(mBattle.mIsTimerRunning) mBattle.mElapsedTicks++;
+    mBattle.mInputTicks++;
 
-    if(mElapsedTicks < mTimeLimit)
+    if(mBattle.mElapsedTicks < mBattle.mTimeLimit)
     {
         // Every character typed since the last tick counts, in order.
         mTextEntry->Update();
@@ -370,20 +348,20 @@ void TypingCombat::Update()
         mTextEntry->SetString(nullptr);
         return;
     }
-    mResultsTimer = 0;
-    mResultsLength = 25 * mCompletedWords->GetListSize() + 140;
+    mBattle.mResultsTimer = 0;
+    mBattle.mResultsLength = 25 * mCompletedWords->GetListSize() + 140;
 }
 
 void TypingCombat::HandleTypedCharacter(char c)
 {
-    if(mSelectedWord < 0)
+    if(mBattle.mSelectedWord < 0)
     {
         for(int i = 0; i < mOfferedWords->GetListSize(); i++)
         {
             if(mOfferedWords->GetNameOfElementBySlot(i)[0] != c) continue;
-            mSelectedWord = i;
-            mLettersTyped = 1;
-            mIsTimerRunning = true;
+            mBattle.mSelectedWord = i;
+            mBattle.mLettersTyped = 1;
+            mBattle.mIsTimerRunning = true;
             CombatAudio::PlaySound("World|ButtonClick");
             AddFlyingLetter(i, 0, c);
             break;
@@ -391,25 +369,25 @@ void TypingCombat::HandleTypedCharacter(char c)
     }
     else
     {
-        const char* word = mOfferedWords->GetNameOfElementBySlot(mSelectedWord);
-        if(!word || word[mLettersTyped] != c) return;
-        mLettersTyped++;
-        AddFlyingLetter(mSelectedWord, mLettersTyped - 1, c);
-        if(word[mLettersTyped] != '\0')
+        const char* word = mOfferedWords->GetNameOfElementBySlot(mBattle.mSelectedWord);
+        if(!word || word[mBattle.mLettersTyped] != c) return;
+        mBattle.mLettersTyped++;
+        AddFlyingLetter(mBattle.mSelectedWord, mBattle.mLettersTyped - 1, c);
+        if(word[mBattle.mLettersTyped] != '\0')
         {
             CombatAudio::PlaySound("World|ButtonClick");
             return;
         }
     }
-    if(mSelectedWord < 0) return;
+    if(mBattle.mSelectedWord < 0) return;
 
     // A word is done when every letter is typed (a one-letter word at once).
-    const char* word = mOfferedWords->GetNameOfElementBySlot(mSelectedWord);
-    if(!word || word[mLettersTyped] != '\0') return;
+    const char* word = mOfferedWords->GetNameOfElementBySlot(mBattle.mSelectedWord);
+    if(!word || word[mBattle.mLettersTyped] != '\0') return;
     mCompletedWords->AddElementAsTail(word, &gxWordMarker);
-    mOfferedWords->RemoveElementI(mSelectedWord);
-    mSelectedWord = -1;
-    mLettersTyped = 0;
+    mOfferedWords->RemoveElementI(mBattle.mSelectedWord);
+    mBattle.mSelectedWord = -1;
+    mBattle.mLettersTyped = 0;
     CombatAudio::PlaySound("Combat|Impact_Strike");
 }
 
@@ -453,7 +431,7 @@ void TypingCombat::Impact()
             defended = enemy->mDefence;
             enemy->mHP -= damage;
             enemy->mHitTimer = cxHitTicks;
-            mLastDamage = damage;
+            mBattle.mLastDamage = damage;
             if(enemy->mHP < 1) mEnemyDeathTimer = cxDeathTicks;
         }
         snprintf(buffer, sizeof(buffer), "Attack Bonus: %i%%", score * 10);
@@ -470,7 +448,7 @@ void TypingCombat::Impact()
     int damage = static_cast<int>(incoming * (1.0f - reduction));
     if(damage < 1) damage = 1;
     mPlayerHP -= damage;
-    mLastDamage = damage;
+    mBattle.mLastDamage = damage;
     mPlayerHurtTimer = cxHitTicks;
     snprintf(buffer, sizeof(buffer), "Defense Bonus: %i%%", score * 5);
     SetText(mBonusText, buffer);
@@ -501,7 +479,7 @@ float TypingCombat::ComputeLetterX(int slot, int letter)
     const char* word = mOfferedWords->GetNameOfElementBySlot(slot);
     if(!word) return 0.0f;
     float left = 0.0f, y = 0.0f, scale = 1.0f;
-    LayoutWord(slot, mElapsedTicks, left, y, scale);
+    LayoutWord(slot, mBattle.mElapsedTicks, left, y, scale);
     int length = static_cast<int>(strlen(word));
     for(int i = 0; i < letter && i < length; i++) left += Advance(mRes.rHeaderFont, word[i], word[i + 1]);
     return left;
@@ -512,7 +490,7 @@ float TypingCombat::ComputeLetterY(int slot, int letter)
     (void)letter;
     if(!mOfferedWords->GetNameOfElementBySlot(slot)) return 0.0f;
     float left = 0.0f, y = 0.0f, scale = 1.0f;
-    LayoutWord(slot, mElapsedTicks, left, y, scale);
+    LayoutWord(slot, mBattle.mElapsedTicks, left, y, scale);
     return y;
 }
 
@@ -526,16 +504,17 @@ void TypingCombat::RenderWordBorderCard(float left, float top, float right, floa
 
 void TypingCombat::Render()
 {
-    if(mPhase == TYPING_PHASE_NONE) return;
-    if(mPhase == TYPING_PHASE_LEADIN)
+    if(mBattle.mPhase == TYPING_PHASE_NONE) return;
+    if(mBattle.mPhase == TYPING_PHASE_LEADIN)
     {
-        RenderSwirl(mPhaseTimer);
+        RenderSwirl(mBattle.mPhaseTimer);
         QuillmossColor::ClearMixer();
         return;
     }
 
     float fade = 1.0f;
-    if(mPhase == TYPING_PHASE_VICTORY && mPhaseTimer > 65) fade = 1.0f - (mPhaseTimer - 65) / 45.0f;
+    if(mBattle.mPhase == TYPING_PHASE_VICTORY && mBattle.mPhaseTimer > 65)
+        fade = 1.0f - (mBattle.mPhaseTimer - 65) / 45.0f;
     if(fade < 0.0f) fade = 0.0f;
     AmberBitmap::DrawFullBlack(0.75f * fade);
     glEnable(GL_TEXTURE_2D);
@@ -547,7 +526,7 @@ void TypingCombat::Render()
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
 
     bool inResults = IsInResults();
-    if(mTurnLeadIn > cxTurnLeadInTicks && !inResults && mPhase != TYPING_PHASE_VICTORY)
+    if(mBattle.mTurnLeadIn > cxTurnLeadInTicks && !inResults && mBattle.mPhase != TYPING_PHASE_VICTORY)
     {
         RenderInputPhase(fade);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
@@ -556,13 +535,14 @@ void TypingCombat::Render()
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
     RenderFlyingLetters();
 
-    if(!inResults && mPhase != TYPING_PHASE_VICTORY && mTurnLeadIn <= cxTurnLeadInTicks) RenderPhaseBanner();
+    if(!inResults && mBattle.mPhase != TYPING_PHASE_VICTORY && mBattle.mTurnLeadIn <= cxTurnLeadInTicks)
+        RenderPhaseBanner();
     if(inResults)
     {
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
         RenderResults();
     }
-    if(mPhase == TYPING_PHASE_VICTORY || mPhase == TYPING_PHASE_DEFEAT) RenderEndLetters();
+    if(mBattle.mPhase == TYPING_PHASE_VICTORY || mBattle.mPhase == TYPING_PHASE_DEFEAT) RenderEndLetters();
     QuillmossColor::ClearMixer();
 }
 
@@ -593,7 +573,7 @@ void TypingCombat::RenderRisingDamage(float x, int timer)
     if(!font) return;
     float y = 230.4f - (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(timer), 30.0f)) * 115.2f;
     QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-    font->DrawTextArgs(x, y, AMFONT_CENTER_X, 3.0f, "%i", mLastDamage);
+    font->DrawTextArgs(x, y, AMFONT_CENTER_X, 3.0f, "%i", mBattle.mLastDamage);
 }
 
 void TypingCombat::RenderPlayerSide()
@@ -673,7 +653,7 @@ void TypingCombat::RenderInputPhase(float alpha)
         mRes.rHeaderFont->DrawText(683.0f, 10.0f, AMFONT_CENTER_X, 1.0f,
                                    mIsAttackTurn ? "Type the words to attack!" : "Type the words to defend!");
     float left = 1.0f;
-    if(mTimeLimit > 0) left = 1.0f - static_cast<float>(mElapsedTicks) / mTimeLimit;
+    if(mBattle.mTimeLimit > 0) left = 1.0f - static_cast<float>(mBattle.mElapsedTicks) / mBattle.mTimeLimit;
     if(left < 0.0f) left = 0.0f;
     AmberBitmap::DrawRectFill(0.0f, 576.0f, 1366.0f, 608.0f, QuillmossColor::MapRGBAF(1.0f, 1.0f, 0.0f, alpha));
     AmberBitmap::DrawRectFill(3.0f, 579.0f, left * 1360.0f, 605.0f, QuillmossColor::MapRGBAF(1.0f, 0.0f, 0.0f, alpha));
@@ -687,12 +667,12 @@ void TypingCombat::RenderWords()
     {
         const char* word = mOfferedWords->GetNameOfElementBySlot(k);
         float left = 0.0f, y = 0.0f, scale = 1.0f;
-        LayoutWord(k, mInputTicks, left, y, scale);
+        LayoutWord(k, mBattle.mInputTicks, left, y, scale);
         float width = TextWidth(font, word);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
         RenderWordBorderCard(left - 27.0f, y - 20.0f, left + 27.0f + width * scale, y + 27.0f);
         if(!font) continue;
-        if(k != mSelectedWord)
+        if(k != mBattle.mSelectedWord)
         {
             font->DrawText(left, y, AMFONT_CENTER_Y, scale, word);
             continue;
@@ -702,12 +682,12 @@ void TypingCombat::RenderWords()
         for(int i = 0; i < length; i++)
         {
             float advance = Advance(font, word[i], word[i + 1]);
-            if(i < mLettersTyped)
+            if(i < mBattle.mLettersTyped)
             {
                 x += advance;
                 continue;
             }
-            if(i == mLettersTyped)
+            if(i == mBattle.mLettersTyped)
                 QuillmossColor::SetMixer(0.3f, 0.5f, 1.0f, 1.0f);
             else
                 QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
@@ -735,7 +715,7 @@ void TypingCombat::RenderFlyingLetters()
 
 void TypingCombat::RenderPhaseBanner()
 {
-    float lead = static_cast<float>(mTurnLeadIn);
+    float lead = static_cast<float>(mBattle.mTurnLeadIn);
     float alpha = 0.65f;
     if(lead < 22.5f)
         alpha = 0.65f * lead / 22.5f;
@@ -763,7 +743,7 @@ void TypingCombat::RenderResults()
     AmberFont* command = mRes.rCommandFont;
     if(!header || !command) return;
     int n = mCompletedWords->GetListSize();
-    int t = mResultsTimer;
+    int t = mBattle.mResultsTimer;
     float centre = mIsAttackTurn ? cxPlayerX : cxEnemyX;
     float width = TextWidth(header, "Results:");
     float headerH = TextHeight(header);
@@ -796,14 +776,14 @@ void TypingCombat::RenderEndLetters()
 {
     AmberFont* font = mRes.rHeaderFont;
     if(!font) return;
-    bool victory = mPhase == TYPING_PHASE_VICTORY;
+    bool victory = mBattle.mPhase == TYPING_PHASE_VICTORY;
     const char* text = victory ? "VICTORY!" : "DEFEAT!";
     float x = victory ? 180.0f : 190.0f;
     float alpha = 1.0f;
-    if(mPhaseTimer > 65) alpha = 1.0f - (mPhaseTimer - 65) / 45.0f;
+    if(mBattle.mPhaseTimer > 65) alpha = 1.0f - (mBattle.mPhaseTimer - 65) / 45.0f;
     if(alpha < 0.0f) alpha = 0.0f;
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
-    float progress = mPhaseTimer / 35.0f;
+    float progress = mBattle.mPhaseTimer / 35.0f;
     int length = static_cast<int>(strlen(text));
     for(int i = 0; i < length; i++)
     {

@@ -26,13 +26,13 @@ struct CombatEnemyPack;
 // A typed letter flying from its word to the circle's centre.
 struct FlyingLetterPack
 {
-    float mStartX;
-    float mStartY;
-    float mEndX;
-    float mEndY;
-    int32_t mTimer;
-    int32_t mDuration;
-    char mLetter;
+    float mStartX = 0.0f;
+    float mStartY = 0.0f;
+    float mEndX = 0.0f;
+    float mEndY = 0.0f;
+    int32_t mTimer = 0;
+    int32_t mDuration = 1;
+    char mLetter = 'a';
     void Initialize();
 };
 
@@ -71,7 +71,7 @@ public:
     void Render();
 
     int GetPlayerHP() const { return mPlayerHP; }
-    int GetCombatResolution() const { return mResolution; }
+    int GetCombatResolution() const { return mBattle.mResolution; }
 
     // Canvas position of a letter of an offered word; 0 for an empty slot.
     float ComputeLetterX(int slot, int letter);
@@ -79,25 +79,25 @@ public:
     void RenderWordBorderCard(float left, float top, float right, float bottom);
 
     // Read-outs for the level and for tests.
-    int GetPhase() const { return mPhase; }
-    int GetPhaseTimer() const { return mPhaseTimer; }
+    int GetPhase() const { return mBattle.mPhase; }
+    int GetPhaseTimer() const { return mBattle.mPhaseTimer; }
     int GetDifficulty() const { return mDifficulty; }
     int GetPlayerHPMax() const { return mPlayerHPMax; }
     int GetPlayerAttack() const { return mPlayerAttack; }
     int GetPlayerDefence() const { return mPlayerDefence; }
     AmberBitmap* GetPortrait() const { return rPortrait; }
     bool IsAttackTurn() const { return mIsAttackTurn; }
-    bool IsTimerRunning() const { return mIsTimerRunning; }
-    int GetTurnLeadIn() const { return mTurnLeadIn; }
-    bool IsInResults() const { return mResultsTimer < mResultsLength; }
-    int GetResultsTimer() const { return mResultsTimer; }
-    int GetResultsLength() const { return mResultsLength; }
-    int GetElapsedTicks() const { return mElapsedTicks; }
-    int GetInputTicks() const { return mInputTicks; }
-    int GetTimeLimit() const { return mTimeLimit; }
-    int GetSelectedWord() const { return mSelectedWord; }
-    int GetLettersTyped() const { return mLettersTyped; }
-    int GetLastDamage() const { return mLastDamage; }
+    bool IsTimerRunning() const { return mBattle.mIsTimerRunning; }
+    int GetTurnLeadIn() const { return mBattle.mTurnLeadIn; }
+    bool IsInResults() const { return mBattle.mResultsTimer < mBattle.mResultsLength; }
+    int GetResultsTimer() const { return mBattle.mResultsTimer; }
+    int GetResultsLength() const { return mBattle.mResultsLength; }
+    int GetElapsedTicks() const { return mBattle.mElapsedTicks; }
+    int GetInputTicks() const { return mBattle.mInputTicks; }
+    int GetTimeLimit() const { return mBattle.mTimeLimit; }
+    int GetSelectedWord() const { return mBattle.mSelectedWord; }
+    int GetLettersTyped() const { return mBattle.mLettersTyped; }
+    int GetLastDamage() const { return mBattle.mLastDamage; }
     int GetDeathTimer() const { return mEnemyDeathTimer; }
     int GetHurtTimer() const { return mPlayerHurtTimer; }
     const char* GetBonusText() const { return mBonusText; }
@@ -143,17 +143,41 @@ private:
     void RenderResults();
     void RenderEndLetters();
 
-    int32_t mResolution = 0;
+    // What every battle starts with: Initialize assigns a fresh one.
+    struct Battle
+    {
+        // A fresh object has not begun a battle: it ticks and draws nothing.
+        static Battle NotBegun()
+        {
+            Battle battle;
+            battle.mPhase = TYPING_PHASE_NONE;
+            return battle;
+        }
+
+        int32_t mResolution = 0;
+        int32_t mPhase = TYPING_PHASE_LEADIN;
+        int32_t mPhaseTimer = 0;
+        int32_t mTurnLeadIn = 0;
+        int32_t mResultsTimer = 1;
+        int32_t mResultsLength = 1;
+        int32_t mLastDamage = 0;
+        int32_t mEndMusicFlag = -1;
+        int32_t mSelectedWord = -1;
+        int32_t mLettersTyped = 0;
+        int32_t mElapsedTicks = 0;
+        int32_t mInputTicks = 0;
+        int32_t mTimeLimit = 0;
+        bool mIsTimerRunning = false;
+    };
+    Battle mBattle = Battle::NotBegun();
+
+    // Kept from battle to battle: the difficulty, the player's figures and
+    // portrait, the death and hurt timers, the texts, the side of the turn,
+    // the circle, the lists (emptied by Initialize, all but the flying
+    // letters) and the resources.
     StringEntry* mTextEntry;
     int32_t mDifficulty = 1;
-    int32_t mPhaseTimer = 0;
-    int32_t mPhase = TYPING_PHASE_NONE;
-    int32_t mTurnLeadIn = 0;
-    int32_t mResultsTimer = 1;
-    int32_t mResultsLength = 1;
-    int32_t mLastDamage = 0;
     AmberLinkedList* mEnemyList;
-    int32_t mEndMusicFlag = -1;
     int32_t mEnemyDeathTimer = 0;
     int32_t mPlayerHurtTimer = 0;
     int32_t mPlayerHP = 20;
@@ -165,12 +189,6 @@ private:
     char* mBonusText = nullptr;
     char* mTotalText = nullptr;
     bool mIsAttackTurn = true;
-    bool mIsTimerRunning = false;
-    int32_t mSelectedWord = -1;
-    int32_t mLettersTyped = 0;
-    int32_t mElapsedTicks = 0;
-    int32_t mInputTicks = 0;
-    int32_t mTimeLimit = 0;
     float mCircleRotation = 0.0f;
     float mCircleX = -1.0f;
     float mCircleY = -1.0f;

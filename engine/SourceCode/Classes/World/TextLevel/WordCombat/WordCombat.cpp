@@ -74,7 +74,7 @@ WordCombat::WordCombat()
 
 WordCombat::~WordCombat()
 {
-    delete mAceCard;
+    delete mBattle.mAceCard;
     delete mHand;
     delete mDrawPile;
     delete mDiscardPile;
@@ -107,42 +107,15 @@ void WordCombat::ResolveResources()
 // ---- Set-up ---------------------------------------------------------------------------------------
 void WordCombat::Initialize()
 {
-    mResolution = RESOLUTION_RUNNING;
+    // The mode, the costs, the layout and the resources stay; the lists are emptied.
+    delete mBattle.mAceCard;
+    mBattle = Battle{};
     mField->Initialize();
-    mPendingEnemyTime = 0;
-    mFreeDraws = 0;
-    mRunningTicks = 0;
-    mStateTimer = 0;
     mIndicatorList->ClearList();
-    mState = -1;
-    mEndMusicFlag = -1;
-    mPotions = 0;
-    mHealTimer = 0;
-    mDrawMeter = 0.5f;
-    mDrawRate = 1.0f / 1800.0f;
-    mDrawMeterMax = 1.0f;
-    mDrawCost = 0.25f;
-    mHandLimit = 9;
-    mAceTimer = cxAceReady;
-    delete mAceCard;
-    mAceCard = nullptr;
     mHand->ClearList();
     mDrawPile->ClearList();
     mDiscardPile->ClearList();
     mDeck->ClearList();
-    mIsShuffling = false;
-    mShuffleTimer = 1;
-    mShuffleTimerMax = 1;
-    mSelectionMode = 0;
-    mSelectedSlot = -1;
-    mSlotBlink = 0;
-    mPreviewPower = 0;
-    for(int i = 0; i < cxSentenceSlots; i++)
-    {
-        mDestinationMarkers[i] = false;
-        rSentence[i] = nullptr;
-    }
-    mBreakdownTimer = 0;
     mBreakdownList->ClearList();
 }
 
@@ -161,7 +134,7 @@ void WordCombat::SetActiveCombat()
 void WordCombat::SetPlayerProperties(int hitPoints, int maximum, int potions)
 {
     mField->SetHP(hitPoints, maximum);
-    mPotions = potions;
+    mBattle.mPotions = potions;
 }
 
 void WordCombat::Finalize()
@@ -208,13 +181,13 @@ AmberLinkedList* WordCombat::GetEnemyList() const { return mField->GetEnemyList(
 WordCard* WordCombat::GetSentenceCard(int slot) const
 {
     if(slot < 0 || slot >= cxSentenceSlots) return nullptr;
-    return rSentence[slot];
+    return mBattle.rSentence[slot];
 }
 
 bool WordCombat::GetDestinationMarker(int slot) const
 {
     if(slot < 0 || slot >= cxSentenceSlots) return false;
-    return mDestinationMarkers[slot];
+    return mBattle.mDestinationMarkers[slot];
 }
 
 float WordCombat::GetHandSlotX(int slot)

@@ -24,25 +24,25 @@ struct lua_State;
 // One line of the breakdown shown after an action: an icon and a text.
 struct SentencePack
 {
-    AmberBitmap* rIcon;
-    char mText[256];
+    AmberBitmap* rIcon = nullptr;
+    char mText[256] = {};
     void Init();
 };
 
 // A short floating text: an element effect or a change of the enemies' time.
 struct IndicatorPack
 {
-    QuillmossColor mColor;
-    AmberFont* rFont;
-    float mX;
-    float mY;
-    int32_t mFlags;
-    float mSize;
-    char mText[256];
-    int32_t mTimer;
-    int32_t mTimerMax;
-    int32_t mMotion; // 0 still, 1 fade, 2 float, 3 float and fade
-    float mFloatDistance;
+    QuillmossColor mColor = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
+    AmberFont* rFont = nullptr;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    int32_t mFlags = 0;
+    float mSize = 1.0f;
+    char mText[256] = {};
+    int32_t mTimer = 0;
+    int32_t mTimerMax = 1;
+    int32_t mMotion = 0; // 0 still, 1 fade, 2 float, 3 float and fade
+    float mFloatDistance = 0.0f;
 
     void Initialize();
     void SetColor(const QuillmossColor& colour);
@@ -169,34 +169,34 @@ public:
     static WordCombat* (*xScriptTarget)();
 
     // ---- Reading ------------------------------------------------------------------------------
-    int GetCombatResolution() const { return mResolution; }
+    int GetCombatResolution() const { return mBattle.mResolution; }
     int GetPlayerHP() const;
     int GetPlayerHPMax() const;
-    int GetPotions() const { return mPotions; }
+    int GetPotions() const { return mBattle.mPotions; }
     bool IsTurnMode() const { return mIsTurnMode; }
     bool AreResourcesReady() const { return mResourcesReady; }
     const Resources& GetResources() const { return mRes; }
-    int GetPendingEnemyTime() const { return mPendingEnemyTime; }
+    int GetPendingEnemyTime() const { return mBattle.mPendingEnemyTime; }
     int GetEnemySlowdown() const;
-    int GetHealTimer() const { return mHealTimer; }
-    int GetRunningTicks() const { return mRunningTicks; }
-    int GetStateTimer() const { return mStateTimer; }
+    int GetHealTimer() const { return mBattle.mHealTimer; }
+    int GetRunningTicks() const { return mBattle.mRunningTicks; }
+    int GetStateTimer() const { return mBattle.mStateTimer; }
     int GetDeckLowCounter() const { return mDeckLowCounter; }
-    int GetBreakdownTimer() const { return mBreakdownTimer; }
-    int GetFreeDraws() const { return mFreeDraws; }
-    int GetPreviewPower() const { return mPreviewPower; }
-    bool IsShuffling() const { return mIsShuffling; }
-    int GetShuffleLength() const { return mShuffleTimerMax; }
-    int GetState() const { return mState; }
-    int GetAceTimer() const { return mAceTimer; }
-    int GetHandLimit() const { return mHandLimit; }
-    float GetDrawMeter() const { return mDrawMeter; }
+    int GetBreakdownTimer() const { return mBattle.mBreakdownTimer; }
+    int GetFreeDraws() const { return mBattle.mFreeDraws; }
+    int GetPreviewPower() const { return mBattle.mPreviewPower; }
+    bool IsShuffling() const { return mBattle.mIsShuffling; }
+    int GetShuffleLength() const { return mBattle.mShuffleTimerMax; }
+    int GetState() const { return mBattle.mState; }
+    int GetAceTimer() const { return mBattle.mAceTimer; }
+    int GetHandLimit() const { return mBattle.mHandLimit; }
+    float GetDrawMeter() const { return mBattle.mDrawMeter; }
     bool GetNoTimeCostFlag() const { return mNoTimeCost; }
-    int GetSelectionMode() const { return mSelectionMode; }
-    int GetSelectedSlot() const { return mSelectedSlot; }
+    int GetSelectionMode() const { return mBattle.mSelectionMode; }
+    int GetSelectedSlot() const { return mBattle.mSelectedSlot; }
     // The enemies and the player's hearts and shields.
     CombatEnemyField* GetField() const { return mField; }
-    WordCard* GetAceCard() const { return mAceCard; }
+    WordCard* GetAceCard() const { return mBattle.mAceCard; }
     WordCard* GetSentenceCard(int slot) const;
     bool GetDestinationMarker(int slot) const;
     AmberLinkedList* GetDeck() const { return mDeck; }
@@ -275,13 +275,56 @@ private:
     bool HandleUnselectedClick(float x, float y);
     void ReplaceSelectedWith(WordCard* card);
 
-    // Battle state. The shake, the enemy slowdown, the enemies with the
-    // dying one and the target, the player's hit points, hearts and shields
-    // are kept in the field.
-    int32_t mResolution = RESOLUTION_RUNNING;
+    // What every battle starts with: Initialize assigns a fresh one. The
+    // shake, the enemy slowdown, the enemies with the dying one and the
+    // target, the player's hit points, hearts and shields are kept in the
+    // field.
+    struct Battle
+    {
+        int32_t mResolution = RESOLUTION_RUNNING;
+        int32_t mPendingEnemyTime = 0;
+        int32_t mFreeDraws = 0;
+        int32_t mRunningTicks = 0;
+        int32_t mStateTimer = 0;
+        int32_t mState = -1;
+        int32_t mEndMusicFlag = -1;
+
+        // Player.
+        int32_t mPotions = 0;
+        int32_t mHealTimer = 0;
+
+        // Drawing cards in active mode.
+        float mDrawMeter = 0.5f;
+        float mDrawRate = 1.0f / 1800.0f;
+        float mDrawMeterMax = 1.0f;
+        float mDrawCost = 0.25f;
+        int32_t mHandLimit = 9;
+
+        // The ace card (owned).
+        int32_t mAceTimer = cxAceReady;
+        WordCard* mAceCard = nullptr;
+
+        bool mIsShuffling = false;
+        int32_t mShuffleTimer = 1;
+        int32_t mShuffleTimerMax = 1;
+
+        // Selecting an element slot of the sentence.
+        int32_t mSelectionMode = 0;
+        int32_t mSelectedSlot = -1;
+        int32_t mSlotBlink = 0;
+        int32_t mPreviewPower = 0;
+
+        // The sentence (borrowed cards) and the breakdown of the last action.
+        bool mDestinationMarkers[cxSentenceSlots] = {};
+        WordCard* rSentence[cxSentenceSlots] = {};
+        int32_t mBreakdownTimer = 0;
+    };
+    Battle mBattle;
+
+    // Kept from battle to battle: the mode and the costs the script set, the
+    // lists (emptied by Initialize), the layout and the resources.
     bool mNoTimeCost = false;
     bool mIsTurnMode = true;
-    int32_t mPendingEnemyTime = 0;
 
     // Time costs of the player's actions, in enemy ticks.
     int32_t mCostPlace = 15;
@@ -289,60 +332,29 @@ private:
     int32_t mCostAct = 30;
     int32_t mCostShuffle = 120;
     int32_t mCostPotion = 30;
-    int32_t mFreeDraws = 0;
 
     AmberLinkedList* mIndicatorList;
     bool mAutoDraw = false;
-    int32_t mRunningTicks = 0;
-    int32_t mStateTimer = 0;
-    int32_t mState = -1;
 
     CombatEnemyField* mField;
-    int32_t mEndMusicFlag = -1;
 
 public:
     // The centre x of each enemy when r + 1 enemies are shown, row r.
     static const float cxEnemyPositions[5][5];
 
-private:
-    // Player.
-    int32_t mPotions = 0;
-    int32_t mHealTimer = 0;
-
-public:
     // White, then one colour per element in bit order.
     QuillmossColor mColorWhite;
     QuillmossColor mElementColors[6];
 
 private:
-    // Drawing cards in active mode.
-    float mDrawMeter = 0.5f;
-    float mDrawRate = 1.0f / 1800.0f;
-    float mDrawMeterMax = 1.0f;
-    float mDrawCost = 0.25f;
-    int32_t mHandLimit = 9;
-
-    // The ace card.
-    int32_t mAceTimer = cxAceReady;
-    WordCard* mAceCard = nullptr;
-
     // Cards: the deck owns them, the others borrow.
     AmberLinkedList* mDeck;
     AmberLinkedList* mHand;
     AmberLinkedList* mDrawPile;
     AmberLinkedList* mDiscardPile;
 
-    bool mIsShuffling = false;
-    int32_t mShuffleTimer = 1;
-    int32_t mShuffleTimerMax = 1;
     int32_t mDeckLowCounter = 0;
     int32_t mCycleTimer = 0;
-
-    // Selecting an element slot of the sentence.
-    int32_t mSelectionMode = 0;
-    int32_t mSelectedSlot = -1;
-    int32_t mSlotBlink = 0;
-    int32_t mPreviewPower = 0;
 
     // Buttons.
     TwoDimensionReal mActBtn;
@@ -351,14 +363,11 @@ private:
     TwoDimensionReal mSurrenderBtn;
     TwoDimensionReal mPotionBtn;
 
-    // The sentence.
-    bool mDestinationMarkers[cxSentenceSlots] = {};
+    // The sentence's slots.
     TwoDimensionReal mSlotRects[cxSentenceSlots];
     float mSlotCenterX[cxSentenceSlots] = {};
-    WordCard* rSentence[cxSentenceSlots] = {};
 
     // The breakdown of the last action.
-    int32_t mBreakdownTimer = 0;
     AmberLinkedList* mBreakdownList;
 
     bool mResourcesReady = false;

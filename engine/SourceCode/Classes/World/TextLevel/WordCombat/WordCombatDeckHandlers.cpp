@@ -18,8 +18,8 @@ void WordCombat::RegisterNewCard(int cardType, int effectType, int severity, con
     WordCard* card = new WordCard();
     if(isAce)
     {
-        delete mAceCard;
-        mAceCard = card;
+        delete mBattle.mAceCard;
+        mBattle.mAceCard = card;
     }
     else
     {
@@ -67,21 +67,21 @@ void WordCombat::RegisterNewCard(int cardType, int effectType, int severity, con
 // ---- Where a card may go --------------------------------------------------------------------------
 void WordCombat::BuildDestinationMarkers(WordCard* card)
 {
-    for(bool& marker : mDestinationMarkers) marker = false;
+    for(bool& marker : mBattle.mDestinationMarkers) marker = false;
     if(!card) return;
     switch(card->GetCardType())
     {
-        case WORDCARD_ACTION: mDestinationMarkers[cxActionSlot] = true; break;
-        case WORDCARD_OF: mDestinationMarkers[cxOfSlot] = true; break;
+        case WORDCARD_ACTION: mBattle.mDestinationMarkers[cxActionSlot] = true; break;
+        case WORDCARD_OF: mBattle.mDestinationMarkers[cxOfSlot] = true; break;
         case WORDCARD_ELEMENT:
-            mDestinationMarkers[7] = rSentence[6] != nullptr;
-            mDestinationMarkers[4] = true;
-            mDestinationMarkers[2] = rSentence[3] != nullptr;
-            mDestinationMarkers[0] = rSentence[3] != nullptr && rSentence[1] != nullptr;
+            mBattle.mDestinationMarkers[7] = mBattle.rSentence[6] != nullptr;
+            mBattle.mDestinationMarkers[4] = true;
+            mBattle.mDestinationMarkers[2] = mBattle.rSentence[3] != nullptr;
+            mBattle.mDestinationMarkers[0] = mBattle.rSentence[3] != nullptr && mBattle.rSentence[1] != nullptr;
             break;
         default:
-            mDestinationMarkers[3] = rSentence[4] != nullptr;
-            mDestinationMarkers[1] = rSentence[4] != nullptr && rSentence[2] != nullptr;
+            mBattle.mDestinationMarkers[3] = mBattle.rSentence[4] != nullptr;
+            mBattle.mDestinationMarkers[1] = mBattle.rSentence[4] != nullptr && mBattle.rSentence[2] != nullptr;
             break;
     }
 }
@@ -92,7 +92,7 @@ int WordCombat::CanPlaceCard(WordCard* card)
     BuildDestinationMarkers(card);
     for(int i = 0; i < cxSentenceSlots; i++)
     {
-        if(mDestinationMarkers[i] && !rSentence[i]) return WORDCARD_HIGHLIGHT_FREE_SLOT;
+        if(mBattle.mDestinationMarkers[i] && !mBattle.rSentence[i]) return WORDCARD_HIGHLIGHT_FREE_SLOT;
     }
     return card->GetCardType() == WORDCARD_ACTION ? WORDCARD_HIGHLIGHT_REPLACES_ACTION : WORDCARD_HIGHLIGHT_NO_PLACE;
 }
@@ -109,9 +109,9 @@ void WordCombat::AppendToHand(WordCard* card)
 {
     // The ace card is never part of the hand: taken back out of the sentence
     // it returns to its own place, ready to be played again.
-    if(card == mAceCard)
+    if(card == mBattle.mAceCard)
     {
-        mAceTimer = cxAceReady;
+        mBattle.mAceTimer = cxAceReady;
         card->MoveToSlide(cxAceX, cxAceY);
         return;
     }
@@ -125,24 +125,24 @@ bool WordCombat::AutoplaceCard(WordCard* card)
     BuildDestinationMarkers(card);
     for(int i = 0; i < cxSentenceSlots; i++)
     {
-        if(!mDestinationMarkers[i] || rSentence[i]) continue;
+        if(!mBattle.mDestinationMarkers[i] || mBattle.rSentence[i]) continue;
         RemoveFromHand(card);
-        rSentence[i] = card;
+        mBattle.rSentence[i] = card;
         SlideToSlot(card, i);
         PositionCardsInHand();
-        mPreviewPower = ComputeActionPower(false);
+        mBattle.mPreviewPower = ComputeActionPower(false);
         return true;
     }
     if(card->GetCardType() != WORDCARD_ACTION) return false;
 
-    WordCard* old = rSentence[cxActionSlot];
+    WordCard* old = mBattle.rSentence[cxActionSlot];
     if(old && old->GetEffectType() == card->GetEffectType()) mNoTimeCost = true;
     RemoveFromHand(card);
     if(old) AppendToHand(old);
-    rSentence[cxActionSlot] = card;
+    mBattle.rSentence[cxActionSlot] = card;
     SlideToSlot(card, cxActionSlot);
     PositionCardsInHand();
-    mPreviewPower = ComputeActionPower(false);
+    mBattle.mPreviewPower = ComputeActionPower(false);
     return true;
 }
 
@@ -186,14 +186,14 @@ void WordCombat::RecomputeHighlights()
 
 void WordCombat::MoveSentenceCardToHand(int slot)
 {
-    if(slot < 0 || slot >= cxSentenceSlots || !rSentence[slot]) return;
-    WordCard* card = rSentence[slot];
-    rSentence[slot] = nullptr;
-    if(mHand->GetListSize() < cxHandSlots || card == mAceCard)
+    if(slot < 0 || slot >= cxSentenceSlots || !mBattle.rSentence[slot]) return;
+    WordCard* card = mBattle.rSentence[slot];
+    mBattle.rSentence[slot] = nullptr;
+    if(mHand->GetListSize() < cxHandSlots || card == mBattle.mAceCard)
     {
         AppendToHand(card);
         PositionCardsInHand();
-        mPreviewPower = ComputeActionPower(false);
+        mBattle.mPreviewPower = ComputeActionPower(false);
         return;
     }
     card->MoveToSlide(cxDeckX, cxDiscardY);
@@ -250,7 +250,7 @@ void WordCombat::ShuffleDeck()
     };
     bool hadAttack = false;
     bool hadConnector = false;
-    while(mHand->GetListSize() < mHandLimit - 2 && mDrawPile->GetListSize() > 0)
+    while(mHand->GetListSize() < mBattle.mHandLimit - 2 && mDrawPile->GetListSize() > 0)
     {
         WordCard* card = TakeAt(mDrawPile, rand() % mDrawPile->GetListSize());
         hadAttack = hadAttack || IsAttackCard(card);
@@ -278,18 +278,18 @@ void WordCombat::ShuffleDeck()
 void WordCombat::DrawCard()
 {
     if(mDrawPile->GetListSize() < 1) return;
-    mDrawMeter -= mDrawCost;
+    mBattle.mDrawMeter -= mBattle.mDrawCost;
     PlaySound("World|FlipSwitch");
     if(mIsTurnMode)
     {
-        if(mFreeDraws < 1)
+        if(mBattle.mFreeDraws < 1)
             AddPendingTime(mCostDraw);
         else
-            mFreeDraws--;
+            mBattle.mFreeDraws--;
     }
 
     // A full hand gives up a random card to the discard pile first.
-    if(mHand->GetListSize() >= mHandLimit && mHand->GetListSize() > 0)
+    if(mHand->GetListSize() >= mBattle.mHandLimit && mHand->GetListSize() > 0)
     {
         WordCard* lost = TakeAt(mHand, rand() % mHand->GetListSize());
         lost->MoveToSlide(cxDeckX, cxDiscardY);
@@ -305,10 +305,10 @@ void WordCombat::DrawCard()
 
 void WordCombat::BeginShuffle()
 {
-    mIsShuffling = true;
-    mShuffleTimer = 0;
-    mShuffleTimerMax = mIsTurnMode ? 55 : 300;
-    mPreviewPower = 0;
+    mBattle.mIsShuffling = true;
+    mBattle.mShuffleTimer = 0;
+    mBattle.mShuffleTimerMax = mIsTurnMode ? 55 : 300;
+    mBattle.mPreviewPower = 0;
     PlaySound("World|TakeItem");
     mDiscardPile->ClearList();
     mDrawPile->ClearList();
@@ -320,6 +320,6 @@ void WordCombat::BeginShuffle()
         card->MoveToSlide(cxDeckX, cxDiscardY);
         mDiscardPile->AddElementAsTail("X", card);
     }
-    if(mAceCard && mAceTimer < cxAceReady) mAceCard->MoveToSlide(cxDeckX, cxDiscardY);
-    for(WordCard*& slot : rSentence) slot = nullptr;
+    if(mBattle.mAceCard && mBattle.mAceTimer < cxAceReady) mBattle.mAceCard->MoveToSlide(cxDeckX, cxDiscardY);
+    for(WordCard*& slot : mBattle.rSentence) slot = nullptr;
 }

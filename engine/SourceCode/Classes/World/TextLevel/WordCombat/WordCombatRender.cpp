@@ -53,11 +53,12 @@ void DrawImage(AmberBitmap* image)
 void WordCombat::Render()
 {
     float fade = 1.0f;
-    if(mState == RESOLUTION_VICTORY && mStateTimer > 65) fade = 1.0f - (mStateTimer - 65) / 45.0f;
-    if(mState == RESOLUTION_DEFEAT && mStateTimer > 0) fade = 1.0f - mStateTimer / 110.0f;
+    if(mBattle.mState == RESOLUTION_VICTORY && mBattle.mStateTimer > 65)
+        fade = 1.0f - (mBattle.mStateTimer - 65) / 45.0f;
+    if(mBattle.mState == RESOLUTION_DEFEAT && mBattle.mStateTimer > 0) fade = 1.0f - mBattle.mStateTimer / 110.0f;
     fade = std::max(fade, 0.0f);
     AmberBitmap::DrawFullBlack(0.85f * fade);
-    const float fadeIn = std::min(mRunningTicks / 60.0f, 1.0f);
+    const float fadeIn = std::min(mBattle.mRunningTicks / 60.0f, 1.0f);
     const float alpha = fadeIn * fade;
 
     RenderEnemies(fadeIn);
@@ -80,25 +81,28 @@ void WordCombat::Render()
 
     // Act button with the preview.
     white();
-    if(WordCard* action = rSentence[cxActionSlot])
+    if(WordCard* action = mBattle.rSentence[cxActionSlot])
     {
         if(mRes.rBtnAct) mRes.rBtnAct->Draw(mActBtn.mLft, mActBtn.mTop);
-        if(mRes.rFontCards && mPreviewPower >= 1)
+        if(mRes.rFontCards && mBattle.mPreviewPower >= 1)
         {
             if(action->GetEffectType() == WORDCARD_EFFECT_ATTACK)
-                mRes.rFontCards->DrawTextArgs(mActBtn.mXCenter, mActBtn.mTop - 22.0f, 8, 1.0f, "Damage: %i", mPreviewPower);
+                mRes.rFontCards->DrawTextArgs(mActBtn.mXCenter, mActBtn.mTop - 22.0f, 8, 1.0f, "Damage: %i",
+                                              mBattle.mPreviewPower);
             else if(action->GetEffectType() == WORDCARD_EFFECT_DEFEND)
-                mRes.rFontCards->DrawTextArgs(mActBtn.mXCenter, mActBtn.mTop - 22.0f, 8, 1.0f, "Shields: %i", mPreviewPower);
+                mRes.rFontCards->DrawTextArgs(mActBtn.mXCenter, mActBtn.mTop - 22.0f, 8, 1.0f, "Shields: %i",
+                                              mBattle.mPreviewPower);
         }
     }
 
     // Ace: ready, or the clock of its recharge.
     white();
-    if(mAceCard && mAceTimer >= cxAceReady)
+    if(mBattle.mAceCard && mBattle.mAceTimer >= cxAceReady)
         DrawImage(mRes.rBtnAce);
     else
-        wordcombatdraw::DrawPie(95.0f, 718.0f, 32.0f, mAceCard ? mAceTimer / static_cast<float>(cxAceReady) : 1.0f);
-    if(mAceCard) mAceCard->Render(false, false, alpha);
+        wordcombatdraw::DrawPie(95.0f, 718.0f, 32.0f,
+                                mBattle.mAceCard ? mBattle.mAceTimer / static_cast<float>(cxAceReady) : 1.0f);
+    if(mBattle.mAceCard) mBattle.mAceCard->Render(false, false, alpha);
 
     white();
     if(mDeckLowCounter > 0 && mRes.rBtnShuffleHighlight)
@@ -116,11 +120,12 @@ void WordCombat::Render()
     const bool canDraw = mDrawPile->GetListSize() > 0;
     if(mIsTurnMode)
     {
-        if(canDraw && mHand->GetListSize() < mHandLimit)
+        if(canDraw && mHand->GetListSize() < mBattle.mHandLimit)
         {
             DrawImage(mRes.rBtnDraw);
-            if(mFreeDraws > 0 && mRes.rFontCards)
-                mRes.rFontCards->DrawTextArgs(mDrawBtn.mRgt, mDrawBtn.mTop - 25.0f, 32, 1.0f, "Free Draws: %i", mFreeDraws);
+            if(mBattle.mFreeDraws > 0 && mRes.rFontCards)
+                mRes.rFontCards->DrawTextArgs(mDrawBtn.mRgt, mDrawBtn.mTop - 25.0f, 32, 1.0f, "Free Draws: %i",
+                                              mBattle.mFreeDraws);
         }
         DrawImage(mRes.rBtnShuffle);
     }
@@ -133,22 +138,22 @@ void WordCombat::Render()
         DrawImage(mRes.rBtnShuffle);
     }
     DrawImage(mRes.rBtnSurrender);
-    if(mPotions > 0)
+    if(mBattle.mPotions > 0)
     {
         DrawImage(mRes.rBtnPotion);
         if(mRes.rFontCards)
         {
             QuillmossColor::SetMixer(0.4f, 0.8f, 1.0f, alpha);
-            mRes.rFontCards->DrawTextArgs(205.0f, 720.0f, 24, 1.0f, "%i", mPotions);
+            mRes.rFontCards->DrawTextArgs(205.0f, 720.0f, 24, 1.0f, "%i", mBattle.mPotions);
         }
     }
 
     // Sentence; a selected element blinks black.
     for(int slot = 0; slot < cxSentenceSlots; slot++)
     {
-        if(!rSentence[slot]) continue;
-        const bool black = mSelectionMode == 2 && slot == mSelectedSlot && mSlotBlink <= 7;
-        rSentence[slot]->Render(false, black, alpha);
+        if(!mBattle.rSentence[slot]) continue;
+        const bool black = mBattle.mSelectionMode == 2 && slot == mBattle.mSelectedSlot && mBattle.mSlotBlink <= 7;
+        mBattle.rSentence[slot]->Render(false, black, alpha);
     }
 
     // Breakdown lines slide in one after the other.
@@ -159,7 +164,8 @@ void WordCombat::Render()
         {
             auto* line = static_cast<SentencePack*>(mBreakdownList->GetElementBySlot(k));
             const float start = -(mRes.rFontCards->GetTextWidth(line->mText) + 30.0f);
-            const float eased = EasingFunction::QuadraticInOut(static_cast<float>(mBreakdownTimer - 15 * k), 10.0f);
+            const float eased =
+                EasingFunction::QuadraticInOut(static_cast<float>(mBattle.mBreakdownTimer - 15 * k), 10.0f);
             const float x = start + (10.0f - start) * eased;
             const float y = 10.0f + 20.0f * k;
             if(line->rIcon) line->rIcon->DrawScaled(x, y, 0.2f, 0.2f);
@@ -177,10 +183,11 @@ void WordCombat::Render()
         if(card->IsMoving()) card->RenderNoText(true, false, alpha);
     }
 
-    if(mIsShuffling)
+    if(mBattle.mIsShuffling)
     {
         white();
-        wordcombatdraw::DrawPie(683.0f, 593.0f, 64.0f, mShuffleTimer / static_cast<float>(std::max(mShuffleTimerMax, 1)));
+        wordcombatdraw::DrawPie(683.0f, 593.0f, 64.0f,
+                                mBattle.mShuffleTimer / static_cast<float>(std::max(mBattle.mShuffleTimerMax, 1)));
         if(mRes.rFontHeader) mRes.rFontHeader->DrawText(683.0f, 593.0f, 8, 1.0f, "Shuffling!");
     }
 
@@ -317,15 +324,15 @@ void WordCombat::RenderUIObjects(float alpha)
 
 void WordCombat::RenderOutOverlays()
 {
-    if(mState != RESOLUTION_VICTORY && mState != RESOLUTION_DEFEAT) return;
+    if(mBattle.mState != RESOLUTION_VICTORY && mBattle.mState != RESOLUTION_DEFEAT) return;
     if(!mRes.rFontHeader) return;
-    const bool victory = mState == RESOLUTION_VICTORY;
+    const bool victory = mBattle.mState == RESOLUTION_VICTORY;
     const char* letters = victory ? "VICTORY!" : "DEFEAT!";
     float x = victory ? 351.0f : 361.0f;
     const float y = 250.0f;
-    const float shownAt = mStateTimer / 35.0f;
+    const float shownAt = mBattle.mStateTimer / 35.0f;
     float alpha = 1.0f;
-    if(mStateTimer > 65) alpha = std::max(1.0f - (mStateTimer - 65) / 45.0f, 0.0f);
+    if(mBattle.mStateTimer > 65) alpha = std::max(1.0f - (mBattle.mStateTimer - 65) / 45.0f, 0.0f);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
     for(int i = 0; letters[i]; i++)
     {

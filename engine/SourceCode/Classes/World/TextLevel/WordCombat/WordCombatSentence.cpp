@@ -13,11 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-void SentencePack::Init()
-{
-    rIcon = nullptr;
-    mText[0] = '\0';
-}
+void SentencePack::Init() { *this = {}; }
 
 void WordCombat::RegisterSentencePack(const char* format, AmberBitmap* icon, ...)
 {
@@ -100,13 +96,13 @@ int GroupOf(uint8_t bits)
 int WordCombat::ComputeActionPower(bool apply)
 {
     CombatEnemyPack* enemy = FirstEnemy();
-    WordCard* action = rSentence[cxActionSlot];
+    WordCard* action = mBattle.rSentence[cxActionSlot];
     if(!enemy || !action) return 0;
 
     AmberBitmap* const icons[GROUPS] = {mRes.rIconAttack, mRes.rIconFire, mRes.rIconWater, mRes.rIconWind,
                                         mRes.rIconEarth,  mRes.rIconLife, mRes.rIconDeath};
     Tally t;
-    for(WordCard* card : rSentence)
+    for(WordCard* card : mBattle.rSentence)
     {
         if(!card || card->GetCardType() == WORDCARD_OF || card->GetCardType() == WORDCARD_AND) continue;
         if(card->GetCardType() == WORDCARD_ELEMENT) t.mLength++;
@@ -162,7 +158,7 @@ int WordCombat::ComputeActionPower(bool apply)
         if(t.mLength >= 2) RegisterSentencePack("+%i Sentence Length", mRes.rIconAttack, t.mLength - 1);
         if(mIsTurnMode && t.mFreeDraws > 0)
         {
-            mFreeDraws += t.mFreeDraws;
+            mBattle.mFreeDraws += t.mFreeDraws;
             CreateWindDrawIndicator(t.mFreeDraws);
         }
     }

@@ -12,20 +12,7 @@
 #include <cstring>
 
 // ---- IndicatorPack --------------------------------------------------------------------------------
-void IndicatorPack::Initialize()
-{
-    mColor = QuillmossColor::MapRGBAF(1.0f, 1.0f, 1.0f, 1.0f);
-    rFont = nullptr;
-    mX = 0.0f;
-    mY = 0.0f;
-    mFlags = 0;
-    mSize = 1.0f;
-    mText[0] = '\0';
-    mTimer = 0;
-    mTimerMax = 1;
-    mMotion = 0;
-    mFloatDistance = 0.0f;
-}
+void IndicatorPack::Initialize() { *this = {}; }
 
 void IndicatorPack::SetColor(const QuillmossColor& colour) { mColor = colour; }
 

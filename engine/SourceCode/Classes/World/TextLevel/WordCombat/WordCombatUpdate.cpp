@@ -30,7 +30,7 @@ float SecondsPerQuarter(int handSize)
 // ---- Time and indicators of the enemies' time -----------------------------------------------------
 void WordCombat::AddPendingTime(int ticks)
 {
-    mPendingEnemyTime += ticks;
+    mBattle.mPendingEnemyTime += ticks;
     CreateEnemyProgressIndicator(ticks);
 }
 
@@ -73,9 +73,9 @@ void WordCombat::CreateEnemyProgressIndicator(int amount)
 // ---- Buttons --------------------------------------------------------------------------------------
 void WordCombat::ClearSelection()
 {
-    mSelectedSlot = -1;
-    mSlotBlink = 0;
-    mSelectionMode = 0;
+    mBattle.mSelectedSlot = -1;
+    mBattle.mSlotBlink = 0;
+    mBattle.mSelectionMode = 0;
 }
 
 void WordCombat::ClickShuffleButton()
@@ -88,31 +88,31 @@ void WordCombat::ClickShuffleButton()
 void WordCombat::ClickDrawButton()
 {
     ClearSelection();
-    if(mAutoDraw || mHand->GetListSize() >= mHandLimit || mDrawPile->GetListSize() < 1) return;
+    if(mAutoDraw || mHand->GetListSize() >= mBattle.mHandLimit || mDrawPile->GetListSize() < 1) return;
     DrawCard();
     RecomputeHighlights();
 }
 
 void WordCombat::DiscardSentence()
 {
-    for(WordCard*& card : rSentence)
+    for(WordCard*& card : mBattle.rSentence)
     {
         if(!card) continue;
         card->MoveToSlide(cxDeckX, cxDiscardY);
-        if(card != mAceCard) mDiscardPile->AddElementAsTail("X", card);
+        if(card != mBattle.mAceCard) mDiscardPile->AddElementAsTail("X", card);
         card = nullptr;
     }
 }
 
 void WordCombat::ClickActButton()
 {
-    mBreakdownTimer = 0;
+    mBattle.mBreakdownTimer = 0;
     mBreakdownList->ClearList();
     ClearSelection();
-    if(!rSentence[cxActionSlot] || !FirstEnemy()) return;
+    if(!mBattle.rSentence[cxActionSlot] || !FirstEnemy()) return;
     if(mIsTurnMode) AddPendingTime(mCostAct);
     ComputeActionPower(true);
-    mPreviewPower = 0;
+    mBattle.mPreviewPower = 0;
     DiscardSentence();
 }
 
@@ -120,7 +120,7 @@ void WordCombat::ClickPotionButton()
 {
     const int hitPoints = mField->GetHP();
     const int maximum = mField->GetHPMax();
-    if(mPotions < 1 || hitPoints >= maximum || mHealTimer > 0)
+    if(mBattle.mPotions < 1 || hitPoints >= maximum || mBattle.mHealTimer > 0)
     {
         PlaySound("Menu|Failed");
         return;
@@ -128,9 +128,9 @@ void WordCombat::ClickPotionButton()
     PlaySound("Combat|Heal");
     // A full row holds one heart per two hit points, the last one possibly half.
     const int missing = HeartsFor(maximum) - mField->GetHeartList()->GetListSize();
-    mHealTimer = missing > 0 ? missing * 15 - 1 : 0;
+    mBattle.mHealTimer = missing > 0 ? missing * 15 - 1 : 0;
     if(mIsTurnMode) AddPendingTime(mCostPotion);
-    mPotions--;
+    mBattle.mPotions--;
     mField->SetHP(maximum, maximum);
 }
 
@@ -151,8 +151,9 @@ WordCard* CardUnder(AmberLinkedList* list, float x, float y)
 bool WordCombat::HandleUnselectedClick(float x, float y)
 {
     WordCard* card = CardUnder(mHand, x, y);
-    const bool fromAce = !card && mAceCard && mAceTimer >= cxAceReady && mAceCard->IsPointWithin(x, y);
-    if(fromAce) card = mAceCard;
+    const bool fromAce =
+        !card && mBattle.mAceCard && mBattle.mAceTimer >= cxAceReady && mBattle.mAceCard->IsPointWithin(x, y);
+    if(fromAce) card = mBattle.mAceCard;
     if(card)
     {
         mNoTimeCost = false;
@@ -160,7 +161,7 @@ bool WordCombat::HandleUnselectedClick(float x, float y)
         {
             PlaySound("Menu|ChangeHighlight");
             if(mIsTurnMode && !mNoTimeCost) AddPendingTime(mCostPlace);
-            if(fromAce) mAceTimer = 0;
+            if(fromAce) mBattle.mAceTimer = 0;
         }
         else
         {
@@ -172,14 +173,14 @@ bool WordCombat::HandleUnselectedClick(float x, float y)
 
     for(int slot = 0; slot < cxSentenceSlots; slot++)
     {
-        WordCard* placed = rSentence[slot];
+        WordCard* placed = mBattle.rSentence[slot];
         if(!placed || !placed->IsPointWithin(x, y)) continue;
         switch(placed->GetCardType())
         {
             case WORDCARD_ELEMENT:
-                mSelectionMode = 2;
-                mSelectedSlot = slot;
-                mSlotBlink = 0;
+                mBattle.mSelectionMode = 2;
+                mBattle.mSelectedSlot = slot;
+                mBattle.mSlotBlink = 0;
                 PlaySound("Menu|ChangeHighlight");
                 return true;
             case WORDCARD_OF:
@@ -204,22 +205,22 @@ bool WordCombat::HandleUnselectedClick(float x, float y)
 
 void WordCombat::ReplaceSelectedWith(WordCard* card)
 {
-    const int slot = mSelectedSlot;
-    WordCard* old = rSentence[slot];
+    const int slot = mBattle.mSelectedSlot;
+    WordCard* old = mBattle.rSentence[slot];
     RemoveFromHand(card);
-    rSentence[slot] = card;
+    mBattle.rSentence[slot] = card;
     if(old) AppendToHand(old);
     SlideToSlot(card, slot);
     PositionCardsInHand();
     RecomputeHighlights();
     PlaySound("Menu|ChangeHighlight");
-    mPreviewPower = ComputeActionPower(false);
+    mBattle.mPreviewPower = ComputeActionPower(false);
     ClearSelection();
 }
 
 bool WordCombat::HandleSelectedClick(float x, float y)
 {
-    if(mSelectedSlot < 0 || mSelectedSlot >= cxSentenceSlots)
+    if(mBattle.mSelectedSlot < 0 || mBattle.mSelectedSlot >= cxSentenceSlots)
     {
         ClearSelection();
         return false;
@@ -237,18 +238,18 @@ bool WordCombat::HandleSelectedClick(float x, float y)
         }
         return true;
     }
-    if(mAceCard && mAceTimer >= cxAceReady && mAceCard->GetCardType() == WORDCARD_ELEMENT &&
-       mAceCard->IsPointWithin(x, y))
+    if(mBattle.mAceCard && mBattle.mAceTimer >= cxAceReady && mBattle.mAceCard->GetCardType() == WORDCARD_ELEMENT &&
+       mBattle.mAceCard->IsPointWithin(x, y))
     {
-        ReplaceSelectedWith(mAceCard);
-        mAceTimer = 0;
+        ReplaceSelectedWith(mBattle.mAceCard);
+        mBattle.mAceTimer = 0;
         return true;
     }
     for(int slot = 0; slot < cxSentenceSlots; slot++)
     {
-        WordCard* placed = rSentence[slot];
+        WordCard* placed = mBattle.rSentence[slot];
         if(!placed || placed->GetCardType() != WORDCARD_ELEMENT || !placed->IsPointWithin(x, y)) continue;
-        if(slot == mSelectedSlot)
+        if(slot == mBattle.mSelectedSlot)
         {
             MoveSentenceCardToHand(slot);
             if(slot <= 4)
@@ -260,13 +261,13 @@ bool WordCombat::HandleSelectedClick(float x, float y)
         }
         else
         {
-            std::swap(rSentence[slot], rSentence[mSelectedSlot]);
-            SlideToSlot(rSentence[slot], slot);
-            SlideToSlot(rSentence[mSelectedSlot], mSelectedSlot);
+            std::swap(mBattle.rSentence[slot], mBattle.rSentence[mBattle.mSelectedSlot]);
+            SlideToSlot(mBattle.rSentence[slot], slot);
+            SlideToSlot(mBattle.rSentence[mBattle.mSelectedSlot], mBattle.mSelectedSlot);
             PlaySound("Menu|Select");
             PositionCardsInHand();
             RecomputeHighlights();
-            mPreviewPower = ComputeActionPower(false);
+            mBattle.mPreviewPower = ComputeActionPower(false);
         }
         ClearSelection();
         return true;
@@ -278,19 +279,19 @@ bool WordCombat::HandleSelectedClick(float x, float y)
 
 bool WordCombat::HandleClick(float x, float y)
 {
-    if(!mIsShuffling && mShuffleBtn.IsPointWithin(x, y))
+    if(!mBattle.mIsShuffling && mShuffleBtn.IsPointWithin(x, y))
     {
         PlaySound("Menu|ChangeHighlight");
         ClickShuffleButton();
         return true;
     }
-    if(!mIsShuffling && mDrawBtn.IsPointWithin(x, y))
+    if(!mBattle.mIsShuffling && mDrawBtn.IsPointWithin(x, y))
     {
         PlaySound("Menu|ChangeHighlight");
         ClickDrawButton();
         return true;
     }
-    if(!mIsShuffling && mActBtn.IsPointWithin(x, y))
+    if(!mBattle.mIsShuffling && mActBtn.IsPointWithin(x, y))
     {
         PlaySound("Menu|ChangeHighlight");
         ClickActButton();
@@ -308,8 +309,8 @@ bool WordCombat::HandleClick(float x, float y)
         ClickPotionButton();
         return true;
     }
-    if(mIsShuffling) return true;
-    if(mSelectionMode == 2)
+    if(mBattle.mIsShuffling) return true;
+    if(mBattle.mSelectionMode == 2)
         HandleSelectedClick(x, y);
     else
         HandleUnselectedClick(x, y);
@@ -345,25 +346,25 @@ void WordCombat::Update()
     else
         mDeckLowCounter = std::max(mDeckLowCounter - 1, 0);
     mCycleTimer = (mCycleTimer + 1) % 60;
-    if(mSelectionMode == 2) mSlotBlink = (mSlotBlink + 1) % 16;
+    if(mBattle.mSelectionMode == 2) mBattle.mSlotBlink = (mBattle.mSlotBlink + 1) % 16;
 
     mField->UpdateUIObjects();
 
     if(mBreakdownList->GetListSize() > 0)
     {
-        mBreakdownTimer++;
-        if(mBreakdownTimer > 15 * mBreakdownList->GetListSize() + 120)
+        mBattle.mBreakdownTimer++;
+        if(mBattle.mBreakdownTimer > 15 * mBreakdownList->GetListSize() + 120)
         {
             mBreakdownList->ClearList();
-            mBreakdownTimer = 0;
+            mBattle.mBreakdownTimer = 0;
         }
     }
 
     // Healing: one heart every 15 ticks, flying in from the potion.
-    if(mHealTimer > 0)
+    if(mBattle.mHealTimer > 0)
     {
-        mHealTimer--;
-        if(mHealTimer % 15 == 0)
+        mBattle.mHealTimer--;
+        if(mBattle.mHealTimer % 15 == 0)
         {
             PlayerUIObject* heart = mField->GainHearts(1, false);
             if(heart) heart->MoveToInstant(205.0f, 720.0f);
@@ -379,32 +380,32 @@ void WordCombat::Update()
     }
 
     // The battle's state.
-    if(mState == RESOLUTION_VICTORY || mState == RESOLUTION_DEFEAT)
+    if(mBattle.mState == RESOLUTION_VICTORY || mBattle.mState == RESOLUTION_DEFEAT)
     {
-        if(mEndMusicFlag == -1)
+        if(mBattle.mEndMusicFlag == -1)
         {
-            mEndMusicFlag = 0;
-            mStateTimer = 0;
+            mBattle.mEndMusicFlag = 0;
+            mBattle.mStateTimer = 0;
             if(AudioManager* audio = AudioManager::Fetch()) audio->FadeMusic(2);
             CombatAudio::PlayMusicNoFade("Glass|BattleThemeOutro");
         }
         else
         {
-            mStateTimer++;
-            if(mStateTimer >= 110) mResolution = mState;
+            mBattle.mStateTimer++;
+            if(mBattle.mStateTimer >= 110) mBattle.mResolution = mBattle.mState;
         }
         return;
     }
     if(mField->GetHP() < 1)
     {
-        mStateTimer = 0;
-        mState = RESOLUTION_DEFEAT;
+        mBattle.mStateTimer = 0;
+        mBattle.mState = RESOLUTION_DEFEAT;
         return;
     }
     if(mField->GetEnemyCount() < 1)
     {
-        mStateTimer = 0;
-        mState = RESOLUTION_VICTORY;
+        mBattle.mStateTimer = 0;
+        mBattle.mState = RESOLUTION_VICTORY;
         return;
     }
 
@@ -412,41 +413,42 @@ void WordCombat::Update()
     bool timePasses = true;
     if(mIsTurnMode)
     {
-        timePasses = mPendingEnemyTime > 0;
-        if(timePasses) mPendingEnemyTime--;
+        timePasses = mBattle.mPendingEnemyTime > 0;
+        if(timePasses) mBattle.mPendingEnemyTime--;
     }
     mField->UpdateEnemies(timePasses);
 
-    if(mIsShuffling)
+    if(mBattle.mIsShuffling)
     {
-        mShuffleTimer++;
-        if(mShuffleTimer % 60 == 55) PlaySound("World|TakeItem");
-        if(mShuffleTimer >= mShuffleTimerMax)
+        mBattle.mShuffleTimer++;
+        if(mBattle.mShuffleTimer % 60 == 55) PlaySound("World|TakeItem");
+        if(mBattle.mShuffleTimer >= mBattle.mShuffleTimerMax)
         {
-            mIsShuffling = false;
+            mBattle.mIsShuffling = false;
             ShuffleDeck();
         }
     }
 
     // The ace card recharges while it is out of the sentence.
     bool aceInSentence = false;
-    for(WordCard* card : rSentence) aceInSentence = aceInSentence || (card && card == mAceCard);
-    if(mAceTimer < cxAceReady && !aceInSentence && timePasses)
+    for(WordCard* card : mBattle.rSentence) aceInSentence = aceInSentence || (card && card == mBattle.mAceCard);
+    if(mBattle.mAceTimer < cxAceReady && !aceInSentence && timePasses)
     {
-        mAceTimer++;
-        if(mAceTimer >= cxAceReady && mAceCard)
+        mBattle.mAceTimer++;
+        if(mBattle.mAceTimer >= cxAceReady && mBattle.mAceCard)
         {
-            mAceCard->MoveToInstantly(cxAceX, 1100.0f);
-            mAceCard->MoveToSlide(cxAceX, cxAceY);
+            mBattle.mAceCard->MoveToInstantly(cxAceX, 1100.0f);
+            mBattle.mAceCard->MoveToSlide(cxAceX, cxAceY);
         }
     }
-    if(mAceCard) mAceCard->Update();
+    if(mBattle.mAceCard) mBattle.mAceCard->Update();
 
     if(!mIsTurnMode)
     {
-        mDrawMeter += 1.0f / (SecondsPerQuarter(mHand->GetListSize()) * 60.0f);
-        mDrawMeter = std::min(mDrawMeter, mDrawMeterMax);
-        if(mAutoDraw && mDrawMeter >= mDrawCost && mHand->GetListSize() < mHandLimit && mDrawPile->GetListSize() > 0)
+        mBattle.mDrawMeter += 1.0f / (SecondsPerQuarter(mHand->GetListSize()) * 60.0f);
+        mBattle.mDrawMeter = std::min(mBattle.mDrawMeter, mBattle.mDrawMeterMax);
+        if(mAutoDraw && mBattle.mDrawMeter >= mBattle.mDrawCost && mHand->GetListSize() < mBattle.mHandLimit &&
+           mDrawPile->GetListSize() > 0)
         {
             DrawCard();
             RecomputeHighlights();
@@ -463,5 +465,5 @@ void WordCombat::Update()
         controls->GetMouseCoordsF(x, y, wheel);
         clickStoppedTime = HandleClick(x, y);
     }
-    if(!clickStoppedTime) mRunningTicks++;
+    if(!clickStoppedTime) mBattle.mRunningTicks++;
 }
