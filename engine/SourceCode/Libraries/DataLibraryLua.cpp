@@ -21,6 +21,7 @@ namespace
 {
 DataLibrary* Library() { return DataLibrary::Fetch(); }
 
+using luabind::PushInt;
 using luabind::ToBool;
 using luabind::ToFloat;
 using luabind::ToInt;
@@ -231,12 +232,6 @@ int Hook_Font_Register(lua_State* L)
 // argument count, and run with no data library too.
 using FontRow = luabind::Row<DataLibrary>;
 
-int PushInteger(lua_State* L, int value)
-{
-    lua_pushinteger(L, value);
-    return 1;
-}
-
 constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
 
 const FontRow kFontGetRows[] = {
@@ -249,10 +244,10 @@ const FontRow kFontGetRows[] = {
          lua_pushboolean(L, library && library->FontAliasExists(ToText(L, 2)));
          return 1;
      }},
-    {"Constant Precache With Nearest", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_NEAREST); }},
-    {"Constant Precache With Edge", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_EDGE); }},
-    {"Constant Precache With Downfade", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_DOWNFADE); }},
-    {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_SPECIAL_S); }},
+    {"Constant Precache With Nearest", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_NEAREST); }},
+    {"Constant Precache With Edge", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_EDGE); }},
+    {"Constant Precache With Downfade", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_DOWNFADE); }},
+    {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_SPECIAL_S); }},
 };
 
 const FontRow kFontSetRows[] = {

@@ -21,21 +21,6 @@ namespace
 using namespace luabind;
 
 uint32_t IDOf(void* entity) { return entity ? static_cast<AdvCombatEntity*>(entity)->GetID() : 0; }
-int PushID(lua_State* L, uint32_t id)
-{
-    lua_pushnumber(L, static_cast<lua_Number>(id));
-    return 1;
-}
-int PushInt(lua_State* L, int value)
-{
-    lua_pushinteger(L, value);
-    return 1;
-}
-int PushText(lua_State* L, const char* text)
-{
-    lua_pushstring(L, text ? text : "Null");
-    return 1;
-}
 AmberLinkedList* ElementsOf(TargetCluster* cluster) { return cluster ? cluster->mElements : nullptr; }
 int CountOf(TargetCluster* cluster) { return cluster ? cluster->mElements->GetListSize() : 0; }
 uint32_t ElementID(TargetCluster* cluster, int slot)

@@ -54,12 +54,6 @@ int Hook_AdInv_PushItem(lua_State* L)
     return 0;
 }
 
-int PushInt(lua_State* L, int value)
-{
-    lua_pushinteger(L, value);
-    return 1;
-}
-
 const Row<AdventureInventory> cxGetRows[] = {
     {"Platina", 1, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetPlatina()); }},
     {"Item Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCountOf(ToText(L, 2))); }},

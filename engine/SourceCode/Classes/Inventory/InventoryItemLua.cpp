@@ -18,7 +18,7 @@ namespace
 {
 using namespace luabind;
 
-InventoryItem* ActiveItem() { return dynamic_cast<InventoryItem*>(ActiveObject(kTypeInventoryItem)); }
+const Target<InventoryItem> kItem(Active<InventoryItem>(kTypeInventoryItem));
 
 const Row<InventoryItem> kGetRows[] = {
     {"Self Destruct", 1, [](lua_State* L, InventoryItem* i) { lua_pushboolean(L, i->IsFlaggedForDestruct()); return 1; }},
@@ -60,7 +60,7 @@ int Hook_InventoryItem_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
 int Hook_InventoryItem_CreatePrototype(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("InventoryItem_CreatePrototype");
+    if(!HasArgs(L, "InventoryItem_CreatePrototype", AtLeast(1))) return 0;
     const char* name = ToText(L, 1);
     if(!name) return LuaArgError("InventoryItem_CreatePrototype");
     auto* item = new InventoryItem();
@@ -117,13 +117,13 @@ int Hook_InventoryItem_PushPrototype(lua_State* L)
     // The push comes first so that the script's pop always balances.
     InventoryItem* prototype = InventoryPrototypes::FetchPrototype(ToText(L, 1));
     PushActive(prototype);
-    if(lua_gettop(L) < 1) return LuaArgError("InventoryItem_PushPrototype");
+    if(!HasArgs(L, "InventoryItem_PushPrototype", AtLeast(1))) return 0;
     return 0;
 }
 
 int Hook_InventoryItem_PushCurrentUser(lua_State*)
 {
-    InventoryItem* item = ActiveItem();
+    InventoryItem* item = kItem.Object();
     PushActive(item ? static_cast<RootObject*>(item->GetUser()) : nullptr);
     if(!item) return LuaTypeError("InventoryItem_PushCurrentUser");
     return 0;
@@ -131,7 +131,7 @@ int Hook_InventoryItem_PushCurrentUser(lua_State*)
 
 int Hook_InventoryItem_PushCurrentTarget(lua_State* L)
 {
-    InventoryItem* item = ActiveItem();
+    InventoryItem* item = kItem.Object();
     int slot = lua_gettop(L) >= 1 ? ToInt(L, 1) : 0;
     if(slot < 0) slot = 0;
     PushActive(item ? static_cast<RootObject*>(item->GetTarget(slot)) : nullptr);
@@ -141,8 +141,8 @@ int Hook_InventoryItem_PushCurrentTarget(lua_State* L)
 
 int Hook_InventoryItem_Consume(lua_State*)
 {
-    InventoryItem* item = ActiveItem();
-    if(!item) return LuaTypeError("InventoryItem_Consume");
+    InventoryItem* item = kItem.Need("InventoryItem_Consume");
+    if(!item) return 0;
     item->FlagConsumed();
     return 0;
 }

@@ -229,4 +229,24 @@ void PushActive(RootObject* object)
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->PushActiveEntity(object);
 }
+
+bool HasArgs(lua_State* L, const char* function, Count count)
+{
+    int args = lua_gettop(L);
+    if(args >= count.mMin && args <= count.mMax) return true;
+    LuaArgError(function);
+    return false;
+}
+
+void ReportNoArgs(const HookErrors* errors, const char* function)
+{
+    if(errors && errors->mNoArgs) errors->mNoArgs(function);
+    else LuaArgError(function);
+}
+
+void ReportNoObject(const HookErrors* errors, const char* function)
+{
+    if(errors && errors->mNoObject) errors->mNoObject(function);
+    else LuaTypeError(function);
+}
 }

@@ -16,24 +16,6 @@ namespace
 {
 using namespace luabind;
 
-int PushInt(lua_State* L, int value)
-{
-    lua_pushinteger(L, value);
-    return 1;
-}
-
-int PushBool(lua_State* L, bool value)
-{
-    lua_pushboolean(L, value ? 1 : 0);
-    return 1;
-}
-
-int PushText(lua_State* L, const char* text)
-{
-    lua_pushstring(L, text ? text : "Null");
-    return 1;
-}
-
 // ---- Getters -----------------------------------------------------------------------------------
 int Get_InternalName(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetName()); }
 int Get_DisplayName(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetDisplayName()); }

@@ -192,12 +192,22 @@ const Row<Actor> kGetRows[] = {
 const Family<Actor> kSet("Actor_SetProperty", kSetRows, Active<Actor>(kTypeActor));
 const Family<Actor> kGet("Actor_GetProperty", kGetRows, Active<Actor>(kTypeActor));
 
+// The plain hooks' objects: the active actor, and the one whose turn it is.
+const Target<Actor> kActive(Active<Actor>(kTypeActor));
+Actor* ActingActor()
+{
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities ? entities->GetActingEntity() : nullptr;
+    return (entity && entity->GetType() == kTypeActor) ? static_cast<Actor*>(entity) : nullptr;
+}
+const Target<Actor> kActing(Fetched(&ActingActor));
+
 int Hook_Actor_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 int Hook_Actor_GetProperty(lua_State* L) { return kGet.Dispatch(L); }
 
 int Hook_Actor_Spawn(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Actor_Spawn");
+    if(!HasArgs(L, "Actor_Spawn", AtLeast(1))) return 0;
     const char* name = ToText(L, 1);
     if(!name) return LuaArgError("Actor_Spawn");
     auto* actor = new Actor();
@@ -209,12 +219,7 @@ int Hook_Actor_Spawn(lua_State* L)
 
 int Hook_Actor_ExistsWithName(lua_State* L)
 {
-    if(lua_gettop(L) < 1)
-    {
-        LuaArgError("Actor_ExistsWithName");
-        lua_pushboolean(L, false);
-        return 1;
-    }
+    if(!HasArgs(L, "Actor_ExistsWithName", AtLeast(1))) return PushBool(L, false);
     const char* name = ToText(L, 1);
     bool found = false;
     EntityManager* entities = EntityManager::Fetch();
@@ -238,9 +243,8 @@ int Hook_Actor_ExistsWithName(lua_State* L)
 
 int Hook_Actor_PathTo(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Actor_PathTo");
-    auto* actor = dynamic_cast<Actor*>(ActiveObject(kTypeActor));
-    if(!actor) return LuaTypeError("Actor_PathTo");
+    Actor* actor = kActive.Enter(L, "Actor_PathTo", AtLeast(1));
+    if(!actor) return 0;
     actor->AppendMoveToRoom(ToText(L, 1));
     return 0;
 }
@@ -259,18 +263,11 @@ int Hook_Actor_TripWakeup(lua_State*)
 
 int Hook_Actor_IsXHostileToY(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("Actor_IsXHostileToY");
+    if(!HasArgs(L, "Actor_IsXHostileToY", AtLeast(2))) return 0;
     Actor* x = ActorByID(ToID(L, 1));
     Actor* y = ActorByID(ToID(L, 2));
     lua_pushboolean(L, x && y && x->IsHostileTo(y));
     return 1;
-}
-
-Actor* ActingActor()
-{
-    EntityManager* entities = EntityManager::Fetch();
-    RootEntity* entity = entities ? entities->GetActingEntity() : nullptr;
-    return (entity && entity->GetType() == kTypeActor) ? static_cast<Actor*>(entity) : nullptr;
 }
 
 // A free line, or a numbered line about the acting actor.
@@ -282,9 +279,8 @@ int Hook_Actor_PrintMessage(lua_State* L)
         Actor::PrintMessage(ToText(L, 1));
         return 0;
     }
-    if(args != 4) return LuaArgError("Actor_PrintMessage");
-    Actor* acting = ActingActor();
-    if(!acting) return LuaTypeError("Actor_PrintMessage");
+    Actor* acting = kActing.Enter(L, "Actor_PrintMessage", Exactly(4));
+    if(!acting) return 0;
     acting->PrintByCode(ToInt(L, 1), ToBool(L, 2), ToText(L, 3), ToText(L, 4), nullptr);
     return 0;
 }
@@ -292,8 +288,8 @@ int Hook_Actor_PrintMessage(lua_State* L)
 // The turn actions of the acting actor: each spends its turn.
 int Hook_Actor_PickUpItem(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Actor_PickUpItem");
-    Actor* acting = ActingActor();
+    if(!HasArgs(L, "Actor_PickUpItem", AtLeast(1))) return 0;
+    Actor* acting = kActing.Object();
     const char* name = ToText(L, 1);
     if(!acting || !name) return 0;
     acting->PickUpItemByName(name);
@@ -303,9 +299,9 @@ int Hook_Actor_PickUpItem(lua_State* L)
 
 int Hook_Actor_UseItem(lua_State* L)
 {
+    if(!HasArgs(L, "Actor_UseItem", AtLeast(1))) return 0;
     const int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("Actor_UseItem");
-    Actor* acting = ActingActor();
+    Actor* acting = kActing.Object();
     const char* name = ToText(L, 1);
     if(!acting || !name) return 0;
     if(args >= 2) acting->UseItemByNameOn(name, ToID(L, 2));
@@ -314,44 +310,39 @@ int Hook_Actor_UseItem(lua_State* L)
     return 0;
 }
 
-Actor* ActiveActor() { return dynamic_cast<Actor*>(ActiveObject(kTypeActor)); }
-
 int Hook_Actor_DropEverything(lua_State*)
 {
-    Actor* actor = ActiveActor();
-    if(!actor) return LuaTypeError("Actor_DropEverything");
+    Actor* actor = kActive.Need("Actor_DropEverything");
+    if(!actor) return 0;
     actor->DropEverything();
     return 0;
 }
 
 int Hook_Actor_GetBaneAgainst(lua_State* L)
 {
-    Actor* actor = lua_gettop(L) >= 1 ? ActiveActor() : nullptr;
-    if(lua_gettop(L) < 1) LuaArgError("Actor_GetBaneAgainst");
-    else if(!actor) LuaTypeError("Actor_GetBaneAgainst");
+    Actor* actor = kActive.Enter(L, "Actor_GetBaneAgainst", AtLeast(1));
     lua_pushnumber(L, actor ? actor->GetBaneOfTarget(ToID(L, 1)) : 1.0);
     return 1;
 }
 
 int Hook_Actor_SwapWeaponsWith(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Actor_SwapWeaponsWith");
-    Actor* actor = ActiveActor();
-    if(!actor) return LuaTypeError("Actor_SwapWeaponsWith");
+    Actor* actor = kActive.Enter(L, "Actor_SwapWeaponsWith", AtLeast(1));
+    if(!actor) return 0;
     actor->SwapWeaponsWith(ToID(L, 1));
     return 0;
 }
 
 int Hook_Actor_PushWeapon(lua_State*)
 {
-    Actor* actor = ActiveActor();
+    Actor* actor = kActive.Object();
     PushActive(actor ? actor->GetWeapon() : nullptr);
     return 0;
 }
 
 int Hook_Actor_OverridePortrait(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("Actor_OverridePortrait");
+    if(!HasArgs(L, "Actor_OverridePortrait", AtLeast(2))) return 0;
     BrackenholdLevel* level = BrackenholdLevel::Fetch();
     if(!level) return 0;
     const char* mode = ToText(L, 1);
@@ -362,8 +353,8 @@ int Hook_Actor_OverridePortrait(lua_State* L)
         level->SetActivePortrait(library && value ? library->GetBitmap(value) : nullptr);
         return 0;
     }
-    auto* actor = dynamic_cast<Actor*>(ActiveObject(kTypeActor));
-    if(!actor) return LuaTypeError("Actor_OverridePortrait");
+    Actor* actor = kActive.Need("Actor_OverridePortrait");
+    if(!actor) return 0;
     level->SetActivePortrait(actor->GetImageRef(value));
     return 0;
 }

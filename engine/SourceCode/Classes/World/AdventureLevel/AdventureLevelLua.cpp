@@ -536,6 +536,8 @@ const luabind::Family<AdventureLevel> kSetFamily("AL_SetProperty", kSetRows, lua
                                                  luabind::kObjectBeforeName, &kErrors);
 
 // ---- Globals ------------------------------------------------------------------------------------
+const luabind::Target<AdventureLevel> kLevel(luabind::Fetched(&AdventureLevel::Fetch));
+
 int Hook_AL_Create(lua_State* L)
 {
     (void)L;
@@ -548,9 +550,8 @@ int Hook_AL_Create(lua_State* L)
 
 int Hook_AL_ParseALF(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("AL_ParseALF");
-    AdventureLevel* level = AdventureLevel::Fetch();
-    if(!level) return LuaTypeError("AL_ParseALF");
+    AdventureLevel* level = kLevel.Enter(L, "AL_ParseALF", luabind::AtLeast(1));
+    if(!level) return 0;
 
     TileLayer::cxSizePerTile = 16.0f;
     AmberLumpManager::xTileSizeX = 16;
@@ -574,9 +575,8 @@ int Hook_AL_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 int Hook_AL_BeginTransitionTo(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("AL_BeginTransitionTo");
-    AdventureLevel* level = AdventureLevel::Fetch();
-    if(!level) return LuaTypeError("AL_BeginTransitionTo");
+    AdventureLevel* level = kLevel.Enter(L, "AL_BeginTransitionTo", luabind::AtLeast(2));
+    if(!level) return 0;
     const char* map = ToText(L, 1);
     if(map && strcasecmp(map, "LASTSAVEINSTANT") == 0)
     {
@@ -591,26 +591,24 @@ int Hook_AL_BeginTransitionTo(lua_State* L)
 
 int Hook_AL_RemoveObject(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("AL_RemoveObject");
-    AdventureLevel* level = AdventureLevel::Fetch();
-    if(!level) return LuaTypeError("AL_RemoveObject");
+    AdventureLevel* level = kLevel.Enter(L, "AL_RemoveObject", luabind::AtLeast(2));
+    if(!level) return 0;
     level->RemoveObject(ToText(L, 1), ToText(L, 2));
     return 0;
 }
 
 int Hook_AL_PulseIgnore(lua_State* L)
 {
-    if(!AdventureLevel::Fetch()) return 0;
+    if(!kLevel.Object()) return 0;
     AdventureLevel::PulseIgnore(lua_gettop(L) >= 1 ? ToText(L, 1) : nullptr);
     return 0;
 }
 
 int Hook_AL_CreateObject(lua_State* L)
 {
+    AdventureLevel* level = kLevel.Enter(L, "AL_CreateObject", luabind::AtLeast(1));
+    if(!level) return 0;
     int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("AL_CreateObject");
-    AdventureLevel* level = AdventureLevel::Fetch();
-    if(!level) return LuaTypeError("AL_CreateObject");
     const char* kind = ToText(L, 1);
     if(kind && args == 6 && strcasecmp(kind, "Examinable") == 0)
     {

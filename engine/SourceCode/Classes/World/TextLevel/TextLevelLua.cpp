@@ -176,14 +176,15 @@ const Row<TL> kSetRows[] = {
 // Each battle's own rows act on the level's battle of that kind.
 using TypingBattle = TypingCombatLink<TextCombat>;
 using WordBattle = WordCombatLink<TextCombat>;
+const Target<TextLevel> kLevel(Fetched(&TextLevel::Fetch));
 TypingCombat* LevelTypingBattle()
 {
-    TextLevel* level = TextLevel::Fetch();
+    TextLevel* level = kLevel.Object();
     return level ? TypingBattle::Unwrap(level->GetTypingCombatHandler()) : nullptr;
 }
 WordCombat* LevelWordBattle()
 {
-    TextLevel* level = TextLevel::Fetch();
+    TextLevel* level = kLevel.Object();
     return level ? WordBattle::Unwrap(level->GetWordCombatHandler()) : nullptr;
 }
 
@@ -196,10 +197,10 @@ int Hook_TL_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
 int CombatProperty(lua_State* L, const char* function, bool typing, int (*dispatch)(lua_State*))
 {
-    if(lua_gettop(L) < 1) return LuaArgError(function);
+    if(!HasArgs(L, function, AtLeast(1))) return 0;
     if(NamesStaticDummy(L)) return 0;
-    TextLevel* level = TextLevel::Fetch();
-    if(!level) return LuaTypeError(function);
+    TextLevel* level = kLevel.Need(function);
+    if(!level) return 0;
     if(!(typing ? level->GetTypingCombatHandler() : level->GetWordCombatHandler()))
     {
         fprintf(stderr, "%s: Failed, %s Combat was NULL. Not initialized or not the active combat type.\n", function,
@@ -239,8 +240,8 @@ int Hook_TL_CreateAndSuspend(lua_State*)
 // TL_Unsuspend(): the held level comes back; the text level goes.
 int Hook_TL_Unsuspend(lua_State*)
 {
-    TextLevel* level = TextLevel::Fetch();
-    if(!level) return LuaTypeError("TL_Unsuspend");
+    TextLevel* level = kLevel.Need("TL_Unsuspend");
+    if(!level) return 0;
     TextLevel::ReplaceActiveLevel(level->LiberateSuspendedLevel());
     return 0;
 }
@@ -248,17 +249,15 @@ int Hook_TL_Unsuspend(lua_State*)
 // TL_Save(path) / TL_Load(path)
 int Hook_TL_Save(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("TL_Save");
-    TextLevel* level = TextLevel::Fetch();
-    if(!level) return LuaTypeError("TL_Save");
+    TextLevel* level = kLevel.Enter(L, "TL_Save", AtLeast(1));
+    if(!level) return 0;
     level->SaveFile(ToText(L, 1));
     return 0;
 }
 int Hook_TL_Load(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("TL_Load");
-    TextLevel* level = TextLevel::Fetch();
-    if(!level) return LuaTypeError("TL_Load");
+    TextLevel* level = kLevel.Enter(L, "TL_Load", AtLeast(1));
+    if(!level) return 0;
     level->LoadFile(ToText(L, 1));
     return 0;
 }
@@ -266,12 +265,7 @@ int Hook_TL_Load(lua_State* L)
 // TL_Exists(path): whether the file opens for reading.
 int Hook_TL_Exists(lua_State* L)
 {
-    if(lua_gettop(L) < 1)
-    {
-        LuaArgError("TL_Exists");
-        lua_pushboolean(L, 0);
-        return 1;
-    }
+    if(!HasArgs(L, "TL_Exists", AtLeast(1))) return PushBool(L, false);
     const char* path = ToText(L, 1);
     FILE* file = path ? fopen(path, "rb") : nullptr;
     if(file) fclose(file);
@@ -282,7 +276,7 @@ int Hook_TL_Exists(lua_State* L)
 // TL_GetSaveFileList(folder): how many save names were found (at most 20).
 int Hook_TL_GetSaveFileList(lua_State* L)
 {
-    TextLevel* level = TextLevel::Fetch();
+    TextLevel* level = kLevel.Object();
     if(lua_gettop(L) < 1 || !level)
     {
         LuaArgError("TL_GetSaveFileList");
