@@ -235,35 +235,35 @@ using FontRow = luabind::Row<DataLibrary>;
 constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
 
 const FontRow kFontGetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy, "anything"},
     {"Font Exists", 2, [](lua_State* L, DataLibrary* library) {
          lua_pushboolean(L, library && library->FontExists(ToText(L, 2)));
          return 1;
-     }},
+     }, 0, "font exists: text -> bool"},
     {"Alias Exists", 2, [](lua_State* L, DataLibrary* library) {
          lua_pushboolean(L, library && library->FontAliasExists(ToText(L, 2)));
          return 1;
-     }},
-    {"Constant Precache With Nearest", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_NEAREST); }},
-    {"Constant Precache With Edge", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_EDGE); }},
-    {"Constant Precache With Downfade", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_DOWNFADE); }},
-    {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_SPECIAL_S); }},
+     }, 0, "alias exists: text -> bool"},
+    {"Constant Precache With Nearest", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_NEAREST); }, 0, "-> int"},
+    {"Constant Precache With Edge", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_EDGE); }, 0, "-> int"},
+    {"Constant Precache With Downfade", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_DOWNFADE); }, 0, "-> int"},
+    {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_SPECIAL_S); }, 0, "-> int"},
 };
 
 const FontRow kFontSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy, "anything"},
     {"Downfade", 3, [](lua_State* L, DataLibrary*) {
          AmberFont::SetDownfade(ToFloat(L, 2), ToFloat(L, 3));
          return 0;
-     }},
+     }, 0, "begin: number, end: number"},
     {"Outline Width", 2, [](lua_State* L, DataLibrary*) {
          AmberFont::SetOutlineWidth(ToInt(L, 2));
          return 0;
-     }},
+     }, 0, "outline width: int"},
     {"Add Alias", 3, [](lua_State* L, DataLibrary* library) {
          if(library) library->RegisterFontAlias(ToText(L, 2), ToText(L, 3));
          return 0;
-     }},
+     }, 0, "name: text, alias: text"},
 };
 
 // A name that is neither text nor a number is reported as "(null)".

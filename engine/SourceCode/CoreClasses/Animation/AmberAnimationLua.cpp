@@ -57,7 +57,7 @@ const Row kAnimProperties[] = {
          if(luabind::ToCount(L, 2, "Anim_SetProperty", limits::kAnimationFrames, count)) a->Setup(count);
          return 0;
      }},
-    {"ManualTiming", 2, [](lua_State* L, AmberAnimation* a) { a->SetManualTiming(ToBool(L, 2)); return 0; }},
+    {"ManualTiming", 2, [](lua_State* L, AmberAnimation* a) { a->SetManualTiming(ToBool(L, 2)); return 0; }, 0, "manual timing: bool"},
     {"Frame", 3,
      [](lua_State* L, AmberAnimation* a) {
          a->SetFrame(ToInt(L, 2), BitmapAt(ToText(L, 3)));
@@ -68,7 +68,7 @@ const Row kAnimProperties[] = {
          a->SetFrame(ToInt(L, 2), BitmapAt(ToText(L, 3)), ToInt(L, 4));
          return 0;
      }},
-    {"TicksPerFrame", 2, [](lua_State* L, AmberAnimation* a) { a->SetTicksPerFrame(ToFloat(L, 2)); return 0; }},
+    {"TicksPerFrame", 2, [](lua_State* L, AmberAnimation* a) { a->SetTicksPerFrame(ToFloat(L, 2)); return 0; }, 0, "ticks per frame: number"},
 };
 
 // The family words its errors its own way.

@@ -79,6 +79,10 @@ struct Row
     int mArgs; // total arguments, the name included
     int (*mHandler)(lua_State* L, T* object);
     unsigned mFlags = 0;
+    // What the row takes after the name and what it gives back, for the
+    // reference: "slot: int -> colour: int", "-> brightness: number",
+    // "path: text" (gives nothing). Null: not written down yet.
+    const char* mUsage = nullptr;
 };
 
 // What a family prints (and returns) when a call fails. Any entry left null
@@ -104,6 +108,7 @@ struct RowInfo
     const char* mName;
     int mArgs;
     unsigned mFlags;
+    const char* mUsage;
 };
 
 // The type-independent half of a family: its rows' names and counts, the
@@ -233,7 +238,7 @@ class Family : public FamilyBase
     {
         std::vector<RowInfo> infos;
         infos.reserve(N);
-        for(size_t i = 0; i < N; i++) infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags});
+        for(size_t i = 0; i < N; i++) infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags, rows[i].mUsage});
         Index(std::move(infos));
     }
 

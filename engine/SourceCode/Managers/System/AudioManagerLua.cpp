@@ -116,7 +116,7 @@ int PushVolume(lua_State* L, float value)
 }
 
 const Row kGetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy, "anything"},
     {"Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xMusicVolume); }, kAny},
     {"Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xSoundVolume); }, kAny},
     {"Default Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.5f); }, kAny},
@@ -124,19 +124,19 @@ const Row kGetRows[] = {
 };
 
 const Row kSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy, "anything"},
     {"Music Volume", 0,
      [](lua_State* L, AudioManager* manager) {
          if(manager) manager->ChangeMusicVolume(ToFloat(L, 2) - AudioManager::xMusicVolume);
          return 0;
      },
-     kAny},
+     kAny, "music volume: number"},
     {"Sound Volume", 0,
      [](lua_State* L, AudioManager* manager) {
          if(manager) manager->ChangeSoundVolume(ToFloat(L, 2) - AudioManager::xSoundVolume);
          return 0;
      },
-     kAny},
+     kAny, "sound volume: number"},
 };
 
 // A name that is neither text nor a number is reported as "(null)".

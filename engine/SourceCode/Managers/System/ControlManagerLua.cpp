@@ -92,15 +92,15 @@ constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
 constexpr unsigned kFamilyFlags = luabind::kCallWithoutObject | luabind::kNameAfterObject;
 
 const Row cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy, "anything"},
     {"Input Codes By String", 2, &Get_InputCodesByString},
 };
 
 const Row cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy, "anything"},
     {"Allocate Control Image Packs", 2, &Set_AllocateImagePacks},
-    {"Set Control Error Image", 2, &Set_ErrorImage},
-    {"Set Control Image Pack", 6, &Set_ImagePack},
+    {"Set Control Error Image", 2, &Set_ErrorImage, 0, "path: text"},
+    {"Set Control Image Pack", 6, &Set_ImagePack, 0, "slot: int, key: int, mouse: int, joystick: int, path: text"},
 };
 
 const luabind::Family<ControlManager> cxGetFamily("ControlManager_GetProperty", cxGetRows,

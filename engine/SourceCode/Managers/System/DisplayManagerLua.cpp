@@ -32,12 +32,12 @@ const Row xModeInfoRows[] = {
          display->GetActiveDisplayMode(index);
          lua_pushinteger(L, index);
          return 1;
-     }},
+     }, 0, "-> int"},
     {"Total Modes", 1,
      [](lua_State* L, DisplayManager* display) {
          lua_pushinteger(L, display->GetTotalDisplayModes());
          return 1;
-     }},
+     }, 0, "-> int"},
     {"Data", 2,
      [](lua_State* L, DisplayManager* display) {
          DisplayModeInfo mode = display->GetDisplayMode(ToInt(L, 2));
@@ -45,7 +45,7 @@ const Row xModeInfoRows[] = {
          lua_pushinteger(L, mode.mHeight);
          lua_pushinteger(L, mode.mRefreshRate);
          return 3;
-     }},
+     }, 0, "data: int -> int, int, int"},
 };
 
 int NoDisplay(lua_State* L, const char* function, int args)

@@ -92,8 +92,8 @@ int AddEmotion(lua_State* L, DA* actor)
 }
 
 const Row<DA> kSetRows[] = {
-    {"Add Alias", 2, [](lua_State* L, DA* actor) { actor->AddAlias(ToStringOnly(L, 2)); return 0; }},
-    {"Remove Alias", 2, [](lua_State* L, DA* actor) { actor->RemoveAlias(ToStringOnly(L, 2)); return 0; }},
+    {"Add Alias", 2, [](lua_State* L, DA* actor) { actor->AddAlias(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
+    {"Remove Alias", 2, [](lua_State* L, DA* actor) { actor->RemoveAlias(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
     {"Add Emotion", 3, &AddEmotion<&DA::AddPortrait>},
     {"Add Emotion", 4, &AddEmotion<&DA::AddPortrait>},
     {"Add Emotion Rev", 3, &AddEmotion<&DA::AddPortraitRev>},

@@ -64,7 +64,7 @@ int Hook_CO_PushTarget(lua_State*)
 }
 
 const Row<LuaContextOption> kSetRows[] = {
-    {"Name", 2, [](lua_State* L, LuaContextOption* o) { o->SetName(ToText(L, 2)); return 0; }},
+    {"Name", 2, [](lua_State* L, LuaContextOption* o) { o->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
 };
 const Family<LuaContextOption> kSet("CO_SetProperty", kSetRows, Active<LuaContextOption>(kTypeLuaContextOption));
 

@@ -100,11 +100,11 @@ int Set_LoadNodesNow(lua_State*, VisualLevel* level)
 }
 
 const luabind::Row<VisualLevel> cxSetRows[] = {
-    {"Node Data Path", 2, &Set_NodeDataPath},
-    {"Reload Path", 2, &Set_ReloadPath},
-    {"Geometry Path", 2, &Set_GeometryPath},
-    {"Load Geometry Now", 1, &Set_LoadGeometryNow},
-    {"Load Nodes Now", 1, &Set_LoadNodesNow},
+    {"Node Data Path", 2, &Set_NodeDataPath, 0, "node data path: text"},
+    {"Reload Path", 2, &Set_ReloadPath, 0, "reload path: text"},
+    {"Geometry Path", 2, &Set_GeometryPath, 0, "geometry path: text"},
+    {"Load Geometry Now", 1, &Set_LoadGeometryNow, 0, "-> nothing"},
+    {"Load Nodes Now", 1, &Set_LoadNodesNow, 0, "-> nothing"},
 };
 
 const luabind::Family<VisualLevel> kSetFamily("VL_SetProperty", cxSetRows,
