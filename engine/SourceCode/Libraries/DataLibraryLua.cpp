@@ -32,14 +32,14 @@ const char* Printable(const char* text) { return text ? text : "nil"; }
 // ---- DL_ ------------------------------------------------------------------------
 int Hook_DL_AddPath(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("DL_AddPath");
+    if(!luabind::HasArgs(L, "DL_AddPath", luabind::Exactly(1))) return 0;
     if(Library()) Library()->AddPath(ToText(L, 1));
     return 0;
 }
 
 int Hook_DL_SetActiveObject(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("DL_SetActiveObject");
+    if(!luabind::HasArgs(L, "DL_SetActiveObject", luabind::Exactly(1))) return 0;
     if(Library()) Library()->SetActiveObject(ToText(L, 1));
     return 0;
 }
@@ -58,7 +58,7 @@ int Hook_DL_Exists(lua_State* L)
 
 int Hook_DL_Purge(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("DL_Purge");
+    if(!luabind::HasArgs(L, "DL_Purge", luabind::Exactly(2))) return 0;
     if(Library()) Library()->Purge(ToText(L, 1), ToBool(L, 2));
     return 0;
 }
@@ -163,7 +163,7 @@ int Hook_VM_GetVar(lua_State* L)
 
 int Hook_VM_RemVar(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("VM_RemVar");
+    if(!luabind::HasArgs(L, "VM_RemVar", luabind::Exactly(1))) return 0;
     DataLibrary* library = Library();
     const char* path = ToText(L, 1);
     if(library && library->GetSysVar(path)) library->RemovePointer(path);
@@ -202,7 +202,7 @@ const luaL_Reg kVariableHooks[] = {
 // ---- Font_ ----------------------------------------------------------------------
 int Hook_Font_Register(lua_State* L)
 {
-    if(lua_gettop(L) < 5) return LuaArgError("Font_Register");
+    if(!luabind::HasArgs(L, "Font_Register", luabind::AtLeast(5))) return 0;
     DataLibrary* library = Library();
     const char* name = ToText(L, 1);
     const char* file = ToText(L, 2);

@@ -109,7 +109,7 @@ int Hook_BP_Exists(lua_State* L)
 int Hook_BP_Create(lua_State* L)
 {
     // BP_Create(sName)
-    if(lua_gettop(L) < 1) return LuaArgError("BP_Create");
+    if(!luabind::HasArgs(L, "BP_Create", luabind::AtLeast(1))) return 0;
     const char* name = ToText(L, 1);
     BuildPackage* package = new BuildPackage();
     PushActive(package);

@@ -27,7 +27,7 @@ void PushNone()
 int Hook_AdInv_CreateItem(lua_State* L)
 {
     PushNone();
-    if(lua_gettop(L) < 1) return LuaArgError("AdInv_CreateItem");
+    if(!luabind::HasArgs(L, "AdInv_CreateItem", luabind::AtLeast(1))) return 0;
     AdventureInventory* inventory = AdventureInventory::Fetch();
     AdventureItem* item = nullptr;
     if(inventory)

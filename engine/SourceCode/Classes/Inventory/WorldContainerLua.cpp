@@ -50,21 +50,21 @@ int Hook_Container_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
 int Hook_Container_SetNameGeneratorPath(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNameGeneratorPath");
+    if(!luabind::HasArgs(L, "Container_SetNameGeneratorPath", luabind::AtLeast(1))) return 0;
     WorldContainer::SetNameGeneratorPath(ToText(L, 1));
     return 0;
 }
 
 int Hook_Container_SetNextName(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNextName");
+    if(!luabind::HasArgs(L, "Container_SetNextName", luabind::AtLeast(1))) return 0;
     WorldContainer::SetNextName(ToText(L, 1));
     return 0;
 }
 
 int Hook_Container_SetNextDescription(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNextDescription");
+    if(!luabind::HasArgs(L, "Container_SetNextDescription", luabind::AtLeast(1))) return 0;
     WorldContainer::SetNextDescription(ToText(L, 1));
     return 0;
 }

@@ -100,7 +100,7 @@ int Hook_Perk_GetProperty(lua_State* L) { return kPerkGet.Dispatch(L); }
 int Hook_Perk_SetProperty(lua_State* L) { return kPerkSet.Dispatch(L); }
 int Hook_Perk_Unlock(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Perk_Unlock");
+    if(!luabind::HasArgs(L, "Perk_Unlock", luabind::AtLeast(1))) return 0;
     const char* name = ToText(L, 1);
     PerkPack* perk = PerkPack::Find(name);
     if(!perk)

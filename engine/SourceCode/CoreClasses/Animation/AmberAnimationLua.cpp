@@ -29,7 +29,7 @@ int Hook_Anim_Create(lua_State* L)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->PushActiveEntity();
-    if(lua_gettop(L) < 1) return LuaArgError("Anim_Create");
+    if(!luabind::HasArgs(L, "Anim_Create", luabind::AtLeast(1))) return 0;
     const char* path = ToText(L, 1);
     if(!library || !path) return 0;
     // A taken name would destroy the newcomer, and a path without its heading

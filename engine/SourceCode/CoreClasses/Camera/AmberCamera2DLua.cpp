@@ -163,7 +163,7 @@ int Hook_Camera_CallFunc(lua_State* L) { return xCallFamily.Dispatch(L); }
 
 int Hook_Camera_SetLockingState(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Camera_SetLockingState");
+    if(!luabind::HasArgs(L, "Camera_SetLockingState", luabind::AtLeast(1))) return 0;
     if(AmberCamera2D* camera = CameraManager::FetchActiveCamera2D()) camera->SetLockingState(ToBool(L, 1));
     return 0;
 }

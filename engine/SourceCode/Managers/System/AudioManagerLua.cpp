@@ -62,21 +62,21 @@ int Hook_AudioManager_Register(lua_State* L)
 // AudioManager_PlayMusic(name): "NULL" fades the music out.
 int Hook_AudioManager_PlayMusic(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlayMusic");
+    if(!luabind::HasArgs(L, "AudioManager_PlayMusic", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->PlayMusic(ToText(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_PlaySound(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlaySound");
+    if(!luabind::HasArgs(L, "AudioManager_PlaySound", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->PlaySound(ToText(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_PlaySpeech(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlaySpeech");
+    if(!luabind::HasArgs(L, "AudioManager_PlaySpeech", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->PlaySpeech(ToText(L, 1));
     return 0;
 }
@@ -90,14 +90,14 @@ int Hook_AudioManager_StopMusic(lua_State* L)
 
 int Hook_AudioManager_FadeMusic(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_FadeMusic");
+    if(!luabind::HasArgs(L, "AudioManager_FadeMusic", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->FadeMusic(ToInt(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_StopSound(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_StopSound");
+    if(!luabind::HasArgs(L, "AudioManager_StopSound", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->StopSound(ToText(L, 1));
     return 0;
 }

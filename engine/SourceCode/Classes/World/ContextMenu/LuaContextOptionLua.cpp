@@ -40,7 +40,7 @@ int Hook_CO_WipePlayerCommands(lua_State*)
 
 int Hook_CO_RegisterCommand(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("CO_RegisterCommand");
+    if(!luabind::HasArgs(L, "CO_RegisterCommand", luabind::AtLeast(1))) return 0;
     if(PlayerPony* player = PlayerPony::Fetch()) player->RegisterContextOption(ToText(L, 1));
     return 0;
 }
