@@ -60,8 +60,8 @@ const Row<AdvCombatJob> cxSetRows[] = {
     {"Script Path", 2, &Set_ScriptPath, 0, "script path: text"},
     {"Script Response", 3, &Set_ScriptResponse, 0, "code: int, responds: bool"},
     {"Push Owner", 1, &Set_PushOwner, 0, "-> nothing"},
-    {"Add Tag", 3, &Set_AddTag},
-    {"Remove Tag", 3, &Set_RemoveTag},
+    {"Add Tag", 3, &Set_AddTag, 0, "name: text, times: int"},
+    {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, times: int"},
 };
 
 const auto kActive = Active<AdvCombatJob>(kTypeAdvCombatJob);

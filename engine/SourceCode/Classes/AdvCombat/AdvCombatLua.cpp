@@ -204,7 +204,7 @@ const Row<AdvCombat> cxSetRows[] = {
          c->RegisterEnemy(name, enemy, ToInt(L, 3));
          PushActive(enemy);
          return 0;
-     }},
+     }, 0, "name: text, turns: int"},
     {"Clear Enemy Aliases", 1,
      [](lua_State*, AdvCombat* c) {
          if(c->GetEnemyAliasStorage()) c->GetEnemyAliasStorage()->Wipe();
@@ -231,7 +231,7 @@ const Row<AdvCombat> cxSetRows[] = {
          c->RegisterPartyMember(name, member);
          PushActive(member);
          return 0;
-     }},
+     }, 0, "name: text"},
     {"Clear Party", 1, [](lua_State*, AdvCombat* c) { c->ClearParty(); return 0; }, 0, "-> nothing"},
     {"Party Slot", 3, [](lua_State* L, AdvCombat* c) { c->SetPartyBySlot(ToInt(L, 2), ToText(L, 3)); return 0; }, 0, "slot: int, name: text"},
     {"Restore Party", 1, [](lua_State*, AdvCombat* c) { c->FullRestoreParty(); return 0; }, 0, "-> nothing"},
@@ -289,7 +289,7 @@ const Row<AdvCombat> cxSetRows[] = {
          if(ToCount(L, 3, "AdvCombat_SetProperty", limits::kDescriptionLines, count))
              c->AllocatePredictionBoxStrings(ToText(L, 2), count);
          return 0;
-     }},
+     }, 0, "name: text, count: int"},
     {"Prediction Set String Text", 4,
      [](lua_State* L, AdvCombat* c) {
          c->SetPredictionBoxStringText(ToText(L, 2), ToInt(L, 3), ToText(L, 4));
@@ -301,7 +301,7 @@ const Row<AdvCombat> cxSetRows[] = {
          if(ToCount(L, 4, "AdvCombat_SetProperty", limits::kImagesPerLine, count))
              c->SetPredictionBoxStringImagesTotal(ToText(L, 2), ToInt(L, 3), count);
          return 0;
-     }},
+     }, 0, "name: text, line: int, count: int"},
     {"Prediction Set String Image", 6,
      [](lua_State* L, AdvCombat* c) {
          c->SetPredictionBoxStringImage(ToText(L, 2), ToInt(L, 3), ToInt(L, 4), ToFloat(L, 5), ToText(L, 6));
@@ -324,7 +324,7 @@ const Row<AdvCombat> cxSetRows[] = {
          PushActive(target);
          if(!target) fprintf(stderr, "Warning: %s - Target slot %i was out of range.\n", RunningScript(), slot);
          return 0;
-     }},
+     }, 0, "slot: int"},
     {"Event Timer", 2, [](lua_State* L, AdvCombat* c) { c->SetEventTimer(ToInt(L, 2)); return 0; }, 0, "event timer: int"},
     {"Register Application Pack", 5,
      [](lua_State* L, AdvCombat* c) {
@@ -339,7 +339,7 @@ const Row<AdvCombat> cxSetRows[] = {
          if(text) ResetString(pack->mText, text);
          c->EnqueueApplicationPack(pack);
          return 0;
-     }},
+     }, 0, "originator id: id, target id: id, delay: int, text: text"},
     {"Set As Free Action", 1, [](lua_State*, AdvCombat* c) { c->SetAsFreeAction(); return 0; }, 0, "-> nothing"},
     {"Create Animation", 2,
      [](lua_State* L, AdvCombat* c) {
@@ -349,7 +349,7 @@ const Row<AdvCombat> cxSetRows[] = {
          c->RegisterAnimation(name, animation);
          PushActive(animation);
          return 0;
-     }},
+     }, 0, "name: text"},
     {"Create Animation Instance", 6,
      [](lua_State* L, AdvCombat* c) {
          c->CreateAnimationInstance(ToText(L, 2), ToText(L, 3), ToInt(L, 4), ToFloat(L, 5), ToFloat(L, 6));

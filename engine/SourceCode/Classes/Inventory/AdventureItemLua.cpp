@@ -71,8 +71,8 @@ const Row<AdventureItem> cxSetRows[] = {
     {"Statistic", 3, [](lua_State* L, AdventureItem* i) { i->SetStatistic(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "index: int, value: int"},
     {"Damage Type", 4,
      [](lua_State* L, AdventureItem* i) { i->SetDamageType(ToInt(L, 2), ToInt(L, 3), ToFloat(L, 4)); return 0; }, 0, "group: int, index: int, value: number"},
-    {"Add Tag", 3, &Set_AddTag},
-    {"Remove Tag", 3, &Set_RemoveTag},
+    {"Add Tag", 3, &Set_AddTag, 0, "name: text, n: int"},
+    {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, n: int"},
     {"Ability Path", 2, [](lua_State* L, AdventureItem* i) { i->SetAbilityPath(ToText(L, 2)); return 0; }, 0, "ability path: text"},
 };
 

@@ -56,7 +56,7 @@ const Row kAnimProperties[] = {
          int count = 0;
          if(luabind::ToCount(L, 2, "Anim_SetProperty", limits::kAnimationFrames, count)) a->Setup(count);
          return 0;
-     }},
+     }, 0, "count: int"},
     {"ManualTiming", 2, [](lua_State* L, AmberAnimation* a) { a->SetManualTiming(ToBool(L, 2)); return 0; }, 0, "manual timing: bool"},
     {"Frame", 3,
      [](lua_State* L, AmberAnimation* a) {

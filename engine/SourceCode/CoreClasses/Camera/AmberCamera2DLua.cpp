@@ -100,7 +100,7 @@ const Row xSetRows[] = {
          if(luabind::ToCount(L, 2, "Camera_SetProperty", limits::kCameraZones, count))
              c->AllocZones(static_cast<unsigned>(count < 0 ? 0 : count));
          return 0;
-     }},
+     }, 0, "count: int"},
     {"ZoneData", 6,
      [](lua_State* L, AmberCamera2D* c) {
          c->SetZone(static_cast<unsigned>(ToInt(L, 2)), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6));

@@ -98,7 +98,7 @@ const Row cxGetRows[] = {
 
 const Row cxSetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy, "anything"},
-    {"Allocate Control Image Packs", 2, &Set_AllocateImagePacks},
+    {"Allocate Control Image Packs", 2, &Set_AllocateImagePacks, 0, "count: int"},
     {"Set Control Error Image", 2, &Set_ErrorImage, 0, "path: text"},
     {"Set Control Image Pack", 6, &Set_ImagePack, 0, "slot: int, key: int, mouse: int, joystick: int, path: text"},
 };

@@ -42,7 +42,7 @@ const Row<AdvCombatAnimation> cxSetRows[] = {
     {"Static Dummy", 0, &Nothing<AdvCombatAnimation>, kStatic | kAnyCount, "anything"},
     {"Offsets", 3, &Set_Offsets, 0, "x: number, y: number"},
     {"Ticks Per Frame", 2, &Set_TicksPerFrame, 0, "ticks per frame: number"},
-    {"Allocate Frames", 2, &Set_AllocateFrames},
+    {"Allocate Frames", 2, &Set_AllocateFrames, 0, "count: int"},
     {"Set Frame", 3, &Set_Frame, 0, "index: int, path: text"},
 };
 

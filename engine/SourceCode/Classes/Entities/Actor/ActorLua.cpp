@@ -108,7 +108,7 @@ const Row<Actor> kSetRows[] = {
      [](lua_State* L, Actor* a) {
          if(const char* name = ToText(L, 2)) a->ReceiveClonedItem(name);
          return 0;
-     }},
+     }, 0, "name: text"},
     {"Lose Item", 2,
      [](lua_State* L, Actor* a) {
          if(const char* name = ToText(L, 2)) a->LoseItem(name);

@@ -57,7 +57,7 @@ const Row<Menu> kSetRows[] = {
          if(luabind::ToCount(L, 2, "AM_SetProperty", limits::kRemappings, total)) Menu::SetTextImageRemapsTotal(total);
          return 0;
      },
-     kStatic},
+     kStatic, "total: int"},
     {"Text Image Remaps", 4,
      [](lua_State* L, Menu*) {
          Menu::SetTextImageRemap(ToInt(L, 2), ToText(L, 3), ToText(L, 4));

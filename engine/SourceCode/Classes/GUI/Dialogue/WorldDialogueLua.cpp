@@ -146,7 +146,7 @@ const Row<WD> kSetRows[] = {
          if(!ToCount(L, 2, "WD_SetProperty", kMaxSceneFrames, frames)) return 0;
          box->AllocateSceneAnimFrames(frames, ToInt(L, 3), ToInt(L, 4));
          return 0;
-     }},
+     }, 0, "frames: int, ticks per frame: int, start: int"},
     {"Set Animation Frame", 3, [](lua_State* L, WD* box) { box->SetSceneAnimFrame(ToInt(L, 2), ToStringOnly(L, 3)); return 0; }, 0, "index: int, path: text"},
     {"Register Topic", 4,
      [](lua_State* L, WD* box) {
@@ -192,7 +192,7 @@ const Row<CreditsPack> kCreditsRows[] = {
          pack->mX = ToFloat(L, 2);
          pack->mY = ToFloat(L, 3);
          return 0;
-     }},
+     }, 0, "x: number, y: number"},
     {"Set Text", 5,
      [](lua_State* L, CreditsPack* pack) {
          pack->SetText(ToStringOnly(L, 2));

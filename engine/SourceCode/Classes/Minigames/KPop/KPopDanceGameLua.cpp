@@ -24,7 +24,7 @@ const Row cxSetRows[] = {
          if(luabind::ToCount(L, 4, "KPop_SetProperty", limits::kAnimationFrames, count))
              g->AllocateDanceMoveFrames(ToText(L, 2), ToText(L, 3), count);
          return 0;
-     }},
+     }, 0, "dancer: text, move: text, count: int"},
     {"Set Dancer Move Frame", 6,
      [](lua_State* L, KPopDanceGame* g) {
          g->SetDanceMoveFrame(ToText(L, 2), ToText(L, 3), ToInt(L, 4), ToInt(L, 5), ToText(L, 6));

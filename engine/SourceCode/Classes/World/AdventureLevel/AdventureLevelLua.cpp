@@ -218,7 +218,7 @@ const LevelRow kSetRows[] = {
          if(luabind::ToCount(L, 2, "AL_SetProperty", limits::kRemappings, total)) SetRemappingsTotal(total);
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "total: int"},
     {"Remapping", 4,
      [](lua_State* L, AdventureLevel*) {
          SetRemapping(ToInt(L, 2), ToText(L, 3), ToText(L, 4));
@@ -393,7 +393,7 @@ const LevelRow kSetRows[] = {
          int count = 0;
          if(luabind::ToCount(L, 2, "AL_SetProperty", limits::kImageLayers, count)) a->AllocateForegroundPacks(count);
          return 0;
-     }},
+     }, 0, "count: int"},
     {"Foreground Image", 3,
      [](lua_State* L, AdventureLevel* a) { a->SetForegroundImage(ToInt(L, 2), ToText(L, 3)); return 0; }, 0, "slot: int, path: text"},
     {"Foreground Render Offsets", 6,
@@ -418,7 +418,7 @@ const LevelRow kSetRows[] = {
          int count = 0;
          if(luabind::ToCount(L, 2, "AL_SetProperty", limits::kImageLayers, count)) a->AllocateBackgroundPacks(count);
          return 0;
-     }},
+     }, 0, "count: int"},
     {"Background Image", 3,
      [](lua_State* L, AdventureLevel* a) { a->SetBackgroundImage(ToInt(L, 2), ToText(L, 3)); return 0; }, 0, "slot: int, path: text"},
     {"Background Render Offsets", 6,
@@ -474,7 +474,7 @@ const LevelRow kSetRows[] = {
          if(luabind::ToCount(L, 4, "AL_SetProperty", limits::kAnimationFrames, count))
              a->SetAnimationFromPattern(ToText(L, 2), ToText(L, 3), count);
          return 0;
-     }},
+     }, 0, "name: text, heading: text, count: int"},
     {"Set Animation Rendering", 3,
      [](lua_State* L, AdventureLevel* a) { a->SetAnimationRender(ToText(L, 2), ToBool(L, 3)); return 0; }, 0, "name: text, visible: bool"},
     {"Set Animation Destination", 3,

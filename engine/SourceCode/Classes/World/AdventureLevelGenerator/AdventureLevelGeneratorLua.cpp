@@ -145,7 +145,7 @@ const Row cxSetRows[] = {
          int count = 0;
          if(luabind::ToCount(L, 2, "AdlevGenerator_SetProperty", limits::kGeneratorFloors, count)) g->AllocateFloors(count);
          return 0;
-     }},
+     }, 0, "count: int"},
     {"Floor Position", 4,
      [](lua_State* L, Generator* g) { g->SetFloorUV(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }, 0, "index: int, px: int, py: int"},
     {"Wall Grid", 13, &Set_WallGrid},

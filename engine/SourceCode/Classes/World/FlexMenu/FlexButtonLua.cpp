@@ -29,7 +29,7 @@ const Row xSetRows[] = {
          int count = 0;
          if(luabind::ToCount(L, 2, "FlexButton_SetProperty", limits::kMenuOptions, count)) b->ActivateOptionMode(count);
          return 0;
-     }},
+     }, 0, "count: int"},
     {"Option Text", 3, [](lua_State* L, FlexButton* b) { b->SetOption(ToInt(L, 2), ToText(L, 3)); return 0; }, 0, "index: int, text: text"},
     {"Current Option", 2, [](lua_State* L, FlexButton* b) { b->SetOptionCursor(ToInt(L, 2)); return 0; }, 0, "current option: int"},
     {"Slider Mode", 3, [](lua_State* L, FlexButton* b) { b->SetSliderMode(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "a: int, b: int"},

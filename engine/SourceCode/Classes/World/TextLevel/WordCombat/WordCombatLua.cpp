@@ -58,7 +58,7 @@ const Row<WordCombat> kSetRows[] = {
          if(!ToCount(L, 2, "TL_SetWordCombatProperty", kShieldCallLimit, count)) return 0;
          for(int i = 0; i < count; i++) c->GainShield(0);
          return 0;
-     }},
+     }, 0, "count: int"},
 };
 
 const Errors kErrors = [] {
