@@ -236,14 +236,18 @@ int main(int argc, char** argv)
         }
         for(const std::string& global : unplaced)
         {
-            fprintf(stderr, "luaapi: %s was not found in any <Class>Lua.cpp of engine/SourceCode "
-                            "(tools/luaapi/ScanSources.cmake)\n", global.c_str());
+            fprintf(stderr,
+                    "luaapi: %s was not found in any <Class>Lua.cpp of engine/SourceCode "
+                    "(tools/luaapi/ScanSources.cmake)\n",
+                    global.c_str());
             status = 1;
         }
         if(actual.str() != expected)
         {
-            fprintf(stderr, "luaapi: %s is not what the engine registers now; run the build and copy "
-                            "build/docs/lua-api.md over it\n", argv[2]);
+            fprintf(stderr,
+                    "luaapi: %s is not what the engine registers now; run the build and copy "
+                    "build/docs/lua-api.md over it\n",
+                    argv[2]);
             status = 1;
         }
         return status;

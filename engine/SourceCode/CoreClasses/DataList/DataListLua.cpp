@@ -106,7 +106,8 @@ int Hook_DataList_GetData(lua_State* L)
     if(strcmp(letter, "S") == 0)
     {
         if(kind == DataList::ValueKind::Text) lua_pushstring(L, static_cast<const char*>(value));
-        else if(kind == DataList::ValueKind::Number) lua_pushfstring(L, "%f", static_cast<double>(*static_cast<float*>(value)));
+        else if(kind == DataList::ValueKind::Number)
+            lua_pushfstring(L, "%f", static_cast<double>(*static_cast<float*>(value)));
         else lua_pushnumber(L, 0);
         return 1;
     }

@@ -29,8 +29,7 @@ int Hook_AmberFont_SetBitmapCharacter(lua_State* L)
 {
     AmberFont* font = kFont.Enter(L, "AmberFont_SetBitmapCharacter", AtLeast(6));
     if(!font) return 0;
-    font->SetBitmapCharacterSizes(Code(L, 1), ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5),
-                                  ToInt(L, 6));
+    font->SetBitmapCharacterSizes(Code(L, 1), ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToInt(L, 6));
     return 0;
 }
 

@@ -66,8 +66,7 @@ inline bool SameText(const char* a, const char* b, size_t length, bool exactCase
         if(SameWords(a, b, length)) return true;
         if(exactCase) return false;
     }
-    else if(exactCase)
-        return memcmp(a, b, length) == 0;
+    else if(exactCase) return memcmp(a, b, length) == 0;
     for(size_t i = 0; i < length; i++)
         if(Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
     return true;

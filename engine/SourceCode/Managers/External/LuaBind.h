@@ -190,8 +190,8 @@ class FamilyBase
 template <class T>
 struct Source
 {
-    int mTypeCode = -1;           // the active object, checked against this code
-    T* (*mFetch)() = nullptr;     // or this function
+    int mTypeCode = -1;       // the active object, checked against this code
+    T* (*mFetch)() = nullptr; // or this function
 };
 
 template <class T>
@@ -221,10 +221,8 @@ template <class T>
 T* Resolve(const Source<T>& source)
 {
     if(source.mFetch) return source.mFetch();
-    if constexpr(std::is_base_of_v<RootObject, T>)
-        return dynamic_cast<T*>(ActiveObject(source.mTypeCode));
-    else
-        return nullptr;
+    if constexpr(std::is_base_of_v<RootObject, T>) return dynamic_cast<T*>(ActiveObject(source.mTypeCode));
+    else return nullptr;
 }
 
 template <class T>

@@ -189,8 +189,7 @@ int Hook_BL_BeginDamageAnimation(lua_State* L)
         DebugManager::ForcePrint("BL_BeginDamageAnimation - Error, no Actor with ID %i.\n", static_cast<int>(id));
         return 0;
     }
-    level->BeginDamageAnimation(static_cast<Actor*>(entity), ToInt(L, 2),
-                                ToInt(L, 3));
+    level->BeginDamageAnimation(static_cast<Actor*>(entity), ToInt(L, 2), ToInt(L, 3));
     return 0;
 }
 
@@ -208,8 +207,7 @@ int Hook_BL_SetUnderlay(lua_State* L)
 {
     BrackenholdLevel* level = kLevel.Enter(L, "BL_SetUnderlay", AtLeast(5));
     if(!level) return 0;
-    level->SetUnderlay(ToInt(L, 1), ToInt(L, 2),
-                       ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5));
+    level->SetUnderlay(ToInt(L, 1), ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5));
     return 0;
 }
 

@@ -33,7 +33,8 @@ int Hook_BR_SetInternalName(lua_State* L)
 
 int Hook_BR_SetPosition(lua_State* L)
 {
-    if(BrackenholdRoom* room = kRoom.Enter(L, "BR_SetPosition", AtLeast(3))) room->SetPosition(ToInt(L, 1), ToInt(L, 2), ToInt(L, 3));
+    if(BrackenholdRoom* room = kRoom.Enter(L, "BR_SetPosition", AtLeast(3)))
+        room->SetPosition(ToInt(L, 1), ToInt(L, 2), ToInt(L, 3));
     return 0;
 }
 
@@ -102,12 +103,14 @@ int PushSlot(lua_State* L, const char* function, RootObject* (*inSlot)(Brackenho
 
 int Hook_BR_PushEntity(lua_State* L)
 {
-    return PushSlot(L, "BR_PushEntity", [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetEntity(slot); });
+    return PushSlot(L, "BR_PushEntity",
+                    [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetEntity(slot); });
 }
 
 int Hook_BR_PushItem(lua_State* L)
 {
-    return PushSlot(L, "BR_PushItem", [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetItem(slot); });
+    return PushSlot(L, "BR_PushItem",
+                    [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetItem(slot); });
 }
 
 int Hook_BR_GetItemsTotal(lua_State* L)
