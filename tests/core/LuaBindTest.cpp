@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -241,6 +242,94 @@ TEST_F(LuaBindTest, NearestIntReaderRoundsAndClamps)
         EXPECT_EQ(c.mRead, luabind::ToNearestInt(L, -1)) << c.mValue;
         lua_settop(L, 0);
     }
+}
+
+// Plain hooks through the kit's one entry call: the count first (at least
+// or exactly), then the object, each failure printing its line once; a
+// family's own wording in place of the engine's.
+const luabind::Target<Counter> kCounterTarget(luabind::Fetched(&FetchCounter));
+void NoCounter(const char* function) { fprintf(stderr, "%s - no counter\n", function); }
+void FewArgs(const char* function) { fprintf(stderr, "%s - few args\n", function); }
+const luabind::HookErrors kOwnWords = {&FewArgs, &NoCounter};
+const luabind::Target<Counter> kWorded(luabind::Fetched(&FetchCounter), &kOwnWords);
+
+int AtLeastTwo(lua_State* L)
+{
+    Counter* c = kCounterTarget.Enter(L, "Test_AtLeastTwo", luabind::AtLeast(2));
+    if(!c) return luabind::PushBool(L, false);
+    return luabind::PushInt(L, ++c->mValue);
+}
+int ExactlyOne(lua_State* L)
+{
+    Counter* c = kWorded.Enter(L, "Test_ExactlyOne", luabind::Exactly(1));
+    if(!c) return 0;
+    return luabind::PushInt(L, ++c->mValue);
+}
+int ObjectOnly(lua_State*)
+{
+    if(Counter* c = kWorded.Need("Test_ObjectOnly")) c->mValue++;
+    return 0;
+}
+int CountOnly(lua_State* L)
+{
+    if(!luabind::HasArgs(L, "Test_CountOnly", luabind::Exactly(2))) return 0;
+    return luabind::PushText(L, luabind::ToStringOnly(L, 1));
+}
+
+TEST_F(LuaBindTest, PlainHooksCheckCountThenObject)
+{
+    lua_register(L, "Test_AtLeastTwo", &AtLeastTwo);
+    lua_register(L, "Test_ExactlyOne", &ExactlyOne);
+    lua_register(L, "Test_ObjectOnly", &ObjectOnly);
+    lua_register(L, "Test_CountOnly", &CountOnly);
+    struct Case
+    {
+        bool mHaveObject;
+        const char* mCall;
+        const char* mResult;
+        const char* mText; // the whole of what is printed
+        int mValue;        // the counter afterwards
+    } cases[] = {
+        {true, "Test_AtLeastTwo(1, 2)", "1", "", 1},
+        {true, "Test_AtLeastTwo(1, 2, 3, 4)", "1", "", 1},
+        {true, "Test_AtLeastTwo(1)", "false", "Test_AtLeastTwo: Failed, invalid argument list. No Script.\n", 0},
+        {false, "Test_AtLeastTwo(1)", "false", "Test_AtLeastTwo: Failed, invalid argument list. No Script.\n", 0},
+        {false, "Test_AtLeastTwo(1, 2)", "false",
+         "Test_AtLeastTwo: Failed, rActiveObject was wrong type, or NULL. No Script\n", 0},
+        {true, "Test_ExactlyOne('x')", "1", "", 1},
+        {true, "Test_ExactlyOne()", "nil", "Test_ExactlyOne - few args\n", 0},
+        {true, "Test_ExactlyOne(1, 2)", "nil", "Test_ExactlyOne - few args\n", 0},
+        {false, "Test_ExactlyOne(1)", "nil", "Test_ExactlyOne - no counter\n", 0},
+        {true, "Test_ObjectOnly()", "nil", "", 1},
+        {false, "Test_ObjectOnly(1, 2, 3)", "nil", "Test_ObjectOnly - no counter\n", 0},
+        {false, "Test_CountOnly('name', 2)", "name", "", 0},
+        {false, "Test_CountOnly(12, 2)", "Null", "", 0}, // a number is no name here
+        {false, "Test_CountOnly('name')", "nil", "Test_CountOnly: Failed, invalid argument list. No Script.\n", 0},
+    };
+    for(const Case& c : cases)
+    {
+        gCounter.mValue = 0;
+        gHaveCounter = c.mHaveObject;
+        quilltest::StderrCapture capture;
+        EXPECT_EQ(c.mResult, Eval(c.mCall)) << c.mCall;
+        EXPECT_EQ(c.mText, capture.Take()) << c.mCall;
+        EXPECT_EQ(c.mValue, gCounter.mValue) << c.mCall;
+    }
+}
+
+// The shared pushers: one value each, ids above 2^31 kept positive.
+TEST_F(LuaBindTest, PushersPushOneValue)
+{
+    EXPECT_EQ(1, luabind::PushID(L, 4000000000u));
+    EXPECT_EQ(1, luabind::PushInt(L, -7));
+    EXPECT_EQ(1, luabind::PushBool(L, true));
+    EXPECT_EQ(1, luabind::PushText(L, nullptr));
+    ASSERT_EQ(4, lua_gettop(L));
+    EXPECT_EQ(4000000000.0, lua_tonumber(L, 1));
+    EXPECT_EQ(-7, lua_tointeger(L, 2));
+    EXPECT_EQ(1, lua_toboolean(L, 3));
+    EXPECT_STREQ("Null", lua_tostring(L, 4));
+    lua_settop(L, 0);
 }
 
 TEST(LuaBindIndex, ManyRowsAllFound)

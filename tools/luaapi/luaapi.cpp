@@ -8,6 +8,8 @@
 //   luaapi OUT.md          writes the reference
 //   luaapi --check REF.md  exits 1 (and says what differs) when REF.md is not
 //                          what the engine would write now
+//   luaapi --unsigned      lists the property functions whose rows do not
+//                          yet say what they take and give (Row::mUsage)
 #include "Managers/External/LuaBind.h"
 #include "ZBoot/Startup.h"
 
@@ -20,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 void RegisterLuaManagerFunctions(lua_State* L);
@@ -89,6 +92,25 @@ std::string FlagText(unsigned flags)
     return text;
 }
 
+// A row's usage split at its arrow: what it takes after the name, and what
+// it gives ("nothing" when it says nothing after the arrow, or has none).
+// Both empty for a row not written down yet.
+std::pair<std::string, std::string> UsageOf(const char* usage)
+{
+    if(!usage) return {"", ""};
+    std::string text = usage;
+    size_t arrow = text.find("->");
+    std::string takes = text.substr(0, arrow);
+    std::string gives = arrow == std::string::npos ? "" : text.substr(arrow + 2);
+    auto trim = [](std::string& t) {
+        while(!t.empty() && t.back() == ' ') t.pop_back();
+        while(!t.empty() && t.front() == ' ') t.erase(0, 1);
+    };
+    trim(takes);
+    trim(gives);
+    return {takes.empty() ? "nothing" : takes, gives.empty() ? "nothing" : gives};
+}
+
 // The registered C functions, by name.
 std::vector<std::string> RegisteredGlobals()
 {
@@ -123,6 +145,8 @@ std::string Reference(std::vector<std::string>* missing, std::vector<std::string
         << " families.\n\n";
     out << "A property function takes the property name first; the count is the total number of arguments,\n";
     out << "the name included. Names are matched without case unless the row says \"case kept\".\n";
+    out << "\"takes\" names the arguments after the property name (with their kinds: int, number, bool, text,\n";
+    out << "id), \"gives\" what the call returns; both are empty where a row is not written down yet.\n";
     out << "Each family names the file that registers its globals (paths from the repository's root); a global\n";
     out << "registered elsewhere, and rows declared in another file, name theirs.\n";
     for(const auto& family : families)
@@ -166,11 +190,13 @@ std::string Reference(std::vector<std::string>* missing, std::vector<std::string
             if(rows.empty()) rows = "(not found)";
             std::string rowsWhere = rows == files ? "" : " (rows in " + rows + ")";
             out << "- `" << global << "`" << where << ", properties" << rowsWhere << ":\n\n";
-            out << "  | property | arguments | note |\n  |---|---|---|\n";
+            out << "  | property | arguments | takes | gives | note |\n  |---|---|---|---|---|\n";
             for(const luabind::RowInfo& row : table->second->Rows())
             {
                 std::string count = (row.mFlags & luabind::kAnyCount) ? "any" : std::to_string(row.mArgs);
-                out << "  | " << row.mName << " | " << count << " | " << FlagText(row.mFlags) << " |\n";
+                auto usage = UsageOf(row.mUsage);
+                out << "  | " << row.mName << " | " << count << " | " << usage.first << " | " << usage.second << " | "
+                    << FlagText(row.mFlags) << " |\n";
             }
             out << "\n";
         }
@@ -181,6 +207,20 @@ std::string Reference(std::vector<std::string>* missing, std::vector<std::string
 
 int main(int argc, char** argv)
 {
+    if(argc == 2 && !strcmp(argv[1], "--unsigned"))
+    {
+        std::map<std::string, std::pair<int, int>> left; // function: rows without usage, rows
+        for(const luabind::FamilyBase* family : luabind::FamilyBase::All())
+        {
+            int without = 0;
+            for(const luabind::RowInfo& row : family->Rows())
+                if(!row.mUsage) without++;
+            if(without) left[family->Function()] = {without, static_cast<int>(family->Rows().size())};
+        }
+        for(const auto& entry : left)
+            printf("%s: %d of %d rows without usage\n", entry.first.c_str(), entry.second.first, entry.second.second);
+        return 0;
+    }
     if(argc == 3 && !strcmp(argv[1], "--check"))
     {
         std::vector<std::string> missing, unplaced;
@@ -196,14 +236,18 @@ int main(int argc, char** argv)
         }
         for(const std::string& global : unplaced)
         {
-            fprintf(stderr, "luaapi: %s was not found in any <Class>Lua.cpp of engine/SourceCode "
-                            "(tools/luaapi/ScanSources.cmake)\n", global.c_str());
+            fprintf(stderr,
+                    "luaapi: %s was not found in any <Class>Lua.cpp of engine/SourceCode "
+                    "(tools/luaapi/ScanSources.cmake)\n",
+                    global.c_str());
             status = 1;
         }
         if(actual.str() != expected)
         {
-            fprintf(stderr, "luaapi: %s is not what the engine registers now; run the build and copy "
-                            "build/docs/lua-api.md over it\n", argv[2]);
+            fprintf(stderr,
+                    "luaapi: %s is not what the engine registers now; run the build and copy "
+                    "build/docs/lua-api.md over it\n",
+                    argv[2]);
             status = 1;
         }
         return status;

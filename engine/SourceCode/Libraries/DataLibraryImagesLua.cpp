@@ -6,6 +6,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/DebugManager.h"
 
@@ -21,7 +22,7 @@ using luaargs::ToText;
 
 int Hook_DL_LoadBitmap(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("DL_LoadBitmap");
+    if(!luabind::HasArgs(L, "DL_LoadBitmap", luabind::Exactly(2))) return 0;
     DataLibrary* library = DataLibrary::Fetch();
     const char* path = ToText(L, 2);
     if(!library || !path) return 0;
@@ -75,7 +76,7 @@ int Hook_DL_ExtractBitmap(lua_State* L)
 
 int Hook_DL_ExtractDummyBitmap(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("DL_ExtractDummyBitmap");
+    if(!luabind::HasArgs(L, "DL_ExtractDummyBitmap", luabind::AtLeast(1))) return 0;
     DataLibrary* library = DataLibrary::Fetch();
     const char* path = ToText(L, 1);
     if(!library || !path || library->GetEntry(path)) return 0;
@@ -86,7 +87,7 @@ int Hook_DL_ExtractDummyBitmap(lua_State* L)
 
 int Hook_DL_ReportBitmap(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("DL_ReportBitmap");
+    if(!luabind::HasArgs(L, "DL_ReportBitmap", luabind::AtLeast(1))) return 0;
     DataLibrary* library = DataLibrary::Fetch();
     const char* path = ToText(L, 1);
     void* entry = library && path ? library->GetEntry(path) : nullptr;
@@ -105,7 +106,7 @@ int Hook_DL_ReportBitmap(lua_State* L)
 
 int Hook_DL_ExtractPalette(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("DL_ExtractPalette");
+    if(!luabind::HasArgs(L, "DL_ExtractPalette", luabind::Exactly(2))) return 0;
     DataLibrary* library = DataLibrary::Fetch();
     AmberLumpManager* lumps = AmberLumpManager::Fetch();
     const char* name = ToText(L, 1);

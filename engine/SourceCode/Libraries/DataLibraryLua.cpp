@@ -21,6 +21,7 @@ namespace
 {
 DataLibrary* Library() { return DataLibrary::Fetch(); }
 
+using luabind::PushInt;
 using luabind::ToBool;
 using luabind::ToFloat;
 using luabind::ToInt;
@@ -31,14 +32,14 @@ const char* Printable(const char* text) { return text ? text : "nil"; }
 // ---- DL_ ------------------------------------------------------------------------
 int Hook_DL_AddPath(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("DL_AddPath");
+    if(!luabind::HasArgs(L, "DL_AddPath", luabind::Exactly(1))) return 0;
     if(Library()) Library()->AddPath(ToText(L, 1));
     return 0;
 }
 
 int Hook_DL_SetActiveObject(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("DL_SetActiveObject");
+    if(!luabind::HasArgs(L, "DL_SetActiveObject", luabind::Exactly(1))) return 0;
     if(Library()) Library()->SetActiveObject(ToText(L, 1));
     return 0;
 }
@@ -57,7 +58,7 @@ int Hook_DL_Exists(lua_State* L)
 
 int Hook_DL_Purge(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("DL_Purge");
+    if(!luabind::HasArgs(L, "DL_Purge", luabind::Exactly(2))) return 0;
     if(Library()) Library()->Purge(ToText(L, 1), ToBool(L, 2));
     return 0;
 }
@@ -162,7 +163,7 @@ int Hook_VM_GetVar(lua_State* L)
 
 int Hook_VM_RemVar(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("VM_RemVar");
+    if(!luabind::HasArgs(L, "VM_RemVar", luabind::Exactly(1))) return 0;
     DataLibrary* library = Library();
     const char* path = ToText(L, 1);
     if(library && library->GetSysVar(path)) library->RemovePointer(path);
@@ -201,7 +202,7 @@ const luaL_Reg kVariableHooks[] = {
 // ---- Font_ ----------------------------------------------------------------------
 int Hook_Font_Register(lua_State* L)
 {
-    if(lua_gettop(L) < 5) return LuaArgError("Font_Register");
+    if(!luabind::HasArgs(L, "Font_Register", luabind::AtLeast(5))) return 0;
     DataLibrary* library = Library();
     const char* name = ToText(L, 1);
     const char* file = ToText(L, 2);
@@ -231,44 +232,38 @@ int Hook_Font_Register(lua_State* L)
 // argument count, and run with no data library too.
 using FontRow = luabind::Row<DataLibrary>;
 
-int PushInteger(lua_State* L, int value)
-{
-    lua_pushinteger(L, value);
-    return 1;
-}
-
 constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
 
 const FontRow kFontGetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy, "anything"},
     {"Font Exists", 2, [](lua_State* L, DataLibrary* library) {
          lua_pushboolean(L, library && library->FontExists(ToText(L, 2)));
          return 1;
-     }},
+     }, 0, "font exists: text -> bool"},
     {"Alias Exists", 2, [](lua_State* L, DataLibrary* library) {
          lua_pushboolean(L, library && library->FontAliasExists(ToText(L, 2)));
          return 1;
-     }},
-    {"Constant Precache With Nearest", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_NEAREST); }},
-    {"Constant Precache With Edge", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_EDGE); }},
-    {"Constant Precache With Downfade", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_DOWNFADE); }},
-    {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInteger(L, AMFONT_SPECIAL_S); }},
+     }, 0, "alias exists: text -> bool"},
+    {"Constant Precache With Nearest", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_NEAREST); }, 0, "-> int"},
+    {"Constant Precache With Edge", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_EDGE); }, 0, "-> int"},
+    {"Constant Precache With Downfade", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_DOWNFADE); }, 0, "-> int"},
+    {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_SPECIAL_S); }, 0, "-> int"},
 };
 
 const FontRow kFontSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy, "anything"},
     {"Downfade", 3, [](lua_State* L, DataLibrary*) {
          AmberFont::SetDownfade(ToFloat(L, 2), ToFloat(L, 3));
          return 0;
-     }},
+     }, 0, "begin: number, end: number"},
     {"Outline Width", 2, [](lua_State* L, DataLibrary*) {
          AmberFont::SetOutlineWidth(ToInt(L, 2));
          return 0;
-     }},
+     }, 0, "outline width: int"},
     {"Add Alias", 3, [](lua_State* L, DataLibrary* library) {
          if(library) library->RegisterFontAlias(ToText(L, 2), ToText(L, 3));
          return 0;
-     }},
+     }, 0, "name: text, alias: text"},
 };
 
 // A name that is neither text nor a number is reported as "(null)".

@@ -13,8 +13,8 @@ namespace
 using namespace luabind;
 
 const Row<AdvCombatJob> cxGetRows[] = {
-    {"Static Dummy", 0, &PushZero<AdvCombatJob>, kStatic | kAnyCount},
-    {"Dummy", 1, &PushZero<AdvCombatJob>},
+    {"Static Dummy", 0, &PushZero<AdvCombatJob>, kStatic | kAnyCount, "anything -> 0"},
+    {"Dummy", 1, &PushZero<AdvCombatJob>, 0, "anything -> 0"},
 };
 
 int Set_DisplayName(lua_State* L, AdvCombatJob* j)
@@ -55,13 +55,13 @@ int Set_RemoveTag(lua_State* L, AdvCombatJob* j)
 }
 
 const Row<AdvCombatJob> cxSetRows[] = {
-    {"Static Dummy", 0, &Nothing<AdvCombatJob>, kStatic | kAnyCount},
-    {"Display Name", 2, &Set_DisplayName},
-    {"Script Path", 2, &Set_ScriptPath},
-    {"Script Response", 3, &Set_ScriptResponse},
-    {"Push Owner", 1, &Set_PushOwner},
-    {"Add Tag", 3, &Set_AddTag},
-    {"Remove Tag", 3, &Set_RemoveTag},
+    {"Static Dummy", 0, &Nothing<AdvCombatJob>, kStatic | kAnyCount, "anything"},
+    {"Display Name", 2, &Set_DisplayName, 0, "display name: text"},
+    {"Script Path", 2, &Set_ScriptPath, 0, "script path: text"},
+    {"Script Response", 3, &Set_ScriptResponse, 0, "code: int, responds: bool"},
+    {"Push Owner", 1, &Set_PushOwner, 0, "-> nothing"},
+    {"Add Tag", 3, &Set_AddTag, 0, "name: text, times: int"},
+    {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, times: int"},
 };
 
 const auto kActive = Active<AdvCombatJob>(kTypeAdvCombatJob);

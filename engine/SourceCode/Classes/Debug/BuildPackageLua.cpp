@@ -81,10 +81,10 @@ int Set_RegisterCommand(lua_State* L, BuildPackage* p)
 }
 
 const Row<BuildPackage> cxSetRows[] = {
-    {"Core Directory", 2, &Set_CoreDirectory},
-    {"Build Directory", 2, &Set_BuildDirectory},
-    {"Command Form", 2, &Set_CommandForm},
-    {"Resource Editor", 2, &Set_ResourceEditor},
+    {"Core Directory", 2, &Set_CoreDirectory, 0, "core directory: text"},
+    {"Build Directory", 2, &Set_BuildDirectory, 0, "build directory: text"},
+    {"Command Form", 2, &Set_CommandForm, 0, "command form: int"},
+    {"Resource Editor", 2, &Set_ResourceEditor, 0, "resource editor: text"},
     {"Register Command", 0, &Set_RegisterCommand, kAnyCount},
 };
 
@@ -109,7 +109,7 @@ int Hook_BP_Exists(lua_State* L)
 int Hook_BP_Create(lua_State* L)
 {
     // BP_Create(sName)
-    if(lua_gettop(L) < 1) return LuaArgError("BP_Create");
+    if(!luabind::HasArgs(L, "BP_Create", luabind::AtLeast(1))) return 0;
     const char* name = ToText(L, 1);
     BuildPackage* package = new BuildPackage();
     PushActive(package);

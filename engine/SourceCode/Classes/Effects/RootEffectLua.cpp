@@ -17,9 +17,9 @@ namespace
 using namespace luabind;
 
 const Row<RootEffect> kSetRows[] = {
-    {"Display Name", 2, [](lua_State* L, RootEffect* e) { e->SetDisplayName(ToText(L, 2)); return 0; }},
-    {"Duration", 2, [](lua_State* L, RootEffect* e) { e->SetTurnsLeft(ToInt(L, 2)); return 0; }},
-    {"Calling Script", 2, [](lua_State* L, RootEffect* e) { e->SetScriptPath(ToText(L, 2)); return 0; }},
+    {"Display Name", 2, [](lua_State* L, RootEffect* e) { e->SetDisplayName(ToText(L, 2)); return 0; }, 0, "display name: text"},
+    {"Duration", 2, [](lua_State* L, RootEffect* e) { e->SetTurnsLeft(ToInt(L, 2)); return 0; }, 0, "duration: int"},
+    {"Calling Script", 2, [](lua_State* L, RootEffect* e) { e->SetScriptPath(ToText(L, 2)); return 0; }, 0, "calling script: text"},
 };
 const Family<RootEffect> kSet("Effect_SetProperty", kSetRows, Active<RootEffect>(kTypeRootEffect));
 

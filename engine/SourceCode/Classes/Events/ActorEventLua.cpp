@@ -134,30 +134,30 @@ int Get_SubjectID(lua_State* L, ActorEvent* event)
 }
 
 const luabind::Row<ActorEvent> cxSetRows[] = {
-    {"Subject ID", 2, &Set_SubjectID},
-    {"Subject Name", 2, &Set_SubjectName},
-    {"Face", 3, &Set_FaceDirection},
-    {"Face", 2, &Set_FaceTarget},
-    {"Teleport To", 3, &Set_Teleport},
-    {"Teleport To", 4, &Set_TeleportDepth},
-    {"Move To", 3, &Set_MoveTo},
-    {"Move To", 4, &Set_MoveToSpeed},
-    {"Move To While Facing", 5, &Set_MoveToFacing},
-    {"Move To While Facing", 6, &Set_MoveToFacingSpeed},
-    {"Move Amount", 3, &Set_MoveAmount},
-    {"Stop Moving", 1, &Set_StopMoving},
-    {"Special Frame", 2, &Set_SpecialFrame},
-    {"Flashwhite", 1, &Set_Flashwhite},
-    {"Flashwhite", 2, &Set_FlashwhiteFrame},
-    {"Reset Move Timer", 1, &Set_ResetMoveTimer},
-    {"Auto Despawn", 1, &Set_AutoDespawn},
-    {"Merge Party", 1, &Set_MergeParty},
-    {"Autofold Party", 1, &Set_AutofoldParty},
-    {"Negative Move Timer", 2, &Set_NegativeMoveTimer},
+    {"Subject ID", 2, &Set_SubjectID, 0, "subject id: id"},
+    {"Subject Name", 2, &Set_SubjectName, 0, "subject name: text"},
+    {"Face", 3, &Set_FaceDirection, 0, "x: int, y: int"},
+    {"Face", 2, &Set_FaceTarget, 0, "face: text"},
+    {"Teleport To", 3, &Set_Teleport, 0, "x: int, y: int"},
+    {"Teleport To", 4, &Set_TeleportDepth, 0, "x: int, y: int, depth: int"},
+    {"Move To", 3, &Set_MoveTo, 0, "x: int, y: int"},
+    {"Move To", 4, &Set_MoveToSpeed, 0, "x: int, y: int, speed: number"},
+    {"Move To While Facing", 5, &Set_MoveToFacing, 0, "x: int, y: int, face x: int, face y: int"},
+    {"Move To While Facing", 6, &Set_MoveToFacingSpeed, 0, "x: int, y: int, face x: int, face y: int, speed: number"},
+    {"Move Amount", 3, &Set_MoveAmount, 0, "dx: number, dy: number"},
+    {"Stop Moving", 1, &Set_StopMoving, 0, "-> nothing"},
+    {"Special Frame", 2, &Set_SpecialFrame, 0, "special frame: text"},
+    {"Flashwhite", 1, &Set_Flashwhite, 0, "-> nothing"},
+    {"Flashwhite", 2, &Set_FlashwhiteFrame, 0, "flashwhite: text"},
+    {"Reset Move Timer", 1, &Set_ResetMoveTimer, 0, "-> nothing"},
+    {"Auto Despawn", 1, &Set_AutoDespawn, 0, "-> nothing"},
+    {"Merge Party", 1, &Set_MergeParty, 0, "-> nothing"},
+    {"Autofold Party", 1, &Set_AutofoldParty, 0, "-> nothing"},
+    {"Negative Move Timer", 2, &Set_NegativeMoveTimer, 0, "negative move timer: int"},
 };
 
 const luabind::Row<ActorEvent> cxGetRows[] = {
-    {"Subject ID", 1, &Get_SubjectID},
+    {"Subject ID", 1, &Get_SubjectID, 0, "-> int"},
 };
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;

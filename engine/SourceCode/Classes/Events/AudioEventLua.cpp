@@ -26,9 +26,9 @@ int Set_Music(lua_State* L, AudioEvent* event)
 }
 
 const luabind::Row<AudioEvent> cxSetRows[] = {
-    {"Delay", 2, &Set_Delay},
-    {"Sound", 2, &Set_Sound},
-    {"Music", 2, &Set_Music},
+    {"Delay", 2, &Set_Delay, 0, "delay: int"},
+    {"Sound", 2, &Set_Sound, 0, "sound: text"},
+    {"Music", 2, &Set_Music, 0, "music: text"},
 };
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;

@@ -30,13 +30,13 @@ int Set_InstructionExec(lua_State* L, RootEvent* event)
 }
 
 const luabind::Row<RootEvent> cxSetRows[] = {
-    {"Script Complete", 1, &Set_ScriptComplete, luabind::kStatic},
-    {"ScriptExec", 2, &Set_ScriptExec},
-    {"InstructionExec", 2, &Set_InstructionExec},
+    {"Script Complete", 1, &Set_ScriptComplete, luabind::kStatic, "-> nothing"},
+    {"ScriptExec", 2, &Set_ScriptExec, 0, "script exec: text"},
+    {"InstructionExec", 2, &Set_InstructionExec, 0, "instruction exec: text"},
 };
 
 const luabind::Row<RootEvent> cxGetRows[] = {
-    {"Dummy", 1, &luabind::PushZero<RootEvent>},
+    {"Dummy", 1, &luabind::PushZero<RootEvent>, 0, "anything -> 0"},
 };
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;

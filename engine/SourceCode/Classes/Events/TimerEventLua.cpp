@@ -33,13 +33,13 @@ int Get_TimerMax(lua_State* L, TimerEvent* event)
 }
 
 const luabind::Row<TimerEvent> cxSetRows[] = {
-    {"Timer", 2, &Set_Timer},
+    {"Timer", 2, &Set_Timer, 0, "timer: int"},
     {"Timer", 3, &Set_TimerWithMax},
 };
 
 const luabind::Row<TimerEvent> cxGetRows[] = {
-    {"Timer", 1, &Get_Timer},
-    {"Timer Max", 1, &Get_TimerMax},
+    {"Timer", 1, &Get_Timer, 0, "-> int"},
+    {"Timer Max", 1, &Get_TimerMax, 0, "-> int"},
 };
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;

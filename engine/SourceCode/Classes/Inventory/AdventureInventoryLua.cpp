@@ -27,7 +27,7 @@ void PushNone()
 int Hook_AdInv_CreateItem(lua_State* L)
 {
     PushNone();
-    if(lua_gettop(L) < 1) return LuaArgError("AdInv_CreateItem");
+    if(!luabind::HasArgs(L, "AdInv_CreateItem", luabind::AtLeast(1))) return 0;
     AdventureInventory* inventory = AdventureInventory::Fetch();
     AdventureItem* item = nullptr;
     if(inventory)
@@ -54,26 +54,20 @@ int Hook_AdInv_PushItem(lua_State* L)
     return 0;
 }
 
-int PushInt(lua_State* L, int value)
-{
-    lua_pushinteger(L, value);
-    return 1;
-}
-
 const Row<AdventureInventory> cxGetRows[] = {
-    {"Platina", 1, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetPlatina()); }},
-    {"Item Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCountOf(ToText(L, 2))); }},
+    {"Platina", 1, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetPlatina()); }, 0, "-> int"},
+    {"Item Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCountOf(ToText(L, 2))); }, 0, "item count: text -> int"},
     {"Is Item Equipped", 3,
      [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->IsItemEquippedBy(ToText(L, 2), ToText(L, 3))); }},
-    {"Crafting Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCraftingCount(ToInt(L, 2))); }},
-    {"Doctor Bag Charges", 1, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetDoctorBagCharges()); }},
+    {"Crafting Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCraftingCount(ToInt(L, 2))); }, 0, "crafting count: int -> int"},
+    {"Doctor Bag Charges", 1, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetDoctorBagCharges()); }, 0, "-> int"},
     {"Doctor Bag Potency", 1,
      [](lua_State* L, AdventureInventory* v)
      {
          lua_pushnumber(L, v->GetDoctorBagPotency());
          return 1;
-     }},
-    {"Catalyst Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCatalystCount(ToInt(L, 2))); }},
+     }, 0, "-> number"},
+    {"Catalyst Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCatalystCount(ToInt(L, 2))); }, 0, "catalyst count: int -> int"},
 };
 
 int Set_ItemImagePath(lua_State* L, AdventureInventory*)
@@ -105,22 +99,22 @@ int AddPlatina(AdventureInventory* v, long long change)
 }
 
 const Row<AdventureInventory> cxSetRows[] = {
-    {"Item Image Path", 2, &Set_ItemImagePath},
-    {"Doctor Bag Charges", 2, [](lua_State* L, AdventureInventory* v) { v->SetDoctorBagCharges(ToInt(L, 2)); return 0; }},
+    {"Item Image Path", 2, &Set_ItemImagePath, 0, "item image path: text"},
+    {"Doctor Bag Charges", 2, [](lua_State* L, AdventureInventory* v) { v->SetDoctorBagCharges(ToInt(L, 2)); return 0; }, 0, "doctor bag charges: int"},
     {"Doctor Bag Charges Max", 2,
-     [](lua_State* L, AdventureInventory* v) { v->SetDoctorBagMaxCharges(ToInt(L, 2)); return 0; }},
-    {"Doctor Bag Potency", 2, [](lua_State* L, AdventureInventory* v) { v->SetDoctorBagPotency(ToFloat(L, 2)); return 0; }},
+     [](lua_State* L, AdventureInventory* v) { v->SetDoctorBagMaxCharges(ToInt(L, 2)); return 0; }, 0, "doctor bag charges max: int"},
+    {"Doctor Bag Potency", 2, [](lua_State* L, AdventureInventory* v) { v->SetDoctorBagPotency(ToFloat(L, 2)); return 0; }, 0, "doctor bag potency: number"},
     {"Catalyst Count", 3,
-     [](lua_State* L, AdventureInventory* v) { v->SetCatalystCount(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+     [](lua_State* L, AdventureInventory* v) { v->SetCatalystCount(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "index: int, count: int"},
     {"Add Platina", 2, [](lua_State* L, AdventureInventory* v) { return AddPlatina(v, ToInt(L, 2)); }},
     {"Remove Platina", 2, [](lua_State* L, AdventureInventory* v) { return AddPlatina(v, -static_cast<long long>(ToInt(L, 2))); }},
-    {"Remove Item", 2, [](lua_State* L, AdventureInventory* v) { v->RemoveItem(ToText(L, 2)); return 0; }},
+    {"Remove Item", 2, [](lua_State* L, AdventureInventory* v) { v->RemoveItem(ToText(L, 2)); return 0; }, 0, "name: text"},
     {"Crafting Material", 3,
-     [](lua_State* L, AdventureInventory* v) { v->SetCraftingMaterial(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+     [](lua_State* L, AdventureInventory* v) { v->SetCraftingMaterial(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "index: int, count: int"},
     {"Add Crafting Material", 3, &Set_AddCrafting},
     {"Remove Crafting Material", 3, &Set_RemoveCrafting},
-    {"Clear", 1, [](lua_State*, AdventureInventory* v) { v->Clear(); return 0; }},
-    {"Stack Items", 1, [](lua_State*, AdventureInventory* v) { v->StackItems(); return 0; }},
+    {"Clear", 1, [](lua_State*, AdventureInventory* v) { v->Clear(); return 0; }, 0, "-> nothing"},
+    {"Stack Items", 1, [](lua_State*, AdventureInventory* v) { v->StackItems(); return 0; }, 0, "-> nothing"},
 };
 
 const auto kInventory = Fetched<AdventureInventory>(&AdventureInventory::Fetch);

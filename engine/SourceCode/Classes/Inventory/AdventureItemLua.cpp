@@ -28,11 +28,11 @@ const Row<AdventureItem> cxGetRows[] = {
      {
          lua_pushnumber(L, i->GetDamageType(ToInt(L, 2), ToInt(L, 3)));
          return 1;
-     }},
-    {"Attack Animation", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetEquipmentAttackAnimation(), nullptr); }},
-    {"Attack Sound", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetEquipmentAttackSound(), nullptr); }},
-    {"Critical Sound", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetEquipmentCriticalSound(), nullptr); }},
-    {"Ability Path", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetAbilityPath(), "Null"); }},
+     }, 0, "group: int, index: int -> number"},
+    {"Attack Animation", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetEquipmentAttackAnimation(), nullptr); }, 0, "-> text"},
+    {"Attack Sound", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetEquipmentAttackSound(), nullptr); }, 0, "-> text"},
+    {"Critical Sound", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetEquipmentCriticalSound(), nullptr); }, 0, "-> text"},
+    {"Ability Path", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetAbilityPath(), "Null"); }, 0, "-> text"},
 };
 
 int Set_AddTag(lua_State* L, AdventureItem* i)
@@ -49,31 +49,31 @@ int Set_RemoveTag(lua_State* L, AdventureItem* i)
 }
 
 const Row<AdventureItem> cxSetRows[] = {
-    {"Name", 2, [](lua_State* L, AdventureItem* i) { i->SetName(ToText(L, 2)); return 0; }},
-    {"Name Lines", 3, [](lua_State* L, AdventureItem* i) { i->SetNameLines(ToText(L, 2), ToText(L, 3)); return 0; }},
-    {"Is Adamantite", 1, [](lua_State*, AdventureItem* i) { i->SetAdamantite(); return 0; }},
-    {"Is Stackable", 1, [](lua_State*, AdventureItem* i) { i->SetStackable(true); return 0; }},
-    {"Description", 2, [](lua_State* L, AdventureItem* i) { i->SetDescription(ToText(L, 2)); return 0; }},
-    {"Value", 2, [](lua_State* L, AdventureItem* i) { i->SetValue(ToInt(L, 2)); return 0; }},
-    {"Is Consumable", 2, [](lua_State* L, AdventureItem* i) { i->SetConsumable(ToBool(L, 2)); return 0; }},
-    {"Is Key Item", 2, [](lua_State* L, AdventureItem* i) { i->SetKeyItem(ToBool(L, 2)); return 0; }},
-    {"Is Unique", 2, [](lua_State* L, AdventureItem* i) { i->SetUnique(ToBool(L, 2)); return 0; }},
-    {"Rendering Image", 2, [](lua_State* L, AdventureItem* i) { i->SetIconImage(ToText(L, 2)); return 0; }},
-    {"Is Equipment", 2, [](lua_State* L, AdventureItem* i) { i->SetEquipmentFlag(ToBool(L, 2)); return 0; }},
-    {"Add Equippable Character", 2, [](lua_State* L, AdventureItem* i) { i->AddEquippableCharacter(ToText(L, 2)); return 0; }},
-    {"Add Equippable Slot", 2, [](lua_State* L, AdventureItem* i) { i->AddEquippableSlot(ToText(L, 2)); return 0; }},
-    {"Gem Slots", 2, [](lua_State* L, AdventureItem* i) { i->SetGemCap(ToInt(L, 2)); return 0; }},
+    {"Name", 2, [](lua_State* L, AdventureItem* i) { i->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
+    {"Name Lines", 3, [](lua_State* L, AdventureItem* i) { i->SetNameLines(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "top: text, bottom: text"},
+    {"Is Adamantite", 1, [](lua_State*, AdventureItem* i) { i->SetAdamantite(); return 0; }, 0, "-> nothing"},
+    {"Is Stackable", 1, [](lua_State*, AdventureItem* i) { i->SetStackable(true); return 0; }, 0, "-> nothing"},
+    {"Description", 2, [](lua_State* L, AdventureItem* i) { i->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
+    {"Value", 2, [](lua_State* L, AdventureItem* i) { i->SetValue(ToInt(L, 2)); return 0; }, 0, "value: int"},
+    {"Is Consumable", 2, [](lua_State* L, AdventureItem* i) { i->SetConsumable(ToBool(L, 2)); return 0; }, 0, "is consumable: bool"},
+    {"Is Key Item", 2, [](lua_State* L, AdventureItem* i) { i->SetKeyItem(ToBool(L, 2)); return 0; }, 0, "is key item: bool"},
+    {"Is Unique", 2, [](lua_State* L, AdventureItem* i) { i->SetUnique(ToBool(L, 2)); return 0; }, 0, "is unique: bool"},
+    {"Rendering Image", 2, [](lua_State* L, AdventureItem* i) { i->SetIconImage(ToText(L, 2)); return 0; }, 0, "rendering image: text"},
+    {"Is Equipment", 2, [](lua_State* L, AdventureItem* i) { i->SetEquipmentFlag(ToBool(L, 2)); return 0; }, 0, "is equipment: bool"},
+    {"Add Equippable Character", 2, [](lua_State* L, AdventureItem* i) { i->AddEquippableCharacter(ToText(L, 2)); return 0; }, 0, "name: text"},
+    {"Add Equippable Slot", 2, [](lua_State* L, AdventureItem* i) { i->AddEquippableSlot(ToText(L, 2)); return 0; }, 0, "name: text"},
+    {"Gem Slots", 2, [](lua_State* L, AdventureItem* i) { i->SetGemCap(ToInt(L, 2)); return 0; }, 0, "gem slots: int"},
     {"Equipment Attack Animation", 2,
-     [](lua_State* L, AdventureItem* i) { i->SetEquipmentAttackAnimation(ToText(L, 2)); return 0; }},
-    {"Equipment Attack Sound", 2, [](lua_State* L, AdventureItem* i) { i->SetEquipmentAttackSound(ToText(L, 2)); return 0; }},
+     [](lua_State* L, AdventureItem* i) { i->SetEquipmentAttackAnimation(ToText(L, 2)); return 0; }, 0, "equipment attack animation: text"},
+    {"Equipment Attack Sound", 2, [](lua_State* L, AdventureItem* i) { i->SetEquipmentAttackSound(ToText(L, 2)); return 0; }, 0, "equipment attack sound: text"},
     {"Equipment Critical Sound", 2,
-     [](lua_State* L, AdventureItem* i) { i->SetEquipmentCriticalSound(ToText(L, 2)); return 0; }},
-    {"Statistic", 3, [](lua_State* L, AdventureItem* i) { i->SetStatistic(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+     [](lua_State* L, AdventureItem* i) { i->SetEquipmentCriticalSound(ToText(L, 2)); return 0; }, 0, "equipment critical sound: text"},
+    {"Statistic", 3, [](lua_State* L, AdventureItem* i) { i->SetStatistic(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "index: int, value: int"},
     {"Damage Type", 4,
-     [](lua_State* L, AdventureItem* i) { i->SetDamageType(ToInt(L, 2), ToInt(L, 3), ToFloat(L, 4)); return 0; }},
-    {"Add Tag", 3, &Set_AddTag},
-    {"Remove Tag", 3, &Set_RemoveTag},
-    {"Ability Path", 2, [](lua_State* L, AdventureItem* i) { i->SetAbilityPath(ToText(L, 2)); return 0; }},
+     [](lua_State* L, AdventureItem* i) { i->SetDamageType(ToInt(L, 2), ToInt(L, 3), ToFloat(L, 4)); return 0; }, 0, "group: int, index: int, value: number"},
+    {"Add Tag", 3, &Set_AddTag, 0, "name: text, n: int"},
+    {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, n: int"},
+    {"Ability Path", 2, [](lua_State* L, AdventureItem* i) { i->SetAbilityPath(ToText(L, 2)); return 0; }, 0, "ability path: text"},
 };
 
 const auto kActive = Active<AdventureItem>(kTypeAdventureItem);

@@ -18,36 +18,36 @@ namespace
 {
 using namespace luabind;
 
-InventoryItem* ActiveItem() { return dynamic_cast<InventoryItem*>(ActiveObject(kTypeInventoryItem)); }
+const Target<InventoryItem> kItem(Active<InventoryItem>(kTypeInventoryItem));
 
 const Row<InventoryItem> kGetRows[] = {
-    {"Self Destruct", 1, [](lua_State* L, InventoryItem* i) { lua_pushboolean(L, i->IsFlaggedForDestruct()); return 1; }},
-    {"Name", 1, [](lua_State* L, InventoryItem* i) { lua_pushstring(L, i->GetName()); return 1; }},
-    {"Tier", 1, [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetItemTier()); return 1; }},
-    {"Durability", 1, [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetDurability()); return 1; }},
-    {"DurabilityMax", 1, [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetDurabilityMax()); return 1; }},
+    {"Self Destruct", 1, [](lua_State* L, InventoryItem* i) { lua_pushboolean(L, i->IsFlaggedForDestruct()); return 1; }, 0, "-> bool"},
+    {"Name", 1, [](lua_State* L, InventoryItem* i) { lua_pushstring(L, i->GetName()); return 1; }, 0, "-> text"},
+    {"Tier", 1, [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetItemTier()); return 1; }, 0, "-> int"},
+    {"Durability", 1, [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetDurability()); return 1; }, 0, "-> int"},
+    {"DurabilityMax", 1, [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetDurabilityMax()); return 1; }, 0, "-> int"},
     {"DurabilityBreak", 1,
-     [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetDurabilityBreak()); return 1; }},
+     [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetDurabilityBreak()); return 1; }, 0, "-> int"},
 };
 
 const Row<InventoryItem> kSetRows[] = {
-    {"Flag Destruct", 1, [](lua_State*, InventoryItem* i) { i->FlagDestruct(); return 0; }},
-    {"Auto Despawn", 1, [](lua_State*, InventoryItem* i) { i->SetAutoDespawn(true); return 0; }},
-    {"Type", 2, [](lua_State* L, InventoryItem* i) { i->SetTypeByString(ToText(L, 2)); return 0; }},
-    {"Tier", 2, [](lua_State* L, InventoryItem* i) { i->SetItemTier(ToInt(L, 2)); return 0; }},
-    {"Trap Path", 2, [](lua_State* L, InventoryItem* i) { i->SetTrapPath(ToText(L, 2)); return 0; }},
-    {"Description", 2, [](lua_State* L, InventoryItem* i) { i->SetDescription(ToText(L, 2)); return 0; }},
-    {"Can Use Off Ground", 2, [](lua_State* L, InventoryItem* i) { i->SetGroundUseFlag(ToBool(L, 2)); return 0; }},
-    {"Execute Path", 2, [](lua_State* L, InventoryItem* i) { i->SetUsePath(ToText(L, 2)); return 0; }},
+    {"Flag Destruct", 1, [](lua_State*, InventoryItem* i) { i->FlagDestruct(); return 0; }, 0, "-> nothing"},
+    {"Auto Despawn", 1, [](lua_State*, InventoryItem* i) { i->SetAutoDespawn(true); return 0; }, 0, "-> nothing"},
+    {"Type", 2, [](lua_State* L, InventoryItem* i) { i->SetTypeByString(ToText(L, 2)); return 0; }, 0, "type: text"},
+    {"Tier", 2, [](lua_State* L, InventoryItem* i) { i->SetItemTier(ToInt(L, 2)); return 0; }, 0, "tier: int"},
+    {"Trap Path", 2, [](lua_State* L, InventoryItem* i) { i->SetTrapPath(ToText(L, 2)); return 0; }, 0, "trap path: text"},
+    {"Description", 2, [](lua_State* L, InventoryItem* i) { i->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
+    {"Can Use Off Ground", 2, [](lua_State* L, InventoryItem* i) { i->SetGroundUseFlag(ToBool(L, 2)); return 0; }, 0, "can use off ground: bool"},
+    {"Execute Path", 2, [](lua_State* L, InventoryItem* i) { i->SetUsePath(ToText(L, 2)); return 0; }, 0, "path: text"},
     // Kept as scripts have always seen it: the text becomes the description.
-    {"Add Command", 2, [](lua_State* L, InventoryItem* i) { i->SetDescription(ToText(L, 2)); return 0; }},
-    {"Atk Bonus", 2, [](lua_State* L, InventoryItem* i) { i->SetAttackPower(ToInt(L, 2)); return 0; }},
-    {"Def Bonus", 2, [](lua_State* L, InventoryItem* i) { i->SetDefensePower(ToInt(L, 2)); return 0; }},
-    {"Acc Bonus", 2, [](lua_State* L, InventoryItem* i) { i->SetAccuracyPower(ToInt(L, 2)); return 0; }},
-    {"Bane", 3, [](lua_State* L, InventoryItem* i) { i->AddBane(ToText(L, 2), ToFloat(L, 3)); return 0; }},
-    {"Durability", 2, [](lua_State* L, InventoryItem* i) { i->SetDurability(ToInt(L, 2)); return 0; }},
-    {"DurabilityMax", 2, [](lua_State* L, InventoryItem* i) { i->SetDurabilityMax(ToInt(L, 2)); return 0; }},
-    {"DurabilityBreak", 2, [](lua_State* L, InventoryItem* i) { i->SetDurabilityBreak(ToInt(L, 2)); return 0; }},
+    {"Add Command", 2, [](lua_State* L, InventoryItem* i) { i->SetDescription(ToText(L, 2)); return 0; }, 0, "text: text"},
+    {"Atk Bonus", 2, [](lua_State* L, InventoryItem* i) { i->SetAttackPower(ToInt(L, 2)); return 0; }, 0, "atk bonus: int"},
+    {"Def Bonus", 2, [](lua_State* L, InventoryItem* i) { i->SetDefensePower(ToInt(L, 2)); return 0; }, 0, "def bonus: int"},
+    {"Acc Bonus", 2, [](lua_State* L, InventoryItem* i) { i->SetAccuracyPower(ToInt(L, 2)); return 0; }, 0, "acc bonus: int"},
+    {"Bane", 3, [](lua_State* L, InventoryItem* i) { i->AddBane(ToText(L, 2), ToFloat(L, 3)); return 0; }, 0, "name: text, factor: number"},
+    {"Durability", 2, [](lua_State* L, InventoryItem* i) { i->SetDurability(ToInt(L, 2)); return 0; }, 0, "durability: int"},
+    {"DurabilityMax", 2, [](lua_State* L, InventoryItem* i) { i->SetDurabilityMax(ToInt(L, 2)); return 0; }, 0, "durability max: int"},
+    {"DurabilityBreak", 2, [](lua_State* L, InventoryItem* i) { i->SetDurabilityBreak(ToInt(L, 2)); return 0; }, 0, "durability break: int"},
 };
 
 const Family<InventoryItem> kGet("InventoryItem_GetProperty", kGetRows, Active<InventoryItem>(kTypeInventoryItem), 0,
@@ -60,7 +60,7 @@ int Hook_InventoryItem_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
 int Hook_InventoryItem_CreatePrototype(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("InventoryItem_CreatePrototype");
+    if(!HasArgs(L, "InventoryItem_CreatePrototype", AtLeast(1))) return 0;
     const char* name = ToText(L, 1);
     if(!name) return LuaArgError("InventoryItem_CreatePrototype");
     auto* item = new InventoryItem();
@@ -117,13 +117,13 @@ int Hook_InventoryItem_PushPrototype(lua_State* L)
     // The push comes first so that the script's pop always balances.
     InventoryItem* prototype = InventoryPrototypes::FetchPrototype(ToText(L, 1));
     PushActive(prototype);
-    if(lua_gettop(L) < 1) return LuaArgError("InventoryItem_PushPrototype");
+    if(!HasArgs(L, "InventoryItem_PushPrototype", AtLeast(1))) return 0;
     return 0;
 }
 
 int Hook_InventoryItem_PushCurrentUser(lua_State*)
 {
-    InventoryItem* item = ActiveItem();
+    InventoryItem* item = kItem.Object();
     PushActive(item ? static_cast<RootObject*>(item->GetUser()) : nullptr);
     if(!item) return LuaTypeError("InventoryItem_PushCurrentUser");
     return 0;
@@ -131,7 +131,7 @@ int Hook_InventoryItem_PushCurrentUser(lua_State*)
 
 int Hook_InventoryItem_PushCurrentTarget(lua_State* L)
 {
-    InventoryItem* item = ActiveItem();
+    InventoryItem* item = kItem.Object();
     int slot = lua_gettop(L) >= 1 ? ToInt(L, 1) : 0;
     if(slot < 0) slot = 0;
     PushActive(item ? static_cast<RootObject*>(item->GetTarget(slot)) : nullptr);
@@ -141,8 +141,8 @@ int Hook_InventoryItem_PushCurrentTarget(lua_State* L)
 
 int Hook_InventoryItem_Consume(lua_State*)
 {
-    InventoryItem* item = ActiveItem();
-    if(!item) return LuaTypeError("InventoryItem_Consume");
+    InventoryItem* item = kItem.Need("InventoryItem_Consume");
+    if(!item) return 0;
     item->FlagConsumed();
     return 0;
 }

@@ -29,15 +29,15 @@ int OpenAsPlayer(lua_State*, WorldContainer* c)
 }
 
 const Row<WorldContainer> kGetRows[] = {
-    {"Name", 1, [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetName()); return 1; }},
+    {"Name", 1, [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetName()); return 1; }, 0, "-> text"},
     {"Extra Trap Script", 1,
-     [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetExtraTrapScript()); return 1; }},
+     [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetExtraTrapScript()); return 1; }, 0, "-> text"},
 };
 
 const Row<WorldContainer> kSetRows[] = {
-    {"Flag Destruct", 1, [](lua_State*, WorldContainer* c) { c->SetDestruct(true); return 0; }},
-    {"Open", 1, &OpenAsPlayer},
-    {"Extra Trap Script", 2, [](lua_State* L, WorldContainer* c) { c->SetExtraTrap(ToText(L, 2)); return 0; }},
+    {"Flag Destruct", 1, [](lua_State*, WorldContainer* c) { c->SetDestruct(true); return 0; }, 0, "-> nothing"},
+    {"Open", 1, &OpenAsPlayer, 0, "-> nothing"},
+    {"Extra Trap Script", 2, [](lua_State* L, WorldContainer* c) { c->SetExtraTrap(ToText(L, 2)); return 0; }, 0, "extra trap script: text"},
 };
 
 const Family<WorldContainer> kGet("Container_GetProperty", kGetRows, Active<WorldContainer>(kTypeWorldContainer), 0,
@@ -50,21 +50,21 @@ int Hook_Container_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
 int Hook_Container_SetNameGeneratorPath(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNameGeneratorPath");
+    if(!luabind::HasArgs(L, "Container_SetNameGeneratorPath", luabind::AtLeast(1))) return 0;
     WorldContainer::SetNameGeneratorPath(ToText(L, 1));
     return 0;
 }
 
 int Hook_Container_SetNextName(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNextName");
+    if(!luabind::HasArgs(L, "Container_SetNextName", luabind::AtLeast(1))) return 0;
     WorldContainer::SetNextName(ToText(L, 1));
     return 0;
 }
 
 int Hook_Container_SetNextDescription(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Container_SetNextDescription");
+    if(!luabind::HasArgs(L, "Container_SetNextDescription", luabind::AtLeast(1))) return 0;
     WorldContainer::SetNextDescription(ToText(L, 1));
     return 0;
 }

@@ -16,17 +16,17 @@ using namespace luabind;
 
 // ---- Spells -------------------------------------------------------------------------------
 const Row<MagicPack> kMagicGetRows[] = {
-    {"Name", 1, [](lua_State* L, MagicPack* m) { lua_pushstring(L, m->GetName()); return 1; }},
+    {"Name", 1, [](lua_State* L, MagicPack* m) { lua_pushstring(L, m->GetName()); return 1; }, 0, "-> text"},
 };
 const Row<MagicPack> kMagicSetRows[] = {
-    {"Can Target", 1, [](lua_State*, MagicPack*) { MagicPack::xCanTargetThis = true; return 0; }, kStatic},
-    {"Name", 2, [](lua_State* L, MagicPack* m) { m->SetName(ToText(L, 2)); return 0; }},
-    {"Description", 2, [](lua_State* L, MagicPack* m) { m->SetDescription(ToText(L, 2)); return 0; }},
-    {"Script", 2, [](lua_State* L, MagicPack* m) { m->SetScript(ToText(L, 2)); return 0; }},
-    {"Cost", 2, [](lua_State* L, MagicPack* m) { m->SetMPCost(ToInt(L, 2)); return 0; }},
+    {"Can Target", 1, [](lua_State*, MagicPack*) { MagicPack::xCanTargetThis = true; return 0; }, kStatic, "-> nothing"},
+    {"Name", 2, [](lua_State* L, MagicPack* m) { m->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
+    {"Description", 2, [](lua_State* L, MagicPack* m) { m->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
+    {"Script", 2, [](lua_State* L, MagicPack* m) { m->SetScript(ToText(L, 2)); return 0; }, 0, "script: text"},
+    {"Cost", 2, [](lua_State* L, MagicPack* m) { m->SetMPCost(ToInt(L, 2)); return 0; }, 0, "cost: int"},
     {"Context Target Flags", 2,
-     [](lua_State* L, MagicPack* m) { m->SetContextMenuFlags(static_cast<uint8_t>(ToInt(L, 2) & 0xFF)); return 0; }},
-    {"Cast From Menu", 2, [](lua_State* L, MagicPack* m) { m->SetCorrupterMenuFlag(ToBool(L, 2)); return 0; }},
+     [](lua_State* L, MagicPack* m) { m->SetContextMenuFlags(static_cast<uint8_t>(ToInt(L, 2) & 0xFF)); return 0; }, 0, "context target flags: int"},
+    {"Cast From Menu", 2, [](lua_State* L, MagicPack* m) { m->SetCorrupterMenuFlag(ToBool(L, 2)); return 0; }, 0, "cast from menu: bool"},
 };
 const Family<MagicPack> kMagicGet("Magic_GetProperty", kMagicGetRows, Active<MagicPack>(kTypeMagicPack), 0,
                                   &kNoMatchErrors);
@@ -35,14 +35,14 @@ const Family<MagicPack> kMagicSet("Magic_SetProperty", kMagicSetRows, Active<Mag
 
 // ---- Perks --------------------------------------------------------------------------------
 const Row<PerkPack> kPerkGetRows[] = {
-    {"Name", 1, [](lua_State* L, PerkPack* p) { lua_pushstring(L, p->GetName()); return 1; }},
-    {"Max Unlocks", 1, [](lua_State* L, PerkPack* p) { lua_pushinteger(L, p->GetUnlocksMax()); return 1; }},
+    {"Name", 1, [](lua_State* L, PerkPack* p) { lua_pushstring(L, p->GetName()); return 1; }, 0, "-> text"},
+    {"Max Unlocks", 1, [](lua_State* L, PerkPack* p) { lua_pushinteger(L, p->GetUnlocksMax()); return 1; }, 0, "-> int"},
 };
 const Row<PerkPack> kPerkSetRows[] = {
-    {"Cost", 2, [](lua_State* L, PerkPack* p) { p->SetCost(ToInt(L, 2)); return 0; }},
-    {"Max Unlocks", 2, [](lua_State* L, PerkPack* p) { p->SetMaxUnlocks(ToInt(L, 2)); return 0; }},
-    {"Unlock Script", 2, [](lua_State* L, PerkPack* p) { p->SetUnlockScript(ToText(L, 2)); return 0; }},
-    {"Description", 2, [](lua_State* L, PerkPack* p) { p->SetDescription(ToText(L, 2)); return 0; }},
+    {"Cost", 2, [](lua_State* L, PerkPack* p) { p->SetCost(ToInt(L, 2)); return 0; }, 0, "cost: int"},
+    {"Max Unlocks", 2, [](lua_State* L, PerkPack* p) { p->SetMaxUnlocks(ToInt(L, 2)); return 0; }, 0, "max unlocks: int"},
+    {"Unlock Script", 2, [](lua_State* L, PerkPack* p) { p->SetUnlockScript(ToText(L, 2)); return 0; }, 0, "unlock script: text"},
+    {"Description", 2, [](lua_State* L, PerkPack* p) { p->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
 };
 const Family<PerkPack> kPerkGet("Perk_GetProperty", kPerkGetRows, Active<PerkPack>(kTypePerkPack), 0,
                                   &kNoMatchErrors);
@@ -51,12 +51,12 @@ const Family<PerkPack> kPerkSet("Perk_SetProperty", kPerkSetRows, Active<PerkPac
 
 // ---- Transformations ----------------------------------------------------------------------
 const Row<TransformPack> kTFGetRows[] = {
-    {"Name", 1, [](lua_State* L, TransformPack* t) { lua_pushstring(L, t->GetName()); return 1; }},
+    {"Name", 1, [](lua_State* L, TransformPack* t) { lua_pushstring(L, t->GetName()); return 1; }, 0, "-> text"},
 };
 const Row<TransformPack> kTFSetRows[] = {
-    {"Path", 2, [](lua_State* L, TransformPack* t) { t->SetScript(ToText(L, 2)); return 0; }},
-    {"Image", 2, [](lua_State* L, TransformPack* t) { t->SetDisplayImageS(ToText(L, 2)); return 0; }},
-    {"Description", 2, [](lua_State* L, TransformPack* t) { t->SetDescription(ToText(L, 2)); return 0; }},
+    {"Path", 2, [](lua_State* L, TransformPack* t) { t->SetScript(ToText(L, 2)); return 0; }, 0, "path: text"},
+    {"Image", 2, [](lua_State* L, TransformPack* t) { t->SetDisplayImageS(ToText(L, 2)); return 0; }, 0, "image: text"},
+    {"Description", 2, [](lua_State* L, TransformPack* t) { t->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
 };
 const Family<TransformPack> kTFGet("TF_GetProperty", kTFGetRows, Active<TransformPack>(kTypeTransformPack), 0,
                                   &kNoMatchErrors);
@@ -100,7 +100,7 @@ int Hook_Perk_GetProperty(lua_State* L) { return kPerkGet.Dispatch(L); }
 int Hook_Perk_SetProperty(lua_State* L) { return kPerkSet.Dispatch(L); }
 int Hook_Perk_Unlock(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Perk_Unlock");
+    if(!luabind::HasArgs(L, "Perk_Unlock", luabind::AtLeast(1))) return 0;
     const char* name = ToText(L, 1);
     PerkPack* perk = PerkPack::Find(name);
     if(!perk)

@@ -2,6 +2,7 @@
 
 #include "CoreClasses/DataList/DataList.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
@@ -11,6 +12,8 @@ int Hook_RO_GetType(lua_State* L);
 
 namespace
 {
+using namespace luabind;
+
 // The active object as an entity: any class derived from RootEntity, whatever
 // its own type code answers.
 RootEntity* ActiveEntity()
@@ -18,17 +21,18 @@ RootEntity* ActiveEntity()
     DataLibrary* library = DataLibrary::Fetch();
     return library ? dynamic_cast<RootEntity*>(library->GetActiveRootObject()) : nullptr;
 }
+const Target<RootEntity> kEntity(Fetched(&ActiveEntity));
 
 int Hook_RE_SetDestruct(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("RE_SetDestruct");
-    if(RootEntity* entity = ActiveEntity()) entity->SetSelfDestruct(lua_toboolean(L, 1) != 0);
+    if(!HasArgs(L, "RE_SetDestruct", Exactly(1))) return 0;
+    if(RootEntity* entity = kEntity.Object()) entity->SetSelfDestruct(lua_toboolean(L, 1) != 0);
     return 0;
 }
 
 int Hook_RE_GetDestruct(lua_State* L)
 {
-    RootEntity* entity = ActiveEntity();
+    RootEntity* entity = kEntity.Object();
     lua_pushboolean(L, entity && entity->GetSelfDestruct());
     return 1;
 }
@@ -51,7 +55,7 @@ int Hook_RE_SetData(lua_State* L) { return WithDataList(L, "RE_SetData", &Hook_D
 
 int Hook_RE_SetDepth(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("RE_SetDepth");
+    if(!HasArgs(L, "RE_SetDepth", Exactly(1))) return 0;
     DataLibrary* library = DataLibrary::Fetch();
     auto* renderable = library ? dynamic_cast<IRenderable*>(library->GetActiveRootObject()) : nullptr;
     if(renderable) renderable->SetDepth(static_cast<float>(lua_tonumberx(L, 1, nullptr)));

@@ -1,5 +1,6 @@
 #include "Classes/Storage/AliasStorage.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
@@ -10,14 +11,14 @@ AliasStorage* Store() { return AliasStorage::GetChapterPathAliasStorage(); }
 
 int Hook_PathAlias_CreatePath(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("PathAlias_CreatePath");
+    if(!luabind::HasArgs(L, "PathAlias_CreatePath", luabind::AtLeast(2))) return 0;
     Store()->StoreString(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
     return 0;
 }
 
 int Hook_PathAlias_CreateAliasToPath(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("PathAlias_CreateAliasToPath");
+    if(!luabind::HasArgs(L, "PathAlias_CreateAliasToPath", luabind::AtLeast(2))) return 0;
     Store()->RegisterAliasToString(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
     return 0;
 }

@@ -29,7 +29,7 @@ int Hook_Anim_Create(lua_State* L)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->PushActiveEntity();
-    if(lua_gettop(L) < 1) return LuaArgError("Anim_Create");
+    if(!luabind::HasArgs(L, "Anim_Create", luabind::AtLeast(1))) return 0;
     const char* path = ToText(L, 1);
     if(!library || !path) return 0;
     // A taken name would destroy the newcomer, and a path without its heading
@@ -56,8 +56,8 @@ const Row kAnimProperties[] = {
          int count = 0;
          if(luabind::ToCount(L, 2, "Anim_SetProperty", limits::kAnimationFrames, count)) a->Setup(count);
          return 0;
-     }},
-    {"ManualTiming", 2, [](lua_State* L, AmberAnimation* a) { a->SetManualTiming(ToBool(L, 2)); return 0; }},
+     }, 0, "count: int"},
+    {"ManualTiming", 2, [](lua_State* L, AmberAnimation* a) { a->SetManualTiming(ToBool(L, 2)); return 0; }, 0, "manual timing: bool"},
     {"Frame", 3,
      [](lua_State* L, AmberAnimation* a) {
          a->SetFrame(ToInt(L, 2), BitmapAt(ToText(L, 3)));
@@ -68,7 +68,7 @@ const Row kAnimProperties[] = {
          a->SetFrame(ToInt(L, 2), BitmapAt(ToText(L, 3)), ToInt(L, 4));
          return 0;
      }},
-    {"TicksPerFrame", 2, [](lua_State* L, AmberAnimation* a) { a->SetTicksPerFrame(ToFloat(L, 2)); return 0; }},
+    {"TicksPerFrame", 2, [](lua_State* L, AmberAnimation* a) { a->SetTicksPerFrame(ToFloat(L, 2)); return 0; }, 0, "ticks per frame: number"},
 };
 
 // The family words its errors its own way.

@@ -35,21 +35,21 @@ const Row kTextureProperties[] = {
          AmberBitmap::xPadSpriteForEdging = ToBool(L, 2);
          return 0;
      },
-     kFlag},
-    {"MinFilter", 2, &SetStaticFlag<ALB_MIN_FILTER>, kFlag},
-    {"MagFilter", 2, &SetStaticFlag<ALB_MAG_FILTER>, kFlag},
-    {"Wrap S", 2, &SetStaticFlag<ALB_WRAP_S>, kFlag},
-    {"Wrap T", 2, &SetStaticFlag<ALB_WRAP_T>, kFlag},
-    {"Default MinFilter", 2, &SetDefaultFlag<ALB_MIN_FILTER>, kFlag},
-    {"Default MagFilter", 2, &SetDefaultFlag<ALB_MAG_FILTER>, kFlag},
-    {"Default Wrap S", 2, &SetDefaultFlag<ALB_WRAP_S>, kFlag},
-    {"Default Wrap T", 2, &SetDefaultFlag<ALB_WRAP_T>, kFlag},
+     kFlag, "special sprite padding: bool"},
+    {"MinFilter", 2, &SetStaticFlag<ALB_MIN_FILTER>, kFlag, "min filter: int"},
+    {"MagFilter", 2, &SetStaticFlag<ALB_MAG_FILTER>, kFlag, "mag filter: int"},
+    {"Wrap S", 2, &SetStaticFlag<ALB_WRAP_S>, kFlag, "wrap s: int"},
+    {"Wrap T", 2, &SetStaticFlag<ALB_WRAP_T>, kFlag, "wrap t: int"},
+    {"Default MinFilter", 2, &SetDefaultFlag<ALB_MIN_FILTER>, kFlag, "default min filter: int"},
+    {"Default MagFilter", 2, &SetDefaultFlag<ALB_MAG_FILTER>, kFlag, "default mag filter: int"},
+    {"Default Wrap S", 2, &SetDefaultFlag<ALB_WRAP_S>, kFlag, "default wrap s: int"},
+    {"Default Wrap T", 2, &SetDefaultFlag<ALB_WRAP_T>, kFlag, "default wrap t: int"},
     {"Restore Defaults", 1,
      [](lua_State*, AmberBitmap*) {
          AmberBitmap::RestoreDefaultTextureFlags();
          return 0;
      },
-     kFlag},
+     kFlag, "-> nothing"},
 };
 
 // No source: the object is always missing, so an unknown name ends quietly.

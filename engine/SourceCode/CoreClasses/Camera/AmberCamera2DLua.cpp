@@ -92,26 +92,26 @@ int AddRectangle(lua_State* L, AmberCamera2D* c)
 
 const Row xSetRows[] = {
     {"Polygon", 0, &SetPolygon, luabind::kAnyCount},
-    {"CurrentPos", 3, [](lua_State* L, AmberCamera2D* c) { c->OverridePosition(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
-    {"PositiveActivity", 2, [](lua_State* L, AmberCamera2D* c) { c->SetZoneMode(ToBool(L, 2)); return 0; }},
+    {"CurrentPos", 3, [](lua_State* L, AmberCamera2D* c) { c->OverridePosition(ToFloat(L, 2), ToFloat(L, 3)); return 0; }, 0, "x: number, y: number"},
+    {"PositiveActivity", 2, [](lua_State* L, AmberCamera2D* c) { c->SetZoneMode(ToBool(L, 2)); return 0; }, 0, "positive activity: bool"},
     {"ZonesTotal", 2,
      [](lua_State* L, AmberCamera2D* c) {
          int count = 0;
          if(luabind::ToCount(L, 2, "Camera_SetProperty", limits::kCameraZones, count))
              c->AllocZones(static_cast<unsigned>(count < 0 ? 0 : count));
          return 0;
-     }},
+     }, 0, "count: int"},
     {"ZoneData", 6,
      [](lua_State* L, AmberCamera2D* c) {
          c->SetZone(static_cast<unsigned>(ToInt(L, 2)), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5), ToInt(L, 6));
          return 0;
-     }},
+     }, 0, "index: int, left: int, top: int, right: int, bottom: int"},
     {"ZoneActivity", 3,
      [](lua_State* L, AmberCamera2D* c) {
          c->SetZoneActivity(static_cast<unsigned>(ToInt(L, 2)), ToBool(L, 3));
          return 0;
-     }},
-    {"PolygonMode", 2, [](lua_State* L, AmberCamera2D* c) { c->SetPolygonMode(ToBool(L, 2)); return 0; }},
+     }, 0, "index: int, active: bool"},
+    {"PolygonMode", 2, [](lua_State* L, AmberCamera2D* c) { c->SetPolygonMode(ToBool(L, 2)); return 0; }, 0, "polygon mode: bool"},
     {"Rectangle", 5, &AddRectangle},
     {"RectangleWH", 5, &AddRectangle},
     {"NewPusher", 8,
@@ -120,7 +120,7 @@ const Row xSetRows[] = {
                       static_cast<float>(ToInt(L, 5)), static_cast<float>(ToInt(L, 6)), static_cast<float>(ToInt(L, 7)),
                       static_cast<float>(ToInt(L, 8)));
          return 0;
-     }},
+     }, 0, "name: text, target x: int, target y: int, left: int, top: int, width: int, height: int"},
 };
 
 const Row xGetRows[] = {
@@ -133,7 +133,7 @@ const Row xGetRows[] = {
          lua_pushnumber(L, view.mBot);
          return 4;
      },
-     luabind::kAnyCount},
+     luabind::kAnyCount, "-> number, number, number, number"},
 };
 
 // "CenterOnBox" with 5 arguments, or 8 with its three flags.
@@ -146,8 +146,8 @@ int CenterOnBox(lua_State* L, AmberCamera2D* c)
 }
 
 const Row xCallRows[] = {
-    {"CenterOnTarget", 3, [](lua_State* L, AmberCamera2D* c) { c->CenterOnPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
-    {"CenterOnPlayer", 1, [](lua_State*, AmberCamera2D* c) { c->CenterOnPlayer(); return 0; }},
+    {"CenterOnTarget", 3, [](lua_State* L, AmberCamera2D* c) { c->CenterOnPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
+    {"CenterOnPlayer", 1, [](lua_State*, AmberCamera2D* c) { c->CenterOnPlayer(); return 0; }, 0, "-> nothing"},
     {"CenterOnBox", 5, &CenterOnBox},
     {"CenterOnBox", 8, &CenterOnBox},
 };
@@ -163,7 +163,7 @@ int Hook_Camera_CallFunc(lua_State* L) { return xCallFamily.Dispatch(L); }
 
 int Hook_Camera_SetLockingState(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Camera_SetLockingState");
+    if(!luabind::HasArgs(L, "Camera_SetLockingState", luabind::AtLeast(1))) return 0;
     if(AmberCamera2D* camera = CameraManager::FetchActiveCamera2D()) camera->SetLockingState(ToBool(L, 1));
     return 0;
 }

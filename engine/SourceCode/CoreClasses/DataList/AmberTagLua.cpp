@@ -1,5 +1,6 @@
 #include "CoreClasses/DataList/AmberTag.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
@@ -8,14 +9,14 @@ namespace
 {
 int Hook_Tag_Set(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("Tag_Set");
+    if(!luabind::HasArgs(L, "Tag_Set", luabind::Exactly(2))) return 0;
     AmberTag::Set(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
     return 0;
 }
 
 int Hook_Tag_Get(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("Tag_Get");
+    if(!luabind::HasArgs(L, "Tag_Get", luabind::Exactly(1))) return 0;
     lua_pushstring(L, AmberTag::Get(lua_tolstring(L, 1, nullptr))->GetValue());
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
@@ -17,20 +18,17 @@ DataList* ActiveList()
     return library ? library->GetActiveDataList() : nullptr;
 }
 
+// The data list hooks word their failures their own way.
+void BadArgs(const char* function) { fprintf(stderr, "%s:  Failed, invalid argument list\n", function); }
+void NoList(const char* function) { fprintf(stderr, "%s:  Failed, no active object\n", function); }
+const luabind::HookErrors kErrors = {&BadArgs, &NoList};
+const luabind::Target<DataList> kList(luabind::Fetched(&ActiveList), &kErrors);
+
 // Define and SetData share their checks; `define` picks DefineEntry.
 void StoreTyped(lua_State* L, const char* name, bool define)
 {
-    if(lua_gettop(L) != 3)
-    {
-        fprintf(stderr, "%s:  Failed, invalid argument list\n", name);
-        return;
-    }
-    DataList* list = ActiveList();
-    if(!list)
-    {
-        fprintf(stderr, "%s:  Failed, no active object\n", name);
-        return;
-    }
+    DataList* list = kList.Enter(L, name, luabind::Exactly(3));
+    if(!list) return;
     const char* entry = lua_tolstring(L, 1, nullptr);
     const char* letter = lua_tolstring(L, 2, nullptr);
     if(lua_isnil(L, 3))
@@ -82,16 +80,9 @@ int Hook_DataList_SetData(lua_State* L)
 
 int Hook_DataList_GetData(lua_State* L)
 {
-    if(lua_gettop(L) != 2)
-    {
-        fprintf(stderr, "DataList_GetData:  Failed, invalid argument list\n");
-        lua_pushnumber(L, 0);
-        return 1;
-    }
-    DataList* list = ActiveList();
+    DataList* list = kList.Enter(L, "DataList_GetData", luabind::Exactly(2));
     if(!list)
     {
-        fprintf(stderr, "DataList_GetData:  Failed, no active object\n");
         lua_pushnumber(L, 0);
         return 1;
     }
@@ -115,7 +106,8 @@ int Hook_DataList_GetData(lua_State* L)
     if(strcmp(letter, "S") == 0)
     {
         if(kind == DataList::ValueKind::Text) lua_pushstring(L, static_cast<const char*>(value));
-        else if(kind == DataList::ValueKind::Number) lua_pushfstring(L, "%f", static_cast<double>(*static_cast<float*>(value)));
+        else if(kind == DataList::ValueKind::Number)
+            lua_pushfstring(L, "%f", static_cast<double>(*static_cast<float*>(value)));
         else lua_pushnumber(L, 0);
         return 1;
     }

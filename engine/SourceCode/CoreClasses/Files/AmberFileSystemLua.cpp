@@ -2,6 +2,7 @@
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace
 int Hook_FS_Exists(lua_State* L)
 {
     // FS_Exists(sPath)
-    if(lua_gettop(L) < 1) return LuaArgError("FS_Exists");
+    if(!luabind::HasArgs(L, "FS_Exists", luabind::AtLeast(1))) return 0;
     const char* path = lua_tostring(L, 1);
     lua_pushboolean(L, path && AmberFileSystem::FileExists("%s", path));
     return 1;

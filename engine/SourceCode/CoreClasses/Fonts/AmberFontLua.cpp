@@ -7,11 +7,12 @@
 
 namespace
 {
+using luabind::AtLeast;
 using luabind::ToFloat;
 using luabind::ToInt;
 
 // The active object when it is a font, else null.
-AmberFont* ActiveFont() { return dynamic_cast<AmberFont*>(luabind::ActiveObject(kTypeAmberFont)); }
+const luabind::Target<AmberFont> kFont(luabind::Active<AmberFont>(kTypeAmberFont));
 
 // A character code as the script gave it, kept out of int overflow: values
 // far outside the tables stay far outside (and are refused there) instead of
@@ -26,20 +27,17 @@ int Code(lua_State* L, int index)
 
 int Hook_AmberFont_SetBitmapCharacter(lua_State* L)
 {
-    if(lua_gettop(L) < 6) return LuaArgError("AmberFont_SetBitmapCharacter");
-    AmberFont* font = ActiveFont();
-    if(!font) return LuaTypeError("AmberFont_SetBitmapCharacter");
-    font->SetBitmapCharacterSizes(Code(L, 1), ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5),
-                                  ToInt(L, 6));
+    AmberFont* font = kFont.Enter(L, "AmberFont_SetBitmapCharacter", AtLeast(6));
+    if(!font) return 0;
+    font->SetBitmapCharacterSizes(Code(L, 1), ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5), ToInt(L, 6));
     return 0;
 }
 
 int Hook_AmberFont_SetKerning(lua_State* L)
 {
+    AmberFont* font = kFont.Enter(L, "AmberFont_SetKerning", AtLeast(1));
+    if(!font) return 0;
     int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("AmberFont_SetKerning");
-    AmberFont* font = ActiveFont();
-    if(!font) return LuaTypeError("AmberFont_SetKerning");
     if(args == 1) font->SetKerningScaler(ToFloat(L, 1));
     else if(args == 3) font->SetKerning(Code(L, 1), Code(L, 2), ToFloat(L, 3));
     return 0;

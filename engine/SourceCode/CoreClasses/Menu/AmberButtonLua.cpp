@@ -24,14 +24,14 @@ AmberButton* ActiveButton()
 // Rows match a name without its case and with its argument count; "Static
 // Dummy" is answered before the active object is looked at.
 const luabind::Row<AmberButton> xRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AmberButton>, luabind::kStatic | luabind::kAnyCount},
-    {"Name", 2, [](lua_State* L, AmberButton* b) { b->SetName(ToText(L, 2)); return 0; }},
-    {"Priority", 2, [](lua_State* L, AmberButton* b) { b->SetPriority(ToInt(L, 2)); return 0; }},
+    {"Static Dummy", 0, &luabind::Nothing<AmberButton>, luabind::kStatic | luabind::kAnyCount, "anything"},
+    {"Name", 2, [](lua_State* L, AmberButton* b) { b->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
+    {"Priority", 2, [](lua_State* L, AmberButton* b) { b->SetPriority(ToInt(L, 2)); return 0; }, 0, "priority: int"},
     {"NewLuaExec", 4,
      [](lua_State* L, AmberButton* b) {
          b->RegisterLuaExecPack(ToInt(L, 2), ToText(L, 3), static_cast<float>(ToInt(L, 4)));
          return 0;
-     }},
+     }, 0, "priority: int, path: text, argument: int"},
 };
 
 const luabind::Family<AmberButton> xFamily("AmberButton_SetProperty", xRows, luabind::Fetched(&ActiveButton),

@@ -1,5 +1,6 @@
 #include "Managers/External/AmberLumpManager.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
@@ -8,14 +9,14 @@ namespace
 {
 int Hook_ALF_SetDebugFlag(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AmberLumpManager");
+    if(!luabind::HasArgs(L, "AmberLumpManager", luabind::Exactly(1))) return 0;
     AmberLumpManager::xDebugFlag = lua_toboolean(L, 1) != 0;
     return 0;
 }
 
 int Hook_ALF_Open(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AmberLumpManager");
+    if(!luabind::HasArgs(L, "AmberLumpManager", luabind::Exactly(1))) return 0;
     AmberLumpManager* manager = AmberLumpManager::Fetch();
     if(manager) manager->Open(lua_tolstring(L, 1, nullptr));
     return 0;

@@ -38,4 +38,9 @@ inline int ToNearestInt(lua_State* L, int index)
 inline float ToFloat(lua_State* L, int index) { return static_cast<float>(lua_tonumberx(L, index, nullptr)); }
 inline bool ToBool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
 inline const char* ToText(lua_State* L, int index) { return lua_tolstring(L, index, nullptr); }
+// The argument's text only when it is a string: a number reads as null, not as its digits.
+inline const char* ToStringOnly(lua_State* L, int index)
+{
+    return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : nullptr;
+}
 }

@@ -66,8 +66,7 @@ inline bool SameText(const char* a, const char* b, size_t length, bool exactCase
         if(SameWords(a, b, length)) return true;
         if(exactCase) return false;
     }
-    else if(exactCase)
-        return memcmp(a, b, length) == 0;
+    else if(exactCase) return memcmp(a, b, length) == 0;
     for(size_t i = 0; i < length; i++)
         if(Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
     return true;
@@ -228,5 +227,25 @@ void PushActive(RootObject* object)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->PushActiveEntity(object);
+}
+
+bool HasArgs(lua_State* L, const char* function, Count count)
+{
+    int args = lua_gettop(L);
+    if(args >= count.mMin && args <= count.mMax) return true;
+    LuaArgError(function);
+    return false;
+}
+
+void ReportNoArgs(const HookErrors* errors, const char* function)
+{
+    if(errors && errors->mNoArgs) errors->mNoArgs(function);
+    else LuaArgError(function);
+}
+
+void ReportNoObject(const HookErrors* errors, const char* function)
+{
+    if(errors && errors->mNoObject) errors->mNoObject(function);
+    else LuaTypeError(function);
 }
 }

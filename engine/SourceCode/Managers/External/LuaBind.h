@@ -36,6 +36,7 @@
 #include <lua.hpp>
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -49,6 +50,7 @@ using luaargs::ToFloat;
 using luaargs::ToID;
 using luaargs::ToInt;
 using luaargs::ToNearestInt;
+using luaargs::ToStringOnly;
 using luaargs::ToText;
 
 enum RowFlag : unsigned
@@ -77,6 +79,10 @@ struct Row
     int mArgs; // total arguments, the name included
     int (*mHandler)(lua_State* L, T* object);
     unsigned mFlags = 0;
+    // What the row takes after the name and what it gives back, for the
+    // reference: "slot: int -> colour: int", "-> brightness: number",
+    // "path: text" (gives nothing). Null: not written down yet.
+    const char* mUsage = nullptr;
 };
 
 // What a family prints (and returns) when a call fails. Any entry left null
@@ -102,6 +108,7 @@ struct RowInfo
     const char* mName;
     int mArgs;
     unsigned mFlags;
+    const char* mUsage;
 };
 
 // The type-independent half of a family: its rows' names and counts, the
@@ -183,19 +190,19 @@ class FamilyBase
 template <class T>
 struct Source
 {
-    int mTypeCode = -1;           // the active object, checked against this code
-    T* (*mFetch)() = nullptr;     // or this function
+    int mTypeCode = -1;       // the active object, checked against this code
+    T* (*mFetch)() = nullptr; // or this function
 };
 
 template <class T>
-Source<T> Active(int typeCode)
+constexpr Source<T> Active(int typeCode)
 {
     Source<T> source;
     source.mTypeCode = typeCode;
     return source;
 }
 template <class T>
-Source<T> Fetched(T* (*fetch)())
+constexpr Source<T> Fetched(T* (*fetch)())
 {
     Source<T> source;
     source.mFetch = fetch;
@@ -209,6 +216,15 @@ RootObject* ActiveObject(int typeCode);
 // library's stack, for rows that hand a script the object they made or found.
 void PushActive(RootObject* object);
 
+// The object a source names now, or null.
+template <class T>
+T* Resolve(const Source<T>& source)
+{
+    if(source.mFetch) return source.mFetch();
+    if constexpr(std::is_base_of_v<RootObject, T>) return dynamic_cast<T*>(ActiveObject(source.mTypeCode));
+    else return nullptr;
+}
+
 template <class T>
 class Family : public FamilyBase
 {
@@ -220,19 +236,12 @@ class Family : public FamilyBase
     {
         std::vector<RowInfo> infos;
         infos.reserve(N);
-        for(size_t i = 0; i < N; i++) infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags});
+        for(size_t i = 0; i < N; i++) infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags, rows[i].mUsage});
         Index(std::move(infos));
     }
 
     // The object the rows act on, or null.
-    T* Object() const
-    {
-        if(mSource.mFetch) return mSource.mFetch();
-        if constexpr(std::is_base_of_v<RootObject, T>)
-            return dynamic_cast<T*>(ActiveObject(mSource.mTypeCode));
-        else
-            return nullptr;
-    }
+    T* Object() const { return Resolve(mSource); }
 
     // The lua_CFunction body of the family's property function. A family
     // that hands the calls it does not know to this one passes its own name
@@ -274,6 +283,98 @@ inline bool ToCount(lua_State* L, int index, const char* function, int limit, in
 {
     out = ToInt(L, index);
     return CountWithinLimit(function, ToText(L, 1), out, limit);
+}
+
+// ---- Plain hooks ----
+//
+// A hook that is no property function starts with one kit call: the argument
+// count is checked first, then the object is looked up; on either failure the
+// family's error line is printed and the hook returns 0 (what the engine's
+// reporters return).
+
+// How many arguments a hook takes.
+struct Count
+{
+    int mMin;
+    int mMax;
+};
+constexpr Count AtLeast(int n) { return {n, INT_MAX}; }
+constexpr Count Exactly(int n) { return {n, n}; }
+
+// True when the call's argument count is within count; otherwise the line
+// "NAME: Failed, invalid argument list." (LuaArgError) is printed.
+bool HasArgs(lua_State* L, const char* function, Count count);
+
+// What a family's hooks print when a call fails; an entry left null uses
+// LuaArgError (count) or LuaTypeError (object).
+struct HookErrors
+{
+    void (*mNoArgs)(const char* function) = nullptr;
+    void (*mNoObject)(const char* function) = nullptr;
+};
+
+void ReportNoArgs(const HookErrors* errors, const char* function);
+void ReportNoObject(const HookErrors* errors, const char* function);
+
+// The object a family's plain hooks act on and the way they report failures.
+template <class T>
+class Target
+{
+  public:
+    constexpr Target(Source<T> source, const HookErrors* errors = nullptr) : mSource(source), mErrors(errors) {}
+
+    // The object now, or null; prints nothing.
+    T* Object() const { return Resolve(mSource); }
+
+    // The object, or null after the family's "no object" line.
+    T* Need(const char* function) const
+    {
+        T* object = Object();
+        if(!object) ReportNoObject(mErrors, function);
+        return object;
+    }
+
+    // The object when the count is right and the object is there; null
+    // after the family's error line otherwise (the count is checked first).
+    T* Enter(lua_State* L, const char* function, Count count) const
+    {
+        int args = lua_gettop(L);
+        if(args < count.mMin || args > count.mMax)
+        {
+            ReportNoArgs(mErrors, function);
+            return nullptr;
+        }
+        return Need(function);
+    }
+
+  private:
+    Source<T> mSource;
+    const HookErrors* mErrors;
+};
+
+// ---- Pushers ----
+// Each pushes one value and returns 1, the count a handler hands back.
+inline int PushInt(lua_State* L, int value)
+{
+    lua_pushinteger(L, value);
+    return 1;
+}
+inline int PushBool(lua_State* L, bool value)
+{
+    lua_pushboolean(L, value ? 1 : 0);
+    return 1;
+}
+// An entity id as a number (ids above 2^31 stay positive).
+inline int PushID(lua_State* L, uint32_t id)
+{
+    lua_pushnumber(L, static_cast<lua_Number>(id));
+    return 1;
+}
+// Text, or "Null" for none: what scripts compare against when a name is missing.
+inline int PushText(lua_State* L, const char* text)
+{
+    lua_pushstring(L, text ? text : "Null");
+    return 1;
 }
 
 // Handlers for the rows every family has.

@@ -1,4 +1,5 @@
 // The LM_ family: what scripts see of the Lua manager.
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include "Classes/GUI/VirtualConsole/VirtualConsole.h"
@@ -29,7 +30,7 @@ int Hook_LM_GetSystemOS(lua_State* L)
 
 int Hook_LM_SetAlternateDirectory(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("LM_SetAlternateDirectory");
+    if(!luabind::HasArgs(L, "LM_SetAlternateDirectory", luabind::AtLeast(2))) return 0;
     if(Manager()) Manager()->SetAltDirectory(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
     return 0;
 }
@@ -71,28 +72,28 @@ int Hook_LM_GetCallStack(lua_State* L)
 
 int Hook_LM_BootTarballMode(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("LM_BootTarballMode");
+    if(!luabind::HasArgs(L, "LM_BootTarballMode", luabind::Exactly(1))) return 0;
     if(Manager()) Manager()->SetTarballMode(lua_tolstring(L, 1, nullptr));
     return 0;
 }
 
 int Hook_LM_StartTimer(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("LM_StartTimer");
+    if(!luabind::HasArgs(L, "LM_StartTimer", luabind::Exactly(1))) return 0;
     if(Manager()) Manager()->AddTimer(lua_tolstring(L, 1, nullptr));
     return 0;
 }
 
 int Hook_LM_CheckTimer(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("LM_CheckTimer");
+    if(!luabind::HasArgs(L, "LM_CheckTimer", luabind::Exactly(1))) return 0;
     lua_pushnumber(L, Manager() ? Manager()->CheckTimer(lua_tolstring(L, 1, nullptr)) : 0.0);
     return 1;
 }
 
 int Hook_LM_FinishTimer(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("LM_FinishTimer");
+    if(!luabind::HasArgs(L, "LM_FinishTimer", luabind::Exactly(1))) return 0;
     lua_pushnumber(L, Manager() ? Manager()->FinishTimer(lua_tolstring(L, 1, nullptr)) : 0.0);
     return 1;
 }
@@ -146,14 +147,14 @@ int Hook_LM_GetScriptArgument(lua_State* L)
 
 int Hook_LM_NewMacro(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("LM_NewMacro");
+    if(!luabind::HasArgs(L, "LM_NewMacro", luabind::AtLeast(2))) return 0;
     if(Manager()) Manager()->CreateMacro(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
     return 0;
 }
 
 int Hook_LM_AppendMacro(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("LM_AppendMacro");
+    if(!luabind::HasArgs(L, "LM_AppendMacro", luabind::AtLeast(2))) return 0;
     if(Manager()) Manager()->AppendMacro(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr));
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/External/SteamManager.h"
 
@@ -10,14 +11,14 @@ namespace
 {
 int Hook_Steam_Activate(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Steam_Activate");
+    if(!luabind::HasArgs(L, "Steam_Activate", luabind::AtLeast(1))) return 0;
     if(SteamManager::Fetch()) SteamManager::Fetch()->Boot(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
     return 0;
 }
 
 int Hook_Steam_AllocateAchievements(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Steam_AllocateAchievements");
+    if(!luabind::HasArgs(L, "Steam_AllocateAchievements", luabind::AtLeast(1))) return 0;
     int count = luaargs::ToInt(L, 1);
     if(!CountWithinLimit("Steam_AllocateAchievements", "count", count, limits::kAchievements)) return 0;
     if(SteamManager::Fetch()) SteamManager::Fetch()->AllocateAchievements(count);
@@ -26,7 +27,7 @@ int Hook_Steam_AllocateAchievements(lua_State* L)
 
 int Hook_Steam_SetAchievement(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("Steam_SetAchievement");
+    if(!luabind::HasArgs(L, "Steam_SetAchievement", luabind::AtLeast(2))) return 0;
     if(SteamManager::Fetch())
         SteamManager::Fetch()->SetAchievement(static_cast<int>(lua_tointegerx(L, 1, nullptr)), lua_tolstring(L, 2, nullptr));
     return 0;
@@ -34,7 +35,7 @@ int Hook_Steam_SetAchievement(lua_State* L)
 
 int Hook_Steam_UnlockAchievement(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("Steam_UnlockAchievement");
+    if(!luabind::HasArgs(L, "Steam_UnlockAchievement", luabind::AtLeast(1))) return 0;
     if(SteamManager::Fetch()) SteamManager::Fetch()->UnlockAchievement(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
     return 0;
 }

@@ -1,4 +1,5 @@
 // The camera manager's CM_ functions.
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/CameraManager.h"
 
@@ -8,21 +9,21 @@ namespace
 {
 int Hook_CM_AddCamera(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("CM_AddCamera");
+    if(!luabind::HasArgs(L, "CM_AddCamera", luabind::Exactly(1))) return 0;
     if(CameraManager::Fetch()) CameraManager::Fetch()->CreateCamera(lua_tolstring(L, 1, nullptr));
     return 0;
 }
 
 int Hook_CM_RemoveCamera(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("CM_RemoveCamera");
+    if(!luabind::HasArgs(L, "CM_RemoveCamera", luabind::Exactly(1))) return 0;
     if(CameraManager::Fetch()) CameraManager::Fetch()->RemoveCamera(lua_tolstring(L, 1, nullptr));
     return 0;
 }
 
 int Hook_CM_SetActiveCamera(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("CM_SetActiveCamera");
+    if(!luabind::HasArgs(L, "CM_SetActiveCamera", luabind::Exactly(1))) return 0;
     if(CameraManager::Fetch()) CameraManager::Fetch()->SwitchCamera(lua_tolstring(L, 1, nullptr));
     return 0;
 }

@@ -66,13 +66,13 @@ int Hook_Cutscene_CreateEvent(lua_State* L)
 using Row = luabind::Row<CutsceneManager>;
 
 const Row cxParallelRows[] = {
-    {"Create", 3, [](lua_State* L, CutsceneManager* m) { m->CreateParallelScript(ToText(L, 2), ToText(L, 3)); return 0; }},
-    {"Suspend", 2, [](lua_State* L, CutsceneManager* m) { m->SuspendParallelScript(ToText(L, 2)); return 0; }},
-    {"Unsuspend", 2, [](lua_State* L, CutsceneManager* m) { m->UnsuspendParallelScript(ToText(L, 2)); return 0; }},
-    {"Remove", 2, [](lua_State* L, CutsceneManager* m) { m->RemoveParallelScript(ToText(L, 2)); return 0; }},
-    {"ClearAll", 1, [](lua_State*, CutsceneManager* m) { m->ClearParallelScripts(); return 0; }},
-    {"SUSPENDTHIS", 1, [](lua_State*, CutsceneManager* m) { m->SuspendActiveScript(); return 0; }},
-    {"DELETETHIS", 1, [](lua_State*, CutsceneManager* m) { m->RemoveActiveScript(); return 0; }},
+    {"Create", 3, [](lua_State* L, CutsceneManager* m) { m->CreateParallelScript(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "name: text, path: text"},
+    {"Suspend", 2, [](lua_State* L, CutsceneManager* m) { m->SuspendParallelScript(ToText(L, 2)); return 0; }, 0, "suspend: text"},
+    {"Unsuspend", 2, [](lua_State* L, CutsceneManager* m) { m->UnsuspendParallelScript(ToText(L, 2)); return 0; }, 0, "name: text"},
+    {"Remove", 2, [](lua_State* L, CutsceneManager* m) { m->RemoveParallelScript(ToText(L, 2)); return 0; }, 0, "name: text"},
+    {"ClearAll", 1, [](lua_State*, CutsceneManager* m) { m->ClearParallelScripts(); return 0; }, 0, "-> nothing"},
+    {"SUSPENDTHIS", 1, [](lua_State*, CutsceneManager* m) { m->SuspendActiveScript(); return 0; }, 0, "-> nothing"},
+    {"DELETETHIS", 1, [](lua_State*, CutsceneManager* m) { m->RemoveActiveScript(); return 0; }, 0, "-> nothing"},
 };
 
 int Quiet(lua_State*, const char*, const char*, int) { return 0; }

@@ -3,6 +3,7 @@
 #include "Classes/Root/RootEntity.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
 
@@ -84,7 +85,7 @@ int Hook_EM_GetLastID(lua_State* L)
 
 int Hook_EM_SetTurnController(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("EM_SetTurnController");
+    if(!luabind::HasArgs(L, "EM_SetTurnController", luabind::AtLeast(1))) return 0;
     if(Entities()) Entities()->SetTurnControlScript(lua_tolstring(L, 1, nullptr));
     return 0;
 }
@@ -137,7 +138,7 @@ int Hook_EM_PopIterator(lua_State* L)
 
 int Hook_EM_SetCleanerScript(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("EM_SetCleanerScript");
+    if(!luabind::HasArgs(L, "EM_SetCleanerScript", luabind::AtLeast(1))) return 0;
     if(Entities()) Entities()->SetCleanerScript(lua_tolstring(L, 1, nullptr));
     return 0;
 }

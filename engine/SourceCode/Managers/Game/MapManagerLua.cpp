@@ -1,6 +1,7 @@
 // The MapM_ family.
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
 
@@ -10,14 +11,14 @@ namespace
 {
 int Hook_MapM_SetOneGame(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("MapM_SetOneGame");
+    if(!luabind::HasArgs(L, "MapM_SetOneGame", luabind::Exactly(1))) return 0;
     MapManager::xOnlyOneGame = lua_toboolean(L, 1) ? 1 : 0;
     return 0;
 }
 
 int Hook_MapM_SetOverlayColor(lua_State* L)
 {
-    if(lua_gettop(L) != 4) return LuaArgError("MapM_SetOverlayColor");
+    if(!luabind::HasArgs(L, "MapM_SetOverlayColor", luabind::Exactly(4))) return 0;
     if(MapManager::Fetch())
         MapManager::Fetch()->SetOverlayColor(static_cast<float>(lua_tonumberx(L, 1, nullptr)),
                                              static_cast<float>(lua_tonumberx(L, 2, nullptr)),
@@ -28,7 +29,7 @@ int Hook_MapM_SetOverlayColor(lua_State* L)
 
 int Hook_MapM_Shake(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("MapM_Shake");
+    if(!luabind::HasArgs(L, "MapM_Shake", luabind::Exactly(2))) return 0;
     if(MapManager::Fetch())
         MapManager::Fetch()->BeginShake(static_cast<float>(lua_tonumberx(L, 1, nullptr)),
                                         static_cast<int>(lua_tonumberx(L, 2, nullptr) * 60.0));

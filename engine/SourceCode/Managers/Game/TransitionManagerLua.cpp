@@ -25,7 +25,7 @@ int Unresolved(lua_State*, const char* function, const char* property, int args)
 const luabind::Errors xErrors = {nullptr, nullptr, nullptr, &Unresolved};
 
 const Row xSetupRows[] = {
-    {"MapTarget", 0, &luabind::Nothing<TransitionManager>, luabind::kAnyCount},
+    {"MapTarget", 0, &luabind::Nothing<TransitionManager>, luabind::kAnyCount, "anything"},
 };
 
 const Row xExecutorRows[] = {
@@ -33,8 +33,8 @@ const Row xExecutorRows[] = {
      [](lua_State* L, TransitionManager* transitions) {
          if(transitions) transitions->SetFadeSpeeds(ToFloat(L, 2), ToFloat(L, 3));
          return 0;
-     }},
-    {"Sample", 0, &luabind::Nothing<TransitionManager>, luabind::kAnyCount},
+     }, 0, "out: number, in: number"},
+    {"Sample", 0, &luabind::Nothing<TransitionManager>, luabind::kAnyCount, "anything"},
 };
 
 const luabind::Family<TransitionManager> xSetupFamily("TM_SetupTransition", xSetupRows,

@@ -62,21 +62,21 @@ int Hook_AudioManager_Register(lua_State* L)
 // AudioManager_PlayMusic(name): "NULL" fades the music out.
 int Hook_AudioManager_PlayMusic(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlayMusic");
+    if(!luabind::HasArgs(L, "AudioManager_PlayMusic", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->PlayMusic(ToText(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_PlaySound(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlaySound");
+    if(!luabind::HasArgs(L, "AudioManager_PlaySound", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->PlaySound(ToText(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_PlaySpeech(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_PlaySpeech");
+    if(!luabind::HasArgs(L, "AudioManager_PlaySpeech", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->PlaySpeech(ToText(L, 1));
     return 0;
 }
@@ -90,14 +90,14 @@ int Hook_AudioManager_StopMusic(lua_State* L)
 
 int Hook_AudioManager_FadeMusic(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_FadeMusic");
+    if(!luabind::HasArgs(L, "AudioManager_FadeMusic", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->FadeMusic(ToInt(L, 1));
     return 0;
 }
 
 int Hook_AudioManager_StopSound(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioManager_StopSound");
+    if(!luabind::HasArgs(L, "AudioManager_StopSound", luabind::Exactly(1))) return 0;
     if(AudioManager* manager = AudioManager::Fetch()) manager->StopSound(ToText(L, 1));
     return 0;
 }
@@ -116,7 +116,7 @@ int PushVolume(lua_State* L, float value)
 }
 
 const Row kGetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy, "anything"},
     {"Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xMusicVolume); }, kAny},
     {"Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xSoundVolume); }, kAny},
     {"Default Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.5f); }, kAny},
@@ -124,19 +124,19 @@ const Row kGetRows[] = {
 };
 
 const Row kSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy, "anything"},
     {"Music Volume", 0,
      [](lua_State* L, AudioManager* manager) {
          if(manager) manager->ChangeMusicVolume(ToFloat(L, 2) - AudioManager::xMusicVolume);
          return 0;
      },
-     kAny},
+     kAny, "music volume: number"},
     {"Sound Volume", 0,
      [](lua_State* L, AudioManager* manager) {
          if(manager) manager->ChangeSoundVolume(ToFloat(L, 2) - AudioManager::xSoundVolume);
          return 0;
      },
-     kAny},
+     kAny, "sound volume: number"},
 };
 
 // A name that is neither text nor a number is reported as "(null)".

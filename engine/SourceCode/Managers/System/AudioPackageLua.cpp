@@ -1,5 +1,6 @@
 #include "Managers/System/AudioPackage.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
 
@@ -17,7 +18,7 @@ AudioPackage* LastPackage()
 // the package registered last.
 int Hook_AudioPackage_ActivateLoop(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("AudioPackage_ActivateLoop");
+    if(!luabind::HasArgs(L, "AudioPackage_ActivateLoop", luabind::Exactly(2))) return 0;
     AudioPackage* package = LastPackage();
     if(!package) return 0;
     package->AddLoop(static_cast<float>(lua_tonumberx(L, 1, nullptr)), static_cast<float>(lua_tonumberx(L, 2, nullptr)));
@@ -28,7 +29,7 @@ int Hook_AudioPackage_ActivateLoop(lua_State* L)
 // registered last.
 int Hook_AudioPackage_SetLocalVolume(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("AudioPackage_SetLocalVolume");
+    if(!luabind::HasArgs(L, "AudioPackage_SetLocalVolume", luabind::Exactly(1))) return 0;
     AudioPackage* package = LastPackage();
     if(!package) return 0;
     package->SetVolume(static_cast<float>(lua_tonumberx(L, 1, nullptr)));

@@ -17,7 +17,7 @@ ControlManager* Manager() { return ControlManager::Fetch(); }
 // ---- Profile_ ---------------------------------------------------------------------------------
 int Hook_Profile_Begin(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("Profile_Begin");
+    if(!luabind::HasArgs(L, "Profile_Begin", luabind::Exactly(1))) return 0;
     if(Manager()) Manager()->RegisterProfile(ToText(L, 1));
     return 0;
 }
@@ -30,7 +30,7 @@ int Hook_Profile_End(lua_State* L)
 
 int Hook_Profile_SetActive(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("Profile_SetActive");
+    if(!luabind::HasArgs(L, "Profile_SetActive", luabind::Exactly(1))) return 0;
     if(Manager()) Manager()->ActivateProfile(ToText(L, 1));
     return 0;
 }
@@ -38,7 +38,7 @@ int Hook_Profile_SetActive(lua_State* L)
 // ---- CM_ --------------------------------------------------------------------------------------
 int Hook_CM_Rebind(lua_State* L)
 {
-    if(lua_gettop(L) != 3) return LuaArgError("CM_Rebind");
+    if(!luabind::HasArgs(L, "CM_Rebind", luabind::Exactly(3))) return 0;
     if(Manager())
         Manager()->RebindControl(ToText(L, 1), ToText(L, 2), ToText(L, 3));
     return 0;
@@ -46,7 +46,7 @@ int Hook_CM_Rebind(lua_State* L)
 
 int Hook_CM_Overbind(lua_State* L)
 {
-    if(lua_gettop(L) != 5) return LuaArgError("CM_Overbind");
+    if(!luabind::HasArgs(L, "CM_Overbind", luabind::Exactly(5))) return 0;
     if(Manager())
         Manager()->OverbindControl(ToText(L, 1), ToBool(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
     return 0;
@@ -92,15 +92,15 @@ constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
 constexpr unsigned kFamilyFlags = luabind::kCallWithoutObject | luabind::kNameAfterObject;
 
 const Row cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy},
+    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy, "anything"},
     {"Input Codes By String", 2, &Get_InputCodesByString},
 };
 
 const Row cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy},
-    {"Allocate Control Image Packs", 2, &Set_AllocateImagePacks},
-    {"Set Control Error Image", 2, &Set_ErrorImage},
-    {"Set Control Image Pack", 6, &Set_ImagePack},
+    {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy, "anything"},
+    {"Allocate Control Image Packs", 2, &Set_AllocateImagePacks, 0, "count: int"},
+    {"Set Control Error Image", 2, &Set_ErrorImage, 0, "path: text"},
+    {"Set Control Image Pack", 6, &Set_ImagePack, 0, "slot: int, key: int, mouse: int, joystick: int, path: text"},
 };
 
 const luabind::Family<ControlManager> cxGetFamily("ControlManager_GetProperty", cxGetRows,

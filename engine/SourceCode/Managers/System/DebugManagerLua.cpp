@@ -1,6 +1,7 @@
 #include "Managers/System/DebugManager.h"
 
 #include "Global/Global.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "ZBoot/Platform.h"
 
@@ -70,7 +71,7 @@ int Hook_Debug_DropEvents(lua_State* L)
 
 int Hook_Debug_RegisterFlag(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("Debug_RegisterFlag");
+    if(!luabind::HasArgs(L, "Debug_RegisterFlag", luabind::Exactly(2))) return 0;
     DebugManager::RegisterDebugFlag(lua_tolstring(L, 1, nullptr), lua_toboolean(L, 2) != 0);
     return 0;
 }
@@ -89,7 +90,7 @@ int Hook_Debug_GetFlag(lua_State* L)
 
 int Hook_Debug_SetFlag(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("Debug_SetFlag");
+    if(!luabind::HasArgs(L, "Debug_SetFlag", luabind::Exactly(2))) return 0;
     DebugManager::SetDebugFlag(lua_tolstring(L, 1, nullptr), lua_toboolean(L, 2) != 0);
     return 0;
 }

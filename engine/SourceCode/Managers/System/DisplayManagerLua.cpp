@@ -32,12 +32,12 @@ const Row xModeInfoRows[] = {
          display->GetActiveDisplayMode(index);
          lua_pushinteger(L, index);
          return 1;
-     }},
+     }, 0, "-> int"},
     {"Total Modes", 1,
      [](lua_State* L, DisplayManager* display) {
          lua_pushinteger(L, display->GetTotalDisplayModes());
          return 1;
-     }},
+     }, 0, "-> int"},
     {"Data", 2,
      [](lua_State* L, DisplayManager* display) {
          DisplayModeInfo mode = display->GetDisplayMode(ToInt(L, 2));
@@ -45,7 +45,7 @@ const Row xModeInfoRows[] = {
          lua_pushinteger(L, mode.mHeight);
          lua_pushinteger(L, mode.mRefreshRate);
          return 3;
-     }},
+     }, 0, "data: int -> int, int, int"},
 };
 
 int NoDisplay(lua_State* L, const char* function, int args)
@@ -75,14 +75,14 @@ int Hook_DM_GetEnumeration(lua_State* L)
 
 int Hook_DM_SetDisplayMode(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("DM_SetDisplayMode");
+    if(!luabind::HasArgs(L, "DM_SetDisplayMode", luabind::AtLeast(1))) return 0;
     if(DisplayManager::Fetch()) DisplayManager::Fetch()->SwitchDisplayModes(static_cast<int>(lua_tointegerx(L, 1, nullptr)));
     return 0;
 }
 
 int Hook_DM_SetShaderPath(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("DM_SetShaderPath");
+    if(!luabind::HasArgs(L, "DM_SetShaderPath", luabind::AtLeast(1))) return 0;
     const char* path = lua_tolstring(L, 1, nullptr);
     ResetString(DisplayManager::xShaderBuildPath, path);
     fprintf(stderr, "==== Set shader path to %s\n", path ? path : "NULL");
@@ -91,7 +91,7 @@ int Hook_DM_SetShaderPath(lua_State* L)
 
 int Hook_DM_BuildShader(lua_State* L)
 {
-    if(lua_gettop(L) < 3) return LuaArgError("DM_BuildShader");
+    if(!luabind::HasArgs(L, "DM_BuildShader", luabind::AtLeast(3))) return 0;
     DisplayManager* display = DisplayManager::Fetch();
     if(display)
         display->ShaderWorker(display->GetProgramConstructionList(), lua_tolstring(L, 1, nullptr),
@@ -101,7 +101,7 @@ int Hook_DM_BuildShader(lua_State* L)
 
 int Hook_DM_AddShaderAlias(lua_State* L)
 {
-    if(lua_gettop(L) < 2) return LuaArgError("DM_AddShaderAlias");
+    if(!luabind::HasArgs(L, "DM_AddShaderAlias", luabind::AtLeast(2))) return 0;
     DisplayManager* display = DisplayManager::Fetch();
     if(display) display->RegisterProgramAlias(lua_tolstring(L, 2, nullptr), lua_tolstring(L, 1, nullptr));
     return 0;

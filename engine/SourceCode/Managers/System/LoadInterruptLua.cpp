@@ -1,6 +1,7 @@
 #include "Managers/System/LoadInterrupt.h"
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace
 // switches it off.
 int Hook_LI_BootLoomgrave(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("LI_BootLoomgrave");
+    if(!luabind::HasArgs(L, "LI_BootLoomgrave", luabind::AtLeast(1))) return 0;
     LoadInterrupt* screen = LoadInterrupt::Fetch();
     if(screen) screen->InitLoomgrave(lua_tolstring(L, 1, nullptr));
     return 0;
@@ -35,7 +36,7 @@ int Hook_LI_Interrupt(lua_State* L)
 // LI_Reset(expected count)
 int Hook_LI_Reset(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("LI_Reset");
+    if(!luabind::HasArgs(L, "LI_Reset", luabind::AtLeast(1))) return 0;
     LoadInterrupt* screen = LoadInterrupt::Fetch();
     if(screen) screen->Reset(static_cast<int>(lua_tonumberx(L, 1, nullptr)));
     return 0;
@@ -60,7 +61,7 @@ int Hook_LI_GetLastInterruptCount(lua_State* L)
 // LI_SetSuppression(flag)
 int Hook_LI_SetSuppression(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("LI_SetSuppression");
+    if(!luabind::HasArgs(L, "LI_SetSuppression", luabind::AtLeast(1))) return 0;
     LoadInterrupt* screen = LoadInterrupt::Fetch();
     if(screen) screen->SetSuppression(lua_toboolean(L, 1) != 0);
     fprintf(stderr, "Changed flag.\n");

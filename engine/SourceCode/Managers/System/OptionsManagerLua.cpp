@@ -1,6 +1,7 @@
 #include "Managers/System/OptionsManager.h"
 
 #include "Global/Utilities.h"
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ namespace
 int Hook_OM_RegisterConfigPath(lua_State* L)
 {
     // OM_RegisterConfigPath(sPath)
-    if(lua_gettop(L) < 1) return LuaArgError("OM_RegisterConfigPath");
+    if(!luabind::HasArgs(L, "OM_RegisterConfigPath", luabind::AtLeast(1))) return 0;
     OptionsManager* options = OptionsManager::Fetch();
     if(options) options->RegisterConfigPath(lua_tostring(L, 1));
     return 0;
@@ -22,7 +23,7 @@ int Hook_OM_RegisterConfigPath(lua_State* L)
 int Hook_OM_DefineOption(lua_State* L)
 {
     // OM_DefineOption(sName, sTypeLetter, Value, sOwningScript)
-    if(lua_gettop(L) < 4) return LuaArgError("OM_DefineOption");
+    if(!luabind::HasArgs(L, "OM_DefineOption", luabind::AtLeast(4))) return 0;
     OptionsManager* options = OptionsManager::Fetch();
     const char* name = lua_tostring(L, 1);
     const char* letter = lua_tostring(L, 2);
@@ -141,7 +142,7 @@ int Hook_OM_WriteConfigFiles(lua_State* L)
 int Hook_OM_WriteLoadFile(lua_State* L)
 {
     // OM_WriteLoadFile(sPath)
-    if(lua_gettop(L) < 1) return LuaArgError("OM_WriteLoadFile");
+    if(!luabind::HasArgs(L, "OM_WriteLoadFile", luabind::AtLeast(1))) return 0;
     OptionsManager* options = OptionsManager::Fetch();
     if(options) options->WriteLoadFile(lua_tostring(L, 1));
     return 0;

@@ -38,11 +38,11 @@ int Get_IsOwnerActing(lua_State* L, AdvCombatAbility* a)
 }
 
 const Row<AdvCombatAbility> cxGetRows[] = {
-    {"Static Dummy", 0, &PushZero<AdvCombatAbility>, kStatic | kAnyCount},
-    {"Owner ID", 1, &Get_OwnerID},
-    {"Cooldown", 1, &Get_Cooldown},
-    {"Tag Count", 2, &Get_TagCount},
-    {"Is Owner Acting", 1, &Get_IsOwnerActing},
+    {"Static Dummy", 0, &PushZero<AdvCombatAbility>, kStatic | kAnyCount, "anything -> 0"},
+    {"Owner ID", 1, &Get_OwnerID, 0, "-> int"},
+    {"Cooldown", 1, &Get_Cooldown, 0, "-> int"},
+    {"Tag Count", 2, &Get_TagCount, 0, "tag count: text -> int"},
+    {"Is Owner Acting", 1, &Get_IsOwnerActing, 0, "-> bool"},
 };
 
 // ---- Setters ---------------------------------------------------------------------------------
@@ -145,25 +145,25 @@ int Set_Enqueue(lua_State* L, AdvCombatAbility* a)
 }
 
 const Row<AdvCombatAbility> cxSetRows[] = {
-    {"Static Dummy", 0, &Nothing<AdvCombatAbility>, kStatic | kAnyCount},
-    {"Script Path", 2, &Set_ScriptPath},
-    {"Script Response", 3, &Set_ScriptResponse},
-    {"Push Owner", 1, &Set_PushOwner},
-    {"Usable", 2, &Set_Usable},
-    {"Cooldown", 2, &Set_Cooldown},
-    {"Requires Target", 2, &Set_RequiresTarget},
-    {"Opens Confirmation Window", 3, &Set_OpensConfirmation},
-    {"Add Tag", 3, &Set_AddTag},
-    {"Remove Tag", 3, &Set_RemoveTag},
-    {"Display Name", 2, &Set_DisplayName},
-    {"Icon Back", 2, &Set_IconBack},
-    {"Icon Frame", 2, &Set_IconFrame},
-    {"Icon", 2, &Set_Icon},
-    {"Description", 2, &Set_Description},
-    {"Allocate Description Images", 2, &Set_AllocateDescriptionImages},
-    {"Description Image", 4, &Set_DescriptionImage},
-    {"Crossload Description Images", 1, &Set_CrossloadDescriptionImages},
-    {"Enqueue This Ability As Event", 2, &Set_Enqueue},
+    {"Static Dummy", 0, &Nothing<AdvCombatAbility>, kStatic | kAnyCount, "anything"},
+    {"Script Path", 2, &Set_ScriptPath, 0, "script path: text"},
+    {"Script Response", 3, &Set_ScriptResponse, 0, "code: int, responds: bool"},
+    {"Push Owner", 1, &Set_PushOwner, 0, "-> nothing"},
+    {"Usable", 2, &Set_Usable, 0, "usable: bool"},
+    {"Cooldown", 2, &Set_Cooldown, 0, "cooldown: int"},
+    {"Requires Target", 2, &Set_RequiresTarget, 0, "requires target: bool"},
+    {"Opens Confirmation Window", 3, &Set_OpensConfirmation, 0, "opens: bool, text: text"},
+    {"Add Tag", 3, &Set_AddTag, 0, "name: text, times: int"},
+    {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, times: int"},
+    {"Display Name", 2, &Set_DisplayName, 0, "display name: text"},
+    {"Icon Back", 2, &Set_IconBack, 0, "icon back: text"},
+    {"Icon Frame", 2, &Set_IconFrame, 0, "icon frame: text"},
+    {"Icon", 2, &Set_Icon, 0, "icon: text"},
+    {"Description", 2, &Set_Description, 0, "description: text"},
+    {"Allocate Description Images", 2, &Set_AllocateDescriptionImages, 0, "count: int"},
+    {"Description Image", 4, &Set_DescriptionImage, 0, "slot: int, y offset: number, path: text"},
+    {"Crossload Description Images", 1, &Set_CrossloadDescriptionImages, 0, "-> nothing"},
+    {"Enqueue This Ability As Event", 2, &Set_Enqueue, 0, "priority: int"},
 };
 
 const auto kActive = Active<AdvCombatAbility>(kTypeAdvCombatAbility);

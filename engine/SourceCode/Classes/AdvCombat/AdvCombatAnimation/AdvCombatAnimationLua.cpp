@@ -12,8 +12,8 @@ namespace
 using namespace luabind;
 
 const Row<AdvCombatAnimation> cxGetRows[] = {
-    {"Static Dummy", 0, &PushZero<AdvCombatAnimation>, kStatic | kAnyCount},
-    {"Dummy", 1, &PushZero<AdvCombatAnimation>},
+    {"Static Dummy", 0, &PushZero<AdvCombatAnimation>, kStatic | kAnyCount, "anything -> 0"},
+    {"Dummy", 1, &PushZero<AdvCombatAnimation>, 0, "anything -> 0"},
 };
 
 int Set_Offsets(lua_State* L, AdvCombatAnimation* a)
@@ -39,11 +39,11 @@ int Set_Frame(lua_State* L, AdvCombatAnimation* a)
 }
 
 const Row<AdvCombatAnimation> cxSetRows[] = {
-    {"Static Dummy", 0, &Nothing<AdvCombatAnimation>, kStatic | kAnyCount},
-    {"Offsets", 3, &Set_Offsets},
-    {"Ticks Per Frame", 2, &Set_TicksPerFrame},
-    {"Allocate Frames", 2, &Set_AllocateFrames},
-    {"Set Frame", 3, &Set_Frame},
+    {"Static Dummy", 0, &Nothing<AdvCombatAnimation>, kStatic | kAnyCount, "anything"},
+    {"Offsets", 3, &Set_Offsets, 0, "x: number, y: number"},
+    {"Ticks Per Frame", 2, &Set_TicksPerFrame, 0, "ticks per frame: number"},
+    {"Allocate Frames", 2, &Set_AllocateFrames, 0, "count: int"},
+    {"Set Frame", 3, &Set_Frame, 0, "index: int, path: text"},
 };
 
 const auto kActive = Active<AdvCombatAnimation>(kTypeAdvCombatAnimation);

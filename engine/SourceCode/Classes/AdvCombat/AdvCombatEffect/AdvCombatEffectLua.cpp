@@ -19,8 +19,8 @@ int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
 }
 
 const Row<AdvCombatEffect> cxGetRows[] = {
-    {"Static Dummy", 0, &PushZero<AdvCombatEffect>, kStatic | kAnyCount},
-    {"Is ID on Target List", 2, &Get_IsIDOnTargetList},
+    {"Static Dummy", 0, &PushZero<AdvCombatEffect>, kStatic | kAnyCount, "anything -> 0"},
+    {"Is ID on Target List", 2, &Get_IsIDOnTargetList, 0, "is id on target list: id -> bool"},
 };
 
 // The record named by argument 2, or null.
@@ -141,16 +141,16 @@ int Set_CrossloadDescriptionImages(lua_State* L, AdvCombatEffect* e)
 }
 
 const Row<AdvCombatEffect> cxSetRows[] = {
-    {"Static Dummy", 0, &Nothing<AdvCombatEffect>, kStatic | kAnyCount},
-    {"Script", 2, &Set_Script},
-    {"Add Target By ID", 2, &Set_AddTargetByID},
-    {"Flag Remove Now", 1, &Set_FlagRemoveNow},
-    {"Push Originator", 1, &Set_PushOriginator},
-    {"Back Image", 2, &Set_BackImage},
-    {"Frame Image", 2, &Set_FrameImage},
-    {"Front Image", 2, &Set_FrontImage},
-    {"Add Tag", 3, &Set_AddTag},
-    {"Remove Tag", 3, &Set_RemoveTag},
+    {"Static Dummy", 0, &Nothing<AdvCombatEffect>, kStatic | kAnyCount, "anything"},
+    {"Script", 2, &Set_Script, 0, "script: text"},
+    {"Add Target By ID", 2, &Set_AddTargetByID, 0, "id: id"},
+    {"Flag Remove Now", 1, &Set_FlagRemoveNow, 0, "-> nothing"},
+    {"Push Originator", 1, &Set_PushOriginator, 0, "-> nothing"},
+    {"Back Image", 2, &Set_BackImage, 0, "back image: text"},
+    {"Frame Image", 2, &Set_FrameImage, 0, "frame image: text"},
+    {"Front Image", 2, &Set_FrontImage, 0, "front image: text"},
+    {"Add Tag", 3, &Set_AddTag, 0, "name: text, times: int"},
+    {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, times: int"},
     {"Short Text", 3, &Set_ShortText},
     {"Allocate Short Text Images", 3, &Set_AllocateShortTextImages},
     {"Short Text Image", 5, &Set_ShortTextImage},

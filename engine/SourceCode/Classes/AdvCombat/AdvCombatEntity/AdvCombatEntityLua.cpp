@@ -16,24 +16,6 @@ namespace
 {
 using namespace luabind;
 
-int PushInt(lua_State* L, int value)
-{
-    lua_pushinteger(L, value);
-    return 1;
-}
-
-int PushBool(lua_State* L, bool value)
-{
-    lua_pushboolean(L, value ? 1 : 0);
-    return 1;
-}
-
-int PushText(lua_State* L, const char* text)
-{
-    lua_pushstring(L, text ? text : "Null");
-    return 1;
-}
-
 // ---- Getters -----------------------------------------------------------------------------------
 int Get_InternalName(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetName()); }
 int Get_DisplayName(lua_State* L, AdvCombatEntity* e) { return PushText(L, e->GetDisplayName()); }
@@ -92,34 +74,34 @@ int Get_WeaponCritical(lua_State* L, AdvCombatEntity* e)
 }
 
 const Row<AdvCombatEntity> cxGetRows[] = {
-    {"Static Dummy", 0, &PushZero<AdvCombatEntity>, kStatic | kAnyCount},
-    {"Internal Name", 1, &Get_InternalName},
-    {"Display Name", 1, &Get_DisplayName},
-    {"Response Path", 1, &Get_ResponsePath},
-    {"Position", 1, &Get_Position},
-    {"Tag Count", 2, &Get_TagCount},
-    {"Can Act", 1, &Get_CanAct},
-    {"Free Actions Available", 1, &Get_FreeActions},
-    {"Free Actions Performed", 1, &Get_FreeActionsPerformed},
-    {"Is Normal Target", 1, &Get_IsNormalTarget},
-    {"Abilities Total", 1, &Get_AbilitiesTotal},
-    {"Health", 1, &Get_Health},
-    {"Magic", 1, &Get_Magic},
-    {"Combo Points", 1, &Get_ComboPoints},
-    {"Shields", 1, &Get_Shields},
-    {"Adrenaline", 1, &Get_Adrenaline},
-    {"Experience", 1, &Get_Experience},
-    {"Statistic", 2, &Get_FinalStatistic},
-    {"Statistic", 3, &Get_GroupStatistic},
-    {"Is Stunnable", 1, &Get_IsStunnable},
-    {"Stun", 1, &Get_Stun},
-    {"Stun Resist", 1, &Get_StunResist},
-    {"Stun Resist Counter", 1, &Get_StunResistCounter},
-    {"Equipment In Slot", 2, &Get_EquipmentInSlot},
-    {"Slot For Weapon Damage", 1, &Get_WeaponSlot},
-    {"Weapon Attack Animation", 1, &Get_WeaponAnimation},
-    {"Weapon Attack Sound", 1, &Get_WeaponSound},
-    {"Weapon Critical Sound", 1, &Get_WeaponCritical},
+    {"Static Dummy", 0, &PushZero<AdvCombatEntity>, kStatic | kAnyCount, "anything -> 0"},
+    {"Internal Name", 1, &Get_InternalName, 0, "-> text"},
+    {"Display Name", 1, &Get_DisplayName, 0, "-> text"},
+    {"Response Path", 1, &Get_ResponsePath, 0, "-> text"},
+    {"Position", 1, &Get_Position, 0, "-> int, int"},
+    {"Tag Count", 2, &Get_TagCount, 0, "tag count: text -> int"},
+    {"Can Act", 1, &Get_CanAct, 0, "-> bool"},
+    {"Free Actions Available", 1, &Get_FreeActions, 0, "-> int"},
+    {"Free Actions Performed", 1, &Get_FreeActionsPerformed, 0, "-> int"},
+    {"Is Normal Target", 1, &Get_IsNormalTarget, 0, "-> bool"},
+    {"Abilities Total", 1, &Get_AbilitiesTotal, 0, "-> int"},
+    {"Health", 1, &Get_Health, 0, "-> int"},
+    {"Magic", 1, &Get_Magic, 0, "-> int"},
+    {"Combo Points", 1, &Get_ComboPoints, 0, "-> int"},
+    {"Shields", 1, &Get_Shields, 0, "-> int"},
+    {"Adrenaline", 1, &Get_Adrenaline, 0, "-> int"},
+    {"Experience", 1, &Get_Experience, 0, "-> int"},
+    {"Statistic", 2, &Get_FinalStatistic, 0, "statistic: int -> int"},
+    {"Statistic", 3, &Get_GroupStatistic, 0, "group: int, index: int -> int"},
+    {"Is Stunnable", 1, &Get_IsStunnable, 0, "-> bool"},
+    {"Stun", 1, &Get_Stun, 0, "-> int"},
+    {"Stun Resist", 1, &Get_StunResist, 0, "-> int"},
+    {"Stun Resist Counter", 1, &Get_StunResistCounter, 0, "-> int"},
+    {"Equipment In Slot", 2, &Get_EquipmentInSlot, 0, "equipment in slot: text -> text"},
+    {"Slot For Weapon Damage", 1, &Get_WeaponSlot, 0, "-> text"},
+    {"Weapon Attack Animation", 1, &Get_WeaponAnimation, 0, "-> text"},
+    {"Weapon Attack Sound", 1, &Get_WeaponSound, 0, "-> text"},
+    {"Weapon Critical Sound", 1, &Get_WeaponCritical, 0, "-> text"},
 };
 
 // ---- Table-wide setters: no active object needed ----------------------------------------------
@@ -443,54 +425,54 @@ int Set_PushItemInSlot(lua_State* L, AdvCombatEntity* e)
 // The experience table's rows come first and are answered before the
 // combatant is looked up; the setter has no dummy row.
 const Row<AdvCombatEntity> cxSetRows[] = {
-    {"Max Levels", 2, &Set_MaxLevels, kStatic},
-    {"Exp For Level", 3, &Set_ExpForLevel, kStatic},
-    {"Check Level Validity", 1, &Set_CheckLevelValidity, kStatic},
-    {"Display Name", 2, &Set_DisplayName},
-    {"Response Script", 2, &Set_ResponseScript},
-    {"Response Code", 3, &Set_ResponseCode},
-    {"AI Script", 2, &Set_AIScript},
-    {"Add Tag", 3, &Set_AddTag},
-    {"Remove Tag", 3, &Set_RemoveTag},
-    {"Health", 2, &Set_Health},
-    {"Health Percent", 2, &Set_HealthPercent},
-    {"Magic", 2, &Set_Magic},
-    {"Magic Percent", 2, &Set_MagicPercent},
-    {"Combo Points", 2, &Set_ComboPoints},
-    {"Shields", 2, &Set_Shields},
-    {"Adrenaline", 2, &Set_Adrenaline},
-    {"Statistic", 4, &Set_Statistic},
-    {"Recompute Stats", 1, &Set_RecomputeStats},
-    {"Reward XP", 2, &Set_RewardXP},
-    {"Reward JP", 2, &Set_RewardJP},
-    {"Reward Platina", 2, &Set_RewardPlatina},
-    {"Reward Doctor", 2, &Set_RewardDoctor},
-    {"Reward Item", 2, &Set_RewardItem},
-    {"Is Stunnable", 2, &Set_IsStunnable},
-    {"Stun", 2, &Set_Stun},
-    {"Stun Resist", 2, &Set_StunResist},
-    {"Stun Resist Timer", 2, &Set_StunResistTimer},
-    {"Combat Portrait", 2, &Set_CombatPortrait},
-    {"Combat Countermask", 2, &Set_CombatCountermask},
-    {"Turn Icon", 2, &Set_TurnIcon},
-    {"Vendor Image", 3, &Set_VendorImage},
-    {"UI Render Position", 4, &Set_UIRenderPosition},
-    {"Face Table Data", 6, &Set_FaceTableData},
-    {"Create Job", 2, &Set_CreateJob},
-    {"Active Job", 2, &Set_ActiveJob},
-    {"Register Ability To Job", 3, &Set_RegisterAbilityToJob},
-    {"Create Ability", 2, &Set_CreateAbility},
-    {"Set Ability Slot", 4, &Set_AbilitySlot},
-    {"Set Secondary Slot", 4, &Set_SecondarySlot},
-    {"Add Passive Ability", 2, &Set_AddPassiveAbility},
-    {"Remove Ability", 2, &Set_RemoveAbility},
-    {"Create Equipment Slot", 2, &Set_CreateEquipmentSlot},
-    {"Set Equipment Slot Is Used For Statistics", 3, &Set_SlotUsedForStatistics},
-    {"Set Equipment Slot Can Be Empty", 3, &Set_SlotCanBeEmpty},
-    {"Set Equipment Slot Used For Weapon Damage", 2, &Set_SlotForWeaponDamage},
-    {"Equip Item To Slot", 3, &Set_EquipItemToSlot},
-    {"Unequip Slot", 2, &Set_UnequipSlot},
-    {"Push Item In Slot", 2, &Set_PushItemInSlot},
+    {"Max Levels", 2, &Set_MaxLevels, kStatic, "count: int"},
+    {"Exp For Level", 3, &Set_ExpForLevel, kStatic, "level: int, xp: int"},
+    {"Check Level Validity", 1, &Set_CheckLevelValidity, kStatic, "-> nothing"},
+    {"Display Name", 2, &Set_DisplayName, 0, "display name: text"},
+    {"Response Script", 2, &Set_ResponseScript, 0, "response script: text"},
+    {"Response Code", 3, &Set_ResponseCode, 0, "code: int, responds: bool"},
+    {"AI Script", 2, &Set_AIScript, 0, "ai script: text"},
+    {"Add Tag", 3, &Set_AddTag, 0, "name: text, times: int"},
+    {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, times: int"},
+    {"Health", 2, &Set_Health, 0, "health: int"},
+    {"Health Percent", 2, &Set_HealthPercent, 0, "health percent: number"},
+    {"Magic", 2, &Set_Magic, 0, "magic: int"},
+    {"Magic Percent", 2, &Set_MagicPercent, 0, "magic percent: number"},
+    {"Combo Points", 2, &Set_ComboPoints, 0, "combo points: int"},
+    {"Shields", 2, &Set_Shields, 0, "shields: int"},
+    {"Adrenaline", 2, &Set_Adrenaline, 0, "adrenaline: int"},
+    {"Statistic", 4, &Set_Statistic, 0, "group: int, index: int, value: int"},
+    {"Recompute Stats", 1, &Set_RecomputeStats, 0, "-> nothing"},
+    {"Reward XP", 2, &Set_RewardXP, 0, "reward xp: int"},
+    {"Reward JP", 2, &Set_RewardJP, 0, "reward jp: int"},
+    {"Reward Platina", 2, &Set_RewardPlatina, 0, "reward platina: int"},
+    {"Reward Doctor", 2, &Set_RewardDoctor, 0, "reward doctor: int"},
+    {"Reward Item", 2, &Set_RewardItem, 0, "reward item: text"},
+    {"Is Stunnable", 2, &Set_IsStunnable, 0, "is stunnable: bool"},
+    {"Stun", 2, &Set_Stun, 0, "stun: int"},
+    {"Stun Resist", 2, &Set_StunResist, 0, "stun resist: int"},
+    {"Stun Resist Timer", 2, &Set_StunResistTimer, 0, "stun resist timer: int"},
+    {"Combat Portrait", 2, &Set_CombatPortrait, 0, "combat portrait: text"},
+    {"Combat Countermask", 2, &Set_CombatCountermask, 0, "combat countermask: text"},
+    {"Turn Icon", 2, &Set_TurnIcon, 0, "turn icon: text"},
+    {"Vendor Image", 3, &Set_VendorImage, 0, "slot: int, path: text"},
+    {"UI Render Position", 4, &Set_UIRenderPosition, 0, "slot: int, x: int, y: int"},
+    {"Face Table Data", 6, &Set_FaceTableData, 0, "left: number, top: number, right: number, bottom: number, path: text"},
+    {"Create Job", 2, &Set_CreateJob, 0, "name: text"},
+    {"Active Job", 2, &Set_ActiveJob, 0, "active job: text"},
+    {"Register Ability To Job", 3, &Set_RegisterAbilityToJob, 0, "ability name: text, job name: text"},
+    {"Create Ability", 2, &Set_CreateAbility, 0, "name: text"},
+    {"Set Ability Slot", 4, &Set_AbilitySlot, 0, "column: int, row: int, name: text"},
+    {"Set Secondary Slot", 4, &Set_SecondarySlot, 0, "column: int, row: int, name: text"},
+    {"Add Passive Ability", 2, &Set_AddPassiveAbility, 0, "name: text"},
+    {"Remove Ability", 2, &Set_RemoveAbility, 0, "name: text"},
+    {"Create Equipment Slot", 2, &Set_CreateEquipmentSlot, 0, "name: text"},
+    {"Set Equipment Slot Is Used For Statistics", 3, &Set_SlotUsedForStatistics, 0, "name: text, used: bool"},
+    {"Set Equipment Slot Can Be Empty", 3, &Set_SlotCanBeEmpty, 0, "name: text, can be empty: bool"},
+    {"Set Equipment Slot Used For Weapon Damage", 2, &Set_SlotForWeaponDamage, 0, "name: text"},
+    {"Equip Item To Slot", 3, &Set_EquipItemToSlot, 0, "name: text, slot: text"},
+    {"Unequip Slot", 2, &Set_UnequipSlot, 0, "unequip slot: text"},
+    {"Push Item In Slot", 2, &Set_PushItemInSlot, 0, "name: text"},
 };
 
 const auto kActive = Active<AdvCombatEntity>(kTypeAdvCombatEntity);

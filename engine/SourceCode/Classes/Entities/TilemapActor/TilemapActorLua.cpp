@@ -23,94 +23,94 @@ using Row = luabind::Row<TilemapActor>;
 
 // ---- TA_GetProperty rows -------------------------------------------------------------------
 const Row kGetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<TilemapActor>, luabind::kStatic | luabind::kAnyCount},
+    {"Static Dummy", 0, &luabind::Nothing<TilemapActor>, luabind::kStatic | luabind::kAnyCount, "anything"},
     {"Is Mugging Check", 1,
      [](lua_State* L, TilemapActor*) {
          lua_pushboolean(L, TilemapActor::xIsMugCheck);
          return 1;
      },
-     luabind::kStatic},
+     luabind::kStatic, "-> bool"},
     {"Was Mugged", 1,
      [](lua_State* L, TilemapActor*) {
          lua_pushboolean(L, TilemapActor::xActorWasMugged);
          return 1;
      },
-     luabind::kStatic},
+     luabind::kStatic, "-> bool"},
     {"ID", 1,
      [](lua_State* L, TilemapActor* a) {
          lua_pushinteger(L, static_cast<lua_Integer>(a->GetID()));
          return 1;
-     }},
+     }, 0, "-> int"},
     {"Name", 1,
      [](lua_State* L, TilemapActor* a) {
          lua_pushstring(L, a->GetName());
          return 1;
-     }},
+     }, 0, "-> text"},
     {"Position", 1,
      [](lua_State* L, TilemapActor* a) {
          lua_pushnumber(L, a->GetWorldX());
          lua_pushnumber(L, a->GetWorldY());
          return 2;
-     }},
+     }, 0, "-> number, number"},
     {"Facing", 1,
      [](lua_State* L, TilemapActor* a) {
          lua_pushinteger(L, a->GetFacing());
          return 1;
-     }},
+     }, 0, "-> int"},
     {"Print Special Frames", 1,
      [](lua_State*, TilemapActor* a) {
          a->PrintSpecialFrames();
          return 0;
-     }},
+     }, 0, "-> nothing"},
 };
 
 // ---- TA_SetProperty rows -------------------------------------------------------------------
 const Row kSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<TilemapActor>, luabind::kStatic | luabind::kAnyCount},
+    {"Static Dummy", 0, &luabind::Nothing<TilemapActor>, luabind::kStatic | luabind::kAnyCount, "anything"},
     {"Standard Enemy Shadow", 2,
      [](lua_State* L, TilemapActor*) {
          ResetString(TilemapActor::xEnemyShadowPath, ToText(L, 2));
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "standard enemy shadow: text"},
     {"Store Image Paths", 2,
      [](lua_State* L, TilemapActor*) {
          TilemapActor::xShouldStoreImagePaths = ToBool(L, 2);
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "store image paths: bool"},
     {"Reresolve All Images", 1,
      [](lua_State*, TilemapActor*) {
          TilemapActor::ReresolveAllImages();
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "-> nothing"},
     {"Mug Platina", 2,
      [](lua_State* L, TilemapActor*) {
          TilemapActor::xMugPlatina = ToInt(L, 2);
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "mug platina: int"},
     {"Mug Experience", 2,
      [](lua_State* L, TilemapActor*) {
          TilemapActor::xMugExperience = ToInt(L, 2);
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "mug experience: int"},
     {"Mug Job Points", 2,
      [](lua_State* L, TilemapActor*) {
          TilemapActor::xMugJobPoints = ToInt(L, 2);
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "mug job points: int"},
     {"Mug Item", 2,
      [](lua_State* L, TilemapActor*) {
          const char* item = ToText(L, 2);
          if(item) TilemapActor::GetMugItemList()->AddElementAsTail(item, TilemapActor::GetMugItemList());
          return 0;
      },
-     luabind::kStatic},
-    {"Disabled", 2, [](lua_State* L, TilemapActor* a) { a->SetDisable(ToBool(L, 2)); return 0; }},
+     luabind::kStatic, "mug item: text"},
+    {"Disabled", 2, [](lua_State* L, TilemapActor* a) { a->SetDisable(ToBool(L, 2)); return 0; }, 0, "disabled: bool"},
     {"Name", 2,
      [](lua_State* L, TilemapActor* a) {
          const char* name = ToText(L, 2);
@@ -119,64 +119,64 @@ const Row kSetRows[] = {
          EntityManager* entities = EntityManager::Fetch();
          if(entities) entities->RenamePointer(name, a);
          return 0;
-     }},
-    {"Position", 3, [](lua_State* L, TilemapActor* a) { a->SetPosition(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
-    {"Position By Entity", 2, [](lua_State* L, TilemapActor* a) { a->SetPositionByEntity(ToText(L, 2)); return 0; }},
-    {"Depth", 2, [](lua_State* L, TilemapActor* a) { a->SetCollisionDepth(ToInt(L, 2)); return 0; }},
+     }, 0, "name: text"},
+    {"Position", 3, [](lua_State* L, TilemapActor* a) { a->SetPosition(ToFloat(L, 2), ToFloat(L, 3)); return 0; }, 0, "left: number, top: number"},
+    {"Position By Entity", 2, [](lua_State* L, TilemapActor* a) { a->SetPositionByEntity(ToText(L, 2)); return 0; }, 0, "position by entity: text"},
+    {"Depth", 2, [](lua_State* L, TilemapActor* a) { a->SetCollisionDepth(ToInt(L, 2)); return 0; }, 0, "depth: int"},
     {"Rendering Depth", 2,
      [](lua_State* L, TilemapActor* a) {
          a->SetOverrideDepth(ToFloat(L, 2));
          a->SetIgnoreDepthOverride(true);
          return 0;
-     }},
-    {"Renders After Tiles", 2, [](lua_State* L, TilemapActor* a) { a->SetRendersAfterTiles(ToBool(L, 2)); return 0; }},
-    {"Clipping Flag", 2, [](lua_State* L, TilemapActor* a) { a->SetCollisionFlag(ToBool(L, 2)); return 0; }},
-    {"Activation Script", 2, [](lua_State* L, TilemapActor* a) { a->SetActivationScript(ToText(L, 2)); return 0; }},
+     }, 0, "rendering depth: number"},
+    {"Renders After Tiles", 2, [](lua_State* L, TilemapActor* a) { a->SetRendersAfterTiles(ToBool(L, 2)); return 0; }, 0, "renders after tiles: bool"},
+    {"Clipping Flag", 2, [](lua_State* L, TilemapActor* a) { a->SetCollisionFlag(ToBool(L, 2)); return 0; }, 0, "clipping flag: bool"},
+    {"Activation Script", 2, [](lua_State* L, TilemapActor* a) { a->SetActivationScript(ToText(L, 2)); return 0; }, 0, "activation script: text"},
     {"Extended Activation Direction", 2,
-     [](lua_State* L, TilemapActor* a) { a->SetExtendedActivationDirection(ToInt(L, 2)); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->SetExtendedActivationDirection(ToInt(L, 2)); return 0; }, 0, "extended activation direction: int"},
     {"Move Frame", 4,
-     [](lua_State* L, TilemapActor* a) { a->SetMoveImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4)); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->SetMoveImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4)); return 0; }, 0, "facing: int, frame: int, path: text"},
     {"Run Frame", 4,
-     [](lua_State* L, TilemapActor* a) { a->SetRunImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4)); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->SetRunImage(ToInt(L, 2), ToInt(L, 3), ToText(L, 4)); return 0; }, 0, "facing: int, frame: int, path: text"},
     {"Rendering Offsets", 3,
-     [](lua_State* L, TilemapActor* a) { a->SetOffsets(ToFloat(L, 2), ToFloat(L, 3)); return 0; }},
-    {"Shadow", 2, [](lua_State* L, TilemapActor* a) { a->SetShadow(ToText(L, 2)); return 0; }},
-    {"Facing", 2, [](lua_State* L, TilemapActor* a) { a->SetFacing(ToInt(L, 2)); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->SetOffsets(ToFloat(L, 2), ToFloat(L, 3)); return 0; }, 0, "x: number, y: number"},
+    {"Shadow", 2, [](lua_State* L, TilemapActor* a) { a->SetShadow(ToText(L, 2)); return 0; }, 0, "shadow: text"},
+    {"Facing", 2, [](lua_State* L, TilemapActor* a) { a->SetFacing(ToInt(L, 2)); return 0; }, 0, "facing: int"},
     {"Face Position", 3,
-     [](lua_State* L, TilemapActor* a) { a->SetFacingToPoint(ToInt(L, 2), ToInt(L, 3)); return 0; }},
-    {"Face Character", 2, [](lua_State* L, TilemapActor* a) { a->SetFacingToNPC(ToText(L, 2)); return 0; }},
-    {"Stop Moving", 1, [](lua_State*, TilemapActor* a) { a->StopMoving(); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->SetFacingToPoint(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
+    {"Face Character", 2, [](lua_State* L, TilemapActor* a) { a->SetFacingToNPC(ToText(L, 2)); return 0; }, 0, "face character: text"},
+    {"Stop Moving", 1, [](lua_State*, TilemapActor* a) { a->StopMoving(); return 0; }, 0, "-> nothing"},
     {"Add Special Frame", 3,
-     [](lua_State* L, TilemapActor* a) { a->AddSpecialFrame(ToText(L, 2), ToText(L, 3)); return 0; }},
-    {"Set Special Frame", 2, [](lua_State* L, TilemapActor* a) { a->ActivateSpecialFrame(ToText(L, 2)); return 0; }},
-    {"Wipe Special Frames", 1, [](lua_State*, TilemapActor* a) { a->WipeSpecialFrames(); return 0; }},
-    {"Tiny", 2, [](lua_State* L, TilemapActor* a) { a->SetTinyFlag(ToBool(L, 2)); return 0; }},
-    {"Flashwhite", 1, [](lua_State*, TilemapActor* a) { a->ActivateFlashwhite(); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->AddSpecialFrame(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "name: text, path: text"},
+    {"Set Special Frame", 2, [](lua_State* L, TilemapActor* a) { a->ActivateSpecialFrame(ToText(L, 2)); return 0; }, 0, "name: text"},
+    {"Wipe Special Frames", 1, [](lua_State*, TilemapActor* a) { a->WipeSpecialFrames(); return 0; }, 0, "-> nothing"},
+    {"Tiny", 2, [](lua_State* L, TilemapActor* a) { a->SetTinyFlag(ToBool(L, 2)); return 0; }, 0, "tiny: bool"},
+    {"Flashwhite", 1, [](lua_State*, TilemapActor* a) { a->ActivateFlashwhite(); return 0; }, 0, "-> nothing"},
     {"Flashwhite", 2,
      [](lua_State* L, TilemapActor* a) {
          a->ActivateFlashwhite();
          a->SetReserveFrame(ToText(L, 2));
          return 0;
-     }},
-    {"Auto Animates", 2, [](lua_State* L, TilemapActor* a) { a->SetAutoAnimateFlag(ToBool(L, 2)); return 0; }},
+     }, 0, "flashwhite: text"},
+    {"Auto Animates", 2, [](lua_State* L, TilemapActor* a) { a->SetAutoAnimateFlag(ToBool(L, 2)); return 0; }, 0, "auto animates: bool"},
     {"Auto Animates Fast", 2,
      [](lua_State* L, TilemapActor* a) {
          a->SetAutoAnimateFlag(ToBool(L, 2));
          a->SetAutoAnimateFastFlag(ToBool(L, 2));
          return 0;
-     }},
-    {"Walk Ticks Per Frame", 2, [](lua_State* L, TilemapActor* a) { a->SetFrameSpeed(ToFloat(L, 2)); return 0; }},
-    {"Y Oscillates", 2, [](lua_State* L, TilemapActor* a) { a->SetOscillateFlag(ToBool(L, 2)); return 0; }},
-    {"Activate Wander Mode", 1, [](lua_State*, TilemapActor* a) { a->ActivateWanderMode(); return 0; }},
+     }, 0, "auto animates fast: bool"},
+    {"Walk Ticks Per Frame", 2, [](lua_State* L, TilemapActor* a) { a->SetFrameSpeed(ToFloat(L, 2)); return 0; }, 0, "walk ticks per frame: number"},
+    {"Y Oscillates", 2, [](lua_State* L, TilemapActor* a) { a->SetOscillateFlag(ToBool(L, 2)); return 0; }, 0, "y oscillates: bool"},
+    {"Activate Wander Mode", 1, [](lua_State*, TilemapActor* a) { a->ActivateWanderMode(); return 0; }, 0, "-> nothing"},
     {"Set Ignore World Stop", 2,
-     [](lua_State* L, TilemapActor* a) { a->SetWorldStopIgnoreFlag(ToBool(L, 2)); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->SetWorldStopIgnoreFlag(ToBool(L, 2)); return 0; }, 0, "flag: bool"},
     {"Set Ignore Special Lights", 2,
-     [](lua_State* L, TilemapActor* a) { a->SetIgnoreSpecialLights(ToBool(L, 2)); return 0; }},
-    {"Set Ignore Clips", 2, [](lua_State* L, TilemapActor* a) { a->SetIgnoreClipsWhenMoving(ToBool(L, 2)); return 0; }},
-    {"No Footstep Sound", 2, [](lua_State* L, TilemapActor* a) { a->SetNoFootstepSounds(ToBool(L, 2)); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->SetIgnoreSpecialLights(ToBool(L, 2)); return 0; }, 0, "flag: bool"},
+    {"Set Ignore Clips", 2, [](lua_State* L, TilemapActor* a) { a->SetIgnoreClipsWhenMoving(ToBool(L, 2)); return 0; }, 0, "flag: bool"},
+    {"No Footstep Sound", 2, [](lua_State* L, TilemapActor* a) { a->SetNoFootstepSounds(ToBool(L, 2)); return 0; }, 0, "no footstep sound: bool"},
     {"No Automatic Shadow", 2,
-     [](lua_State* L, TilemapActor* a) { a->DisableAutomaticShadow(ToBool(L, 2)); return 0; }},
-    {"Reface On Node Flag", 2, [](lua_State* L, TilemapActor* a) { a->SetDontRefaceFlag(ToBool(L, 2)); return 0; }},
+     [](lua_State* L, TilemapActor* a) { a->DisableAutomaticShadow(ToBool(L, 2)); return 0; }, 0, "no automatic shadow: bool"},
+    {"Reface On Node Flag", 2, [](lua_State* L, TilemapActor* a) { a->SetDontRefaceFlag(ToBool(L, 2)); return 0; }, 0, "reface on node flag: bool"},
 };
 
 // Without an actor the setter follows its type error with the arguments it

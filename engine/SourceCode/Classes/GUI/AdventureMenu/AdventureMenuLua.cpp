@@ -28,130 +28,130 @@ const Row<Menu> kGetRows[] = {
          lua_pushboolean(L, Menu::xIsSkillbookMenu);
          return 1;
      },
-     kStatic},
+     kStatic, "-> bool"},
 };
 
 const Row<Menu> kSetRows[] = {
-    {"Gem Resolve Script", 2, &StoreText<Menu::xGemcutterResolveScript>, kStatic},
-    {"Party Resolve Script", 2, &StoreText<Menu::xChatResolveScript>, kStatic},
-    {"Rest Resolve Script", 2, &StoreText<Menu::xRestResolveScript>, kStatic},
-    {"Warp Resolve Script", 2, &StoreText<Menu::xWarpResolveScript>, kStatic},
-    {"Warp Execute Script", 2, &StoreText<Menu::xWarpExecuteScript>, kStatic},
-    {"Relive Resolve Script", 2, &StoreText<Menu::xReliveResolveScript>, kStatic},
-    {"Costume Resolve Script", 2, &StoreText<Menu::xCostumeResolveScript>, kStatic},
+    {"Gem Resolve Script", 2, &StoreText<Menu::xGemcutterResolveScript>, kStatic, "gem resolve script: text"},
+    {"Party Resolve Script", 2, &StoreText<Menu::xChatResolveScript>, kStatic, "party resolve script: text"},
+    {"Rest Resolve Script", 2, &StoreText<Menu::xRestResolveScript>, kStatic, "rest resolve script: text"},
+    {"Warp Resolve Script", 2, &StoreText<Menu::xWarpResolveScript>, kStatic, "warp resolve script: text"},
+    {"Warp Execute Script", 2, &StoreText<Menu::xWarpExecuteScript>, kStatic, "warp execute script: text"},
+    {"Relive Resolve Script", 2, &StoreText<Menu::xReliveResolveScript>, kStatic, "relive resolve script: text"},
+    {"Costume Resolve Script", 2, &StoreText<Menu::xCostumeResolveScript>, kStatic, "costume resolve script: text"},
     {"Clear Skillbook Flag", 1,
      [](lua_State*, Menu*) {
          Menu::xIsSkillbookMenu = false;
          return 0;
      },
-     kStatic},
+     kStatic, "-> nothing"},
     {"Total Catalysts", 2,
      [](lua_State* L, Menu*) {
          Menu::xCatalystTotal = ToInt(L, 2);
          return 0;
      },
-     kStatic},
+     kStatic, "total catalysts: int"},
     {"Text Image Remaps Total", 2,
      [](lua_State* L, Menu*) {
          int total = 0;
          if(luabind::ToCount(L, 2, "AM_SetProperty", limits::kRemappings, total)) Menu::SetTextImageRemapsTotal(total);
          return 0;
      },
-     kStatic},
+     kStatic, "total: int"},
     {"Text Image Remaps", 4,
      [](lua_State* L, Menu*) {
          Menu::SetTextImageRemap(ToInt(L, 2), ToText(L, 3), ToText(L, 4));
          return 0;
      },
-     kStatic},
+     kStatic, "index: int, code: text, path: text"},
     {"Chat Member", 4,
      [](lua_State* L, Menu* menu) {
          menu->AddChatEntity(ToText(L, 2), ToText(L, 3), ToText(L, 4));
          return 0;
-     }},
+     }, 0, "name: text, script path: text, image path: text"},
     {"Register Warp Region Image", 3,
      [](lua_State* L, Menu* menu) {
          menu->RegisterWarpRegionImage(ToText(L, 2), ToText(L, 3));
          return 0;
-     }},
+     }, 0, "region name: text, image path: text"},
     {"Clear Region Images", 1,
      [](lua_State*, Menu* menu) {
          menu->ClearWarpRegionImages();
          return 0;
-     }},
+     }, 0, "-> nothing"},
     {"Register Warp Destination", 8,
      [](lua_State* L, Menu* menu) {
          menu->RegisterWarpDestination(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5), ToText(L, 6),
                                        ToFloat(L, 7), ToFloat(L, 8));
          return 0;
-     }},
+     }, 0, "region name: text, destination name: text, target: text, map image name: text, overlay image name: text, x: number, y: number"},
     {"Register Relive Script", 4,
      [](lua_State* L, Menu* menu) {
          menu->RegisterReliveScript(ToText(L, 2), ToText(L, 3), ToText(L, 4));
          return 0;
-     }},
+     }, 0, "name: text, script path: text, image path: text"},
     {"Register Skillbook Script", 3,
      [](lua_State* L, Menu* menu) {
          menu->RegisterSkillbookEntry(ToText(L, 2), ToText(L, 3));
          return 0;
-     }},
+     }, 0, "name: text, path: text"},
     {"Open To Skillbook Menu", 3,
      [](lua_State* L, Menu* menu) {
          menu->Show();
          menu->SetSaveMode(true);
          menu->OpenSkillbooksTo(ToText(L, 2), ToText(L, 3));
          return 0;
-     }},
+     }, 0, "first: text, second: text"},
     {"Advanced Map", 2,
      [](lua_State* L, Menu* menu) {
          menu->AddAdvancedLayer(ToText(L, 2), 0, 1000);
          return 0;
-     }},
+     }, 0, "advanced map: text"},
     {"Advanced Map", 4,
      [](lua_State* L, Menu* menu) {
          menu->AddAdvancedLayer(ToText(L, 2), ToInt(L, 3), ToInt(L, 4));
          return 0;
-     }},
+     }, 0, "image path: text, lo: int, hi: int"},
     {"Advanced Map Properties", 5,
      [](lua_State* L, Menu* menu) {
          menu->SetAdvancedRemaps(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5));
          return 0;
-     }},
+     }, 0, "offset x: number, offset y: number, scale x: number, scale y: number"},
     {"Execute Rest", 1,
      [](lua_State*, Menu* menu) {
          menu->ExecuteRest();
          return 0;
-     }},
+     }, 0, "-> nothing"},
     {"Register Costume Heading", 5,
      [](lua_State* L, Menu* menu) {
          menu->AddCostumeHeading(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
          return 0;
-     }},
+     }, 0, "name: text, upper text: text, lower text: text, image path: text"},
     {"Register Costume Entry", 5,
      [](lua_State* L, Menu* menu) {
          menu->AddCostumeEntry(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
          return 0;
-     }},
+     }, 0, "heading name: text, costume name: text, image path: text, script path: text"},
 };
 
 const Row<Menu> kFormRows[] = {
-    {"Form Resolve Script", 2, &StoreText<Menu::xFormResolveScript>, kStatic},
-    {"Form Party Resolve Script", 2, &StoreText<Menu::xFormPartyResolveScript>, kStatic},
+    {"Form Resolve Script", 2, &StoreText<Menu::xFormResolveScript>, kStatic, "form resolve script: text"},
+    {"Form Party Resolve Script", 2, &StoreText<Menu::xFormPartyResolveScript>, kStatic, "form party resolve script: text"},
     {"Add Party Member", 3,
      [](lua_State* L, Menu* menu) {
          menu->RegisterFormPartyMember(ToText(L, 2), ToText(L, 3));
          return 0;
-     }},
+     }, 0, "name: text, image path: text"},
     {"Set Base Form", 2,
      [](lua_State* L, Menu* menu) {
          menu->RegisterBaseStats(ToText(L, 2));
          return 0;
-     }},
+     }, 0, "text: text"},
     {"Add Form", 5,
      [](lua_State* L, Menu* menu) {
          menu->RegisterForm(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
          return 0;
-     }},
+     }, 0, "name: text, script path: text, statistics: text, image path: text"},
 };
 
 const Row<Menu> kShopRows[] = {
@@ -160,17 +160,17 @@ const Row<Menu> kShopRows[] = {
          menu->Show();
          menu->InitializeShopMode(ToText(L, 2), ToText(L, 3), ToText(L, 4));
          return 0;
-     }},
+     }, 0, "name: text, stock script: text, closing script: text"},
     {"Set Sell Flag", 2,
      [](lua_State* L, Menu* menu) {
          menu->SetSellFlag(lua_toboolean(L, 2));
          return 0;
-     }},
+     }, 0, "allowed: bool"},
     {"Add Item", 2,
      [](lua_State* L, Menu* menu) {
          menu->RegisterShopItem(ToText(L, 2), false);
          return 0;
-     }},
+     }, 0, "name: text"},
     {"Add Item", 3,
      [](lua_State* L, Menu* menu) {
          menu->RegisterShopItem(ToText(L, 2), true);
@@ -180,7 +180,7 @@ const Row<Menu> kShopRows[] = {
      [](lua_State*, Menu* menu) {
          menu->AllowGemcutting();
          return 0;
-     }},
+     }, 0, "-> nothing"},
 };
 
 // A word list for a gem: the gem's name, its first word, a count and the
@@ -209,7 +209,7 @@ int RegisterAdjective(lua_State* L, Menu*)
 
 const Row<Menu> kGemRows[] = {
     {"Register Adjective", 0, &RegisterAdjective, kStatic | kAnyCount},
-    {"DUMMY", 1, [](lua_State*, Menu*) { return 0; }},
+    {"DUMMY", 1, [](lua_State*, Menu*) { return 0; }, 0, "-> nothing"},
 };
 
 const Source<Menu> kMenu = Fetched(&Menu::Fetch);

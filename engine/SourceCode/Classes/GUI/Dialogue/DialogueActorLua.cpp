@@ -18,7 +18,6 @@ using namespace luabind;
 using DA = DialogueActor;
 
 // A text argument: a Lua string, else none.
-const char* Text(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : nullptr; }
 
 void PushCurrentActive()
 {
@@ -37,7 +36,7 @@ void SetActive(RootObject* object)
 int Hook_DialogueActor_Create(lua_State* L)
 {
     PushCurrentActive();
-    const char* name = Text(L, 1);
+    const char* name = ToStringOnly(L, 1);
     if(lua_gettop(L) < 1 || !name) return LuaArgError("DialogueActor_Create");
     WorldDialogue* box = WorldDialogue::Fetch();
     if(!box) return 0;
@@ -55,7 +54,7 @@ int Hook_DialogueActor_Create(lua_State* L)
 
 int Hook_DialogueActor_Exists(lua_State* L)
 {
-    const char* name = Text(L, 1);
+    const char* name = ToStringOnly(L, 1);
     if(lua_gettop(L) < 1 || !name)
     {
         LuaArgError("DialogueActor_Exists");
@@ -70,7 +69,7 @@ int Hook_DialogueActor_Exists(lua_State* L)
 int Hook_DialogueActor_Push(lua_State* L)
 {
     PushCurrentActive();
-    const char* name = Text(L, 1);
+    const char* name = ToStringOnly(L, 1);
     if(lua_gettop(L) < 1 || !name) return LuaArgError("DialogueActor_Push");
     WorldDialogue* box = WorldDialogue::Fetch();
     DA* actor = box ? box->GetActor(name) : nullptr;
@@ -88,13 +87,13 @@ int Hook_DialogueActor_Push(lua_State* L)
 template <void (DA::*Add)(const char*, const char*, bool)>
 int AddEmotion(lua_State* L, DA* actor)
 {
-    (actor->*Add)(Text(L, 2), Text(L, 3), lua_gettop(L) >= 4 && lua_toboolean(L, 4));
+    (actor->*Add)(ToStringOnly(L, 2), ToStringOnly(L, 3), lua_gettop(L) >= 4 && lua_toboolean(L, 4));
     return 0;
 }
 
 const Row<DA> kSetRows[] = {
-    {"Add Alias", 2, [](lua_State* L, DA* actor) { actor->AddAlias(Text(L, 2)); return 0; }},
-    {"Remove Alias", 2, [](lua_State* L, DA* actor) { actor->RemoveAlias(Text(L, 2)); return 0; }},
+    {"Add Alias", 2, [](lua_State* L, DA* actor) { actor->AddAlias(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
+    {"Remove Alias", 2, [](lua_State* L, DA* actor) { actor->RemoveAlias(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
     {"Add Emotion", 3, &AddEmotion<&DA::AddPortrait>},
     {"Add Emotion", 4, &AddEmotion<&DA::AddPortrait>},
     {"Add Emotion Rev", 3, &AddEmotion<&DA::AddPortraitRev>},

@@ -18,12 +18,12 @@ const Row<Character> kSetRows[] = {
      [](lua_State* L, Character* c) {
          c->AddExpression(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5), ToText(L, 6));
          return 0;
-     }},
+     }, 0, "name: text, folder: text, image path: text, first animation: text, second animation: text"},
     {"Remap Emotion", 4,
-     [](lua_State* L, Character* c) { c->AddEmotionMap(ToText(L, 2), ToText(L, 3), ToText(L, 4)); return 0; }},
-    {"Half Width", 2, [](lua_State* L, Character* c) { c->SetHalfWidth(ToFloat(L, 2)); return 0; }},
-    {"Render Offset", 2, [](lua_State* L, Character* c) { c->SetRenderOffset(ToFloat(L, 2)); return 0; }},
-    {"Render HFlip", 2, [](lua_State* L, Character* c) { c->SetRenderHFlip(ToBool(L, 2)); return 0; }},
+     [](lua_State* L, Character* c) { c->AddEmotionMap(ToText(L, 2), ToText(L, 3), ToText(L, 4)); return 0; }, 0, "emotion: text, expression name: text, animation name: text"},
+    {"Half Width", 2, [](lua_State* L, Character* c) { c->SetHalfWidth(ToFloat(L, 2)); return 0; }, 0, "half width: number"},
+    {"Render Offset", 2, [](lua_State* L, Character* c) { c->SetRenderOffset(ToFloat(L, 2)); return 0; }, 0, "render offset: number"},
+    {"Render HFlip", 2, [](lua_State* L, Character* c) { c->SetRenderHFlip(ToBool(L, 2)); return 0; }, 0, "render hflip: bool"},
 };
 
 const Family<Character> kSet("DiaChar_SetProperty", kSetRows, Active<Character>(kTypeVelvetchimeDialogueCharacter));

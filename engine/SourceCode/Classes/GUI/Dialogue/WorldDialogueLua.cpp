@@ -20,7 +20,6 @@ using namespace luabind;
 using WD = WorldDialogue;
 
 // A text argument: a Lua string, else none.
-const char* Text(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : nullptr; }
 
 // A scene animation holds at most this many frames.
 constexpr int kMaxSceneFrames = 4096;
@@ -52,136 +51,136 @@ int SetFlag(lua_State* L, WD* box)
 const Row<WD> kGetRows[] = {
     {"Is Topic Read", 2,
      [](lua_State* L, WD* box) {
-         const char* topic = Text(L, 2);
+         const char* topic = ToStringOnly(L, 2);
          lua_pushboolean(L, box->IsTopicRead(topic));
          return 1;
-     }},
+     }, 0, "is topic read: text -> bool"},
     {"Is Auto Hastening", 1,
      [](lua_State* L, WD* box) {
          lua_pushboolean(L, box->IsAutoHastening());
          return 1;
-     }},
+     }, 0, "-> bool"},
 };
 
 const Row<WD> kSetRows[] = {
-    {"Construct", 1, [](lua_State*, WD* box) { box->Construct(); return 0; }},
+    {"Construct", 1, [](lua_State*, WD* box) { box->Construct(); return 0; }, 0, "-> nothing"},
     {"Topic Directory", 2,
      [](lua_State* L, WD*) {
-         const char* folder = Text(L, 2);
+         const char* folder = ToStringOnly(L, 2);
          WD::xTopicsDirectory = folder ? folder : "";
          return 0;
-     }},
-    {"Set Leader Voice", 2, [](lua_State* L, WD* box) { box->SetLeaderVoice(Text(L, 2)); return 0; }},
-    {"Clear", 1, [](lua_State*, WD* box) { box->Clear(); return 0; }},
-    {"Wipe Topic Data", 1, [](lua_State*, WD* box) { box->WipeTopicData(); return 0; }},
+     }, 0, "topic directory: text"},
+    {"Set Leader Voice", 2, [](lua_State* L, WD* box) { box->SetLeaderVoice(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
+    {"Clear", 1, [](lua_State*, WD* box) { box->Clear(); return 0; }, 0, "-> nothing"},
+    {"Wipe Topic Data", 1, [](lua_State*, WD* box) { box->WipeTopicData(); return 0; }, 0, "-> nothing"},
     {"Show", 1,
      [](lua_State*, WD* box) {
          box->Show();
          WD::AddDialogueLockout();
          return 0;
-     }},
+     }, 0, "-> nothing"},
     {"FastShow", 1,
      [](lua_State*, WD* box) {
          box->Show();
          WD::AddDialogueLockout();
          box->BypassFade();
          return 0;
-     }},
-    {"Hide", 1, [](lua_State*, WD* box) { box->HandleCloseOrContinue(); return 0; }},
+     }, 0, "-> nothing"},
+    {"Hide", 1, [](lua_State*, WD* box) { box->HandleCloseOrContinue(); return 0; }, 0, "-> nothing"},
     {"Activate Credits", 2,
      [](lua_State* L, WD* box) {
          box->ActivateCreditsMode();
-         box->SetCreditsBackground(Text(L, 2));
+         box->SetCreditsBackground(ToStringOnly(L, 2));
          return 0;
-     }},
-    {"Set Credits Total Ticks", 2, [](lua_State* L, WD* box) { box->SetCreditsTimeMax(ToInt(L, 2)); return 0; }},
-    {"Create Credits Pack", 1, [](lua_State*, WD* box) { box->CreateCreditsPack(); return 0; }},
-    {"Restore Previous Actors", 1, [](lua_State*, WD* box) { box->RestorePreviousActors(); return 0; }},
-    {"Autoresolve Target", 2, &SetFlag<&WD::SetTargetAutoresolve>},
-    {"Append", 2, [](lua_State* L, WD* box) { box->AppendString(Text(L, 2)); return 0; }},
-    {"Continuation", 3, [](lua_State* L, WD* box) { box->SetContinuationScript(Text(L, 2), Text(L, 3)); return 0; }},
-    {"Major Sequence", 2, &SetFlag<&WD::SetMajorSequence>},
+     }, 0, "path: text"},
+    {"Set Credits Total Ticks", 2, [](lua_State* L, WD* box) { box->SetCreditsTimeMax(ToInt(L, 2)); return 0; }, 0, "ticks: int"},
+    {"Create Credits Pack", 1, [](lua_State*, WD* box) { box->CreateCreditsPack(); return 0; }, 0, "-> nothing"},
+    {"Restore Previous Actors", 1, [](lua_State*, WD* box) { box->RestorePreviousActors(); return 0; }, 0, "-> nothing"},
+    {"Autoresolve Target", 2, &SetFlag<&WD::SetTargetAutoresolve>, 0, "autoresolve target: bool"},
+    {"Append", 2, [](lua_State* L, WD* box) { box->AppendString(ToStringOnly(L, 2)); return 0; }, 0, "text: text"},
+    {"Continuation", 3, [](lua_State* L, WD* box) { box->SetContinuationScript(ToStringOnly(L, 2), ToStringOnly(L, 3)); return 0; }, 0, "script: text, argument: text"},
+    {"Major Sequence", 2, &SetFlag<&WD::SetMajorSequence>, 0, "major sequence: bool"},
     {"Major Sequence Fast", 2,
      [](lua_State* L, WD* box) {
          box->SetMajorSequence(ToBool(L, 2));
          box->BypassFade();
          return 0;
-     }},
-    {"Visual Novel", 2, &SetFlag<&WD::SetVisualNovelMode>},
-    {"Speaker", 2, [](lua_State* L, WD* box) { box->SetSpeaker(Text(L, 2)); return 0; }},
-    {"Actor In Slot", 3, [](lua_State* L, WD* box) { box->AddActorToSlot(Text(L, 3), ToInt(L, 2)); return 0; }},
+     }, 0, "major sequence fast: bool"},
+    {"Visual Novel", 2, &SetFlag<&WD::SetVisualNovelMode>, 0, "visual novel: bool"},
+    {"Speaker", 2, [](lua_State* L, WD* box) { box->SetSpeaker(ToStringOnly(L, 2)); return 0; }, 0, "speaker: text"},
+    {"Actor In Slot", 3, [](lua_State* L, WD* box) { box->AddActorToSlot(ToStringOnly(L, 3), ToInt(L, 2)); return 0; }, 0, "slot: int, name: text"},
     {"Actor In Slot", 4,
      [](lua_State* L, WD* box) {
-         box->AddActorToSlot(Text(L, 3), ToInt(L, 2));
-         box->SetActorEmotionS(Text(L, 3), Text(L, 4));
+         box->AddActorToSlot(ToStringOnly(L, 3), ToInt(L, 2));
+         box->SetActorEmotionS(ToStringOnly(L, 3), ToStringOnly(L, 4));
          return 0;
-     }},
-    {"Actor Emotion", 3, [](lua_State* L, WD* box) { box->SetActorEmotionS(Text(L, 2), Text(L, 3)); return 0; }},
-    {"Activate Decisions", 1, [](lua_State*, WD* box) { box->SetDecisionMode(true); return 0; }},
+     }, 0, "slot: int, name: text, emotion: text"},
+    {"Actor Emotion", 3, [](lua_State* L, WD* box) { box->SetActorEmotionS(ToStringOnly(L, 2), ToStringOnly(L, 3)); return 0; }, 0, "name: text, emotion: text"},
+    {"Activate Decisions", 1, [](lua_State*, WD* box) { box->SetDecisionMode(true); return 0; }, 0, "-> nothing"},
     {"Add Decision", 4,
      [](lua_State* L, WD* box) {
-         box->AddDecision(Text(L, 2), Text(L, 3), Text(L, 4));
+         box->AddDecision(ToStringOnly(L, 2), ToStringOnly(L, 3), ToStringOnly(L, 4));
          return 0;
-     }},
-    {"Activate Scene", 1, [](lua_State*, WD* box) { box->ActivateScenesMode(); return 0; }},
+     }, 0, "text: text, script: text, argument: text"},
+    {"Activate Scene", 1, [](lua_State*, WD* box) { box->ActivateScenesMode(); return 0; }, 0, "-> nothing"},
     {"Activate Scene Fast", 1,
      [](lua_State*, WD* box) {
          box->ActivateScenesMode();
          box->BypassFade();
          return 0;
-     }},
-    {"Activate Flash", 2, [](lua_State* L, WD* box) { box->ActivateFlash(ToInt(L, 2)); return 0; }},
-    {"Deactivate Scene", 1, [](lua_State*, WD* box) { box->DeactivateScenesMode(); return 0; }},
+     }, 0, "-> nothing"},
+    {"Activate Flash", 2, [](lua_State* L, WD* box) { box->ActivateFlash(ToInt(L, 2)); return 0; }, 0, "start: int"},
+    {"Deactivate Scene", 1, [](lua_State*, WD* box) { box->DeactivateScenesMode(); return 0; }, 0, "-> nothing"},
     {"Set Ignore Scene Offsets", 2, &SetFlag<&WD::SetIgnoreSceneOffsets>},
     {"Set Scene Offsets", 3,
      [](lua_State* L, WD* box) {
          box->SetSceneOffsets(static_cast<float>(lua_tonumber(L, 2)), static_cast<float>(lua_tonumber(L, 3)));
          return 0;
-     }},
-    {"Set Scene Fade Time", 2, [](lua_State* L, WD* box) { box->SetSceneFadeTimers(ToInt(L, 2)); return 0; }},
-    {"Set Scene Image", 2, [](lua_State* L, WD* box) { box->ChangeSceneImage(Text(L, 2)); return 0; }},
-    {"Set Scene Image Fast", 2, [](lua_State* L, WD* box) { box->ChangeSceneImageInstantly(Text(L, 2)); return 0; }},
+     }, 0, "x: number, y: number"},
+    {"Set Scene Fade Time", 2, [](lua_State* L, WD* box) { box->SetSceneFadeTimers(ToInt(L, 2)); return 0; }, 0, "length: int"},
+    {"Set Scene Image", 2, [](lua_State* L, WD* box) { box->ChangeSceneImage(ToStringOnly(L, 2)); return 0; }, 0, "path: text"},
+    {"Set Scene Image Fast", 2, [](lua_State* L, WD* box) { box->ChangeSceneImageInstantly(ToStringOnly(L, 2)); return 0; }, 0, "path: text"},
     {"Allocate Animation", 4,
      [](lua_State* L, WD* box) {
          int frames = 0;
          if(!ToCount(L, 2, "WD_SetProperty", kMaxSceneFrames, frames)) return 0;
          box->AllocateSceneAnimFrames(frames, ToInt(L, 3), ToInt(L, 4));
          return 0;
-     }},
-    {"Set Animation Frame", 3, [](lua_State* L, WD* box) { box->SetSceneAnimFrame(ToInt(L, 2), Text(L, 3)); return 0; }},
+     }, 0, "frames: int, ticks per frame: int, start: int"},
+    {"Set Animation Frame", 3, [](lua_State* L, WD* box) { box->SetSceneAnimFrame(ToInt(L, 2), ToStringOnly(L, 3)); return 0; }, 0, "index: int, path: text"},
     {"Register Topic", 4,
      [](lua_State* L, WD* box) {
-         box->RegisterTopic(Text(L, 2), Text(L, 3), ToInt(L, 4));
+         box->RegisterTopic(ToStringOnly(L, 2), ToStringOnly(L, 3), ToInt(L, 4));
          return 0;
-     }},
+     }, 0, "name: text, shown: text, level: int"},
     {"Register Topic For", 4,
      [](lua_State* L, WD* box) {
-         box->RegisterTopicFor(Text(L, 2), Text(L, 3), ToInt(L, 4));
+         box->RegisterTopicFor(ToStringOnly(L, 2), ToStringOnly(L, 3), ToInt(L, 4));
          return 0;
-     }},
-    {"Unlock Topic", 3, [](lua_State* L, WD* box) { box->UnlockTopic(Text(L, 2), ToInt(L, 3)); return 0; }},
-    {"Clear Topic Read", 2, [](lua_State* L, WD* box) { box->ClearTopicReadFlag(Text(L, 2)); return 0; }},
+     }, 0, "topic: text, character: text, level: int"},
+    {"Unlock Topic", 3, [](lua_State* L, WD* box) { box->UnlockTopic(ToStringOnly(L, 2), ToInt(L, 3)); return 0; }, 0, "topic: text, level: int"},
+    {"Clear Topic Read", 2, [](lua_State* L, WD* box) { box->ClearTopicReadFlag(ToStringOnly(L, 2)); return 0; }, 0, "topic: text"},
     {"Activate Topics After Dialogue", 2,
      [](lua_State* L, WD* box) {
-         box->ActivateTopicsModeAfterDialogue(Text(L, 2));
+         box->ActivateTopicsModeAfterDialogue(ToStringOnly(L, 2));
          return 0;
-     }},
+     }, 0, "character: text"},
     {"Activate Topics After Dialogue", 3,
      [](lua_State* L, WD* box) {
-         box->ActivateTopicsModeAfterDialogue(Text(L, 2));
-         box->SetGoodbyeName(Text(L, 3));
+         box->ActivateTopicsModeAfterDialogue(ToStringOnly(L, 2));
+         box->SetGoodbyeName(ToStringOnly(L, 3));
          return 0;
-     }},
-    {"Register Voice", 3, [](lua_State* L, WD* box) { box->RegisterVoice(Text(L, 2), Text(L, 3)); return 0; }},
+     }, 0, "character: text, name: text"},
+    {"Register Voice", 3, [](lua_State* L, WD* box) { box->RegisterVoice(ToStringOnly(L, 2), ToStringOnly(L, 3)); return 0; }, 0, "name: text, sound: text"},
     {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>},
     {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>},
-    {"Add Name Remap", 3, [](lua_State* L, WD* box) { box->AddSpeakerRemap(Text(L, 2), Text(L, 3)); return 0; }},
+    {"Add Name Remap", 3, [](lua_State* L, WD* box) { box->AddSpeakerRemap(ToStringOnly(L, 2), ToStringOnly(L, 3)); return 0; }, 0, "name: text, shown: text"},
     {"Add Background Remap", 3,
      [](lua_State* L, WD* box) {
-         box->RegisterBackgroundRemap(Text(L, 2), Text(L, 3));
+         box->RegisterBackgroundRemap(ToStringOnly(L, 2), ToStringOnly(L, 3));
          return 0;
-     }},
-    {"Activate String Entry", 2, [](lua_State* L, WD* box) { box->ActivateStringEntry(Text(L, 2)); return 0; }},
+     }, 0, "name: text, path: text"},
+    {"Activate String Entry", 2, [](lua_State* L, WD* box) { box->ActivateStringEntry(ToStringOnly(L, 2)); return 0; }, 0, "script: text"},
 };
 
 // The rows of one credits entry: the active object when it is an entry of
@@ -193,21 +192,21 @@ const Row<CreditsPack> kCreditsRows[] = {
          pack->mX = ToFloat(L, 2);
          pack->mY = ToFloat(L, 3);
          return 0;
-     }},
+     }, 0, "x: number, y: number"},
     {"Set Text", 5,
      [](lua_State* L, CreditsPack* pack) {
-         pack->SetText(Text(L, 2));
+         pack->SetText(ToStringOnly(L, 2));
          pack->mFlags = ToInt(L, 3);
          pack->mScale = ToFloat(L, 4);
-         pack->rFont = FontAt(Text(L, 5));
+         pack->rFont = FontAt(ToStringOnly(L, 5));
          return 0;
      }},
     {"Set Mode As Fades", 4,
      [](lua_State* L, CreditsPack* pack) {
          pack->SetModeFades(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
          return 0;
-     }},
-    {"Set Mode As Scroll", 2, [](lua_State* L, CreditsPack* pack) { pack->SetModeScroll(ToFloat(L, 2)); return 0; }},
+     }, 0, "fade in: int, hold: int, fade out: int"},
+    {"Set Mode As Scroll", 2, [](lua_State* L, CreditsPack* pack) { pack->SetModeScroll(ToFloat(L, 2)); return 0; }, 0, "speed: number"},
 };
 
 CreditsPack* ActiveCreditsPack()

@@ -2,6 +2,7 @@
 // each of them reports and does nothing; they are not registered at boot.
 #include "Classes/GUI/VirtualConsole/VirtualConsole.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
 #include <lua.hpp>
@@ -12,7 +13,7 @@ VirtualConsole* AutoFetchConsole() { return nullptr; }
 
 int Hook_VC_SetChar(lua_State* L)
 {
-    if(lua_gettop(L) != 3) return LuaArgError("VC_SetChar");
+    if(!luabind::HasArgs(L, "VC_SetChar", luabind::Exactly(3))) return 0;
     VirtualConsole* console = AutoFetchConsole();
     if(!console) return LuaTypeError("VC_SetChar");
     const char* text = lua_tolstring(L, 3, nullptr);
@@ -51,7 +52,7 @@ int Hook_VC_BeginDecision(lua_State*)
 
 int Hook_VC_AppendDecision(lua_State* L)
 {
-    if(lua_gettop(L) != 3) return LuaArgError("VC_AppendDecision");
+    if(!luabind::HasArgs(L, "VC_AppendDecision", luabind::Exactly(3))) return 0;
     VirtualConsole* console = AutoFetchConsole();
     if(!console) return LuaTypeError("VC_AppendDecision");
     console->AddDecision(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr),

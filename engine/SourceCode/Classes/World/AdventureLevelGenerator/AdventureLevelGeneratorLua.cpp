@@ -107,17 +107,17 @@ constexpr unsigned kStatic = luabind::kStatic;
 constexpr unsigned kStaticAnyCount = luabind::kStatic | luabind::kAnyCount;
 
 const Row cxGetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<AdventureLevelGenerator>, kStaticAnyCount},
+    {"Static Dummy", 0, &luabind::Nothing<AdventureLevelGenerator>, kStaticAnyCount, "anything"},
     {"Entrance Position", 0, &Get_Entrance, kStaticAnyCount},
     {"Exit Position", 0, &Get_Exit, kStaticAnyCount},
-    {"Enemy Spawns Total", 0, &Get_EnemyTotal, kStaticAnyCount},
+    {"Enemy Spawns Total", 0, &Get_EnemyTotal, kStaticAnyCount, "-> int"},
     {"Enemy Spawn Position", 2, &Get_EnemySpawn, kStatic},
-    {"Enemy Paths Total", 0, &Get_PathTotal, kStaticAnyCount},
-    {"Enemy Path Length", 2, &Get_PathLength, kStatic},
+    {"Enemy Paths Total", 0, &Get_PathTotal, kStaticAnyCount, "-> int"},
+    {"Enemy Path Length", 2, &Get_PathLength, kStatic, "enemy path length: int -> int"},
     {"Enemy Path Position", 3, &Get_PathPosition, kStatic},
-    {"Treasures Total", 0, &Get_TreasureTotal, kStaticAnyCount},
+    {"Treasures Total", 0, &Get_TreasureTotal, kStaticAnyCount, "-> int"},
     {"Treasure Position", 2, &Get_TreasurePosition, kStatic},
-    {"Last Seed", 1, &Get_LastSeed, kStatic},
+    {"Last Seed", 1, &Get_LastSeed, kStatic, "-> number"},
 };
 
 // A name no row knows is reported only while no generator is active.
@@ -137,29 +137,29 @@ int Set_WallGrid(lua_State* L, AdventureLevelGenerator* g)
 }
 
 const Row cxSetRows[] = {
-    {"Static Dummy", 0, &luabind::Nothing<Generator>, kStaticAnyCount},
-    {"Texture Path", 2, [](lua_State* L, Generator* g) { g->SetTextureMap(ToText(L, 2)); return 0; }},
-    {"Pattern TL", 3, [](lua_State* L, Generator* g) { g->SetPatternPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Static Dummy", 0, &luabind::Nothing<Generator>, kStaticAnyCount, "anything"},
+    {"Texture Path", 2, [](lua_State* L, Generator* g) { g->SetTextureMap(ToText(L, 2)); return 0; }, 0, "texture path: text"},
+    {"Pattern TL", 3, [](lua_State* L, Generator* g) { g->SetPatternPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "px: int, py: int"},
     {"Floors Total", 2,
      [](lua_State* L, Generator* g) {
          int count = 0;
          if(luabind::ToCount(L, 2, "AdlevGenerator_SetProperty", limits::kGeneratorFloors, count)) g->AllocateFloors(count);
          return 0;
-     }},
+     }, 0, "count: int"},
     {"Floor Position", 4,
-     [](lua_State* L, Generator* g) { g->SetFloorUV(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }},
+     [](lua_State* L, Generator* g) { g->SetFloorUV(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }, 0, "index: int, px: int, py: int"},
     {"Wall Grid", 13, &Set_WallGrid},
-    {"Blackout Pos", 3, [](lua_State* L, Generator* g) { g->SetBlackoutPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Blackout Pos", 3, [](lua_State* L, Generator* g) { g->SetBlackoutPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
     {"Ladder Pos", 5,
      [](lua_State* L, Generator* g) {
          g->SetLadderPosition(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), ToInt(L, 5));
          return 0;
-     }},
-    {"Cliff Pos", 3, [](lua_State* L, Generator* g) { g->SetCliffPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+     }, 0, "x1: int, y1: int, x2: int, y2: int"},
+    {"Cliff Pos", 3, [](lua_State* L, Generator* g) { g->SetCliffPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
     {"Floor Edge Pos", 3,
-     [](lua_State* L, Generator* g) { g->SetFloorEdgingPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
-    {"Treasure Pos", 3, [](lua_State* L, Generator* g) { g->SetTreasurePosition(ToInt(L, 2), ToInt(L, 3)); return 0; }},
-    {"Enemy Pos", 3, [](lua_State* L, Generator* g) { g->SetEnemyUV(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+     [](lua_State* L, Generator* g) { g->SetFloorEdgingPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
+    {"Treasure Pos", 3, [](lua_State* L, Generator* g) { g->SetTreasurePosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
+    {"Enemy Pos", 3, [](lua_State* L, Generator* g) { g->SetEnemyUV(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
 };
 
 const luabind::Family<AdventureLevelGenerator> kGetFamily("AdlevGenerator_GetProperty", cxGetRows,

@@ -33,17 +33,17 @@ int Hook_BSL_CreateAndStore(lua_State*)
 }
 
 const luabind::Row<BlueSphereLevel> xSetRows[] = {
-    {"Levels Total", 2, [](lua_State* L, BlueSphereLevel* l) { l->ActivateLevelSelect(ToInt(L, 2)); return 0; }},
-    {"Parse Data", 2, [](lua_State* L, BlueSphereLevel* l) { l->ReadFromFile(ToText(L, 2)); return 0; }},
-    {"Sizes", 3, [](lua_State* L, BlueSphereLevel* l) { l->SizeMap(ToInt(L, 2), ToInt(L, 3)); return 0; }},
+    {"Levels Total", 2, [](lua_State* L, BlueSphereLevel* l) { l->ActivateLevelSelect(ToInt(L, 2)); return 0; }, 0, "levels total: int"},
+    {"Parse Data", 2, [](lua_State* L, BlueSphereLevel* l) { l->ReadFromFile(ToText(L, 2)); return 0; }, 0, "parse data: text"},
+    {"Sizes", 3, [](lua_State* L, BlueSphereLevel* l) { l->SizeMap(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "width: int, height: int"},
     {"Element At", 4,
-     [](lua_State* L, BlueSphereLevel* l) { l->SetMapElement(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }},
+     [](lua_State* L, BlueSphereLevel* l) { l->SetMapElement(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }, 0, "x: int, y: int, value: int"},
     {"Player Start", 4,
      [](lua_State* L, BlueSphereLevel* l) {
          l->SetPlayerPosition(ToFloat(L, 2), ToFloat(L, 3));
          l->SetPlayerFacing(ToInt(L, 4));
          return 0;
-     }},
+     }, 0, "x: number, y: number, facing: int"},
 };
 
 // The level is checked before anything else, the argument count included.

@@ -18,34 +18,27 @@
 
 namespace
 {
-using namespace luaargs;
+using namespace luabind;
 
-// The active level, or null after the function's "no active level" line.
-BrackenholdLevel* LevelFor(const char* function)
-{
-    BrackenholdLevel* level = BrackenholdLevel::Fetch();
-    if(!level) DebugManager::ForcePrint("%s - Error, no active BrackenholdLevel.\n", function);
-    return level;
-}
+// The running level; without one a hook prints its "no active level" line.
+void NoLevel(const char* function) { DebugManager::ForcePrint("%s - Error, no active BrackenholdLevel.\n", function); }
+const luabind::HookErrors kLevelErrors = {nullptr, &NoLevel};
+const luabind::Target<BrackenholdLevel> kLevel(luabind::Fetched(&BrackenholdLevel::Fetch), &kLevelErrors);
 
 // The level under construction: the data library's active object.
-BrackenholdLevel* Constructing()
-{
-    return dynamic_cast<BrackenholdLevel*>(luabind::ActiveObject(kTypeBrackenholdLevel));
-}
+const luabind::Target<BrackenholdLevel> kConstructing(luabind::Active<BrackenholdLevel>(kTypeBrackenholdLevel));
 
 int Hook_BL_BeginLevelConstruction(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("BL_BeginLevelConstruction");
+    if(!HasArgs(L, "BL_BeginLevelConstruction", AtLeast(1))) return 0;
     if(DataLibrary* library = DataLibrary::Fetch()) library->PushActiveEntity(new BrackenholdLevel());
     return 0;
 }
 
 int Hook_BL_AddRoom(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("BL_AddRoom");
-    BrackenholdLevel* level = Constructing();
-    if(!level) return LuaTypeError("BL_AddRoom");
+    BrackenholdLevel* level = kConstructing.Enter(L, "BL_AddRoom", AtLeast(1));
+    if(!level) return 0;
     const char* path = ToText(L, 1);
     DataLibrary* library = DataLibrary::Fetch();
     auto* room = new BrackenholdRoom();
@@ -58,16 +51,16 @@ int Hook_BL_AddRoom(lua_State* L)
 
 int Hook_BL_FinalizeRooms(lua_State*)
 {
-    BrackenholdLevel* level = Constructing();
-    if(!level) return LuaTypeError("BL_FinalizeRooms");
+    BrackenholdLevel* level = kConstructing.Need("BL_FinalizeRooms");
+    if(!level) return 0;
     level->FinalizeRooms();
     return 0;
 }
 
 int Hook_BL_EndLevelConstruction(lua_State*)
 {
-    BrackenholdLevel* level = Constructing();
-    if(!level) return LuaTypeError("BL_EndLevelConstruction");
+    BrackenholdLevel* level = kConstructing.Need("BL_EndLevelConstruction");
+    if(!level) return 0;
     DataLibrary::Fetch()->PopActiveEntity();
     MapManager* maps = MapManager::Fetch();
     if(!maps)
@@ -81,9 +74,9 @@ int Hook_BL_EndLevelConstruction(lua_State*)
 
 int Hook_BL_PushRoom(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("BL_PushRoom");
+    if(!HasArgs(L, "BL_PushRoom", AtLeast(1))) return 0;
     DataLibrary* library = DataLibrary::Fetch();
-    BrackenholdLevel* level = LevelFor("BL_PushRoom");
+    BrackenholdLevel* level = kLevel.Need("BL_PushRoom");
     // An entry is pushed in every case, so that the script's pop stays balanced.
     library->PushActiveEntity(level ? static_cast<RootObject*>(level->GetRoom(ToText(L, 1))) : nullptr);
     return 0;
@@ -91,9 +84,9 @@ int Hook_BL_PushRoom(lua_State* L)
 
 int Hook_BL_WriteToConsole(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("BL_WriteToConsole");
+    if(!HasArgs(L, "BL_WriteToConsole", AtLeast(1))) return 0;
     // Without a level the text goes nowhere, quietly.
-    BrackenholdLevel* level = BrackenholdLevel::Fetch();
+    BrackenholdLevel* level = kLevel.Object();
     if(!level) return 0;
     const char* text = ToText(L, 1);
     const int args = lua_gettop(L);
@@ -117,7 +110,7 @@ int Hook_BL_WriteToConsole(lua_State* L)
 
 int Hook_BL_SetWaitForKeypress(lua_State* L)
 {
-    BrackenholdLevel* level = LevelFor("BL_SetWaitForKeypress");
+    BrackenholdLevel* level = kLevel.Need("BL_SetWaitForKeypress");
     if(!level) return 0;
     if(lua_gettop(L) >= 2) level->WaitOnKeypress(ToText(L, 1), ToInt(L, 2));
     else level->WaitOnKeypress();
@@ -128,8 +121,7 @@ int Hook_BL_SetWaitForKeypress(lua_State* L)
 template <void (BrackenholdLevel::*Setter)(const char*)>
 int SetScript(lua_State* L, const char* function)
 {
-    if(lua_gettop(L) < 1) return LuaArgError(function);
-    BrackenholdLevel* level = LevelFor(function);
+    BrackenholdLevel* level = kLevel.Enter(L, function, AtLeast(1));
     if(level) (level->*Setter)(ToText(L, 1));
     return 0;
 }
@@ -149,8 +141,7 @@ int Hook_BL_SetMagicMenuScript(lua_State* L)
 
 int Hook_BL_SetSystemLines(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("BL_SetSystemLines");
-    BrackenholdLevel* level = LevelFor("BL_SetSystemLines");
+    BrackenholdLevel* level = kLevel.Enter(L, "BL_SetSystemLines", AtLeast(1));
     if(!level) return 0;
     if(lua_gettop(L) == 1)
     {
@@ -164,18 +155,8 @@ int Hook_BL_SetSystemLines(lua_State* L)
 
 int Hook_BL_IsPlayerPresent(lua_State* L)
 {
-    if(lua_gettop(L) < 1)
-    {
-        LuaArgError("BL_IsPlayerPresent");
-        lua_pushboolean(L, false);
-        return 1;
-    }
-    BrackenholdLevel* level = LevelFor("BL_IsPlayerPresent");
-    if(!level)
-    {
-        lua_pushboolean(L, false);
-        return 1;
-    }
+    BrackenholdLevel* level = kLevel.Enter(L, "BL_IsPlayerPresent", AtLeast(1));
+    if(!level) return PushBool(L, false);
     const char* name = ToText(L, 1);
     BrackenholdRoom* room = level->GetRoom(name);
     if(!room)
@@ -190,15 +171,15 @@ int Hook_BL_IsPlayerPresent(lua_State* L)
 
 int Hook_BL_RunEffectPulse(lua_State*)
 {
-    if(BrackenholdLevel* level = BrackenholdLevel::Fetch()) level->EffectPulse();
+    if(BrackenholdLevel* level = kLevel.Object()) level->EffectPulse();
     return 0;
 }
 
 int Hook_BL_BeginDamageAnimation(lua_State* L)
 {
-    if(lua_gettop(L) < 3) return LuaArgError("BL_BeginDamageAnimation");
+    if(!HasArgs(L, "BL_BeginDamageAnimation", AtLeast(3))) return 0;
     if(!BrackenholdLevel::xAnimateDamage) return 0;
-    BrackenholdLevel* level = LevelFor("BL_BeginDamageAnimation");
+    BrackenholdLevel* level = kLevel.Need("BL_BeginDamageAnimation");
     if(!level) return 0;
     const uint32_t id = ToID(L, 1);
     EntityManager* entities = EntityManager::Fetch();
@@ -208,15 +189,13 @@ int Hook_BL_BeginDamageAnimation(lua_State* L)
         DebugManager::ForcePrint("BL_BeginDamageAnimation - Error, no Actor with ID %i.\n", static_cast<int>(id));
         return 0;
     }
-    level->BeginDamageAnimation(static_cast<Actor*>(entity), ToInt(L, 2),
-                                ToInt(L, 3));
+    level->BeginDamageAnimation(static_cast<Actor*>(entity), ToInt(L, 2), ToInt(L, 3));
     return 0;
 }
 
 int Hook_BL_AllocateUnderlays(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("BL_AllocateUnderlays");
-    BrackenholdLevel* level = LevelFor("BL_AllocateUnderlays");
+    BrackenholdLevel* level = kLevel.Enter(L, "BL_AllocateUnderlays", AtLeast(1));
     if(!level) return 0;
     const int count = ToInt(L, 1);
     if(count > 0 && !CountWithinLimit("BL_AllocateUnderlays", "count", count, limits::kUnderlays)) return 0;
@@ -226,17 +205,15 @@ int Hook_BL_AllocateUnderlays(lua_State* L)
 
 int Hook_BL_SetUnderlay(lua_State* L)
 {
-    if(lua_gettop(L) < 5) return LuaArgError("BL_SetUnderlay");
-    BrackenholdLevel* level = LevelFor("BL_SetUnderlay");
+    BrackenholdLevel* level = kLevel.Enter(L, "BL_SetUnderlay", AtLeast(5));
     if(!level) return 0;
-    level->SetUnderlay(ToInt(L, 1), ToInt(L, 2),
-                       ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5));
+    level->SetUnderlay(ToInt(L, 1), ToInt(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToText(L, 5));
     return 0;
 }
 
 int Hook_BL_RebuildFogInfo(lua_State*)
 {
-    if(BrackenholdLevel* level = LevelFor("BL_RebuildFogInfo")) level->RebuildFogInfo();
+    if(BrackenholdLevel* level = kLevel.Need("BL_RebuildFogInfo")) level->RebuildFogInfo();
     return 0;
 }
 }

@@ -14,26 +14,10 @@
 
 namespace
 {
-using namespace luaargs;
+using namespace luabind;
 
-BrackenholdRoom* ActiveRoom()
-{
-    return dynamic_cast<BrackenholdRoom*>(luabind::ActiveObject(kTypeBrackenholdRoom));
-}
-
-// The active room for a function that needs at least `args` arguments, or
-// null after its error line.
-BrackenholdRoom* RoomFor(lua_State* L, const char* function, int args)
-{
-    if(lua_gettop(L) < args)
-    {
-        LuaArgError(function);
-        return nullptr;
-    }
-    BrackenholdRoom* room = ActiveRoom();
-    if(!room) LuaTypeError(function);
-    return room;
-}
+// The room under construction: the data library's active object.
+const Target<BrackenholdRoom> kRoom(Active<BrackenholdRoom>(kTypeBrackenholdRoom));
 
 int PushNil(lua_State* L)
 {
@@ -43,20 +27,20 @@ int PushNil(lua_State* L)
 
 int Hook_BR_SetInternalName(lua_State* L)
 {
-    if(BrackenholdRoom* room = RoomFor(L, "BR_SetInternalName", 1)) room->SetName(ToText(L, 1));
+    if(BrackenholdRoom* room = kRoom.Enter(L, "BR_SetInternalName", AtLeast(1))) room->SetName(ToText(L, 1));
     return 0;
 }
 
 int Hook_BR_SetPosition(lua_State* L)
 {
-    if(BrackenholdRoom* room = RoomFor(L, "BR_SetPosition", 3)) room->SetPosition(ToInt(L, 1), ToInt(L, 2), ToInt(L, 3));
+    if(BrackenholdRoom* room = kRoom.Enter(L, "BR_SetPosition", AtLeast(3)))
+        room->SetPosition(ToInt(L, 1), ToInt(L, 2), ToInt(L, 3));
     return 0;
 }
 
 int Hook_BR_GetPosition(lua_State* L)
 {
-    BrackenholdRoom* room = ActiveRoom();
-    if(!room) LuaTypeError("BR_GetPosition");
+    BrackenholdRoom* room = kRoom.Need("BR_GetPosition");
     lua_pushinteger(L, room ? room->GetWorldX() : -100);
     lua_pushinteger(L, room ? room->GetWorldY() : -100);
     lua_pushinteger(L, room ? room->GetWorldZ() : -100);
@@ -65,7 +49,7 @@ int Hook_BR_GetPosition(lua_State* L)
 
 int Hook_BR_AddConnection(lua_State* L)
 {
-    BrackenholdRoom* room = RoomFor(L, "BR_AddConnection", 2);
+    BrackenholdRoom* room = kRoom.Enter(L, "BR_AddConnection", AtLeast(2));
     if(!room) return 0;
     const char* word = ToText(L, 1);
     static const char xLetters[kDirTotal] = {'N', 'E', 'S', 'W', 'U', 'D'};
@@ -81,7 +65,7 @@ int Hook_BR_AddConnection(lua_State* L)
 
 int Hook_BR_HasConnection(lua_State* L)
 {
-    BrackenholdRoom* room = RoomFor(L, "BR_HasConnection", 1);
+    BrackenholdRoom* room = kRoom.Enter(L, "BR_HasConnection", AtLeast(1));
     if(!room) return PushNil(L);
     BrackenholdRoom* other = room->GetConnection(ToText(L, 1));
     lua_pushstring(L, other ? other->GetName() : "Null");
@@ -90,7 +74,7 @@ int Hook_BR_HasConnection(lua_State* L)
 
 int Hook_BR_GetEntitiesTotal(lua_State* L)
 {
-    BrackenholdRoom* room = RoomFor(L, "BR_GetEntitiesTotal", 0);
+    BrackenholdRoom* room = kRoom.Enter(L, "BR_GetEntitiesTotal", AtLeast(0));
     if(!room) return PushNil(L);
     lua_pushinteger(L, room->GetEntitiesPresentTotal());
     return 1;
@@ -100,7 +84,7 @@ int Hook_BR_GetEntitiesTotal(lua_State* L)
 // script's pop stays balanced; then what the slot holds becomes active.
 int PushSlot(lua_State* L, const char* function, RootObject* (*inSlot)(BrackenholdRoom*, int))
 {
-    BrackenholdRoom* room = ActiveRoom();
+    BrackenholdRoom* room = kRoom.Object();
     const int args = lua_gettop(L);
     RootObject* found = (room && args >= 1) ? inSlot(room, ToInt(L, 1)) : nullptr;
     DataLibrary::Fetch()->PushActiveEntity(found);
@@ -119,17 +103,19 @@ int PushSlot(lua_State* L, const char* function, RootObject* (*inSlot)(Brackenho
 
 int Hook_BR_PushEntity(lua_State* L)
 {
-    return PushSlot(L, "BR_PushEntity", [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetEntity(slot); });
+    return PushSlot(L, "BR_PushEntity",
+                    [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetEntity(slot); });
 }
 
 int Hook_BR_PushItem(lua_State* L)
 {
-    return PushSlot(L, "BR_PushItem", [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetItem(slot); });
+    return PushSlot(L, "BR_PushItem",
+                    [](BrackenholdRoom* room, int slot) -> RootObject* { return room->GetItem(slot); });
 }
 
 int Hook_BR_GetItemsTotal(lua_State* L)
 {
-    BrackenholdRoom* room = RoomFor(L, "BR_GetItemsTotal", 0);
+    BrackenholdRoom* room = kRoom.Enter(L, "BR_GetItemsTotal", AtLeast(0));
     if(!room) return PushNil(L);
     lua_pushinteger(L, room->GetItemsTotal());
     return 1;
@@ -137,7 +123,7 @@ int Hook_BR_GetItemsTotal(lua_State* L)
 
 int Hook_BR_GetContainersTotal(lua_State* L)
 {
-    BrackenholdRoom* room = RoomFor(L, "BR_GetContainersTotal", 0);
+    BrackenholdRoom* room = kRoom.Enter(L, "BR_GetContainersTotal", AtLeast(0));
     if(!room) return PushNil(L);
     lua_pushinteger(L, room->GetContainersTotal());
     return 1;
@@ -145,7 +131,7 @@ int Hook_BR_GetContainersTotal(lua_State* L)
 
 int Hook_BR_IsPlayerPresent(lua_State* L)
 {
-    BrackenholdRoom* room = RoomFor(L, "BR_IsPlayerPresent", 0);
+    BrackenholdRoom* room = kRoom.Enter(L, "BR_IsPlayerPresent", AtLeast(0));
     if(!room) return PushNil(L);
     lua_pushboolean(L, room->IsPlayerPresent() != nullptr);
     return 1;
@@ -153,20 +139,16 @@ int Hook_BR_IsPlayerPresent(lua_State* L)
 
 int Hook_BR_OpenContainer(lua_State* L)
 {
-    if(lua_gettop(L) < 3) return LuaArgError("BR_OpenContainer");
-    BrackenholdRoom* room = ActiveRoom();
-    if(!room)
-    {
-        LuaTypeError("BR_OpenContainer");
-        return PushNil(L);
-    }
+    if(!HasArgs(L, "BR_OpenContainer", AtLeast(3))) return 0;
+    BrackenholdRoom* room = kRoom.Need("BR_OpenContainer");
+    if(!room) return PushNil(L);
     room->OpenContainer(ToInt(L, 1), ToText(L, 2), ToBool(L, 3));
     return 0;
 }
 
 int Hook_BR_GetNextPathTo(lua_State* L)
 {
-    BrackenholdRoom* room = RoomFor(L, "BR_GetNextPathTo", 1);
+    BrackenholdRoom* room = kRoom.Enter(L, "BR_GetNextPathTo", AtLeast(1));
     PathInstructions* path = room ? room->GetPathTo(ToText(L, 1)) : nullptr;
     BrackenholdRoom* next = (path && !path->mSteps.empty()) ? room->GetConnection(path->mSteps[0]) : nullptr;
     lua_pushstring(L, next ? next->GetName() : "Null");
@@ -175,7 +157,7 @@ int Hook_BR_GetNextPathTo(lua_State* L)
 
 int Hook_BR_IsEffectPresent(lua_State* L)
 {
-    BrackenholdRoom* room = RoomFor(L, "BR_IsEffectPresent", 1);
+    BrackenholdRoom* room = kRoom.Enter(L, "BR_IsEffectPresent", AtLeast(1));
     lua_pushboolean(L, room && room->IsEffectPresent(ToText(L, 1)));
     return 1;
 }

@@ -40,7 +40,7 @@ int Hook_CO_WipePlayerCommands(lua_State*)
 
 int Hook_CO_RegisterCommand(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("CO_RegisterCommand");
+    if(!luabind::HasArgs(L, "CO_RegisterCommand", luabind::AtLeast(1))) return 0;
     if(PlayerPony* player = PlayerPony::Fetch()) player->RegisterContextOption(ToText(L, 1));
     return 0;
 }
@@ -64,7 +64,7 @@ int Hook_CO_PushTarget(lua_State*)
 }
 
 const Row<LuaContextOption> kSetRows[] = {
-    {"Name", 2, [](lua_State* L, LuaContextOption* o) { o->SetName(ToText(L, 2)); return 0; }},
+    {"Name", 2, [](lua_State* L, LuaContextOption* o) { o->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
 };
 const Family<LuaContextOption> kSet("CO_SetProperty", kSetRows, Active<LuaContextOption>(kTypeLuaContextOption));
 

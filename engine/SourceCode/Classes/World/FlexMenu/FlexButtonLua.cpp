@@ -29,15 +29,15 @@ const Row xSetRows[] = {
          int count = 0;
          if(luabind::ToCount(L, 2, "FlexButton_SetProperty", limits::kMenuOptions, count)) b->ActivateOptionMode(count);
          return 0;
-     }},
-    {"Option Text", 3, [](lua_State* L, FlexButton* b) { b->SetOption(ToInt(L, 2), ToText(L, 3)); return 0; }},
-    {"Current Option", 2, [](lua_State* L, FlexButton* b) { b->SetOptionCursor(ToInt(L, 2)); return 0; }},
-    {"Slider Mode", 3, [](lua_State* L, FlexButton* b) { b->SetSliderMode(ToInt(L, 2), ToInt(L, 3)); return 0; }},
-    {"Current Slider", 2, [](lua_State* L, FlexButton* b) { b->SetSliderCurrent(ToInt(L, 2)); return 0; }},
-    {"Slider IncVals", 3, &luabind::Nothing<FlexButton>},
-    {"Lying Length", 2, [](lua_State* L, FlexButton* b) { b->SetLyingLengthString(ToText(L, 2)); return 0; }},
-    {"Description", 2, [](lua_State* L, FlexButton* b) { b->SetDescription(ToText(L, 2)); return 0; }},
-    {"Image", 2, [](lua_State* L, FlexButton* b) { b->SetImageS(ToText(L, 2)); return 0; }},
+     }, 0, "count: int"},
+    {"Option Text", 3, [](lua_State* L, FlexButton* b) { b->SetOption(ToInt(L, 2), ToText(L, 3)); return 0; }, 0, "index: int, text: text"},
+    {"Current Option", 2, [](lua_State* L, FlexButton* b) { b->SetOptionCursor(ToInt(L, 2)); return 0; }, 0, "current option: int"},
+    {"Slider Mode", 3, [](lua_State* L, FlexButton* b) { b->SetSliderMode(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "a: int, b: int"},
+    {"Current Slider", 2, [](lua_State* L, FlexButton* b) { b->SetSliderCurrent(ToInt(L, 2)); return 0; }, 0, "current slider: int"},
+    {"Slider IncVals", 3, &luabind::Nothing<FlexButton>, 0, "anything"},
+    {"Lying Length", 2, [](lua_State* L, FlexButton* b) { b->SetLyingLengthString(ToText(L, 2)); return 0; }, 0, "lying length: text"},
+    {"Description", 2, [](lua_State* L, FlexButton* b) { b->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
+    {"Image", 2, [](lua_State* L, FlexButton* b) { b->SetImageS(ToText(L, 2)); return 0; }, 0, "image: text"},
 };
 
 // Name, Priority and NewLuaExec come from the plain button's table; what is
@@ -54,12 +54,12 @@ const Row xGetRows[] = {
      [](lua_State* L, FlexButton* b) {
          lua_pushinteger(L, b->GetOptionCursor());
          return 1;
-     }},
+     }, 0, "-> int"},
     {"Current Slider", 1,
      [](lua_State* L, FlexButton* b) {
          lua_pushinteger(L, b->GetSliderCursor());
          return 1;
-     }},
+     }, 0, "-> int"},
 };
 
 const luabind::Family<FlexButton> kSetFamily("FlexButton_SetProperty", xSetRows, luabind::Fetched(&ActiveFlexButton),

@@ -8,12 +8,14 @@
 #include "Managers/Game/MapManager.h"
 
 #include "Global/Limits.h"
-#include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
 
 #include <lua.hpp>
 
 namespace
 {
+using namespace luabind;
+
 // Any menu (type codes 4000 to 4999) that is the active object.
 AmberMenu* ActiveMenu()
 {
@@ -22,15 +24,9 @@ AmberMenu* ActiveMenu()
     if(!object || object->GetType() < kTypeMenuFirst || object->GetType() > kTypeMenuLast) return nullptr;
     return dynamic_cast<AmberMenu*>(object);
 }
-
+const Target<AmberMenu> kMenu(Fetched(&ActiveMenu));
 // The active object when it is a flexible menu.
-FlexMenu* ActiveFlexMenu()
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    RootObject* object = library ? library->GetActiveRootObject() : nullptr;
-    if(!object || object->GetType() != kTypeFlexMenu) return nullptr;
-    return dynamic_cast<FlexMenu*>(object);
-}
+const Target<FlexMenu> kFlexMenu(Active<FlexMenu>(kTypeFlexMenu));
 
 void PushNullActive()
 {
@@ -64,32 +60,28 @@ int Hook_FlexMenu_Open(lua_State*)
 
 int Hook_FlexMenu_FlagClose(lua_State*)
 {
-    AmberMenu* menu = ActiveMenu();
-    if(!menu) return LuaTypeError("FlexMenu_FlagClose");
+    AmberMenu* menu = kMenu.Need("FlexMenu_FlagClose");
+    if(!menu) return 0;
     menu->SetClosingFlag(true);
     return 0;
 }
 
 int Hook_FlexMenu_Clear(lua_State*)
 {
-    AmberMenu* menu = ActiveMenu();
-    if(!menu) return LuaTypeError("FlexMenu_Clear");
+    AmberMenu* menu = kMenu.Need("FlexMenu_Clear");
+    if(!menu) return 0;
     menu->Clear();
     return 0;
 }
 
 int Hook_FlexMenu_RegisterButton(lua_State* L)
 {
-    if(lua_gettop(L) < 1)
-    {
-        PushNullActive();
-        return LuaArgError("FlexMenu_RegisterButton");
-    }
-    AmberMenu* menu = ActiveMenu();
+    // A failed call still pushes an entry, so that the script's pop stays balanced.
+    AmberMenu* menu = kMenu.Enter(L, "FlexMenu_RegisterButton", AtLeast(1));
     if(!menu)
     {
         PushNullActive();
-        return LuaTypeError("FlexMenu_RegisterButton");
+        return 0;
     }
     auto* button = new FlexButton();
     // A name that is not text keeps the default, so the button stays listed.
@@ -101,16 +93,11 @@ int Hook_FlexMenu_RegisterButton(lua_State* L)
 
 int Hook_FlexMenu_PushButton(lua_State* L)
 {
-    if(lua_gettop(L) < 1)
-    {
-        PushNullActive();
-        return LuaArgError("FlexMenu_PushButton");
-    }
-    FlexMenu* menu = ActiveFlexMenu();
+    FlexMenu* menu = kFlexMenu.Enter(L, "FlexMenu_PushButton", AtLeast(1));
     if(!menu)
     {
         PushNullActive();
-        return LuaTypeError("FlexMenu_PushButton");
+        return 0;
     }
     PushButtonActive(menu->GetButtonS(lua_tolstring(L, 1, nullptr)));
     return 0;
@@ -118,20 +105,18 @@ int Hook_FlexMenu_PushButton(lua_State* L)
 
 int Hook_FlexMenu_SetHeaderSize(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("FlexMenu_SetHeaderSize");
-    FlexMenu* menu = ActiveFlexMenu();
-    if(!menu) return LuaTypeError("FlexMenu_SetHeaderSize");
-    int count = luaargs::ToInt(L, 1);
+    FlexMenu* menu = kFlexMenu.Enter(L, "FlexMenu_SetHeaderSize", AtLeast(1));
+    if(!menu) return 0;
+    int count = ToInt(L, 1);
     if(CountWithinLimit("FlexMenu_SetHeaderSize", "size", count, limits::kMenuOptions)) menu->ResetHeader(count);
     return 0;
 }
 
 int Hook_FlexMenu_SetHeaderLine(lua_State* L)
 {
+    FlexMenu* menu = kFlexMenu.Enter(L, "FlexMenu_SetHeaderLine", AtLeast(2));
+    if(!menu) return 0;
     const int args = lua_gettop(L);
-    if(args < 2) return LuaArgError("FlexMenu_SetHeaderLine");
-    FlexMenu* menu = ActiveFlexMenu();
-    if(!menu) return LuaTypeError("FlexMenu_SetHeaderLine");
     const int index = static_cast<int>(lua_tointegerx(L, 1, nullptr));
     const char* text = lua_tolstring(L, 2, nullptr);
     if(args == 2) menu->SetHeaderLine(index, text, -1.0f);
@@ -141,23 +126,23 @@ int Hook_FlexMenu_SetHeaderLine(lua_State* L)
 
 int Hook_FlexMenu_ActivateIntro(lua_State*)
 {
-    FlexMenu* menu = ActiveFlexMenu();
-    if(!menu) return LuaTypeError("FlexMenu_ActivateIntro");
+    FlexMenu* menu = kFlexMenu.Need("FlexMenu_ActivateIntro");
+    if(!menu) return 0;
     menu->ActivateIntroMode();
     return 0;
 }
 
 int Hook_FlexMenu_ActivateLoading(lua_State*)
 {
-    FlexMenu* menu = ActiveFlexMenu();
-    if(!menu) return LuaTypeError("FlexMenu_ActivateLoading");
+    FlexMenu* menu = kFlexMenu.Need("FlexMenu_ActivateLoading");
+    if(!menu) return 0;
     menu->ActivateLoadingMode();
     return 0;
 }
 
 int Hook_FlexMenu_SetDummySpriteFlag(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("FlexMenu_SetDummySpriteFlag");
+    if(!HasArgs(L, "FlexMenu_SetDummySpriteFlag", AtLeast(1))) return 0;
     FlexMenu::xUseDummySprites = lua_toboolean(L, 1) != 0;
     return 0;
 }

@@ -2,6 +2,7 @@
 // None of them looks at the active object or returns a value.
 #include "Classes/World/GalleryMenu/GalleryMenu.h"
 
+#include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/MapManager.h"
 
@@ -30,7 +31,7 @@ int Hook_GM_Clear(lua_State*)
 // GM_AddEntry(name, text, image path). A nil among them adds nothing.
 int Hook_GM_AddEntry(lua_State* L)
 {
-    if(lua_gettop(L) < 3) return LuaArgError("GM_AddEntry");
+    if(!luabind::HasArgs(L, "GM_AddEntry", luabind::AtLeast(3))) return 0;
     GalleryMenu* gallery = GalleryMenu::Fetch();
     if(!gallery) return 0;
     gallery->AddEntry(lua_tolstring(L, 1, nullptr), lua_tolstring(L, 2, nullptr), lua_tolstring(L, 3, nullptr));

@@ -4,7 +4,7 @@
 #include "Classes/World/TextLevel/TextLevelOverlays.h"
 #include "Classes/World/TextLevel/TextLevelPlayerMap.h"
 #include "Classes/World/TextLevel/TextLevelWorld.h"
-#include "Managers/External/LuaArgs.h"
+#include "Managers/External/LuaBind.h"
 
 #include <lua.hpp>
 
@@ -15,21 +15,12 @@ using luaargs::ToBool;
 using luaargs::ToFloat;
 using luaargs::ToInt;
 using luaargs::ToText;
+using luabind::PushBool;
+using luabind::PushInt;
 
 namespace
 {
 TextLevelMapBuilder* Builder(TextLevelWorld* world) { return world ? world->GetBuilder() : nullptr; }
-
-int PushInt(lua_State* L, int value)
-{
-    lua_pushinteger(L, value);
-    return 1;
-}
-int PushBool(lua_State* L, bool value)
-{
-    lua_pushboolean(L, value ? 1 : 0);
-    return 1;
-}
 
 // An extent, or 0 without a builder.
 template <int (TextLevelMapBuilder::*Get)() const>

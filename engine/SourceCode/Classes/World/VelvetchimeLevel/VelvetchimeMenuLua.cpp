@@ -30,16 +30,16 @@ int Set_Activate(lua_State*, VelvetchimeMenu*)
 
 const Row<VelvetchimeMenu> kSetRows[] = {
     {"Is Level Select Active", 1,
-     [](lua_State* L, VelvetchimeMenu*) { lua_pushboolean(L, VelvetchimeMenu::xIsLevelSelectEnabled); return 1; }, kStatic},
+     [](lua_State* L, VelvetchimeMenu*) { lua_pushboolean(L, VelvetchimeMenu::xIsLevelSelectEnabled); return 1; }, kStatic, "-> bool"},
     {"Is Chapter 2 Skip Active", 1,
-     [](lua_State* L, VelvetchimeMenu*) { lua_pushboolean(L, VelvetchimeMenu::xSkipToChapter2); return 1; }, kStatic},
+     [](lua_State* L, VelvetchimeMenu*) { lua_pushboolean(L, VelvetchimeMenu::xSkipToChapter2); return 1; }, kStatic, "-> bool"},
     {"Boot Velvetchime Fonts", 1, [](lua_State*, VelvetchimeMenu*) { VelvetchimeMenu::BootVelvetchimeFonts(); return 0; },
-     kStatic},
-    {"Activate", 1, &Set_Activate, kStatic},
+     kStatic, "-> nothing"},
+    {"Activate", 1, &Set_Activate, kStatic, "-> nothing"},
     {"Gallery Images Total", 2,
-     [](lua_State* L, VelvetchimeMenu* m) { m->AllocateGallerySpace(ToInt(L, 2)); return 0; }},
+     [](lua_State* L, VelvetchimeMenu* m) { m->AllocateGallerySpace(ToInt(L, 2)); return 0; }, 0, "gallery images total: int"},
     {"Gallery Image", 3,
-     [](lua_State* L, VelvetchimeMenu* m) { m->SetGalleryImage(ToInt(L, 2), ToText(L, 3)); return 0; }},
+     [](lua_State* L, VelvetchimeMenu* m) { m->SetGalleryImage(ToInt(L, 2), ToText(L, 3)); return 0; }, 0, "index: int, path: text"},
 };
 const Family<VelvetchimeMenu> kSet("VelvetchimeMenu_SetProperty", kSetRows, Fetched(&VelvetchimeMenu::Fetch), 0,
                                    &kErrors);

@@ -25,7 +25,7 @@ namespace
 using namespace luaargs;
 
 // The level under construction: the data library's active object.
-VisualLevel* Constructing() { return dynamic_cast<VisualLevel*>(luabind::ActiveObject(kTypeVisualLevel)); }
+const luabind::Target<VisualLevel> kConstructing(luabind::Active<VisualLevel>(kTypeVisualLevel));
 
 // Levels begun and not yet handed over. One whose script popped it off the
 // active stack without finishing is dropped when the next one begins.
@@ -100,11 +100,11 @@ int Set_LoadNodesNow(lua_State*, VisualLevel* level)
 }
 
 const luabind::Row<VisualLevel> cxSetRows[] = {
-    {"Node Data Path", 2, &Set_NodeDataPath},
-    {"Reload Path", 2, &Set_ReloadPath},
-    {"Geometry Path", 2, &Set_GeometryPath},
-    {"Load Geometry Now", 1, &Set_LoadGeometryNow},
-    {"Load Nodes Now", 1, &Set_LoadNodesNow},
+    {"Node Data Path", 2, &Set_NodeDataPath, 0, "node data path: text"},
+    {"Reload Path", 2, &Set_ReloadPath, 0, "reload path: text"},
+    {"Geometry Path", 2, &Set_GeometryPath, 0, "geometry path: text"},
+    {"Load Geometry Now", 1, &Set_LoadGeometryNow, 0, "-> nothing"},
+    {"Load Nodes Now", 1, &Set_LoadNodesNow, 0, "-> nothing"},
 };
 
 const luabind::Family<VisualLevel> kSetFamily("VL_SetProperty", cxSetRows,
@@ -114,9 +114,8 @@ int Hook_VL_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 int Hook_VL_AddSkybox(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("VL_AddSkybox");
-    VisualLevel* level = Constructing();
-    if(!level) return LuaTypeError("VL_AddSkybox");
+    VisualLevel* level = kConstructing.Enter(L, "VL_AddSkybox", luabind::AtLeast(1));
+    if(!level) return 0;
     const char* pattern = ToText(L, 1);
     if(pattern && level->GetWADFile()) level->GetWADFile()->BuildSkyboxPattern(pattern);
     return 0;
@@ -124,9 +123,8 @@ int Hook_VL_AddSkybox(lua_State* L)
 
 int Hook_VL_AddRoom(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("VL_AddRoom");
-    VisualLevel* level = Constructing();
-    if(!level) return LuaTypeError("VL_AddRoom");
+    VisualLevel* level = kConstructing.Enter(L, "VL_AddRoom", luabind::AtLeast(1));
+    if(!level) return 0;
     auto* room = new VisualRoom();
     room->SetName(ToText(L, 1));
     level->RegisterRoom(room);
@@ -137,17 +135,16 @@ int Hook_VL_AddRoom(lua_State* L)
 
 int Hook_VL_ReplaceTexturesFromFile(lua_State* L)
 {
-    if(lua_gettop(L) < 1) return LuaArgError("VL_ReplaceTexturesFromFile");
-    VisualLevel* level = Constructing();
-    if(!level) return LuaTypeError("VL_ReplaceTexturesFromFile");
+    VisualLevel* level = kConstructing.Enter(L, "VL_ReplaceTexturesFromFile", luabind::AtLeast(1));
+    if(!level) return 0;
     level->ReplaceTexturesFrom(ToText(L, 1));
     return 0;
 }
 
 int Hook_VL_FinishConstruction(lua_State*)
 {
-    VisualLevel* level = Constructing();
-    if(!level) return LuaTypeError("VL_FinishConstruction");
+    VisualLevel* level = kConstructing.Need("VL_FinishConstruction");
+    if(!level) return 0;
     VisualLevel::xrConstructionLevel = nullptr;
     DataLibrary::Fetch()->PopActiveEntity();
     VisualLevel::ForgetUnfinished(level);
@@ -187,7 +184,7 @@ int Hook_VL_ShouldTruncateSelfMenu(lua_State* L)
 // in pixels, on the level being played (not one under construction).
 int Hook_VL_CreateTextureRemap(lua_State* L)
 {
-    if(lua_gettop(L) < 5) return LuaArgError("VL_CreateTextureRemap");
+    if(!luabind::HasArgs(L, "VL_CreateTextureRemap", luabind::AtLeast(5))) return 0;
     if(lua_type(L, 1) != LUA_TSTRING) return LuaArgError("VL_CreateTextureRemap");
     for(int i = 2; i <= 5; i++)
         if(!lua_isnumber(L, i)) return LuaArgError("VL_CreateTextureRemap");

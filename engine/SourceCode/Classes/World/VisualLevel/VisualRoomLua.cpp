@@ -24,9 +24,9 @@ int Set_PositionNode(lua_State* L, VisualRoom* room)
 }
 
 const luabind::Row<VisualRoom> cxSetRows[] = {
-    {"Static Dummy", 1, &luabind::Nothing<VisualRoom>, luabind::kStatic | luabind::kAnyCount},
-    {"Position", 3, &Set_Position},
-    {"Position Node", 2, &Set_PositionNode},
+    {"Static Dummy", 1, &luabind::Nothing<VisualRoom>, luabind::kStatic | luabind::kAnyCount, "anything"},
+    {"Position", 3, &Set_Position, 0, "x: int, y: int"},
+    {"Position Node", 2, &Set_PositionNode, 0, "position node: text"},
 };
 
 const luabind::Family<VisualRoom> kSetFamily("VR_SetProperty", cxSetRows, luabind::Active<VisualRoom>(kTypeVisualRoom));

@@ -32,22 +32,22 @@ const Row<WordCombat> kSetRows[] = {
      [](lua_State* L, WordCombat* c) {
          c->SetPlayerProperties(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));
          return 0;
-     }},
+     }, 0, "hit points: int, maximum: int, potions: int"},
     {"Add Enemy", 4,
      [](lua_State* L, WordCombat* c) {
          c->RegisterEnemy(ToInt(L, 2), ToInt(L, 3), ToText(L, 4));
          return 0;
-     }},
+     }, 0, "name: int, entity: int, turns: text"},
     {"Add Attack To Enemy", 5,
      [](lua_State* L, WordCombat* c) {
          c->RegisterAttackToLastEnemy(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4), static_cast<uint8_t>(ToInt(L, 5)));
          return 0;
-     }},
+     }, 0, "weight: int, damage: int, delay: int, flags: int"},
     {"Add Weakness To Enemy", 3,
      [](lua_State* L, WordCombat* c) {
          c->RegisterWeaknessToLastEnemy(ToInt(L, 2), ToInt(L, 3));
          return 0;
-     }},
+     }, 0, "group: int, value: int"},
     {"Add Card To Deck", 6, [](lua_State* L, WordCombat* c) { return AddCard(L, c, false); }},
     {"Set Ace Card", 6, [](lua_State* L, WordCombat* c) { return AddCard(L, c, true); }},
     {"Add Shields", 2,
@@ -58,7 +58,7 @@ const Row<WordCombat> kSetRows[] = {
          if(!ToCount(L, 2, "TL_SetWordCombatProperty", kShieldCallLimit, count)) return 0;
          for(int i = 0; i < count; i++) c->GainShield(0);
          return 0;
-     }},
+     }, 0, "count: int"},
 };
 
 const Errors kErrors = [] {
