@@ -134,6 +134,7 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     static const char* const kGlassImages[6] = {"Combat/Bar_Heart", "Combat/Bar_Half", "Combat/Bar_Empty",
                                                 "Overlays/Move", "Overlays/DoorH", "Overlays/DoorV"};
     const std::string prefix = sparkwisp ? "SW|" : "LG|";
+    mMasks.Clear();
     int slot = 0;
     for(const char* name : kDialogueImages)
         rSkinImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());

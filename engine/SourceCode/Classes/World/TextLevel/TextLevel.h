@@ -18,6 +18,7 @@
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
+#include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Macros/Geometry.h"
@@ -275,6 +276,8 @@ private:
     static constexpr int cxSkinImages = 26;
     AmberBitmap* rSkinImages[cxSkinImages] = {};
     AmberBitmap* rButtonImages[11] = {};
+    // What the skin's masks and paper cover, read once per image.
+    TextLevelMasks mMasks;
 
     // Saves.
     std::vector<std::string> mSaveNames;

@@ -82,15 +82,24 @@ void TextLevel::RenderGUI()
 {
     if(!mIsConstructed) return;
     // 1: the page.
+    // The white under the paper shows only where the paper lets it through.
     glDepthMask(GL_FALSE);
-    AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
-    rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput]->Draw(0.0f, 0.0f);
+    AmberBitmap* paper = rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput];
+    if(mMasks.CoversCanvas(paper))
+    {
+        glEnable(GL_TEXTURE_2D);
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    else
+        AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
+    paper->Draw(0.0f, 0.0f);
     glDepthMask(GL_TRUE);
 
     // 2: the automap, behind the pad and the text.
     AutomapView view;
     view.mWindow = mMapRegion;
     view.rWorldMask = rSkinImages[kMaskWorld];
+    view.rMasks = &mMasks;
     view.rMapParts = rSkinImages[kMapParts];
     view.rMoveIcon = rSkinImages[kMoveIcon];
     view.rDoorH = rSkinImages[kDoorH];
@@ -138,6 +147,7 @@ void TextLevel::RenderGUI()
     skin.rHalfHeart = rSkinImages[kHalfHeart];
     skin.rEmptyHeart = rSkinImages[kEmptyHeart];
     skin.mIsDark = mIsDarkMode;
+    skin.rMasks = &mMasks;
     TextPortraitState portrait;
     portrait.rDefault = rDefaultImages;
     portrait.rCurrent = rCurrentImages;
@@ -181,20 +191,7 @@ void TextLevel::RenderTextZone()
     const float shade = mIsDarkMode ? 1.0f : 0.0f;
 
     // The zone's mask marks where the log may draw.
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-    glStencilFunc(GL_ALWAYS, 2, 0xFF);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    rSkinImages[kMaskText]->Draw(0.0f, 0.0f);
-    glDisable(GL_ALPHA_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilFunc(GL_EQUAL, 2, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    mMasks.BeginClip(rSkinImages[kMaskText], 2);
     textColour.SetAsMixer();
 
     float pen = cxLogBottom;
@@ -243,7 +240,7 @@ void TextLevel::RenderTextZone()
         }
     }
     QuillmossColor::ClearMixer();
-    glDisable(GL_STENCIL_TEST);
+    mMasks.EndClip();
 
     // The log scrollbar's thumb.
     const float s = static_cast<float>(mLogScroll) / 100.0f * 300.0f;

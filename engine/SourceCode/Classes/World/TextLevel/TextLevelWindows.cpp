@@ -2,6 +2,7 @@
 
 #include "Classes/World/TextLevel/TextLevelFrame.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
+#include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -17,9 +18,10 @@ constexpr int cxLocalityStencil = 4;
 
 bool HasName(const char* name) { return name && name[0]; }
 
-void EndStencil()
+void EndStencil(const TextWindowSkin& skin)
 {
     QuillmossColor::ClearMixer();
+    if(skin.rMasks) skin.rMasks->EndClip();
     glDisable(GL_STENCIL_TEST);
 }
 
@@ -94,6 +96,12 @@ int TextLevelWindows::HeartKind(int i, int hp)
 
 void TextLevelWindows::BeginStencil(const TextWindowSkin& skin, AmberBitmap* mask, int reference)
 {
+    if(skin.rMasks)
+    {
+        skin.rMasks->BeginClip(mask, reference);
+        if(skin.rMapParts) skin.rMapParts->Bind();
+        return;
+    }
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -165,7 +173,7 @@ void TextLevelWindows::RenderPortraitWindow(const TextWindowSkin& skin, const Te
     AmberFont* font = skin.rFont;
     if(!HasName(name) || !font)
     {
-        EndStencil();
+        EndStencil(skin);
         return;
     }
     const QuillmossColor& textColour = skin.mIsDark ? QuillmossColor::cxWhite : QuillmossColor::cxBlack;
@@ -203,7 +211,7 @@ void TextLevelWindows::RenderPortraitWindow(const TextWindowSkin& skin, const Te
         font->DrawText(1351.0f, y, AMFONT_RIGHT, 1.0f, line);
         y += h;
     }
-    EndStencil();
+    EndStencil(skin);
 }
 
 // ---------------------------------------------------------------- locality
@@ -300,7 +308,7 @@ void TextLevelWindows::RenderLocalityWindow(const TextWindowSkin& skin, TextLeve
         const float length = static_cast<float>(limit) * h / span * 221.0f;
         AmberBitmap::DrawRectFill(1334.0f, top, 1356.0f, top + length, QuillmossColor::MapRGBAI(137, 110, 83, 255));
     }
-    EndStencil();
+    EndStencil(skin);
 }
 
 // ---------------------------------------------------------------- popup
