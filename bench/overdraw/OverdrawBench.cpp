@@ -7,8 +7,9 @@
 // geometry and holds on any GL; display lists, the quad batch and
 // immediate-mode quads all land in it.
 // Beside it, the text page's frame time and the novel dialogue's, measured in
-// the same run (median of 40 frames, each finished with glFinish). Reported,
-// never failing.
+// the same run (median of 40 frames, each finished with glFinish), and the
+// text page's figures with every layer drawn whole, as before its cuts.
+// Reported, never failing.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
@@ -17,6 +18,7 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
+#include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombat.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"
 #include "Classes/World/VelvetchimeLevel/VelvetchimeMenu.h"
@@ -164,6 +166,8 @@ struct Figures
 {
     bool reached = false;
     double overdraw = -1.0, frameMs = 0.0;
+    // The text page with every layer drawn whole, as before its cuts.
+    double wholeOverdraw = -1.0, wholeFrameMs = 0.0;
 };
 
 Figures Measure(const Screen& screen)
@@ -177,6 +181,13 @@ Figures Measure(const Screen& screen)
     glFinish();
     figures.overdraw = quilltest::DrawnCanvases(DrawFrame);
     if(screen.timed) figures.frameMs = MedianFrameMs(40);
+    if(TextLevel::Fetch())
+    {
+        TextLevelMasks::xDrawWholeLayers = true;
+        figures.wholeOverdraw = quilltest::DrawnCanvases(DrawFrame);
+        if(screen.timed) figures.wholeFrameMs = MedianFrameMs(40);
+        TextLevelMasks::xDrawWholeLayers = false;
+    }
     engine->Shutdown();
     return figures;
 }
@@ -204,6 +215,11 @@ int main()
             continue;
         }
         printf("overdraw %s: %.2f canvases\n", screen.name, figures.overdraw);
+        if(figures.wholeOverdraw >= 0.0)
+            printf("overdraw %s, every layer whole: %.2f canvases\n", screen.name, figures.wholeOverdraw);
+        if(figures.wholeFrameMs > 0.0)
+            printf("frame %s: %.2f ms; every layer whole: %.2f ms\n", screen.name, figures.frameMs,
+                   figures.wholeFrameMs);
         const std::string name = screen.name;
         if(name == "title") titleOverdraw = figures.overdraw;
         if(name == "text-page") pageOverdraw = figures.overdraw, pageMs = figures.frameMs;
