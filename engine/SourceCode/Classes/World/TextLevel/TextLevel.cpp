@@ -355,7 +355,26 @@ void TextLevel::UpdateMajorDialogue(bool& endTick)
 
 void TextLevel::UpdateTick()
 {
-    // 1-3: portrait crossfade, screen fade, automap fade.
+    // Each step that may end the tick says so; a step that retires the level
+    // ends it too.
+    if(TickFades()) return;
+    TickWorldAndMusic();
+    if(TickCombat()) return;
+    bool endTick = false;
+    UpdateMajorDialogue(endTick);
+    if(endTick) return;
+    TickLog();
+    if(IsCombatActive()) return;
+    if(TickScreensOverThePage()) return;
+    int mouseX = -100, mouseY = -100;
+    TickMouse(mouseX, mouseY);
+    if(TickInput(static_cast<float>(mouseX), static_cast<float>(mouseY))) return;
+    StartRequestedMajorDialogue();
+    if(mTextAppendedThisTick) PlaySound("Glass|TextRoll");
+}
+
+bool TextLevel::TickFades()
+{
     if(mPortraitCrossfadeTimer > 0) mPortraitCrossfadeTimer--;
     if(mIsFadingIn || mIsFadingOut)
     {
@@ -369,7 +388,7 @@ void TextLevel::UpdateTick()
                 const std::string script = mPostFadeScript;
                 mPostFadeScript.clear();
                 RunScript(script.c_str());
-                if(IsRetiring()) return;
+                if(IsRetiring()) return true;
             }
         }
     }
@@ -387,128 +406,131 @@ void TextLevel::UpdateTick()
             if(mMapFadeDelta < 0.0f) mMapFadeDelta = 0.0f;
         }
     }
-    // 4: the overlays.
+    return false;
+}
+
+void TextLevel::TickWorldAndMusic()
+{
     mWorld->GetOverlays()->UpdateOverlays();
-    // 6-7.
     mTextAppendedThisTick = false;
     UpdateMusic();
-    // 8: the locality list.
     mLocality.SortIfDirty();
-    // 5 and 9-11: the map scroll, the indicators, the rooms' timers and the
-    // tile animations.
+    // The map scroll, the indicators, the rooms' timers and the tile animations.
     mWorld->TickWorld();
+}
 
-    // 12: combat.
+bool TextLevel::TickCombat()
+{
     if(!IsCombatActive())
     {
+        // The music comes back three ticks after a battle.
         mTicksSinceCombat++;
         if(mTicksSinceCombat == 3)
             for(auto& entry : mMusicTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
+        return false;
     }
-    else
-    {
-        mTicksSinceCombat = 0;
-        UpdateCombat();
-        if(IsRetiring()) return;
-    }
+    mTicksSinceCombat = 0;
+    UpdateCombat();
+    return IsRetiring();
+}
 
-    // 13: the major dialogue.
-    bool endTick = false;
-    UpdateMajorDialogue(endTick);
-    if(endTick) return;
-
-    // 14: the log's timers.
+void TextLevel::TickLog()
+{
     if(mLineStagger < -3) mLineStagger++;
     for(TextLogLine& line : mLog) line.mRevealTimer++;
-
-    // 15.
     mLocality.ClampLocalityScroll();
+}
 
-    // 16: a battle takes the screen.
-    if(IsCombatActive()) return;
-
-    // 17: the deck editor and the options screen take the tick while open.
+bool TextLevel::TickScreensOverThePage()
+{
+    // The deck editor and the options screen take the tick while open, and
+    // so does the player map over the page.
     mDeckEditor->Update();
     bool taken = mDeckEditor->IsActive();
     mOptionsScreen->Update(!taken);
-    if(IsRetiring()) return;
+    if(IsRetiring()) return true;
     taken = taken || mOptionsScreen->IsActive();
-    // The player map, open over the page, takes it too.
-    taken = mWorld->GetPlayerMap()->UpdatePlayerMap(taken);
-    if(taken) return;
+    return mWorld->GetPlayerMap()->UpdatePlayerMap(taken);
+}
 
-    // 18-19: the mouse.
+void TextLevel::TickMouse(int& mouseX, int& mouseY)
+{
     ControlManager* controls = ControlManager::Fetch();
-    int mouseX = -100, mouseY = -100, wheel = -700;
+    int wheel = -700;
     if(controls) controls->GetMouseCoords(mouseX, mouseY, wheel);
     ApplyMouseWheel(mouseX, mouseY, wheel);
-    if(!mHideNavigation)
-    {
-        AutomapMouse mouse;
-        mouse.mX = static_cast<float>(mouseX);
-        mouse.mY = static_cast<float>(mouseY);
-        mouse.mRegion = mMapRegion;
-        mouse.mScale = mCurrentScale;
-        mouse.mFocusX = mMapFocusX;
-        mouse.mFocusY = mMapFocusY;
-        mouse.mPlayerX = mPlayerTileX;
-        mouse.mPlayerY = mPlayerTileY;
-        mWorld->HandleWorldMouse(mouse);
-    }
+    if(mHideNavigation) return;
+    AutomapMouse mouse;
+    mouse.mX = static_cast<float>(mouseX);
+    mouse.mY = static_cast<float>(mouseY);
+    mouse.mRegion = mMapRegion;
+    mouse.mScale = mCurrentScale;
+    mouse.mFocusX = mMapFocusX;
+    mouse.mFocusY = mMapFocusY;
+    mouse.mPlayerX = mPlayerTileX;
+    mouse.mPlayerY = mPlayerTileY;
+    mWorld->HandleWorldMouse(mouse);
+}
 
-    // 20-21.
+bool TextLevel::TickInput(float mouseX, float mouseY)
+{
+    ControlManager* controls = ControlManager::Fetch();
     const bool busy = mIsBlocked || HandleEvents(false);
-    if(IsRetiring()) return;
+    if(IsRetiring()) return true;
     const size_t queued = mInstructions.size();
     if(busy)
     {
         if(mIsBlocked && controls && controls->IsAnyKeyPressed()) mIsBlocked = false;
     }
-    else
+    else if(TickCommandLineAndClicks(mouseX, mouseY))
     {
-        bool end = false;
-        HandleCommandLine(end);
-        if(end || IsRetiring()) return;
-        // The locality window follows its scrollbar drag; while its popup is
-        // open, the popup takes every click.
-        const float fx = static_cast<float>(mouseX), fy = static_cast<float>(mouseY);
-        mLocality.UpdateScrollDrag(controls && controls->IsDown("MouseLft"), fy);
-        if(mLocality.IsPopupOpen())
-        {
-            if(mLocality.HandlePopupInput(fx, fy, controls && controls->IsFirstPress("MouseLft"))) return;
-        }
-        else
-        {
-            mLocality.UpdateHoverRows(fx, fy);
-            if(HandleButtons(fx, fy)) return;
-            if(IsRetiring()) return;
-            if(controls && controls->IsFirstPress("MouseLft") && mLocality.HandleClick(fx, fy)) return;
-        }
-        if(IsRetiring()) return;
+        return true;
     }
 
-    // 22: what a button or the automap queued plays at once.
+    // What a button or the automap queued plays at once.
     if(mInstructions.size() != queued && !mIsBlocked)
     {
         HandleEvents(true);
-        if(IsRetiring()) return;
+        if(IsRetiring()) return true;
     }
+    return false;
+}
 
-    // 23: the major dialogue starts once the queue is empty.
-    if(mMajorDialogueRequested && mInstructions.empty())
+bool TextLevel::TickCommandLineAndClicks(float mouseX, float mouseY)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    bool end = false;
+    HandleCommandLine(end);
+    if(end || IsRetiring()) return true;
+    // The locality window follows its scrollbar drag; while its popup is
+    // open, the popup takes every click.
+    mLocality.UpdateScrollDrag(controls && controls->IsDown("MouseLft"), mouseY);
+    if(mLocality.IsPopupOpen())
     {
-        mMajorDialogueRequested = false;
-        mMajorDialogueActive = true;
-        mDialogueTimer = 0;
-        if(WorldDialogue* dialogue = WorldDialogue::Fetch())
-        {
-            dialogue->Show();
-            dialogue->SetAllKeysHasten(true);
-        }
+        if(mLocality.HandlePopupInput(mouseX, mouseY, controls && controls->IsFirstPress("MouseLft"))) return true;
     }
+    else
+    {
+        mLocality.UpdateHoverRows(mouseX, mouseY);
+        if(HandleButtons(mouseX, mouseY)) return true;
+        if(IsRetiring()) return true;
+        if(controls && controls->IsFirstPress("MouseLft") && mLocality.HandleClick(mouseX, mouseY)) return true;
+    }
+    return IsRetiring();
+}
 
-    // 24.
-    if(mTextAppendedThisTick) PlaySound("Glass|TextRoll");
+void TextLevel::StartRequestedMajorDialogue()
+{
+    // The major dialogue starts once the queue is empty.
+    if(!mMajorDialogueRequested || !mInstructions.empty()) return;
+    mMajorDialogueRequested = false;
+    mMajorDialogueActive = true;
+    mDialogueTimer = 0;
+    if(WorldDialogue* dialogue = WorldDialogue::Fetch())
+    {
+        dialogue->Show();
+        dialogue->SetAllKeysHasten(true);
+    }
 }
 
 void TextLevel::ApplyMouseWheel(int mouseX, int mouseY, int wheel)

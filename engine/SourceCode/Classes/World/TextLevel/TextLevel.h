@@ -249,7 +249,17 @@ public:
 
 private:
     void ConstructSkin(bool sparkwisp);
+    // The tick, as its steps in order; a step returning true ended the tick.
     void UpdateTick();
+    bool TickFades();
+    void TickWorldAndMusic();
+    bool TickCombat();
+    void TickLog();
+    bool TickScreensOverThePage();
+    void TickMouse(int& mouseX, int& mouseY);
+    bool TickInput(float mouseX, float mouseY);
+    bool TickCommandLineAndClicks(float mouseX, float mouseY);
+    void StartRequestedMajorDialogue();
     void UpdateMusic();
     void UpdateMajorDialogue(bool& endTick);
     void ApplyMouseWheel(int mouseX, int mouseY, int wheel);
