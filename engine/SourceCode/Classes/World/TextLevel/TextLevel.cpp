@@ -224,16 +224,16 @@ const char* TextLevel::GetStorageLine(int index) const
 // ---- Effects ---------------------------------------------------------------------------
 void TextLevel::StartFadeOut(const char* script)
 {
-    mPostFadeScript = IsNullText(script) ? std::string() : script;
-    mIsFadingOut = true;
-    mFadeTimer = 0;
+    mFades.mPostFadeScript = IsNullText(script) ? std::string() : script;
+    mFades.mIsFadingOut = true;
+    mFades.mFadeTimer = 0;
 }
 
 void TextLevel::StartFadeIn(const char* script)
 {
-    mPostFadeScript = IsNullText(script) ? std::string() : script;
-    mIsFadingIn = true;
-    mFadeTimer = 0;
+    mFades.mPostFadeScript = IsNullText(script) ? std::string() : script;
+    mFades.mIsFadingIn = true;
+    mFades.mFadeTimer = 0;
 }
 
 void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name, float volume)
@@ -286,13 +286,13 @@ void TextLevel::UpdateMusic()
 
 void TextLevel::ActivateMajorDialogueMode()
 {
-    if(mMajorDialogueActive || mMajorDialogueRequested) return;
-    mMajorDialogueRequested = true;
+    if(mMajor.mMajorDialogueActive || mMajor.mMajorDialogueRequested) return;
+    mMajor.mMajorDialogueRequested = true;
 }
 
 void TextLevel::ActivateEndingMode()
 {
-    mEndingMode = true;
+    mMajor.mEndingMode = true;
     ActivateMajorDialogueMode();
 }
 
@@ -314,17 +314,17 @@ void TextLevel::UpdateMajorDialogue(bool& endTick)
     endTick = false;
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     CutsceneManager* cutscenes = CutsceneManager::Fetch();
-    if(!mMajorDialogueActive || IsCombatActive())
+    if(!mMajor.mMajorDialogueActive || IsCombatActive())
     {
-        if(mDialogueTimer > 0) mDialogueTimer--;
-        if(mDialogueTimer == 0) mDialogueReturning = false;
+        if(mMajor.mDialogueTimer > 0) mMajor.mDialogueTimer--;
+        if(mMajor.mDialogueTimer == 0) mMajor.mDialogueReturning = false;
         return;
     }
     const bool events = cutscenes && cutscenes->HasAnyEvents();
     if((dialogue && dialogue->IsVisible()) || events)
     {
-        mDialogueHold = false;
-        if(mDialogueTimer < 60) mDialogueTimer++;
+        mMajor.mDialogueHold = false;
+        if(mMajor.mDialogueTimer < 60) mMajor.mDialogueTimer++;
         if(dialogue)
         {
             dialogue->SetAnyKeyMode(true);
@@ -334,17 +334,17 @@ void TextLevel::UpdateMajorDialogue(bool& endTick)
         endTick = true;
         return;
     }
-    mDialogueHold = true;
-    if(mDialogueTimer > 0) mDialogueTimer--;
-    if(mDialogueTimer < 1)
+    mMajor.mDialogueHold = true;
+    if(mMajor.mDialogueTimer > 0) mMajor.mDialogueTimer--;
+    if(mMajor.mDialogueTimer < 1)
     {
         if(dialogue) dialogue->SetAnyKeyMode(false);
-        if(!mEndingMode)
+        if(!mMajor.mEndingMode)
         {
-            mMajorDialogueActive = false;
-            mDialogueHold = false;
-            mDialogueReturning = true;
-            mDialogueTimer = 60;
+            mMajor.mMajorDialogueActive = false;
+            mMajor.mDialogueHold = false;
+            mMajor.mDialogueReturning = true;
+            mMajor.mDialogueTimer = 60;
         }
         else if(MapManager* maps = MapManager::Fetch())
         {
@@ -376,34 +376,34 @@ void TextLevel::UpdateTick()
 bool TextLevel::TickFades()
 {
     if(mPortraitCrossfadeTimer > 0) mPortraitCrossfadeTimer--;
-    if(mIsFadingIn || mIsFadingOut)
+    if(mFades.mIsFadingIn || mFades.mIsFadingOut)
     {
-        mFadeTimer++;
-        if(mFadeTimer > cxFadeTicks - 1)
+        mFades.mFadeTimer++;
+        if(mFades.mFadeTimer > cxFadeTicks - 1)
         {
-            mIsFadingIn = false;
-            mIsFadingOut = false;
-            if(!mPostFadeScript.empty())
+            mFades.mIsFadingIn = false;
+            mFades.mIsFadingOut = false;
+            if(!mFades.mPostFadeScript.empty())
             {
-                const std::string script = mPostFadeScript;
-                mPostFadeScript.clear();
+                const std::string script = mFades.mPostFadeScript;
+                mFades.mPostFadeScript.clear();
                 RunScript(script.c_str());
                 if(IsRetiring()) return true;
             }
         }
     }
-    if(mMapFadeDelta != 0.0f)
+    if(mFades.mMapFadeDelta != 0.0f)
     {
-        mMapFadeValue += mMapFadeDelta;
-        if(mMapFadeValue > 0.0f && mMapFadeValue >= 1.0f)
+        mFades.mMapFadeValue += mFades.mMapFadeDelta;
+        if(mFades.mMapFadeValue > 0.0f && mFades.mMapFadeValue >= 1.0f)
         {
-            mMapFadeValue = 1.0f;
-            if(mMapFadeDelta > 0.0f) mMapFadeDelta = 0.0f;
+            mFades.mMapFadeValue = 1.0f;
+            if(mFades.mMapFadeDelta > 0.0f) mFades.mMapFadeDelta = 0.0f;
         }
-        if(mMapFadeValue <= 0.0f)
+        if(mFades.mMapFadeValue <= 0.0f)
         {
-            mMapFadeValue = 0.0f;
-            if(mMapFadeDelta < 0.0f) mMapFadeDelta = 0.0f;
+            mFades.mMapFadeValue = 0.0f;
+            if(mFades.mMapFadeDelta < 0.0f) mFades.mMapFadeDelta = 0.0f;
         }
     }
     return false;
@@ -522,10 +522,10 @@ bool TextLevel::TickCommandLineAndClicks(float mouseX, float mouseY)
 void TextLevel::StartRequestedMajorDialogue()
 {
     // The major dialogue starts once the queue is empty.
-    if(!mMajorDialogueRequested || !mInstructions.empty()) return;
-    mMajorDialogueRequested = false;
-    mMajorDialogueActive = true;
-    mDialogueTimer = 0;
+    if(!mMajor.mMajorDialogueRequested || !mInstructions.empty()) return;
+    mMajor.mMajorDialogueRequested = false;
+    mMajor.mMajorDialogueActive = true;
+    mMajor.mDialogueTimer = 0;
     if(WorldDialogue* dialogue = WorldDialogue::Fetch())
     {
         dialogue->Show();

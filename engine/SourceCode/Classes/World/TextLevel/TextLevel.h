@@ -17,7 +17,9 @@
 
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
+#include "Classes/World/TextLevel/TextLevelFades.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
+#include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
@@ -134,9 +136,9 @@ public:
     int GetPlayerTileX() const { return mPlayerTileX; }
     int GetPlayerTileY() const { return mPlayerTileY; }
     int GetPlayerTileZ() const { return mPlayerTileZ; }
-    void SetMapFadeTimer(float value) { mMapFadeValue = value; }
-    void SetMapFadeDelta(float value) { mMapFadeDelta = value; }
-    float GetMapFadeValue() const { return mMapFadeValue; }
+    void SetMapFadeTimer(float value) { mFades.mMapFadeValue = value; }
+    void SetMapFadeDelta(float value) { mFades.mMapFadeDelta = value; }
+    float GetMapFadeValue() const { return mFades.mMapFadeValue; }
     void SetStorageLine(int index, const char* text);
     const char* GetStorageLine(int index) const;
     int GenerateID() { return ++mLastID; }
@@ -148,17 +150,17 @@ public:
     // ---- Effects ----
     void StartFadeOut(const char* script);
     void StartFadeIn(const char* script);
-    bool IsFadingOut() const { return mIsFadingOut; }
-    bool IsFadingIn() const { return mIsFadingIn; }
-    int GetFadeTimer() const { return mFadeTimer; }
+    bool IsFadingOut() const { return mFades.mIsFadingOut; }
+    bool IsFadingIn() const { return mFades.mIsFadingIn; }
+    int GetFadeTimer() const { return mFades.mFadeTimer; }
     void RegisterAmbientMusicTrack(const char* package, const char* name, float volume);
     void ModifyAmbientMusicTrack(const char* name, float volume);
     const TextLevMusicPack* GetAmbientTrack(const char* name) const;
     void ActivateMajorDialogueMode();
     void ActivateEndingMode();
-    bool IsMajorDialogueActive() const { return mMajorDialogueActive; }
-    bool IsMajorDialogueRequested() const { return mMajorDialogueRequested; }
-    int GetDialogueTimer() const { return mDialogueTimer; }
+    bool IsMajorDialogueActive() const { return mMajor.mMajorDialogueActive; }
+    bool IsMajorDialogueRequested() const { return mMajor.mMajorDialogueRequested; }
+    int GetDialogueTimer() const { return mMajor.mDialogueTimer; }
 
     // ---- The tick ----
     void Update() override;
@@ -320,10 +322,7 @@ private:
     int mPlayerTileX = -1000, mPlayerTileY = -1000, mPlayerTileZ = -100;
 
     // Fades.
-    bool mIsFadingOut = false;
-    bool mIsFadingIn = false;
-    int mFadeTimer = 0;
-    std::string mPostFadeScript;
+    TextLevelFades mFades;
 
     // Wheel and zoom.
     int mLastWheel = -700;
@@ -331,8 +330,6 @@ private:
     float mCurrentScale = 1.0f;
     int mZoomIndex = 4;
     static const float cxScaleTable[9];
-    float mMapFadeValue = 0.0f;
-    float mMapFadeDelta = 0.0f;
 
     // Input.
     std::string mLastCommand = " ";
@@ -377,10 +374,5 @@ public:
 
 private:
     // Major dialogue.
-    bool mMajorDialogueActive = false;
-    bool mDialogueReturning = false;
-    bool mMajorDialogueRequested = false;
-    int mDialogueTimer = 0;
-    bool mDialogueHold = false;
-    bool mEndingMode = false;
+    TextLevelMajorDialogue mMajor;
 };

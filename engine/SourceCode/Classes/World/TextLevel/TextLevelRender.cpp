@@ -71,10 +71,10 @@ void TextLevel::Render()
     if(!mIsConstructed) return;
     RenderGUI();
     if(IsCombatActive()) RenderCombat();
-    const float t = static_cast<float>(mFadeTimer) / static_cast<float>(cxFadeTicks);
-    if(mIsFadingIn)
+    const float t = static_cast<float>(mFades.mFadeTimer) / static_cast<float>(cxFadeTicks);
+    if(mFades.mIsFadingIn)
         BlackQuad(1.0f - (t > 1.0f ? 1.0f : t));
-    else if(mIsFadingOut)
+    else if(mFades.mIsFadingOut)
         BlackQuad(t > 1.0f ? 1.0f : t);
 }
 
@@ -107,7 +107,7 @@ void TextLevel::RenderGUI()
     view.mFocusX = mMapFocusX;
     view.mFocusY = mMapFocusY;
     view.mZoom = mCurrentScale;
-    view.mFade = mMapFadeValue;
+    view.mFade = mFades.mMapFadeValue;
     glTranslatef(0.0f, 0.0f, -0.6f);
     mWorld->RenderAutomap(view);
     glTranslatef(0.0f, 0.0f, 0.6f);
@@ -173,14 +173,14 @@ void TextLevel::RenderGUI()
     mOptionsScreen->Render();
 
     // 6-8: the major dialogue's shading and the dialogue itself.
-    const float d = static_cast<float>(mDialogueTimer) / 60.0f;
-    if(mMajorDialogueActive)
-        BlackQuad(mDialogueHold ? 1.0f : d);
-    else if(mDialogueReturning)
-        BlackQuad(mDialogueHold ? 1.0f : d);
+    const float d = static_cast<float>(mMajor.mDialogueTimer) / 60.0f;
+    if(mMajor.mMajorDialogueActive)
+        BlackQuad(mMajor.mDialogueHold ? 1.0f : d);
+    else if(mMajor.mDialogueReturning)
+        BlackQuad(mMajor.mDialogueHold ? 1.0f : d);
     WorldDialogue* dialogue = WorldDialogue::Fetch();
-    if(dialogue && dialogue->IsVisible() && mDialogueTimer > 15) dialogue->Render();
-    if(mMajorDialogueActive && mDialogueHold) BlackQuad(1.0f - d);
+    if(dialogue && dialogue->IsVisible() && mMajor.mDialogueTimer > 15) dialogue->Render();
+    if(mMajor.mMajorDialogueActive && mMajor.mDialogueHold) BlackQuad(1.0f - d);
 }
 
 void TextLevel::RenderTextZone()
