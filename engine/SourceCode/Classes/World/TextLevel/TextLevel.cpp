@@ -424,12 +424,12 @@ bool TextLevel::TickCombat()
     if(!IsCombatActive())
     {
         // The music comes back three ticks after a battle.
-        mTicksSinceCombat++;
-        if(mTicksSinceCombat == 3)
+        mCombat.mTicksSinceCombat++;
+        if(mCombat.mTicksSinceCombat == 3)
             for(auto& entry : mMusicTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
         return false;
     }
-    mTicksSinceCombat = 0;
+    mCombat.mTicksSinceCombat = 0;
     UpdateCombat();
     return IsRetiring();
 }

@@ -203,27 +203,27 @@ public:
     int GetPortraitCrossfade() const { return mPortraitCrossfadeTimer; }
 
     // ---- Combat ----
-    void SetCombatType(int type) { mChosenCombatType = type; }
-    void SetCombatActiveMode(bool flag) { mCombatActiveMode = flag; }
+    void SetCombatType(int type) { mCombat.mChosenCombatType = type; }
+    void SetCombatActiveMode(bool flag) { mCombat.mCombatActiveMode = flag; }
     void ActivateCombat();
-    void SetHideStatsFlag(bool flag) { mHideStats = flag; }
-    bool IsHidingStats() const { return mHideStats; }
+    void SetHideStatsFlag(bool flag) { mCombat.mHideStats = flag; }
+    bool IsHidingStats() const { return mCombat.mHideStats; }
     void SetPlayerStats(int hp, int maxHP, int attack, int defence, const char* imagePath);
     void SetCombatScripts(const char* victory, const char* defeat);
     void FinalizeCombat();
     void ReresolveStatsAfterCombat();
     void UpdateCombat();
     void RenderCombat();
-    bool IsCombatActive() const { return mActiveCombatType != 0; }
-    int GetActiveCombatType() const { return mActiveCombatType; }
-    int GetPlayerHP() const { return mPlayerHP; }
-    int GetPlayerMaxHP() const { return mPlayerMaxHP; }
-    int GetPlayerAttack() const { return mPlayerAttack; }
-    int GetPlayerDefence() const { return mPlayerDefence; }
-    int GetPotions() const { return mPotions; }
-    int GetTicksSinceCombat() const { return mTicksSinceCombat; }
-    TextCombat* GetTypingCombatHandler() { return mTypingCombat.get(); }
-    TextCombat* GetWordCombatHandler() { return mWordCombat.get(); }
+    bool IsCombatActive() const { return mCombat.mActiveCombatType != 0; }
+    int GetActiveCombatType() const { return mCombat.mActiveCombatType; }
+    int GetPlayerHP() const { return mCombat.mPlayerHP; }
+    int GetPlayerMaxHP() const { return mCombat.mPlayerMaxHP; }
+    int GetPlayerAttack() const { return mCombat.mPlayerAttack; }
+    int GetPlayerDefence() const { return mCombat.mPlayerDefence; }
+    int GetPotions() const { return mCombat.mPotions; }
+    int GetTicksSinceCombat() const { return mCombat.mTicksSinceCombat; }
+    TextCombat* GetTypingCombatHandler() { return mCombat.mTypingCombat.get(); }
+    TextCombat* GetWordCombatHandler() { return mCombat.mWordCombat.get(); }
 
     // ---- Saves ----
     // False (with an error line) when nothing was written.
@@ -345,17 +345,7 @@ private:
     std::deque<TextInstructionPack> mInstructions;
 
     // Combat.
-    int mActiveCombatType = 0;
-    int mChosenCombatType = -1;
-    bool mCombatActiveMode = false;
-    std::string mPlayerImagePath;
-    std::unique_ptr<TextCombat> mTypingCombat;
-    std::unique_ptr<TextCombat> mWordCombat;
-    std::string mVictoryScript;
-    std::string mDefeatScript;
-    int mTicksSinceCombat = 1003;
-    bool mHideStats = false;
-    int mPlayerHP = 20, mPlayerMaxHP = 20, mPlayerAttack = 5, mPlayerDefence = 3, mPotions = 0;
+    TextLevelCombatState mCombat;
 
     // The locality window and its popup of commands.
     TextLevelLocality mLocality;

@@ -155,12 +155,12 @@ void TextLevel::RenderGUI()
     portrait.mCrossfadeTimer = mPortraitCrossfadeTimer;
     portrait.mDefaultName = mDefaultImageName.c_str();
     portrait.mCurrentName = mCurrentImageName.c_str();
-    portrait.mHideStats = mHideStats;
-    portrait.mCombatType = mChosenCombatType;
-    portrait.mHP = mPlayerHP;
-    portrait.mMaxHP = mPlayerMaxHP;
-    portrait.mAttack = mPlayerAttack;
-    portrait.mDefence = mPlayerDefence;
+    portrait.mHideStats = mCombat.mHideStats;
+    portrait.mCombatType = mCombat.mChosenCombatType;
+    portrait.mHP = mCombat.mPlayerHP;
+    portrait.mMaxHP = mCombat.mPlayerMaxHP;
+    portrait.mAttack = mCombat.mPlayerAttack;
+    portrait.mDefence = mCombat.mPlayerDefence;
     for(int i = 0; i < 3; i++) portrait.mStorage[i] = mStorageLines[i].c_str();
     TextLevelWindows::RenderPortraitWindow(skin, portrait);
     TextLevelWindows::RenderLocalityWindow(skin, mLocality);
