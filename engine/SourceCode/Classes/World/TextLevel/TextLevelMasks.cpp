@@ -22,13 +22,10 @@ int TexelEdge(float coordinate, int size)
 // Where along a quad side of length `side` the texture coordinate `t` falls,
 // the side running from coordinate a to b.
 float AlongSide(float t, float a, float b, float side) { return b == a ? 0.0f : (t - a) / (b - a) * side; }
-}
 
-namespace
-{
 // A canvas point through the model-view, projection and viewport.
 void WindowPoint(const float* modelview, const float* projection, const int* viewport, float x, float y, float& wx,
-              float& wy)
+                 float& wy)
 {
     float eye[4], clip[4];
     for(int i = 0; i < 4; i++) eye[i] = modelview[i] * x + modelview[4 + i] * y + modelview[12 + i];
@@ -150,7 +147,7 @@ const TextLevelMasks::Shape& TextLevelMasks::ShapeOf(AmberBitmap* image)
 void TextLevelMasks::DrawMask(AmberBitmap* mask)
 {
     if(!mask) return;
-    bool cut = !xDrawWholeLayers && glIsEnabled(GL_ALPHA_TEST);
+    bool cut = Cuts() && glIsEnabled(GL_ALPHA_TEST);
     if(cut)
     {
         GLint func = 0;
@@ -195,7 +192,7 @@ void TextLevelMasks::DrawMask(AmberBitmap* mask)
 
 bool TextLevelMasks::CoversCanvas(AmberBitmap* image)
 {
-    if(xDrawWholeLayers || !image) return false;
+    if(!Cuts() || !image) return false;
     const Shape& shape = ShapeOf(image);
     if(!shape.mKnown || !shape.mOpaque) return false;
     const AmberBitmap::QuadPlan plan = image->PlanQuad(0.0f, 0.0f, 0);
@@ -235,7 +232,7 @@ void TextLevelMasks::BeginClip(AmberBitmap* mask, int reference)
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
     int box[4];
-    mScissoring = !xDrawWholeLayers && mask && ScissorBox(mask, ShapeOf(mask), box);
+    mScissoring = Cuts() && mask && ScissorBox(mask, ShapeOf(mask), box);
     if(!mScissoring) DrawMask(mask);
     glDisable(GL_ALPHA_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -16,6 +16,10 @@ public:
     // Draws every layer whole, as before the cuts (for tests comparing the two).
     static bool xDrawWholeLayers;
 
+    // With cuts false every layer is drawn whole (for callers without a
+    // level's record of its images).
+    explicit TextLevelMasks(bool cuts = true) : mCuts(cuts) {}
+
     // Forgets every image's shape (the skin's images changed).
     void Clear() { mShapes.clear(); }
 
@@ -63,6 +67,9 @@ private:
     // matrices, in window pixels; false when it does not land texel for pixel.
     bool ScissorBox(AmberBitmap* mask, const Shape& shape, int box[4]) const;
 
+    bool Cuts() const { return mCuts && !xDrawWholeLayers; }
+
+    bool mCuts = true;
     std::unordered_map<const AmberBitmap*, Shape> mShapes;
     bool mScissoring = false;
     bool mHadScissor = false;

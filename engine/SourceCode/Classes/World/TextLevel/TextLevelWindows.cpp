@@ -18,11 +18,17 @@ constexpr int cxLocalityStencil = 4;
 
 bool HasName(const char* name) { return name && name[0]; }
 
+// The skin's record of its masks, or one that draws them whole.
+TextLevelMasks& MasksOf(const TextWindowSkin& skin)
+{
+    static TextLevelMasks whole(false);
+    return skin.rMasks ? *skin.rMasks : whole;
+}
+
 void EndStencil(const TextWindowSkin& skin)
 {
     QuillmossColor::ClearMixer();
-    if(skin.rMasks) skin.rMasks->EndClip();
-    glDisable(GL_STENCIL_TEST);
+    MasksOf(skin).EndClip();
 }
 
 // Draws an image centred on the origin at its true size.
@@ -96,28 +102,8 @@ int TextLevelWindows::HeartKind(int i, int hp)
 
 void TextLevelWindows::BeginStencil(const TextWindowSkin& skin, AmberBitmap* mask, int reference)
 {
-    if(skin.rMasks)
-    {
-        skin.rMasks->BeginClip(mask, reference);
-        if(skin.rMapParts) skin.rMapParts->Bind();
-        return;
-    }
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glStencilFunc(GL_ALWAYS, reference, 0xFF);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    // Only the mask's opaque pixels mark the window.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    if(mask) mask->Draw(0.0f, 0.0f);
-    glDisable(GL_ALPHA_TEST);
+    MasksOf(skin).BeginClip(mask, reference);
     if(skin.rMapParts) skin.rMapParts->Bind();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilFunc(GL_EQUAL, reference, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 void TextLevelWindows::RenderPortraitNormal(AmberBitmap* const* shown)
