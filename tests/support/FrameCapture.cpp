@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #if QUILL_FRAME_PNG
 #include <stb_image_write.h>
@@ -203,5 +204,72 @@ Covered CanvasCoverage(const Frame& frame, int channel, float minimumY)
     c.bottom = 768.0f - (miny - DisplayManager::xVerticalOffset) * sy;
     c.top = 768.0f - (maxy + 1 - DisplayManager::xVerticalOffset) * sy;
     return c;
+}
+
+namespace
+{
+// The area of a feedback buffer's primitives (GL_2D), in window pixels.
+double FeedbackArea(const std::vector<GLfloat>& buffer, int used)
+{
+    double area = 0.0;
+    GLfloat width = 1.0f, size = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    glGetFloatv(GL_POINT_SIZE, &size);
+    for(int i = 0; i < used;)
+    {
+        const int token = static_cast<int>(buffer[i++]);
+        if(token == GL_POLYGON_TOKEN)
+        {
+            const int n = i < used ? static_cast<int>(buffer[i++]) : -1;
+            if(n < 0 || i + 2 * n > used) break;
+            double twice = 0.0;
+            for(int k = 0; k < n; k++)
+            {
+                const int a = i + 2 * k, b = i + 2 * ((k + 1) % n);
+                twice += static_cast<double>(buffer[a]) * buffer[b + 1] - static_cast<double>(buffer[b]) * buffer[a + 1];
+            }
+            area += std::fabs(twice) / 2.0;
+            i += 2 * n;
+        }
+        else if(token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+        {
+            if(i + 4 > used) break;
+            area += std::hypot(buffer[i + 2] - buffer[i], buffer[i + 3] - buffer[i + 1]) * width;
+            i += 4;
+        }
+        else if(token == GL_POINT_TOKEN)
+        {
+            area += static_cast<double>(size) * size;
+            i += 2;
+        }
+        else if(token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN)
+            i += 2;
+        else if(token == GL_PASS_THROUGH_TOKEN)
+            i += 1;
+        else
+            break;
+    }
+    return area;
+}
+}
+
+double DrawnCanvases(const std::function<void()>& draw)
+{
+    std::vector<GLfloat> buffer(1 << 20);
+    for(int attempt = 0; attempt < 4; attempt++)
+    {
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const GLint used = glRenderMode(GL_RENDER);
+        if(used >= 0)
+        {
+            DisplayManager::LetterboxOffsets();
+            const double canvas = static_cast<double>(DisplayManager::xViewportW) * DisplayManager::xViewportH;
+            return canvas > 0.0 ? FeedbackArea(buffer, used) / canvas : -1.0;
+        }
+        buffer.resize(buffer.size() * 4);
+    }
+    return -1.0;
 }
 }

@@ -66,4 +66,12 @@ Covered CanvasExtent(const Frame& frame, float left, float top, float right, flo
 // 100, mapped back to the canvas through the letterbox; pixels whose canvas
 // y lies above minimumY are passed over.
 Covered CanvasCoverage(const Frame& frame, int channel = 0, float minimumY = -1.0e9f);
+
+// The area of everything a draw puts down (every polygon, line and point,
+// textured or not, stencil passes with colour writes off included) over the
+// canvas's area, in window pixels: the draw runs in GL's feedback mode, which
+// hands back each primitive in window coordinates after transformation and
+// clipping instead of rasterising it. Negative when the feedback could not
+// hold the draw.
+double DrawnCanvases(const std::function<void()>& draw);
 }

@@ -134,6 +134,7 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     static const char* const kGlassImages[6] = {"Combat/Bar_Heart", "Combat/Bar_Half", "Combat/Bar_Empty",
                                                 "Overlays/Move", "Overlays/DoorH", "Overlays/DoorV"};
     const std::string prefix = sparkwisp ? "SW|" : "LG|";
+    mMasks.Clear();
     int slot = 0;
     for(const char* name : kDialogueImages)
         rSkinImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());
@@ -223,16 +224,16 @@ const char* TextLevel::GetStorageLine(int index) const
 // ---- Effects ---------------------------------------------------------------------------
 void TextLevel::StartFadeOut(const char* script)
 {
-    mPostFadeScript = IsNullText(script) ? std::string() : script;
-    mIsFadingOut = true;
-    mFadeTimer = 0;
+    mFades.mPostFadeScript = IsNullText(script) ? std::string() : script;
+    mFades.mIsFadingOut = true;
+    mFades.mFadeTimer = 0;
 }
 
 void TextLevel::StartFadeIn(const char* script)
 {
-    mPostFadeScript = IsNullText(script) ? std::string() : script;
-    mIsFadingIn = true;
-    mFadeTimer = 0;
+    mFades.mPostFadeScript = IsNullText(script) ? std::string() : script;
+    mFades.mIsFadingIn = true;
+    mFades.mFadeTimer = 0;
 }
 
 void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name, float volume)
@@ -285,13 +286,13 @@ void TextLevel::UpdateMusic()
 
 void TextLevel::ActivateMajorDialogueMode()
 {
-    if(mMajorDialogueActive || mMajorDialogueRequested) return;
-    mMajorDialogueRequested = true;
+    if(mMajor.mMajorDialogueActive || mMajor.mMajorDialogueRequested) return;
+    mMajor.mMajorDialogueRequested = true;
 }
 
 void TextLevel::ActivateEndingMode()
 {
-    mEndingMode = true;
+    mMajor.mEndingMode = true;
     ActivateMajorDialogueMode();
 }
 
@@ -313,17 +314,17 @@ void TextLevel::UpdateMajorDialogue(bool& endTick)
     endTick = false;
     WorldDialogue* dialogue = WorldDialogue::Fetch();
     CutsceneManager* cutscenes = CutsceneManager::Fetch();
-    if(!mMajorDialogueActive || IsCombatActive())
+    if(!mMajor.mMajorDialogueActive || IsCombatActive())
     {
-        if(mDialogueTimer > 0) mDialogueTimer--;
-        if(mDialogueTimer == 0) mDialogueReturning = false;
+        if(mMajor.mDialogueTimer > 0) mMajor.mDialogueTimer--;
+        if(mMajor.mDialogueTimer == 0) mMajor.mDialogueReturning = false;
         return;
     }
     const bool events = cutscenes && cutscenes->HasAnyEvents();
     if((dialogue && dialogue->IsVisible()) || events)
     {
-        mDialogueHold = false;
-        if(mDialogueTimer < 60) mDialogueTimer++;
+        mMajor.mDialogueHold = false;
+        if(mMajor.mDialogueTimer < 60) mMajor.mDialogueTimer++;
         if(dialogue)
         {
             dialogue->SetAnyKeyMode(true);
@@ -333,17 +334,17 @@ void TextLevel::UpdateMajorDialogue(bool& endTick)
         endTick = true;
         return;
     }
-    mDialogueHold = true;
-    if(mDialogueTimer > 0) mDialogueTimer--;
-    if(mDialogueTimer < 1)
+    mMajor.mDialogueHold = true;
+    if(mMajor.mDialogueTimer > 0) mMajor.mDialogueTimer--;
+    if(mMajor.mDialogueTimer < 1)
     {
         if(dialogue) dialogue->SetAnyKeyMode(false);
-        if(!mEndingMode)
+        if(!mMajor.mEndingMode)
         {
-            mMajorDialogueActive = false;
-            mDialogueHold = false;
-            mDialogueReturning = true;
-            mDialogueTimer = 60;
+            mMajor.mMajorDialogueActive = false;
+            mMajor.mDialogueHold = false;
+            mMajor.mDialogueReturning = true;
+            mMajor.mDialogueTimer = 60;
         }
         else if(MapManager* maps = MapManager::Fetch())
         {
@@ -354,160 +355,182 @@ void TextLevel::UpdateMajorDialogue(bool& endTick)
 
 void TextLevel::UpdateTick()
 {
-    // 1-3: portrait crossfade, screen fade, automap fade.
-    if(mPortraitCrossfadeTimer > 0) mPortraitCrossfadeTimer--;
-    if(mIsFadingIn || mIsFadingOut)
-    {
-        mFadeTimer++;
-        if(mFadeTimer > cxFadeTicks - 1)
-        {
-            mIsFadingIn = false;
-            mIsFadingOut = false;
-            if(!mPostFadeScript.empty())
-            {
-                const std::string script = mPostFadeScript;
-                mPostFadeScript.clear();
-                RunScript(script.c_str());
-                if(IsRetiring()) return;
-            }
-        }
-    }
-    if(mMapFadeDelta != 0.0f)
-    {
-        mMapFadeValue += mMapFadeDelta;
-        if(mMapFadeValue > 0.0f && mMapFadeValue >= 1.0f)
-        {
-            mMapFadeValue = 1.0f;
-            if(mMapFadeDelta > 0.0f) mMapFadeDelta = 0.0f;
-        }
-        if(mMapFadeValue <= 0.0f)
-        {
-            mMapFadeValue = 0.0f;
-            if(mMapFadeDelta < 0.0f) mMapFadeDelta = 0.0f;
-        }
-    }
-    // 4: the overlays.
-    mWorld->GetOverlays()->UpdateOverlays();
-    // 6-7.
-    mTextAppendedThisTick = false;
-    UpdateMusic();
-    // 8: the locality list.
-    mLocality.SortIfDirty();
-    // 5 and 9-11: the map scroll, the indicators, the rooms' timers and the
-    // tile animations.
-    mWorld->TickWorld();
-
-    // 12: combat.
-    if(!IsCombatActive())
-    {
-        mTicksSinceCombat++;
-        if(mTicksSinceCombat == 3)
-            for(auto& entry : mMusicTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
-    }
-    else
-    {
-        mTicksSinceCombat = 0;
-        UpdateCombat();
-        if(IsRetiring()) return;
-    }
-
-    // 13: the major dialogue.
+    // Each step that may end the tick says so; a step that retires the level
+    // ends it too.
+    if(TickFades()) return;
+    TickWorldAndMusic();
+    if(TickCombat()) return;
     bool endTick = false;
     UpdateMajorDialogue(endTick);
     if(endTick) return;
+    TickLog();
+    if(IsCombatActive()) return;
+    if(TickScreensOverThePage()) return;
+    int mouseX = -100, mouseY = -100;
+    TickMouse(mouseX, mouseY);
+    if(TickInput(static_cast<float>(mouseX), static_cast<float>(mouseY))) return;
+    StartRequestedMajorDialogue();
+    if(mTextAppendedThisTick) PlaySound("Glass|TextRoll");
+}
 
-    // 14: the log's timers.
+bool TextLevel::TickFades()
+{
+    if(mPortraitCrossfadeTimer > 0) mPortraitCrossfadeTimer--;
+    if(mFades.mIsFadingIn || mFades.mIsFadingOut)
+    {
+        mFades.mFadeTimer++;
+        if(mFades.mFadeTimer > cxFadeTicks - 1)
+        {
+            mFades.mIsFadingIn = false;
+            mFades.mIsFadingOut = false;
+            if(!mFades.mPostFadeScript.empty())
+            {
+                const std::string script = mFades.mPostFadeScript;
+                mFades.mPostFadeScript.clear();
+                RunScript(script.c_str());
+                if(IsRetiring()) return true;
+            }
+        }
+    }
+    if(mFades.mMapFadeDelta != 0.0f)
+    {
+        mFades.mMapFadeValue += mFades.mMapFadeDelta;
+        if(mFades.mMapFadeValue > 0.0f && mFades.mMapFadeValue >= 1.0f)
+        {
+            mFades.mMapFadeValue = 1.0f;
+            if(mFades.mMapFadeDelta > 0.0f) mFades.mMapFadeDelta = 0.0f;
+        }
+        if(mFades.mMapFadeValue <= 0.0f)
+        {
+            mFades.mMapFadeValue = 0.0f;
+            if(mFades.mMapFadeDelta < 0.0f) mFades.mMapFadeDelta = 0.0f;
+        }
+    }
+    return false;
+}
+
+void TextLevel::TickWorldAndMusic()
+{
+    mWorld->GetOverlays()->UpdateOverlays();
+    mTextAppendedThisTick = false;
+    UpdateMusic();
+    mLocality.SortIfDirty();
+    // The map scroll, the indicators, the rooms' timers and the tile animations.
+    mWorld->TickWorld();
+}
+
+bool TextLevel::TickCombat()
+{
+    if(!IsCombatActive())
+    {
+        // The music comes back three ticks after a battle.
+        mCombat.mTicksSinceCombat++;
+        if(mCombat.mTicksSinceCombat == 3)
+            for(auto& entry : mMusicTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
+        return false;
+    }
+    mCombat.mTicksSinceCombat = 0;
+    UpdateCombat();
+    return IsRetiring();
+}
+
+void TextLevel::TickLog()
+{
     if(mLineStagger < -3) mLineStagger++;
     for(TextLogLine& line : mLog) line.mRevealTimer++;
-
-    // 15.
     mLocality.ClampLocalityScroll();
+}
 
-    // 16: a battle takes the screen.
-    if(IsCombatActive()) return;
-
-    // 17: the deck editor and the options screen take the tick while open.
+bool TextLevel::TickScreensOverThePage()
+{
+    // The deck editor and the options screen take the tick while open, and
+    // so does the player map over the page.
     mDeckEditor->Update();
     bool taken = mDeckEditor->IsActive();
     mOptionsScreen->Update(!taken);
-    if(IsRetiring()) return;
+    if(IsRetiring()) return true;
     taken = taken || mOptionsScreen->IsActive();
-    // The player map, open over the page, takes it too.
-    taken = mWorld->GetPlayerMap()->UpdatePlayerMap(taken);
-    if(taken) return;
+    return mWorld->GetPlayerMap()->UpdatePlayerMap(taken);
+}
 
-    // 18-19: the mouse.
+void TextLevel::TickMouse(int& mouseX, int& mouseY)
+{
     ControlManager* controls = ControlManager::Fetch();
-    int mouseX = -100, mouseY = -100, wheel = -700;
+    int wheel = -700;
     if(controls) controls->GetMouseCoords(mouseX, mouseY, wheel);
     ApplyMouseWheel(mouseX, mouseY, wheel);
-    if(!mHideNavigation)
-    {
-        AutomapMouse mouse;
-        mouse.mX = static_cast<float>(mouseX);
-        mouse.mY = static_cast<float>(mouseY);
-        mouse.mRegion = mMapRegion;
-        mouse.mScale = mCurrentScale;
-        mouse.mFocusX = mMapFocusX;
-        mouse.mFocusY = mMapFocusY;
-        mouse.mPlayerX = mPlayerTileX;
-        mouse.mPlayerY = mPlayerTileY;
-        mWorld->HandleWorldMouse(mouse);
-    }
+    if(mHideNavigation) return;
+    AutomapMouse mouse;
+    mouse.mX = static_cast<float>(mouseX);
+    mouse.mY = static_cast<float>(mouseY);
+    mouse.mRegion = mMapRegion;
+    mouse.mScale = mCurrentScale;
+    mouse.mFocusX = mMapFocusX;
+    mouse.mFocusY = mMapFocusY;
+    mouse.mPlayerX = mPlayerTileX;
+    mouse.mPlayerY = mPlayerTileY;
+    mWorld->HandleWorldMouse(mouse);
+}
 
-    // 20-21.
+bool TextLevel::TickInput(float mouseX, float mouseY)
+{
+    ControlManager* controls = ControlManager::Fetch();
     const bool busy = mIsBlocked || HandleEvents(false);
-    if(IsRetiring()) return;
+    if(IsRetiring()) return true;
     const size_t queued = mInstructions.size();
     if(busy)
     {
         if(mIsBlocked && controls && controls->IsAnyKeyPressed()) mIsBlocked = false;
     }
-    else
+    else if(TickCommandLineAndClicks(mouseX, mouseY))
     {
-        bool end = false;
-        HandleCommandLine(end);
-        if(end || IsRetiring()) return;
-        // The locality window follows its scrollbar drag; while its popup is
-        // open, the popup takes every click.
-        const float fx = static_cast<float>(mouseX), fy = static_cast<float>(mouseY);
-        mLocality.UpdateScrollDrag(controls && controls->IsDown("MouseLft"), fy);
-        if(mLocality.IsPopupOpen())
-        {
-            if(mLocality.HandlePopupInput(fx, fy, controls && controls->IsFirstPress("MouseLft"))) return;
-        }
-        else
-        {
-            mLocality.UpdateHoverRows(fx, fy);
-            if(HandleButtons(fx, fy)) return;
-            if(IsRetiring()) return;
-            if(controls && controls->IsFirstPress("MouseLft") && mLocality.HandleClick(fx, fy)) return;
-        }
-        if(IsRetiring()) return;
+        return true;
     }
 
-    // 22: what a button or the automap queued plays at once.
+    // What a button or the automap queued plays at once.
     if(mInstructions.size() != queued && !mIsBlocked)
     {
         HandleEvents(true);
-        if(IsRetiring()) return;
+        if(IsRetiring()) return true;
     }
+    return false;
+}
 
-    // 23: the major dialogue starts once the queue is empty.
-    if(mMajorDialogueRequested && mInstructions.empty())
+bool TextLevel::TickCommandLineAndClicks(float mouseX, float mouseY)
+{
+    ControlManager* controls = ControlManager::Fetch();
+    bool end = false;
+    HandleCommandLine(end);
+    if(end || IsRetiring()) return true;
+    // The locality window follows its scrollbar drag; while its popup is
+    // open, the popup takes every click.
+    mLocality.UpdateScrollDrag(controls && controls->IsDown("MouseLft"), mouseY);
+    if(mLocality.IsPopupOpen())
     {
-        mMajorDialogueRequested = false;
-        mMajorDialogueActive = true;
-        mDialogueTimer = 0;
-        if(WorldDialogue* dialogue = WorldDialogue::Fetch())
-        {
-            dialogue->Show();
-            dialogue->SetAllKeysHasten(true);
-        }
+        if(mLocality.HandlePopupInput(mouseX, mouseY, controls && controls->IsFirstPress("MouseLft"))) return true;
     }
+    else
+    {
+        mLocality.UpdateHoverRows(mouseX, mouseY);
+        if(HandleButtons(mouseX, mouseY)) return true;
+        if(IsRetiring()) return true;
+        if(controls && controls->IsFirstPress("MouseLft") && mLocality.HandleClick(mouseX, mouseY)) return true;
+    }
+    return IsRetiring();
+}
 
-    // 24.
-    if(mTextAppendedThisTick) PlaySound("Glass|TextRoll");
+void TextLevel::StartRequestedMajorDialogue()
+{
+    // The major dialogue starts once the queue is empty.
+    if(!mMajor.mMajorDialogueRequested || !mInstructions.empty()) return;
+    mMajor.mMajorDialogueRequested = false;
+    mMajor.mMajorDialogueActive = true;
+    mMajor.mDialogueTimer = 0;
+    if(WorldDialogue* dialogue = WorldDialogue::Fetch())
+    {
+        dialogue->Show();
+        dialogue->SetAllKeysHasten(true);
+    }
 }
 
 void TextLevel::ApplyMouseWheel(int mouseX, int mouseY, int wheel)

@@ -17,7 +17,10 @@
 
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
+#include "Classes/World/TextLevel/TextLevelFades.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
+#include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
+#include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Macros/Geometry.h"
@@ -133,9 +136,9 @@ public:
     int GetPlayerTileX() const { return mPlayerTileX; }
     int GetPlayerTileY() const { return mPlayerTileY; }
     int GetPlayerTileZ() const { return mPlayerTileZ; }
-    void SetMapFadeTimer(float value) { mMapFadeValue = value; }
-    void SetMapFadeDelta(float value) { mMapFadeDelta = value; }
-    float GetMapFadeValue() const { return mMapFadeValue; }
+    void SetMapFadeTimer(float value) { mFades.mMapFadeValue = value; }
+    void SetMapFadeDelta(float value) { mFades.mMapFadeDelta = value; }
+    float GetMapFadeValue() const { return mFades.mMapFadeValue; }
     void SetStorageLine(int index, const char* text);
     const char* GetStorageLine(int index) const;
     int GenerateID() { return ++mLastID; }
@@ -147,17 +150,17 @@ public:
     // ---- Effects ----
     void StartFadeOut(const char* script);
     void StartFadeIn(const char* script);
-    bool IsFadingOut() const { return mIsFadingOut; }
-    bool IsFadingIn() const { return mIsFadingIn; }
-    int GetFadeTimer() const { return mFadeTimer; }
+    bool IsFadingOut() const { return mFades.mIsFadingOut; }
+    bool IsFadingIn() const { return mFades.mIsFadingIn; }
+    int GetFadeTimer() const { return mFades.mFadeTimer; }
     void RegisterAmbientMusicTrack(const char* package, const char* name, float volume);
     void ModifyAmbientMusicTrack(const char* name, float volume);
     const TextLevMusicPack* GetAmbientTrack(const char* name) const;
     void ActivateMajorDialogueMode();
     void ActivateEndingMode();
-    bool IsMajorDialogueActive() const { return mMajorDialogueActive; }
-    bool IsMajorDialogueRequested() const { return mMajorDialogueRequested; }
-    int GetDialogueTimer() const { return mDialogueTimer; }
+    bool IsMajorDialogueActive() const { return mMajor.mMajorDialogueActive; }
+    bool IsMajorDialogueRequested() const { return mMajor.mMajorDialogueRequested; }
+    int GetDialogueTimer() const { return mMajor.mDialogueTimer; }
 
     // ---- The tick ----
     void Update() override;
@@ -200,27 +203,27 @@ public:
     int GetPortraitCrossfade() const { return mPortraitCrossfadeTimer; }
 
     // ---- Combat ----
-    void SetCombatType(int type) { mChosenCombatType = type; }
-    void SetCombatActiveMode(bool flag) { mCombatActiveMode = flag; }
+    void SetCombatType(int type) { mCombat.mChosenCombatType = type; }
+    void SetCombatActiveMode(bool flag) { mCombat.mCombatActiveMode = flag; }
     void ActivateCombat();
-    void SetHideStatsFlag(bool flag) { mHideStats = flag; }
-    bool IsHidingStats() const { return mHideStats; }
+    void SetHideStatsFlag(bool flag) { mCombat.mHideStats = flag; }
+    bool IsHidingStats() const { return mCombat.mHideStats; }
     void SetPlayerStats(int hp, int maxHP, int attack, int defence, const char* imagePath);
     void SetCombatScripts(const char* victory, const char* defeat);
     void FinalizeCombat();
     void ReresolveStatsAfterCombat();
     void UpdateCombat();
     void RenderCombat();
-    bool IsCombatActive() const { return mActiveCombatType != 0; }
-    int GetActiveCombatType() const { return mActiveCombatType; }
-    int GetPlayerHP() const { return mPlayerHP; }
-    int GetPlayerMaxHP() const { return mPlayerMaxHP; }
-    int GetPlayerAttack() const { return mPlayerAttack; }
-    int GetPlayerDefence() const { return mPlayerDefence; }
-    int GetPotions() const { return mPotions; }
-    int GetTicksSinceCombat() const { return mTicksSinceCombat; }
-    TextCombat* GetTypingCombatHandler() { return mTypingCombat.get(); }
-    TextCombat* GetWordCombatHandler() { return mWordCombat.get(); }
+    bool IsCombatActive() const { return mCombat.mActiveCombatType != 0; }
+    int GetActiveCombatType() const { return mCombat.mActiveCombatType; }
+    int GetPlayerHP() const { return mCombat.mPlayerHP; }
+    int GetPlayerMaxHP() const { return mCombat.mPlayerMaxHP; }
+    int GetPlayerAttack() const { return mCombat.mPlayerAttack; }
+    int GetPlayerDefence() const { return mCombat.mPlayerDefence; }
+    int GetPotions() const { return mCombat.mPotions; }
+    int GetTicksSinceCombat() const { return mCombat.mTicksSinceCombat; }
+    TextCombat* GetTypingCombatHandler() { return mCombat.mTypingCombat.get(); }
+    TextCombat* GetWordCombatHandler() { return mCombat.mWordCombat.get(); }
 
     // ---- Saves ----
     // False (with an error line) when nothing was written.
@@ -248,7 +251,17 @@ public:
 
 private:
     void ConstructSkin(bool sparkwisp);
+    // The tick, as its steps in order; a step returning true ended the tick.
     void UpdateTick();
+    bool TickFades();
+    void TickWorldAndMusic();
+    bool TickCombat();
+    void TickLog();
+    bool TickScreensOverThePage();
+    void TickMouse(int& mouseX, int& mouseY);
+    bool TickInput(float mouseX, float mouseY);
+    bool TickCommandLineAndClicks(float mouseX, float mouseY);
+    void StartRequestedMajorDialogue();
     void UpdateMusic();
     void UpdateMajorDialogue(bool& endTick);
     void ApplyMouseWheel(int mouseX, int mouseY, int wheel);
@@ -275,6 +288,8 @@ private:
     static constexpr int cxSkinImages = 26;
     AmberBitmap* rSkinImages[cxSkinImages] = {};
     AmberBitmap* rButtonImages[11] = {};
+    // What the skin's masks and paper cover, read once per image.
+    TextLevelMasks mMasks;
 
     // Saves.
     std::vector<std::string> mSaveNames;
@@ -307,10 +322,7 @@ private:
     int mPlayerTileX = -1000, mPlayerTileY = -1000, mPlayerTileZ = -100;
 
     // Fades.
-    bool mIsFadingOut = false;
-    bool mIsFadingIn = false;
-    int mFadeTimer = 0;
-    std::string mPostFadeScript;
+    TextLevelFades mFades;
 
     // Wheel and zoom.
     int mLastWheel = -700;
@@ -318,8 +330,6 @@ private:
     float mCurrentScale = 1.0f;
     int mZoomIndex = 4;
     static const float cxScaleTable[9];
-    float mMapFadeValue = 0.0f;
-    float mMapFadeDelta = 0.0f;
 
     // Input.
     std::string mLastCommand = " ";
@@ -335,17 +345,7 @@ private:
     std::deque<TextInstructionPack> mInstructions;
 
     // Combat.
-    int mActiveCombatType = 0;
-    int mChosenCombatType = -1;
-    bool mCombatActiveMode = false;
-    std::string mPlayerImagePath;
-    std::unique_ptr<TextCombat> mTypingCombat;
-    std::unique_ptr<TextCombat> mWordCombat;
-    std::string mVictoryScript;
-    std::string mDefeatScript;
-    int mTicksSinceCombat = 1003;
-    bool mHideStats = false;
-    int mPlayerHP = 20, mPlayerMaxHP = 20, mPlayerAttack = 5, mPlayerDefence = 3, mPotions = 0;
+    TextLevelCombatState mCombat;
 
     // The locality window and its popup of commands.
     TextLevelLocality mLocality;
@@ -364,10 +364,5 @@ public:
 
 private:
     // Major dialogue.
-    bool mMajorDialogueActive = false;
-    bool mDialogueReturning = false;
-    bool mMajorDialogueRequested = false;
-    int mDialogueTimer = 0;
-    bool mDialogueHold = false;
-    bool mEndingMode = false;
+    TextLevelMajorDialogue mMajor;
 };

@@ -7,46 +7,46 @@
 
 void TextLevel::SetPlayerStats(int hp, int maxHP, int attack, int defence, const char* imagePath)
 {
-    mPlayerHP = hp;
-    mPlayerMaxHP = maxHP;
-    mPlayerAttack = attack;
-    mPlayerDefence = defence;
-    if(mPlayerMaxHP < 1) mPlayerMaxHP = 1;
-    if(mPlayerHP > mPlayerMaxHP) mPlayerHP = mPlayerMaxHP;
-    if(mPlayerHP < 0) mPlayerHP = 0;
-    mPlayerImagePath = imagePath ? imagePath : "";
+    mCombat.mPlayerHP = hp;
+    mCombat.mPlayerMaxHP = maxHP;
+    mCombat.mPlayerAttack = attack;
+    mCombat.mPlayerDefence = defence;
+    if(mCombat.mPlayerMaxHP < 1) mCombat.mPlayerMaxHP = 1;
+    if(mCombat.mPlayerHP > mCombat.mPlayerMaxHP) mCombat.mPlayerHP = mCombat.mPlayerMaxHP;
+    if(mCombat.mPlayerHP < 0) mCombat.mPlayerHP = 0;
+    mCombat.mPlayerImagePath = imagePath ? imagePath : "";
 }
 
 void TextLevel::SetCombatScripts(const char* victory, const char* defeat)
 {
-    mVictoryScript = victory ? victory : "";
-    mDefeatScript = defeat ? defeat : "";
+    mCombat.mVictoryScript = victory ? victory : "";
+    mCombat.mDefeatScript = defeat ? defeat : "";
 }
 
 void TextLevel::ActivateCombat()
 {
-    mActiveCombatType = mChosenCombatType;
-    if(mActiveCombatType == 1)
+    mCombat.mActiveCombatType = mCombat.mChosenCombatType;
+    if(mCombat.mActiveCombatType == 1)
     {
-        if(!mTypingCombat && TextCombatMakers::xTyping) mTypingCombat.reset(TextCombatMakers::xTyping());
-        if(!mTypingCombat)
+        if(!mCombat.mTypingCombat && TextCombatMakers::xTyping) mCombat.mTypingCombat.reset(TextCombatMakers::xTyping());
+        if(!mCombat.mTypingCombat)
         {
             // A battle that cannot be made is not fought: no victory is
             // reported for a fight that never happened.
             fprintf(stderr, "Warning: Unable to activate combat. The typing battle is not available.\n");
-            mActiveCombatType = 0;
+            mCombat.mActiveCombatType = 0;
             return;
         }
-        mTypingCombat->Initialize();
-        mTypingCombat->SetPlayerStats(mPlayerHP, mPlayerMaxHP, mPlayerAttack, mPlayerDefence, 7, mPlayerImagePath);
+        mCombat.mTypingCombat->Initialize();
+        mCombat.mTypingCombat->SetPlayerStats(mCombat.mPlayerHP, mCombat.mPlayerMaxHP, mCombat.mPlayerAttack, mCombat.mPlayerDefence, 7, mCombat.mPlayerImagePath);
     }
-    else if(mActiveCombatType == 2)
+    else if(mCombat.mActiveCombatType == 2)
     {
-        if(!mWordCombat && TextCombatMakers::xWord) mWordCombat.reset(TextCombatMakers::xWord());
-        if(!mWordCombat)
+        if(!mCombat.mWordCombat && TextCombatMakers::xWord) mCombat.mWordCombat.reset(TextCombatMakers::xWord());
+        if(!mCombat.mWordCombat)
         {
             fprintf(stderr, "Warning: Unable to activate combat. The word-card battle is not available.\n");
-            mActiveCombatType = 0;
+            mCombat.mActiveCombatType = 0;
             return;
         }
         for(auto& entry : mMusicTracks)
@@ -54,61 +54,61 @@ void TextLevel::ActivateCombat()
             entry.second.mSavedVolume = entry.second.mTargetVolume;
             entry.second.mTargetVolume = entry.second.mSavedVolume / 10.0f;
         }
-        mWordCombat->Initialize();
-        if(mCombatActiveMode)
-            mWordCombat->SetActiveCombat();
+        mCombat.mWordCombat->Initialize();
+        if(mCombat.mCombatActiveMode)
+            mCombat.mWordCombat->SetActiveCombat();
         else
-            mWordCombat->SetTurnCombat();
+            mCombat.mWordCombat->SetTurnCombat();
     }
     else
     {
         fprintf(stderr, "Warning: Unable to activate combat. Use TL_SetProperty(\"Set Combat Type\", iType) to specify "
                         "one on boot.\n");
-        mActiveCombatType = 0;
+        mCombat.mActiveCombatType = 0;
     }
 }
 
 void TextLevel::FinalizeCombat()
 {
-    if(mActiveCombatType == 1 && mTypingCombat)
-        mTypingCombat->Finalize();
-    else if(mActiveCombatType == 2 && mWordCombat)
-        mWordCombat->Finalize();
+    if(mCombat.mActiveCombatType == 1 && mCombat.mTypingCombat)
+        mCombat.mTypingCombat->Finalize();
+    else if(mCombat.mActiveCombatType == 2 && mCombat.mWordCombat)
+        mCombat.mWordCombat->Finalize();
 }
 
 void TextLevel::ReresolveStatsAfterCombat()
 {
-    if(mChosenCombatType == 1 && mTypingCombat)
-        mPlayerHP = mTypingCombat->GetPlayerHP();
-    else if(mChosenCombatType == 2 && mWordCombat)
+    if(mCombat.mChosenCombatType == 1 && mCombat.mTypingCombat)
+        mCombat.mPlayerHP = mCombat.mTypingCombat->GetPlayerHP();
+    else if(mCombat.mChosenCombatType == 2 && mCombat.mWordCombat)
     {
-        mPlayerHP = mWordCombat->GetPlayerHP();
-        mPotions = mWordCombat->GetPotions();
+        mCombat.mPlayerHP = mCombat.mWordCombat->GetPlayerHP();
+        mCombat.mPotions = mCombat.mWordCombat->GetPotions();
     }
 }
 
 void TextLevel::UpdateCombat()
 {
-    TextCombat* combat = mActiveCombatType == 1 ? mTypingCombat.get() : (mActiveCombatType == 2 ? mWordCombat.get() : nullptr);
+    TextCombat* combat = mCombat.mActiveCombatType == 1 ? mCombat.mTypingCombat.get() : (mCombat.mActiveCombatType == 2 ? mCombat.mWordCombat.get() : nullptr);
     if(!combat)
     {
         // Nothing to fight: the battle ends without a result.
-        mActiveCombatType = 0;
+        mCombat.mActiveCombatType = 0;
         return;
     }
     combat->Update();
     const int result = combat->GetCombatResolution();
     if(result == 0 || result == 1) return;
-    mActiveCombatType = 0;
-    const std::string script = result == 2 ? mVictoryScript : mDefeatScript;
+    mCombat.mActiveCombatType = 0;
+    const std::string script = result == 2 ? mCombat.mVictoryScript : mCombat.mDefeatScript;
     if(!script.empty())
         if(LuaManager* lua = LuaManager::Fetch()) lua->ExecuteLuaFile(script.c_str());
 }
 
 void TextLevel::RenderCombat()
 {
-    if(mActiveCombatType == 1 && mTypingCombat)
-        mTypingCombat->Render();
-    else if(mActiveCombatType == 2 && mWordCombat)
-        mWordCombat->Render();
+    if(mCombat.mActiveCombatType == 1 && mCombat.mTypingCombat)
+        mCombat.mTypingCombat->Render();
+    else if(mCombat.mActiveCombatType == 2 && mCombat.mWordCombat)
+        mCombat.mWordCombat->Render();
 }

@@ -4,6 +4,7 @@
 // installs; while no maker is installed that kind of battle cannot start.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class TextCombat
@@ -38,4 +39,24 @@ struct TextCombatMakers
 {
     static TextCombatMaker xTyping;
     static TextCombatMaker xWord;
+};
+
+// The text level's battle state, run by TextLevelCombat.cpp: the kind chosen
+// and the kind running, the two battles once made, the scripts a result runs,
+// and the player's statistics the portrait window shows and a typing battle
+// starts from.
+struct TextLevelCombatState
+{
+    int mActiveCombatType = 0;
+    int mChosenCombatType = -1;
+    bool mCombatActiveMode = false;
+    std::string mPlayerImagePath;
+    std::unique_ptr<TextCombat> mTypingCombat;
+    std::unique_ptr<TextCombat> mWordCombat;
+    std::string mVictoryScript;
+    std::string mDefeatScript;
+    // Ticks since the last battle ended; the music comes back at 3.
+    int mTicksSinceCombat = 1003;
+    bool mHideStats = false;
+    int mPlayerHP = 20, mPlayerMaxHP = 20, mPlayerAttack = 5, mPlayerDefence = 3, mPotions = 0;
 };

@@ -71,10 +71,10 @@ void TextLevel::Render()
     if(!mIsConstructed) return;
     RenderGUI();
     if(IsCombatActive()) RenderCombat();
-    const float t = static_cast<float>(mFadeTimer) / static_cast<float>(cxFadeTicks);
-    if(mIsFadingIn)
+    const float t = static_cast<float>(mFades.mFadeTimer) / static_cast<float>(cxFadeTicks);
+    if(mFades.mIsFadingIn)
         BlackQuad(1.0f - (t > 1.0f ? 1.0f : t));
-    else if(mIsFadingOut)
+    else if(mFades.mIsFadingOut)
         BlackQuad(t > 1.0f ? 1.0f : t);
 }
 
@@ -82,15 +82,24 @@ void TextLevel::RenderGUI()
 {
     if(!mIsConstructed) return;
     // 1: the page.
+    // The white under the paper shows only where the paper lets it through.
     glDepthMask(GL_FALSE);
-    AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
-    rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput]->Draw(0.0f, 0.0f);
+    AmberBitmap* paper = rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput];
+    if(mMasks.CoversCanvas(paper))
+    {
+        glEnable(GL_TEXTURE_2D);
+        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    else
+        AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
+    paper->Draw(0.0f, 0.0f);
     glDepthMask(GL_TRUE);
 
     // 2: the automap, behind the pad and the text.
     AutomapView view;
     view.mWindow = mMapRegion;
     view.rWorldMask = rSkinImages[kMaskWorld];
+    view.rMasks = &mMasks;
     view.rMapParts = rSkinImages[kMapParts];
     view.rMoveIcon = rSkinImages[kMoveIcon];
     view.rDoorH = rSkinImages[kDoorH];
@@ -98,7 +107,7 @@ void TextLevel::RenderGUI()
     view.mFocusX = mMapFocusX;
     view.mFocusY = mMapFocusY;
     view.mZoom = mCurrentScale;
-    view.mFade = mMapFadeValue;
+    view.mFade = mFades.mMapFadeValue;
     glTranslatef(0.0f, 0.0f, -0.6f);
     mWorld->RenderAutomap(view);
     glTranslatef(0.0f, 0.0f, 0.6f);
@@ -138,6 +147,7 @@ void TextLevel::RenderGUI()
     skin.rHalfHeart = rSkinImages[kHalfHeart];
     skin.rEmptyHeart = rSkinImages[kEmptyHeart];
     skin.mIsDark = mIsDarkMode;
+    skin.rMasks = &mMasks;
     TextPortraitState portrait;
     portrait.rDefault = rDefaultImages;
     portrait.rCurrent = rCurrentImages;
@@ -145,12 +155,12 @@ void TextLevel::RenderGUI()
     portrait.mCrossfadeTimer = mPortraitCrossfadeTimer;
     portrait.mDefaultName = mDefaultImageName.c_str();
     portrait.mCurrentName = mCurrentImageName.c_str();
-    portrait.mHideStats = mHideStats;
-    portrait.mCombatType = mChosenCombatType;
-    portrait.mHP = mPlayerHP;
-    portrait.mMaxHP = mPlayerMaxHP;
-    portrait.mAttack = mPlayerAttack;
-    portrait.mDefence = mPlayerDefence;
+    portrait.mHideStats = mCombat.mHideStats;
+    portrait.mCombatType = mCombat.mChosenCombatType;
+    portrait.mHP = mCombat.mPlayerHP;
+    portrait.mMaxHP = mCombat.mPlayerMaxHP;
+    portrait.mAttack = mCombat.mPlayerAttack;
+    portrait.mDefence = mCombat.mPlayerDefence;
     for(int i = 0; i < 3; i++) portrait.mStorage[i] = mStorageLines[i].c_str();
     TextLevelWindows::RenderPortraitWindow(skin, portrait);
     TextLevelWindows::RenderLocalityWindow(skin, mLocality);
@@ -163,14 +173,14 @@ void TextLevel::RenderGUI()
     mOptionsScreen->Render();
 
     // 6-8: the major dialogue's shading and the dialogue itself.
-    const float d = static_cast<float>(mDialogueTimer) / 60.0f;
-    if(mMajorDialogueActive)
-        BlackQuad(mDialogueHold ? 1.0f : d);
-    else if(mDialogueReturning)
-        BlackQuad(mDialogueHold ? 1.0f : d);
+    const float d = static_cast<float>(mMajor.mDialogueTimer) / 60.0f;
+    if(mMajor.mMajorDialogueActive)
+        BlackQuad(mMajor.mDialogueHold ? 1.0f : d);
+    else if(mMajor.mDialogueReturning)
+        BlackQuad(mMajor.mDialogueHold ? 1.0f : d);
     WorldDialogue* dialogue = WorldDialogue::Fetch();
-    if(dialogue && dialogue->IsVisible() && mDialogueTimer > 15) dialogue->Render();
-    if(mMajorDialogueActive && mDialogueHold) BlackQuad(1.0f - d);
+    if(dialogue && dialogue->IsVisible() && mMajor.mDialogueTimer > 15) dialogue->Render();
+    if(mMajor.mMajorDialogueActive && mMajor.mDialogueHold) BlackQuad(1.0f - d);
 }
 
 void TextLevel::RenderTextZone()
@@ -181,20 +191,7 @@ void TextLevel::RenderTextZone()
     const float shade = mIsDarkMode ? 1.0f : 0.0f;
 
     // The zone's mask marks where the log may draw.
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-    glStencilFunc(GL_ALWAYS, 2, 0xFF);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    rSkinImages[kMaskText]->Draw(0.0f, 0.0f);
-    glDisable(GL_ALPHA_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilFunc(GL_EQUAL, 2, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    mMasks.BeginClip(rSkinImages[kMaskText], 2);
     textColour.SetAsMixer();
 
     float pen = cxLogBottom;
@@ -243,7 +240,7 @@ void TextLevel::RenderTextZone()
         }
     }
     QuillmossColor::ClearMixer();
-    glDisable(GL_STENCIL_TEST);
+    mMasks.EndClip();
 
     // The log scrollbar's thumb.
     const float s = static_cast<float>(mLogScroll) / 100.0f * 300.0f;

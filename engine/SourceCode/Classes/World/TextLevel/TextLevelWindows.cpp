@@ -2,6 +2,7 @@
 
 #include "Classes/World/TextLevel/TextLevelFrame.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
+#include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -17,10 +18,17 @@ constexpr int cxLocalityStencil = 4;
 
 bool HasName(const char* name) { return name && name[0]; }
 
-void EndStencil()
+// The skin's record of its masks, or one that draws them whole.
+TextLevelMasks& MasksOf(const TextWindowSkin& skin)
+{
+    static TextLevelMasks whole(false);
+    return skin.rMasks ? *skin.rMasks : whole;
+}
+
+void EndStencil(const TextWindowSkin& skin)
 {
     QuillmossColor::ClearMixer();
-    glDisable(GL_STENCIL_TEST);
+    MasksOf(skin).EndClip();
 }
 
 // Draws an image centred on the origin at its true size.
@@ -94,22 +102,8 @@ int TextLevelWindows::HeartKind(int i, int hp)
 
 void TextLevelWindows::BeginStencil(const TextWindowSkin& skin, AmberBitmap* mask, int reference)
 {
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glStencilFunc(GL_ALWAYS, reference, 0xFF);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    // Only the mask's opaque pixels mark the window.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    if(mask) mask->Draw(0.0f, 0.0f);
-    glDisable(GL_ALPHA_TEST);
+    MasksOf(skin).BeginClip(mask, reference);
     if(skin.rMapParts) skin.rMapParts->Bind();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilFunc(GL_EQUAL, reference, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 void TextLevelWindows::RenderPortraitNormal(AmberBitmap* const* shown)
@@ -165,7 +159,7 @@ void TextLevelWindows::RenderPortraitWindow(const TextWindowSkin& skin, const Te
     AmberFont* font = skin.rFont;
     if(!HasName(name) || !font)
     {
-        EndStencil();
+        EndStencil(skin);
         return;
     }
     const QuillmossColor& textColour = skin.mIsDark ? QuillmossColor::cxWhite : QuillmossColor::cxBlack;
@@ -203,7 +197,7 @@ void TextLevelWindows::RenderPortraitWindow(const TextWindowSkin& skin, const Te
         font->DrawText(1351.0f, y, AMFONT_RIGHT, 1.0f, line);
         y += h;
     }
-    EndStencil();
+    EndStencil(skin);
 }
 
 // ---------------------------------------------------------------- locality
@@ -300,7 +294,7 @@ void TextLevelWindows::RenderLocalityWindow(const TextWindowSkin& skin, TextLeve
         const float length = static_cast<float>(limit) * h / span * 221.0f;
         AmberBitmap::DrawRectFill(1334.0f, top, 1356.0f, top + length, QuillmossColor::MapRGBAI(137, 110, 83, 255));
     }
-    EndStencil();
+    EndStencil(skin);
 }
 
 // ---------------------------------------------------------------- popup

@@ -16,6 +16,7 @@
 class AmberBitmap;
 class AmberFont;
 class TextLevelLocality;
+class TextLevelMasks;
 
 struct TextWindowSkin
 {
@@ -29,6 +30,7 @@ struct TextWindowSkin
     AmberBitmap* rHalfHeart = nullptr;
     AmberBitmap* rEmptyHeart = nullptr;
     bool mIsDark = false;
+    TextLevelMasks* rMasks = nullptr; // draws the masks; null draws them whole
 };
 
 struct TextPortraitState

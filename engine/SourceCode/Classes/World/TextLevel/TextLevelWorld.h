@@ -23,6 +23,7 @@ class AmberBitmap;
 class TextLevelMapBuilder;
 class TextLevelOverlays;
 class TextLevelPlayerMap;
+class TextLevelMasks;
 struct AutomapPack;
 
 // One tile slot of a room: a tileset cell, what it is (4 and 5 a closed or
@@ -137,6 +138,7 @@ struct AutomapView
 {
     TwoDimensionReal mWindow = TwoDimensionReal::FromWH(2.0f, 3.0f, 968.0f, 397.0f);
     AmberBitmap* rWorldMask = nullptr; // "Mask_WorldRender" of the skin
+    TextLevelMasks* rMasks = nullptr;  // draws the mask; null draws it whole
     AmberBitmap* rMapParts = nullptr;  // "TextAdventureMapParts" of the skin
     AmberBitmap* rMoveIcon = nullptr;  // "Overlays/Move"
     AmberBitmap* rDoorH = nullptr;     // "Overlays/DoorH"

@@ -4,6 +4,7 @@
 // overlays over it and a black fade on top. The window is cut out with the
 // stencil buffer (reference 11).
 #include "Classes/World/TextLevel/TextLevelMapBuilder.h"
+#include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "Classes/World/TextLevel/TextLevelOverlays.h"
 #include "Classes/World/TextLevel/TextLevelWorld.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
@@ -130,7 +131,10 @@ void TextLevelWorld::RenderAutomap(const AutomapView& view)
     if(view.mFade >= 1.0f) return;
 
     DisplayManager::ActivateMaskRender(kStencilAutomap);
-    if(view.rWorldMask) view.rWorldMask->Draw();
+    if(view.rWorldMask && view.rMasks)
+        view.rMasks->DrawMask(view.rWorldMask);
+    else if(view.rWorldMask)
+        view.rWorldMask->Draw();
     DisplayManager::ActivateStencilRender(kStencilAutomap);
     if(view.rMapParts) view.rMapParts->Bind();
 
