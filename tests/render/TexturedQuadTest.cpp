@@ -8,6 +8,7 @@
 #include "FrameCapture.h"
 #include "Global/Canvas.h"
 #include "Managers/System/QuadBatch.h"
+#include "PatternImage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 using quilltest::EngineHarness;
 using quilltest::Frame;
+using rendertest::Pattern;
 
 namespace
 {
@@ -74,20 +76,6 @@ const QuadCase kDepthQuads[] = {
     {-8.0f, -1.0f, 8.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, -0.5f, 0, QuadCase::kNothing},
     {0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, -3.0f, 0, QuadCase::kTranslate},
 };
-
-// A 32x32 image whose every pixel differs, with see-through and half-lit parts.
-std::vector<uint8_t> Pattern(int seed)
-{
-    std::vector<uint8_t> pixels(32 * 32 * 4);
-    for(int i = 0; i < 32 * 32; i++)
-    {
-        pixels[i * 4] = static_cast<uint8_t>(i * 7 + seed);
-        pixels[i * 4 + 1] = static_cast<uint8_t>(i / 32 * 8);
-        pixels[i * 4 + 2] = static_cast<uint8_t>(255 - i % 32 * 8);
-        pixels[i * 4 + 3] = (i % 5 == 0) ? 0 : (i % 3 == 0 ? 128 : 255);
-    }
-    return pixels;
-}
 
 void Prepare(const QuadCase& q)
 {
