@@ -310,6 +310,7 @@ void AdventureMenu::RenderMapMode()
 
     advcombat::draw::Image(m.mOverlay);
     if(AmberFont* font = mAssets[AM_ASSETS_CAMPFIRE].Font(1))
-        advcombat::draw::Text(font, 0.0f, cxCanvasHeightF - (font->GetTextHeight() + 15.0f), 0, "Press 'Activate' key to Zoom");
+        advcombat::draw::Text(font, 0.0f, cxCanvasHeightF - (font->GetTextHeight() + 15.0f), 0,
+                              "Press 'Activate' key to Zoom");
     Blackout(cover);
 }

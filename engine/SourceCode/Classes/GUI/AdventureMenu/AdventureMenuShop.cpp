@@ -438,8 +438,8 @@ void DrawListScrollbar(AmberBitmap* front, float x, float width, float top, int 
     };
     const Band bands[3] = {{y0, y0 + 6.0f, 0.0f, cap}, {y1 - 6.0f, y1, 1.0f - cap, 1.0f}, {y0 + 6.0f, y1 - 6.0f, cap, 1.0f - cap}};
     for(const Band& b : bands)
-        AmberBitmap::DrawTexturedQuad(front->GetGLTextureHandle(), x, b.mTop, x + width, b.mBot, 0.0f, 1.0f - b.mV0, 1.0f,
-                                      1.0f - b.mV1);
+        AmberBitmap::DrawTexturedQuad(front->GetGLTextureHandle(), x, b.mTop, x + width, b.mBot, 0.0f, 1.0f - b.mV0,
+                                      1.0f, 1.0f - b.mV1);
 }
 
 void AdventureMenu::RenderShopMenu()

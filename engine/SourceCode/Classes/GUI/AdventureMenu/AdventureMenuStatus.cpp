@@ -219,7 +219,8 @@ void AdventureMenu::RenderStatusMenu()
 
     if(mStatus.mInspectorSlide > 0)
     {
-        const float shift = cxCanvasHeightF * (1.0f - EasingFunction::QuadraticOut(static_cast<float>(mStatus.mInspectorSlide), 10.0f));
+        const float shift =
+            cxCanvasHeightF * (1.0f - EasingFunction::QuadraticOut(static_cast<float>(mStatus.mInspectorSlide), 10.0f));
         glTranslatef(0.0f, shift, 0.0f);
         RenderAbilityInspector(member);
         glTranslatef(0.0f, -shift, 0.0f);

@@ -100,6 +100,6 @@ void WorldDialogue::RenderDialogueBorderCard(AmberBitmap* image, float left, flo
     const float uv[4] = {0.0f, 0.333333f, 0.666666f, 0.999999f};
     for(int row = 0; row < 3; row++)
         for(int col = 0; col < 3; col++)
-            AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), xs[col], ys[row], xs[col + 1], ys[row + 1], uv[col],
-                                          uv[row], uv[col + 1], uv[row + 1]);
+            AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), xs[col], ys[row], xs[col + 1], ys[row + 1],
+                                          uv[col], uv[row], uv[col + 1], uv[row + 1]);
 }

@@ -50,7 +50,8 @@ const NamedValue kMotionWords[] = {{"Teleport", WorldDialogue::cxMotionTeleport}
                                    {"QuadIn", WorldDialogue::cxMotionQuadIn},
                                    {"QuadOut", WorldDialogue::cxMotionQuadOut},
                                    {"QuadInOut", WorldDialogue::cxMotionQuadInOut}};
-const NamedValue kFormulaWords[] = {{"Body", 210}, {"HfBody", 105}, {"Middle", 683}, {"LEdge", 0}, {"REdge", cxCanvasWidth}};
+const NamedValue kFormulaWords[] = {
+    {"Body", 210}, {"HfBody", 105}, {"Middle", 683}, {"LEdge", 0}, {"REdge", cxCanvasWidth}};
 
 // The motion a word names, or -1.
 int ResolveMotion(const std::string& word)

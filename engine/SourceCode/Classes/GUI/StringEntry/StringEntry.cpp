@@ -368,7 +368,8 @@ void StringEntry::Render(float alpha)
         const float vT = 1.0f - (r.mTop - cxBaseY) / height, vB = 1.0f - (r.mBot - cxBaseY) / height;
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f,
                                  alpha * static_cast<float>(mKeyHighlight[i] - mTimer) / cxHighlightTicks);
-        AmberBitmap::DrawTexturedQuad(rPressedImage->GetGLTextureHandle(), r.mLft, r.mTop, r.mRgt, r.mBot, uL, vT, uR, vB);
+        AmberBitmap::DrawTexturedQuad(rPressedImage->GetGLTextureHandle(), r.mLft, r.mTop, r.mRgt, r.mBot, uL, vT, uR,
+                                      vB);
     }
 
     QuillmossColor::ClearMixer();

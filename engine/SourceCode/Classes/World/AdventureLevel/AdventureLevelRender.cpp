@@ -59,8 +59,8 @@ void RenderOverlay(const OverlayPackage& pack, float cameraLeft, float cameraTop
     const float vBottom = oy / h;
     const float vTop = oy / h - pack.mScaler * cxCanvasHeight / h;
     glColor4f(1.0f, 1.0f, 1.0f, pack.mAlphaCurrent);
-    AmberBitmap::DrawTexturedQuad(pack.rImage->GetGLTextureHandle(), 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, u0, vTop,
-                                  u1, vBottom, z);
+    AmberBitmap::DrawTexturedQuad(pack.rImage->GetGLTextureHandle(), 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, u0,
+                                  vTop, u1, vBottom, z);
 }
 } // namespace
 
@@ -230,8 +230,8 @@ void AdventureLevel::RenderUnderwaterPass(const AdventureLevelFrame& frame)
         aglUniform1i(aglGetUniformLocation(display->mActiveProgram, "uTimer"),
                      Global::Shared() ? static_cast<int>(Global::Shared()->mTickCounter) : 0);
     glScalef(1.0f / s, 1.0f / s, 1.0f);
-    AmberBitmap::DrawTexturedQuad(mUnderwater.mColorTexture, 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 1.0f, 1.0f,
-                                  0.0f);
+    AmberBitmap::DrawTexturedQuad(mUnderwater.mColorTexture, 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 1.0f,
+                                  1.0f, 0.0f);
     glScalef(s, s, 1.0f);
     if(aglUseProgram) aglUseProgram(0);
     if(aglActiveTexture)
@@ -273,13 +273,13 @@ void AdventureLevel::RenderStaminaBar()
     const float h = static_cast<float>(middle->GetHeight());
     if(ratio > 0.0f)
     {
-        AmberBitmap::DrawTexturedQuad(middle->GetGLTextureHandle(), 4.0f, 4.0f, 4.0f + w * ratio, 4.0f + h, 0.0f, 1.0f, ratio,
-                                      0.0f);
+        AmberBitmap::DrawTexturedQuad(middle->GetGLTextureHandle(), 4.0f, 4.0f, 4.0f + w * ratio, 4.0f + h, 0.0f, 1.0f,
+                                      ratio, 0.0f);
     }
     if(ratio < 1.0f)
     {
-        AmberBitmap::DrawTexturedQuad(under->GetGLTextureHandle(), 4.0f + w * ratio, 4.0f, 4.0f + w, 4.0f + h, ratio, 1.0f, 1.0f,
-                                      0.0f);
+        AmberBitmap::DrawTexturedQuad(under->GetGLTextureHandle(), 4.0f + w * ratio, 4.0f, 4.0f + w, 4.0f + h, ratio,
+                                      1.0f, 1.0f, 0.0f);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -190,7 +190,8 @@ void BlueSphereLevel::RenderGlobe()
             glTranslatef(at.x, at.y, at.z);
             glRotatef(-spin, 0.0f, 0.0f, 1.0f);
             FaceViewer(rx, ry, rz);
-            AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), -2.0f, -2.0f, 2.0f, 2.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+            AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), -2.0f, -2.0f, 2.0f, 2.0f, 0.0f, 1.0f, 1.0f,
+                                          0.0f);
             glPopMatrix();
         }
 

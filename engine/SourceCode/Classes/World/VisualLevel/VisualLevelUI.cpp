@@ -138,8 +138,8 @@ void VisualLevel::RenderMenusOver()
     if(alpha > 0.0f)
     {
         glColor4f(1.0f, 1.0f, 1.0f, alpha);
-        AmberBitmap::DrawTexturedQuad(rHitOverlayImg->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF, 0.0f, 1.0f, 1.0f,
-                                      0.0f);
+        AmberBitmap::DrawTexturedQuad(rHitOverlayImg->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF, 0.0f,
+                                      1.0f, 1.0f, 0.0f);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     if(!menus) return;
