@@ -10,6 +10,7 @@
 #include "FrameCapture.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/QuadBatch.h"
+#include "PatternImage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 
 using quilltest::EngineHarness;
 using quilltest::Frame;
+using rendertest::Pattern;
 
 namespace
 {
@@ -66,20 +68,6 @@ BothWays DrawBothWays(const std::function<void()>& draw)
     quadbatch::SetEnabled(true);
     both.mBatched = quilltest::DrawOnCanvas(draw);
     return both;
-}
-
-// A 32x32 image whose every pixel differs, with see-through and half-lit parts.
-std::vector<uint8_t> Pattern(int seed)
-{
-    std::vector<uint8_t> pixels(32 * 32 * 4);
-    for(int i = 0; i < 32 * 32; i++)
-    {
-        pixels[i * 4] = static_cast<uint8_t>(i * 7 + seed);
-        pixels[i * 4 + 1] = static_cast<uint8_t>(i / 32 * 8);
-        pixels[i * 4 + 2] = static_cast<uint8_t>(255 - i % 32 * 8);
-        pixels[i * 4 + 3] = (i % 5 == 0) ? 0 : (i % 3 == 0 ? 128 : 255);
-    }
-    return pixels;
 }
 
 class BatchedDrawing : public ::testing::Test

@@ -10,6 +10,7 @@
 #include "Classes/AdvCombat/AdvCombatScreenLayout.h"
 #include "Classes/GUI/Interface/InterfaceDrawing.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
 
@@ -157,10 +158,10 @@ void AdvCombat::RenderInspector()
     AmberBitmap::DrawFullBlack(0.75f * e);
     std::unique_ptr<AmberLinkedList> list(BuildInspectorList());
     {
-        draw::Shift down(0.0f, (1.0f - e) * cxCanvasH);
+        draw::Shift down(0.0f, (1.0f - e) * cxCanvasHeightF);
         RenderInspectorLower(list.get());
     }
-    draw::Shift up(0.0f, -(1.0f - e) * cxCanvasH);
+    draw::Shift up(0.0f, -(1.0f - e) * cxCanvasHeightF);
     RenderInspectorUpper(list.get());
 }
 

@@ -14,6 +14,7 @@
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/DisplayManager.h"
 
@@ -457,8 +458,8 @@ void AdvCombat::RenderTurnOrder()
     const int B = mFlow.mTurnBarLength;
     AmberBitmap* edge = mResources.rImages[ACI_TURN_ORDER_EDGE];
     AmberBitmap* back = mResources.rImages[ACI_TURN_ORDER_BACK];
-    if(edge) edge->Draw(cxCanvasW - B - edge->GetWidth(), 6.0f);
-    if(back) draw::ImagePart(back, cxCanvasW - B, 6.0f, cxCanvasW, 6.0f + back->GetHeight(), 0.0f, 1.0f);
+    if(edge) edge->Draw(cxCanvasWidthF - B - edge->GetWidth(), 6.0f);
+    if(back) draw::ImagePart(back, cxCanvasWidthF - B, 6.0f, cxCanvasWidthF, 6.0f + back->GetHeight(), 0.0f, 1.0f);
     const int n = mFlow.mTurnOrder.GetListSize();
     for(int i = 0; i < n; i++)
     {

@@ -54,17 +54,7 @@ inline void ImagePart(AmberBitmap* image, float left, float top, float right, fl
     const AmberBitmap::QuadPlan plan = image->PlanQuad(0.0f, 0.0f, 0);
     const float uL = plan.mLft + (plan.mRgt - plan.mLft) * u0;
     const float uR = plan.mLft + (plan.mRgt - plan.mLft) * u1;
-    image->Bind();
-    glBegin(GL_QUADS);
-    glTexCoord2f(uL, plan.mTop);
-    glVertex2f(left, top);
-    glTexCoord2f(uR, plan.mTop);
-    glVertex2f(right, top);
-    glTexCoord2f(uR, plan.mBot);
-    glVertex2f(right, bottom);
-    glTexCoord2f(uL, plan.mBot);
-    glVertex2f(left, bottom);
-    glEnd();
+    AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), left, top, right, bottom, uL, plan.mTop, uR, plan.mBot);
 }
 
 // The image's quad at a point without its texture, in the current colour.

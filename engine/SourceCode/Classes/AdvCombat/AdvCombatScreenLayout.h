@@ -2,6 +2,7 @@
 // apart from OpenGL so that they can be checked on their own.
 #pragma once
 
+#include "Global/Canvas.h"
 #include "Macros/EasingFunction.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@ namespace advcombat
 {
 namespace layout
 {
-constexpr float cxCanvasW = 1366.0f;
-constexpr float cxCanvasH = 768.0f;
 constexpr float cxCentreX = 683.0f;
 
 constexpr int cxIntroTicks = 15;
@@ -73,7 +72,7 @@ inline PanelState SecondaryPanel(int g)
 // the strip eased to length B.
 inline float TurnIconX(int stripLength, int slot, int count)
 {
-    return cxCanvasW - static_cast<float>(stripLength) - 24.0f + cxTurnSlot * (count - 1) - cxTurnSlot * slot;
+    return cxCanvasWidthF - static_cast<float>(stripLength) - 24.0f + cxTurnSlot * (count - 1) - cxTurnSlot * slot;
 }
 
 // The number the new-turn banner shows.

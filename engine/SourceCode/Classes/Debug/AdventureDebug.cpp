@@ -12,6 +12,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -640,9 +641,9 @@ void AdventureDebug::RenderOverlay()
     glColor4f(0.2f, 0.2f, 0.2f, 0.9f);
     glBegin(GL_QUADS);
     glVertex2f(0.0f, 0.0f);
-    glVertex2f(1366.0f, 0.0f);
-    glVertex2f(1366.0f, 768.0f);
-    glVertex2f(0.0f, 768.0f);
+    glVertex2f(cxCanvasWidthF, 0.0f);
+    glVertex2f(cxCanvasWidthF, cxCanvasHeightF);
+    glVertex2f(0.0f, cxCanvasHeightF);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

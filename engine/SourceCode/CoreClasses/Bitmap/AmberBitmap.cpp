@@ -306,17 +306,7 @@ void AmberBitmap::Draw(float x, float y, int flags)
     {
         mLists[index] = glGenLists(1);
         if(mLists[index]) glNewList(mLists[index], GL_COMPILE_AND_EXECUTE);
-        glBindTexture(GL_TEXTURE_2D, mTextureHandle);
-        glBegin(GL_QUADS);
-        glTexCoord2f(quad.mLft, quad.mTop);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(quad.mRgt, quad.mTop);
-        glVertex2f(quad.mW, 0.0f);
-        glTexCoord2f(quad.mRgt, quad.mBot);
-        glVertex2f(quad.mW, quad.mH);
-        glTexCoord2f(quad.mLft, quad.mBot);
-        glVertex2f(0.0f, quad.mH);
-        glEnd();
+        DrawTexturedQuad(mTextureHandle, 0.0f, 0.0f, quad.mW, quad.mH, quad.mLft, quad.mTop, quad.mRgt, quad.mBot);
         if(mLists[index]) glEndList();
     }
     glTranslatef(-plan.mX, -plan.mY, 0.0f);
@@ -336,18 +326,8 @@ void AmberBitmap::DrawScaled(float x, float y, float scaleX, float scaleY, int f
 
 void AmberBitmap::RenderAt()
 {
-    float w = static_cast<float>(mWidth);
-    float h = static_cast<float>(mHeight);
-    glBegin(GL_QUADS);
-    glTexCoord2f(mAtlasLft, mAtlasBot);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(mAtlasRgt, mAtlasBot);
-    glVertex2f(w, 0.0f);
-    glTexCoord2f(mAtlasRgt, mAtlasTop);
-    glVertex2f(w, h);
-    glTexCoord2f(mAtlasLft, mAtlasTop);
-    glVertex2f(0.0f, h);
-    glEnd();
+    DrawTexturedQuad(mTextureHandle, 0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight), mAtlasLft,
+                     mAtlasBot, mAtlasRgt, mAtlasTop);
 }
 
 void AmberBitmap::TranslateOffsets() { glTranslatef(static_cast<float>(mXOffset), static_cast<float>(mYOffset), 0.0f); }
@@ -375,20 +355,34 @@ void AmberBitmap::DrawHorizontalPercent(AmberBitmap* bitmap, float fraction)
 {
     if(!bitmap || fraction <= 0.0f) return;
     if(fraction > 1.0f) fraction = 1.0f;
-    bitmap->Bind();
     float x = static_cast<float>(bitmap->mXOffset);
     float y = static_cast<float>(bitmap->mYOffset);
     float w = fraction * bitmap->mWidth;
     float h = static_cast<float>(bitmap->mHeight);
+    DrawTexturedQuad(bitmap->mTextureHandle, x, y, x + w, y + h, 0.0f, 1.0f, fraction, 0.0f);
+}
+
+void AmberBitmap::DrawTexturedQuad(uint32_t texture, float left, float top, float right, float bottom, float sl,
+                                   float st, float sr, float sb, float z)
+{
+    // A rectangle given right to left or bottom to top is drawn on its own:
+    // the batch's triangles sample a mirrored quad's texels a column apart
+    // from the quad drawn by itself.
+    if(quadbatch::IsOpen() && left <= right && top <= bottom)
+    {
+        quadbatch::Quad(texture, quadbatch::SpotAt(0.0f, 0.0f), left, top, right, bottom, sl, st, sr, sb, z);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(x, y);
-    glTexCoord2f(fraction, 1.0f);
-    glVertex2f(x + w, y);
-    glTexCoord2f(fraction, 0.0f);
-    glVertex2f(x + w, y + h);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(x, y + h);
+    glTexCoord2f(sl, st);
+    glVertex3f(left, top, z);
+    glTexCoord2f(sr, st);
+    glVertex3f(right, top, z);
+    glTexCoord2f(sr, sb);
+    glVertex3f(right, bottom, z);
+    glTexCoord2f(sl, sb);
+    glVertex3f(left, bottom, z);
     glEnd();
 }
 

@@ -134,6 +134,15 @@ public:
     void Rotate(float degrees);
     void Unrotate(float degrees);
     static void DrawHorizontalPercent(AmberBitmap* bitmap, float fraction);
+    // A rectangle of a texture under the current matrix and colour: corners
+    // (left, top), (right, top), (right, bottom), (left, bottom) in that
+    // order, with the texture coordinates (sl, st), (sr, st), (sr, sb),
+    // (sl, sb), all at depth z. Joins the quad batch when it is open and
+    // left <= right, top <= bottom; else binds the texture and draws the
+    // quad at once (into a display list being compiled, too). Either way the
+    // texture is left bound.
+    static void DrawTexturedQuad(uint32_t texture, float left, float top, float right, float bottom, float sl, float st,
+                                 float sr, float sb, float z = 0.0f);
 
     // Where a draw puts the quad and which texture coordinates its corners take,
     // without drawing (Draw uses it).

@@ -942,9 +942,7 @@ void AmberFont::DrawTextBitmap(float x, float y, int flags, float scale, const c
             glTranslatef(c + 1.0f, 0.0f, 0.0f);
             const float tl = c * code / sheetW;
             const float tr = tl + c / sheetW;
-            glBegin(GL_QUADS);
-            Quad(0.0f, 0.0f, c, sheetH, tl, 0.0f, tr, 1.0f);
-            glEnd();
+            AmberBitmap::DrawTexturedQuad(rSheet->GetGLTextureHandle(), 0.0f, 0.0f, c, sheetH, tl, 0.0f, tr, 1.0f);
         }
     }
     else if(mCells)

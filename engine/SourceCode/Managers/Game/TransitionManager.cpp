@@ -1,6 +1,7 @@
 #include "Managers/Game/TransitionManager.h"
 
 #include "Classes/Root/RootExecutor.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Global/Global.h"
 #include "Managers/System/DisplayManager.h"
 
@@ -112,18 +113,8 @@ void TransitionManager::Render()
     {
         glViewport(0, 0, global->mWindowWidth, global->mWindowHeight);
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, mCapturedTexture);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(canvasW, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(canvasW, canvasH);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, canvasH);
-        glEnd();
+        AmberBitmap::DrawTexturedQuad(mCapturedTexture, 0.0f, 0.0f, canvasW, canvasH, 0.0f, 1.0f, 1.0f, 0.0f);
     }
 
     glDisable(GL_TEXTURE_2D);

@@ -22,19 +22,10 @@ constexpr float kStripFrameWidth = 100.0f;
 constexpr int kFirstStripFrames = 40;
 constexpr int kSecondStripFrames = 10;
 
-// A textured quad with the vertical texture coordinate 1 at its top edge.
-void TexturedQuad(float left, float top, float right, float bottom, float uLeft, float uRight)
+// A band of an image with the vertical texture coordinate 1 at its top edge.
+void TexturedQuad(AmberBitmap* image, float left, float top, float right, float bottom, float uLeft, float uRight)
 {
-    glBegin(GL_QUADS);
-    glTexCoord2f(uLeft, 1.0f);
-    glVertex2f(left, top);
-    glTexCoord2f(uRight, 1.0f);
-    glVertex2f(right, top);
-    glTexCoord2f(uRight, 0.0f);
-    glVertex2f(right, bottom);
-    glTexCoord2f(uLeft, 0.0f);
-    glVertex2f(left, bottom);
-    glEnd();
+    AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), left, top, right, bottom, uLeft, 1.0f, uRight, 0.0f);
 }
 
 // Frame `frame` of a strip of 100-pixel frames, drawn twice its size.
@@ -42,8 +33,7 @@ void DrawStripFrame(AmberBitmap* strip, int frame, float left, float top)
 {
     if(!strip) return;
     float stripWidth = static_cast<float>(strip->GetWidthSafe());
-    strip->Bind();
-    TexturedQuad(left, top, left + 200.0f, top + 200.0f, frame * kStripFrameWidth / stripWidth,
+    TexturedQuad(strip, left, top, left + 200.0f, top + 200.0f, frame * kStripFrameWidth / stripWidth,
                  (frame + 1) * kStripFrameWidth / stripWidth);
 }
 
@@ -57,8 +47,7 @@ void DrawBar(AmberBitmap* under, AmberBitmap* over, float centreX, float top, fl
         float h = static_cast<float>(under->GetHeight());
         float left = centreX - w / 2.0f;
         QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
-        under->Bind();
-        TexturedQuad(left, top, left + w, top + h, 0.0f, 1.0f);
+        TexturedQuad(under, left, top, left + w, top + h, 0.0f, 1.0f);
         QuillmossColor::ClearMixer();
     }
     if(over)
@@ -67,14 +56,13 @@ void DrawBar(AmberBitmap* under, AmberBitmap* over, float centreX, float top, fl
         float h = static_cast<float>(over->GetHeight());
         float left = centreX - w / 2.0f;
         float split = left + w * progress;
-        over->Bind();
         if(progress > 0.0f)
         {
             QuillmossColor::SetMixer(0.7f, 0.0f, 0.0f, 1.0f);
-            TexturedQuad(left, top, split, top + h, 0.0f, progress);
+            TexturedQuad(over, left, top, split, top + h, 0.0f, progress);
         }
         QuillmossColor::ClearMixer();
-        if(progress < 1.0f) TexturedQuad(split, top, left + w, top + h, progress, 1.0f);
+        if(progress < 1.0f) TexturedQuad(over, split, top, left + w, top + h, progress, 1.0f);
     }
 }
 

@@ -74,14 +74,14 @@ inline Placed Place(const Spot& spot)
     return placed;
 }
 
-inline void Push(const Placed& placed, float x, float y, float s, float t)
+inline void Push(const Placed& placed, float x, float y, float z, float s, float t)
 {
     float c[4];
     for(int i = 0; i < 4; i++)
     {
         float v = xProduct[0][i] * x;
         v = xProduct[1][i] * y + v;
-        v = xProduct[2][i] * 0.0f + v;
+        v = xProduct[2][i] * z + v;
         c[i] = placed.mLast[i] * 1.0f + v;
     }
     xVertices.push_back(Vertex{c[0], c[1], c[2], c[3], s, t});
@@ -120,22 +120,31 @@ void MoveSpot(Spot& spot, float dx, float dy)
         spot.mColumn[i] = xModelView[i] * dx + xModelView[4 + i] * dy + xModelView[8 + i] * 0.0f + spot.mColumn[i];
 }
 
-void Quad(uint32_t texture, const Spot& spot, float left, float top, float right, float bottom, float sl, float st,
-          float sr, float sb)
+namespace
 {
-    SlantedQuad(texture, spot, left, right, top, left, right, bottom, sl, st, sr, sb);
+inline void Corners(uint32_t texture, const Spot& spot, float topLeft, float topRight, float top, float bottomLeft,
+                    float bottomRight, float bottom, float z, float sl, float st, float sr, float sb)
+{
+    Open(texture);
+    const Placed placed = Place(spot);
+    Push(placed, topLeft, top, z, sl, st);
+    Push(placed, topRight, top, z, sr, st);
+    Push(placed, bottomRight, bottom, z, sr, sb);
+    Push(placed, bottomLeft, bottom, z, sl, sb);
+    xPendingQuads++;
+}
+}
+
+void Quad(uint32_t texture, const Spot& spot, float left, float top, float right, float bottom, float sl, float st,
+          float sr, float sb, float z)
+{
+    Corners(texture, spot, left, right, top, left, right, bottom, z, sl, st, sr, sb);
 }
 
 void SlantedQuad(uint32_t texture, const Spot& spot, float topLeft, float topRight, float top, float bottomLeft,
                  float bottomRight, float bottom, float sl, float st, float sr, float sb)
 {
-    Open(texture);
-    const Placed placed = Place(spot);
-    Push(placed, topLeft, top, sl, st);
-    Push(placed, topRight, top, sr, st);
-    Push(placed, bottomRight, bottom, sr, sb);
-    Push(placed, bottomLeft, bottom, sl, sb);
-    xPendingQuads++;
+    Corners(texture, spot, topLeft, topRight, top, bottomLeft, bottomRight, bottom, 0.0f, sl, st, sr, sb);
 }
 
 // The calls below name the entry points in parentheses, which keeps the

@@ -41,9 +41,10 @@ void MoveSpot(Spot& spot, float dx, float dy);
 // Queues one quad bound to a texture, its corners relative to the spot; in
 // drawing order they are (left, top), (right, top), (right, bottom),
 // (left, bottom) with the texture coordinates (sl, st), (sr, st), (sr, sb),
-// (sl, sb). The spot must come from SpotAt since the last other GL call.
+// (sl, sb), all at depth z. The spot must come from SpotAt since the last
+// other GL call.
 void Quad(uint32_t texture, const Spot& spot, float left, float top, float right, float bottom, float sl, float st,
-          float sr, float sb);
+          float sr, float sb, float z = 0.0f);
 // The same with the top edge's corners placed on their own (slanted glyphs).
 void SlantedQuad(uint32_t texture, const Spot& spot, float topLeft, float topRight, float top, float bottomLeft,
                  float bottomRight, float bottom, float sl, float st, float sr, float sb);

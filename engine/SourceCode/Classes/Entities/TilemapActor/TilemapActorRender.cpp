@@ -469,17 +469,8 @@ void TilemapActor::RenderMugBar()
     float fraction = mMugging.mMugGauge / 600.0f;
     float w = mMugging.rMugBarFull->GetWidth() * fraction;
     float h = static_cast<float>(mMugging.rMugBarFull->GetHeight());
-    mMugging.rMugBarFull->Bind();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(left, top);
-    glTexCoord2f(fraction, 0.0f);
-    glVertex2f(left + w, top);
-    glTexCoord2f(fraction, 1.0f);
-    glVertex2f(left + w, top + h);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(left, top + h);
-    glEnd();
+    AmberBitmap::DrawTexturedQuad(mMugging.rMugBarFull->GetGLTextureHandle(), left, top, left + w, top + h, 0.0f, 0.0f,
+                                  fraction, 1.0f);
 }
 
 

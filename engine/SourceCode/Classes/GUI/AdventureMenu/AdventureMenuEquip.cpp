@@ -95,20 +95,9 @@ void RenderListScrollbar(AmberBitmap* front, int n, int s)
     const float bands[3][4] = {{top, top + 6.0f, 0.0f, cap},
                                {bottom - 6.0f, bottom, 1.0f - cap, 1.0f},
                                {top + 6.0f, bottom - 6.0f, cap, 1.0f - cap}};
-    front->Bind();
-    glBegin(GL_QUADS);
     for(const auto& band : bands)
-    {
-        glTexCoord2f(plan.mLft, v(band[2]));
-        glVertex2f(left, band[0]);
-        glTexCoord2f(plan.mRgt, v(band[2]));
-        glVertex2f(right, band[0]);
-        glTexCoord2f(plan.mRgt, v(band[3]));
-        glVertex2f(right, band[1]);
-        glTexCoord2f(plan.mLft, v(band[3]));
-        glVertex2f(left, band[1]);
-    }
-    glEnd();
+        AmberBitmap::DrawTexturedQuad(front->GetGLTextureHandle(), left, band[0], right, band[1], plan.mLft, v(band[2]),
+                                      plan.mRgt, v(band[3]));
 }
 } // namespace advmenu
 

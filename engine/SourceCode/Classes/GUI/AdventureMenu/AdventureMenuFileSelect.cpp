@@ -9,6 +9,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
 #include "Macros/EasingFunction.h"
@@ -546,7 +547,7 @@ void AdventureMenu::RenderFileSelection()
     float shift = 0.0f;
     if(f.mIsTurning)
     {
-        shift = std::trunc(EasingFunction::QuadraticInOut(static_cast<float>(f.mTurnTimer), 10.0f) * 1366.0f);
+        shift = std::trunc(EasingFunction::QuadraticInOut(static_cast<float>(f.mTurnTimer), 10.0f) * cxCanvasWidthF);
         shift = f.mTurnForward ? -shift : shift;
         glTranslatef(shift, 0.0f, 0.0f);
     }
@@ -573,7 +574,7 @@ void AdventureMenu::RenderFileSelection()
     {
         // The page being turned to, one canvas width beside this one.
         const int offset = f.mTurnForward ? cxSavePageSize : -cxSavePageSize;
-        const float beside = f.mTurnForward ? 1366.0f : -1366.0f;
+        const float beside = f.mTurnForward ? cxCanvasWidthF : -cxCanvasWidthF;
         for(int p = 0; p < cxSavePageSize; p++)
             RenderFileBlock(p + offset, (p % 5) * 256.0f + 53.0f + beside, (p / 5) * 113.0f + 180.4f, false, alpha);
         glTranslatef(-shift, 0.0f, 0.0f);

@@ -11,6 +11,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/ControlManager.h"
@@ -55,7 +56,7 @@ float Friction(float velocity)
 void Blackout(float alpha)
 {
     if(alpha <= 0.0f) return;
-    AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, QuillmossColor(0.0f, 0.0f, 0.0f, alpha));
+    AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, QuillmossColor(0.0f, 0.0f, 0.0f, alpha));
     QuillmossColor::ClearMixer();
 }
 } // namespace
@@ -119,8 +120,8 @@ void AdventureMenu::RepositionMap(int x, int y)
     if(!image && !mMap.mAdvanced.mLayers.empty()) image = mMap.mAdvanced.mLayers.front().mImage;
     if(!image) return;
     const float zoom = mMap.mZoom > 0.0f ? mMap.mZoom : 1.0f;
-    const int hx = static_cast<int>((1.0f / zoom) * 1366.0f * 0.5f);
-    const int hy = static_cast<int>((1.0f / zoom) * 768.0f * 0.5f);
+    const int hx = static_cast<int>((1.0f / zoom) * cxCanvasWidthF * 0.5f);
+    const int hy = static_cast<int>((1.0f / zoom) * cxCanvasHeightF * 0.5f);
     // The far edge wins when the picture is smaller than the visible area.
     mMap.mViewX = std::min(std::max(mMap.mViewX, hx), image->GetTrueWidth() - hx);
     mMap.mViewY = std::min(std::max(mMap.mViewY, hy), image->GetTrueHeight() - hy);
@@ -309,6 +310,7 @@ void AdventureMenu::RenderMapMode()
 
     advcombat::draw::Image(m.mOverlay);
     if(AmberFont* font = mAssets[AM_ASSETS_CAMPFIRE].Font(1))
-        advcombat::draw::Text(font, 0.0f, 768.0f - (font->GetTextHeight() + 15.0f), 0, "Press 'Activate' key to Zoom");
+        advcombat::draw::Text(font, 0.0f, cxCanvasHeightF - (font->GetTextHeight() + 15.0f), 0,
+                              "Press 'Activate' key to Zoom");
     Blackout(cover);
 }

@@ -437,20 +437,9 @@ void DrawListScrollbar(AmberBitmap* front, float x, float width, float top, int 
         float mTop, mBot, mV0, mV1;
     };
     const Band bands[3] = {{y0, y0 + 6.0f, 0.0f, cap}, {y1 - 6.0f, y1, 1.0f - cap, 1.0f}, {y0 + 6.0f, y1 - 6.0f, cap, 1.0f - cap}};
-    front->Bind();
-    glBegin(GL_QUADS);
     for(const Band& b : bands)
-    {
-        glTexCoord2f(0.0f, 1.0f - b.mV0);
-        glVertex2f(x, b.mTop);
-        glTexCoord2f(1.0f, 1.0f - b.mV0);
-        glVertex2f(x + width, b.mTop);
-        glTexCoord2f(1.0f, 1.0f - b.mV1);
-        glVertex2f(x + width, b.mBot);
-        glTexCoord2f(0.0f, 1.0f - b.mV1);
-        glVertex2f(x, b.mBot);
-    }
-    glEnd();
+        AmberBitmap::DrawTexturedQuad(front->GetGLTextureHandle(), x, b.mTop, x + width, b.mBot, 0.0f, 1.0f - b.mV0,
+                                      1.0f, 1.0f - b.mV1);
 }
 
 void AdventureMenu::RenderShopMenu()

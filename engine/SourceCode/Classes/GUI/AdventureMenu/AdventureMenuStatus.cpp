@@ -11,6 +11,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/DisplayManager.h"
 
@@ -218,7 +219,8 @@ void AdventureMenu::RenderStatusMenu()
 
     if(mStatus.mInspectorSlide > 0)
     {
-        const float shift = 768.0f * (1.0f - EasingFunction::QuadraticOut(static_cast<float>(mStatus.mInspectorSlide), 10.0f));
+        const float shift =
+            cxCanvasHeightF * (1.0f - EasingFunction::QuadraticOut(static_cast<float>(mStatus.mInspectorSlide), 10.0f));
         glTranslatef(0.0f, shift, 0.0f);
         RenderAbilityInspector(member);
         glTranslatef(0.0f, -shift, 0.0f);

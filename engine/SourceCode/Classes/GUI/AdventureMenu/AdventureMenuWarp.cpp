@@ -10,6 +10,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/External/LuaManager.h"
@@ -201,8 +202,8 @@ void AdventureMenu::ClampWarpFocusPoint(AmberBitmap* image, float& x, float& y) 
 {
     if(!image) return;
     const float zoom = mWarp.mZoom > 0.0f ? mWarp.mZoom : 1.0f;
-    const float hw = static_cast<float>(static_cast<int>(1366.0f / zoom / 2.0f));
-    const float hh = static_cast<float>(static_cast<int>(768.0f / zoom / 2.0f));
+    const float hw = static_cast<float>(static_cast<int>(cxCanvasWidthF / zoom / 2.0f));
+    const float hh = static_cast<float>(static_cast<int>(cxCanvasHeightF / zoom / 2.0f));
     x = std::min(std::max(x, hw), static_cast<float>(image->GetTrueWidth()) - hw);
     y = std::min(std::max(y, hh), static_cast<float>(image->GetTrueHeight()) - hh);
 }
@@ -396,8 +397,8 @@ void AdventureMenu::RenderWarpRegionMode()
     if(main)
     {
         const float h = static_cast<float>(main->GetTextHeight());
-        advcombat::draw::Text(main, 0.0f, 768.0f - (2.0f * h + 15.0f), 0, "Press 'Activate' key to warp");
-        advcombat::draw::Text(main, 0.0f, 768.0f - (h + 15.0f), 0, "Arrow Up and Down to select location");
+        advcombat::draw::Text(main, 0.0f, cxCanvasHeightF - (2.0f * h + 15.0f), 0, "Press 'Activate' key to warp");
+        advcombat::draw::Text(main, 0.0f, cxCanvasHeightF - (h + 15.0f), 0, "Arrow Up and Down to select location");
     }
     QuillmossColor::ClearMixer();
 }

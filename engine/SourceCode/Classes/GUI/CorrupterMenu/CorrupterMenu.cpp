@@ -8,6 +8,7 @@
 #include "CoreClasses/DataList/DataList.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/Fonts/Subdivide.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/HitDetection.h"
 #include "Managers/Game/EntityManager.h"
@@ -24,8 +25,6 @@ std::vector<std::unique_ptr<SummonPack>> CorrupterMenu::xSummonPackList;
 
 namespace
 {
-constexpr float kCanvasW = 1366.0f;
-constexpr float kCanvasH = 768.0f;
 constexpr float kTabTop = 12.0f;
 constexpr float kTabHeight = 36.0f;
 constexpr float kPerkListWidth = 280.0f;
@@ -89,7 +88,7 @@ CorrupterMenu::CorrupterMenu()
         mTabs[i].SetWH(left, kTabTop, w(kTabNames[i]) + 16.0f, kTabHeight);
         left = mTabs[i].mRgt + 8.0f;
     }
-    mTabs[cxTabs].SetWH(kCanvasW - w("Close") - 16.0f - 12.0f, kTabTop, w("Close") + 16.0f, kTabHeight);
+    mTabs[cxTabs].SetWH(cxCanvasWidthF - w("Close") - 16.0f - 12.0f, kTabTop, w("Close") + 16.0f, kTabHeight);
     mMPReadoutX = mTabs[kTransform].mRgt + 8.0f;
     mMPReadoutY = mTabs[kTransform].mTop + 8.0f;
 
@@ -110,10 +109,10 @@ CorrupterMenu::CorrupterMenu()
     mSpellListWidth = 240.0f;
     mSpellListY = mTabs[kStatus].mBot + 8.0f;
     mSpellDescriptionX = mSpellListX + mSpellListWidth + 32.0f;
-    mSpellDescriptionWidth = kCanvasW - mSpellDescriptionX - 12.0f;
+    mSpellDescriptionWidth = cxCanvasWidthF - mSpellDescriptionX - 12.0f;
     mSpellDescriptionY = mSpellListY;
     mTransformList.SetWH(12.0f, mSpellListY, 240.0f, 20.0f);
-    mTransformPicture.Set(mSpellDescriptionX, mSpellListY, kCanvasW - 12.0f, 600.0f);
+    mTransformPicture.Set(mSpellDescriptionX, mSpellListY, cxCanvasWidthF - 12.0f, 600.0f);
     mTransformText.SetWH(mSpellDescriptionX, 644.0f - kTabHeight, mSpellDescriptionWidth, 20.0f);
 }
 
@@ -322,7 +321,7 @@ void CorrupterMenu::DrawTextButton(const TwoDimensionReal& box, const char* text
 void CorrupterMenu::Render()
 {
     if(!mResourcesVerified) return;
-    VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 0.0f, kCanvasW, kCanvasH, CARD_ALL);
+    VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, CARD_ALL);
     RenderHeader();
     switch(mPage)
     {

@@ -8,6 +8,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/Fonts/Subdivide.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -570,7 +571,7 @@ void VelvetchimeDialogue::Render()
     // Shown images, centred over the scene above the box.
     auto drawShown = [](AmberBitmap* image, float alpha) {
         if(!image) return;
-        const float x = (1366.0f - image->GetWidth() * 0.6f) / 2.0f;
+        const float x = (cxCanvasWidthF - image->GetWidth() * 0.6f) / 2.0f;
         const float y = (614.4f - image->GetHeight() * 0.6f) / 2.0f;
         glTranslatef(0.0f, 0.0f, -0.9f);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
@@ -593,7 +594,7 @@ void VelvetchimeDialogue::Render()
         mImages.rUnderbar->Draw(0.0f, 0.0f);
         if(rSceneImage)
         {
-            const float x = (1366.0f - rSceneImage->GetTrueWidth() * 0.5f) / 2.0f;
+            const float x = (cxCanvasWidthF - rSceneImage->GetTrueWidth() * 0.5f) / 2.0f;
             const float y = (614.4f - rSceneImage->GetTrueHeight() * 0.5f) / 2.0f;
             rSceneImage->DrawScaled(x, y, 0.5f, 0.5f);
         }

@@ -4,6 +4,7 @@
 #include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
 
 #include "Classes/World/VelvetchimeLevel/VelvetchimeLevel.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Managers/System/OptionsManager.h"
 
@@ -45,7 +46,7 @@ void VelvetchimeDialogue::RollGlitchEffects()
         mGlitchFlags |= cxInvertBackground;
 
     mRollOffsetBase = 0.0f;
-    mRollOffsetAmplitude = GetRandomPercent() * 768.0f * 0.2f + 537.6f;
+    mRollOffsetAmplitude = GetRandomPercent() * cxCanvasHeightF * 0.2f + 537.6f;
     if(rand() % 100 <= 49) mRollOffsetAmplitude = -mRollOffsetAmplitude;
     mCreepyOverlayIndex = rand() % 4;
     if(!OptionsManager::xAllowFlashingImages) VelvetchimeLevel::Fetch()->ShakeScreen();

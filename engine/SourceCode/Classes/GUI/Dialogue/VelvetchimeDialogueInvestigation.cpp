@@ -42,17 +42,7 @@ void Bounded(char* target, size_t size, const char* text) { snprintf(target, siz
 void TexturedQuad(AmberBitmap* image, float l, float t, float r, float b, float lowU, float highU, float lowV,
                   float highV)
 {
-    image->Bind();
-    glBegin(GL_QUADS);
-    glTexCoord2f(lowU, highV);
-    glVertex2f(l, t);
-    glTexCoord2f(highU, highV);
-    glVertex2f(r, t);
-    glTexCoord2f(highU, lowV);
-    glVertex2f(r, b);
-    glTexCoord2f(lowU, lowV);
-    glVertex2f(l, b);
-    glEnd();
+    AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), l, t, r, b, lowU, highV, highU, lowV);
 }
 void DrawIf(AmberBitmap* image, float x, float y)
 {

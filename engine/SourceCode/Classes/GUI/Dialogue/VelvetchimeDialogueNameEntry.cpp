@@ -5,6 +5,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -99,7 +100,7 @@ void VelvetchimeDialogue::UpdateNameEntry()
 void VelvetchimeDialogue::RenderNameEntry()
 {
     if(!mResourcesReady || !rUIFont) return;
-    AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, QuillmossColor(0.0f, 0.0f, 0.0f, 0.75f));
+    AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, QuillmossColor(0.0f, 0.0f, 0.0f, 0.75f));
     const float h = rUIFont->GetTextHeight() + 5.0f;
     const float top = 230.4f;
     rUIFont->DrawText(683.0f, top, 8, 1.0f, "My name is:");

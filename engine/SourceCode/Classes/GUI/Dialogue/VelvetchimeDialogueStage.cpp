@@ -4,6 +4,7 @@
 #include "Classes/GUI/Dialogue/VelvetchimeDialogueCharacter.h"
 
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 
 #include <cmath>
@@ -160,7 +161,7 @@ void VelvetchimeDialogue::ResolvePositionForActor(VelvetchimeDialogueCharacter* 
     {
         character->SetFocus(false);
         const int d = own - focus;
-        x = 683.0f + d * 1366.0f * (std::abs(d) == 1 ? 0.28f : 0.23f);
+        x = 683.0f + d * cxCanvasWidthF * (std::abs(d) == 1 ? 0.28f : 0.23f);
     }
     if(character->IsEntering())
         character->SetRenderPositionByFade(x, cxStageY, cxEnterTicks);

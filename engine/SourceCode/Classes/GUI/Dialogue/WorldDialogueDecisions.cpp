@@ -95,23 +95,11 @@ void WorldDialogue::RenderDecisions()
 void WorldDialogue::RenderDialogueBorderCard(AmberBitmap* image, float left, float top, float right, float bottom)
 {
     if(!image) return;
-    image->Bind();
     const float xs[4] = {left, left + 30.0f, right - 30.0f, right};
     const float ys[4] = {top, top + 30.0f, bottom - 30.0f, bottom};
     const float uv[4] = {0.0f, 0.333333f, 0.666666f, 0.999999f};
-    glBegin(GL_QUADS);
     for(int row = 0; row < 3; row++)
         for(int col = 0; col < 3; col++)
-        {
-            const float v0 = uv[row], v1 = uv[row + 1];
-            glTexCoord2f(uv[col], v0);
-            glVertex2f(xs[col], ys[row]);
-            glTexCoord2f(uv[col + 1], v0);
-            glVertex2f(xs[col + 1], ys[row]);
-            glTexCoord2f(uv[col + 1], v1);
-            glVertex2f(xs[col + 1], ys[row + 1]);
-            glTexCoord2f(uv[col], v1);
-            glVertex2f(xs[col], ys[row + 1]);
-        }
-    glEnd();
+            AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), xs[col], ys[row], xs[col + 1], ys[row + 1],
+                                          uv[col], uv[row], uv[col + 1], uv[row + 1]);
 }

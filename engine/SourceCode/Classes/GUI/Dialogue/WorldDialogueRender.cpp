@@ -6,6 +6,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/GLEntryPoints.h"
@@ -25,9 +26,9 @@ void WhiteBand(float top, float topAlpha, float bottom, float bottomAlpha)
     glBegin(GL_QUADS);
     glColor4f(1.0f, 1.0f, 1.0f, topAlpha);
     glVertex2f(0.0f, top);
-    glVertex2f(1366.0f, top);
+    glVertex2f(cxCanvasWidthF, top);
     glColor4f(1.0f, 1.0f, 1.0f, bottomAlpha);
-    glVertex2f(1366.0f, bottom);
+    glVertex2f(cxCanvasWidthF, bottom);
     glVertex2f(0.0f, bottom);
     glEnd();
 }
@@ -136,7 +137,7 @@ void WorldDialogue::RenderFlash()
     else if(t < 315)
     {
         const float a = t < 195 ? 1.0f : 1.0f - EasingFunction::QuadraticIn(static_cast<float>(t - 195), 120.0f);
-        WhiteBand(0.0f, a, 768.0f, a);
+        WhiteBand(0.0f, a, cxCanvasHeightF, a);
     }
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

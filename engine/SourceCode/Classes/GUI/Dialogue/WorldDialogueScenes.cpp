@@ -5,6 +5,7 @@
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/OptionsManager.h"
@@ -32,8 +33,8 @@ WorldDialogue::ScenePlacement WorldDialogue::PlaceSceneImage(const AmberBitmap* 
 {
     const int w = image->GetTrueWidth(), h = image->GetTrueHeight();
     const bool low = LowResolution();
-    if(w > 1366 || h > 768) return ScenePlacement{0.0f, 0.0f, low ? 2.0f : 0.5f};
-    if(w == 1366 && h == 768) return ScenePlacement{0.0f, 0.0f, low ? 2.0f : 1.0f};
+    if(w > cxCanvasWidth || h > cxCanvasHeight) return ScenePlacement{0.0f, 0.0f, low ? 2.0f : 0.5f};
+    if(w == cxCanvasWidth && h == cxCanvasHeight) return ScenePlacement{0.0f, 0.0f, low ? 2.0f : 1.0f};
     if(ignore) return ScenePlacement{0.0f, 0.0f, low ? 4.0f : 1.0f};
     const float factor = low ? 0.125f : 0.5f;
     return ScenePlacement{ox + 683.0f - static_cast<float>(w) * factor, oy + 307.2f - static_cast<float>(h) * factor,

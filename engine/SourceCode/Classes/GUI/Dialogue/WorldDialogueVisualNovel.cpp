@@ -6,6 +6,7 @@
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "Global/Canvas.h"
 #include "Managers/System/DisplayManager.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
@@ -49,7 +50,8 @@ const NamedValue kMotionWords[] = {{"Teleport", WorldDialogue::cxMotionTeleport}
                                    {"QuadIn", WorldDialogue::cxMotionQuadIn},
                                    {"QuadOut", WorldDialogue::cxMotionQuadOut},
                                    {"QuadInOut", WorldDialogue::cxMotionQuadInOut}};
-const NamedValue kFormulaWords[] = {{"Body", 210}, {"HfBody", 105}, {"Middle", 683}, {"LEdge", 0}, {"REdge", 1366}};
+const NamedValue kFormulaWords[] = {
+    {"Body", 210}, {"HfBody", 105}, {"Middle", 683}, {"LEdge", 0}, {"REdge", cxCanvasWidth}};
 
 // The motion a word names, or -1.
 int ResolveMotion(const std::string& word)

@@ -368,16 +368,8 @@ void StringEntry::Render(float alpha)
         const float vT = 1.0f - (r.mTop - cxBaseY) / height, vB = 1.0f - (r.mBot - cxBaseY) / height;
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f,
                                  alpha * static_cast<float>(mKeyHighlight[i] - mTimer) / cxHighlightTicks);
-        glBegin(GL_QUADS);
-        glTexCoord2f(uL, vT);
-        glVertex2f(r.mLft, r.mTop);
-        glTexCoord2f(uR, vT);
-        glVertex2f(r.mRgt, r.mTop);
-        glTexCoord2f(uR, vB);
-        glVertex2f(r.mRgt, r.mBot);
-        glTexCoord2f(uL, vB);
-        glVertex2f(r.mLft, r.mBot);
-        glEnd();
+        AmberBitmap::DrawTexturedQuad(rPressedImage->GetGLTextureHandle(), r.mLft, r.mTop, r.mRgt, r.mBot, uL, vT, uR,
+                                      vB);
     }
 
     QuillmossColor::ClearMixer();

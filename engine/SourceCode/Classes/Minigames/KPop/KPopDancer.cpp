@@ -11,6 +11,12 @@
 #include <cstdlib>
 #include <strings.h>
 
+namespace
+{
+// Glides ease out: quadratic out in the easing record's curve types.
+constexpr int cxGlideCurve = 2;
+}
+
 // ---------------------------------------------------------------- moves
 
 KPopDanceMove::~KPopDanceMove() { FreeFrames(); }
@@ -101,25 +107,7 @@ void KPopDancer::SetActiveMove(const char* name)
     mActiveMove = slot < 0 ? 0 : slot;
 }
 
-void KPopDancer::MoveTo(float x, float y, int ticks)
-{
-    if(ticks > 0)
-    {
-        mGlideTick = 0;
-        mGlideDuration = ticks;
-        mGlideOriginX = mX;
-        mGlideOriginY = mY;
-    }
-    else
-    {
-        mGlideTick = 1;
-        mGlideDuration = 1;
-        mX = mGlideOriginX = x;
-        mY = mGlideOriginY = y;
-    }
-    mGlideTargetX = x;
-    mGlideTargetY = y;
-}
+void KPopDancer::MoveTo(float x, float y, int ticks) { mGlide.MoveTo(x, y, ticks); }
 
 void KPopDancer::SetSizeBoost(float boost)
 {
@@ -129,13 +117,7 @@ void KPopDancer::SetSizeBoost(float boost)
 
 void KPopDancer::Update()
 {
-    if(mGlideTick < mGlideDuration)
-    {
-        mGlideTick++;
-        float e = EasingFunction::QuadraticOut(static_cast<float>(mGlideTick), static_cast<float>(mGlideDuration));
-        mX = mGlideOriginX + (mGlideTargetX - mGlideOriginX) * e;
-        mY = mGlideOriginY + (mGlideTargetY - mGlideOriginY) * e;
-    }
+    mGlide.Increment(cxGlideCurve);
     if(mPulseTimer <= 11) mPulseTimer++;
 
     KPopDanceMove* move = static_cast<KPopDanceMove*>(mMoveList->GetElementBySlot(mActiveMove));
@@ -155,7 +137,8 @@ void KPopDancer::Render()
     AmberBitmap* image = move ? move->GetImage(mFrame) : nullptr;
     if(!image) return;
 
-    glTranslatef(mX, mY, 0.0f);
+    const float x = mGlide.mXCurrent, y = mGlide.mYCurrent;
+    glTranslatef(x, y, 0.0f);
     glScalef(4.0f, 4.0f, 1.0f);
     if(mPulseTimer >= 0 && mPulseTimer <= 3)
     {
@@ -169,5 +152,5 @@ void KPopDancer::Render()
     }
     image->Draw(-24.0f, -24.0f);
     glScalef(0.25f, 0.25f, 1.0f);
-    glTranslatef(-mX, -mY, 0.0f);
+    glTranslatef(-x, -y, 0.0f);
 }

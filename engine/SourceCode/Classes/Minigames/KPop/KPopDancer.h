@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/Root/RootObject.h"
+#include "Macros/EasingFunction.h"
 
 #include <cstdint>
 
@@ -66,8 +67,8 @@ public:
     void Update();
     void Render();
 
-    float GetX() const { return mX; }
-    float GetY() const { return mY; }
+    float GetX() const { return mGlide.mXCurrent; }
+    float GetY() const { return mGlide.mYCurrent; }
     int GetActiveMoveSlot() const { return mActiveMove; }
     int GetFrame() const { return mFrame; }
     int GetFrameTick() const { return mFrameTick; }
@@ -76,14 +77,8 @@ public:
     AmberLinkedList* GetMoveList() { return mMoveList; }
 
 private:
-    float mX = 0.0f;
-    float mY = 0.0f;
-    int32_t mGlideTick = 0;
-    int32_t mGlideDuration = 0;
-    float mGlideOriginX = 0.0f;
-    float mGlideOriginY = 0.0f;
-    float mGlideTargetX = 0.0f;
-    float mGlideTargetY = 0.0f;
+    // The position, eased out towards its target.
+    EasingPack2D mGlide;
     int32_t mActiveMove = 0;
     int32_t mFrameTick = 0;
     int32_t mFrame = 0;

@@ -40,26 +40,10 @@ void DrawAt(AmberBitmap* image, float x, float y, float z)
 void DrawTwoPart(AmberBitmap* image, float x, float y, float w, float z)
 {
     if(!image) return;
-    image->Bind();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(x, y, z);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(x + w, y, z);
-    glTexCoord2f(1.0f, 0.5f);
-    glVertex3f(x + w, y + 16.0f, z);
-    glTexCoord2f(0.0f, 0.5f);
-    glVertex3f(x, y + 16.0f, z);
+    const uint32_t texture = image->GetGLTextureHandle();
+    AmberBitmap::DrawTexturedQuad(texture, x, y, x + w, y + 16.0f, 0.0f, 1.0f, 1.0f, 0.5f, z);
     const float zl = z - 0.0001f;
-    glTexCoord2f(0.0f, 0.5f);
-    glVertex3f(x, y + 16.0f, zl);
-    glTexCoord2f(1.0f, 0.5f);
-    glVertex3f(x + w, y + 16.0f, zl);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(x + w, y + 32.0f, zl);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(x, y + 32.0f, zl);
-    glEnd();
+    AmberBitmap::DrawTexturedQuad(texture, x, y + 16.0f, x + w, y + 32.0f, 0.0f, 0.5f, 1.0f, 0.0f, zl);
 }
 
 void RenderChestList(AmberLinkedList* list)
@@ -193,25 +177,9 @@ void AdventureLevel::RenderSwitches()
         const float x = static_cast<float>(sw->mX);
         const float y = static_cast<float>(sw->mY) - 16.0f;
         const float zLow = RowZ(sw->mY);
-        image->Bind();
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex3f(x, y, -0.4f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex3f(x + 16.0f, y, -0.4f);
-        glTexCoord2f(1.0f, 0.5f);
-        glVertex3f(x + 16.0f, y + 16.0f, -0.4f);
-        glTexCoord2f(0.0f, 0.5f);
-        glVertex3f(x, y + 16.0f, -0.4f);
-        glTexCoord2f(0.0f, 0.5f);
-        glVertex3f(x, y + 16.0f, zLow);
-        glTexCoord2f(1.0f, 0.5f);
-        glVertex3f(x + 16.0f, y + 16.0f, zLow);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex3f(x + 16.0f, y + 32.0f, zLow);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex3f(x, y + 32.0f, zLow);
-        glEnd();
+        const uint32_t texture = image->GetGLTextureHandle();
+        AmberBitmap::DrawTexturedQuad(texture, x, y, x + 16.0f, y + 16.0f, 0.0f, 1.0f, 1.0f, 0.5f, -0.4f);
+        AmberBitmap::DrawTexturedQuad(texture, x, y + 16.0f, x + 16.0f, y + 32.0f, 0.0f, 0.5f, 1.0f, 0.0f, zLow);
     }
 }
 

@@ -58,18 +58,9 @@ void RenderOverlay(const OverlayPackage& pack, float cameraLeft, float cameraTop
     const float u1 = ox / w + pack.mScaler * cxCanvasWidth / w;
     const float vBottom = oy / h;
     const float vTop = oy / h - pack.mScaler * cxCanvasHeight / h;
-    pack.rImage->Bind();
     glColor4f(1.0f, 1.0f, 1.0f, pack.mAlphaCurrent);
-    glBegin(GL_QUADS);
-    glTexCoord2f(u0, vTop);
-    glVertex3f(0.0f, 0.0f, z);
-    glTexCoord2f(u1, vTop);
-    glVertex3f(cxCanvasWidth, 0.0f, z);
-    glTexCoord2f(u1, vBottom);
-    glVertex3f(cxCanvasWidth, cxCanvasHeight, z);
-    glTexCoord2f(u0, vBottom);
-    glVertex3f(0.0f, cxCanvasHeight, z);
-    glEnd();
+    AmberBitmap::DrawTexturedQuad(pack.rImage->GetGLTextureHandle(), 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, u0,
+                                  vTop, u1, vBottom, z);
 }
 } // namespace
 
@@ -239,16 +230,8 @@ void AdventureLevel::RenderUnderwaterPass(const AdventureLevelFrame& frame)
         aglUniform1i(aglGetUniformLocation(display->mActiveProgram, "uTimer"),
                      Global::Shared() ? static_cast<int>(Global::Shared()->mTickCounter) : 0);
     glScalef(1.0f / s, 1.0f / s, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(cxCanvasWidthF, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(cxCanvasWidthF, cxCanvasHeightF);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, cxCanvasHeightF);
-    glEnd();
+    AmberBitmap::DrawTexturedQuad(mUnderwater.mColorTexture, 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 1.0f,
+                                  1.0f, 0.0f);
     glScalef(s, s, 1.0f);
     if(aglUseProgram) aglUseProgram(0);
     if(aglActiveTexture)
@@ -290,31 +273,13 @@ void AdventureLevel::RenderStaminaBar()
     const float h = static_cast<float>(middle->GetHeight());
     if(ratio > 0.0f)
     {
-        middle->Bind();
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(4.0f, 4.0f);
-        glTexCoord2f(ratio, 1.0f);
-        glVertex2f(4.0f + w * ratio, 4.0f);
-        glTexCoord2f(ratio, 0.0f);
-        glVertex2f(4.0f + w * ratio, 4.0f + h);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(4.0f, 4.0f + h);
-        glEnd();
+        AmberBitmap::DrawTexturedQuad(middle->GetGLTextureHandle(), 4.0f, 4.0f, 4.0f + w * ratio, 4.0f + h, 0.0f, 1.0f,
+                                      ratio, 0.0f);
     }
     if(ratio < 1.0f)
     {
-        under->Bind();
-        glBegin(GL_QUADS);
-        glTexCoord2f(ratio, 1.0f);
-        glVertex2f(4.0f + w * ratio, 4.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(4.0f + w, 4.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(4.0f + w, 4.0f + h);
-        glTexCoord2f(ratio, 0.0f);
-        glVertex2f(4.0f + w * ratio, 4.0f + h);
-        glEnd();
+        AmberBitmap::DrawTexturedQuad(under->GetGLTextureHandle(), 4.0f + w * ratio, 4.0f, 4.0f + w, 4.0f + h, ratio,
+                                      1.0f, 1.0f, 0.0f);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

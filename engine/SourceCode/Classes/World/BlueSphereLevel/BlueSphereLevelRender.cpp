@@ -190,17 +190,8 @@ void BlueSphereLevel::RenderGlobe()
             glTranslatef(at.x, at.y, at.z);
             glRotatef(-spin, 0.0f, 0.0f, 1.0f);
             FaceViewer(rx, ry, rz);
-            image->Bind();
-            glBegin(GL_QUADS);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex3f(-2.0f, -2.0f, 0.0f);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex3f(2.0f, -2.0f, 0.0f);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex3f(2.0f, 2.0f, 0.0f);
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex3f(-2.0f, 2.0f, 0.0f);
-            glEnd();
+            AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), -2.0f, -2.0f, 2.0f, 2.0f, 0.0f, 1.0f, 1.0f,
+                                          0.0f);
             glPopMatrix();
         }
 
@@ -219,7 +210,6 @@ void BlueSphereLevel::RenderGlobe()
         glScalef(0.3f, 0.3f, 0.3f);
         glTranslatef(-0.5f * static_cast<float>(shadow->GetWidth()) + 4.8f,
                      -0.5f * static_cast<float>(shadow->GetHeight()) + 7.0f, -0.7f);
-        shadow->Bind();
         shadow->RenderAt();
         glPopMatrix();
     }
@@ -240,7 +230,6 @@ void BlueSphereLevel::RenderGlobe()
         glScalef(0.3f, 0.3f, 0.3f);
         glTranslatef(-0.5f * static_cast<float>(first->GetWidth()) - 1.5f,
                      -0.5f * static_cast<float>(first->GetHeight()) + 1.0f + ((frame & 1) ? 0.5f : 0.0f), -0.7f);
-        image->Bind();
         image->RenderAt();
         glPopMatrix();
     }

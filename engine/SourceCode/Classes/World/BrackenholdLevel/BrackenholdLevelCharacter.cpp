@@ -10,6 +10,7 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
@@ -238,7 +239,7 @@ void BrackenholdLevel::UpdateCharacterPane(float mouseX, float mouseY, bool firs
     Actor* player = PlayerActor();
     if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
     const float L = mLineHeight;
-    if(mouseX < 966.0f || mouseX > 1366.0f || mouseY < 0.0f || mouseY > 600.0f || L <= 0.0f)
+    if(mouseX < 966.0f || mouseX > cxCanvasWidthF || mouseY < 0.0f || mouseY > 600.0f || L <= 0.0f)
     {
         mInventory.mHoveredRow = -1;
         return;

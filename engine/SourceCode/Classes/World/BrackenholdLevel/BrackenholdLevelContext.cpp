@@ -9,6 +9,7 @@
 #include "Classes/World/ContextMenu/ContextMenu.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/OptionsManager.h"
 
@@ -112,8 +113,8 @@ void BrackenholdLevel::SetContextPositionAround(int x, int y)
 {
     const float width = mContextMenu->GetWidth();
     const float height = mContextMenu->GetHeight();
-    if(x + width >= 1366.0f) x = static_cast<int>(1366.0f - width);
-    if(y + height >= 768.0f) y = static_cast<int>(768.0f - height);
+    if(x + width >= cxCanvasWidthF) x = static_cast<int>(cxCanvasWidthF - width);
+    if(y + height >= cxCanvasHeightF) y = static_cast<int>(cxCanvasHeightF - height);
     if(x < 0) x = 0;
     if(y < 0) y = 0;
     SetContextPosition(x, y);
@@ -422,7 +423,7 @@ void BrackenholdLevel::UpdateEntitiesPane(float mouseX, float mouseY, bool first
     };
     clampScroll();
 
-    const bool inPaneY = mouseY >= 600.0f && mouseY <= 768.0f;
+    const bool inPaneY = mouseY >= 600.0f && mouseY <= cxCanvasHeightF;
     mEntities.mHoveredRow = -1;
     if(mouseX >= 966.0f && mouseX <= 1336.0f && inPaneY)
     {
@@ -435,7 +436,7 @@ void BrackenholdLevel::UpdateEntitiesPane(float mouseX, float mouseY, bool first
         if(firstPress && mEntities.mHoveredRow >= 0) ShowContextMenuAround(mEntities.mHoveredRow + mEntities.mScroll);
     }
 
-    if(mouseX >= 1345.0f && mouseX <= 1366.0f && inPaneY && firstPress)
+    if(mouseX >= 1345.0f && mouseX <= cxCanvasWidthF && inPaneY && firstPress)
     {
         if(mouseY < 621.0f)
         {

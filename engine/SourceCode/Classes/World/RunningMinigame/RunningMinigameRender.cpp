@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr float kCanvasW = cxCanvasWidth;
 constexpr float kBaseDepth = -0.9001f;
 constexpr float kStep = 1.0e-6f;
 constexpr float kScale = 3.0f;
@@ -72,7 +71,7 @@ void RunningMinigame::Render()
 
     QuillmossColor::ClearMixer();
     RenderTrack();
-    AmberBitmap::DrawRectFill(0.0f, 576.0f, kCanvasW, cxCanvasHeight, QuillmossColor::cxBlack);
+    AmberBitmap::DrawRectFill(0.0f, 576.0f, cxCanvasWidthF, cxCanvasHeight, QuillmossColor::cxBlack);
 
     // The leader slides in from the right during the intro, the hearts from the left.
     float leaderOffset = 0.0f;
@@ -87,7 +86,7 @@ void RunningMinigame::Render()
         leaderOffset = 336.0f * f;
         heartOffset = -336.0f * f;
     }
-    float leaderX = kCanvasW - kScale * cxLeaderX + 24.0f + leaderOffset;
+    float leaderX = cxCanvasWidthF - kScale * cxLeaderX + 24.0f + leaderOffset;
     if(mRun.mPhase == RMG_PHASE_FINISH) leaderX -= mRun.mScrollSpeed * kScale * static_cast<float>(mRun.mPhaseTimer);
 
     // Blinks two ticks on, two off while invulnerable.
@@ -114,7 +113,7 @@ void RunningMinigame::RenderTrack()
     const bool showBanner = static_cast<float>(mRun.mDistance) < 0.9f * static_cast<float>(mRun.mLength);
     for(int i = 0; i < cxColumns; i++)
     {
-        const float x = kCanvasW / kScale - 16.0f * static_cast<float>(i) - 16.0f;
+        const float x = cxCanvasWidthF / kScale - 16.0f * static_cast<float>(i) - 16.0f;
         DrawAt(mCellImg[3 + Clamp(mColumns.mDecorationKind[i], 0, 1)], x, 0.0f, 0.0f);
         DrawAt(mCellImg[5 + Clamp(mColumns.mDecorationVariant[i], 0, 7)], x, 16.0f, 0.0f);
         if(mColumns.mTile[0][i] == RMG_TILE_LINE && showBanner)
@@ -172,7 +171,7 @@ void RunningMinigame::RenderEnemies()
         enemy = static_cast<RMGEnemy*>(mRun.mEnemyList.AutoIterate()))
     {
         glPushMatrix();
-        glTranslatef(kCanvasW - kScale * enemy->mX, 288.0f + kScale * enemy->mY,
+        glTranslatef(cxCanvasWidthF - kScale * enemy->mX, 288.0f + kScale * enemy->mY,
                      kBaseDepth + kStep + static_cast<float>(static_cast<int>(enemy->mY / 16.0f)) * kStep);
         glScalef(kScale, kScale, 1.0f);
         if(rShadowImg) rShadowImg->Draw(-16.0f, -22.0f);

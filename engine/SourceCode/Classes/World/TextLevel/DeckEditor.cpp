@@ -5,6 +5,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
@@ -338,7 +339,7 @@ void DeckEditor::Render()
         const float t = EasingFunction::QuadraticInOut(static_cast<float>(mHelpTimer), static_cast<float>(cxFadeTicks));
         QuillmossColor shade;
         shade.SetRGBAF(0.0f, 0.0f, 0.0f, t * 0.5f);
-        AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, shade);
+        AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, shade);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a * t);
         mRes.rHelpInlay->Draw(80.0f, 39.0f);
         if(!mHelpHeader.empty()) mRes.rHeaderFont->DrawText(683.0f, 70.0f, AMFONT_CENTER_X, 1.0f, mHelpHeader.c_str());

@@ -6,6 +6,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Files/AmberFileSystem.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -625,7 +626,7 @@ void LoomgraveTitle::Render()
     {
         QuillmossColor black;
         black.SetRGBAF(0.0f, 0.0f, 0.0f, EasingFunction::QuadraticOut(static_cast<float>(mFadeOutTimer), 20.0f));
-        AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, black);
+        AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, black);
     }
     QuillmossColor::ClearMixer();
 }

@@ -5,6 +5,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -518,7 +519,7 @@ void TextLevOptions::RenderOptions(float a)
         const float c = EasingFunction::QuadraticInOut(static_cast<float>(mConfirmTimer), static_cast<float>(cxConfirmTicks));
         QuillmossColor shade;
         shade.SetRGBAF(0.0f, 0.0f, 0.0f, c * a * 0.75f);
-        AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, shade);
+        AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, shade);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, c * a);
         mRes.rConfirm->Draw(0.0f, 0.0f);
         mRes.rHeaderFont->DrawText(mConfirmX, mConfirmY, AMFONT_CENTER_X | AMFONT_CENTER_Y, 1.0f, mConfirmText);
@@ -548,7 +549,7 @@ void TextLevOptions::Render()
     const float a = EasingFunction::QuadraticInOut(static_cast<float>(mFadeTimer), static_cast<float>(cxFadeTicks));
     QuillmossColor shade;
     shade.SetRGBAF(0.0f, 0.0f, 0.0f, a * 0.75f);
-    AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, shade);
+    AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, shade);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     mRes.rBacking->Draw(0.0f, 0.0f);
     if(mIsEndingsPage)

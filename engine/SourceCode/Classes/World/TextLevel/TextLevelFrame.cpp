@@ -8,22 +8,11 @@ void DrawNinePartFrame(AmberBitmap* image, float left, float top, float right, f
                        float hi)
 {
     if(!image) return;
-    image->Bind();
     const float xs[4] = {left, left + edge, right - edge, right};
     const float ys[4] = {top, top + edge, bottom - edge, bottom};
     const float uv[4] = {0.0f, lo, hi, 1.0f};
-    glBegin(GL_QUADS);
     for(int row = 0; row < 3; row++)
         for(int col = 0; col < 3; col++)
-        {
-            glTexCoord2f(uv[col], uv[row]);
-            glVertex2f(xs[col], ys[row]);
-            glTexCoord2f(uv[col + 1], uv[row]);
-            glVertex2f(xs[col + 1], ys[row]);
-            glTexCoord2f(uv[col + 1], uv[row + 1]);
-            glVertex2f(xs[col + 1], ys[row + 1]);
-            glTexCoord2f(uv[col], uv[row + 1]);
-            glVertex2f(xs[col], ys[row + 1]);
-        }
-    glEnd();
+            AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), xs[col], ys[row], xs[col + 1], ys[row + 1],
+                                          uv[col], uv[row], uv[col + 1], uv[row + 1]);
 }

@@ -1,6 +1,7 @@
 #include "Classes/World/TextLevel/TextLevelLocality.h"
 
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
@@ -401,9 +402,9 @@ void TextLevelLocality::ComputePopupWindowDimensions(float mouseX, float mouseY)
     const float width = static_cast<float>(widest) + 12.0f;
     float x = mouseX - width / 2.0f;
     float y = mouseY - h / 2.0f;
-    if(x + width >= 1366.0f) x = 1366.0f - width;
+    if(x + width >= cxCanvasWidthF) x = cxCanvasWidthF - width;
     if(x < 0.0f) x = 0.0f;
-    if(y + height >= 768.0f) y = 768.0f - height;
+    if(y + height >= cxCanvasHeightF) y = cxCanvasHeightF - height;
     if(y < 0.0f) y = 0.0f;
     mPopupWindow.SetWH(x, y, width, height);
     mPopupKeepOpen.Set(x - 30.0f, y - 30.0f, x + width + 30.0f, y + height + 30.0f);

@@ -7,6 +7,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/AudioManager.h"
@@ -33,7 +34,7 @@ void BlackCover(float alpha)
 {
     QuillmossColor black;
     black.SetRGBAF(0.0f, 0.0f, 0.0f, alpha);
-    AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, black);
+    AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, black);
 }
 }
 

@@ -5,6 +5,7 @@
 #include "Classes/World/VelvetchimeLevel/VelvetchimeSettingsSeam.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -106,7 +107,7 @@ void VelvetchimeLevel::SetBackground(const char* path)
 float VelvetchimeLevel::GetLowestBackgroundOffset() const
 {
     if(!rCurrentBackground) return 0.0f;
-    float past = rCurrentBackground->GetWidth() * cxBackgroundScale - 1366.0f;
+    float past = rCurrentBackground->GetWidth() * cxBackgroundScale - cxCanvasWidthF;
     return past > 0.0f ? -past : 0.0f;
 }
 
@@ -244,7 +245,7 @@ void VelvetchimeLevel::RenderBackground()
         {
             QuillmossColor black;
             black.SetRGBAF(0.0f, 0.0f, 0.0f, alpha);
-            AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, black);
+            AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, black);
         }
         QuillmossColor::ClearMixer();
         if(invert && display) display->ActivateProgram(nullptr);
@@ -284,7 +285,7 @@ void VelvetchimeLevel::Render()
     RenderScene();
     if(roll != 0.0f)
     {
-        const float away = roll > 0.0f ? -768.0f : 768.0f;
+        const float away = roll > 0.0f ? -cxCanvasHeightF : cxCanvasHeightF;
         glTranslatef(0.0f, away, 0.0f);
         RenderScene();
         glTranslatef(0.0f, -away - roll, 0.0f);
@@ -304,6 +305,6 @@ void VelvetchimeLevel::Render()
     {
         QuillmossColor black;
         black.SetRGBAF(0.0f, 0.0f, 0.0f, 1.0f - mFadeInTimer / static_cast<float>(cxFadeTicks));
-        AmberBitmap::DrawRectFill(-100.0f, 0.0f, 1466.0f, 768.0f, black);
+        AmberBitmap::DrawRectFill(-100.0f, 0.0f, cxCanvasWidthF + 100.0f, cxCanvasHeightF, black);
     }
 }

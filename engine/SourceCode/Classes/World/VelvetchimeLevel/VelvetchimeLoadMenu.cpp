@@ -9,6 +9,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -239,7 +240,7 @@ void VelvetchimeMenu::RenderLoadMenu()
     if(rOverlayBackground) rOverlayBackground->DrawScaled(0.0f, 0.0f, 0.5f, 0.5f);
     QuillmossColor shade;
     shade.SetRGBAF(0.0f, 0.0f, 0.0f, a * 0.5f);
-    AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, shade);
+    AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, shade);
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     r.rBack->Draw(0.0f, 0.0f);

@@ -8,6 +8,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
@@ -400,6 +401,6 @@ void VelvetchimeMenu::Render()
     {
         QuillmossColor black;
         black.SetRGBAF(0.0f, 0.0f, 0.0f, mLoadFadeOutTimer / 45.0f);
-        AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, black);
+        AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, black);
     }
 }

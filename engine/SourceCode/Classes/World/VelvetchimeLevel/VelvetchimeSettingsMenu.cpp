@@ -4,6 +4,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/AudioManager.h"
@@ -231,7 +232,7 @@ void VelvetchimeSettingsMenu::Render()
 
     QuillmossColor shade;
     shade.SetRGBAF(0.0f, 0.0f, 0.0f, 0.75f * a);
-    AmberBitmap::DrawRectFill(0.0f, 0.0f, 1366.0f, 768.0f, shade);
+    AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, shade);
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     for(AmberBitmap* image : {r.rBacking, r.rHeaderBox, r.rAccept, r.rClose, r.rDefaults, r.rVolumeSliders})

@@ -10,6 +10,7 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/WADFile/WadStructures.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Global/Canvas.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/External/LuaManager.h"
 #include "Macros/EasingFunction.h"
@@ -81,7 +82,7 @@ VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor())
     mFillColor = QuillmossColor(0.0f, 0.0f, 0.0f, 192.0f / 255.0f);
     mConsolePane.mBorder = 3.0f;
     mConsolePane.mX = 0.0f;
-    mConsolePane.mY = 768.0f - 250.0f;
+    mConsolePane.mY = cxCanvasHeightF - 250.0f;
     mConsolePane.mH = 250.0f;
     ResolveInterfaceImages();
     SetUIConstants();

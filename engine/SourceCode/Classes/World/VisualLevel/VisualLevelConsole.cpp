@@ -8,6 +8,7 @@
 #include "Classes/Entities/Actor/Actor.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
@@ -211,15 +212,15 @@ void VisualLevel::RenderStoryMode()
 {
     // Over the letterbox margins too, when the window is wider than the canvas.
     const float margin = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
-    const float left = -margin, right = 1366.0f + margin;
+    const float left = -margin, right = cxCanvasWidthF + margin;
 
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
     glBegin(GL_QUADS);
     glVertex2f(left, 0.0f);
     glVertex2f(right, 0.0f);
-    glVertex2f(right, 768.0f);
-    glVertex2f(left, 768.0f);
+    glVertex2f(right, cxCanvasHeightF);
+    glVertex2f(left, cxCanvasHeightF);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -227,9 +228,9 @@ void VisualLevel::RenderStoryMode()
     if(AmberBitmap* portrait = GetActivePortrait())
     {
         const float w = static_cast<float>(portrait->GetWidth()), h = static_cast<float>(portrait->GetHeight());
-        portrait->Draw((left + right - w) / 2.0f, (768.0f - h) / 2.0f);
+        portrait->Draw((left + right - w) / 2.0f, (cxCanvasHeightF - h) / 2.0f);
     }
-    RenderBorderCardOver(0.0f, 622.0f, 1366.0f, 768.0f, CARD_ALL);
+    RenderBorderCardOver(0.0f, 622.0f, cxCanvasWidthF, cxCanvasHeightF, CARD_ALL);
     if(!rConsoleFont) return;
 
     auto drawPage = [this](const std::vector<ConsoleString>& lines, float drop, float alpha) {

@@ -13,6 +13,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/DataList/DataList.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DisplayManager.h"
@@ -24,7 +25,6 @@
 
 namespace
 {
-constexpr float kCanvasW = 1366.0f;
 constexpr float kRowHeight = 20.0f;
 constexpr int kEquipmentRows = 2;
 constexpr float kBarW = 132.0f, kBarH = 4.0f;
@@ -219,8 +219,8 @@ VisualLevel::PaneFrame VisualLevel::GetPaneFrame() const
     }
     else
     {
-        f.mLeft = ox + kCanvasW - mConsolePane.mH;
-        f.mRight = ox + kCanvasW;
+        f.mLeft = ox + cxCanvasWidthF - mConsolePane.mH;
+        f.mRight = ox + cxCanvasWidthF;
         f.mTop = 4.0f - oy;
         f.mPortraitBottom = 404.0f - oy;
         f.mStatsLeft = f.mLeft - 174.0f;
@@ -303,18 +303,8 @@ void VisualLevel::RenderCharacterPane()
             s1 = pack->mS1;
             t1 = pack->mT1;
         }
-        image->Bind();
         const TwoDimensionReal& r = mPortraitRect;
-        glBegin(GL_QUADS);
-        glTexCoord2f(s0, t0);
-        glVertex2f(r.mLft, r.mTop);
-        glTexCoord2f(s1, t0);
-        glVertex2f(r.mRgt, r.mTop);
-        glTexCoord2f(s1, t1);
-        glVertex2f(r.mRgt, r.mBot);
-        glTexCoord2f(s0, t1);
-        glVertex2f(r.mLft, r.mBot);
-        glEnd();
+        AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), r.mLft, r.mTop, r.mRgt, r.mBot, s0, t0, s1, t1);
     }
 
     RenderBorderCardOver(L, f.mStatsTop, f.mRight, f.mStatsTop + 88.0f, kOpenBottom);

@@ -9,6 +9,7 @@
 #include "Classes/Root/TypeCodes.h"
 #include "Classes/World/VisualLevel/VisualRoom.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/ControlManager.h"
@@ -49,7 +50,7 @@ TwoDimensionReal VisualLevel::GetRadarRect() const
     const float h = cRadarSide;
     const float ox = DisplayManager::xScaledOffsetX, oy = DisplayManager::xScaledOffsetY;
     TwoDimensionReal rect;
-    rect.Set(ox + 1366.0f - h, oy + 768.0f - h, ox + 1366.0f, oy + 768.0f);
+    rect.Set(ox + cxCanvasWidthF - h, oy + cxCanvasHeightF - h, ox + cxCanvasWidthF, oy + cxCanvasHeightF);
     return rect;
 }
 

@@ -12,6 +12,7 @@
 #include "Classes/Root/RootObjectBusy.h"
 #include "Classes/World/VisualLevel/VisualRoom.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
@@ -54,7 +55,6 @@ void SliceQuad(const TwoDimensionReal& slice, float left, float top, float right
 // ---- Layout ------------------------------------------------------------------------------
 namespace
 {
-constexpr float kCanvasW = 1366.0f, kCanvasH = 768.0f;
 // Inventory rows are this tall; rows 0 and 1 are the weapon and the armour.
 constexpr float kRowHeight = 20.0f;
 constexpr int kEquipmentRows = 2;
@@ -103,7 +103,7 @@ void VisualLevel::SetUIConstants()
     // console), the console from the screen's left edge to it.
     mRadarRect = GetRadarRect();
     mConsolePane.mX = -ox;
-    mConsolePane.mY = oy + kCanvasH - h;
+    mConsolePane.mY = oy + cxCanvasHeightF - h;
     mConsolePane.mW = mRadarRect.mLft - mConsolePane.mX;
     PlaceSkipTurnButton();
 }
@@ -133,22 +133,13 @@ void VisualLevel::RenderMenusOver()
 
     // Over the letterbox margins too, when the screen is wider than the canvas.
     const float margin = std::max(DisplayManager::xScaledOffsetX, 0.0f);
-    const float left = -margin, right = kCanvasW + margin;
+    const float left = -margin, right = cxCanvasWidthF + margin;
     const float alpha = HitOverlayAlpha();
     if(alpha > 0.0f)
     {
         glColor4f(1.0f, 1.0f, 1.0f, alpha);
-        rHitOverlayImg->Bind();
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(left, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(right, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(right, kCanvasH);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(left, kCanvasH);
-        glEnd();
+        AmberBitmap::DrawTexturedQuad(rHitOverlayImg->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF, 0.0f,
+                                      1.0f, 1.0f, 0.0f);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     if(!menus) return;
@@ -158,8 +149,8 @@ void VisualLevel::RenderMenusOver()
     glBegin(GL_QUADS);
     glVertex2f(left, 0.0f);
     glVertex2f(right, 0.0f);
-    glVertex2f(right, kCanvasH);
-    glVertex2f(left, kCanvasH);
+    glVertex2f(right, cxCanvasHeightF);
+    glVertex2f(left, cxCanvasHeightF);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -10,6 +10,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Managers/Game/CameraManager.h"
 #include "Managers/System/ControlManager.h"
@@ -371,9 +372,9 @@ void ZoneEditor::Render()
     SetColour(0.0f, 0.0f, 0.0f, 0.75f);
     glBegin(GL_QUADS);
     glVertex2f(-margin, 0.0f);
-    glVertex2f(1366.0f + margin, 0.0f);
-    glVertex2f(1366.0f + margin, 768.0f);
-    glVertex2f(-margin, 768.0f);
+    glVertex2f(cxCanvasWidthF + margin, 0.0f);
+    glVertex2f(cxCanvasWidthF + margin, cxCanvasHeightF);
+    glVertex2f(-margin, cxCanvasHeightF);
     glEnd();
     glEnable(GL_TEXTURE_2D);
 

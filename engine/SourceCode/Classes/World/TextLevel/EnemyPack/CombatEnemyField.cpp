@@ -4,6 +4,7 @@
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
@@ -14,7 +15,6 @@
 namespace
 {
 constexpr uint8_t cxLifeBit = 16;
-constexpr float cxCanvasWidth = 1366.0f;
 constexpr int cxWindUpTicks = 20;
 constexpr int cxDeathTicks = 40;
 
@@ -337,7 +337,7 @@ void CombatEnemyField::LayOut(AmberLinkedList* list, AmberBitmap* image, float s
     for(int k = 0; k < count; k++)
     {
         PlayerUIObject* object = static_cast<PlayerUIObject*>(list->GetElementBySlot(k));
-        float x = k * spacing + (cxCanvasWidth - count * spacing) / 2.0f + width / 2.0f;
+        float x = k * spacing + (cxCanvasWidthF - count * spacing) / 2.0f + width / 2.0f;
         float y = height / 2.0f + top;
         if(std::hypot(x - object->mX, y - object->mY) < 15.0f)
             object->MoveToInstant(x, y);

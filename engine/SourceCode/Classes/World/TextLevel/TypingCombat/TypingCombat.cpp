@@ -9,6 +9,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
@@ -655,7 +656,7 @@ void TypingCombat::RenderInputPhase(float alpha)
     float left = 1.0f;
     if(mBattle.mTimeLimit > 0) left = 1.0f - static_cast<float>(mBattle.mElapsedTicks) / mBattle.mTimeLimit;
     if(left < 0.0f) left = 0.0f;
-    AmberBitmap::DrawRectFill(0.0f, 576.0f, 1366.0f, 608.0f, QuillmossColor::MapRGBAF(1.0f, 1.0f, 0.0f, alpha));
+    AmberBitmap::DrawRectFill(0.0f, 576.0f, cxCanvasWidthF, 608.0f, QuillmossColor::MapRGBAF(1.0f, 1.0f, 0.0f, alpha));
     AmberBitmap::DrawRectFill(3.0f, 579.0f, left * 1360.0f, 605.0f, QuillmossColor::MapRGBAF(1.0f, 0.0f, 0.0f, alpha));
     glEnable(GL_TEXTURE_2D);
 }

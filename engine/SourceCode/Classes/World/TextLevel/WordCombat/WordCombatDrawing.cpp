@@ -16,17 +16,7 @@ void DrawStretched(AmberBitmap* image, float left, float top, float right, float
     const float s1 = plan.mLft + (plan.mRgt - plan.mLft) * u1;
     const float t0 = plan.mTop + (plan.mBot - plan.mTop) * v0;
     const float t1 = plan.mTop + (plan.mBot - plan.mTop) * v1;
-    image->Bind();
-    glBegin(GL_QUADS);
-    glTexCoord2f(s0, t0);
-    glVertex2f(left, top);
-    glTexCoord2f(s1, t0);
-    glVertex2f(right, top);
-    glTexCoord2f(s1, t1);
-    glVertex2f(right, bottom);
-    glTexCoord2f(s0, t1);
-    glVertex2f(left, bottom);
-    glEnd();
+    AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), left, top, right, bottom, s0, t0, s1, t1);
 }
 
 void DrawCentred(AmberBitmap* image, float x, float y)
