@@ -5,12 +5,15 @@
 // floor polygons and turning). Each is drawn twice in the same run: calling
 // only the items the view's frustum holds, and replaying the whole map's list
 // (the drawing the cost followed the map's size with), so the ratio holds on
-// any GL; beside them a cleared frame with nothing drawn, the floor. Each frame ends in glFinish. Prints the first frame (the lists
-// compiled) apart. Skipped when the WAD is not at hand; reported, never
+// any GL; beside them a cleared frame with nothing drawn, the floor. Each
+// frame ends in glFinish. Prints the first frame (the lists compiled) apart,
+// and the CPU per frame standing and walking beside a source port's on the
+// same map (PortPeer.h). Skipped when the WAD is not at hand; reported, never
 // failing.
 #include "EngineHarness.h"
 
 #include "FreedoomWad.h"
+#include "PortPeer.h"
 
 #include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/WADFile/WadStructures.h"
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -61,6 +65,16 @@ void DrawFrom(WADFile& level, const Eye& eye)
 
 double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
+// The process's CPU seconds so far, every thread (the software GL's among
+// them), as the peer's figure counts them.
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -70,6 +84,7 @@ double Median(std::vector<double> values)
 struct Run
 {
     double first = 0.0, standing = 0.0, walking = 0.0, longest = 0.0;
+    double cpuStanding = 0.0, cpuWalking = 0.0;
     int items = 0, calledStanding = 0;
 };
 
@@ -89,14 +104,17 @@ Run Measure(const std::string& wad, bool culled, const std::vector<Eye>& walk)
     DrawFrom(*level, start);
     run.first = Ms(t);
     std::vector<double> standing, walking;
+    double cpu = CpuMs();
     for(int i = 0; i < 30; i++)
     {
         t = Clock::now();
         DrawFrom(*level, start);
         standing.push_back(Ms(t));
     }
+    run.cpuStanding = (CpuMs() - cpu) / 30.0;
     run.items = level->GetDrawItemsTotal();
     run.calledStanding = level->GetDrawItemsCalled();
+    cpu = CpuMs();
     for(const Eye& eye : walk)
     {
         t = Clock::now();
@@ -104,6 +122,7 @@ Run Measure(const std::string& wad, bool culled, const std::vector<Eye>& walk)
         walking.push_back(Ms(t));
         run.longest = std::max(run.longest, walking.back());
     }
+    run.cpuWalking = (CpuMs() - cpu) / static_cast<double>(walk.size());
     run.standing = Median(standing);
     run.walking = Median(walking);
     level.reset();
@@ -175,6 +194,25 @@ int main()
     printf("first-person MAP02 item lists: %d, %d of them called standing\n", culled.items, culled.calledStanding);
     printf("first-person MAP02 longest walking frame: %.1f ms culled, %.1f ms whole list\n", culled.longest,
            whole.longest);
+    fflush(stdout);
+
+    // The peer: the same map drawn by a source port on the same GL, CPU per
+    // frame beside ours (the process's, every thread).
+    portpeer::Figures peerStanding, peerWalking;
+    std::string why;
+    if(!portpeer::Measure(wad, 2, 140, peerStanding, peerWalking, why))
+        printf("(no ratio to the source port: %s)\n", why.c_str());
+    else
+    {
+        printf("first-person MAP02 standing beside the port: ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
+               "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
+               culled.cpuStanding, culled.standing, peerStanding.cpuMs, peerStanding.wallMs,
+               culled.cpuStanding / peerStanding.cpuMs);
+        printf("first-person MAP02 walking beside the port: ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
+               "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
+               culled.cpuWalking, culled.walking, peerWalking.cpuMs, peerWalking.wallMs,
+               culled.cpuWalking / peerWalking.cpuMs);
+    }
     fflush(stdout);
     return 0;
 }
