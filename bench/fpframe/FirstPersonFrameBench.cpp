@@ -22,11 +22,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -131,6 +133,64 @@ Run Measure(const std::string& wad, bool culled, const std::vector<Eye>& walk)
 }
 }
 
+// A walk over five nodes, the way a first-person level walks between its
+// zone nodes: from each node the eye turns to face the next (12 frames) and
+// walks to it (36 frames), the level opened afresh so its first frame counts.
+struct Walk
+{
+    double first = 0.0, longest = 0.0;
+    std::vector<std::pair<int, double>> slow;
+    int frames = 0;
+};
+
+Walk WalkNodes(const std::string& wad, const std::vector<Eye>& nodes)
+{
+    Walk walk;
+    if(nodes.size() < 2) return walk;
+    auto level = std::make_unique<WADFile>();
+    {
+        QuietStderr quiet;
+        level->Clear(false);
+        level->ParseFile(wad.c_str());
+        level->BeginLevel(1);
+    }
+    auto frame = [&](const Eye& eye) {
+        const Clock::time_point t = Clock::now();
+        DrawFrom(*level, eye);
+        const double ms = Ms(t);
+        if(walk.frames == 0) walk.first = ms;
+        else
+        {
+            walk.longest = std::max(walk.longest, ms);
+            if(ms > 100.0) walk.slow.push_back({walk.frames, ms});
+        }
+        walk.frames++;
+    };
+    Eye eye = nodes.front();
+    for(size_t n = 1; n < nodes.size(); n++)
+    {
+        const Eye& to = nodes[n];
+        const float heading = atan2f(to.x - eye.x, to.y - eye.y) * 57.29578f;
+        float turn = fmodf(heading - eye.heading + 540.0f, 360.0f) - 180.0f;
+        const Eye from = eye;
+        for(int i = 1; i <= 12; i++)
+        {
+            eye.heading = from.heading + turn * static_cast<float>(i) / 12.0f;
+            frame(eye);
+        }
+        for(int i = 1; i <= 36; i++)
+        {
+            const float t = static_cast<float>(i) / 36.0f;
+            eye.x = from.x + (to.x - from.x) * t;
+            eye.y = from.y + (to.y - from.y) * t;
+            eye.z = from.z + (to.z - from.z) * t;
+            frame(eye);
+        }
+    }
+    level.reset();
+    return walk;
+}
+
 int main()
 {
     const std::string wad = FindFreedoom2Wad();
@@ -173,6 +233,12 @@ int main()
         }
     }
 
+    // The five nodes: the player's start and four floor polygons spread over
+    // the map.
+    std::vector<Eye> nodes;
+    for(size_t i = 0; i < walk.size() && nodes.size() < 5; i += walk.size() / 5 + 1)
+        nodes.push_back({walk[i].x, walk[i].y, walk[i].z, 0.0f});
+
     // The floor: the same frame cleared and finished with nothing drawn.
     std::vector<double> cleared;
     for(int i = 0; i < 30; i++)
@@ -194,6 +260,12 @@ int main()
     printf("first-person MAP02 item lists: %d, %d of them called standing\n", culled.items, culled.calledStanding);
     printf("first-person MAP02 longest walking frame: %.1f ms culled, %.1f ms whole list\n", culled.longest,
            whole.longest);
+    const Walk route = WalkNodes(wad, nodes);
+    printf("first-person MAP02 five-node walk: %d frames, first %.1f ms, longest after the first %.1f ms, %d over "
+           "100 ms%s",
+           route.frames, route.first, route.longest, static_cast<int>(route.slow.size()), route.slow.empty() ? "" : ":");
+    for(const auto& [index, ms] : route.slow) printf(" frame %d %.0f ms", index, ms);
+    printf(" (target: none over 100 ms after the first)\n");
     fflush(stdout);
 
     // The peer: the same map drawn by a source port on the same GL, CPU per
