@@ -571,12 +571,80 @@ void WADFile::RenderWireframes()
     glEnable(GL_TEXTURE_2D);
 }
 
+void WADFile::DrawFlatFace(WAD_FloorPoly* polygon, AmberBitmap* image, const QuillmossColor* colours, bool floor)
+{
+    const bool sectorValid = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal;
+    const float b = sectorValid ? mMap.mSectors[polygon->sector].lightlevel / 255.0f : 1.0f;
+    SetSkyboxStencilState(image == mTextures.rSkyTexture);
+    if(sectorValid) SetDrawColour(b * b, b * b, b * b);
+    image->Bind();
+    float panX = 0.0f, panY = 0.0f;
+    if(sectorValid)
+    {
+        const UDMFSector& s = mMap.mSectors[polygon->sector];
+        panX = static_cast<float>(floor ? s.xpanningfloor : s.xpanningceiling);
+        panY = static_cast<float>(floor ? s.ypanningfloor : s.ypanningceiling);
+    }
+    ReassertDrawColour();
+    glBegin(GL_POLYGON);
+    for(int j = 0; j < polygon->verticesTotal; j++)
+    {
+        int k = floor ? j : polygon->verticesTotal - 1 - j;
+        const UDMFVertex& v = polygon->vertices[k];
+        if(colours) SetDrawColour(colours[k].r, colours[k].g, colours[k].b);
+        glTexCoord2f((v.x + panX) / 64.0f, (v.y + panY) / 64.0f);
+        float z = floor ? (v.hasZFloor ? v.zfloor : polygon->heightFloor)
+                        : (v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
+        glVertex3f(v.x, v.y, z);
+    }
+    glEnd();
+}
+
+namespace
+{
+// A floor polygon whose faces may be drawn apart from each other: level
+// flats lit by their own sector, without per-vertex colours (which leave
+// their last colour to what follows) or 3D floors (drawn between them).
+bool IsPlainFlat(const WAD_FloorPoly* polygon, int sectorsTotal)
+{
+    if(polygon->sector < 0 || polygon->sector >= sectorsTotal) return false;
+    if(polygon->floorColors || polygon->ceilingColors) return false;
+    if(polygon->floors3DTotal > 0 && polygon->floors3DSectors) return false;
+    for(int j = 0; j < polygon->verticesTotal; j++)
+        if(polygon->vertices[j].hasZFloor || polygon->vertices[j].hasZCeiling) return false;
+    return true;
+}
+}
+
 void WADFile::RenderPrimitive()
 {
     glEnable(GL_TEXTURE_2D);
     SetDrawColour(1.0f, 1.0f, 1.0f);
     if(!mFloors.mIsPrecached) return;
     if(mSkybox) SetupSkyboxStencil();
+    // Plain floor polygons wait here until their run's list closes, then
+    // draw floors first and ceilings after (see xGroupFlatsByFace).
+    const bool apart = xGroupFlatsByFace && glIsEnabled(GL_CULL_FACE);
+    const int run = xDrawItemRun > 0 ? xDrawItemRun : 1;
+    std::vector<WAD_FloorPoly*> waiting;
+    auto drawWaiting = [&]() {
+        if(waiting.empty()) return;
+        for(WAD_FloorPoly* polygon : waiting)
+            if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, nullptr, true);
+        for(WAD_FloorPoly* polygon : waiting)
+            if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, nullptr, false);
+        // The colour the faces drawn in turn would leave: the last polygon's.
+        for(auto it = waiting.rbegin(); it != waiting.rend(); ++it)
+        {
+            if(!(*it)->rFloorImage && !(*it)->rCeilingImage) continue;
+            const float b = mMap.mSectors[(*it)->sector].lightlevel / 255.0f;
+            if(mDrawing.mColour[0] != b * b || mDrawing.mColour[1] != b * b || mDrawing.mColour[2] != b * b)
+                SetDrawColour(b * b, b * b, b * b);
+            break;
+        }
+        waiting.clear();
+    };
+    int inRun = 0;
     for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
     {
         WAD_FloorPoly* polygon = &mFloors.mFloorPolys[f];
@@ -599,39 +667,21 @@ void WADFile::RenderPrimitive()
                 grow(v.x, v.y, static_cast<float>(mMap.mSectors[c].heightfloor));
             }
         }
+        // A new run opens a new list: what waits belongs to the one before.
+        if(inRun == 0) drawWaiting();
+        inRun = (inRun + 1) % run;
         BeginDrawItem(box);
-        bool sectorValid = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal;
-        float b = sectorValid ? mMap.mSectors[polygon->sector].lightlevel / 255.0f : 1.0f;
-        auto face = [&](AmberBitmap* image, const QuillmossColor* colours, bool floor)
+        if(apart && IsPlainFlat(polygon, mMap.mSectorsTotal))
         {
-            SetSkyboxStencilState(image == mTextures.rSkyTexture);
-            if(sectorValid) SetDrawColour(b * b, b * b, b * b);
-            image->Bind();
-            float panX = 0.0f, panY = 0.0f;
-            if(sectorValid)
-            {
-                const UDMFSector& s = mMap.mSectors[polygon->sector];
-                panX = static_cast<float>(floor ? s.xpanningfloor : s.xpanningceiling);
-                panY = static_cast<float>(floor ? s.ypanningfloor : s.ypanningceiling);
-            }
-            ReassertDrawColour();
-            glBegin(GL_POLYGON);
-            for(int j = 0; j < polygon->verticesTotal; j++)
-            {
-                int k = floor ? j : polygon->verticesTotal - 1 - j;
-                const UDMFVertex& v = polygon->vertices[k];
-                if(colours) SetDrawColour(colours[k].r, colours[k].g, colours[k].b);
-                glTexCoord2f((v.x + panX) / 64.0f, (v.y + panY) / 64.0f);
-                float z = floor ? (v.hasZFloor ? v.zfloor : polygon->heightFloor)
-                                : (v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
-                glVertex3f(v.x, v.y, z);
-            }
-            glEnd();
-        };
-        if(polygon->rFloorImage) face(polygon->rFloorImage, polygon->floorColors, true);
-        if(polygon->rCeilingImage) face(polygon->rCeilingImage, polygon->ceilingColors, false);
+            waiting.push_back(polygon);
+            continue;
+        }
+        drawWaiting();
+        if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, polygon->floorColors, true);
+        if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, polygon->ceilingColors, false);
         Render3DFloor(polygon);
     }
+    drawWaiting();
     SetDrawColour(1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
     for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
