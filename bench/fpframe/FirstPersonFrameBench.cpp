@@ -250,11 +250,21 @@ int main()
     }
     const Run whole = Measure(wad, false, walk);
     const Run culled = Measure(wad, true, walk);
+    // The same culled frames with each floor polygon's floor and ceiling
+    // drawn in turn (two texture changes a polygon), the drawing before the
+    // flats were drawn by face.
+    WADFile::xGroupFlatsByFace = 0;
+    const Run inTurn = Measure(wad, true, walk);
+    WADFile::xGroupFlatsByFace = 1;
     printf("first-person MAP02 first frame: %.1f ms culled, %.1f ms whole list\n", culled.first, whole.first);
     printf("first-person MAP02 standing: %.2f ms culled, %.2f ms whole list; ratio culled vs whole list: %.2f\n",
            culled.standing, whole.standing, culled.standing / whole.standing);
     printf("first-person MAP02 walking: %.2f ms culled, %.2f ms whole list; ratio culled vs whole list: %.2f\n",
            culled.walking, whole.walking, culled.walking / whole.walking);
+    printf("first-person MAP02 flats by face vs in turn: standing %.2f vs %.2f ms (CPU %.2f vs %.2f), walking %.2f vs "
+           "%.2f ms (CPU %.2f vs %.2f); ratio standing %.2f, walking %.2f\n",
+           culled.standing, inTurn.standing, culled.cpuStanding, inTurn.cpuStanding, culled.walking, inTurn.walking,
+           culled.cpuWalking, inTurn.cpuWalking, culled.standing / inTurn.standing, culled.walking / inTurn.walking);
     printf("first-person MAP02 floor, a cleared frame: %.2f ms; ratio standing culled vs the floor: %.1f\n",
            Median(cleared), culled.standing / Median(cleared));
     printf("first-person MAP02 item lists: %d, %d of them called standing\n", culled.items, culled.calledStanding);

@@ -602,13 +602,14 @@ void WADFile::DrawFlatFace(WAD_FloorPoly* polygon, AmberBitmap* image, const Qui
 
 namespace
 {
-// A floor polygon whose faces may be drawn apart from each other: level
-// flats lit by their own sector, without per-vertex colours (which leave
-// their last colour to what follows) or 3D floors (drawn between them).
+// A floor polygon whose faces may be drawn apart from each other: each face
+// sets its own colour (its sector's light, or a colour a vertex) whatever
+// came before; level flats (a slope may rise past the eye); no 3D floors
+// (drawn between its faces and the next polygon's).
 bool IsPlainFlat(const WAD_FloorPoly* polygon, int sectorsTotal)
 {
-    if(polygon->sector < 0 || polygon->sector >= sectorsTotal) return false;
-    if(polygon->floorColors || polygon->ceilingColors) return false;
+    const bool lit = polygon->sector >= 0 && polygon->sector < sectorsTotal;
+    if(!lit && (!polygon->floorColors || !polygon->ceilingColors)) return false;
     if(polygon->floors3DTotal > 0 && polygon->floors3DSectors) return false;
     for(int j = 0; j < polygon->verticesTotal; j++)
         if(polygon->vertices[j].hasZFloor || polygon->vertices[j].hasZCeiling) return false;
@@ -630,16 +631,27 @@ void WADFile::RenderPrimitive()
     auto drawWaiting = [&]() {
         if(waiting.empty()) return;
         for(WAD_FloorPoly* polygon : waiting)
-            if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, nullptr, true);
+            if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, polygon->floorColors, true);
         for(WAD_FloorPoly* polygon : waiting)
-            if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, nullptr, false);
-        // The colour the faces drawn in turn would leave: the last polygon's.
+            if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, polygon->ceilingColors, false);
+        // The colour the faces drawn in turn would leave: that of the last
+        // polygon's last face, its last vertex's or its sector's light.
         for(auto it = waiting.rbegin(); it != waiting.rend(); ++it)
         {
-            if(!(*it)->rFloorImage && !(*it)->rCeilingImage) continue;
-            const float b = mMap.mSectors[(*it)->sector].lightlevel / 255.0f;
-            if(mDrawing.mColour[0] != b * b || mDrawing.mColour[1] != b * b || mDrawing.mColour[2] != b * b)
-                SetDrawColour(b * b, b * b, b * b);
+            const WAD_FloorPoly* last = *it;
+            const bool ceiling = last->rCeilingImage != nullptr;
+            if(!ceiling && !last->rFloorImage) continue;
+            const QuillmossColor* colours = ceiling ? last->ceilingColors : last->floorColors;
+            float c[3];
+            if(colours)
+            {
+                const QuillmossColor& v = colours[ceiling ? 0 : last->verticesTotal - 1];
+                c[0] = v.r, c[1] = v.g, c[2] = v.b;
+            }
+            else
+                c[0] = c[1] = c[2] = mMap.mSectors[last->sector].lightlevel / 255.0f * (mMap.mSectors[last->sector].lightlevel / 255.0f);
+            if(mDrawing.mColour[0] != c[0] || mDrawing.mColour[1] != c[1] || mDrawing.mColour[2] != c[2])
+                SetDrawColour(c[0], c[1], c[2]);
             break;
         }
         waiting.clear();
