@@ -840,8 +840,7 @@ TEST_F(World3D, FlatsDrawnByFaceKeepThePixelsAndTheLists)
     struct Case
     {
         std::string name;
-        WADFile* grouped;
-        WADFile* inTurn;
+        WADFile* level;
         std::vector<LevelEye> eyes;
     };
     std::vector<Case> cases;
@@ -850,7 +849,7 @@ TEST_F(World3D, FlatsDrawnByFaceKeepThePixelsAndTheLists)
                                         {cxCorridor.cx(), cxCorridor.cy(), 70.0f, 90.0f},
                                         {cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f},
                                         {cxRoomD.cx(), cxRoomD.cy(), 80.0f, 180.0f}};
-    cases.push_back({"our map", Build(), Build(), ours});
+    cases.push_back({"our map", Build(), ours});
     const std::string wad = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
     if(FILE* probe = fopen(wad.c_str(), "rb"))
     {
@@ -866,17 +865,13 @@ TEST_F(World3D, FlatsDrawnByFaceKeepThePixelsAndTheLists)
             for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
             theirs.push_back({x / polygon.verticesTotal, y / polygon.verticesTotal, polygon.heightFloor + 41.0f, 75.0f * i});
         }
-        cases.push_back({"freedoom2 MAP02", map, Open(wad, 1), theirs});
+        cases.push_back({"freedoom2 MAP02", map, theirs});
     }
     const int defaultRun = WADFile::xDrawItemRun;
     for(const Case& c : cases)
         for(int run : {1, defaultRun})
         {
-            // Each level's lists are compiled on its next frame, with its
-            // own setting and this run.
             WADFile::xDrawItemRun = run;
-            c.grouped->ReleaseDrawingLists();
-            c.inTurn->ReleaseDrawingLists();
             for(uint8_t culled : {1, 0})
                 for(const LevelEye& e : c.eyes)
                     for(float pitch : {0.0f, 35.0f, -35.0f})
@@ -890,19 +885,25 @@ TEST_F(World3D, FlatsDrawnByFaceKeepThePixelsAndTheLists)
                             glRotatef(pitch, 1.0f, 0.0f, 0.0f);
                             LookFrom(e);
                         };
+                        // The same level both ways, its lists compiled
+                        // again on the frame after each change.
                         WADFile::xGroupFlatsByFace = 1;
-                        Frame grouped = quilltest::DrawInFrustum(look, [&] { c.grouped->Render(); }, true);
-                        const int groupedItems = c.grouped->GetDrawItemsTotal(), groupedCalled = c.grouped->GetDrawItemsCalled();
+                        c.level->ReleaseDrawingLists();
+                        Frame grouped = quilltest::DrawInFrustum(look, [&] { c.level->Render(); }, true);
+                        const int groupedItems = c.level->GetDrawItemsTotal(), groupedCalled = c.level->GetDrawItemsCalled();
                         WADFile::xGroupFlatsByFace = 0;
-                        Frame inTurn = quilltest::DrawInFrustum(look, [&] { c.inTurn->Render(); }, true);
+                        c.level->ReleaseDrawingLists();
+                        Frame inTurn = quilltest::DrawInFrustum(look, [&] { c.level->Render(); }, true);
+                        const int inTurnItems = c.level->GetDrawItemsTotal(), inTurnCalled = c.level->GetDrawItemsCalled();
                         WADFile::xGroupFlatsByFace = 1;
+                        c.level->ReleaseDrawingLists();
                         glDisable(GL_CULL_FACE);
                         int drawn = 0, differing = 0;
                         CountDifferences(inTurn, grouped, drawn, differing);
                         EXPECT_GT(drawn, inTurn.w * inTurn.h / 10);
                         EXPECT_EQ(differing, 0);
-                        EXPECT_EQ(groupedItems, c.inTurn->GetDrawItemsTotal());
-                        EXPECT_EQ(groupedCalled, c.inTurn->GetDrawItemsCalled());
+                        EXPECT_EQ(groupedItems, inTurnItems);
+                        EXPECT_EQ(groupedCalled, inTurnCalled);
                         if(HasFailure())
                         {
                             mFrames.push_back(inTurn);
