@@ -109,7 +109,9 @@ inline bool Play(const std::string& command, const std::string& wad, const std::
     cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     if(!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     {
-        why = "the port failed (status " + std::to_string(status) + ", see " + log + ")";
+        why = (WIFEXITED(status) ? "the port exited with " + std::to_string(WEXITSTATUS(status))
+                                 : "the port ended on signal " + std::to_string(WTERMSIG(status))) +
+              " (see " + log + ")";
         return false;
     }
     // "Timed N gametics in M realtics": the demo was played to its end.
