@@ -26,6 +26,15 @@ if ! command -v love >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq love >/dev/null 2>&1 ||
     echo "(the peer could not be installed: no frame or boot ratios to it)"
 fi
+# The peer of the first-person frames: Debian's dsda-doom (its games go to
+# /usr/games), drawing the same freedoom map; bench_fpframe skips its ratio
+# when it is missing.
+if ! command -v dsda-doom >/dev/null 2>&1 && [ ! -x /usr/games/dsda-doom ] && command -v apt-get >/dev/null 2>&1; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends dsda-doom >/dev/null 2>&1 ||
+    echo "(dsda-doom could not be installed: bench_fpframe prints no ratio to the source port)"
+fi
 export QUILL_PEER_GAMES="${QUILL_PEER_GAMES:-$(cd "$(dirname "$0")/.." && pwd)/shared/perf/love}"
 export QUILL_PEER_COMMAND="${QUILL_PEER_COMMAND:-love}"
 [ -d "$QUILL_PEER_GAMES/sprites" ] || echo "(no peer games at $QUILL_PEER_GAMES: no ratios to the peer)"

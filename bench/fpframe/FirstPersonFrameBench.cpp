@@ -5,12 +5,15 @@
 // floor polygons and turning). Each is drawn twice in the same run: calling
 // only the items the view's frustum holds, and replaying the whole map's list
 // (the drawing the cost followed the map's size with), so the ratio holds on
-// any GL; beside them a cleared frame with nothing drawn, the floor. Each frame ends in glFinish. Prints the first frame (the lists
-// compiled) apart. Skipped when the WAD is not at hand; reported, never
+// any GL; beside them a cleared frame with nothing drawn, the floor. Each
+// frame ends in glFinish. Prints the first frame (the lists compiled) apart,
+// and the CPU per frame standing and walking beside a source port's on the
+// same map (PortPeer.h). Skipped when the WAD is not at hand; reported, never
 // failing.
 #include "EngineHarness.h"
 
 #include "FreedoomWad.h"
+#include "PortPeer.h"
 
 #include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/WADFile/WadStructures.h"
@@ -19,10 +22,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -61,6 +67,16 @@ void DrawFrom(WADFile& level, const Eye& eye)
 
 double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
+// The process's CPU seconds so far, every thread (the software GL's among
+// them), as the peer's figure counts them.
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -70,6 +86,7 @@ double Median(std::vector<double> values)
 struct Run
 {
     double first = 0.0, standing = 0.0, walking = 0.0, longest = 0.0;
+    double cpuStanding = 0.0, cpuWalking = 0.0;
     int items = 0, calledStanding = 0;
 };
 
@@ -89,14 +106,17 @@ Run Measure(const std::string& wad, bool culled, const std::vector<Eye>& walk)
     DrawFrom(*level, start);
     run.first = Ms(t);
     std::vector<double> standing, walking;
+    double cpu = CpuMs();
     for(int i = 0; i < 30; i++)
     {
         t = Clock::now();
         DrawFrom(*level, start);
         standing.push_back(Ms(t));
     }
+    run.cpuStanding = (CpuMs() - cpu) / 30.0;
     run.items = level->GetDrawItemsTotal();
     run.calledStanding = level->GetDrawItemsCalled();
+    cpu = CpuMs();
     for(const Eye& eye : walk)
     {
         t = Clock::now();
@@ -104,12 +124,71 @@ Run Measure(const std::string& wad, bool culled, const std::vector<Eye>& walk)
         walking.push_back(Ms(t));
         run.longest = std::max(run.longest, walking.back());
     }
+    run.cpuWalking = (CpuMs() - cpu) / static_cast<double>(walk.size());
     run.standing = Median(standing);
     run.walking = Median(walking);
     level.reset();
     WADFile::xDrawWhatTheViewHolds = 1;
     return run;
 }
+}
+
+// A walk over five nodes, the way a first-person level walks between its
+// zone nodes: from each node the eye turns to face the next (12 frames) and
+// walks to it (36 frames), the level opened afresh so its first frame counts.
+struct Walk
+{
+    double first = 0.0, longest = 0.0;
+    std::vector<std::pair<int, double>> slow;
+    int frames = 0;
+};
+
+Walk WalkNodes(const std::string& wad, const std::vector<Eye>& nodes)
+{
+    Walk walk;
+    if(nodes.size() < 2) return walk;
+    auto level = std::make_unique<WADFile>();
+    {
+        QuietStderr quiet;
+        level->Clear(false);
+        level->ParseFile(wad.c_str());
+        level->BeginLevel(1);
+    }
+    auto frame = [&](const Eye& eye) {
+        const Clock::time_point t = Clock::now();
+        DrawFrom(*level, eye);
+        const double ms = Ms(t);
+        if(walk.frames == 0) walk.first = ms;
+        else
+        {
+            walk.longest = std::max(walk.longest, ms);
+            if(ms > 100.0) walk.slow.push_back({walk.frames, ms});
+        }
+        walk.frames++;
+    };
+    Eye eye = nodes.front();
+    for(size_t n = 1; n < nodes.size(); n++)
+    {
+        const Eye& to = nodes[n];
+        const float heading = atan2f(to.x - eye.x, to.y - eye.y) * 57.29578f;
+        float turn = fmodf(heading - eye.heading + 540.0f, 360.0f) - 180.0f;
+        const Eye from = eye;
+        for(int i = 1; i <= 12; i++)
+        {
+            eye.heading = from.heading + turn * static_cast<float>(i) / 12.0f;
+            frame(eye);
+        }
+        for(int i = 1; i <= 36; i++)
+        {
+            const float t = static_cast<float>(i) / 36.0f;
+            eye.x = from.x + (to.x - from.x) * t;
+            eye.y = from.y + (to.y - from.y) * t;
+            eye.z = from.z + (to.z - from.z) * t;
+            frame(eye);
+        }
+    }
+    level.reset();
+    return walk;
 }
 
 int main()
@@ -154,6 +233,12 @@ int main()
         }
     }
 
+    // The five nodes: the player's start and four floor polygons spread over
+    // the map.
+    std::vector<Eye> nodes;
+    for(size_t i = 0; i < walk.size() && nodes.size() < 5; i += walk.size() / 5 + 1)
+        nodes.push_back({walk[i].x, walk[i].y, walk[i].z, 0.0f});
+
     // The floor: the same frame cleared and finished with nothing drawn.
     std::vector<double> cleared;
     for(int i = 0; i < 30; i++)
@@ -165,16 +250,51 @@ int main()
     }
     const Run whole = Measure(wad, false, walk);
     const Run culled = Measure(wad, true, walk);
+    // The same culled frames with each floor polygon's floor and ceiling
+    // drawn in turn (two texture changes a polygon), the drawing before the
+    // flats were drawn by face.
+    WADFile::xGroupFlatsByFace = 0;
+    const Run inTurn = Measure(wad, true, walk);
+    WADFile::xGroupFlatsByFace = 1;
     printf("first-person MAP02 first frame: %.1f ms culled, %.1f ms whole list\n", culled.first, whole.first);
     printf("first-person MAP02 standing: %.2f ms culled, %.2f ms whole list; ratio culled vs whole list: %.2f\n",
            culled.standing, whole.standing, culled.standing / whole.standing);
     printf("first-person MAP02 walking: %.2f ms culled, %.2f ms whole list; ratio culled vs whole list: %.2f\n",
            culled.walking, whole.walking, culled.walking / whole.walking);
+    printf("first-person MAP02 flats by face vs in turn: standing %.2f vs %.2f ms (CPU %.2f vs %.2f), walking %.2f vs "
+           "%.2f ms (CPU %.2f vs %.2f); ratio standing %.2f, walking %.2f\n",
+           culled.standing, inTurn.standing, culled.cpuStanding, inTurn.cpuStanding, culled.walking, inTurn.walking,
+           culled.cpuWalking, inTurn.cpuWalking, culled.standing / inTurn.standing, culled.walking / inTurn.walking);
     printf("first-person MAP02 floor, a cleared frame: %.2f ms; ratio standing culled vs the floor: %.1f\n",
            Median(cleared), culled.standing / Median(cleared));
     printf("first-person MAP02 item lists: %d, %d of them called standing\n", culled.items, culled.calledStanding);
     printf("first-person MAP02 longest walking frame: %.1f ms culled, %.1f ms whole list\n", culled.longest,
            whole.longest);
+    const Walk route = WalkNodes(wad, nodes);
+    printf("first-person MAP02 five-node walk: %d frames, first %.1f ms, longest after the first %.1f ms, %d over "
+           "100 ms%s",
+           route.frames, route.first, route.longest, static_cast<int>(route.slow.size()), route.slow.empty() ? "" : ":");
+    for(const auto& [index, ms] : route.slow) printf(" frame %d %.0f ms", index, ms);
+    printf(" (target: none over 100 ms after the first)\n");
+    fflush(stdout);
+
+    // The peer: the same map drawn by a source port on the same GL, CPU per
+    // frame beside ours (the process's, every thread).
+    portpeer::Figures peerStanding, peerWalking;
+    std::string why;
+    if(!portpeer::Measure(wad, 2, 140, peerStanding, peerWalking, why))
+        printf("(no ratio to the source port: %s)\n", why.c_str());
+    else
+    {
+        printf("first-person MAP02 standing beside the port: ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
+               "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
+               culled.cpuStanding, culled.standing, peerStanding.cpuMs, peerStanding.wallMs,
+               culled.cpuStanding / peerStanding.cpuMs);
+        printf("first-person MAP02 walking beside the port: ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
+               "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
+               culled.cpuWalking, culled.walking, peerWalking.cpuMs, peerWalking.wallMs,
+               culled.cpuWalking / peerWalking.cpuMs);
+    }
     fflush(stdout);
     return 0;
 }

@@ -815,3 +815,105 @@ TEST_F(World3D, DrawingWhatTheViewHoldsKeepsThePixels)
     ASSERT_GE(theirs.size(), 3u);
     ExpectSamePixelsBothWays(*map, theirs, "freedoom2 MAP02");
 }
+
+namespace
+{
+// Counts the pixels two frames differ in, and those drawn in the first.
+void CountDifferences(const Frame& a, const Frame& b, int& drawn, int& differing)
+{
+    drawn = differing = 0;
+    for(size_t i = 0; i + 2 < a.px.size() && i + 2 < b.px.size(); i += 4)
+    {
+        drawn += a.px[i] + a.px[i + 1] + a.px[i + 2] > 0;
+        differing += a.px[i] != b.px[i] || a.px[i + 1] != b.px[i + 1] || a.px[i + 2] != b.px[i + 2];
+    }
+}
+}
+
+// The plain floor polygons of a run drawn floors first and ceilings after
+// draw the same picture as each polygon's floor and ceiling in turn, through
+// the same lists (as many, as many called), level and pitched up or down,
+// whole and culled: on our map (its bridge's 3D floors and its sloped room
+// keep their order among the rest) and on freedoom2's MAP02.
+TEST_F(World3D, FlatsDrawnByFaceKeepThePixelsAndTheLists)
+{
+    struct Case
+    {
+        std::string name;
+        WADFile* level;
+        std::vector<LevelEye> eyes;
+    };
+    std::vector<Case> cases;
+    const std::vector<LevelEye> ours = {{cxRoomA.cx(), cxRoomA.cy(), 40.0f, 0.0f},
+                                        {cxCorridor.cx(), cxCorridor.cy(), 30.0f, 270.0f},
+                                        {cxCorridor.cx(), cxCorridor.cy(), 70.0f, 90.0f},
+                                        {cxRoomC.cx(), cxRoomC.cy(), 60.0f, 45.0f},
+                                        {cxRoomD.cx(), cxRoomD.cy(), 80.0f, 180.0f}};
+    cases.push_back({"our map", Build(), ours});
+    const std::string wad = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
+    if(FILE* probe = fopen(wad.c_str(), "rb"))
+    {
+        fclose(probe);
+        WADFile* map = Open(wad, 1);
+        std::vector<LevelEye> theirs;
+        const int polygons = map->GetFloorPolysTotal();
+        for(int i = 0; i < 4 && polygons > 0; i++)
+        {
+            const WAD_FloorPoly& polygon = map->GetFloorPolys()[(i * polygons) / 4];
+            if(!polygon.vertices || polygon.verticesTotal < 1) continue;
+            float x = 0.0f, y = 0.0f;
+            for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
+            theirs.push_back({x / polygon.verticesTotal, y / polygon.verticesTotal, polygon.heightFloor + 41.0f, 75.0f * i});
+        }
+        cases.push_back({"freedoom2 MAP02", map, theirs});
+    }
+    const int defaultRun = WADFile::xDrawItemRun;
+    for(const Case& c : cases)
+        for(int run : {1, defaultRun})
+        {
+            WADFile::xDrawItemRun = run;
+            for(uint8_t culled : {1, 0})
+                for(const LevelEye& e : c.eyes)
+                    for(float pitch : {0.0f, 35.0f, -35.0f})
+                    {
+                        SCOPED_TRACE(c.name + " run " + std::to_string(run) + (culled ? " culled" : " whole") +
+                                     " from " + std::to_string(e.x) + "," + std::to_string(e.y) + "," +
+                                     std::to_string(e.z) + " heading " + std::to_string(e.heading) + " pitch " +
+                                     std::to_string(pitch));
+                        WADFile::xDrawWhatTheViewHolds = culled;
+                        auto look = [&] {
+                            glRotatef(pitch, 1.0f, 0.0f, 0.0f);
+                            LookFrom(e);
+                        };
+                        // The same level both ways, its lists compiled
+                        // again on the frame after each change.
+                        WADFile::xGroupFlatsByFace = 1;
+                        c.level->ReleaseDrawingLists();
+                        Frame grouped = quilltest::DrawInFrustum(look, [&] { c.level->Render(); }, true);
+                        const int groupedItems = c.level->GetDrawItemsTotal(), groupedCalled = c.level->GetDrawItemsCalled();
+                        WADFile::xGroupFlatsByFace = 0;
+                        c.level->ReleaseDrawingLists();
+                        Frame inTurn = quilltest::DrawInFrustum(look, [&] { c.level->Render(); }, true);
+                        const int inTurnItems = c.level->GetDrawItemsTotal(), inTurnCalled = c.level->GetDrawItemsCalled();
+                        WADFile::xGroupFlatsByFace = 1;
+                        c.level->ReleaseDrawingLists();
+                        glDisable(GL_CULL_FACE);
+                        int drawn = 0, differing = 0;
+                        CountDifferences(inTurn, grouped, drawn, differing);
+                        EXPECT_GT(drawn, inTurn.w * inTurn.h / 10);
+                        EXPECT_EQ(differing, 0);
+                        EXPECT_EQ(groupedItems, inTurnItems);
+                        EXPECT_EQ(groupedCalled, inTurnCalled);
+                        if(HasFailure())
+                        {
+                            mFrames.push_back(inTurn);
+                            mFrames.push_back(grouped);
+                            WADFile::xDrawItemRun = defaultRun;
+                            WADFile::xDrawWhatTheViewHolds = 1;
+                            return;
+                        }
+                    }
+        }
+    WADFile::xDrawItemRun = defaultRun;
+    WADFile::xDrawWhatTheViewHolds = 1;
+}

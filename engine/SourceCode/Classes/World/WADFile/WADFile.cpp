@@ -21,6 +21,7 @@ uint8_t WADFile::xDisallowTextureAtlas = 0;
 uint8_t WADFile::xAlwaysRenderWireframes = 0;
 uint8_t WADFile::xDrawWhatTheViewHolds = 1;
 int WADFile::xDrawItemRun = 8;
+uint8_t WADFile::xGroupFlatsByFace = 1;
 uint8_t WADFile::xForceNPOTAtlas = 0;
 uint8_t WADFile::xAllowDoomSkyHack = 0;
 uint8_t WADFile::xMoveMapRegions = 0;

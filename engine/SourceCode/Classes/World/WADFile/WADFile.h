@@ -206,6 +206,9 @@ public:
     // The 3D floors over one floor polygon: each control sector's top and
     // bottom flats across the polygon (the fallback drawing).
     void Render3DFloor(WAD_FloorPoly* polygon);
+    // One flat face of a floor polygon (its floor, or its ceiling drawn
+    // backwards), with the sector's light and panning.
+    void DrawFlatFace(WAD_FloorPoly* polygon, AmberBitmap* image, const QuillmossColor* colours, bool floor);
     void SetupSkyboxStencil();
     // The drawing cut per item (see WadDrawing): compiled on the first
     // frame, then each frame only the items whose boxes meet the view's
@@ -271,6 +274,9 @@ public:
     int GetWallPolysTotal() const { return mWalls.mWallPolysTotal; }
     WAD_WallPoly* GetWallPolys() { return mWalls.mWallPolys; }
     int GetShaderCode() const { return mShaderCode; }
+    // Drops the compiled lists: the next frame compiles them again (after a
+    // drawing setting changed).
+    void ReleaseDrawingLists() { mDrawing.ReleaseLists(); }
     // The drawing's item lists, and how many the last frame called.
     int GetDrawItemsTotal() const { return static_cast<int>(mDrawing.mItemLists.size()); }
     int GetDrawItemsCalled() const { return static_cast<int>(mDrawing.mVisible.size()); }
@@ -286,6 +292,13 @@ public:
     static uint8_t xDrawWhatTheViewHolds;
     // How many items in a row share one list and box.
     static int xDrawItemRun;
+    // On (the default), the floor polygons of a run that set their own
+    // light draw all their floors, then all their ceilings: one texture
+    // change for a row of polygons sharing a flat in place of two each. With
+    // faces culled a floor and a ceiling never share a pixel (one lies below
+    // the eye, the other above), so the picture is the same. Off, each
+    // polygon's floor and ceiling in turn.
+    static uint8_t xGroupFlatsByFace;
     static uint8_t xForceNPOTAtlas;
     static uint8_t xAllowDoomSkyHack;
     // The fixed region move of ComputeNormals belongs to one authored map

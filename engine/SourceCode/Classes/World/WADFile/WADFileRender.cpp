@@ -571,12 +571,92 @@ void WADFile::RenderWireframes()
     glEnable(GL_TEXTURE_2D);
 }
 
+void WADFile::DrawFlatFace(WAD_FloorPoly* polygon, AmberBitmap* image, const QuillmossColor* colours, bool floor)
+{
+    const bool sectorValid = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal;
+    const float b = sectorValid ? mMap.mSectors[polygon->sector].lightlevel / 255.0f : 1.0f;
+    SetSkyboxStencilState(image == mTextures.rSkyTexture);
+    if(sectorValid) SetDrawColour(b * b, b * b, b * b);
+    image->Bind();
+    float panX = 0.0f, panY = 0.0f;
+    if(sectorValid)
+    {
+        const UDMFSector& s = mMap.mSectors[polygon->sector];
+        panX = static_cast<float>(floor ? s.xpanningfloor : s.xpanningceiling);
+        panY = static_cast<float>(floor ? s.ypanningfloor : s.ypanningceiling);
+    }
+    ReassertDrawColour();
+    glBegin(GL_POLYGON);
+    for(int j = 0; j < polygon->verticesTotal; j++)
+    {
+        int k = floor ? j : polygon->verticesTotal - 1 - j;
+        const UDMFVertex& v = polygon->vertices[k];
+        if(colours) SetDrawColour(colours[k].r, colours[k].g, colours[k].b);
+        glTexCoord2f((v.x + panX) / 64.0f, (v.y + panY) / 64.0f);
+        float z = floor ? (v.hasZFloor ? v.zfloor : polygon->heightFloor)
+                        : (v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
+        glVertex3f(v.x, v.y, z);
+    }
+    glEnd();
+}
+
+namespace
+{
+// A floor polygon whose faces may be drawn apart from each other: each face
+// sets its own colour (its sector's light, or a colour a vertex) whatever
+// came before; level flats (a slope may rise past the eye); no 3D floors
+// (drawn between its faces and the next polygon's).
+bool IsPlainFlat(const WAD_FloorPoly* polygon, int sectorsTotal)
+{
+    const bool lit = polygon->sector >= 0 && polygon->sector < sectorsTotal;
+    if(!lit && (!polygon->floorColors || !polygon->ceilingColors)) return false;
+    if(polygon->floors3DTotal > 0 && polygon->floors3DSectors) return false;
+    for(int j = 0; j < polygon->verticesTotal; j++)
+        if(polygon->vertices[j].hasZFloor || polygon->vertices[j].hasZCeiling) return false;
+    return true;
+}
+}
+
 void WADFile::RenderPrimitive()
 {
     glEnable(GL_TEXTURE_2D);
     SetDrawColour(1.0f, 1.0f, 1.0f);
     if(!mFloors.mIsPrecached) return;
     if(mSkybox) SetupSkyboxStencil();
+    // Plain floor polygons wait here until their run's list closes, then
+    // draw floors first and ceilings after (see xGroupFlatsByFace).
+    const bool apart = xGroupFlatsByFace && glIsEnabled(GL_CULL_FACE);
+    const int run = xDrawItemRun > 0 ? xDrawItemRun : 1;
+    std::vector<WAD_FloorPoly*> waiting;
+    auto drawWaiting = [&]() {
+        if(waiting.empty()) return;
+        for(WAD_FloorPoly* polygon : waiting)
+            if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, polygon->floorColors, true);
+        for(WAD_FloorPoly* polygon : waiting)
+            if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, polygon->ceilingColors, false);
+        // The colour the faces drawn in turn would leave: that of the last
+        // polygon's last face, its last vertex's or its sector's light.
+        for(auto it = waiting.rbegin(); it != waiting.rend(); ++it)
+        {
+            const WAD_FloorPoly* last = *it;
+            const bool ceiling = last->rCeilingImage != nullptr;
+            if(!ceiling && !last->rFloorImage) continue;
+            const QuillmossColor* colours = ceiling ? last->ceilingColors : last->floorColors;
+            float c[3];
+            if(colours)
+            {
+                const QuillmossColor& v = colours[ceiling ? 0 : last->verticesTotal - 1];
+                c[0] = v.r, c[1] = v.g, c[2] = v.b;
+            }
+            else
+                c[0] = c[1] = c[2] = mMap.mSectors[last->sector].lightlevel / 255.0f * (mMap.mSectors[last->sector].lightlevel / 255.0f);
+            if(mDrawing.mColour[0] != c[0] || mDrawing.mColour[1] != c[1] || mDrawing.mColour[2] != c[2])
+                SetDrawColour(c[0], c[1], c[2]);
+            break;
+        }
+        waiting.clear();
+    };
+    int inRun = 0;
     for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
     {
         WAD_FloorPoly* polygon = &mFloors.mFloorPolys[f];
@@ -599,39 +679,21 @@ void WADFile::RenderPrimitive()
                 grow(v.x, v.y, static_cast<float>(mMap.mSectors[c].heightfloor));
             }
         }
+        // A new run opens a new list: what waits belongs to the one before.
+        if(inRun == 0) drawWaiting();
+        inRun = (inRun + 1) % run;
         BeginDrawItem(box);
-        bool sectorValid = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal;
-        float b = sectorValid ? mMap.mSectors[polygon->sector].lightlevel / 255.0f : 1.0f;
-        auto face = [&](AmberBitmap* image, const QuillmossColor* colours, bool floor)
+        if(apart && IsPlainFlat(polygon, mMap.mSectorsTotal))
         {
-            SetSkyboxStencilState(image == mTextures.rSkyTexture);
-            if(sectorValid) SetDrawColour(b * b, b * b, b * b);
-            image->Bind();
-            float panX = 0.0f, panY = 0.0f;
-            if(sectorValid)
-            {
-                const UDMFSector& s = mMap.mSectors[polygon->sector];
-                panX = static_cast<float>(floor ? s.xpanningfloor : s.xpanningceiling);
-                panY = static_cast<float>(floor ? s.ypanningfloor : s.ypanningceiling);
-            }
-            ReassertDrawColour();
-            glBegin(GL_POLYGON);
-            for(int j = 0; j < polygon->verticesTotal; j++)
-            {
-                int k = floor ? j : polygon->verticesTotal - 1 - j;
-                const UDMFVertex& v = polygon->vertices[k];
-                if(colours) SetDrawColour(colours[k].r, colours[k].g, colours[k].b);
-                glTexCoord2f((v.x + panX) / 64.0f, (v.y + panY) / 64.0f);
-                float z = floor ? (v.hasZFloor ? v.zfloor : polygon->heightFloor)
-                                : (v.hasZCeiling ? v.zceiling : polygon->heightCeiling);
-                glVertex3f(v.x, v.y, z);
-            }
-            glEnd();
-        };
-        if(polygon->rFloorImage) face(polygon->rFloorImage, polygon->floorColors, true);
-        if(polygon->rCeilingImage) face(polygon->rCeilingImage, polygon->ceilingColors, false);
+            waiting.push_back(polygon);
+            continue;
+        }
+        drawWaiting();
+        if(polygon->rFloorImage) DrawFlatFace(polygon, polygon->rFloorImage, polygon->floorColors, true);
+        if(polygon->rCeilingImage) DrawFlatFace(polygon, polygon->rCeilingImage, polygon->ceilingColors, false);
         Render3DFloor(polygon);
     }
+    drawWaiting();
     SetDrawColour(1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
     for(int w = 0; w < mWalls.mWallPolysTotal && mWalls.mWallPolys; w++)
