@@ -12,6 +12,10 @@ endfunction()
 # object library of its sources linked into it (its own compile definitions
 # and include folders stay its own). The case names CTest lists are the same
 # either way; each case still runs in a process of its own.
+# A test program's own sources compile at -O1 in the optimised builds (they
+# call into the -O2 core and libraries; optimising the test bodies harder only
+# costs build time). The sanitizer build keeps its own flags.
+set(QUILL_TEST_OPTIMISE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
 function(quill_add_unit_test name)
   cmake_parse_arguments(ARG "" "LABELS" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_LABELS)
@@ -23,6 +27,7 @@ function(quill_add_unit_test name)
     add_library(${name} OBJECT ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    target_compile_options(${name} PRIVATE ${QUILL_TEST_OPTIMISE})
     target_link_libraries(${program} PRIVATE ${name})
     return()
   endif()
@@ -30,6 +35,7 @@ function(quill_add_unit_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_compile_options(${name} PRIVATE ${QUILL_TEST_OPTIMISE})
   # One label per test program: "unit" (no display needed) or "display".
   gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABELS} DISCOVERY_TIMEOUT 60)
 endfunction()
