@@ -38,8 +38,10 @@ CTEST_ARGS=()
 run_ctest build env
 
 echo "== Sanitizer build (unit tests) =="
+# Line tables only (-g1): the sanitizers' reports still name each frame's
+# function, file and line, and the tree compiles and links faster.
 cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON -DQUILL_UNIT_ONLY=ON \
-  -DQUILL_BUILD_BENCH=OFF >/dev/null
+  -DQUILL_BUILD_BENCH=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)"
 CTEST_ARGS=(-L unit)
 run_ctest build-asan env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$QUILL_ROOT/tests/lsan.supp"
@@ -52,8 +54,12 @@ CTEST_ARGS=(-L sanitized)
 run_ctest build-asan env
 
 echo "== Fuzzing build (short libFuzzer runs over corpora our writers make) =="
-CC=clang CXX=clang++ cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILL_UNIT_ONLY=ON -DQUILL_BUILD_BENCH=OFF >/dev/null
+# The fuzz targets instrument the readers they test and link the rest of the
+# engine from the regular build's core (built with the same -O2 -DNDEBUG, and
+# instrumented in neither tree).
+CC=clang CXX=clang++ cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DQUILL_PREBUILT_CORE="$QUILL_ROOT/build/libquill_core.a" -DQUILL_UNIT_ONLY=ON -DQUILL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$QUILL_ROOT/build-fuzz" -j "$(nproc)" --target quill_fuzzers
 CTEST_ARGS=(-L fuzz)
 run_ctest build-fuzz env
