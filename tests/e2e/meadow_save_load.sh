@@ -28,13 +28,13 @@ give_up() { kill -9 "$PID" 2>/dev/null; cat "$LOG" >&2; fail "$*"; }
 printed() { grep -q -F -- "$1" "$LOG"; }
 title_shown_twice() { [ "$(grep -c -F -x "$TITLE_LINE" "$LOG")" -ge 2 ]; }
 # Checks the command every fifth of a second until it succeeds, at most
-# `limit` times; then gives up with the message.
+# `limit` times (times E2E_PATIENCE); then gives up with the message.
 wait_until() {
   local message=$1 limit=$2 i=0
   shift 2
   until "$@"; do
     sleep 0.2; i=$((i + 1))
-    [ $i -lt "$limit" ] || give_up "$message"
+    [ $i -lt "$(patience "$limit")" ] || give_up "$message"
   done
 }
 # The last line that begins with the text.
