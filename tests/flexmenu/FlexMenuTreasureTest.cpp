@@ -73,6 +73,21 @@ protected:
         ASSERT_TRUE(maplumps::Write(dir + "/MapData.alf", lumps));
     }
 
+    // Live controls, the debug adventure folder naming Adventure, one map
+    // "Forest" with a chest of the contents, and the scratch folder as the
+    // working directory.
+    ControlManager* EnterGameWithForest(const std::string& contents)
+    {
+        quilltest::InstallFakeInputPlatform();
+        ControlManager* controls = quilltest::InstallFakeControls(mManagers);
+        AddMap("Forest", {Chest("A", contents)});
+        SysVar* path = mLibrary->FindOrMakeSysVar(kPathVariable);
+        if(!path) return nullptr;
+        ResetString(path->mText, "Adventure");
+        mDir.Enter();
+        return controls;
+    }
+
     std::string Report(const std::string& mapsFolder)
     {
         const std::string target = mDir.File("report.txt");
@@ -169,13 +184,8 @@ TEST_F(TreasureReport, TheWordAdvancesKeyByKey)
 
 TEST_F(TreasureReport, TypingTheWordOnAMenuWritesTheReportIntoTheGameFolder)
 {
-    quilltest::InstallFakeInputPlatform();
-    ControlManager* controls = quilltest::InstallFakeControls(mManagers);
-    AddMap("Forest", {Chest("A", "CATALYST|Attack")});
-    SysVar* path = mLibrary->FindOrMakeSysVar(kPathVariable);
-    ASSERT_NE(path, nullptr);
-    ResetString(path->mText, "Adventure");
-    mDir.Enter();
+    ControlManager* controls = EnterGameWithForest("CATALYST|Attack");
+    ASSERT_NE(controls, nullptr);
 
     FlexMenu menu;
     auto tick = [&](int scancode) {
@@ -204,13 +214,8 @@ TEST_F(TreasureReport, TypingTheWordOnAMenuWritesTheReportIntoTheGameFolder)
 // for none, and the whole word typed within one tick writes the report.
 TEST_F(TreasureReport, EveryKeyOfATickStepsTheWordInOrder)
 {
-    quilltest::InstallFakeInputPlatform();
-    ControlManager* controls = quilltest::InstallFakeControls(mManagers);
-    AddMap("Forest", {Chest("A", "CATALYST|Health")});
-    SysVar* path = mLibrary->FindOrMakeSysVar(kPathVariable);
-    ASSERT_NE(path, nullptr);
-    ResetString(path->mText, "Adventure");
-    mDir.Enter();
+    ControlManager* controls = EnterGameWithForest("CATALYST|Health");
+    ASSERT_NE(controls, nullptr);
 
     constexpr int kUpArrow = 82, kLeftArrow = 80, kReturn = 40, kEscape = 41;
     auto letters = [](const std::string& text) {
