@@ -137,15 +137,15 @@ printed_within() {
   done
 }
 
-# Presses a key until the game started by start_game prints the line (the
-# menus take keys only once their fades allow): after each press it waits
-# for the line a while, longer after each try, and gives up after 40
-# presses or 120 seconds (times E2E_PATIENCE).
+# Presses a key until the game started by start_game has printed the line
+# $3 times (once by default; the menus take keys only once their fades
+# allow): after each press it waits for the line a while, longer after each
+# try, and gives up after 40 presses or 120 seconds (times E2E_PATIENCE).
 press_until() {
-  local key=$1 line=$2 i=0 deadline=$((SECONDS + $(patience 120)))
-  until grep -q -F -x -- "$line" "$GAME/stderr.txt"; do
+  local key=$1 line=$2 times=${3:-1} i=0 deadline=$((SECONDS + $(patience 120)))
+  until [ "$(grep -c -F -x -- "$line" "$GAME/stderr.txt")" -ge "$times" ]; do
     press "$key"; i=$((i + 1))
-    printed_within $((1 + i / 10)) "$line" && break
+    printed_within $((1 + i / 10)) "$line" "$times" && break
     [ $i -lt 40 ] && [ $SECONDS -lt $deadline ] ||
       { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line' ($i presses of $key)"; }
   done
@@ -256,4 +256,13 @@ snap_until() {
     sleep 0.5; snap "$name"
   done
   "$@"
+}
+
+# press_then_shows KEY NAME PROBE ARGS...: presses the key, then takes
+# screenshots until the probe passes (snap_until): the next key waits until
+# the window shows that this one was taken.
+press_then_shows() {
+  local key=$1; shift
+  press "$key"
+  snap_until "$@"
 }

@@ -40,16 +40,21 @@ battle_shown() {
 snap_until battle battle_shown
 
 if [ "$MODE" = lose ]; then
-  # On a party member's turn: Right, Z on Give Up, Z to confirm. A press the
-  # program missed (a slow machine) leaves that turn to Attack; the next
-  # member's turn tries again.
+  # On a party member's turn: Right, Z on Give Up, Z to confirm, each key
+  # once the window shows the one before it was taken. The command cells
+  # stand in a row from x 269, 54 pixels apart; the lit one has a yellow
+  # frame. Should the battle go on all the same, the next member's turn
+  # tries again.
   chooses() { grep -c -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; }
+  LIT="255 230 80 20 90"
   turns=0 i=0
   until grep -q -F -x "Sample game: the battle is lost." "$GAME/stderr.txt"; do
     if [ "$(chooses)" -gt "$turns" ]; then
       turns=$(chooses)
-      sleep 1
-      press Right; press z; sleep 0.5; press z
+      snap_until "turn-$turns" expect_near 270 527 48 2 $LIT "the first command lit"
+      press_then_shows Right "give-up-$turns" expect_near 324 527 48 2 $LIT "Give Up lit"
+      press_then_shows z "asked-$turns" expect_near 583 300 200 22 255 255 255 40 8 "'Give up the battle?'"
+      press z
     fi
     sleep 0.2; i=$((i + 1))
     [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the battle was not lost"; }

@@ -28,13 +28,13 @@ give_up() { kill -9 "$PID" 2>/dev/null; cat "$LOG" >&2; fail "$*"; }
 printed() { grep -q -F -- "$1" "$LOG"; }
 title_shown_twice() { [ "$(grep -c -F -x "$TITLE_LINE" "$LOG")" -ge 2 ]; }
 # Checks the command every fifth of a second until it succeeds, at most
-# `limit` times; then gives up with the message.
+# `limit` times (times E2E_PATIENCE); then gives up with the message.
 wait_until() {
   local message=$1 limit=$2 i=0
   shift 2
   until "$@"; do
     sleep 0.2; i=$((i + 1))
-    [ $i -lt "$limit" ] || give_up "$message"
+    [ $i -lt "$(patience "$limit")" ] || give_up "$message"
   done
 }
 # The last line that begins with the text.
@@ -68,34 +68,47 @@ done
 
 # The campfire menu opens on "Rest"; Down to "Save Game", Z opens the save
 # files on "New File", Z opens its note with "New Save Game", Enter saves.
-sleep 1
-press Down; sleep 0.3
-press z; sleep 1
-press z; sleep 1
+# Each key waits until the window shows that the one before it was taken.
+# Canvas pixels: a lit entry is drawn larger in a frame of its own colour.
+CAMPFIRE_FRAME="120 110 104 12"
+snap_until campfire-rest expect_near 627 260 6 90 $CAMPFIRE_FRAME 90 "the campfire menu open on Rest (the middle)"
+press_then_shows Down campfire-save expect_near 627 400 6 90 $CAMPFIRE_FRAME 90 "Save Game lit (below Rest)"
+press_then_shows z save-files expect_near 60 250 60 25 21 25 17 8 90 "the save files (the first slot)"
+press_then_shows z save-note expect_near 300 540 200 50 33 40 54 8 90 "the save note's panel"
 press Return
 wait_until "no save was written" 100 test -f "$GAME/Saves/File00.alf"
-sleep 1
+snap_until saved expect_near 430 60 500 10 70 150 60 20 90 "the meadow with no menu over it"
 
-# The pause menu (X), Left and Down to "Quit or Reset", Z; Down to "Quit to
-# Title", Z; Right to the confirmation's yes, Z. The title builds its menu again.
-press x; sleep 1
-press Left; press Down; press z; sleep 0.5
-press Down; press z; sleep 0.5
-press Right; press z
+# The pause menu (X) opens on "Inventory" (the middle); Left and Down to
+# "Quit or Reset", Z; Down to "Quit to Title", Z; Right to the
+# confirmation's yes, Z. The title builds its menu again. The dialogs mark
+# their chosen row in red (rows from y 284, 17 pixels apart); the
+# confirmation has two rows, the quit dialog three.
+PAUSE_FRAME="214 190 120 16"
+RED="220 20 20 70"
+third_row() { $1 400 318 110 14 255 255 255 60 "$2" "the dialog's third row"; }
+quit_to_title_lit() { expect_near 400 301 60 14 $RED 10 "Quit to Title in red" && third_row expect_near 10; }
+confirm_no_lit() { expect_near 400 284 60 14 $RED 8 "No in red" && third_row expect_not_near 1; }
+confirm_yes_lit() { expect_near 400 301 60 14 $RED 8 "Yes in red" && third_row expect_not_near 1; }
+press_then_shows x pause expect_near 627 260 6 90 $PAUSE_FRAME 90 "the pause menu open on Inventory"
+press_then_shows Left pause-left expect_near 490 260 6 90 $PAUSE_FRAME 90 "the entry left of Inventory lit"
+press_then_shows Down pause-quit expect_near 490 395 6 90 $PAUSE_FRAME 90 "Quit or Reset lit"
+press_then_shows z quit-dialog expect_near 400 284 60 14 $RED 10 "Cancel in red"
+press_then_shows Down quit-to-title quit_to_title_lit
+press_then_shows z confirm confirm_no_lit
+press_then_shows Right confirm-yes confirm_yes_lit
+press z
 wait_until "no return to the title" 150 title_shown_twice
 press space
-sleep 1
+snap_until title-again expect_near 204 300 2 150 200 190 150 12 90 "the title's panel border"
 
-# "Load Game", then Down to the first save row and Enter.
+# "Load Game", then Down to the first save row and Enter. The load screen
+# lights its chosen row in blue: "New Game" first, then the save's row.
 press Down; press Up
 before=$(grep -c -F -x "Sample game: menu action 1." "$LOG")
-i=0
-until [ "$(grep -c -F -x "Sample game: menu action 1." "$LOG")" -gt "$before" ]; do
-  press Return; sleep 0.5; i=$((i + 1))
-  [ $i -lt 40 ] || give_up "Load Game did not open the load screen"
-done
-sleep 1
-press Down
+press_until Return "Sample game: menu action 1." $((before + 1))
+snap_until load expect_near 200 150 300 15 0 5 100 20 80 "the load screen open on New Game"
+press_then_shows Down load-row expect_near 200 300 300 30 0 5 100 20 80 "the save's row lit"
 press Return
 wait_until "the save was not loaded" 150 printed "Sample game: the save is loaded."
 LOADED=$(last_line "Sample game: the save is loaded.")

@@ -18,7 +18,7 @@ click_until() {
 open_short_story() {
   wait_for_line "$GAME" "$TITLE_LINE"
   press space                  # any key ends the intro fade
-  sleep 1
+  snap_until title-shown expect_near 204 300 2 150 200 190 150 12 90 "the title's panel border"
   press Down                   # the first arrow lights a button:
   press Up                     # "Load Game", then down past "Options"
   press Down                   # and "Room Adventure"

@@ -39,10 +39,21 @@ xdotool mousemove --window "$WIN" 50 15 click 1        # back to the title
 # Continue: slot 0's card shows the classroom it was saved in.
 xdotool mousemove --window "$WIN" 300 368 click 1
 snap_until load expect_near 352 222 160 48 40 64 48 16 80 "slot 0's picture"
+# Selected, the card turns light with its pencil at the bottom right; the
+# pencil's click (rename after loading) takes the pencil away.
+PENCIL="549 454 20 20 200 70 110 50"
+card_selected() {
+  expect_near 295 375 90 15 232 226 216 20 90 "the selected card's light face" &&
+    expect_near $PENCIL 15 "the card's pencil"
+}
+renaming() {
+  expect_near 295 375 90 15 232 226 216 20 90 "the selected card's light face" &&
+    expect_not_near $PENCIL 2 "no pencil once the rename is asked for"
+}
 xdotool mousemove --window "$WIN" 435 300 click 1      # select the card
-sleep 0.5
+snap_until card-selected card_selected
 xdotool mousemove --window "$WIN" 556 461 click 1      # its pencil: rename after loading
-sleep 0.5
+snap_until card-renaming renaming
 xdotool mousemove --window "$WIN" 613 594 click 1      # play
 wait_for_line "$GAME" "Starting run to checkpoint." 30
 wait_for_line "$GAME" "Sample game: the short story has caught up with its checkpoint." 30

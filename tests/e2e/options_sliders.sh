@@ -15,26 +15,26 @@ start_game "$GAME"
 trap 'kill -9 "$PID" 2>/dev/null' EXIT
 wait_for_line "$GAME" "$TITLE_LINE"
 press space                                         # any key ends the intro fade
-sleep 1
 click_until_printed 251 359 "Sample game: menu action 2."   # "Options"
-sleep 1
-snap options
 
 # The tracks run from x 683 to 833 at y 360 (music) and 384 (sound); a
 # handle is a white triangle standing on its track, its tip at the value.
-expect_near 735 349 16 4 255 255 255 40 40 "the music handle at 40"
-expect_not_near 787 349 16 4 255 255 255 40 5 "no music handle at 75"
-expect_near 825 373 16 4 255 255 255 40 40 "the sound handle at 100"
-expect_not_near 712 373 16 4 255 255 255 40 5 "no sound handle at 75"
 # The values under the tracks' middle (x 758): the music's between the two
 # tracks, the sound's below its own, and nothing right on the sound track's
-# top, where the music's value used to fall.
-expect_colours 748 364 22 12 4 "the music value under its track"
-expect_not_near 748 381 22 3 255 255 255 90 3 "nothing right on the sound track's top"
-expect_colours 748 388 22 12 4 "the sound value under its track"
+# top, where the music's value used to fall. Screenshots are taken until the
+# screen has opened and all of them hold.
+options_shown() {
+  expect_near 735 349 16 4 255 255 255 40 40 "the music handle at 40" &&
+    expect_not_near 787 349 16 4 255 255 255 40 5 "no music handle at 75" &&
+    expect_near 825 373 16 4 255 255 255 40 40 "the sound handle at 100" &&
+    expect_not_near 712 373 16 4 255 255 255 40 5 "no sound handle at 75" &&
+    expect_colours 748 364 22 12 4 "the music value under its track" &&
+    expect_not_near 748 381 22 3 255 255 255 90 3 "nothing right on the sound track's top" &&
+    expect_colours 748 388 22 12 4 "the sound value under its track"
+}
+snap_until options options_shown
 
 click_until_printed 547 437 "Sample game: menu action 10."  # "Apply"
-sleep 0.5
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }

@@ -43,15 +43,17 @@ wait_turns() {
   local i=0
   until [ "$(turns)" -ge "$1" ]; do
     sleep 0.1; i=$((i + 1))
-    [ $i -lt 100 ] || die "turn $1 never ended"
+    [ $i -lt $(($(patience 10) * 10)) ] || die "turn $1 never ended"
   done
 }
-# Clicks a canvas point (the window is the 1366x768 canvas).
+# Clicks a canvas point (the window is the 1366x768 canvas), letting the
+# game run its frames after the pointer moves and after the click, as press
+# does after a key.
 click() {
   xdotool mousemove --window "$WIN" "$1" "$2"
-  sleep 0.2
+  let_game_run
   xdotool click 1
-  sleep 0.4
+  let_game_run
 }
 # The entities pane lists the room's other actors, then its things, one row
 # of 15 pixels each from y 622; a row's context menu opens at the pane's left
@@ -61,11 +63,11 @@ row() { click 1000 $((630 + 15 * $1)); }
 option() { click 976 $((611 + 13 * $1 + 15 * $2)); }
 
 # The first key may come before the level takes keys: pressed again only
-# when ten seconds brought no turn.
+# when ten seconds (times E2E_PATIENCE) brought no turn.
 for i in 1 2 3 4 5 6; do
   press Right
   w=0
-  until [ "$(turns)" -gt 0 ] || [ $w -ge 100 ]; do sleep 0.1; w=$((w + 1)); done
+  until [ "$(turns)" -gt 0 ] || [ $w -ge $(($(patience 10) * 10)) ]; do sleep 0.1; w=$((w + 1)); done
   [ "$(turns)" -eq 0 ] || break
 done
 wait_turns 1

@@ -38,7 +38,7 @@ say() {
   xdotool key Return
   until [ "$(grep -c -F -x -- "$line" "$GAME/stderr.txt")" -gt "$before" ]; do
     sleep 0.1; i=$((i + 1))
-    [ $i -lt 300 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+    [ $i -lt $(($(patience 30) * 10)) ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
   done
 }
 answer() { echo "Sample game: the text adventure answered $1; you are in the $2, carrying $3 things."; }

@@ -32,19 +32,11 @@ press_until z "Sample game: the villager talks."
 
 for i in $(seq 1 12); do press x; press Down; done
 HEARD="Sample game: the villager heard Decline."
-i=0
-until grep -q -F -x "$HEARD" "$GAME/stderr.txt"; do
-  press z; sleep 0.3; i=$((i + 1))
-  [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the second choice was never picked"; }
-done
+press_until z "$HEARD"
 # After the answer the topic menu opens with the pond topic first; Z asks
 # about it and its script prints the level the answer gave it.
 TOPIC="Sample game: the villager's pond topic is at level 2."
-i=0
-until grep -q -F -x "$TOPIC" "$GAME/stderr.txt"; do
-  press z; sleep 0.3; i=$((i + 1))
-  [ $i -lt 40 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "the pond topic never answered at level 2"; }
-done
+press_until z "$TOPIC"
 if grep -q -F "Sample game: the villager heard Help." "$GAME/stderr.txt"; then
   kill -9 "$PID"; fail "the first choice was picked"
 fi

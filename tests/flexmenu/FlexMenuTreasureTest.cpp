@@ -73,6 +73,21 @@ protected:
         ASSERT_TRUE(maplumps::Write(dir + "/MapData.alf", lumps));
     }
 
+    // Live controls, the debug adventure folder naming Adventure, one map
+    // "Forest" with a chest of the contents, and the scratch folder as the
+    // working directory.
+    ControlManager* EnterGameWithForest(const std::string& contents)
+    {
+        quilltest::InstallFakeInputPlatform();
+        ControlManager* controls = quilltest::InstallFakeControls(mManagers);
+        AddMap("Forest", {Chest("A", contents)});
+        SysVar* path = mLibrary->FindOrMakeSysVar(kPathVariable);
+        if(!path) return nullptr;
+        ResetString(path->mText, "Adventure");
+        mDir.Enter();
+        return controls;
+    }
+
     std::string Report(const std::string& mapsFolder)
     {
         const std::string target = mDir.File("report.txt");
@@ -169,13 +184,8 @@ TEST_F(TreasureReport, TheWordAdvancesKeyByKey)
 
 TEST_F(TreasureReport, TypingTheWordOnAMenuWritesTheReportIntoTheGameFolder)
 {
-    quilltest::InstallFakeInputPlatform();
-    ControlManager* controls = quilltest::InstallFakeControls(mManagers);
-    AddMap("Forest", {Chest("A", "CATALYST|Attack")});
-    SysVar* path = mLibrary->FindOrMakeSysVar(kPathVariable);
-    ASSERT_NE(path, nullptr);
-    ResetString(path->mText, "Adventure");
-    mDir.Enter();
+    ControlManager* controls = EnterGameWithForest("CATALYST|Attack");
+    ASSERT_NE(controls, nullptr);
 
     FlexMenu menu;
     auto tick = [&](int scancode) {
@@ -197,4 +207,58 @@ TEST_F(TreasureReport, TypingTheWordOnAMenuWritesTheReportIntoTheGameFolder)
     EXPECT_EQ(menu.GetCheatProgress(), 0);
     EXPECT_EQ(quilltest::ReadWholeFile(mDir.File("Treasure Results.txt")),
               "[Map Data Listing]\n/Forest/ contains 1 attack catalysts.\n" + Totals(0, 1, 0, 0, 0, 0));
+}
+
+// However many keys arrive between two ticks, each steps the word in order,
+// by the letter it types: keys that type no letter (arrows, Return) count
+// for none, and the whole word typed within one tick writes the report.
+TEST_F(TreasureReport, EveryKeyOfATickStepsTheWordInOrder)
+{
+    ControlManager* controls = EnterGameWithForest("CATALYST|Health");
+    ASSERT_NE(controls, nullptr);
+
+    constexpr int kUpArrow = 82, kLeftArrow = 80, kReturn = 40, kEscape = 41;
+    auto letters = [](const std::string& text) {
+        std::vector<int> keys;
+        for(char c : text) keys.push_back(4 + (c - 'a'));
+        return keys;
+    };
+    // The keys pressed and released before one tick of the menu.
+    auto tick = [&](FlexMenu& menu, const std::vector<int>& keys) {
+        for(int key : keys)
+        {
+            controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+            controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        }
+        controls->Update(1, 0);
+        menu.Update();
+        controls->PostUpdate();
+    };
+    struct Case
+    {
+        const char* mName;
+        std::vector<std::vector<int>> mTicks;
+        int mProgress;
+    };
+    const std::vector<Case> cases = {
+        {"four letters in one tick", {letters("quie")}, 4},
+        {"the letters in the wrong order", {letters("eiuq")}, 1},
+        {"keys that type no letter", {letters("q"), {kUpArrow, kEscape, kLeftArrow, kReturn}}, 1},
+        {"letters over ticks with others between", {letters("qu"), {kUpArrow}, letters("xi"), letters("et")}, 5},
+    };
+    struct stat status;
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        FlexMenu menu;
+        for(const std::vector<int>& keys : c.mTicks) tick(menu, keys);
+        EXPECT_EQ(menu.GetCheatProgress(), c.mProgress);
+    }
+    EXPECT_NE(stat(mDir.File("Treasure Results.txt").c_str(), &status), 0);
+
+    FlexMenu menu;
+    tick(menu, letters(FlexMenu::cxTreasureWord));
+    EXPECT_EQ(menu.GetCheatProgress(), 0);
+    EXPECT_EQ(quilltest::ReadWholeFile(mDir.File("Treasure Results.txt")),
+              "[Map Data Listing]\n/Forest/ contains 1 health catalysts.\n" + Totals(1, 0, 0, 0, 0, 0));
 }

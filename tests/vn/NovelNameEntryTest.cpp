@@ -5,7 +5,9 @@
 
 #include "Libraries/SysVar.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using quilltest::NovelFixture;
@@ -129,4 +131,58 @@ TEST_F(NovelNameEntry, OpeningContinuesTheNameAsSetAndClosingWritesTheVariable)
     EXPECT_EQ(Layer()->GetRevealedCount(0), revealed);
     // The underscore's clock runs with the entry's updates.
     EXPECT_EQ(Layer()->GetNameBlink(), blink + 20);
+}
+
+// However many keys arrive between two ticks, each is typed in order, with
+// the Shift keys as they were at its press; a Return that closes the entry
+// leaves the keys after it untyped.
+TEST_F(NovelNameEntry, EveryKeyOfATickIsTypedInOrder)
+{
+    using Events = std::vector<std::pair<bool, int>>; // press (true) or release, key
+    auto taps = [](const std::string& keys) {
+        Events events;
+        for(char c : keys)
+        {
+            const int key = c == ' ' ? kSpace : c == '<' ? kBackspace : c == '^' ? kCapsLock : c == '\n' ? kReturn
+                            : c == '1' ? kOne : Letter(c);
+            events.push_back({true, key});
+            events.push_back({false, key});
+        }
+        return events;
+    };
+    auto join = [](std::initializer_list<Events> parts) {
+        Events all;
+        for(const Events& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case
+    {
+        const char* mName;
+        Events mEvents;
+        const char* mTyped;
+        bool mOpen;
+    };
+    const std::vector<Case> cases = {
+        {"two letters", taps("ab"), "Zirab", true},
+        {"a new name", join({taps("<<<"), {{true, kLShift}}, taps("w"), {{false, kLShift}}, taps("ren")}), "Wren",
+         true},
+        {"Shift let go between letters", join({{{true, kLShift}}, taps("a"), {{false, kLShift}}, taps("b")}), "ZirAb",
+         true},
+        {"caps lock on and off", taps("^a^b"), "ZirAb", true},
+        {"a Backspace among them", taps("ab<c"), "Zirac", true},
+        {"digits dropped among letters", taps("a1b"), "Zirab", true},
+        {"Return ends the name", taps("a\nb"), "Zira", false},
+        {"Return on an empty name keeps typing", taps("<<<\nk"), "k", true},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Layer()->FactoryZero();
+        Open();
+        for(const auto& event : c.mEvents) event.first ? Hold(event.second) : Let(event.second);
+        Step();
+        EXPECT_STREQ(Layer()->GetPlayerName(), c.mTyped);
+        EXPECT_EQ(Layer()->IsNameEntryActive(), c.mOpen);
+        Step();
+    }
 }

@@ -196,6 +196,57 @@ TEST_F(NovelTitle, TypedWordsSetTheirFlagsEvenWithOtherKeysBetween)
     EXPECT_EQ(position, 1);
 }
 
+// However many keys arrive between two ticks, each steps the words in
+// order, by the letter it types: a key that types no letter (an arrow)
+// counts for none.
+TEST_F(NovelTitle, EveryKeyOfATickStepsTheTypedWords)
+{
+    constexpr int kLeftArrow = 80, kUpArrow = 82, kReturn = 40;
+    // All the keys of one text pressed and released before the next tick.
+    auto typeInOneTick = [this](const std::vector<int>& keys) {
+        for(int key : keys)
+        {
+            Controls()->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
+            Controls()->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+        }
+        Tick(2);
+    };
+    auto letters = [](const std::string& text) {
+        std::vector<int> keys;
+        for(char c : text) keys.push_back(4 + (c - 'a'));
+        return keys;
+    };
+    struct Case
+    {
+        const char* mName;
+        std::vector<std::vector<int>> mTicks;
+        int mCode;
+        bool* mFlag;
+        bool mDone;
+        int mPosition; // where the code stands when it is not done
+    };
+    const std::vector<Case> cases = {
+        {"a whole word in one tick", {letters("lanternix")}, 2, &VelvetchimeMenu::xSkipToChapter2, true, 0},
+        {"a word over two ticks", {letters("pebb"), letters("lerun")}, 3, &VelvetchimeMenu::xImmediateRename, true, 0},
+        {"the letters in the wrong order", {letters("wodaemztrauq")}, 0, &VelvetchimeMenu::xIsLevelSelectEnabled, false,
+         1},
+        {"keys that type no letter", {letters("b"), {kUpArrow, kLeftArrow, kReturn}}, 1, &VelvetchimeMenu::xSpeedupFlag,
+         false, 1},
+        {"an arrow before the letters", {{kLeftArrow}, letters("ant"), letters("la")}, 2,
+         &VelvetchimeMenu::xSkipToChapter2, false, 2},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        VelvetchimeMenu::xIsLevelSelectEnabled = VelvetchimeMenu::xSpeedupFlag = false;
+        VelvetchimeMenu::xSkipToChapter2 = VelvetchimeMenu::xImmediateRename = false;
+        VelvetchimeMenu* title = OpenTitle();
+        for(const std::vector<int>& keys : c.mTicks) typeInOneTick(keys);
+        EXPECT_EQ(*c.mFlag, c.mDone);
+        if(!c.mDone) EXPECT_EQ(title->GetCheatPosition(c.mCode), c.mPosition);
+    }
+}
+
 TEST_F(NovelTitle, TheScriptCheckerWordRunsOnlyWithTheDeveloperTools)
 {
     fx->lua.Dir().Write("Games/Novel/Chapter 1/Story.lua", "-- story\n");

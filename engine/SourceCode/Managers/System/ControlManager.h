@@ -27,6 +27,14 @@ constexpr int cxMaxPendingStates = 7;
 // The most typed characters the input buffer keeps for its readers; past
 // it the oldest go.
 constexpr int cxMaxTypedCharacters = 256;
+// What the typed-character table gives the keys that edit rather than type.
+constexpr char cxTypedEscape = static_cast<char>(253);
+constexpr char cxTypedReturn = static_cast<char>(254);
+constexpr char cxTypedBackspace = static_cast<char>(255);
+// Key codes of Caps Lock and the two Shift keys.
+constexpr int cxCapsLockKey = 57;
+constexpr int cxLeftShiftKey = 225;
+constexpr int cxRightShiftKey = 229;
 
 // One named control.
 // Where a control's presses stand: what its bindings leave alone.
@@ -163,6 +171,14 @@ public:
     // dropped (none when null): an entry completed by Enter leaves what was
     // typed after it to whoever reads next.
     void CarryTickInputs(int from, const char* dropped = nullptr);
+    // Calls visit(input) with each key press of this tick, oldest first,
+    // until it returns false: how a text entry takes every key typed since
+    // the last tick, however many there were.
+    template <typename Visit> void ForEachTickKeyPress(Visit visit) const
+    {
+        for(const TickInputPack& input : mTickInputs)
+            if(input.mIsPress && input.mKey >= 0 && !visit(input)) return;
+    }
     // Whether an input is a press or release of one of the control's
     // keys, mouse buttons or joystick buttons.
     bool IsInputOfControl(const TickInputPack& input, const char* control);

@@ -278,6 +278,8 @@ private:
     void RenderCloseupAndTimer();
     void OpenNameEntry() { ActivateNameEntry(); }
     void PlaceNameCharacter(char c);
+    // One key pressed in the name entry, by what it types.
+    void TypeNameKey(int key, bool shiftHeld);
 
     // Stage and speaker flags.
     bool mSnapPositions = false;

@@ -2,6 +2,7 @@
 // the protagonist's name, letters and spaces only, at most ten characters.
 #include "Classes/GUI/Dialogue/VelvetchimeDialogue.h"
 
+#include "Classes/GUI/StringEntry/StringEntry.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -11,15 +12,7 @@
 #include "Libraries/SysVar.h"
 #include "Managers/System/ControlManager.h"
 
-#include <cctype>
 #include <cstring>
-#include <strings.h>
-
-namespace
-{
-// The symbols above the digits on a US keyboard, by digit.
-const char kShiftedDigits[] = ")!@#$%^&*(";
-}
 
 void VelvetchimeDialogue::ActivateNameEntry()
 {
@@ -52,33 +45,15 @@ void VelvetchimeDialogue::PlaceNameCharacter(char c)
     mNameCursor++;
 }
 
-void VelvetchimeDialogue::UpdateNameEntry()
+void VelvetchimeDialogue::TypeNameKey(int key, bool shiftHeld)
 {
-    mNameBlink++;
     ControlManager* controls = ControlManager::Fetch();
-    if(!controls) return;
-    int key = -1, mouse = -1, joystick = -1;
-    controls->GetKeyPressCodes(key, mouse, joystick);
-    const char* name = key >= 0 ? controls->GetNameOfKeyIndex(key) : nullptr;
-    if(!name || !name[0]) return;
-
-    if(name[1] == '\0')
-    {
-        char c = static_cast<char>(tolower(static_cast<unsigned char>(name[0])));
-        if(controls->IsDown("Shift"))
-        {
-            if(isalpha(static_cast<unsigned char>(c)))
-                c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-            else if(isdigit(static_cast<unsigned char>(c)))
-                c = kShiftedDigits[c - '0'];
-        }
-        if(mCapsLock && isalpha(static_cast<unsigned char>(c)))
-            c = static_cast<char>(isupper(static_cast<unsigned char>(c)) ? tolower(static_cast<unsigned char>(c))
-                                                                          : toupper(static_cast<unsigned char>(c)));
-        if(isalpha(static_cast<unsigned char>(c))) PlaceNameCharacter(c);
-        return;
-    }
-    if(strcasecmp(name, "Backspace") == 0)
+    const char plain = controls ? controls->GetTypedCharacter(key, false) : 0;
+    if(plain >= 'a' && plain <= 'z')
+        PlaceNameCharacter(ShapeTypedCharacter(plain, shiftHeld, mCapsLock));
+    else if(plain == ' ')
+        PlaceNameCharacter(' ');
+    else if(plain == cxTypedBackspace)
     {
         if(mNameCursor > 0)
         {
@@ -89,12 +64,24 @@ void VelvetchimeDialogue::UpdateNameEntry()
         else
             mPlayerName[0] = '\0';
     }
-    else if(strcasecmp(name, "Space") == 0)
-        PlaceNameCharacter(' ');
-    else if(strcasecmp(name, "CapsLock") == 0)
-        mCapsLock = !mCapsLock;
-    else if(strcasecmp(name, "Return") == 0 || strcasecmp(name, "Enter") == 0)
+    else if(plain == cxTypedReturn)
         DeactivateNameEntry();
+    else if(key == cxCapsLockKey)
+        mCapsLock = !mCapsLock;
+    // Digits, symbols and every other key type nothing here.
+}
+
+void VelvetchimeDialogue::UpdateNameEntry()
+{
+    mNameBlink++;
+    ControlManager* controls = ControlManager::Fetch();
+    if(!controls) return;
+    // Every key pressed since the last tick, in order, with the Shift keys as
+    // they were at its press; a Return that closes the entry ends it.
+    controls->ForEachTickKeyPress([this](const TickInputPack& input) {
+        TypeNameKey(input.mKey, input.mShiftHeld);
+        return mNameEntryActive;
+    });
 }
 
 void VelvetchimeDialogue::RenderNameEntry()

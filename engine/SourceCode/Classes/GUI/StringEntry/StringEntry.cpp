@@ -22,13 +22,6 @@ constexpr float cxBaseY = 61.0f;
 
 const char* const cxShiftedDigits = ")!@#$%^&*("; // indexed by digit value
 
-// What the control manager's character table gives Backspace, and the key
-// codes of Caps Lock and the two Shift keys.
-constexpr char cxTypedBackspace = static_cast<char>(255);
-constexpr int cxCapsLockKey = 57;
-constexpr int cxLeftShiftKey = 225;
-constexpr int cxRightShiftKey = 229;
-
 bool IsDown(ControlManager* controls, const char* name) { return controls && controls->IsDown(name); }
 }
 
@@ -172,20 +165,22 @@ void StringEntry::DeleteLastCharacter()
     if(length > 0) mText[length - 1] = '\0';
 }
 
-char StringEntry::Shape(char c, bool shifted) const
+char ShapeTypedCharacter(char c, bool shifted, bool capsLocked)
 {
     if(shifted)
     {
         if(c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         else if(c >= '0' && c <= '9') c = cxShiftedDigits[c - '0'];
     }
-    if(mIsCapsLocked)
+    if(capsLocked)
     {
         if(c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         else if(c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return c;
 }
+
+char StringEntry::Shape(char c, bool shifted) const { return ShapeTypedCharacter(c, shifted, mIsCapsLocked); }
 
 void StringEntry::AppendShaped(char c, bool shiftHeld)
 {

@@ -108,3 +108,8 @@ private:
 // Appends second when useSecond is set, else first, to a text of the given
 // capacity (terminator included); whatever would not fit is left off.
 void ConditionalAppend(char* text, size_t capacity, bool useSecond, const char* first, const char* second);
+
+// A letter or digit as the text entries type it: Shift gives capitals and
+// the symbols above the digits (US layout), Caps Lock swaps a letter's case
+// after that; anything else is left as it is.
+char ShapeTypedCharacter(char c, bool shifted, bool capsLocked);

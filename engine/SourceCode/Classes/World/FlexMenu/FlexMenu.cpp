@@ -440,18 +440,18 @@ void FlexMenu::Update()
     }
     if(!controls) return;
 
-    // The typed word of the treasure report.
-    {
-        int key = -1, mouse = -1, joystick = -1;
-        controls->GetKeyPressCodes(key, mouse, joystick);
-        const char* keyName = key >= 0 ? controls->GetNameOfKeyIndex(key) : nullptr;
+    // The typed word of the treasure report: every key pressed since the
+    // last tick, in order, by the character it types.
+    controls->ForEachTickKeyPress([this, controls](const TickInputPack& input) {
+        const char typed[2] = {controls->GetTypedCharacter(input.mKey, false), '\0'};
         const int length = static_cast<int>(strlen(cxTreasureWord));
-        if(HandleCheatCode(keyName, mCheatProgress, length, cxTreasureWord))
+        if(typed[0] && HandleCheatCode(typed, mCheatProgress, length, cxTreasureWord))
         {
             mCheatProgress = 0;
             CountTreasures();
         }
-    }
+        return true;
+    });
 
     // Mouse position relative to the panel.
     int mouseX = 0, mouseY = 0, mouseZ = 0;

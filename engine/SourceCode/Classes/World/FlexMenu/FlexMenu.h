@@ -127,10 +127,11 @@ public:
     // the game's folder (the working directory).
     static const char* const cxTreasureWord;
     static const char* const cxTreasureReportName;
-    // One key of a typed word: the key name's first letter (lowered) against
-    // the word's letter at the progress. A match moves the progress on; true
-    // (with the catalyst tone) once the whole word of the length is typed. A
-    // wrong key leaves the progress where it was.
+    // One key of a typed word: the first character of its text (a key's
+    // name or what it types), lowered, against the word's letter at the
+    // progress. A match moves the progress on; true (with the catalyst tone)
+    // once the whole word of the length is typed. A wrong key leaves the
+    // progress where it was.
     bool HandleCheatCode(const char* keyName, int32_t& progress, int length, const char* word);
     // Counts the catalyst chests of every map under the debug adventure
     // folder's "Maps" and writes the report.

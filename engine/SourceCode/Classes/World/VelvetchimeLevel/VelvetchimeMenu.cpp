@@ -182,6 +182,24 @@ bool VelvetchimeMenu::HandleCheatCode(const char* keyName, int& position, int le
     return true;
 }
 
+void VelvetchimeMenu::StepCheatCodes(const char* typed)
+{
+    for(int i = 0; i < cxCheatCodes; i++)
+    {
+        const CheatCode& code = kCheatCodes[i];
+        if(code.mFlag && *code.mFlag) continue;
+        const int length = static_cast<int>(strlen(code.mCode));
+        if(!HandleCheatCode(typed, mCheatPositions[i], length, code.mCode)) continue;
+        if(code.mFlag)
+            *code.mFlag = true;
+        else
+        {
+            RunScriptChecker();
+            mCheatPositions[i] = 0;
+        }
+    }
+}
+
 void VelvetchimeMenu::BootVelvetchimeFonts()
 {
     DataLibrary* library = DataLibrary::Fetch();
@@ -263,23 +281,13 @@ void VelvetchimeMenu::UpdateTitle()
     ControlManager* controls = ControlManager::Fetch();
     if(!controls) return;
 
-    int key = -1, mouse = -1, joystick = -1;
-    controls->GetKeyPressCodes(key, mouse, joystick);
-    const char* keyName = key >= 0 ? controls->GetNameOfKeyIndex(key) : nullptr;
-    for(int i = 0; i < cxCheatCodes; i++)
-    {
-        const CheatCode& code = kCheatCodes[i];
-        if(code.mFlag && *code.mFlag) continue;
-        const int length = static_cast<int>(strlen(code.mCode));
-        if(!HandleCheatCode(keyName, mCheatPositions[i], length, code.mCode)) continue;
-        if(code.mFlag)
-            *code.mFlag = true;
-        else
-        {
-            RunScriptChecker();
-            mCheatPositions[i] = 0;
-        }
-    }
+    // The typed words: every key pressed since the last tick, in order, by
+    // the character it types.
+    controls->ForEachTickKeyPress([this, controls](const TickInputPack& input) {
+        const char typed[2] = {controls->GetTypedCharacter(input.mKey, false), '\0'};
+        if(typed[0]) StepCheatCodes(typed);
+        return true;
+    });
 
     float wheel = 0.0f;
     controls->GetMouseCoordsF(mMouseX, mMouseY, wheel);

@@ -46,8 +46,9 @@ public:
 
     // Which of the three slot files exist.
     void RecheckFileExistence();
-    // One step of matching a typed key against a code; true when the code
-    // was completed by this key.
+    // One step of matching a typed key against a code, by the first
+    // character of its text (a key's name or what it types); true when the
+    // code was completed by this key.
     bool HandleCheatCode(const char* keyName, int& position, int length, const char* code);
     // Loads the mode's fonts from the game folder's "Datafiles".
     static void BootVelvetchimeFonts();
@@ -119,6 +120,8 @@ public:
 private:
     void UpdateTitle();
     void RunScriptChecker();
+    // One typed key stepped through the five codes in order.
+    void StepCheatCodes(const char* typed);
     void RenderTitle();
     void LoadSelectedSlot();
 
