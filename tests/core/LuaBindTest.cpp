@@ -433,3 +433,115 @@ TEST(LuaBindIndex, ARepeatedTextIsLookedUpAgainWhenItChanged)
     }
     EXPECT_EQ(0, family.Find("static dummy", 12, 9));
 }
+
+namespace
+{
+// FindCalled for the string s as argument 1 of a call in L, beside the
+// plain lookup of the same text.
+struct Lookups
+{
+    int mCalled;
+    int mPlain;
+};
+Lookups LookUpBoth(lua_State* L, const luabind::FamilyBase& family, int args)
+{
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 1, &length);
+    return {family.FindCalled(L, text, length, args), family.Find(text, length, args)};
+}
+
+const luabind::Row<Counter> kKeptRows[] = {
+    {"Static Dummy", 0, &luabind::Nothing<Counter>, luabind::kAnyCount},
+    {"Speed Value", 1, &luabind::Nothing<Counter>, luabind::kExactCase},
+    {"speed value", 1, &luabind::Nothing<Counter>},
+    {"Speed Value", 2, &luabind::Nothing<Counter>},
+    {"Speed Valve", 1, &luabind::Nothing<Counter>},
+    {"Any Count", 0, &luabind::Nothing<Counter>, luabind::kAnyCount},
+    {"", 1, &luabind::Nothing<Counter>},
+};
+const char* const kKeptNames[] = {"Speed Value", "SPEED VALUE", "speed value", "Speed Valve", "Speed Valu!",
+                                  "any count",   "ANY COUNT",   "static dummy", "Unknown Row", "",
+                                  "Speed Value ", "Speed"};
+}
+
+// The kept answers are the plain lookup's, for every name, case and count,
+// in a family that ignores case and in one that keeps it, while strings come
+// and go (a new string may sit where a collected one was) and more names
+// than there are entries take turns.
+TEST(LuaBindKept, KeptAnswersAreThePlainLookups)
+{
+    luabind::Family<Counter> folded("Test_KeptFolded", kKeptRows, luabind::Fetched(&FetchCounter));
+    luabind::Family<Counter> exact("Test_KeptExact", kKeptRows, luabind::Fetched(&FetchCounter),
+                                   luabind::kCaseSensitive);
+    lua_State* L = luaL_newstate();
+    int checked = 0;
+    for(int round = 0; round < 40; round++)
+        for(const char* name : kKeptNames)
+            for(int args = 1; args <= 3; args++)
+            {
+                // A fresh string for every call in odd rounds (collected
+                // soon after); one string per name in even rounds.
+                if(round % 2) lua_pushfstring(L, "%s", name);
+                else lua_pushstring(L, name);
+                for(const luabind::FamilyBase* family : {&folded, &exact})
+                {
+                    Lookups found = LookUpBoth(L, *family, args);
+                    ASSERT_EQ(found.mPlain, found.mCalled) << family->Function() << " '" << name << "' with " << args
+                                                           << " in round " << round;
+                    checked++;
+                }
+                lua_settop(L, 0);
+                if(round % 4 == 1) lua_gc(L, LUA_GCCOLLECT, 0);
+            }
+    EXPECT_EQ(40 * 12 * 3 * 2, checked);
+    lua_close(L);
+}
+
+// A state that closes takes its kept strings with it: the next state's
+// strings, which may sit at the same addresses, are looked up afresh.
+TEST(LuaBindKept, AClosedStateLeavesNothingKept)
+{
+    luabind::Family<Counter> family("Test_KeptClosed", kKeptRows, luabind::Fetched(&FetchCounter));
+    // The same count each time, so that an entry left behind would answer.
+    for(int run = 0; run < 200; run++)
+    {
+        lua_State* L = luaL_newstate();
+        const char* name = kKeptNames[run % 5];
+        lua_pushstring(L, name);
+        Lookups found = LookUpBoth(L, family, 1);
+        ASSERT_EQ(found.mPlain, found.mCalled) << "'" << name << "' in state " << run;
+        lua_close(L);
+    }
+}
+
+// Two states at once and a family built after the first lookups: each
+// family answers from its own rows, each state from its own strings.
+TEST(LuaBindKept, StatesAndFamiliesKeepApart)
+{
+    luabind::Family<Counter> first("Test_KeptFirst", kKeptRows, luabind::Fetched(&FetchCounter));
+    lua_State* a = luaL_newstate();
+    lua_State* b = luaL_newstate();
+    lua_pushstring(a, "speed value");
+    lua_pushstring(b, "Speed Value");
+    EXPECT_EQ(2, LookUpBoth(a, first, 1).mCalled);
+    EXPECT_EQ(1, LookUpBoth(b, first, 1).mCalled);
+    static const luabind::Row<Counter> laterRows[] = {
+        {"Speed Value", 1, &luabind::Nothing<Counter>},
+        {"speed value", 1, &luabind::Nothing<Counter>, luabind::kExactCase},
+    };
+    luabind::Family<Counter> later("Test_KeptLater", laterRows, luabind::Fetched(&FetchCounter));
+    for(int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(0, LookUpBoth(a, later, 1).mCalled);
+        EXPECT_EQ(0, LookUpBoth(b, later, 1).mCalled);
+        EXPECT_EQ(2, LookUpBoth(a, first, 1).mCalled);
+        EXPECT_EQ(1, LookUpBoth(b, first, 1).mCalled);
+        EXPECT_EQ(-1, LookUpBoth(b, later, 2).mCalled);
+    }
+    lua_close(a);
+    lua_pushstring(b, "SPEED VALUE");
+    lua_replace(b, 1);
+    EXPECT_EQ(2, LookUpBoth(b, first, 1).mCalled);
+    EXPECT_EQ(0, LookUpBoth(b, later, 1).mCalled);
+    lua_close(b);
+}

@@ -21,7 +21,7 @@ namespace
 TextLevelWorld* xWorld = nullptr;
 TextLevelWorld* FetchWorld() { return xWorld; }
 
-#define TEST_WORLD_ROW(name, args, handler) {name, args, &tlworldlua::handler},
+#define TEST_WORLD_ROW(name, args, handler, usage) {name, args, &tlworldlua::handler, 0, usage},
 const luabind::Row<TextLevelWorld> kGetRows[] = {QUILL_TL_WORLD_GET_ROWS(TEST_WORLD_ROW)};
 const luabind::Row<TextLevelWorld> kSetRows[] = {QUILL_TL_WORLD_SET_ROWS(TEST_WORLD_ROW)};
 #undef TEST_WORLD_ROW

@@ -7,7 +7,8 @@
 //
 //   luaapi OUT.md          writes the reference
 //   luaapi --check REF.md  exits 1 (and says what differs) when REF.md is not
-//                          what the engine would write now
+//                          what the engine would write now, or a row does not
+//                          say what it takes and gives
 //   luaapi --unsigned      lists the property functions whose rows do not
 //                          yet say what they take and give (Row::mUsage)
 #include "Managers/External/LuaBind.h"
@@ -146,7 +147,7 @@ std::string Reference(std::vector<std::string>* missing, std::vector<std::string
     out << "A property function takes the property name first; the count is the total number of arguments,\n";
     out << "the name included. Names are matched without case unless the row says \"case kept\".\n";
     out << "\"takes\" names the arguments after the property name (with their kinds: int, number, bool, text,\n";
-    out << "id), \"gives\" what the call returns; both are empty where a row is not written down yet.\n";
+    out << "id), \"gives\" what the call returns.\n";
     out << "Each family names the file that registers its globals (paths from the repository's root); a global\n";
     out << "registered elsewhere, and rows declared in another file, name theirs.\n";
     for(const auto& family : families)
@@ -234,6 +235,14 @@ int main(int argc, char** argv)
             fprintf(stderr, "luaapi: family %s has no sentence in tools/luaapi/FamilySentences.inc\n", prefix.c_str());
             status = 1;
         }
+        for(const luabind::FamilyBase* family : luabind::FamilyBase::All())
+            for(const luabind::RowInfo& row : family->Rows())
+                if(!row.mUsage)
+                {
+                    fprintf(stderr, "luaapi: %s row \"%s\" (%d arguments) does not say what it takes and gives\n",
+                            family->Function(), row.mName, row.mArgs);
+                    status = 1;
+                }
         for(const std::string& global : unplaced)
         {
             fprintf(stderr,

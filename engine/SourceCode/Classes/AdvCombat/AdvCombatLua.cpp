@@ -45,7 +45,7 @@ const Row<AdvCombat> cxGetRows[] = {
     {"Total Targets In Cluster", 2,
      [](lua_State* L, AdvCombat* c) { return PushInt(L, CountOf(c->GetTargetClusterI(ToInt(L, 2)))); }, 0, "total targets in cluster: int -> int"},
     {"Target ID In Cluster", 3,
-     [](lua_State* L, AdvCombat* c) { return PushID(L, ElementID(c->GetTargetClusterI(ToInt(L, 2)), ToInt(L, 3))); }},
+     [](lua_State* L, AdvCombat* c) { return PushID(L, ElementID(c->GetTargetClusterI(ToInt(L, 2)), ToInt(L, 3))); }, 0, "cluster: int, slot: int -> id"},
     {"Active Event Targets", 1,
      [](lua_State* L, AdvCombat* c) {
          CombatEventPack* e = c->GetFiringEventPack();
@@ -149,17 +149,17 @@ const Row<AdvCombat> cxSetRows[] = {
      [](lua_State* L, AdvCombat* c) {
          RunOnSystemAbility(c->GetSystemPassTurn(), ToText(L, 2));
          return 0;
-     }},
+     }, 0, "script: text"},
     {"Set Retreat Properties", 2,
      [](lua_State* L, AdvCombat* c) {
          RunOnSystemAbility(c->GetSystemRetreat(), ToText(L, 2));
          return 0;
-     }},
+     }, 0, "script: text"},
     {"Set Surrender Properties", 2,
      [](lua_State* L, AdvCombat* c) {
          RunOnSystemAbility(c->GetSystemSurrender(), ToText(L, 2));
          return 0;
-     }},
+     }, 0, "script: text"},
     {"Order Retreat", 1,
      [](lua_State*, AdvCombat* c) {
          c->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_RETREAT);

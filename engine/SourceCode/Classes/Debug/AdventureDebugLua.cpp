@@ -46,7 +46,7 @@ const Row<AdventureDebug> cxSetRows[] = {
          if(Text(L, 2, path)) AdventureDebug::xmScriptHunterPathsList.push_back(path);
          return 0;
      },
-     kStatic},
+     kStatic, "path: text"},
 };
 
 const Family<AdventureDebug> cxSet("ADebug_SetProperty", cxSetRows, Fetched(&NoObject), kCallWithoutObject);

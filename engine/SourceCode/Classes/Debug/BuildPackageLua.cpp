@@ -85,7 +85,7 @@ const Row<BuildPackage> cxSetRows[] = {
     {"Build Directory", 2, &Set_BuildDirectory, 0, "build directory: text"},
     {"Command Form", 2, &Set_CommandForm, 0, "command form: int"},
     {"Resource Editor", 2, &Set_ResourceEditor, 0, "resource editor: text"},
-    {"Register Command", 0, &Set_RegisterCommand, kAnyCount},
+    {"Register Command", 0, &Set_RegisterCommand, kAnyCount, "command: text, then the paths the command takes (none, one or two): text"},
 };
 
 const Family<BuildPackage> cxSet("BP_SetProperty", cxSetRows, Active<BuildPackage>(kTypeBuildPackage));

@@ -34,7 +34,7 @@ int Get_TimerMax(lua_State* L, TimerEvent* event)
 
 const luabind::Row<TimerEvent> cxSetRows[] = {
     {"Timer", 2, &Set_Timer, 0, "timer: int"},
-    {"Timer", 3, &Set_TimerWithMax},
+    {"Timer", 3, &Set_TimerWithMax, 0, "ticks: int, ticks max: int"},
 };
 
 const luabind::Row<TimerEvent> cxGetRows[] = {

@@ -62,12 +62,12 @@ const Row kAnimProperties[] = {
      [](lua_State* L, AmberAnimation* a) {
          a->SetFrame(ToInt(L, 2), BitmapAt(ToText(L, 3)));
          return 0;
-     }},
+     }, 0, "slot: int, bitmap: text"},
     {"Frame", 4,
      [](lua_State* L, AmberAnimation* a) {
          a->SetFrame(ToInt(L, 2), BitmapAt(ToText(L, 3)), ToInt(L, 4));
          return 0;
-     }},
+     }, 0, "slot: int, bitmap: text, ticks: int"},
     {"TicksPerFrame", 2, [](lua_State* L, AmberAnimation* a) { a->SetTicksPerFrame(ToFloat(L, 2)); return 0; }, 0, "ticks per frame: number"},
 };
 

@@ -91,7 +91,7 @@ int AddRectangle(lua_State* L, AmberCamera2D* c)
 }
 
 const Row xSetRows[] = {
-    {"Polygon", 0, &SetPolygon, luabind::kAnyCount},
+    {"Polygon", 0, &SetPolygon, luabind::kAnyCount, "points: int, then x: number, y: number for each point"},
     {"CurrentPos", 3, [](lua_State* L, AmberCamera2D* c) { c->OverridePosition(ToFloat(L, 2), ToFloat(L, 3)); return 0; }, 0, "x: number, y: number"},
     {"PositiveActivity", 2, [](lua_State* L, AmberCamera2D* c) { c->SetZoneMode(ToBool(L, 2)); return 0; }, 0, "positive activity: bool"},
     {"ZonesTotal", 2,
@@ -112,8 +112,8 @@ const Row xSetRows[] = {
          return 0;
      }, 0, "index: int, active: bool"},
     {"PolygonMode", 2, [](lua_State* L, AmberCamera2D* c) { c->SetPolygonMode(ToBool(L, 2)); return 0; }, 0, "polygon mode: bool"},
-    {"Rectangle", 5, &AddRectangle},
-    {"RectangleWH", 5, &AddRectangle},
+    {"Rectangle", 5, &AddRectangle, 0, "x: number, y: number, w: number, h: number"},
+    {"RectangleWH", 5, &AddRectangle, 0, "x: number, y: number, w: number, h: number"},
     {"NewPusher", 8,
      [](lua_State* L, AmberCamera2D* c) {
          c->AddPusher(ToText(L, 2), static_cast<float>(ToInt(L, 3)), static_cast<float>(ToInt(L, 4)),
@@ -148,8 +148,8 @@ int CenterOnBox(lua_State* L, AmberCamera2D* c)
 const Row xCallRows[] = {
     {"CenterOnTarget", 3, [](lua_State* L, AmberCamera2D* c) { c->CenterOnPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
     {"CenterOnPlayer", 1, [](lua_State*, AmberCamera2D* c) { c->CenterOnPlayer(); return 0; }, 0, "-> nothing"},
-    {"CenterOnBox", 5, &CenterOnBox},
-    {"CenterOnBox", 8, &CenterOnBox},
+    {"CenterOnBox", 5, &CenterOnBox, 0, "left: int, top: int, right: int, bottom: int"},
+    {"CenterOnBox", 8, &CenterOnBox, 0, "left: int, top: int, right: int, bottom: int, keep scale: bool, flag 2: bool, flag 3: bool"},
 };
 
 const auto xCamera = luabind::Fetched(&CameraManager::FetchActiveCamera2D);

@@ -130,12 +130,60 @@ void FamilyBase::Index(std::vector<RowInfo> rows)
 
 int FamilyBase::Find(const char* property, size_t length, int args) const
 {
-    if(!property) return -1;
-    const Memo& memo = mMemos[(reinterpret_cast<uintptr_t>(property) >> 4) % kMemos];
-    if(memo.mText == property && memo.mArgs == args && memo.mLength == length &&
-       SameText(memo.mName, property, length, true))
-        return memo.mSlot;
-    return Search(property, length, args);
+    return property ? Search(property, length, args) : -1;
+}
+
+namespace
+{
+// Registry keys: the entry whose finalizer runs as the state closes, and the
+// mark that the state is closing (nothing is kept then).
+char gCloseWatch;
+char gClosing;
+
+// True when the state will tell the families as it closes (the watch is
+// made on the first call); false while it is closing.
+bool WatchClose(lua_State* L, lua_CFunction onClose)
+{
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &gCloseWatch);
+    bool watched = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if(watched) return true;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &gClosing);
+    bool closing = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    if(closing) return false;
+    lua_newuserdata(L, 1);
+    lua_createtable(L, 0, 1);
+    lua_pushcfunction(L, onClose);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &gCloseWatch);
+    return true;
+}
+}
+
+int FamilyBase::ForgetOnClose(lua_State* L)
+{
+    lua_pushboolean(L, 1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &gClosing);
+    lua_pushnil(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &gCloseWatch);
+    for(const FamilyBase* family : Registry())
+        for(Memo& memo : family->mMemos) memo = Memo();
+    return 0;
+}
+
+int FamilyBase::Remember(lua_State* L, const char* property, size_t length, int args) const
+{
+    int slot = Search(property, length, args);
+    if(!WatchClose(L, &ForgetOnClose)) return slot;
+    // The string stays alive (and its text where it is) while the entry
+    // holds it; a later string kept in the same entry lets it go.
+    Memo& memo = mMemos[MemoSlot(property)];
+    lua_pushvalue(L, 1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &memo);
+    memo = {property, args, slot};
+    return slot;
 }
 
 int FamilyBase::Search(const char* property, size_t length, int args) const
@@ -147,10 +195,7 @@ int FamilyBase::Search(const char* property, size_t length, int args) const
         const Key& key = mKeys[index];
         if(key.mHash != hash || key.mLength != length) continue;
         if(key.mArgs != args && key.mArgs != kAnyArgs) continue;
-        const char* name = mRows[index].mName;
-        if(!SameText(name, property, length, key.mExactCase)) continue;
-        if(key.mExactCase || SameText(name, property, length, true))
-            mMemos[(reinterpret_cast<uintptr_t>(property) >> 4) % kMemos] = {property, name, key.mLength, args, index};
+        if(!SameText(mRows[index].mName, property, length, key.mExactCase)) continue;
         return index;
     }
     return -1;
@@ -178,12 +223,6 @@ bool FamilyBase::IsStaticDummy(const char* property, size_t length) const
     for(const RowInfo& row : mRows)
         if(NamesStaticDummy(row.mName, strlen(row.mName), true)) return false;
     return true;
-}
-
-const char* FamilyBase::ReadName(lua_State* L, size_t* length) const
-{
-    if((mFlags & kStringNameOnly) && lua_type(L, 1) != LUA_TSTRING) return nullptr;
-    return lua_tolstring(L, 1, length);
 }
 
 int FamilyBase::NoArgs(lua_State* L, const char* function) const

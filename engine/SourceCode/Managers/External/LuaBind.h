@@ -131,6 +131,19 @@ class FamilyBase
     // The slot of the row for this name and count, or -1.
     int Find(const char* property, size_t length, int args) const;
 
+    // Find() for the name in argument 1 of a call, which is the Lua string
+    // at property: a script calling one property passes the same string
+    // each time, so the answer for the last few strings is kept by their
+    // address. A kept string is held in the state's registry, so no other
+    // text can come to sit at its address while the entry stands, and every
+    // entry is dropped when a state closes.
+    int FindCalled(lua_State* L, const char* property, size_t length, int args) const
+    {
+        const Memo& memo = mMemos[MemoSlot(property)];
+        if(memo.mText == property && memo.mArgs == args) return memo.mSlot;
+        return Remember(L, property, length, args);
+    }
+
   protected:
     void Index(std::vector<RowInfo> rows);
 
@@ -139,7 +152,11 @@ class FamilyBase
     bool IsStaticDummy(const char* property, size_t length) const;
 
     // The property name in argument 1 (null when there is none).
-    const char* ReadName(lua_State* L, size_t* length) const;
+    const char* ReadName(lua_State* L, size_t* length) const
+    {
+        if((mFlags & kStringNameOnly) && lua_type(L, 1) != LUA_TSTRING) return nullptr;
+        return lua_tolstring(L, 1, length);
+    }
 
     // The reports name function: the family's own, or the one a script
     // called that handed the call on to this family.
@@ -152,6 +169,11 @@ class FamilyBase
 
   private:
     int Search(const char* property, size_t length, int args) const;
+    int Remember(lua_State* L, const char* property, size_t length, int args) const;
+    // The __gc of the registry entry that drops every family's kept
+    // strings as the state closes.
+    static int ForgetOnClose(lua_State* L);
+    static size_t MemoSlot(const char* text) { return (reinterpret_cast<uintptr_t>(text) >> 4) % kMemos; }
 
     const char* mFunction;
     unsigned mFlags;
@@ -165,15 +187,10 @@ class FamilyBase
         bool mExactCase;
     };
 
-    // A row found before, by the address of the name's text: a script
-    // calling one property passes the same Lua string each time. An entry
-    // is kept only when the text is the row's name to the letter, and is
-    // trusted only while it still is. Lua runs on one thread.
+    // A row found for a Lua string (FindCalled).
     struct Memo
     {
-        const char* mText = nullptr; // the script's text
-        const char* mName = nullptr; // the row's name
-        uint32_t mLength = 0;
+        const char* mText = nullptr; // the string's text; null: empty entry
         int32_t mArgs = 0;
         int32_t mSlot = -1;
     };
@@ -260,7 +277,7 @@ class Family : public FamilyBase
             if((Flags() & kObjectBeforeName) && Lacks(Object())) return WithoutObject(L, function, args);
             return NoName(L, function, args);
         }
-        int slot = Find(property, length, args);
+        int slot = FindCalled(L, property, length, args);
         if(slot >= 0 && (mTable[slot].mFlags & kStatic)) return mTable[slot].mHandler(L, nullptr);
         if(slot < 0 && IsStaticDummy(property, length)) return 0;
         T* object = Object();

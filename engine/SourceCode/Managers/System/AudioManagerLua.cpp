@@ -117,10 +117,10 @@ int PushVolume(lua_State* L, float value)
 
 const Row kGetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy, "anything"},
-    {"Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xMusicVolume); }, kAny},
-    {"Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xSoundVolume); }, kAny},
-    {"Default Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.5f); }, kAny},
-    {"Default Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.650001f); }, kAny},
+    {"Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xMusicVolume); }, kAny, "anything -> number"},
+    {"Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xSoundVolume); }, kAny, "anything -> number"},
+    {"Default Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.5f); }, kAny, "anything -> number"},
+    {"Default Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.650001f); }, kAny, "anything -> number"},
 };
 
 const Row kSetRows[] = {

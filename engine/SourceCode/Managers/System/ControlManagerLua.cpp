@@ -93,7 +93,7 @@ constexpr unsigned kFamilyFlags = luabind::kCallWithoutObject | luabind::kNameAf
 
 const Row cxGetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy, "anything"},
-    {"Input Codes By String", 2, &Get_InputCodesByString},
+    {"Input Codes By String", 2, &Get_InputCodesByString, 0, "name: text -> key: int, mouse: int, joystick: int"},
 };
 
 const Row cxSetRows[] = {

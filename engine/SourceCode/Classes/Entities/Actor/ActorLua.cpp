@@ -63,8 +63,8 @@ const Row<Actor> kSetRows[] = {
     {"PlayerControlled", 2, [](lua_State* L, Actor* a) { a->SetPlayerControl(ToBool(L, 2)); return 0; }, 0, "player controlled: bool"},
     {"IgnoresItems", 2, [](lua_State* L, Actor* a) { a->SetIgnoresItems(ToBool(L, 2)); return 0; }, 0, "ignores items: bool"},
     {"RenderType", 2, [](lua_State* L, Actor* a) { a->SetRenderFlag(ToInt(L, 2)); return 0; }, 0, "render type: int"},
-    {"Color", 4, &SetColor},
-    {"Color", 5, &SetColor},
+    {"Color", 4, &SetColor, 0, "red: number, green: number, blue: number"},
+    {"Color", 5, &SetColor, 0, "red: number, green: number, blue: number, alpha: number"},
     {"AIScript", 2, [](lua_State* L, Actor* a) { a->SetAIScript(ToText(L, 2)); return 0; }, 0, "aiscript: text"},
     {"OverrideScript", 2, [](lua_State* L, Actor* a) { a->SetOverrideScript(ToText(L, 2)); return 0; }, 0, "override script: text"},
     {"WakeupScript", 2, [](lua_State* L, Actor* a) { a->SetWakeupScript(ToText(L, 2)); return 0; }, 0, "wakeup script: text"},
@@ -162,7 +162,7 @@ const Row<Actor> kGetRows[] = {
          if(a->GetOverrideScript()) lua_pushstring(L, a->GetOverrideScript());
          else lua_pushnil(L);
          return 1;
-     }},
+     }, 0, "-> text or nil"},
     {"Resolved Attack Phrase", 2,
      [](lua_State* L, Actor* a) {
          Actor* target = ActorByID(ToID(L, 2));

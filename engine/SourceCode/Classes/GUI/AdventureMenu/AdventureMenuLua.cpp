@@ -175,7 +175,7 @@ const Row<Menu> kShopRows[] = {
      [](lua_State* L, Menu* menu) {
          menu->RegisterShopItem(ToText(L, 2), true);
          return 0;
-     }},
+     }, 0, "name: text, unlimited: anything"},
     {"Allow Gemcutting", 1,
      [](lua_State*, Menu* menu) {
          menu->AllowGemcutting();
@@ -208,7 +208,7 @@ int RegisterAdjective(lua_State* L, Menu*)
 }
 
 const Row<Menu> kGemRows[] = {
-    {"Register Adjective", 0, &RegisterAdjective, kStatic | kAnyCount},
+    {"Register Adjective", 0, &RegisterAdjective, kStatic | kAnyCount, "gem: text, first word: text, count: int, then count words: text"},
     {"DUMMY", 1, [](lua_State*, Menu*) { return 0; }, 0, "-> nothing"},
 };
 

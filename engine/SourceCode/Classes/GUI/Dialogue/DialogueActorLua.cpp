@@ -94,10 +94,10 @@ int AddEmotion(lua_State* L, DA* actor)
 const Row<DA> kSetRows[] = {
     {"Add Alias", 2, [](lua_State* L, DA* actor) { actor->AddAlias(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
     {"Remove Alias", 2, [](lua_State* L, DA* actor) { actor->RemoveAlias(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
-    {"Add Emotion", 3, &AddEmotion<&DA::AddPortrait>},
-    {"Add Emotion", 4, &AddEmotion<&DA::AddPortrait>},
-    {"Add Emotion Rev", 3, &AddEmotion<&DA::AddPortraitRev>},
-    {"Add Emotion Rev", 4, &AddEmotion<&DA::AddPortraitRev>},
+    {"Add Emotion", 3, &AddEmotion<&DA::AddPortrait>, 0, "emotion: text, path: text"},
+    {"Add Emotion", 4, &AddEmotion<&DA::AddPortrait>, 0, "emotion: text, path: text, narrow: bool"},
+    {"Add Emotion Rev", 3, &AddEmotion<&DA::AddPortraitRev>, 0, "emotion: text, path: text"},
+    {"Add Emotion Rev", 4, &AddEmotion<&DA::AddPortraitRev>, 0, "emotion: text, path: text, narrow: bool"},
 };
 
 const Family<DA> kSet("DialogueActor_SetProperty", kSetRows, Active<DA>(kTypeDialogueActor));

@@ -82,15 +82,15 @@ const Row<VelvetchimeDialogue> kRows[] = {
      [](lua_State* L, VelvetchimeDialogue* d) { d->SetGoHomeStrings(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "script: text, argument: text"},
     {"Clear Discovered Object", 1, [](lua_State*, VelvetchimeDialogue* d) { d->ClearDiscoveredObjectPtr(); return 0; }, 0, "-> nothing"},
     {"Parse ALF File", 2, [](lua_State* L, VelvetchimeDialogue* d) { d->ParseALFFile(ToText(L, 2)); return 0; }, 0, "parse alf file: text"},
-    {"Add Investigation Object", 6, &Add_InvestigationObject6},
-    {"Add Investigation Object", 9, &Add_InvestigationObject9},
-    {"Add Investigation Object", 13, &Add_InvestigationObject13},
+    {"Add Investigation Object", 6, &Add_InvestigationObject6, 0, "name: text, left: number, top: number, right: number, bottom: number"},
+    {"Add Investigation Object", 9, &Add_InvestigationObject9, 0, "name: text, left: number, top: number, right: number, bottom: number, image: text, script: text, argument: text"},
+    {"Add Investigation Object", 13, &Add_InvestigationObject13, 0, "name: text, left: number, top: number, right: number, bottom: number, image: text, script: text, argument: text, source left: number, source top: number, source right: number, source bottom: number"},
     {"Add Discovered Object", 5,
      [](lua_State* L, VelvetchimeDialogue* d) {
          d->AddDiscoveredObject(ToText(L, 2), ToText(L, 3), ToText(L, 4), ToText(L, 5));
          return 0;
      }, 0, "name: text, image: text, script: text, argument: text"},
-    {"Add Discovered Object", 9, &Add_DiscoveredObject9},
+    {"Add Discovered Object", 9, &Add_DiscoveredObject9, 0, "name: text, image: text, script: text, argument: text, source left: number, source top: number, source right: number, source bottom: number"},
     {"Add Talkable Character", 3,
      [](lua_State* L, VelvetchimeDialogue* d) { d->RegisterTalkableCharacter(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "name: text, script: text"},
     {"Show Scene Image", 2, [](lua_State* L, VelvetchimeDialogue* d) { d->ShowMajorScene(ToText(L, 2)); return 0; }, 0, "path: text"},

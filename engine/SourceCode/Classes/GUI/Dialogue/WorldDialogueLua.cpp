@@ -131,7 +131,7 @@ const Row<WD> kSetRows[] = {
      }, 0, "-> nothing"},
     {"Activate Flash", 2, [](lua_State* L, WD* box) { box->ActivateFlash(ToInt(L, 2)); return 0; }, 0, "start: int"},
     {"Deactivate Scene", 1, [](lua_State*, WD* box) { box->DeactivateScenesMode(); return 0; }, 0, "-> nothing"},
-    {"Set Ignore Scene Offsets", 2, &SetFlag<&WD::SetIgnoreSceneOffsets>},
+    {"Set Ignore Scene Offsets", 2, &SetFlag<&WD::SetIgnoreSceneOffsets>, 0, "flag: bool"},
     {"Set Scene Offsets", 3,
      [](lua_State* L, WD* box) {
          box->SetSceneOffsets(static_cast<float>(lua_tonumber(L, 2)), static_cast<float>(lua_tonumber(L, 3)));
@@ -172,8 +172,8 @@ const Row<WD> kSetRows[] = {
          return 0;
      }, 0, "character: text, name: text"},
     {"Register Voice", 3, [](lua_State* L, WD* box) { box->RegisterVoice(ToStringOnly(L, 2), ToStringOnly(L, 3)); return 0; }, 0, "name: text, sound: text"},
-    {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>},
-    {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>},
+    {"Set Dialogue Hiding", 2, &SetFlag<&WD::SetHideFlag>, 0, "flag: bool"},
+    {"Set AutoHasten", 2, &SetFlag<&WD::SetAutoHastenFlag>, 0, "flag: bool"},
     {"Add Name Remap", 3, [](lua_State* L, WD* box) { box->AddSpeakerRemap(ToStringOnly(L, 2), ToStringOnly(L, 3)); return 0; }, 0, "name: text, shown: text"},
     {"Add Background Remap", 3,
      [](lua_State* L, WD* box) {
@@ -186,7 +186,7 @@ const Row<WD> kSetRows[] = {
 // The rows of one credits entry: the active object when it is an entry of
 // the running roll.
 const Row<CreditsPack> kCreditsRows[] = {
-    {"Set Time to Start", 2, [](lua_State* L, CreditsPack* pack) { pack->mStartOffset = -std::max(ToInt(L, 2), -INT_MAX); return 0; }},
+    {"Set Time to Start", 2, [](lua_State* L, CreditsPack* pack) { pack->mStartOffset = -std::max(ToInt(L, 2), -INT_MAX); return 0; }, 0, "start offset: int"},
     {"Set Position", 3,
      [](lua_State* L, CreditsPack* pack) {
          pack->mX = ToFloat(L, 2);
@@ -200,7 +200,7 @@ const Row<CreditsPack> kCreditsRows[] = {
          pack->mScale = ToFloat(L, 4);
          pack->rFont = FontAt(ToStringOnly(L, 5));
          return 0;
-     }},
+     }, 0, "text: text, flags: int, scale: number, font: text"},
     {"Set Mode As Fades", 4,
      [](lua_State* L, CreditsPack* pack) {
          pack->SetModeFades(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4));

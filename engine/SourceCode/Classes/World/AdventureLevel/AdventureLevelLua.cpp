@@ -224,7 +224,7 @@ const LevelRow kSetRows[] = {
          SetRemapping(ToInt(L, 2), ToText(L, 3), ToText(L, 4));
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "index: int, check: text, result: text"},
     {"Wipe Destroyed Enemies", 1,
      [](lua_State*, AdventureLevel*) { AdventureLevel::WipeDestroyedEnemies(); return 0; }, luabind::kStatic, "-> nothing"},
     {"Ambient Light Boost", 2,
@@ -276,13 +276,13 @@ const LevelRow kSetRows[] = {
          SetLayeredTrackName(ToInt(L, 2), ToText(L, 3));
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "slot: int, name: text"},
     {"Layered Track Volume At Intensity", 4,
      [](lua_State* L, AdventureLevel*) {
          SetLayeredTrackVolume(ToInt(L, 2), ToInt(L, 3), ToFloat(L, 4));
          return 0;
      },
-     luabind::kStatic},
+     luabind::kStatic, "slot: int, intensity: int, volume: number"},
 
     // The level: party, objects and scripts.
     {"Name", 2, [](lua_State* L, AdventureLevel* a) { a->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
@@ -292,7 +292,7 @@ const LevelRow kSetRows[] = {
          a->SetBackgroundPositions(ToFloat(L, 3), ToFloat(L, 4));
          a->SetBackgroundScrolls(ToFloat(L, 5), ToFloat(L, 6));
          return 0;
-     }},
+     }, 0, "path: text, x: number, y: number, scroll x: number, scroll y: number"},
     {"Player Actor ID", 2,
      [](lua_State* L, AdventureLevel* a) { a->SetControlEntityID(static_cast<uint32_t>(ToInt(L, 2))); return 0; }, 0, "player actor id: int"},
     {"Follow Actor ID", 2,
@@ -330,13 +330,13 @@ const LevelRow kSetRows[] = {
     {"Run Enemy Spawner", 1, [](lua_State*, AdventureLevel* a) { a->SpawnEnemies(); return 0; }, 0, "-> nothing"},
     {"Switch State", 3,
      [](lua_State* L, AdventureLevel* a) { a->SetSwitchState(ToText(L, 2), ToBool(L, 3)); return 0; }, 0, "name: text, up: bool"},
-    {"Activate Fade", 12, [](lua_State* L, AdventureLevel* a) { ActivateFade(L, a); return 0; }},
+    {"Activate Fade", 12, [](lua_State* L, AdventureLevel* a) { ActivateFade(L, a); return 0; }, 0, "ticks: int, layer: int, hold: bool, start red: number, start green: number, start blue: number, start alpha: number, end red: number, end green: number, end blue: number, end alpha: number"},
     {"Activate Fade", 13,
      [](lua_State* L, AdventureLevel* a) {
          ActivateFade(L, a);
          a->SetAlternateBlending(ToBool(L, 13));
          return 0;
-     }},
+     }, 0, "ticks: int, layer: int, hold: bool, start red: number, start green: number, start blue: number, start alpha: number, end red: number, end green: number, end blue: number, end alpha: number, alternate blending: bool"},
     {"Reposition Party", 3,
      [](lua_State* L, AdventureLevel* a) { a->RepositionParty(nullptr, ToFloat(L, 2), ToFloat(L, 3)); return 0; }, 0, "x: number, y: number"},
     {"Reposition Party", 4,
@@ -363,7 +363,7 @@ const LevelRow kSetRows[] = {
          return 0;
      }, 0, "red: number, green: number, blue: number, alpha: number"},
     // The light object comes with the lights; until then the row is accepted and makes nothing.
-    {"Register Radial Light", 5, [](lua_State*, AdventureLevel*) { return 0; }},
+    {"Register Radial Light", 5, [](lua_State*, AdventureLevel*) { return 0; }, 0, "four values (not read)"},
     {"Attach Light To Entity", 3,
      [](lua_State* L, AdventureLevel* a) { a->AttachLightToEntity(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "light name: text, entity name: text"},
     {"Enable Light", 2, [](lua_State* L, AdventureLevel* a) { a->EnableLight(ToText(L, 2)); return 0; }, 0, "enable light: text"},

@@ -108,15 +108,15 @@ constexpr unsigned kStaticAnyCount = luabind::kStatic | luabind::kAnyCount;
 
 const Row cxGetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<AdventureLevelGenerator>, kStaticAnyCount, "anything"},
-    {"Entrance Position", 0, &Get_Entrance, kStaticAnyCount},
-    {"Exit Position", 0, &Get_Exit, kStaticAnyCount},
+    {"Entrance Position", 0, &Get_Entrance, kStaticAnyCount, "anything -> x: int, y: int"},
+    {"Exit Position", 0, &Get_Exit, kStaticAnyCount, "anything -> x: int, y: int"},
     {"Enemy Spawns Total", 0, &Get_EnemyTotal, kStaticAnyCount, "-> int"},
-    {"Enemy Spawn Position", 2, &Get_EnemySpawn, kStatic},
+    {"Enemy Spawn Position", 2, &Get_EnemySpawn, kStatic, "index: int -> x: int, y: int"},
     {"Enemy Paths Total", 0, &Get_PathTotal, kStaticAnyCount, "-> int"},
     {"Enemy Path Length", 2, &Get_PathLength, kStatic, "enemy path length: int -> int"},
-    {"Enemy Path Position", 3, &Get_PathPosition, kStatic},
+    {"Enemy Path Position", 3, &Get_PathPosition, kStatic, "path: int, node: int -> x: int, y: int"},
     {"Treasures Total", 0, &Get_TreasureTotal, kStaticAnyCount, "-> int"},
-    {"Treasure Position", 2, &Get_TreasurePosition, kStatic},
+    {"Treasure Position", 2, &Get_TreasurePosition, kStatic, "index: int -> x: int, y: int"},
     {"Last Seed", 1, &Get_LastSeed, kStatic, "-> number"},
 };
 
@@ -148,7 +148,7 @@ const Row cxSetRows[] = {
      }, 0, "count: int"},
     {"Floor Position", 4,
      [](lua_State* L, Generator* g) { g->SetFloorUV(ToInt(L, 2), ToInt(L, 3), ToInt(L, 4)); return 0; }, 0, "index: int, px: int, py: int"},
-    {"Wall Grid", 13, &Set_WallGrid},
+    {"Wall Grid", 13, &Set_WallGrid, 0, "cells 1 to 9, row by row from the top-left, 1 a wall: int, fill flag: int, pattern index: int, blackout index: int"},
     {"Blackout Pos", 3, [](lua_State* L, Generator* g) { g->SetBlackoutPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
     {"Ladder Pos", 5,
      [](lua_State* L, Generator* g) {

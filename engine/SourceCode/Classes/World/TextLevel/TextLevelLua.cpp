@@ -37,8 +37,8 @@ int PushNullText(lua_State* L, TL*)
 }
 
 // A row of the level's world: the handler takes the world the level owns.
-#define TL_WORLD_ROW(name, args, handler) \
-    {name, args, [](lua_State* L, TL* t) { return tlworldlua::handler(L, t->GetWorld()); }},
+#define TL_WORLD_ROW(name, args, handler, usage) \
+    {name, args, [](lua_State* L, TL* t) { return tlworldlua::handler(L, t->GetWorld()); }, 0, usage},
 
 const Row<TL> kGetRows[] = {
     // Answered without a level: the locality window's popup builder's and
@@ -86,9 +86,9 @@ std::string TextOr(lua_State* L, int index)
 
 const Row<TL> kSetRows[] = {
     // The options screen's scripts; its own code reads them.
-    {"Reset Script", 2, [](lua_State* L, TL*) { TextLevOptions::xResetExec = TextOr(L, 2); return 0; }, kStatic},
-    {"Post-Exec Script", 2, [](lua_State* L, TL*) { TextLevOptions::xPostExecPath = TextOr(L, 2); return 0; }, kStatic},
-    {"Ending Script", 2, [](lua_State* L, TL*) { TextLevOptions::xEndingExec = TextOr(L, 2); return 0; }, kStatic},
+    {"Reset Script", 2, [](lua_State* L, TL*) { TextLevOptions::xResetExec = TextOr(L, 2); return 0; }, kStatic, "path: text"},
+    {"Post-Exec Script", 2, [](lua_State* L, TL*) { TextLevOptions::xPostExecPath = TextOr(L, 2); return 0; }, kStatic, "path: text"},
+    {"Ending Script", 2, [](lua_State* L, TL*) { TextLevOptions::xEndingExec = TextOr(L, 2); return 0; }, kStatic, "path: text"},
     {"Construct Sparkwisp", 1, [](lua_State*, TL* t) { t->ConstructSparkwisp(); return 0; }, 0, "-> nothing"},
     {"Construct Loomgrave", 1, [](lua_State*, TL* t) { t->ConstructLoomgrave(); return 0; }, 0, "-> nothing"},
     {"Register Music", 4, [](lua_State* L, TL* t) { t->RegisterAmbientMusicTrack(ToText(L, 2), ToText(L, 3), ToFloat(L, 4)); return 0; }, 0, "package: text, name: text, volume: number"},
@@ -112,7 +112,7 @@ const Row<TL> kSetRows[] = {
     {"Register Image", 4, [](lua_State* L, TL* t) { t->RegisterImage(ToText(L, 2), ToText(L, 3), ToInt(L, 4)); return 0; }, 0, "name: text, path: text, slot: int"},
     {"Unregister Image", 1, [](lua_State*, TL* t) { t->UnregisterImage(); return 0; }, 0, "-> nothing"},
     {"Create Blocker", 1, [](lua_State*, TL* t) { t->RegisterBlocker(); return 0; }, 0, "-> nothing"},
-    {"Exec Script", 0, &ExecScript, kAnyCount},
+    {"Exec Script", 0, &ExecScript, kAnyCount, "path: text, count: int, then count values: text"},
     {"Queue Fade Out", 2, [](lua_State* L, TL* t) { t->RegisterFadeOut(ToText(L, 2)); return 0; }, 0, "script: text"},
     {"Queue Fade In", 2, [](lua_State* L, TL* t) { t->RegisterFadeIn(ToText(L, 2)); return 0; }, 0, "script: text"},
     {"Play SFX", 2, [](lua_State* L, TL* t) { t->RegisterPlaySFX(ToText(L, 2)); return 0; }, 0, "name: text"},

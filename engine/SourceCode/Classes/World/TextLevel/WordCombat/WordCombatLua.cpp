@@ -48,8 +48,8 @@ const Row<WordCombat> kSetRows[] = {
          c->RegisterWeaknessToLastEnemy(ToInt(L, 2), ToInt(L, 3));
          return 0;
      }, 0, "group: int, value: int"},
-    {"Add Card To Deck", 6, [](lua_State* L, WordCombat* c) { return AddCard(L, c, false); }},
-    {"Set Ace Card", 6, [](lua_State* L, WordCombat* c) { return AddCard(L, c, true); }},
+    {"Add Card To Deck", 6, [](lua_State* L, WordCombat* c) { return AddCard(L, c, false); }, 0, "card type: int, effect type: int, severity: int, text: text, elements: int"},
+    {"Set Ace Card", 6, [](lua_State* L, WordCombat* c) { return AddCard(L, c, true); }, 0, "card type: int, effect type: int, severity: int, text: text, elements: int"},
     {"Add Shields", 2,
      [](lua_State* L, WordCombat* c) {
          // Each shield past the fifteen held makes one fall, so a count
