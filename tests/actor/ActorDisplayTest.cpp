@@ -4,6 +4,7 @@
 #include "Managers.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "TestWidgets.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -18,31 +19,14 @@ using quilltest::EngineHarness;
 
 namespace
 {
-// A solid image of that colour registered at the path.
-AmberBitmap* SolidImage(const char* path, int w, int h, uint8_t r, uint8_t g, uint8_t b)
-{
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    for(size_t i = 0; i < pixels.size(); i += 4)
-    {
-        pixels[i] = r;
-        pixels[i + 1] = g;
-        pixels[i + 2] = b;
-        pixels[i + 3] = 255;
-    }
-    auto* image = new AmberBitmap(pixels.data(), w, h);
-    DataLibrary::Fetch()->AddPath(path);
-    DataLibrary::Fetch()->RegisterPointer(path, image, &AmberBitmap::DeleteThis);
-    return image;
-}
-
 class ActorDisplay : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
-        SolidImage("Root/Images/Test/Actor/Red", 16, 16, 255, 0, 0);
-        SolidImage("Root/Images/Test/Actor/Green", 24, 24, 0, 255, 0);
+        quilltest::RegisterFlatImage("Root/Images/Test/Actor/Red", 16, 16, 255, 0, 0);
+        quilltest::RegisterFlatImage("Root/Images/Test/Actor/Green", 24, 24, 0, 255, 0);
         mActor.SetPositionByPixel(100.0f, 100.0f);
         for(int k = 0; k < 4; k++) mActor.SetMoveImage(4, k, "Root/Images/Test/Actor/Red");
         mManagers.Keep(TilemapActor::xAllowRender, true);

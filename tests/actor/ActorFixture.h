@@ -2,6 +2,7 @@
 // entity manager, a data library and test images.
 #pragma once
 
+#include "CollisionGrid.h"
 #include "Managers.h"
 #include "LuaTestState.h"
 
@@ -27,35 +28,9 @@ namespace actortest
 // A tile-map level whose clip test takes pixels, as the adventure level's
 // does: the tile's code, with 5 blocking the tile's upper half and 14 its
 // left half; any other non-zero code blocks the whole tile.
-class WalkLevel : public TiledLevel
+class WalkLevel : public quilltest::TextGridLevel
 {
 public:
-    // One depth from rows of text ('.' free, a digit or letter its code).
-    void SetGrid(int depth, const std::vector<std::string>& rows)
-    {
-        if(depth >= mCollisionLayersTotal)
-        {
-            mCollisionLayers =
-                static_cast<CollisionPack*>(realloc(mCollisionLayers, sizeof(CollisionPack) * (depth + 1)));
-            for(int i = mCollisionLayersTotal; i <= depth; i++) mCollisionLayers[i].Initialize();
-            mCollisionLayersTotal = depth + 1;
-        }
-        CollisionPack& pack = mCollisionLayers[depth];
-        CollisionPack::FreeThis(&pack);
-        pack.mHeight = static_cast<int>(rows.size());
-        pack.mWidth = static_cast<int>(rows[0].size());
-        pack.mCollisionData = static_cast<uint8_t**>(malloc(sizeof(uint8_t*) * pack.mWidth));
-        pack.mFlipData = nullptr;
-        for(int x = 0; x < pack.mWidth; x++)
-        {
-            pack.mCollisionData[x] = static_cast<uint8_t*>(malloc(pack.mHeight));
-            for(int y = 0; y < pack.mHeight; y++)
-            {
-                char c = rows[y][x];
-                pack.mCollisionData[x][y] = c == '.' ? 0 : (c == 'A' ? 5 : (c == 'B' ? 14 : c - '0'));
-            }
-        }
-    }
     // A single blocked pixel, on top of the grid.
     void BlockPixel(int x, int y) { mPixels.push_back({x, y}); }
     bool GetClipAt(float x, float y, float z, int depth) override

@@ -5,6 +5,7 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "LumpEncode.h"
+#include "LumpLevel.h"
 #include "MapLumps.h"
 #include "TilesetSheets.h"
 #include "TestSupport.h"
@@ -35,13 +36,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
-        DataLibrary* library = DataLibrary::Fetch();
-        ASSERT_NE(library, nullptr);
-        library->AddPath("Root/Images/System/System/");
-        AmberBitmap* white = quilltest::RegisterBlankImage("Root/Images/System/System/WhitePixel", 1, 1);
-        ASSERT_NE(white, nullptr);
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(mFolder, white, "Adventure Test Font", 8, {"Adventure Level UI"}),
-                  nullptr);
+        ASSERT_TRUE(maplumps::RegisterLevelInterface(mFolder, "Adventure Test Font"));
 
         std::vector<quilltest::LumpSpec> lumps = {
             {"AMapInfo", maplumps::MapInfo({{"Ground", 2}})},
@@ -49,12 +44,7 @@ protected:
             {"Layer 00", maplumps::Layer(maplumps::TileBody("Floor", {}, 3, 1, {0, 0, 1}))},
             {"Layer 01", maplumps::Layer(maplumps::TileBody("Walls", {{"Collision", ""}}, 3, 1, {-1, -1, -1}))},
         };
-        const std::string path = mEngine.Dir() + "/MapData.alf";
-        ASSERT_TRUE(maplumps::Write(path, lumps));
-        ASSERT_TRUE(mLumps.Open(path.c_str()));
-        mLevel = new AdventureLevel();
-        MapManager::Fetch()->ReceiveLevel(mLevel);
-        mLevel->ParseFile(&mLumps);
+        ASSERT_TRUE(maplumps::OpenLevel(mEngine.Dir(), lumps, mLumps, mLevel));
         ASSERT_TRUE(mLevel->AreImagesReady());
         mLevel->SetCameraScale(4.0f);
         mLevel->SetCameraPosition(0.0f, 0.0f);

@@ -4,6 +4,7 @@
 // victory tally. Pixels are measured where the layout puts each piece.
 #include "SampleCanvasTest.h"
 #include "TestSupport.h"
+#include "TestWidgets.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
@@ -43,17 +44,8 @@ const Rgb kFoeGreen{0, 255, 0};
 
 AmberBitmap* MakeSolid(int w, int h, Rgb c)
 {
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    for(size_t i = 0; i < pixels.size(); i += 4)
-    {
-        pixels[i] = static_cast<uint8_t>(c.r);
-        pixels[i + 1] = static_cast<uint8_t>(c.g);
-        pixels[i + 2] = static_cast<uint8_t>(c.b);
-        pixels[i + 3] = 255;
-    }
-    auto* image = new AmberBitmap(pixels.data(), w, h);
-    image->SetInternalFlip(true);
-    return image;
+    return quilltest::MakeFlatImage(w, h, static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b),
+                                    true);
 }
 
 const char* kBattle = R"(

@@ -12,6 +12,8 @@
 // corpus instead: every global with no arguments and with hostile ones, and
 // every row of every property family with its argument count filled with
 // hostile counts, sizes and paths.
+#include "../support/LuaStandardNames.h"
+
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -63,23 +65,6 @@ struct Engine
     std::vector<std::string> mGlobals; // the engine's own, sorted
 };
 
-// The names the Lua standard libraries put into a fresh state.
-std::set<std::string> StandardNames()
-{
-    std::set<std::string> names;
-    lua_State* plain = luaL_newstate();
-    luaL_openlibs(plain);
-    lua_pushglobaltable(plain);
-    lua_pushnil(plain);
-    while(lua_next(plain, -2))
-    {
-        if(lua_type(plain, -2) == LUA_TSTRING) names.insert(lua_tostring(plain, -2));
-        lua_pop(plain, 1);
-    }
-    lua_close(plain);
-    return names;
-}
-
 Engine& Boot()
 {
     static Engine xEngine;
@@ -101,7 +86,7 @@ Engine& Boot()
     global->mMapManager->ReceiveLevel(new AdventureLevel());
     xEngine.mState = global->mLuaManager->GetLuaState();
 
-    std::set<std::string> standard = StandardNames();
+    std::set<std::string> standard = quilltest::LuaStandardNames();
     lua_State* L = xEngine.mState;
     lua_pushglobaltable(L);
     lua_pushnil(L);

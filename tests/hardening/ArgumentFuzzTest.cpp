@@ -4,6 +4,7 @@
 // overflow or read out of bounds; in the sanitizer build a report fails the
 // run. The calls are fixed (no randomness), so a failure repeats.
 #include "LuaTestState.h"
+#include "LuaStandardNames.h"
 #include "Managers.h"
 
 #include "Global/Global.h"
@@ -37,22 +38,6 @@ const char* const kSkipped[] = {"LM_ExecuteScript", "LM_Call", "Game_Quit", "Deb
 const char* const kContexts[] = {"", "AL_Create()", "TL_Create() TL_SetProperty('Construct Loomgrave')", "BSL_Create()",
                                  "LVT_Create()"};
 
-std::set<std::string> StandardNames()
-{
-    std::set<std::string> names;
-    lua_State* plain = luaL_newstate();
-    luaL_openlibs(plain);
-    lua_pushglobaltable(plain);
-    lua_pushnil(plain);
-    while(lua_next(plain, -2))
-    {
-        if(lua_type(plain, -2) == LUA_TSTRING) names.insert(lua_tostring(plain, -2));
-        lua_pop(plain, 1);
-    }
-    lua_close(plain);
-    return names;
-}
-
 // One call a line: "F(args)" in a protected call, so a Lua error ends only it.
 std::vector<std::string> Calls(lua_State* L)
 {
@@ -83,7 +68,7 @@ std::vector<std::string> Calls(lua_State* L)
                                     ", " + value + ")");
         }
     }
-    const std::set<std::string> standard = StandardNames();
+    const std::set<std::string> standard = quilltest::LuaStandardNames();
     std::vector<std::string> globals;
     lua_pushglobaltable(L);
     lua_pushnil(L);

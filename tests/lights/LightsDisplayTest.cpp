@@ -4,6 +4,7 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "LumpEncode.h"
+#include "LumpLevel.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
 #include "TestWidgets.h"
@@ -46,13 +47,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
-        DataLibrary* library = DataLibrary::Fetch();
-        ASSERT_NE(library, nullptr);
-        library->AddPath("Root/Images/System/System/");
-        AmberBitmap* white = quilltest::RegisterBlankImage("Root/Images/System/System/WhitePixel", 1, 1);
-        ASSERT_NE(white, nullptr);
-        ASSERT_NE(quilltest::RegisterFixedWidthFont(mFolder, white, "Lights Test Font", 8, {"Adventure Level UI"}),
-                  nullptr);
+        ASSERT_TRUE(maplumps::RegisterLevelInterface(mFolder, "Lights Test Font"));
 
         std::vector<quilltest::LumpSpec> lumps = {
             {"AMapInfo", maplumps::MapInfo({{"Ground", 1}})},
@@ -60,12 +55,7 @@ protected:
             {"Layer 00", maplumps::Layer(maplumps::TileBody("Floor", FloorProperties(), kMapW, kMapH,
                                                             std::vector<int>(kMapW * kMapH, 0)))},
         };
-        const std::string path = mEngine.Dir() + "/MapData.alf";
-        ASSERT_TRUE(maplumps::Write(path, lumps));
-        ASSERT_TRUE(mLumps.Open(path.c_str()));
-        mLevel = new AdventureLevel();
-        MapManager::Fetch()->ReceiveLevel(mLevel);
-        mLevel->ParseFile(&mLumps);
+        ASSERT_TRUE(maplumps::OpenLevel(mEngine.Dir(), lumps, mLumps, mLevel));
         ASSERT_TRUE(mLevel->AreImagesReady());
         mLevel->SetCameraScale(4.0f);
         mLevel->SetCameraPosition(0.0f, 0.0f);

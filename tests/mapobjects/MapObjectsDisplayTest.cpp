@@ -2,6 +2,7 @@
 // renderers with test images, and the script fade at its passes.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "LumpLevel.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
 
@@ -67,12 +68,7 @@ protected:
             {"AMapInfo", maplumps::MapInfo({{"Ground", 1}})},
             {"Layer 00", maplumps::Layer(maplumps::ObjectBody("Objects", objects))},
         };
-        const std::string path = mEngine.Dir() + "/MapData.alf";
-        ASSERT_TRUE(maplumps::Write(path, lumps));
-        ASSERT_TRUE(mLumps.Open(path.c_str()));
-        mLevel = new AdventureLevel();
-        MapManager::Fetch()->ReceiveLevel(mLevel);
-        mLevel->ParseFile(&mLumps);
+        ASSERT_TRUE(maplumps::OpenLevel(mEngine.Dir(), lumps, mLumps, mLevel));
     }
     void TearDown() override
     {

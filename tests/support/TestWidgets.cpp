@@ -21,7 +21,7 @@ AmberBitmap* RegisterBlankImage(const char* path, int width, int height)
     return image;
 }
 
-AmberBitmap* RegisterFlatImage(const char* path, int width, int height, uint8_t red, uint8_t green, uint8_t blue)
+AmberBitmap* MakeFlatImage(int width, int height, uint8_t red, uint8_t green, uint8_t blue, bool flipped)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     for(size_t i = 0; i < pixels.size(); i += 4)
@@ -32,6 +32,13 @@ AmberBitmap* RegisterFlatImage(const char* path, int width, int height, uint8_t 
         pixels[i + 3] = 255;
     }
     auto* image = new AmberBitmap(pixels.data(), width, height);
+    if(flipped) image->SetInternalFlip(true);
+    return image;
+}
+
+AmberBitmap* RegisterFlatImage(const char* path, int width, int height, uint8_t red, uint8_t green, uint8_t blue)
+{
+    AmberBitmap* image = MakeFlatImage(width, height, red, green, blue);
     DataLibrary* library = DataLibrary::Fetch();
     library->RemovePointer(path);
     library->AddPath(path);

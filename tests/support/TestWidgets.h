@@ -19,8 +19,12 @@ class ScratchDir;
 // does not take it).
 AmberBitmap* RegisterBlankImage(const char* path, int width, int height);
 
-// An image of that size filled with one opaque colour (display tests: it is
-// uploaded, so it needs the harness's window). Registered at path, in place
+// An image of that size filled with one opaque colour, stored flipped when
+// asked (display tests: it is uploaded, so it needs the harness's window). The
+// caller owns it.
+AmberBitmap* MakeFlatImage(int width, int height, uint8_t red, uint8_t green, uint8_t blue, bool flipped = false);
+
+// The same image (not flipped) registered at path, in place
 // of what the path held, its folder made first; the library owns it.
 AmberBitmap* RegisterFlatImage(const char* path, int width, int height, uint8_t red, uint8_t green, uint8_t blue);
 

@@ -3,6 +3,7 @@
 // collision depths and queries, and hostile lumps refused without a crash.
 // No window: tileset images do not load here, so their cells are empty
 // (the display test covers real tilesets).
+#include "CollisionGrid.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
 
@@ -28,33 +29,11 @@ using quilltest::LumpSpec;
 namespace
 {
 // Records the order of the after-parse calls and lets a test set grids.
-class ProbeLevel : public TiledLevel
+class ProbeLevel : public quilltest::TextGridLevel
 {
 public:
     void ParseObjectData() override { mCalls += "objects;"; }
     void CompileAfterParse() override { mCalls += "compile;"; }
-    // A grid of one depth from rows of text ('.' free, a digit its code).
-    void SetGrid(int depth, const std::vector<std::string>& rows)
-    {
-        if(depth >= mCollisionLayersTotal)
-        {
-            mCollisionLayers = static_cast<CollisionPack*>(realloc(mCollisionLayers, sizeof(CollisionPack) * (depth + 1)));
-            for(int i = mCollisionLayersTotal; i <= depth; i++) mCollisionLayers[i].Initialize();
-            mCollisionLayersTotal = depth + 1;
-        }
-        CollisionPack& pack = mCollisionLayers[depth];
-        CollisionPack::FreeThis(&pack);
-        pack.mHeight = static_cast<int>(rows.size());
-        pack.mWidth = static_cast<int>(rows[0].size());
-        pack.mCollisionData = static_cast<uint8_t**>(malloc(sizeof(uint8_t*) * pack.mWidth));
-        pack.mFlipData = nullptr;
-        for(int x = 0; x < pack.mWidth; x++)
-        {
-            pack.mCollisionData[x] = static_cast<uint8_t*>(malloc(pack.mHeight));
-            for(int y = 0; y < pack.mHeight; y++)
-                pack.mCollisionData[x][y] = rows[y][x] == '.' ? 0 : static_cast<uint8_t>(rows[y][x] - '0');
-        }
-    }
     std::string mCalls;
 };
 

@@ -53,6 +53,18 @@ DataLibrary::~DataLibrary()
 
 DataLibrary* DataLibrary::Fetch() { return Global::Shared()->mDataLibrary; }
 
+void* DataLibrary::FetchEntry(const char* path)
+{
+    DataLibrary* library = Fetch();
+    return library ? library->GetEntry(path) : nullptr;
+}
+
+AmberBitmap* DataLibrary::FetchBitmap(const char* path)
+{
+    DataLibrary* library = Fetch();
+    return library ? library->GetBitmap(path) : nullptr;
+}
+
 // ---- Paths ----------------------------------------------------------------------
 void DataLibrary::GetNames(const char* path, ResolvePack* pack)
 {

@@ -25,6 +25,49 @@ uint8_t* AllocZeroed(int64_t bytes)
     if(bytes <= 0 || bytes > 0x7FFFFFFF) return nullptr;
     return static_cast<uint8_t*>(calloc(1, static_cast<size_t>(bytes)));
 }
+
+// Walks a run-coded image: lanes (rows or columns) of runs, each run a pixel
+// count, a start along the lane and that many pixels; a zero count ends the
+// lane. Every run is checked against the lane's length and the data left, and
+// handed to place(lane, start, count, pixels).
+template<typename Place>
+bool WalkLineRuns(const uint8_t* data, int dataLen, int lanes, int laneLength, const char* laneWord, Place place)
+{
+    int pos = 0;
+    int lane = 0;
+    while(pos + 2 <= dataLen)
+    {
+        uint16_t count = ReadU16(data + pos);
+        pos += 2;
+        if(count == 0)
+        {
+            lane++;
+            if(lane >= lanes) break;
+            continue;
+        }
+        if(pos + 2 > dataLen)
+        {
+            DebugManager::ForcePrint("AmberBitmap:  Error, line run header cut short at byte %i\n", pos);
+            return false;
+        }
+        uint16_t start = ReadU16(data + pos);
+        pos += 2;
+        if(static_cast<int>(start) + count > laneLength)
+        {
+            DebugManager::ForcePrint("AmberBitmap:  Error, line run %i+%i lies outside a %s of %i pixels\n", start, count,
+                                     laneWord, laneLength);
+            return false;
+        }
+        if(static_cast<int64_t>(count) * kPixel > dataLen - pos)
+        {
+            DebugManager::ForcePrint("AmberBitmap:  Error, line run of %i pixels is longer than its data\n", count);
+            return false;
+        }
+        place(lane, start, count, data + pos);
+        pos += count * kPixel;
+    }
+    return true;
+}
 }
 
 int imagelimits::gReportedMaxTextureSide = 0;
@@ -128,84 +171,24 @@ bool AmberBitmap::DecodeHorizontalRuns(const uint8_t* data, int dataLen, int wid
                                        int stride)
 {
     if(!data || !dest || dataLen < 0 || !SidesUsable(width, height)) return false;
-    int pos = 0;
-    int row = height - 1;
-    while(pos + 2 <= dataLen)
-    {
-        uint16_t count = ReadU16(data + pos);
-        pos += 2;
-        if(count == 0)
-        {
-            row--;
-            if(row < 0) break;
-            continue;
-        }
-        if(pos + 2 > dataLen)
-        {
-            DebugManager::ForcePrint("AmberBitmap:  Error, line run header cut short at byte %i\n", pos);
-            return false;
-        }
-        uint16_t start = ReadU16(data + pos);
-        pos += 2;
-        if(static_cast<int>(start) + count > width)
-        {
-            DebugManager::ForcePrint("AmberBitmap:  Error, line run %i+%i lies outside a row of %i pixels\n", start, count,
-                                     width);
-            return false;
-        }
-        if(static_cast<int64_t>(count) * kPixel > dataLen - pos)
-        {
-            DebugManager::ForcePrint("AmberBitmap:  Error, line run of %i pixels is longer than its data\n", count);
-            return false;
-        }
-        memcpy(dest + static_cast<size_t>(row) * stride + static_cast<size_t>(start) * kPixel, data + pos,
+    return WalkLineRuns(data, dataLen, height, width, "row", [&](int lane, int start, int count, const uint8_t* src) {
+        const int row = height - 1 - lane;
+        memcpy(dest + static_cast<size_t>(row) * stride + static_cast<size_t>(start) * kPixel, src,
                static_cast<size_t>(count) * kPixel);
-        pos += count * kPixel;
-    }
-    return true;
+    });
 }
 
 bool AmberBitmap::DecodeVerticalRuns(const uint8_t* data, int dataLen, int width, int height, uint8_t* dest, int stride)
 {
     if(!data || !dest || dataLen < 0 || !SidesUsable(width, height)) return false;
-    int pos = 0;
-    int column = 0;
-    while(pos + 2 <= dataLen)
-    {
-        uint16_t count = ReadU16(data + pos);
-        pos += 2;
-        if(count == 0)
-        {
-            column++;
-            if(column >= width) break;
-            continue;
-        }
-        if(pos + 2 > dataLen)
-        {
-            DebugManager::ForcePrint("AmberBitmap:  Error, line run header cut short at byte %i\n", pos);
-            return false;
-        }
-        uint16_t start = ReadU16(data + pos);
-        pos += 2;
-        if(static_cast<int>(start) + count > height)
-        {
-            DebugManager::ForcePrint("AmberBitmap:  Error, line run %i+%i lies outside a column of %i pixels\n", start,
-                                     count, height);
-            return false;
-        }
-        if(static_cast<int64_t>(count) * kPixel > dataLen - pos)
-        {
-            DebugManager::ForcePrint("AmberBitmap:  Error, line run of %i pixels is longer than its data\n", count);
-            return false;
-        }
+    return WalkLineRuns(data, dataLen, width, height, "column", [&](int column, int start, int count, const uint8_t* src) {
         for(int k = 0; k < count; k++)
         {
             int row = height - start - k - 1;
-            memcpy(dest + static_cast<size_t>(row) * stride + static_cast<size_t>(column) * kPixel, data + pos, kPixel);
-            pos += kPixel;
+            memcpy(dest + static_cast<size_t>(row) * stride + static_cast<size_t>(column) * kPixel, src, kPixel);
+            src += kPixel;
         }
-    }
-    return true;
+    });
 }
 
 namespace

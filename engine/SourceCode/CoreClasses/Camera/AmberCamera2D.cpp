@@ -252,30 +252,27 @@ void AmberCamera2D::CenterOnMouse()
     mMaxMovesPerTick = budget;
 }
 
+// Slides the span [low, high] to lie inside [least, most] at its own length;
+// where it is longer than the room, the high end is the one kept inside.
+static void KeepSpanInside(float& low, float& high, float least, float most)
+{
+    const float length = high - low;
+    if(low < least)
+    {
+        low = least;
+        high = low + length;
+    }
+    if(high > most)
+    {
+        high = most;
+        low = high - length;
+    }
+}
+
 void AmberCamera2D::LockToBoundaries()
 {
-    float width = mView.mRgt - mView.mLft;
-    float height = mView.mBot - mView.mTop;
-    if(mView.mLft < mBoundaries.mLft)
-    {
-        mView.mLft = mBoundaries.mLft;
-        mView.mRgt = mView.mLft + width;
-    }
-    if(mView.mRgt > mBoundaries.mRgt)
-    {
-        mView.mRgt = mBoundaries.mRgt;
-        mView.mLft = mView.mRgt - width;
-    }
-    if(mView.mTop < mBoundaries.mTop)
-    {
-        mView.mTop = mBoundaries.mTop;
-        mView.mBot = mView.mTop + height;
-    }
-    if(mView.mBot > mBoundaries.mBot)
-    {
-        mView.mBot = mBoundaries.mBot;
-        mView.mTop = mView.mBot - height;
-    }
+    KeepSpanInside(mView.mLft, mView.mRgt, mBoundaries.mLft, mBoundaries.mRgt);
+    KeepSpanInside(mView.mTop, mView.mBot, mBoundaries.mTop, mBoundaries.mBot);
     mView.mXCenter = (mView.mLft + mView.mRgt) / 2.0f;
     mView.mYCenter = (mView.mTop + mView.mBot) / 2.0f;
 }

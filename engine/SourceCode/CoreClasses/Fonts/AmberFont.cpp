@@ -754,21 +754,8 @@ float AmberFont::DrawLetter(float x, float y, int flags, float scale, int charac
     if(character != 0 && mPrecacheTexture && mGlyphs[character].mListPlain)
     {
         CompileGlyphLists();
-        if(scale == 0.0f) scale = 1.0f;
         char one[2] = {static_cast<char>(character), '\0'};
-        const float width = static_cast<float>(GetTextWidth(one));
-        const float height = static_cast<float>(GetTextHeight());
-        if(flags & AMFONT_CENTER_X) x -= scale * width / 2.0f;
-        else if(flags & AMFONT_RIGHT) x -= scale * width;
-        if(flags & AMFONT_CENTER_Y) y -= scale * height / 2.0f;
-        glPushMatrix();
-        glTranslatef(x, y, 0.0f);
-        if(scale != 1.0f)
-        {
-            glTranslatef(0.0f, height / 2.0f, 0.0f);
-            glScalef(scale, scale, 1.0f);
-            glTranslatef(0.0f, -height / 2.0f, 0.0f);
-        }
+        PushTextPlacement(x, y, flags, scale, one);
         Bind();
         glCallList(mGlyphs[character].mListPlain);
         glPopMatrix();

@@ -97,6 +97,9 @@ private:
         return !block || name < block || name >= block + mArchive.mNameBlockSize;
     }
     bool SeekBehindType(int slot);
+    // Opens an image load's print block and finds the image's record; on a
+    // miss it prints the failure, closes the block and gives null.
+    AmberBitmapPrecache* BeginImageLoad(const char* name);
     bool ReadLumpBytes(int slot, uint8_t* out);
     // The payload of a lump of the given type, or null: in memory mode a
     // pointer into the archive's block, in drive mode one positioned read

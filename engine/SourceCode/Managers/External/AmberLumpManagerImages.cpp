@@ -199,7 +199,7 @@ AmberBitmap* AmberLumpManager::BitmapFromPrecache(AmberBitmapPrecache* precache,
     return bitmap;
 }
 
-AmberBitmap* AmberLumpManager::GetImage(const char* name)
+AmberBitmapPrecache* AmberLumpManager::BeginImageLoad(const char* name)
 {
     if(!mArchive.mIsOpen || !name) return nullptr;
     DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
@@ -208,8 +208,14 @@ AmberBitmap* AmberLumpManager::GetImage(const char* name)
     {
         DebugManager::ForcePrint("Failed, can't find data\n");
         DebugManager::PopPrint("\n");
-        return nullptr;
     }
+    return precache;
+}
+
+AmberBitmap* AmberLumpManager::GetImage(const char* name)
+{
+    AmberBitmapPrecache* precache = BeginImageLoad(name);
+    if(!precache) return nullptr;
     AmberBitmap* bitmap = BitmapFromPrecache(precache, true);
     DebugManager::PopPrint(bitmap ? "Lump uploaded successfully\n" : "\n");
     return bitmap;
@@ -217,15 +223,8 @@ AmberBitmap* AmberLumpManager::GetImage(const char* name)
 
 AmberBitmap* AmberLumpManager::GetPaddedTileImage(const char* name)
 {
-    if(!mArchive.mIsOpen || !name) return nullptr;
-    DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
-    AmberBitmapPrecache* precache = GetImageData(name);
-    if(!precache)
-    {
-        DebugManager::ForcePrint("Failed, can't find data\n");
-        DebugManager::PopPrint("\n");
-        return nullptr;
-    }
+    AmberBitmapPrecache* precache = BeginImageLoad(name);
+    if(!precache) return nullptr;
     int columns = xTileSizeX > 0 ? precache->mTrueWidth / xTileSizeX : 0;
     int rows = xTileSizeY > 0 ? precache->mTrueHeight / xTileSizeY : 0;
     if(columns > 0 && rows > 0)

@@ -5,6 +5,7 @@
 
 #include "Classes/AdvCombat/AdvCombatEffect/AdvCombatEffect.h"
 #include "Classes/AdvCombat/AdvCombatJob.h"
+#include "Classes/AdvCombat/AdvCombatTags.h"
 #include "Classes/AdvCombat/EquipmentSlotPack.h"
 #include "Classes/Inventory/AdventureItem.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -444,39 +445,14 @@ AmberBitmap* AdvCombatEntity::GetFaceProperties(TwoDimensionReal& out)
 }
 
 // ---- Tags ------------------------------------------------------------------------------------------
-void AdvCombatEntity::AddTag(const char* name)
-{
-    if(!name) return;
-    int* count = static_cast<int*>(mTagList->GetElementByName(name));
-    if(count)
-    {
-        if(*count < INT_MAX) (*count)++;
-        return;
-    }
-    SetMemoryData(__FILE__, __LINE__);
-    count = reinterpret_cast<int*>(quilmemoryalloc(sizeof(int)));
-    if(!count) return;
-    *count = 1;
-    mTagList->AddElementAsTail(name, count, &FreeThis);
-}
+void AdvCombatEntity::AddTag(const char* name) { advcombat::AddTag(mTagList, name); }
 
-void AdvCombatEntity::RemoveTag(const char* name)
-{
-    if(!name) return;
-    int* count = static_cast<int*>(mTagList->GetElementByName(name));
-    if(!count) return;
-    if(*count - 1 < 1)
-        mTagList->RemoveElementS(name);
-    else
-        (*count)--;
-}
+void AdvCombatEntity::RemoveTag(const char* name) { advcombat::RemoveTag(mTagList, name); }
 
 int AdvCombatEntity::GetTagCount(const char* name)
 {
     if(!name) return 0;
-    long long total = 0;
-    int* own = static_cast<int*>(mTagList->GetElementByName(name));
-    if(own) total += *own;
+    long long total = advcombat::GetTagCount(mTagList, name);
 
     AdvCombatEffect* effect = static_cast<AdvCombatEffect*>(mEffectRenderList->PushIterator());
     while(effect)

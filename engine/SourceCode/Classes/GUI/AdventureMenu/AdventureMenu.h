@@ -438,6 +438,11 @@ private:
 // Shared drawing helpers of the menu's screens.
 // Word-wrapped literal text: a percent sign is printed as it stands.
 void RenderLineBounded(float x, float y, float width, AmberFont* font, const char* text);
+// Draws a grid's icons in their frames, each grown by its highlight and slid
+// out from the centre by `ease`; the icons are the group's images from
+// `firstIcon` on, in the grid's order.
+void RenderIconGrid(const GridPackage* packs, int count, const AdvMenuAssetGroup& group, int frameImage, int firstIcon,
+                    float ease, float alpha, float centreX, float centreY);
 // Draws one line of literal text with the registered image codes and moves y
 // down by the font's height. Lines longer than 255 characters are cut at a
 // character boundary.

@@ -205,25 +205,9 @@ void AdventureMenu::RenderCampfireMenu()
         draw::Image(group.Image(CFI_HEADER), 427.0f, 45.0f);
         draw::Text(header, 683.0f, 57.0f, 8, "Campfire Menu");
 
-        AmberBitmap* frame = group.Image(CFI_ICO_FRAME);
-        const float frameW = static_cast<float>(frame->GetTrueWidth());
         const float ease = EasingFunction::QuadraticOut(static_cast<float>(cf.mOpenTimer), 10.0f);
-        for(int i = 0; i < cxCampfireEntries; i++)
-        {
-            const GridPackage& pack = cf.mEntries[i];
-            const float h = EasingFunction::QuadraticInOut(static_cast<float>(pack.mIndex), 10.0f);
-            const float scale = 3.0f + 1.5f * h;
-            const float left = (pack.mXPos - cxCentreX) * ease + cxCentreX - frameW * scale / 2.0f;
-            const float top = (pack.mYPos - cxCentreY) * ease + cxCentreY - frameW * scale / 2.0f;
-            const float grey = 0.75f + 0.25f * h;
-            QuillmossColor::SetMixer(grey, grey, grey, alpha);
-            glTranslatef(left, top, 0.0f);
-            glScalef(scale, scale, 1.0f);
-            draw::Image(frame);
-            draw::Image(group.Image(CFI_ICO_FIRST + i));
-            glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-            glTranslatef(-left, -top, 0.0f);
-        }
+        RenderIconGrid(cf.mEntries, cxCampfireEntries, group, CFI_ICO_FRAME, CFI_ICO_FIRST, ease, alpha, cxCentreX,
+                       cxCentreY);
 
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
         draw::Image(group.Image(CFI_DESCRIPTIONBOX));

@@ -96,23 +96,7 @@ bool AdventureMenu::UpdateMainMenu(bool handled)
     if(mMode != AM_MODE_BASE || !mIsVisible || handled) return false;
 
     if(mBase.mCursor < 0 || mBase.mCursor > 7) mBase.mCursor = 0;
-    const int before = mBase.mCursor;
-    struct Step
-    {
-        const char* mControl;
-        int32_t GridPackage::*mNeighbour;
-    };
-    const Step steps[4] = {{"Up", &GridPackage::mTop},
-                           {"Down", &GridPackage::mBot},
-                           {"Left", &GridPackage::mLft},
-                           {"Right", &GridPackage::mRgt}};
-    for(const Step& step : steps)
-    {
-        if(!Pressed(step.mControl)) continue;
-        const int next = mBase.mButtons[mBase.mCursor].*step.mNeighbour;
-        if(next >= 0 && next < 8) mBase.mCursor = next;
-    }
-    if(mBase.mCursor != before) Sound("Menu|ChangeHighlight");
+    StepGridCursor(mBase.mButtons, 8, mBase.mCursor);
 
     for(int i = 0; i < 8; i++)
     {
@@ -216,25 +200,8 @@ void AdventureMenu::RenderMainMenu()
     draw::Number(mainline, 1146.0f, 420.0f + 7 * lineH, 0, "Collected: %i / %i", collected, xCatalystTotal);
 
     // The buttons slide out from the centre as the ring fades in.
-    AmberBitmap* frame = base.Image(BASE_ICO_FRAME);
-    const float frameW = static_cast<float>(frame->GetTrueWidth());
     const float ease = EasingFunction::QuadraticOut(static_cast<float>(mBase.mFade), 15.0f);
-    for(int i = 0; i < 8; i++)
-    {
-        const GridPackage& pack = mBase.mButtons[i];
-        const float h = EasingFunction::QuadraticInOut(static_cast<float>(pack.mIndex), 10.0f);
-        const float scale = 3.0f + 1.5f * h;
-        const float left = cxCentreX + (pack.mXPos - cxCentreX) * ease - frameW * scale / 2.0f;
-        const float top = cxCentreY + (pack.mYPos - cxCentreY) * ease - frameW * scale / 2.0f;
-        const float bright = 0.75f + 0.25f * h;
-        QuillmossColor::SetMixer(bright, bright, bright, alpha);
-        glTranslatef(left, top, 0.0f);
-        glScalef(scale, scale, 1.0f);
-        draw::Image(frame);
-        draw::Image(base.Image(BASE_ICO_FIRST + i));
-        glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-        glTranslatef(-left, -top, 0.0f);
-    }
+    RenderIconGrid(mBase.mButtons, 8, base, BASE_ICO_FRAME, BASE_ICO_FIRST, ease, alpha, cxCentreX, cxCentreY);
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
     draw::Image(base.Image(BASE_DESCRIPTIONBOX));
@@ -282,4 +249,27 @@ void AdventureMenu::RenderMainMenu()
     Global* global = Global::Shared();
     if(global && global->mSmallUIFont) draw::Text(global->mSmallUIFont, 0.0f, 0.0f, 0, global->mVersionString);
     QuillmossColor::ClearMixer();
+}
+
+void RenderIconGrid(const GridPackage* packs, int count, const AdvMenuAssetGroup& group, int frameImage, int firstIcon,
+                    float ease, float alpha, float centreX, float centreY)
+{
+    AmberBitmap* frame = group.Image(frameImage);
+    const float frameW = static_cast<float>(frame->GetTrueWidth());
+    for(int i = 0; i < count; i++)
+    {
+        const GridPackage& pack = packs[i];
+        const float h = EasingFunction::QuadraticInOut(static_cast<float>(pack.mIndex), 10.0f);
+        const float scale = 3.0f + 1.5f * h;
+        const float left = centreX + (pack.mXPos - centreX) * ease - frameW * scale / 2.0f;
+        const float top = centreY + (pack.mYPos - centreY) * ease - frameW * scale / 2.0f;
+        const float bright = 0.75f + 0.25f * h;
+        QuillmossColor::SetMixer(bright, bright, bright, alpha);
+        glTranslatef(left, top, 0.0f);
+        glScalef(scale, scale, 1.0f);
+        draw::Image(frame);
+        draw::Image(group.Image(firstIcon + i));
+        glScalef(1.0f / scale, 1.0f / scale, 1.0f);
+        glTranslatef(-left, -top, 0.0f);
+    }
 }

@@ -54,6 +54,31 @@ inline void LinkGrid(const int (&grid)[7][7], GridPackage* packs, float pitch, f
         }
 }
 
+// Moves `cursor` along the grid by every direction pressed this tick (in the
+// order up, down, left, right), each step only to a neighbour inside
+// 0..size-1, and plays the highlight sound when it moved. `cursor` must
+// already lie inside the grid.
+inline void StepGridCursor(const GridPackage* cells, int size, int& cursor)
+{
+    struct Step
+    {
+        const char* mControl;
+        int32_t GridPackage::*mNeighbour;
+    };
+    const Step steps[4] = {{"Up", &GridPackage::mTop},
+                           {"Down", &GridPackage::mBot},
+                           {"Left", &GridPackage::mLft},
+                           {"Right", &GridPackage::mRgt}};
+    const int before = cursor;
+    for(const Step& step : steps)
+    {
+        if(!Pressed(step.mControl)) continue;
+        const int next = cells[cursor].*step.mNeighbour;
+        if(next >= 0 && next < size) cursor = next;
+    }
+    if(cursor != before) Sound("Menu|ChangeHighlight");
+}
+
 // Base group: fonts, then images in this order.
 enum BaseFont
 {

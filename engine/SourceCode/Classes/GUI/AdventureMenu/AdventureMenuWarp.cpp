@@ -66,23 +66,7 @@ bool AdvCampGrid::Tick()
     const int size = static_cast<int>(mCells.size());
     if(mCursor < 0 || mCursor >= size) mCursor = 0;
     if(size == 0) return false;
-    struct Step
-    {
-        const char* mControl;
-        int32_t GridPackage::*mNeighbour;
-    };
-    const Step steps[4] = {{"Up", &GridPackage::mTop},
-                           {"Down", &GridPackage::mBot},
-                           {"Left", &GridPackage::mLft},
-                           {"Right", &GridPackage::mRgt}};
-    const int before = mCursor;
-    for(const Step& step : steps)
-    {
-        if(!advmenu::Pressed(step.mControl)) continue;
-        const int next = mCells[mCursor].*step.mNeighbour;
-        if(next >= 0 && next < size) mCursor = next;
-    }
-    if(mCursor != before) advmenu::Sound("Menu|ChangeHighlight");
+    advmenu::StepGridCursor(mCells.data(), size, mCursor);
     for(int i = 0; i < size; i++)
     {
         int32_t& timer = mCells[i].mIndex;

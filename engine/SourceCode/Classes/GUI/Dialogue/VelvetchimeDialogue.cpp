@@ -39,16 +39,8 @@ const char* const kSwaggerFont = "Root/Fonts/System/TTF/Swagger40";
 const char* const kOxygenFont = "Root/Fonts/System/TTF/Oxygen40";
 const char* const kUIFont = "Root/Fonts/System/TTF/DyslexicMono40";
 
-void* Entry(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetEntry(path) : nullptr;
-}
-AmberBitmap* Image(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetBitmap(path) : nullptr;
-}
+void* Entry(const char* path) { return DataLibrary::FetchEntry(path); }
+AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 // Copies at most size - 1 characters and always terminates.
 void CopyBounded(char* target, size_t size, const char* text)

@@ -67,11 +67,7 @@ void CopyFixed(char* target, size_t size, const char* text)
     snprintf(target, size, "%s", text ? text : "");
 }
 
-AmberBitmap* LibraryBitmap(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetBitmap(path) : nullptr;
-}
+AmberBitmap* LibraryBitmap(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 } // namespace
 
@@ -251,15 +247,20 @@ void AdventureLevel::ReceiveKPopMinigame(KPopDanceGame* game)
 }
 
 // ---- Queries ---------------------------------------------------------------------------------------
+bool AdventureLevel::IsHeldByOverlay() const
+{
+    if(mDebugMenu && mDebugMenu->IsVisible()) return true;
+    if(mRest.mIsActive) return true;
+    if(mAdventureMenu && mAdventureMenu->NeedsToBlockControls()) return true;
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    return dialogue && dialogue->IsVisible();
+}
+
 bool AdventureLevel::IsWorldStopped()
 {
     AdventureLevel* level = Fetch();
     if(!level) return false;
-    if(level->mDebugMenu && level->mDebugMenu->IsVisible()) return true;
-    if(level->mRest.mIsActive) return true;
-    if(level->mAdventureMenu && level->mAdventureMenu->NeedsToBlockControls()) return true;
-    WorldDialogue* dialogue = WorldDialogue::Fetch();
-    if(dialogue && dialogue->IsVisible()) return true;
+    if(level->IsHeldByOverlay()) return true;
     CutsceneManager* cutscenes = CutsceneManager::Fetch();
     return cutscenes && cutscenes->HasAnyEvents();
 }
@@ -267,12 +268,7 @@ bool AdventureLevel::IsWorldStopped()
 bool AdventureLevel::IsWorldStoppedFromCutsceneOnly()
 {
     AdventureLevel* level = Fetch();
-    if(!level) return false;
-    if(level->mDebugMenu && level->mDebugMenu->IsVisible()) return false;
-    if(level->mRest.mIsActive) return false;
-    if(level->mAdventureMenu && level->mAdventureMenu->NeedsToBlockControls()) return false;
-    WorldDialogue* dialogue = WorldDialogue::Fetch();
-    return !(dialogue && dialogue->IsVisible());
+    return level && !level->IsHeldByOverlay();
 }
 
 bool AdventureLevel::AreControlsLocked() { return mParty.mControlLockList->GetListSize() > 0; }

@@ -432,6 +432,9 @@ public:
     static void HookToLuaState(lua_State* L);
 
 protected:
+    // True while something drawn over the level holds the world still: the
+    // debug menu, a rest, a menu that blocks controls or a visible dialogue.
+    bool IsHeldByOverlay() const;
     // Helpers shared by the level's parts.
     // Frees what the concern records own (lists, texts, layer arrays, the player light, textures).
     void FreeRecords();

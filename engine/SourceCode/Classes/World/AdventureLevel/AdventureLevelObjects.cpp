@@ -39,11 +39,7 @@ void CopyInto(char* target, size_t size, const char* text)
     snprintf(target, size, "%s", text ? text : "");
 }
 
-AmberBitmap* ObjectBitmap(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetBitmap(path) : nullptr;
-}
+AmberBitmap* ObjectBitmap(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 bool Is(const char* a, const char* b) { return a && b && !strcasecmp(a, b); }
 

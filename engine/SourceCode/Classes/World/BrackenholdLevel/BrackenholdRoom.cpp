@@ -23,11 +23,7 @@ const char* const BrackenholdRoom::xReverseNames[kDirTotal] = {"the south", "the
 namespace
 {
 
-AmberBitmap* LookUpImage(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetBitmap(path) : nullptr;
-}
+AmberBitmap* LookUpImage(const char* path) { return DataLibrary::FetchBitmap(path); }
 }
 
 BrackenholdRoom::BrackenholdRoom()

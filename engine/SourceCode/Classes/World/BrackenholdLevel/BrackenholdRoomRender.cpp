@@ -22,11 +22,7 @@ namespace
 {
 const QuillmossColor kFrameGrey(191.0f / 255.0f, 191.0f / 255.0f, 191.0f / 255.0f, 1.0f);
 
-AmberBitmap* Image(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetBitmap(path) : nullptr;
-}
+AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 // Where a symbol's top left goes for a point: standing figures sit a little
 // below it, objects on it, glyphs around it.

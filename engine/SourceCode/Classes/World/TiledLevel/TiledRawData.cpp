@@ -30,6 +30,16 @@ bool Within(VirtualFile* file, int end) { return !file->IsPastEnd() && file->Get
 
 int Room(VirtualFile* file, int end) { return end - file->GetCurPosition(); }
 
+// The end of a layer read: frees the kind's name and gives the layer, or,
+// when the read failed, deletes it and gives null.
+TiledLayerPack* FinishLayer(TiledLayerPack* layer, char* kind, bool good)
+{
+    free(kind);
+    if(good) return layer;
+    TiledRawData::DeleteLayerPack(layer);
+    return nullptr;
+}
+
 }
 
 TiledRawData::TiledRawData()
@@ -364,13 +374,7 @@ TiledLayerPack* TiledRawData::ReadLayer(VirtualFile* file)
     {
         DebugManager::ForcePrint("Error parsing layer lump: Unknown type %s\n", kind);
     }
-    free(kind);
-    if(!good)
-    {
-        DeleteLayerPack(layer);
-        return nullptr;
-    }
-    return layer;
+    return FinishLayer(layer, kind, good);
 }
 
 bool TiledRawData::ReadTileData(VirtualFile* file, TiledLayerPack* layer)
@@ -565,13 +569,8 @@ TiledLayerPack* TiledRawData::ReadMapLayer(VirtualFile* file, bool hasFlips)
     {
         DebugManager::ForcePrint("Error parsing layer lump: Unknown type %s\n", kind);
     }
-    free(kind);
-    if(!good)
-    {
-        DeleteLayerPack(layer);
-        return nullptr;
-    }
-    DebugManager::Print("Layer parsed.\n");
+    layer = FinishLayer(layer, kind, good);
+    if(layer) DebugManager::Print("Layer parsed.\n");
     return layer;
 }
 

@@ -33,11 +33,7 @@ namespace
 const char* const kGameFolderVariable = "Root/Paths/System/Startup/sVelvetchimePath";
 const char* const kBackgroundVariable = "Root/Variables/System/Player/LastBackground";
 
-AmberBitmap* Image(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetBitmap(path) : nullptr;
-}
+AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 bool FlashingAllowed() { return OptionsManager::xAllowFlashingImages; }
 }

@@ -31,16 +31,8 @@ bool VelvetchimeMenu::xImmediateRename = false;
 
 namespace
 {
-void* Entry(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetEntry(path) : nullptr;
-}
-AmberBitmap* Image(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetBitmap(path) : nullptr;
-}
+void* Entry(const char* path) { return DataLibrary::FetchEntry(path); }
+AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 void PlaySound(const char* name)
 {

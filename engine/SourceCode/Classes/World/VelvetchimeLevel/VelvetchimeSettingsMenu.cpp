@@ -13,16 +13,8 @@
 
 namespace
 {
-void* Entry(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetEntry(path) : nullptr;
-}
-AmberBitmap* Image(const char* path)
-{
-    DataLibrary* library = DataLibrary::Fetch();
-    return library ? library->GetBitmap(path) : nullptr;
-}
+void* Entry(const char* path) { return DataLibrary::FetchEntry(path); }
+AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 }
