@@ -387,12 +387,12 @@ void VisualLevel::Update()
         else if(Pressed(controls, "Shader2")) mWADFile->SetShaderCode(2);
     }
 
-    mConsoleSlide += mConsoleSlideStep;
-    if(mConsoleSlideStep < 0 && mConsoleSlide < 0) mConsoleSlide = mConsoleSlideStep = 0;
-    if(mConsoleSlideStep > 0 && mConsoleSlide > 20)
+    mSlide.mTicks += mSlide.mStep;
+    if(mSlide.mStep < 0 && mSlide.mTicks < 0) mSlide.mTicks = mSlide.mStep = 0;
+    if(mSlide.mStep > 0 && mSlide.mTicks > 20)
     {
-        mConsoleSlide = 20;
-        mConsoleSlideStep = 0;
+        mSlide.mTicks = 20;
+        mSlide.mStep = 0;
     }
     PlaceSkipTurnButton();
 
@@ -403,7 +403,7 @@ void VisualLevel::Update()
         UpdateDamageAnimation();
         return;
     }
-    if(mStoryModeActive)
+    if(mStory.mIsActive)
     {
         UpdateStoryMode();
         return;
@@ -496,7 +496,7 @@ void VisualLevel::Render()
         RenderCharacterPane();
     }
     RenderWorld();
-    if(mStoryModeActive) RenderStoryMode();
+    if(mStory.mIsActive) RenderStoryMode();
     else RenderConsolePane();
     if(mContextMenuShown && GetContextMenu()) GetContextMenu()->Render();
     MapManager::xHasRenderedMenus = true;
@@ -880,7 +880,7 @@ void VisualLevel::HandleNodeMovementUpdate()
     float mx = 0.0f, my = 0.0f, mz = 0.0f;
     if(controls) controls->GetMouseCoordsF(mx, my, mz);
     // The console's tab takes the click before anything in the view.
-    if(Pressed(controls, "MouseLft") && mConsoleSlideStep == 0 && HandleConsoleTabClick(mx, my)) return;
+    if(Pressed(controls, "MouseLft") && mSlide.mStep == 0 && HandleConsoleTabClick(mx, my)) return;
 
     for(int i = 0; i < 4; i++)
     {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Classes/World/VisualLevel/VisualLevelConsole.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
@@ -144,19 +145,19 @@ public:
     // width); otherwise to the console.
     void AppendToConsole(const char* text, float size, const QuillmossColor& color) override;
     using BrackenholdLevel::AppendToConsole;
-    bool IsStoryModeActive() const { return mStoryModeActive; }
+    bool IsStoryModeActive() const { return mStory.mIsActive; }
     void SetStoryModeActivity(bool flag);
     void ActivateStoryMode();
-    void DeactivateStoryMode() { mStoryModeActive = false; }
+    void DeactivateStoryMode() { mStory.mIsActive = false; }
     void ClearStoryMode();
-    void AppendStoryString(const ConsoleString& line) { mStoryLines.push_back(line); }
+    void AppendStoryString(const ConsoleString& line) { mStory.mLines.push_back(line); }
     // Any key turns the page through the pending keypress script, or ends
     // story mode when none is pending.
     void UpdateStoryMode();
     void RenderStoryMode();
-    const std::vector<ConsoleString>& GetStoryLines() const { return mStoryLines; }
-    const std::vector<ConsoleString>& GetStoryFadingLines() const { return mStoryFadingLines; }
-    int GetStoryFadeTimer() const { return mStoryFadeTimer; }
+    const std::vector<ConsoleString>& GetStoryLines() const { return mStory.mLines; }
+    const std::vector<ConsoleString>& GetStoryFadingLines() const { return mStory.mFadingLines; }
+    int GetStoryFadeTimer() const { return mStory.mFadeTimer; }
     static constexpr float cStoryWrapWidth = 1320.0f;
 
     // The console card along the bottom: its tab slides it down out of view
@@ -173,9 +174,9 @@ public:
     void PlaceSkipTurnButton();
     // A left press on the console tab while it is still: starts the slide.
     bool HandleConsoleTabClick(float mx, float my);
-    int GetConsoleSlide() const { return mConsoleSlide; }
-    int GetConsoleSlideStep() const { return mConsoleSlideStep; }
-    float GetConsoleSlideDistance() const { return mConsoleSlideDistance; }
+    int GetConsoleSlide() const { return mSlide.mTicks; }
+    int GetConsoleSlideStep() const { return mSlide.mStep; }
+    float GetConsoleSlideDistance() const { return mSlide.mDistance; }
     // The console's card: x, y, width and height.
     TwoDimensionReal GetConsoleRect() const;
 
@@ -489,9 +490,6 @@ private:
     float mTurnRate = 3.0f;
     int mInventoryScroll = 0;
     int mInventoryVisibleRows = 2;
-    int mConsoleSlide = 0;
-    int mConsoleSlideStep = 0;
-    float mConsoleSlideDistance = 250.0f;
     bool mWheelSeen = false;
     TwoDimensionReal mRadarRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
     TwoDimensionReal mScrollUpRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
@@ -510,9 +508,8 @@ private:
     AmberBitmap* rHitOverlayImg = nullptr;
     AmberCamera3D mOwnCamera;
     FlexMenu* mSelfMenu = nullptr;
-    bool mStoryModeActive = false;
-    int mStoryFadeTimer = 15;
-    std::vector<ConsoleString> mStoryLines, mStoryFadingLines;
+    VisualLevelConsoleSlide mSlide;
+    VisualLevelStory mStory;
     // Entities in the view.
     VisualEntitySlot mEntitySlots[cEntitySlots];
     TwoDimensionReal mEntityHitRects[cEntitySlots] = {};
