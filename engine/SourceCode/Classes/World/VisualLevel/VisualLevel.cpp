@@ -806,74 +806,114 @@ bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
 void VisualLevel::HandleNodeMovementUpdate()
 {
     PlacePlayerAtEye();
-
     if(mIsTeleporting)
     {
-        mTeleportTick++;
-        const float t = static_cast<float>(mTeleportTick) / 60.0f;
-        float* eye[3] = {&mViewX, &mViewY, &mViewZ};
-        for(int i = 0; i < 3; i++)
-            *eye[i] = t < 1.0f ? mTeleportFrom[i] + t * (mTeleportTo[i] - mTeleportFrom[i]) : mTeleportTo[i];
-        if(t >= 1.0f) mIsTeleporting = false;
-        PlaceCameraAtEye();
+        GlideTeleport();
         return;
     }
-
     FollowFloor(mWalkSpeed / 7.5f * 0.5f);
-    auto fadeArrows = [this]() {
-        for(float& alpha : mArrowAlphas) alpha = std::max(0.0f, alpha - 0.07f);
-    };
-
     if(mIsTurning)
     {
-        fadeArrows();
-        if(TurnToFace(mCurrentNodeID, mTurnLeft, mCurrentFacingSlot)) mIsTurning = false;
-        mHitRectRefresh = 2;
-        ClearEntityHitRects();
+        StepFacingTurn();
         return;
     }
-
     if(mMoveTargetNode)
     {
-        mHitRectRefresh = 2;
-        ClearEntityHitRects();
-        fadeArrows();
-        if(!AutoMoveTo(mMoveTargetNode)) return;
-
-        const uint32_t previous = mCurrentNodeID;
-        mCurrentNodeID = mMoveTargetNode;
-        mMoveTargetNode = 0;
-        ZoneNode* node = GetNodeByID(mCurrentNodeID);
-        if(!node) return;
-        if(NodeAutoTransition* transition = node->GetAutoTransitionFrom(previous))
-        {
-            const uint32_t to = transition->mToID;
-            StartMovementTo(to);
-            mWalkTick = 100;
-            ZoneNode* target = GetNodeByID(to);
-            if(transition->mIsTeleport && target)
-            {
-                mCurrentNodeID = to;
-                mViewX = target->GetX();
-                mViewY = -target->GetY();
-                PlaceCameraAtEye();
-                PlacePlayerAtEye();
-                mAutoContinue = true;
-                mTurnTick = 100;
-                mWalkPhase = 2;
-            }
-            return;
-        }
-        if(NodeFacing* facing = node->GetNearestFacingByAngle(GetHeading()))
-        {
-            RecentreEntities();
-            mCurrentFacingSlot = node->GetSlotOfFacing(facing);
-            if(!xRenderEntitiesInWorldRotation) SetHeading(facing->mRotationZ);
-        }
+        StepWalk();
         return;
     }
+    HandleIdleOnNode();
+}
 
-    // Idle on a node.
+// The teleport glide: a straight line from where the eye was to the node in 60 ticks.
+void VisualLevel::GlideTeleport()
+{
+    mTeleportTick++;
+    const float t = static_cast<float>(mTeleportTick) / 60.0f;
+    float* eye[3] = {&mViewX, &mViewY, &mViewZ};
+    for(int i = 0; i < 3; i++)
+        *eye[i] = t < 1.0f ? mTeleportFrom[i] + t * (mTeleportTo[i] - mTeleportFrom[i]) : mTeleportTo[i];
+    if(t >= 1.0f) mIsTeleporting = false;
+    PlaceCameraAtEye();
+}
+
+void VisualLevel::FadeArrows()
+{
+    for(float& alpha : mArrowAlphas) alpha = std::max(0.0f, alpha - 0.07f);
+}
+
+// One tick of a turn between the node's facings; the billboards' click rectangles wait for it.
+void VisualLevel::StepFacingTurn()
+{
+    FadeArrows();
+    if(TurnToFace(mCurrentNodeID, mTurnLeft, mCurrentFacingSlot)) mIsTurning = false;
+    mHitRectRefresh = 2;
+    ClearEntityHitRects();
+}
+
+// One tick of a walk to the target node, and the arrival when it gets there.
+void VisualLevel::StepWalk()
+{
+    mHitRectRefresh = 2;
+    ClearEntityHitRects();
+    FadeArrows();
+    if(!AutoMoveTo(mMoveTargetNode)) return;
+    ArriveAtTargetNode();
+}
+
+// The walk's end: the target becomes the current node, and either the node's
+// automatic transition from the node left carries on, or the view settles on
+// the facing nearest the heading.
+void VisualLevel::ArriveAtTargetNode()
+{
+    const uint32_t previous = mCurrentNodeID;
+    mCurrentNodeID = mMoveTargetNode;
+    mMoveTargetNode = 0;
+    ZoneNode* node = GetNodeByID(mCurrentNodeID);
+    if(!node) return;
+    if(NodeAutoTransition* transition = node->GetAutoTransitionFrom(previous))
+    {
+        FollowAutoTransition(*transition);
+        return;
+    }
+    SettleOnNearestFacing(node);
+}
+
+// Walks on at full speed to the transition's node; a teleport transition puts
+// the eye there at once and the next idle tick walks on from it.
+void VisualLevel::FollowAutoTransition(const NodeAutoTransition& transition)
+{
+    const uint32_t to = transition.mToID;
+    StartMovementTo(to);
+    mWalkTick = 100;
+    ZoneNode* target = GetNodeByID(to);
+    if(transition.mIsTeleport && target)
+    {
+        mCurrentNodeID = to;
+        mViewX = target->GetX();
+        mViewY = -target->GetY();
+        PlaceCameraAtEye();
+        PlacePlayerAtEye();
+        mAutoContinue = true;
+        mTurnTick = 100;
+        mWalkPhase = 2;
+    }
+}
+
+void VisualLevel::SettleOnNearestFacing(ZoneNode* node)
+{
+    if(NodeFacing* facing = node->GetNearestFacingByAngle(GetHeading()))
+    {
+        RecentreEntities();
+        mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+        if(!xRenderEntitiesInWorldRotation) SetHeading(facing->mRotationZ);
+    }
+}
+
+// Idle on a node: the console tab, the arrows, billboard clicks, the mouse
+// drag turn and the keys.
+void VisualLevel::HandleIdleOnNode()
+{
     ZoneNode* node = GetNodeByID(mCurrentNodeID);
     if(!node) return;
     ControlManager* controls = ControlManager::Fetch();
@@ -882,6 +922,19 @@ void VisualLevel::HandleNodeMovementUpdate()
     // The console's tab takes the click before anything in the view.
     if(Pressed(controls, "MouseLft") && mSlide.mStep == 0 && HandleConsoleTabClick(mx, my)) return;
 
+    FadeArrowsTowardPointer(mx, my);
+    HideClosedArrows(node);
+    if(Pressed(controls, "MouseLft")) HandleBillboardClick(mx, my);
+    DragTurnWithRightButton(controls, mx);
+
+    if(xRenderEntitiesInWorldRotation) SteerOnRing(controls);
+    else SteerBetweenFacings(controls);
+}
+
+// Each arrow's alpha moves toward how near the pointer is to it, by at most
+// 0.07 a tick, within 0.15 .. 0.85.
+void VisualLevel::FadeArrowsTowardPointer(float mx, float my)
+{
     for(int i = 0; i < 4; i++)
     {
         const float ddx = mArrowPositions[i][0] - mx, ddy = mArrowPositions[i][1] - my;
@@ -892,6 +945,12 @@ void VisualLevel::HandleNodeMovementUpdate()
         else if(u <= w - 0.07f) w = std::max(w - 0.07f, 0.15f);
         else w = u;
     }
+}
+
+// No back arrow; no turn arrows on a node of one facing; no forward arrow
+// without a connection ahead; none while the player is controlled or stunned.
+void VisualLevel::HideClosedArrows(ZoneNode* node)
+{
     mArrowAlphas[1] = 0.0f;
     if(node->GetFacingsTotal() <= 1) mArrowAlphas[2] = mArrowAlphas[3] = 0.0f;
     NodeFacing* ahead = node->GetNearestFacingByAngle(GetHeading());
@@ -900,59 +959,74 @@ void VisualLevel::HandleNodeMovementUpdate()
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
     if(player && (player->IsControlled() || player->IsStunned()))
         for(float& alpha : mArrowAlphas) alpha = 0.0f;
+}
 
-    if(Pressed(controls, "MouseLft")) HandleBillboardClick(mx, my);
-
+void VisualLevel::DragTurnWithRightButton(ControlManager* controls, float mx)
+{
     if(Down(controls, "MouseRgt")) SetHeading(GetHeading() + (mLastMouseX - mx) * 0.75f);
     mLastMouseX = mx;
+}
 
+// Up walks through the facing ahead, or a pending automatic walk carries on
+// (at full speed); true when either happened.
+bool VisualLevel::TakeForwardMove(ControlManager* controls, bool fiveDegreeRule)
+{
     const bool forwardOpen = mArrowAlphas[0] > 0.0f;
-    if(xRenderEntitiesInWorldRotation)
+    if(!(Pressed(controls, "Up") && forwardOpen) && !mAutoContinue) return false;
+    const bool continuing = mAutoContinue;
+    TakeFacingMove(fiveDegreeRule);
+    if(continuing)
     {
-        if((Pressed(controls, "Up") && forwardOpen) || mAutoContinue)
-        {
-            const bool continuing = mAutoContinue;
-            TakeFacingMove(true);
-            if(continuing)
-            {
-                mWalkTick = 100;
-                mAutoContinue = false;
-            }
-        }
-        else if(Down(controls, "Left"))
-        {
-            if(mTurnRampTicks == 1) SetHeading(GetHeading() + mTurnRate);
-            else mTurnRamp = std::min(mTurnRamp + 1, mTurnRampTicks);
-            mHitRectRefresh = 1;
-        }
-        else if(Down(controls, "Right"))
-        {
-            if(mTurnRampTicks == 1) SetHeading(GetHeading() - mTurnRate);
-            else mTurnRamp = std::max(mTurnRamp - 1, -mTurnRampTicks);
-            mHitRectRefresh = 1;
-        }
-        else if(mTurnRamp > 0) mTurnRamp--;
-        else if(mTurnRamp < 0) mTurnRamp++;
-
-        if(mTurnRampTicks >= 2 && mTurnRamp != 0)
-        {
-            mHitRectRefresh = 1;
-            SetHeading(GetHeading() + mTurnRate * static_cast<float>(mTurnRamp) / static_cast<float>(mTurnRampTicks));
-        }
-        return;
+        mWalkTick = 100;
+        mAutoContinue = false;
     }
+    return true;
+}
 
-    if((Pressed(controls, "Up") && forwardOpen) || mAutoContinue)
+// The ring layout: Up walks; held Left and Right turn freely, easing in and
+// out over the ramp's ticks (at once with a ramp of one tick).
+void VisualLevel::SteerOnRing(ControlManager* controls)
+{
+    if(!TakeForwardMove(controls, true)) RampHeldTurn(controls);
+    ApplyTurnRamp();
+}
+
+// Held Left or Right turns at once (a ramp of one tick) or builds the ramp;
+// with neither held the ramp winds back toward 0.
+void VisualLevel::RampHeldTurn(ControlManager* controls)
+{
+    if(Down(controls, "Left"))
     {
-        const bool continuing = mAutoContinue;
-        TakeFacingMove(false);
-        if(continuing)
-        {
-            mWalkTick = 100;
-            mAutoContinue = false;
-        }
+        if(mTurnRampTicks == 1) SetHeading(GetHeading() + mTurnRate);
+        else mTurnRamp = std::min(mTurnRamp + 1, mTurnRampTicks);
+        mHitRectRefresh = 1;
     }
-    else if(Pressed(controls, "Left") && mArrowAlphas[2] > 0.0f)
+    else if(Down(controls, "Right"))
+    {
+        if(mTurnRampTicks == 1) SetHeading(GetHeading() - mTurnRate);
+        else mTurnRamp = std::max(mTurnRamp - 1, -mTurnRampTicks);
+        mHitRectRefresh = 1;
+    }
+    else if(mTurnRamp > 0) mTurnRamp--;
+    else if(mTurnRamp < 0) mTurnRamp++;
+}
+
+// The ramp's share of the turn rate, this tick.
+void VisualLevel::ApplyTurnRamp()
+{
+    if(mTurnRampTicks >= 2 && mTurnRamp != 0)
+    {
+        mHitRectRefresh = 1;
+        SetHeading(GetHeading() + mTurnRate * static_cast<float>(mTurnRamp) / static_cast<float>(mTurnRampTicks));
+    }
+}
+
+// The fixed-row layout: Up walks; a Left or Right press turns to the next
+// facing while its arrow shows.
+void VisualLevel::SteerBetweenFacings(ControlManager* controls)
+{
+    if(TakeForwardMove(controls, false)) return;
+    if(Pressed(controls, "Left") && mArrowAlphas[2] > 0.0f)
     {
         mIsTurning = true;
         mTurnLeft = true;

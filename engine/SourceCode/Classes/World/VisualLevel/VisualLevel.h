@@ -30,6 +30,8 @@ class VisualRoom;
 class WADFile;
 class ZoneEditor;
 class ZoneNode;
+class ControlManager;
+struct NodeAutoTransition;
 class WorldContainer;
 struct InventoryPack;
 
@@ -446,6 +448,23 @@ private:
     void FollowFloor(float gravity);
     void RecentreEntities();
     bool TakeFacingMove(bool fiveDegreeRule);
+    // The steps of HandleNodeMovementUpdate, in its order.
+    void GlideTeleport();
+    void FadeArrows();
+    void StepFacingTurn();
+    void StepWalk();
+    void ArriveAtTargetNode();
+    void FollowAutoTransition(const NodeAutoTransition& transition);
+    void SettleOnNearestFacing(ZoneNode* node);
+    void HandleIdleOnNode();
+    void FadeArrowsTowardPointer(float mx, float my);
+    void HideClosedArrows(ZoneNode* node);
+    void DragTurnWithRightButton(ControlManager* controls, float mx);
+    bool TakeForwardMove(ControlManager* controls, bool fiveDegreeRule);
+    void SteerOnRing(ControlManager* controls);
+    void RampHeldTurn(ControlManager* controls);
+    void ApplyTurnRamp();
+    void SteerBetweenFacings(ControlManager* controls);
 
     AmberBitmap* rCardBorderImg = nullptr;
     bool mDeveloperLock = true;
