@@ -770,14 +770,14 @@ void VisualLevel::FlagTeleportation()
     if(!room || room->GetType() != kTypeVisualRoom) return;
     ZoneNode* node = GetNodeByID(static_cast<VisualRoom*>(room)->GetAssociatedNodeID());
     if(!node) return;
-    mIsTeleporting = true;
-    mTeleportTick = 0;
-    mTeleportFrom[0] = mViewX;
-    mTeleportFrom[1] = mViewY;
-    mTeleportFrom[2] = mViewZ;
-    mTeleportTo[0] = node->GetX();
-    mTeleportTo[1] = -node->GetY();
-    mTeleportTo[2] = node->GetZ() - kEyeHeight;
+    mTeleport.mIsActive = true;
+    mTeleport.mTick = 0;
+    mTeleport.mFrom[0] = mViewX;
+    mTeleport.mFrom[1] = mViewY;
+    mTeleport.mFrom[2] = mViewZ;
+    mTeleport.mTo[0] = node->GetX();
+    mTeleport.mTo[1] = -node->GetY();
+    mTeleport.mTo[2] = node->GetZ() - kEyeHeight;
     mCurrentNodeID = node->GetNodeID();
     mHitRectRefresh = 2;
 }
@@ -806,7 +806,7 @@ bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
 void VisualLevel::HandleNodeMovementUpdate()
 {
     PlacePlayerAtEye();
-    if(mIsTeleporting)
+    if(mTeleport.mIsActive)
     {
         GlideTeleport();
         return;
@@ -828,12 +828,12 @@ void VisualLevel::HandleNodeMovementUpdate()
 // The teleport glide: a straight line from where the eye was to the node in 60 ticks.
 void VisualLevel::GlideTeleport()
 {
-    mTeleportTick++;
-    const float t = static_cast<float>(mTeleportTick) / 60.0f;
+    mTeleport.mTick++;
+    const float t = static_cast<float>(mTeleport.mTick) / 60.0f;
     float* eye[3] = {&mViewX, &mViewY, &mViewZ};
     for(int i = 0; i < 3; i++)
-        *eye[i] = t < 1.0f ? mTeleportFrom[i] + t * (mTeleportTo[i] - mTeleportFrom[i]) : mTeleportTo[i];
-    if(t >= 1.0f) mIsTeleporting = false;
+        *eye[i] = t < 1.0f ? mTeleport.mFrom[i] + t * (mTeleport.mTo[i] - mTeleport.mFrom[i]) : mTeleport.mTo[i];
+    if(t >= 1.0f) mTeleport.mIsActive = false;
     PlaceCameraAtEye();
 }
 

@@ -11,6 +11,7 @@
 
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/VisualLevel/VisualLevelConsole.h"
+#include "Classes/World/VisualLevel/VisualLevelMovement.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
@@ -268,7 +269,7 @@ public:
     int GetCurrentFacingSlot() const { return mCurrentFacingSlot; }
     uint32_t GetMoveTargetNode() const { return mMoveTargetNode; }
     bool IsTurning() const { return mIsTurning; }
-    bool IsTeleporting() const { return mIsTeleporting; }
+    bool IsTeleporting() const { return mTeleport.mIsActive; }
     bool IsOnGround() const { return mIsOnGround; }
     float GetVerticalSpeed() const { return mVerticalSpeed; }
     float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrowAlphas[i] : 0.0f; }
@@ -500,9 +501,7 @@ private:
     int mWalkTick = 0, mBrakeTick = 0;
     int mWalkPhase = 0;
     BrackenholdRoom* rLastPlayerRoom = nullptr;
-    bool mIsTeleporting = false;
-    int mTeleportTick = 0;
-    float mTeleportFrom[3] = {0, 0, 0}, mTeleportTo[3] = {0, 0, 0};
+    VisualLevelTeleport mTeleport;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
     int mTurnRamp = 0;
     int mTurnRampTicks = 5;
