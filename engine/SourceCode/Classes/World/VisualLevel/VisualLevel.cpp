@@ -569,7 +569,7 @@ void VisualLevel::FollowFloor(float gravity)
 void VisualLevel::StartMovementTo(uint32_t id)
 {
     mMoveTargetNode = id;
-    mWalkTick = mBrakeTick = mTurnTick = mWalkPhase = 0;
+    mWalkTick = mBrakeTick = mTurn.mTick = mWalkPhase = 0;
     ZoneNode* node = GetNodeByID(id);
     if(!node)
     {
@@ -592,8 +592,8 @@ void VisualLevel::StartMovementTo(uint32_t id)
             }
         }
     }
-    mFromHeading = GetHeading();
-    mTargetHeading = HeadingToward(node);
+    mTurn.mFromHeading = GetHeading();
+    mTurn.mTargetHeading = HeadingToward(node);
 }
 
 bool VisualLevel::AutoMoveTo(uint32_t id)
@@ -614,26 +614,26 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
 
     if(mWalkPhase == 0)
     {
-        if(std::fabs(mFromHeading - mTargetHeading) > 5.0f)
+        if(std::fabs(mTurn.mFromHeading - mTurn.mTargetHeading) > 5.0f)
         {
-            mTurnTick++;
-            const float target = UnwrapToward(mFromHeading, mTargetHeading);
-            float duration = mTurnRate > 0.0f ? std::fabs(mFromHeading - target) / mTurnRate * 1.5f : s / 7.5f * 15.0f;
+            mTurn.mTick++;
+            const float target = UnwrapToward(mTurn.mFromHeading, mTurn.mTargetHeading);
+            float duration = mTurn.mRate > 0.0f ? std::fabs(mTurn.mFromHeading - target) / mTurn.mRate * 1.5f : s / 7.5f * 15.0f;
             if(mWalkTick > 99) duration *= 0.5f;
-            const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurnTick), duration);
+            const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurn.mTick), duration);
             if(f < 1.0f)
             {
-                camera->SetRotation(90.0f, roll, mFromHeading + f * (target - mFromHeading));
+                camera->SetRotation(90.0f, roll, mTurn.mFromHeading + f * (target - mTurn.mFromHeading));
                 return false;
             }
-            mFromHeading = mTargetHeading;
-            camera->SetRotation(90.0f, roll, mTargetHeading);
+            mTurn.mFromHeading = mTurn.mTargetHeading;
+            camera->SetRotation(90.0f, roll, mTurn.mTargetHeading);
             mWalkPhase = 1;
             if(mIsTurnOnlyMove) mMoveTargetNode = 0;
             mIsTurnOnlyMove = false;
             return false;
         }
-        camera->SetRotation(90.0f, roll, mTargetHeading);
+        camera->SetRotation(90.0f, roll, mTurn.mTargetHeading);
         mWalkPhase = 1;
         if(mIsTurnOnlyMove)
         {
@@ -676,24 +676,24 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
         bool turning = mWalkPhase == 2;
         if(mWalkPhase == 1)
         {
-            if(NodeFacing* facing = node->GetNearestFacingByAngle(mTargetHeading))
+            if(NodeFacing* facing = node->GetNearestFacingByAngle(mTurn.mTargetHeading))
             {
                 mWalkPhase = 2;
-                mTurnTick = 0;
-                mFromHeading = NormalizeDegrees(mTargetHeading);
-                mTargetHeading = UnwrapToward(mFromHeading, NormalizeDegrees(facing->mRotationZ));
+                mTurn.mTick = 0;
+                mTurn.mFromHeading = NormalizeDegrees(mTurn.mTargetHeading);
+                mTurn.mTargetHeading = UnwrapToward(mTurn.mFromHeading, NormalizeDegrees(facing->mRotationZ));
                 turning = true;
             }
             else return false;
         }
         if(turning)
         {
-            mTurnTick++;
-            if(mTurnTick <= 14)
+            mTurn.mTick++;
+            if(mTurn.mTick <= 14)
             {
-                const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurnTick), 14.0f);
+                const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurn.mTick), 14.0f);
                 camera->Get3DRotation(pitch, roll, heading);
-                camera->SetRotation(pitch, roll, mFromHeading + (mTargetHeading - mFromHeading) * f);
+                camera->SetRotation(pitch, roll, mTurn.mFromHeading + (mTurn.mTargetHeading - mTurn.mFromHeading) * f);
             }
         }
     }
@@ -708,11 +708,11 @@ bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
     ZoneNode* node = GetNodeByID(id);
     if(!node || node->GetFacingsTotal() <= 1) return true;
 
-    if(mTurnTick == 0)
+    if(mTurn.mTick == 0)
     {
-        mFromHeading = GetHeading();
+        mTurn.mFromHeading = GetHeading();
         bool taken = false;
-        mTargetHeading = left ? 1080.0f : -1080.0f;
+        mTurn.mTargetHeading = left ? 1080.0f : -1080.0f;
         for(int slot = 0; slot < node->GetFacingsTotal(); slot++)
         {
             if(slot == skipSlot) continue;
@@ -720,20 +720,20 @@ bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
             if(left)
             {
                 // The nearest facing with a larger heading, wrapping past 360.
-                if(mFromHeading >= h) h += 360.0f;
-                if(h < mTargetHeading)
+                if(mTurn.mFromHeading >= h) h += 360.0f;
+                if(h < mTurn.mTargetHeading)
                 {
-                    mTargetHeading = h;
+                    mTurn.mTargetHeading = h;
                     mCurrentFacingSlot = slot;
                     taken = true;
                 }
             }
             else
             {
-                if(h >= mFromHeading) h -= 360.0f;
-                if(h > mTargetHeading)
+                if(h >= mTurn.mFromHeading) h -= 360.0f;
+                if(h > mTurn.mTargetHeading)
                 {
-                    mTargetHeading = h;
+                    mTurn.mTargetHeading = h;
                     mCurrentFacingSlot = slot;
                     taken = true;
                 }
@@ -745,17 +745,17 @@ bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
                 "VisualLevel:TurnToFace - Error, end angle was never resolved but more than one angle exists.\n");
             return true;
         }
-        mTargetHeading = NormalizeDegrees(mTargetHeading);
+        mTurn.mTargetHeading = NormalizeDegrees(mTurn.mTargetHeading);
     }
 
-    mTurnTick++;
-    float step = std::min((static_cast<float>(mTurnTick) + 7.5f) / 22.5f * 6.0f, 6.0f);
+    mTurn.mTick++;
+    float step = std::min((static_cast<float>(mTurn.mTick) + 7.5f) / 22.5f * 6.0f, 6.0f);
     if(!left) step = -step;
     const float heading = GetHeading();
-    const float e = std::fabs(step), f = std::fabs(heading - mTargetHeading);
+    const float e = std::fabs(step), f = std::fabs(heading - mTurn.mTargetHeading);
     if(e >= f || f >= 360.0f - e)
     {
-        SetHeading(mTargetHeading);
+        SetHeading(mTurn.mTargetHeading);
         return true;
     }
     SetHeading(heading + step);
@@ -812,7 +812,7 @@ void VisualLevel::HandleNodeMovementUpdate()
         return;
     }
     FollowFloor(mWalkSpeed / 7.5f * 0.5f);
-    if(mIsTurning)
+    if(mTurn.mIsActive)
     {
         StepFacingTurn();
         return;
@@ -846,7 +846,7 @@ void VisualLevel::FadeArrows()
 void VisualLevel::StepFacingTurn()
 {
     FadeArrows();
-    if(TurnToFace(mCurrentNodeID, mTurnLeft, mCurrentFacingSlot)) mIsTurning = false;
+    if(TurnToFace(mCurrentNodeID, mTurn.mLeft, mCurrentFacingSlot)) mTurn.mIsActive = false;
     mHitRectRefresh = 2;
     ClearEntityHitRects();
 }
@@ -895,7 +895,7 @@ void VisualLevel::FollowAutoTransition(const NodeAutoTransition& transition)
         PlaceCameraAtEye();
         PlacePlayerAtEye();
         mAutoContinue = true;
-        mTurnTick = 100;
+        mTurn.mTick = 100;
         mWalkPhase = 2;
     }
 }
@@ -997,27 +997,27 @@ void VisualLevel::RampHeldTurn(ControlManager* controls)
 {
     if(Down(controls, "Left"))
     {
-        if(mTurnRampTicks == 1) SetHeading(GetHeading() + mTurnRate);
-        else mTurnRamp = std::min(mTurnRamp + 1, mTurnRampTicks);
+        if(mTurn.mRampTicks == 1) SetHeading(GetHeading() + mTurn.mRate);
+        else mTurn.mRamp = std::min(mTurn.mRamp + 1, mTurn.mRampTicks);
         mHitRectRefresh = 1;
     }
     else if(Down(controls, "Right"))
     {
-        if(mTurnRampTicks == 1) SetHeading(GetHeading() - mTurnRate);
-        else mTurnRamp = std::max(mTurnRamp - 1, -mTurnRampTicks);
+        if(mTurn.mRampTicks == 1) SetHeading(GetHeading() - mTurn.mRate);
+        else mTurn.mRamp = std::max(mTurn.mRamp - 1, -mTurn.mRampTicks);
         mHitRectRefresh = 1;
     }
-    else if(mTurnRamp > 0) mTurnRamp--;
-    else if(mTurnRamp < 0) mTurnRamp++;
+    else if(mTurn.mRamp > 0) mTurn.mRamp--;
+    else if(mTurn.mRamp < 0) mTurn.mRamp++;
 }
 
 // The ramp's share of the turn rate, this tick.
 void VisualLevel::ApplyTurnRamp()
 {
-    if(mTurnRampTicks >= 2 && mTurnRamp != 0)
+    if(mTurn.mRampTicks >= 2 && mTurn.mRamp != 0)
     {
         mHitRectRefresh = 1;
-        SetHeading(GetHeading() + mTurnRate * static_cast<float>(mTurnRamp) / static_cast<float>(mTurnRampTicks));
+        SetHeading(GetHeading() + mTurn.mRate * static_cast<float>(mTurn.mRamp) / static_cast<float>(mTurn.mRampTicks));
     }
 }
 
@@ -1028,15 +1028,15 @@ void VisualLevel::SteerBetweenFacings(ControlManager* controls)
     if(TakeForwardMove(controls, false)) return;
     if(Pressed(controls, "Left") && mArrowAlphas[2] > 0.0f)
     {
-        mIsTurning = true;
-        mTurnLeft = true;
-        mTurnTick = 0;
+        mTurn.mIsActive = true;
+        mTurn.mLeft = true;
+        mTurn.mTick = 0;
     }
     else if(Pressed(controls, "Right") && mArrowAlphas[3] > 0.0f)
     {
-        mIsTurning = true;
-        mTurnLeft = false;
-        mTurnTick = 0;
+        mTurn.mIsActive = true;
+        mTurn.mLeft = false;
+        mTurn.mTick = 0;
     }
 }
 

@@ -100,7 +100,7 @@ public:
     void UpdateVisiblityTimers();
     // True while the camera turns or walks (a teleport glide does not
     // count): the classic turns wait meanwhile.
-    bool IsMoving() const { return mIsTurning || mMoveTargetNode != 0 || mAutoContinue; }
+    bool IsMoving() const { return mTurn.mIsActive || mMoveTargetNode != 0 || mAutoContinue; }
     // Lays the radar and the console along the physical screen's edges
     // (the letterbox margins added); again after a window size change.
     void SetUIConstants();
@@ -268,12 +268,12 @@ public:
     void SetCurrentNodeID(uint32_t id) { mCurrentNodeID = id; }
     int GetCurrentFacingSlot() const { return mCurrentFacingSlot; }
     uint32_t GetMoveTargetNode() const { return mMoveTargetNode; }
-    bool IsTurning() const { return mIsTurning; }
+    bool IsTurning() const { return mTurn.mIsActive; }
     bool IsTeleporting() const { return mTeleport.mIsActive; }
     bool IsOnGround() const { return mIsOnGround; }
     float GetVerticalSpeed() const { return mVerticalSpeed; }
     float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrowAlphas[i] : 0.0f; }
-    void SetTurnRamp(int ticks, float rate) { mTurnRampTicks = ticks; mTurnRate = rate; }
+    void SetTurnRamp(int ticks, float rate) { mTurn.mRampTicks = ticks; mTurn.mRate = rate; }
     int GetTicksThisTurn() const { return mTicksThisTurn; }
     int GetEntityFocus() const { return mEntityFocus; }
     int GetVisibleEntityCount() const { return mVisibleEntityCount; }
@@ -493,19 +493,13 @@ private:
     int mHitRectRefresh = 2;
     float mRingBaseHeading = 0.0f;
     bool mAutoContinue = false;
-    bool mIsTurning = false;
-    bool mTurnLeft = false;
-    int mTurnTick = 0;
-    float mFromHeading = 0.0f, mTargetHeading = 0.0f;
     uint32_t mMoveTargetNode = 0;
     int mWalkTick = 0, mBrakeTick = 0;
     int mWalkPhase = 0;
     BrackenholdRoom* rLastPlayerRoom = nullptr;
     VisualLevelTeleport mTeleport;
+    VisualLevelTurn mTurn;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
-    int mTurnRamp = 0;
-    int mTurnRampTicks = 5;
-    float mTurnRate = 3.0f;
     int mInventoryScroll = 0;
     int mInventoryVisibleRows = 2;
     bool mWheelSeen = false;

@@ -68,7 +68,7 @@ float VisualLevel::GetRadarHeading(bool snapWhileMoving)
 {
     const float heading = GetHeading();
     if(xRadarRotateIncrement == 0.0f) return heading;
-    if(!snapWhileMoving && (mIsTurning || mMoveTargetNode != 0)) return heading;
+    if(!snapWhileMoving && (mTurn.mIsActive || mMoveTargetNode != 0)) return heading;
     return std::round(heading / xRadarRotateIncrement) * xRadarRotateIncrement;
 }
 
