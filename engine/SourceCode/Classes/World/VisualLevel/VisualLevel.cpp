@@ -93,7 +93,7 @@ VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor())
         if(options->GetOption("WalkSpeedFactor"))
         {
             const float factor = options->GetOptionF("WalkSpeedFactor");
-            if(factor != -700.0f) mWalkSpeed = 7.5f * std::clamp(factor, 0.5f, 3.5f);
+            if(factor != -700.0f) mWalk.mSpeed = 7.5f * std::clamp(factor, 0.5f, 3.5f);
         }
     }
 }
@@ -568,12 +568,12 @@ void VisualLevel::FollowFloor(float gravity)
 
 void VisualLevel::StartMovementTo(uint32_t id)
 {
-    mMoveTargetNode = id;
-    mWalkTick = mBrakeTick = mTurn.mTick = mWalkPhase = 0;
+    mWalk.mTargetNode = id;
+    mWalk.mTick = mWalk.mBrakeTick = mTurn.mTick = mWalk.mPhase = 0;
     ZoneNode* node = GetNodeByID(id);
     if(!node)
     {
-        mMoveTargetNode = 0;
+        mWalk.mTargetNode = 0;
         return;
     }
 
@@ -581,7 +581,7 @@ void VisualLevel::StartMovementTo(uint32_t id)
     const uint32_t next = VisualRoom::FollowIDTrail(mCurrentNodeID, id, this);
     VisualRoom* from = GetRoomByNodeID(mCurrentNodeID);
     VisualRoom* to = GetRoomByNodeID(next);
-    if(from && to && !mIsTurnOnlyMove)
+    if(from && to && !mWalk.mIsTurnOnly)
     {
         for(int i = 0; i < 6; i++)
         {
@@ -601,9 +601,9 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     ZoneNode* node = GetNodeByID(id);
     if(!node) return true;
 
-    const float s = mWalkSpeed;
-    mWalkTick++;
-    const float v = std::min(static_cast<float>(mWalkTick) / 15.0f * s, s);
+    const float s = mWalk.mSpeed;
+    mWalk.mTick++;
+    const float v = std::min(static_cast<float>(mWalk.mTick) / 15.0f * s, s);
     float a = std::atan2(-node->GetY() - mViewY, node->GetX() - mViewX);
     if(a < 0.0f) a += kTwoPi;
     if(a >= kTwoPi) a -= kTwoPi;
@@ -612,14 +612,14 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     float pitch, roll, heading;
     camera->Get3DRotation(pitch, roll, heading);
 
-    if(mWalkPhase == 0)
+    if(mWalk.mPhase == 0)
     {
         if(std::fabs(mTurn.mFromHeading - mTurn.mTargetHeading) > 5.0f)
         {
             mTurn.mTick++;
             const float target = UnwrapToward(mTurn.mFromHeading, mTurn.mTargetHeading);
             float duration = mTurn.mRate > 0.0f ? std::fabs(mTurn.mFromHeading - target) / mTurn.mRate * 1.5f : s / 7.5f * 15.0f;
-            if(mWalkTick > 99) duration *= 0.5f;
+            if(mWalk.mTick > 99) duration *= 0.5f;
             const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurn.mTick), duration);
             if(f < 1.0f)
             {
@@ -628,17 +628,17 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
             }
             mTurn.mFromHeading = mTurn.mTargetHeading;
             camera->SetRotation(90.0f, roll, mTurn.mTargetHeading);
-            mWalkPhase = 1;
-            if(mIsTurnOnlyMove) mMoveTargetNode = 0;
-            mIsTurnOnlyMove = false;
+            mWalk.mPhase = 1;
+            if(mWalk.mIsTurnOnly) mWalk.mTargetNode = 0;
+            mWalk.mIsTurnOnly = false;
             return false;
         }
         camera->SetRotation(90.0f, roll, mTurn.mTargetHeading);
-        mWalkPhase = 1;
-        if(mIsTurnOnlyMove)
+        mWalk.mPhase = 1;
+        if(mWalk.mIsTurnOnly)
         {
-            mMoveTargetNode = 0;
-            mIsTurnOnlyMove = false;
+            mWalk.mTargetNode = 0;
+            mWalk.mIsTurnOnly = false;
             return false;
         }
     }
@@ -648,8 +648,8 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     float step = v;
     if(!node->GetAutoTransitionFrom(mCurrentNodeID) && v * 30.0f * 0.715f >= d)
     {
-        mBrakeTick++;
-        const float b = std::min(EasingFunction::QuadraticIn(static_cast<float>(mBrakeTick), 30.0f), 1.0f);
+        mWalk.mBrakeTick++;
+        const float b = std::min(EasingFunction::QuadraticIn(static_cast<float>(mWalk.mBrakeTick), 30.0f), 1.0f);
         step = v - v * b * 0.9f;
     }
     if(step >= d)
@@ -673,12 +673,12 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     // In the fixed-row layout the walk ends with a turn to the node's facing.
     if(!xRenderEntitiesInWorldRotation && step * 15.0f >= d)
     {
-        bool turning = mWalkPhase == 2;
-        if(mWalkPhase == 1)
+        bool turning = mWalk.mPhase == 2;
+        if(mWalk.mPhase == 1)
         {
             if(NodeFacing* facing = node->GetNearestFacingByAngle(mTurn.mTargetHeading))
             {
-                mWalkPhase = 2;
+                mWalk.mPhase = 2;
                 mTurn.mTick = 0;
                 mTurn.mFromHeading = NormalizeDegrees(mTurn.mTargetHeading);
                 mTurn.mTargetHeading = UnwrapToward(mTurn.mFromHeading, NormalizeDegrees(facing->mRotationZ));
@@ -811,13 +811,13 @@ void VisualLevel::HandleNodeMovementUpdate()
         GlideTeleport();
         return;
     }
-    FollowFloor(mWalkSpeed / 7.5f * 0.5f);
+    FollowFloor(mWalk.mSpeed / 7.5f * 0.5f);
     if(mTurn.mIsActive)
     {
         StepFacingTurn();
         return;
     }
-    if(mMoveTargetNode)
+    if(mWalk.mTargetNode)
     {
         StepWalk();
         return;
@@ -857,7 +857,7 @@ void VisualLevel::StepWalk()
     mHitRectRefresh = 2;
     ClearEntityHitRects();
     FadeArrows();
-    if(!AutoMoveTo(mMoveTargetNode)) return;
+    if(!AutoMoveTo(mWalk.mTargetNode)) return;
     ArriveAtTargetNode();
 }
 
@@ -867,8 +867,8 @@ void VisualLevel::StepWalk()
 void VisualLevel::ArriveAtTargetNode()
 {
     const uint32_t previous = mCurrentNodeID;
-    mCurrentNodeID = mMoveTargetNode;
-    mMoveTargetNode = 0;
+    mCurrentNodeID = mWalk.mTargetNode;
+    mWalk.mTargetNode = 0;
     ZoneNode* node = GetNodeByID(mCurrentNodeID);
     if(!node) return;
     if(NodeAutoTransition* transition = node->GetAutoTransitionFrom(previous))
@@ -885,7 +885,7 @@ void VisualLevel::FollowAutoTransition(const NodeAutoTransition& transition)
 {
     const uint32_t to = transition.mToID;
     StartMovementTo(to);
-    mWalkTick = 100;
+    mWalk.mTick = 100;
     ZoneNode* target = GetNodeByID(to);
     if(transition.mIsTeleport && target)
     {
@@ -894,9 +894,9 @@ void VisualLevel::FollowAutoTransition(const NodeAutoTransition& transition)
         mViewY = -target->GetY();
         PlaceCameraAtEye();
         PlacePlayerAtEye();
-        mAutoContinue = true;
+        mWalk.mAutoContinue = true;
         mTurn.mTick = 100;
-        mWalkPhase = 2;
+        mWalk.mPhase = 2;
     }
 }
 
@@ -972,13 +972,13 @@ void VisualLevel::DragTurnWithRightButton(ControlManager* controls, float mx)
 bool VisualLevel::TakeForwardMove(ControlManager* controls, bool fiveDegreeRule)
 {
     const bool forwardOpen = mArrowAlphas[0] > 0.0f;
-    if(!(Pressed(controls, "Up") && forwardOpen) && !mAutoContinue) return false;
-    const bool continuing = mAutoContinue;
+    if(!(Pressed(controls, "Up") && forwardOpen) && !mWalk.mAutoContinue) return false;
+    const bool continuing = mWalk.mAutoContinue;
     TakeFacingMove(fiveDegreeRule);
     if(continuing)
     {
-        mWalkTick = 100;
-        mAutoContinue = false;
+        mWalk.mTick = 100;
+        mWalk.mAutoContinue = false;
     }
     return true;
 }
@@ -1074,7 +1074,7 @@ void VisualLevel::HandleMovement()
     if(dx != 0.0f || dy != 0.0f) camera->SetRotation(p, r, h);
 
     const float run = Down(controls, "Run") ? 2.0f : 1.0f;
-    const float s = mWalkSpeed * run;
+    const float s = mWalk.mSpeed * run;
     const float ahead = h * kRadiansPerDegree, side = (h + 90.0f) * kRadiansPerDegree;
     if(!blocked)
     {

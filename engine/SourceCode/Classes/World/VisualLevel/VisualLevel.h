@@ -100,7 +100,7 @@ public:
     void UpdateVisiblityTimers();
     // True while the camera turns or walks (a teleport glide does not
     // count): the classic turns wait meanwhile.
-    bool IsMoving() const { return mTurn.mIsActive || mMoveTargetNode != 0 || mAutoContinue; }
+    bool IsMoving() const { return mTurn.mIsActive || mWalk.mTargetNode != 0 || mWalk.mAutoContinue; }
     // Lays the radar and the console along the physical screen's edges
     // (the letterbox margins added); again after a window size change.
     void SetUIConstants();
@@ -263,11 +263,11 @@ public:
     float GetViewY() const { return mViewY; }
     float GetViewZ() const { return mViewZ; }
     void SetView(float x, float y, float z) { mViewX = x; mViewY = y; mViewZ = z; }
-    float GetWalkSpeed() const { return mWalkSpeed; }
+    float GetWalkSpeed() const { return mWalk.mSpeed; }
     uint32_t GetCurrentNodeID() const { return mCurrentNodeID; }
     void SetCurrentNodeID(uint32_t id) { mCurrentNodeID = id; }
     int GetCurrentFacingSlot() const { return mCurrentFacingSlot; }
-    uint32_t GetMoveTargetNode() const { return mMoveTargetNode; }
+    uint32_t GetMoveTargetNode() const { return mWalk.mTargetNode; }
     bool IsTurning() const { return mTurn.mIsActive; }
     bool IsTeleporting() const { return mTeleport.mIsActive; }
     bool IsOnGround() const { return mIsOnGround; }
@@ -477,11 +477,9 @@ private:
     char* mSavePath = nullptr;
     ZoneEditor* mZoneEditor;
     float mArrowPositions[4][2] = {{500, 125}, {500, 640}, {860, 380}, {160, 380}};
-    bool mIsTurnOnlyMove = false;
     bool mIsFreeMovement = false;
     bool mIsOnGround = false;
     float mViewX = 0.0f, mViewY = 0.0f, mViewZ = 0.0f;
-    float mWalkSpeed = 7.5f;
     float mVerticalSpeed = 0.0f;
     uint32_t mCurrentNodeID = 1;
     int mCurrentFacingSlot = 0;
@@ -492,13 +490,10 @@ private:
     int mVisibleEntityCount = 0;
     int mHitRectRefresh = 2;
     float mRingBaseHeading = 0.0f;
-    bool mAutoContinue = false;
-    uint32_t mMoveTargetNode = 0;
-    int mWalkTick = 0, mBrakeTick = 0;
-    int mWalkPhase = 0;
     BrackenholdRoom* rLastPlayerRoom = nullptr;
     VisualLevelTeleport mTeleport;
     VisualLevelTurn mTurn;
+    VisualLevelWalk mWalk;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
     int mInventoryScroll = 0;
     int mInventoryVisibleRows = 2;

@@ -1,6 +1,8 @@
 // The first-person level's movement state (run by VisualLevel.cpp).
 #pragma once
 
+#include <cstdint>
+
 // The teleport glide: whether it runs, its tick (60 is done) and the eye's
 // start and end (level x, y and floor height).
 struct VisualLevelTeleport
@@ -24,4 +26,19 @@ struct VisualLevelTurn
     int mRamp = 0;
     int mRampTicks = 5;
     float mRate = 3.0f;
+};
+
+// A walk between nodes: the node walked to (0: none), the walk's tick and its
+// braking tick, its phase (0 turning toward the node, 1 walking, 2 turning to
+// the node's facing on the way in), whether it only turns, whether the next
+// idle tick walks on by itself, and the walk speed in units a tick.
+struct VisualLevelWalk
+{
+    uint32_t mTargetNode = 0;
+    int mTick = 0;
+    int mBrakeTick = 0;
+    int mPhase = 0;
+    bool mIsTurnOnly = false;
+    bool mAutoContinue = false;
+    float mSpeed = 7.5f;
 };

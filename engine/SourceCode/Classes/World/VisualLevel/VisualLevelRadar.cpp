@@ -68,7 +68,7 @@ float VisualLevel::GetRadarHeading(bool snapWhileMoving)
 {
     const float heading = GetHeading();
     if(xRadarRotateIncrement == 0.0f) return heading;
-    if(!snapWhileMoving && (mTurn.mIsActive || mMoveTargetNode != 0)) return heading;
+    if(!snapWhileMoving && (mTurn.mIsActive || mWalk.mTargetNode != 0)) return heading;
     return std::round(heading / xRadarRotateIncrement) * xRadarRotateIncrement;
 }
 
@@ -205,10 +205,10 @@ bool VisualLevel::HandleRadarClick(float mx, float my)
     }
     if(right)
     {
-        mIsTurnOnlyMove = true;
+        mWalk.mIsTurnOnly = true;
         StartMovementTo(hit->GetAssociatedNodeID());
         // A turn that never started must not make the next walk a turn.
-        if(mMoveTargetNode == 0) mIsTurnOnlyMove = false;
+        if(mWalk.mTargetNode == 0) mWalk.mIsTurnOnly = false;
         return true;
     }
     return false;

@@ -58,7 +58,7 @@ void VisualLevel::UpdateVisiblityTimers()
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
 
     // Seen: what stands in the player's room while the camera rests.
-    if(mMoveTargetNode == 0 && !mTeleport.mIsActive && room)
+    if(mWalk.mTargetNode == 0 && !mTeleport.mIsActive && room)
     {
         if(AmberLinkedList* actors = room->GetEntityList())
             for(void* e = actors->PushIterator(); e; e = actors->AutoIterate()) static_cast<Actor*>(e)->IncrementVisible();

@@ -160,7 +160,7 @@ void VisualLevel::RenderMenusOver()
 // ---- Input ---------------------------------------------------------------------------------
 bool VisualLevel::HandleUIUpdate()
 {
-    if(!mImagesResolved || mMoveTargetNode) return false;
+    if(!mImagesResolved || mWalk.mTargetNode) return false;
     mTicksThisTurn++;
 
     // An open menu takes all input.
