@@ -166,9 +166,9 @@ void VisualLevel::ConstructWithFile(const char* path, int count, const char* con
     {
         float x, y, z;
         GetCamera()->Get3DPosition(x, y, z);
-        mViewX = -x;
-        mViewY = -y;
-        mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, z);
+        mEye.mX = -x;
+        mEye.mY = -y;
+        mEye.mZ = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, z);
     }
 }
 
@@ -297,19 +297,19 @@ void VisualLevel::SetHeading(float heading)
     camera->SetRotation(p, r, heading);
 }
 
-void VisualLevel::PlaceCameraAtEye() { GetCamera()->SetPosition(-mViewX, -mViewY, -(mViewZ + kEyeHeight)); }
+void VisualLevel::PlaceCameraAtEye() { GetCamera()->SetPosition(-mEye.mX, -mEye.mY, -(mEye.mZ + kEyeHeight)); }
 
 void VisualLevel::PlacePlayerAtEye()
 {
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
     if(player)
-        player->SetWorldPosition(static_cast<int>(-mViewX), static_cast<int>(-mViewY), static_cast<int>(mViewZ));
+        player->SetWorldPosition(static_cast<int>(-mEye.mX), static_cast<int>(-mEye.mY), static_cast<int>(mEye.mZ));
 }
 
 float VisualLevel::HeadingToward(const ZoneNode* node) const
 {
-    const float a = std::atan2(-node->GetY() - mViewY, node->GetX() - mViewX);
+    const float a = std::atan2(-node->GetY() - mEye.mY, node->GetX() - mEye.mX);
     return NormalizeDegrees(270.0f - a * kDegreesPerRadian);
 }
 
@@ -336,16 +336,16 @@ void VisualLevel::HandlePlayerReposition()
         if(!node) return;
         if(!mIsFreeMovement)
         {
-            mViewX = node->GetX();
-            mViewY = -node->GetY();
+            mEye.mX = node->GetX();
+            mEye.mY = -node->GetY();
         }
-        mCurrentNodeID = node->GetNodeID();
+        mEye.mNodeID = node->GetNodeID();
         if(NodeFacing* facing = node->GetNearestFacingByAngle(h))
         {
             camera->SetRotation(facing->mRotationX, facing->mRotationY, facing->mRotationZ);
-            mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+            mEye.mFacingSlot = node->GetSlotOfFacing(facing);
         }
-        if(mWADFile) mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, mViewZ);
+        if(mWADFile) mEye.mZ = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, mEye.mZ);
         PlaceCameraAtEye();
         return;
     }
@@ -360,15 +360,15 @@ void VisualLevel::HandlePlayerReposition()
     ZoneNode* node = GetNodeByID(static_cast<VisualRoom*>(room)->GetAssociatedNodeID());
     if(!node) return;
 
-    mViewX = node->GetX();
-    mViewY = -node->GetY();
-    mCurrentNodeID = node->GetNodeID();
+    mEye.mX = node->GetX();
+    mEye.mY = -node->GetY();
+    mEye.mNodeID = node->GetNodeID();
     if(NodeFacing* facing = node->GetNearestFacingByAngle(0.0f))
     {
         GetCamera()->SetRotation(facing->mRotationX, facing->mRotationY, facing->mRotationZ);
-        mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+        mEye.mFacingSlot = node->GetSlotOfFacing(facing);
     }
-    if(mWADFile) mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, mViewZ);
+    if(mWADFile) mEye.mZ = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, mEye.mZ);
     PlaceCameraAtEye();
     rLastPlayerRoom = room;
     // The billboard ring starts straight ahead, as on entering a room.
@@ -525,9 +525,9 @@ int VisualLevel::HandlePlayerCommandOverride()
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
     if(!room || room->GetType() != kTypeVisualRoom) return 0;
     const uint32_t node = static_cast<VisualRoom*>(room)->GetAssociatedNodeID();
-    if(node != mCurrentNodeID)
+    if(node != mEye.mNodeID)
     {
-        const uint32_t next = VisualRoom::FindFirstID(mCurrentNodeID, node, this);
+        const uint32_t next = VisualRoom::FindFirstID(mEye.mNodeID, node, this);
         if(next) StartMovementTo(next);
     }
     return 0;
@@ -539,30 +539,30 @@ void VisualLevel::FollowFloor(float gravity)
     if(!mWADFile)
     {
         // No geometry: the floor is wherever the eye stands.
-        mIsOnGround = true;
-        mVerticalSpeed = 0.0f;
+        mEye.mIsOnGround = true;
+        mEye.mVerticalSpeed = 0.0f;
         return;
     }
-    const float z = mViewZ;
-    const float f0 = mWADFile->GetHeightAtPoint(mViewX, mViewY, z);
-    const float f1 = mWADFile->GetHeightAtPoint(mViewX, mViewY, z + 12.0f);
-    mIsOnGround = false;
+    const float z = mEye.mZ;
+    const float f0 = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, z);
+    const float f1 = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, z + 12.0f);
+    mEye.mIsOnGround = false;
     if(f0 > z || f1 > z)
     {
-        mIsOnGround = true;
-        mVerticalSpeed = 0.0f;
-        mViewZ = std::max(f0, f1);
+        mEye.mIsOnGround = true;
+        mEye.mVerticalSpeed = 0.0f;
+        mEye.mZ = std::max(f0, f1);
     }
-    else if(f0 >= z + mVerticalSpeed)
+    else if(f0 >= z + mEye.mVerticalSpeed)
     {
-        mIsOnGround = true;
-        mVerticalSpeed = 0.0f;
-        mViewZ = f0;
+        mEye.mIsOnGround = true;
+        mEye.mVerticalSpeed = 0.0f;
+        mEye.mZ = f0;
     }
     else
     {
-        mVerticalSpeed -= gravity;
-        mViewZ += mVerticalSpeed;
+        mEye.mVerticalSpeed -= gravity;
+        mEye.mZ += mEye.mVerticalSpeed;
     }
 }
 
@@ -578,8 +578,8 @@ void VisualLevel::StartMovementTo(uint32_t id)
     }
 
     // The room connection this walk takes is the player's move this turn.
-    const uint32_t next = VisualRoom::FollowIDTrail(mCurrentNodeID, id, this);
-    VisualRoom* from = GetRoomByNodeID(mCurrentNodeID);
+    const uint32_t next = VisualRoom::FollowIDTrail(mEye.mNodeID, id, this);
+    VisualRoom* from = GetRoomByNodeID(mEye.mNodeID);
     VisualRoom* to = GetRoomByNodeID(next);
     if(from && to && !mWalk.mIsTurnOnly)
     {
@@ -604,7 +604,7 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     const float s = mWalk.mSpeed;
     mWalk.mTick++;
     const float v = std::min(static_cast<float>(mWalk.mTick) / 15.0f * s, s);
-    float a = std::atan2(-node->GetY() - mViewY, node->GetX() - mViewX);
+    float a = std::atan2(-node->GetY() - mEye.mY, node->GetX() - mEye.mX);
     if(a < 0.0f) a += kTwoPi;
     if(a >= kTwoPi) a -= kTwoPi;
 
@@ -643,10 +643,10 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
         }
     }
 
-    const float dx = node->GetX() - mViewX, dy = -node->GetY() - mViewY;
+    const float dx = node->GetX() - mEye.mX, dy = -node->GetY() - mEye.mY;
     const float d = std::sqrt(dx * dx + dy * dy);
     float step = v;
-    if(!node->GetAutoTransitionFrom(mCurrentNodeID) && v * 30.0f * 0.715f >= d)
+    if(!node->GetAutoTransitionFrom(mEye.mNodeID) && v * 30.0f * 0.715f >= d)
     {
         mWalk.mBrakeTick++;
         const float b = std::min(EasingFunction::QuadraticIn(static_cast<float>(mWalk.mBrakeTick), 30.0f), 1.0f);
@@ -654,8 +654,8 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     }
     if(step >= d)
     {
-        mViewX = node->GetX();
-        mViewY = -node->GetY();
+        mEye.mX = node->GetX();
+        mEye.mY = -node->GetY();
         PlaceCameraAtEye();
         PlacePlayerAtEye();
         return true;
@@ -664,8 +664,8 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     for(float left = step; left > 0.0f;)
     {
         const float part = std::min(left, 7.5f);
-        mViewX += std::cos(a) * part;
-        mViewY += std::sin(a) * part;
+        mEye.mX += std::cos(a) * part;
+        mEye.mY += std::sin(a) * part;
         FollowFloor(0.5f);
         left -= part;
     }
@@ -724,7 +724,7 @@ bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
                 if(h < mTurn.mTargetHeading)
                 {
                     mTurn.mTargetHeading = h;
-                    mCurrentFacingSlot = slot;
+                    mEye.mFacingSlot = slot;
                     taken = true;
                 }
             }
@@ -734,7 +734,7 @@ bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
                 if(h > mTurn.mTargetHeading)
                 {
                     mTurn.mTargetHeading = h;
-                    mCurrentFacingSlot = slot;
+                    mEye.mFacingSlot = slot;
                     taken = true;
                 }
             }
@@ -772,23 +772,23 @@ void VisualLevel::FlagTeleportation()
     if(!node) return;
     mTeleport.mIsActive = true;
     mTeleport.mTick = 0;
-    mTeleport.mFrom[0] = mViewX;
-    mTeleport.mFrom[1] = mViewY;
-    mTeleport.mFrom[2] = mViewZ;
+    mTeleport.mFrom[0] = mEye.mX;
+    mTeleport.mFrom[1] = mEye.mY;
+    mTeleport.mFrom[2] = mEye.mZ;
     mTeleport.mTo[0] = node->GetX();
     mTeleport.mTo[1] = -node->GetY();
     mTeleport.mTo[2] = node->GetZ() - kEyeHeight;
-    mCurrentNodeID = node->GetNodeID();
+    mEye.mNodeID = node->GetNodeID();
     mHitRectRefresh = 2;
 }
 
 bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
 {
-    ZoneNode* node = GetNodeByID(mCurrentNodeID);
+    ZoneNode* node = GetNodeByID(mEye.mNodeID);
     const float heading = GetHeading();
     NodeFacing* facing = node ? node->GetNearestFacingByAngle(heading) : nullptr;
     if(!facing) return false;
-    const uint32_t end = VisualRoom::FollowIDTrail(mCurrentNodeID, facing->mConnection, this);
+    const uint32_t end = VisualRoom::FollowIDTrail(mEye.mNodeID, facing->mConnection, this);
     VisualRoom* room = GetRoomByNodeID(end);
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
@@ -798,7 +798,7 @@ bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
         player->AppendNoMoveErrorToConsole(room->GetName());
         return false;
     }
-    if(fiveDegreeRule && HeadingGap(heading, facing->mRotationZ) >= 5.0f) mCurrentFacingSlot = -1;
+    if(fiveDegreeRule && HeadingGap(heading, facing->mRotationZ) >= 5.0f) mEye.mFacingSlot = -1;
     StartMovementTo(facing->mConnection);
     return true;
 }
@@ -830,7 +830,7 @@ void VisualLevel::GlideTeleport()
 {
     mTeleport.mTick++;
     const float t = static_cast<float>(mTeleport.mTick) / 60.0f;
-    float* eye[3] = {&mViewX, &mViewY, &mViewZ};
+    float* eye[3] = {&mEye.mX, &mEye.mY, &mEye.mZ};
     for(int i = 0; i < 3; i++)
         *eye[i] = t < 1.0f ? mTeleport.mFrom[i] + t * (mTeleport.mTo[i] - mTeleport.mFrom[i]) : mTeleport.mTo[i];
     if(t >= 1.0f) mTeleport.mIsActive = false;
@@ -846,7 +846,7 @@ void VisualLevel::FadeArrows()
 void VisualLevel::StepFacingTurn()
 {
     FadeArrows();
-    if(TurnToFace(mCurrentNodeID, mTurn.mLeft, mCurrentFacingSlot)) mTurn.mIsActive = false;
+    if(TurnToFace(mEye.mNodeID, mTurn.mLeft, mEye.mFacingSlot)) mTurn.mIsActive = false;
     mHitRectRefresh = 2;
     ClearEntityHitRects();
 }
@@ -866,10 +866,10 @@ void VisualLevel::StepWalk()
 // the facing nearest the heading.
 void VisualLevel::ArriveAtTargetNode()
 {
-    const uint32_t previous = mCurrentNodeID;
-    mCurrentNodeID = mWalk.mTargetNode;
+    const uint32_t previous = mEye.mNodeID;
+    mEye.mNodeID = mWalk.mTargetNode;
     mWalk.mTargetNode = 0;
-    ZoneNode* node = GetNodeByID(mCurrentNodeID);
+    ZoneNode* node = GetNodeByID(mEye.mNodeID);
     if(!node) return;
     if(NodeAutoTransition* transition = node->GetAutoTransitionFrom(previous))
     {
@@ -889,9 +889,9 @@ void VisualLevel::FollowAutoTransition(const NodeAutoTransition& transition)
     ZoneNode* target = GetNodeByID(to);
     if(transition.mIsTeleport && target)
     {
-        mCurrentNodeID = to;
-        mViewX = target->GetX();
-        mViewY = -target->GetY();
+        mEye.mNodeID = to;
+        mEye.mX = target->GetX();
+        mEye.mY = -target->GetY();
         PlaceCameraAtEye();
         PlacePlayerAtEye();
         mWalk.mAutoContinue = true;
@@ -905,7 +905,7 @@ void VisualLevel::SettleOnNearestFacing(ZoneNode* node)
     if(NodeFacing* facing = node->GetNearestFacingByAngle(GetHeading()))
     {
         RecentreEntities();
-        mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+        mEye.mFacingSlot = node->GetSlotOfFacing(facing);
         if(!xRenderEntitiesInWorldRotation) SetHeading(facing->mRotationZ);
     }
 }
@@ -914,7 +914,7 @@ void VisualLevel::SettleOnNearestFacing(ZoneNode* node)
 // drag turn and the keys.
 void VisualLevel::HandleIdleOnNode()
 {
-    ZoneNode* node = GetNodeByID(mCurrentNodeID);
+    ZoneNode* node = GetNodeByID(mEye.mNodeID);
     if(!node) return;
     ControlManager* controls = ControlManager::Fetch();
     float mx = 0.0f, my = 0.0f, mz = 0.0f;
@@ -1078,13 +1078,13 @@ void VisualLevel::HandleMovement()
     const float ahead = h * kRadiansPerDegree, side = (h + 90.0f) * kRadiansPerDegree;
     if(!blocked)
     {
-        if(Down(controls, "Up")) mViewX -= std::sin(ahead) * s, mViewY -= std::cos(ahead) * s;
-        if(Down(controls, "Down")) mViewX += std::sin(ahead) * s, mViewY += std::cos(ahead) * s;
-        if(Down(controls, "Left")) mViewX -= std::sin(side) * s, mViewY -= std::cos(side) * s;
-        if(Down(controls, "Right")) mViewX += std::sin(side) * s, mViewY += std::cos(side) * s;
+        if(Down(controls, "Up")) mEye.mX -= std::sin(ahead) * s, mEye.mY -= std::cos(ahead) * s;
+        if(Down(controls, "Down")) mEye.mX += std::sin(ahead) * s, mEye.mY += std::cos(ahead) * s;
+        if(Down(controls, "Left")) mEye.mX -= std::sin(side) * s, mEye.mY -= std::cos(side) * s;
+        if(Down(controls, "Right")) mEye.mX += std::sin(side) * s, mEye.mY += std::cos(side) * s;
     }
     FollowFloor(0.5f);
-    if(Pressed(controls, "Jump") && mIsOnGround && !blocked) mVerticalSpeed = 7.5f;
+    if(Pressed(controls, "Jump") && mEye.mIsOnGround && !blocked) mEye.mVerticalSpeed = 7.5f;
     PlaceCameraAtEye();
 
     if(Pressed(controls, "Escape") && display)

@@ -4,7 +4,7 @@
 // A visual level is a classic room level drawn from the player's eye: the
 // rooms, actors, turns and console are the classic level's, while the camera
 // stands on a zone node, turns between the node's facings and walks to the
-// next node. Level coordinates (mViewX, mViewY, mViewZ) are a node's
+// next node. Level coordinates (mEye.mX, mEye.mY, mEye.mZ) are a node's
 // (x, -y) and the floor height under the eye; the camera stands at
 // (-x, -y, -(z + 48)). Headings are the camera's third angle in degrees.
 #pragma once
@@ -259,19 +259,19 @@ public:
     void PlacePlayerAtEye();
 
     // State, for scripts, the interface and tests.
-    float GetViewX() const { return mViewX; }
-    float GetViewY() const { return mViewY; }
-    float GetViewZ() const { return mViewZ; }
-    void SetView(float x, float y, float z) { mViewX = x; mViewY = y; mViewZ = z; }
+    float GetViewX() const { return mEye.mX; }
+    float GetViewY() const { return mEye.mY; }
+    float GetViewZ() const { return mEye.mZ; }
+    void SetView(float x, float y, float z) { mEye.mX = x; mEye.mY = y; mEye.mZ = z; }
     float GetWalkSpeed() const { return mWalk.mSpeed; }
-    uint32_t GetCurrentNodeID() const { return mCurrentNodeID; }
-    void SetCurrentNodeID(uint32_t id) { mCurrentNodeID = id; }
-    int GetCurrentFacingSlot() const { return mCurrentFacingSlot; }
+    uint32_t GetCurrentNodeID() const { return mEye.mNodeID; }
+    void SetCurrentNodeID(uint32_t id) { mEye.mNodeID = id; }
+    int GetCurrentFacingSlot() const { return mEye.mFacingSlot; }
     uint32_t GetMoveTargetNode() const { return mWalk.mTargetNode; }
     bool IsTurning() const { return mTurn.mIsActive; }
     bool IsTeleporting() const { return mTeleport.mIsActive; }
-    bool IsOnGround() const { return mIsOnGround; }
-    float GetVerticalSpeed() const { return mVerticalSpeed; }
+    bool IsOnGround() const { return mEye.mIsOnGround; }
+    float GetVerticalSpeed() const { return mEye.mVerticalSpeed; }
     float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrowAlphas[i] : 0.0f; }
     void SetTurnRamp(int ticks, float rate) { mTurn.mRampTicks = ticks; mTurn.mRate = rate; }
     int GetTicksThisTurn() const { return mTicksThisTurn; }
@@ -478,11 +478,6 @@ private:
     ZoneEditor* mZoneEditor;
     float mArrowPositions[4][2] = {{500, 125}, {500, 640}, {860, 380}, {160, 380}};
     bool mIsFreeMovement = false;
-    bool mIsOnGround = false;
-    float mViewX = 0.0f, mViewY = 0.0f, mViewZ = 0.0f;
-    float mVerticalSpeed = 0.0f;
-    uint32_t mCurrentNodeID = 1;
-    int mCurrentFacingSlot = 0;
     float mArrowAlphas[4] = {0, 0, 0, 0};
     int mEntityScrollTimer = 0;
     int mTicksThisTurn = 0;
@@ -491,6 +486,7 @@ private:
     int mHitRectRefresh = 2;
     float mRingBaseHeading = 0.0f;
     BrackenholdRoom* rLastPlayerRoom = nullptr;
+    VisualLevelEye mEye;
     VisualLevelTeleport mTeleport;
     VisualLevelTurn mTurn;
     VisualLevelWalk mWalk;

@@ -42,3 +42,15 @@ struct VisualLevelWalk
     bool mAutoContinue = false;
     float mSpeed = 7.5f;
 };
+
+// The eye: the node it stands on and the slot of the facing it looks along
+// (-1 when between facings), its level coordinates (a node's x and -y, and the
+// floor height under it), its fall speed and whether it is on the floor.
+struct VisualLevelEye
+{
+    uint32_t mNodeID = 1;
+    int mFacingSlot = 0;
+    float mX = 0.0f, mY = 0.0f, mZ = 0.0f;
+    float mVerticalSpeed = 0.0f;
+    bool mIsOnGround = false;
+};

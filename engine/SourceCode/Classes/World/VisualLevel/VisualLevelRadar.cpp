@@ -198,7 +198,7 @@ bool VisualLevel::HandleRadarClick(float mx, float my)
         if(Actor* player = RadarPlayer())
         {
             if(player->CanChangeRooms(hit->GetName()))
-                StartMovementTo(VisualRoom::FindFirstID(mCurrentNodeID, hit->GetAssociatedNodeID(), this));
+                StartMovementTo(VisualRoom::FindFirstID(mEye.mNodeID, hit->GetAssociatedNodeID(), this));
             else player->AppendNoMoveErrorToConsole(hit->GetName());
         }
         return true;
