@@ -839,7 +839,7 @@ void VisualLevel::GlideTeleport()
 
 void VisualLevel::FadeArrows()
 {
-    for(float& alpha : mArrowAlphas) alpha = std::max(0.0f, alpha - 0.07f);
+    for(float& alpha : mArrows.mAlphas) alpha = std::max(0.0f, alpha - 0.07f);
 }
 
 // One tick of a turn between the node's facings; the billboards' click rectangles wait for it.
@@ -937,9 +937,9 @@ void VisualLevel::FadeArrowsTowardPointer(float mx, float my)
 {
     for(int i = 0; i < 4; i++)
     {
-        const float ddx = mArrowPositions[i][0] - mx, ddy = mArrowPositions[i][1] - my;
+        const float ddx = mArrows.mPositions[i][0] - mx, ddy = mArrows.mPositions[i][1] - my;
         const float u = (150.0f - (std::sqrt(ddx * ddx + ddy * ddy) - 65.0f)) / 150.0f;
-        float& w = mArrowAlphas[i];
+        float& w = mArrows.mAlphas[i];
         if(w < 0.15f && u < 0.15f) w += 0.01f;
         else if(u >= w + 0.07f) w = std::min(w + 0.07f, 0.85f);
         else if(u <= w - 0.07f) w = std::max(w - 0.07f, 0.15f);
@@ -951,14 +951,14 @@ void VisualLevel::FadeArrowsTowardPointer(float mx, float my)
 // without a connection ahead; none while the player is controlled or stunned.
 void VisualLevel::HideClosedArrows(ZoneNode* node)
 {
-    mArrowAlphas[1] = 0.0f;
-    if(node->GetFacingsTotal() <= 1) mArrowAlphas[2] = mArrowAlphas[3] = 0.0f;
+    mArrows.mAlphas[1] = 0.0f;
+    if(node->GetFacingsTotal() <= 1) mArrows.mAlphas[2] = mArrows.mAlphas[3] = 0.0f;
     NodeFacing* ahead = node->GetNearestFacingByAngle(GetHeading());
-    if(!ahead || !ahead->mConnection) mArrowAlphas[0] = 0.0f;
+    if(!ahead || !ahead->mConnection) mArrows.mAlphas[0] = 0.0f;
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
     if(player && (player->IsControlled() || player->IsStunned()))
-        for(float& alpha : mArrowAlphas) alpha = 0.0f;
+        for(float& alpha : mArrows.mAlphas) alpha = 0.0f;
 }
 
 void VisualLevel::DragTurnWithRightButton(ControlManager* controls, float mx)
@@ -971,7 +971,7 @@ void VisualLevel::DragTurnWithRightButton(ControlManager* controls, float mx)
 // (at full speed); true when either happened.
 bool VisualLevel::TakeForwardMove(ControlManager* controls, bool fiveDegreeRule)
 {
-    const bool forwardOpen = mArrowAlphas[0] > 0.0f;
+    const bool forwardOpen = mArrows.mAlphas[0] > 0.0f;
     if(!(Pressed(controls, "Up") && forwardOpen) && !mWalk.mAutoContinue) return false;
     const bool continuing = mWalk.mAutoContinue;
     TakeFacingMove(fiveDegreeRule);
@@ -1026,13 +1026,13 @@ void VisualLevel::ApplyTurnRamp()
 void VisualLevel::SteerBetweenFacings(ControlManager* controls)
 {
     if(TakeForwardMove(controls, false)) return;
-    if(Pressed(controls, "Left") && mArrowAlphas[2] > 0.0f)
+    if(Pressed(controls, "Left") && mArrows.mAlphas[2] > 0.0f)
     {
         mTurn.mIsActive = true;
         mTurn.mLeft = true;
         mTurn.mTick = 0;
     }
-    else if(Pressed(controls, "Right") && mArrowAlphas[3] > 0.0f)
+    else if(Pressed(controls, "Right") && mArrows.mAlphas[3] > 0.0f)
     {
         mTurn.mIsActive = true;
         mTurn.mLeft = false;

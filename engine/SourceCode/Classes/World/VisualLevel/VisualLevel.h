@@ -272,7 +272,7 @@ public:
     bool IsTeleporting() const { return mTeleport.mIsActive; }
     bool IsOnGround() const { return mEye.mIsOnGround; }
     float GetVerticalSpeed() const { return mEye.mVerticalSpeed; }
-    float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrowAlphas[i] : 0.0f; }
+    float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrows.mAlphas[i] : 0.0f; }
     void SetTurnRamp(int ticks, float rate) { mTurn.mRampTicks = ticks; mTurn.mRate = rate; }
     int GetTicksThisTurn() const { return mTicksThisTurn; }
     int GetEntityFocus() const { return mEntityFocus; }
@@ -476,9 +476,7 @@ private:
     WADFile* mWADFile = nullptr;
     char* mSavePath = nullptr;
     ZoneEditor* mZoneEditor;
-    float mArrowPositions[4][2] = {{500, 125}, {500, 640}, {860, 380}, {160, 380}};
     bool mIsFreeMovement = false;
-    float mArrowAlphas[4] = {0, 0, 0, 0};
     int mEntityScrollTimer = 0;
     int mTicksThisTurn = 0;
     int mEntityFocus = 0, mEntityFocusPrevious = 0;
@@ -490,6 +488,7 @@ private:
     VisualLevelTeleport mTeleport;
     VisualLevelTurn mTurn;
     VisualLevelWalk mWalk;
+    VisualLevelArrows mArrows;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
     int mInventoryScroll = 0;
     int mInventoryVisibleRows = 2;

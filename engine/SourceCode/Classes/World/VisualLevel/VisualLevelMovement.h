@@ -54,3 +54,11 @@ struct VisualLevelEye
     float mVerticalSpeed = 0.0f;
     bool mIsOnGround = false;
 };
+
+// The four arrows over the view (forward, back, left, right): where each is
+// centred on the canvas and how strongly it shows.
+struct VisualLevelArrows
+{
+    float mPositions[4][2] = {{500, 125}, {500, 640}, {860, 380}, {160, 380}};
+    float mAlphas[4] = {0, 0, 0, 0};
+};
