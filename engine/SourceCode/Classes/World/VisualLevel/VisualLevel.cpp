@@ -315,9 +315,9 @@ float VisualLevel::HeadingToward(const ZoneNode* node) const
 
 void VisualLevel::RecentreEntities()
 {
-    mEntityScrollTimer = 0;
-    mVisibleEntityCount = CountVisibleEntities();
-    mEntityFocus = mEntityFocusPrevious = mVisibleEntityCount / 2;
+    mBillboards.mScrollTimer = 0;
+    mBillboards.mVisibleCount = CountVisibleEntities();
+    mBillboards.mFocus = mBillboards.mFocusPrevious = mBillboards.mVisibleCount / 2;
 }
 
 // ---- Placement -------------------------------------------------------------------------------
@@ -372,7 +372,7 @@ void VisualLevel::HandlePlayerReposition()
     PlaceCameraAtEye();
     rLastPlayerRoom = room;
     // The billboard ring starts straight ahead, as on entering a room.
-    mRingBaseHeading = GetHeading() + 90.0f;
+    mBillboards.mRingBaseHeading = GetHeading() + 90.0f;
     RecentreEntities();
 }
 
@@ -409,24 +409,24 @@ void VisualLevel::Update()
         return;
     }
     // The world waits while remnants of things that left the view fade.
-    if(!mExtraEntityPacks.empty() && !IsMoving()) return;
+    if(!mBillboards.mRemnants.empty() && !IsMoving()) return;
 
-    if(mEntityScrollTimer > 0)
+    if(mBillboards.mScrollTimer > 0)
     {
-        mEntityScrollTimer--;
+        mBillboards.mScrollTimer--;
         return;
     }
-    if(mEntityScrollTimer < 0)
+    if(mBillboards.mScrollTimer < 0)
     {
-        mEntityScrollTimer++;
+        mBillboards.mScrollTimer++;
         return;
     }
-    if((mEntityFocus < 0 || mEntityFocus >= mVisibleEntityCount) && CountVisibleEntities() > 0)
+    if((mBillboards.mFocus < 0 || mBillboards.mFocus >= mBillboards.mVisibleCount) && CountVisibleEntities() > 0)
     {
-        mEntityFocusPrevious = mEntityFocus;
-        mVisibleEntityCount = CountVisibleEntities();
-        mEntityFocus = mVisibleEntityCount / 2;
-        mEntityScrollTimer = -15;
+        mBillboards.mFocusPrevious = mBillboards.mFocus;
+        mBillboards.mVisibleCount = CountVisibleEntities();
+        mBillboards.mFocus = mBillboards.mVisibleCount / 2;
+        mBillboards.mScrollTimer = -15;
         return;
     }
 
@@ -512,8 +512,8 @@ void VisualLevel::HandleNewTurn()
     if(player && player->GetCurrentRoom() && player->GetCurrentRoom() != rLastPlayerRoom)
     {
         rLastPlayerRoom = player->GetCurrentRoom();
-        mRingBaseHeading = GetHeading() + 90.0f;
-        mHitRectRefresh = 2;
+        mBillboards.mRingBaseHeading = GetHeading() + 90.0f;
+        mBillboards.mHitRectRefresh = 2;
         RecentreEntities();
     }
 }
@@ -779,7 +779,7 @@ void VisualLevel::FlagTeleportation()
     mTeleport.mTo[1] = -node->GetY();
     mTeleport.mTo[2] = node->GetZ() - kEyeHeight;
     mEye.mNodeID = node->GetNodeID();
-    mHitRectRefresh = 2;
+    mBillboards.mHitRectRefresh = 2;
 }
 
 bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
@@ -847,14 +847,14 @@ void VisualLevel::StepFacingTurn()
 {
     FadeArrows();
     if(TurnToFace(mEye.mNodeID, mTurn.mLeft, mEye.mFacingSlot)) mTurn.mIsActive = false;
-    mHitRectRefresh = 2;
+    mBillboards.mHitRectRefresh = 2;
     ClearEntityHitRects();
 }
 
 // One tick of a walk to the target node, and the arrival when it gets there.
 void VisualLevel::StepWalk()
 {
-    mHitRectRefresh = 2;
+    mBillboards.mHitRectRefresh = 2;
     ClearEntityHitRects();
     FadeArrows();
     if(!AutoMoveTo(mWalk.mTargetNode)) return;
@@ -999,13 +999,13 @@ void VisualLevel::RampHeldTurn(ControlManager* controls)
     {
         if(mTurn.mRampTicks == 1) SetHeading(GetHeading() + mTurn.mRate);
         else mTurn.mRamp = std::min(mTurn.mRamp + 1, mTurn.mRampTicks);
-        mHitRectRefresh = 1;
+        mBillboards.mHitRectRefresh = 1;
     }
     else if(Down(controls, "Right"))
     {
         if(mTurn.mRampTicks == 1) SetHeading(GetHeading() - mTurn.mRate);
         else mTurn.mRamp = std::max(mTurn.mRamp - 1, -mTurn.mRampTicks);
-        mHitRectRefresh = 1;
+        mBillboards.mHitRectRefresh = 1;
     }
     else if(mTurn.mRamp > 0) mTurn.mRamp--;
     else if(mTurn.mRamp < 0) mTurn.mRamp++;
@@ -1016,7 +1016,7 @@ void VisualLevel::ApplyTurnRamp()
 {
     if(mTurn.mRampTicks >= 2 && mTurn.mRamp != 0)
     {
-        mHitRectRefresh = 1;
+        mBillboards.mHitRectRefresh = 1;
         SetHeading(GetHeading() + mTurn.mRate * static_cast<float>(mTurn.mRamp) / static_cast<float>(mTurn.mRampTicks));
     }
 }

@@ -11,6 +11,7 @@
 
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/VisualLevel/VisualLevelConsole.h"
+#include "Classes/World/VisualLevel/VisualLevelEntities.h"
 #include "Classes/World/VisualLevel/VisualLevelMovement.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -35,28 +36,6 @@ class ControlManager;
 struct NodeAutoTransition;
 class WorldContainer;
 struct InventoryPack;
-
-// A fading picture of a thing that just left the view (an actor that walked
-// off or was killed, an opened chest, items taken from the floor), drawn at
-// the view slot it had until its ticks run out.
-struct ExtraEntityRenderPack
-{
-    uint32_t mEntityID = 0; // the actor's id; 0 for items and containers
-    int mViewSlot = -1;
-    int mTicksLeft = 15;
-    AmberBitmap* rImage = nullptr;
-    uint32_t mMadeOnTick = 0; // the countdown starts on the tick after this one
-};
-
-// What one view slot shows: at most one of an actor, a ground-item stack
-// and a container, all borrowed from the player's room.
-struct VisualEntitySlot
-{
-    Actor* rActor = nullptr;
-    InventoryPack* rPack = nullptr;
-    WorldContainer* rContainer = nullptr;
-    bool IsEmpty() const { return !rActor && !rPack && !rContainer; }
-};
 
 // A portrait cut out of a larger image: the texture rectangle drawn for it.
 struct RemapPack
@@ -275,9 +254,9 @@ public:
     float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrows.mAlphas[i] : 0.0f; }
     void SetTurnRamp(int ticks, float rate) { mTurn.mRampTicks = ticks; mTurn.mRate = rate; }
     int GetTicksThisTurn() const { return mTicksThisTurn; }
-    int GetEntityFocus() const { return mEntityFocus; }
-    int GetVisibleEntityCount() const { return mVisibleEntityCount; }
-    float GetRingBaseHeading() const { return mRingBaseHeading; }
+    int GetEntityFocus() const { return mBillboards.mFocus; }
+    int GetVisibleEntityCount() const { return mBillboards.mVisibleCount; }
+    float GetRingBaseHeading() const { return mBillboards.mRingBaseHeading; }
     // Things of the player's room the view shows (at most 13).
     int CountVisibleEntities();
 
@@ -348,7 +327,7 @@ public:
     // The actors, ground items and containers of the player's room drawn as
     // billboards over the view, each in a stable slot: on a ring around the
     // player (30 degrees a slot) or in a fixed row scrolled by clicks.
-    static constexpr int cEntitySlots = 13;
+    static constexpr int cEntitySlots = VisualLevelBillboards::cSlots;
     static bool ShouldEntityRender(Actor* actor);
     // Keeps the slots in step with the room: things that left free their
     // slot, new ones take the lowest free slots.
@@ -369,7 +348,7 @@ public:
     // Takes ownership of the remnant (dropped at once without an image or a slot).
     void RegisterExtraEntityPack(ExtraEntityRenderPack* pack);
     bool IsEntityOnExtraRenderList(uint32_t id) const;
-    int GetExtraEntityPacksTotal() const { return static_cast<int>(mExtraEntityPacks.size()); }
+    int GetExtraEntityPacksTotal() const { return static_cast<int>(mBillboards.mRemnants.size()); }
     const ExtraEntityRenderPack* GetExtraEntityPack(int i) const;
     // A remnant for the active first-person level, when there is one and
     // the thing was on view (a slot and a visibility above 0).
@@ -381,12 +360,12 @@ public:
     // A left click on the billboards (the idle tick's), at the pointer.
     void HandleBillboardClick(float mx, float my);
     void ClearEntityHitRects();
-    const VisualEntitySlot& GetEntitySlot(int slot) const { return mEntitySlots[slot]; }
-    const TwoDimensionReal& GetEntityHitRect(int slot) const { return mEntityHitRects[slot]; }
-    int GetHitRectRefresh() const { return mHitRectRefresh; }
-    int GetEntityScrollTimer() const { return mEntityScrollTimer; }
-    float GetBillboardX() const { return mBillboardX; }
-    float GetBillboardScale() const { return mBillboardScale; }
+    const VisualEntitySlot& GetEntitySlot(int slot) const { return mBillboards.mSlots[slot]; }
+    const TwoDimensionReal& GetEntityHitRect(int slot) const { return mBillboards.mHitRects[slot]; }
+    int GetHitRectRefresh() const { return mBillboards.mHitRectRefresh; }
+    int GetEntityScrollTimer() const { return mBillboards.mScrollTimer; }
+    float GetBillboardX() const { return mBillboards.mX; }
+    float GetBillboardScale() const { return mBillboards.mScale; }
     // Screen x of the fixed row's places, the centre at index 6.
     // The lines under a billboard: the statistics line the options ask for
     // ("" for none) and a ground stack's name with its count.
@@ -477,18 +456,14 @@ private:
     char* mSavePath = nullptr;
     ZoneEditor* mZoneEditor;
     bool mIsFreeMovement = false;
-    int mEntityScrollTimer = 0;
     int mTicksThisTurn = 0;
-    int mEntityFocus = 0, mEntityFocusPrevious = 0;
-    int mVisibleEntityCount = 0;
-    int mHitRectRefresh = 2;
-    float mRingBaseHeading = 0.0f;
     BrackenholdRoom* rLastPlayerRoom = nullptr;
     VisualLevelEye mEye;
     VisualLevelTeleport mTeleport;
     VisualLevelTurn mTurn;
     VisualLevelWalk mWalk;
     VisualLevelArrows mArrows;
+    VisualLevelBillboards mBillboards;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
     int mInventoryScroll = 0;
     int mInventoryVisibleRows = 2;
@@ -512,14 +487,6 @@ private:
     FlexMenu* mSelfMenu = nullptr;
     VisualLevelConsoleSlide mSlide;
     VisualLevelStory mStory;
-    // Entities in the view.
-    VisualEntitySlot mEntitySlots[cEntitySlots];
-    TwoDimensionReal mEntityHitRects[cEntitySlots] = {};
-    std::vector<ExtraEntityRenderPack> mExtraEntityPacks;
-    bool mHoldSlotPositions = false;
-    float mRingHeading = 0.0f;
-    float mBillboardScale = 1.0f, mBillboardX = 0.0f;
-    float mLabelScale = 1.25f;
     // Radar: the wheel value last seen.
     int mLastMouseWheel = 0;
     // Texture images replaced by scripts, freed after the geometry.

@@ -47,11 +47,11 @@ void VisualLevel::UpdateVisiblityTimers()
     const uint32_t now = CurrentTick();
 
     // Remnants made before this tick lose one tick; spent ones go.
-    for(ExtraEntityRenderPack& pack : mExtraEntityPacks)
+    for(ExtraEntityRenderPack& pack : mBillboards.mRemnants)
         if(pack.mMadeOnTick != now) pack.mTicksLeft--;
-    mExtraEntityPacks.erase(std::remove_if(mExtraEntityPacks.begin(), mExtraEntityPacks.end(),
+    mBillboards.mRemnants.erase(std::remove_if(mBillboards.mRemnants.begin(), mBillboards.mRemnants.end(),
                                            [](const ExtraEntityRenderPack& pack) { return pack.mTicksLeft < 1; }),
-                            mExtraEntityPacks.end());
+                            mBillboards.mRemnants.end());
 
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;

@@ -209,7 +209,7 @@ bool VisualLevel::HandleUIUpdate()
     // The player waits this turn.
     if((FirstPress(controls, "Enter") && !mIsFreeMovement) || (leftPress && mSkipTurnRect.IsPointWithin(mx, my)))
     {
-        mHitRectRefresh = 2;
+        mBillboards.mHitRectRefresh = 2;
         Actor::xInstruction = 0;
         return true;
     }
@@ -289,7 +289,7 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
         // Changing the bag costs the turn.
         if(player->GetInventoryReconstituteFlag())
         {
-            mHitRectRefresh = 2;
+            mBillboards.mHitRectRefresh = 2;
             Actor::xInstruction = 0;
         }
         return true;
