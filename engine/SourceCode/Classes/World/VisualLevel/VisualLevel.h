@@ -12,6 +12,7 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/VisualLevel/VisualLevelConsole.h"
 #include "Classes/World/VisualLevel/VisualLevelEntities.h"
+#include "Classes/World/VisualLevel/VisualLevelRadar.h"
 #include "Classes/World/VisualLevel/VisualLevelMovement.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -464,11 +465,10 @@ private:
     VisualLevelWalk mWalk;
     VisualLevelArrows mArrows;
     VisualLevelBillboards mBillboards;
+    VisualLevelRadar mRadar;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
     int mInventoryScroll = 0;
     int mInventoryVisibleRows = 2;
-    bool mWheelSeen = false;
-    TwoDimensionReal mRadarRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
     TwoDimensionReal mScrollUpRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
     TwoDimensionReal mScrollDownRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
     TwoDimensionReal mSkipTurnRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
@@ -487,8 +487,6 @@ private:
     FlexMenu* mSelfMenu = nullptr;
     VisualLevelConsoleSlide mSlide;
     VisualLevelStory mStory;
-    // Radar: the wheel value last seen.
-    int mLastMouseWheel = 0;
     // Texture images replaced by scripts, freed after the geometry.
     std::vector<AmberBitmap*> mRetiredImages;
 };

@@ -231,7 +231,7 @@ VisualLevel::PaneFrame VisualLevel::GetPaneFrame() const
         f.mInventoryTop = f.mPortraitBottom - 8.0f;
         // As many rows as fit above the radar.
         f.mRows = total;
-        while(f.mRows > 0 && f.mInventoryTop + static_cast<float>(f.mRows) * kRowHeight + 16.0f >= mRadarRect.mTop)
+        while(f.mRows > 0 && f.mInventoryTop + static_cast<float>(f.mRows) * kRowHeight + 16.0f >= mRadar.mRect.mTop)
             f.mRows--;
     }
     f.mInventoryBottom = f.mInventoryTop + static_cast<float>(f.mRows) * kRowHeight + 16.0f;

@@ -218,12 +218,12 @@ void VisualLevel::HandleRadarZoom(float mx, float my, int wheel)
 {
     const TwoDimensionReal rect = GetRadarRect();
     const bool over = mx >= rect.mLft && mx <= rect.mRgt && my >= rect.mTop && my <= rect.mBot;
-    if(over && wheel != mLastMouseWheel)
+    if(over && wheel != mRadar.mLastWheel)
     {
         float& z = BrackenholdLevel::xMapZoom;
         const float step = z > 2.0f ? 0.5f : (z > 1.0f ? 0.25f : 0.1f);
-        z = std::clamp(z + static_cast<float>(wheel - mLastMouseWheel) * step, 0.7f, 5.0f);
+        z = std::clamp(z + static_cast<float>(wheel - mRadar.mLastWheel) * step, 0.7f, 5.0f);
         VisualRoom::xDistanceScale = z * 0.1f;
     }
-    mLastMouseWheel = wheel;
+    mRadar.mLastWheel = wheel;
 }

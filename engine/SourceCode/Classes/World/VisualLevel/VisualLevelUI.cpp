@@ -101,10 +101,10 @@ void VisualLevel::SetUIConstants()
     const float h = mConsolePane.mH;
     // The radar in the screen's lower right corner (as high as the
     // console), the console from the screen's left edge to it.
-    mRadarRect = GetRadarRect();
+    mRadar.mRect = GetRadarRect();
     mConsolePane.mX = -ox;
     mConsolePane.mY = oy + cxCanvasHeightF - h;
-    mConsolePane.mW = mRadarRect.mLft - mConsolePane.mX;
+    mConsolePane.mW = mRadar.mRect.mLft - mConsolePane.mX;
     PlaceSkipTurnButton();
 }
 
@@ -232,9 +232,9 @@ bool VisualLevel::HandleUIUpdate()
 
     // The wheel over the radar zooms it; the first tick only learns where
     // the wheel stands (it starts far from 0).
-    if(mWheelSeen) HandleRadarZoom(mx, my, wheel);
-    else mLastMouseWheel = wheel;
-    mWheelSeen = true;
+    if(mRadar.mWheelSeen) HandleRadarZoom(mx, my, wheel);
+    else mRadar.mLastWheel = wheel;
+    mRadar.mWheelSeen = true;
 
     Actor* player = Player();
     if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
