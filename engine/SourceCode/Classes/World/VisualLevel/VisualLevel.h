@@ -12,6 +12,7 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/VisualLevel/VisualLevelConsole.h"
 #include "Classes/World/VisualLevel/VisualLevelEntities.h"
+#include "Classes/World/VisualLevel/VisualLevelPanes.h"
 #include "Classes/World/VisualLevel/VisualLevelRadar.h"
 #include "Classes/World/VisualLevel/VisualLevelMovement.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
@@ -176,14 +177,14 @@ public:
     // All seven interface images were found: only then are the panes drawn.
     bool AreInterfaceImagesResolved() const { return mImagesResolved; }
     const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
-    const TwoDimensionReal& GetSelfMenuRect() const { return mSelfMenuRect; }
-    const TwoDimensionReal& GetPortraitRect() const { return mPortraitRect; }
-    const TwoDimensionReal& GetInventoryRect() const { return mInventoryRect; }
-    const TwoDimensionReal& GetScrollUpRect() const { return mScrollUpRect; }
-    const TwoDimensionReal& GetScrollDownRect() const { return mScrollDownRect; }
-    int GetInventoryScroll() const { return mInventoryScroll; }
-    void SetInventoryScroll(int row) { mInventoryScroll = row; }
-    int GetInventoryVisibleRows() const { return mInventoryVisibleRows; }
+    const TwoDimensionReal& GetSelfMenuRect() const { return mPane.mSelfMenuRect; }
+    const TwoDimensionReal& GetPortraitRect() const { return mPane.mPortraitRect; }
+    const TwoDimensionReal& GetInventoryRect() const { return mPane.mInventoryRect; }
+    const TwoDimensionReal& GetScrollUpRect() const { return mPane.mScrollUpRect; }
+    const TwoDimensionReal& GetScrollDownRect() const { return mPane.mScrollDownRect; }
+    int GetInventoryScroll() const { return mPane.mInventoryScroll; }
+    void SetInventoryScroll(int row) { mPane.mInventoryScroll = row; }
+    int GetInventoryVisibleRows() const { return mPane.mInventoryVisibleRows; }
 
     // ---- Character panes (VisualLevelPanes.cpp) ------------------------------------------------
     // The portrait, the three bars, weapon, armour and inventory at the top
@@ -466,15 +467,9 @@ private:
     VisualLevelArrows mArrows;
     VisualLevelBillboards mBillboards;
     VisualLevelRadar mRadar;
+    VisualLevelPaneLayout mPane;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
-    int mInventoryScroll = 0;
-    int mInventoryVisibleRows = 2;
-    TwoDimensionReal mScrollUpRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
-    TwoDimensionReal mScrollDownRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
     TwoDimensionReal mSkipTurnRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
-    TwoDimensionReal mSelfMenuRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
-    TwoDimensionReal mPortraitRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
-    TwoDimensionReal mInventoryRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
     std::vector<RemapPack> mRemapPacks;
     bool mImagesResolved = false;
     AmberBitmap* rSelfMenuBtnImg = nullptr;

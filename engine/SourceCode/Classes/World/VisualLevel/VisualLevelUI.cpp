@@ -249,9 +249,9 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
     const bool right = !left && FirstPress(controls, "MouseRgt");
     if(!player || (!left && !right)) return false;
 
-    if(left && mSelfMenu && mSelfMenuRect.IsPointWithin(mx, my))
+    if(left && mSelfMenu && mPane.mSelfMenuRect.IsPointWithin(mx, my))
     {
-        FlexButton* button = mSelfMenu->GetButtonI(static_cast<int>((my - mSelfMenuRect.mTop - 8.0f) / kRowHeight));
+        FlexButton* button = mSelfMenu->GetButtonI(static_cast<int>((my - mPane.mSelfMenuRect.mTop - 8.0f) / kRowHeight));
         if(!button) return false;
         // The menu goes after the click (the pane builds it anew), and is
         // taken out first so that a script rebuilding it meanwhile keeps its own.
@@ -265,18 +265,18 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
         return true;
     }
 
-    if(left && mPortraitRect.IsPointWithin(mx, my))
+    if(left && mPane.mPortraitRect.IsPointWithin(mx, my))
     {
         ContextMenu::ExamineTargetActor(player);
         return true;
     }
 
-    if(!mInventoryRect.IsPointWithin(mx, my)) return false;
-    const bool onScroll = mScrollUpRect.IsPointWithin(mx, my) || mScrollDownRect.IsPointWithin(mx, my);
+    if(!mPane.mInventoryRect.IsPointWithin(mx, my)) return false;
+    const bool onScroll = mPane.mScrollUpRect.IsPointWithin(mx, my) || mPane.mScrollDownRect.IsPointWithin(mx, my);
     const int entries = GetInventoryListSize();
-    const int row = static_cast<int>((my - mInventoryRect.mTop) / kRowHeight) + mInventoryScroll;
+    const int row = static_cast<int>((my - mPane.mInventoryRect.mTop) / kRowHeight) + mPane.mInventoryScroll;
     const bool rowValid = row >= 0 && row < entries + kEquipmentRows &&
-                          !(xUseAlternateUI && row > mInventoryScroll + mInventoryVisibleRows);
+                          !(xUseAlternateUI && row > mPane.mInventoryScroll + mPane.mInventoryVisibleRows);
     const InventoryPack* entry = GetInventoryEntry(row - kEquipmentRows);
 
     if(right)
@@ -295,15 +295,15 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
         return true;
     }
 
-    if(mScrollUpRect.IsPointWithin(mx, my))
+    if(mPane.mScrollUpRect.IsPointWithin(mx, my))
     {
-        mInventoryScroll = std::max(mInventoryScroll - 1, 0);
+        mPane.mInventoryScroll = std::max(mPane.mInventoryScroll - 1, 0);
         return true;
     }
-    if(mScrollDownRect.IsPointWithin(mx, my))
+    if(mPane.mScrollDownRect.IsPointWithin(mx, my))
     {
-        const int last = std::max(entries + kEquipmentRows - mInventoryVisibleRows, 0);
-        mInventoryScroll = std::min(mInventoryScroll + 1, last);
+        const int last = std::max(entries + kEquipmentRows - mPane.mInventoryVisibleRows, 0);
+        mPane.mInventoryScroll = std::min(mPane.mInventoryScroll + 1, last);
         return true;
     }
     if(!rowValid) return false;
