@@ -14,6 +14,7 @@
 #include "Classes/World/VisualLevel/VisualLevelEntities.h"
 #include "Classes/World/VisualLevel/VisualLevelPanes.h"
 #include "Classes/World/VisualLevel/VisualLevelRadar.h"
+#include "Classes/World/VisualLevel/VisualLevelUI.h"
 #include "Classes/World/VisualLevel/VisualLevelMovement.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -175,7 +176,7 @@ public:
     // while a popup of damage to the player plays, with the overlay allowed.
     float HitOverlayAlpha();
     // All seven interface images were found: only then are the panes drawn.
-    bool AreInterfaceImagesResolved() const { return mImagesResolved; }
+    bool AreInterfaceImagesResolved() const { return mImages.mResolved; }
     const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
     const TwoDimensionReal& GetSelfMenuRect() const { return mPane.mSelfMenuRect; }
     const TwoDimensionReal& GetPortraitRect() const { return mPane.mPortraitRect; }
@@ -311,7 +312,7 @@ public:
                                      QuillmossColor centre);
     // With the level's own card-border image.
     void RenderBorderCardOver(float left, float top, float right, float bottom, unsigned short pieces);
-    void SetCardBorderImage(AmberBitmap* image) { rCardBorderImg = image; }
+    void SetCardBorderImage(AmberBitmap* image) { mImages.rCardBorder = image; }
 
     static void RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimensionReal box, float inset,
                                  const char* text);
@@ -448,7 +449,6 @@ private:
     void ApplyTurnRamp();
     void SteerBetweenFacings(ControlManager* controls);
 
-    AmberBitmap* rCardBorderImg = nullptr;
     bool mDeveloperLock = true;
     bool mNeedsPlacement = false;
     bool mFailedToLoad = false;
@@ -468,16 +468,10 @@ private:
     VisualLevelBillboards mBillboards;
     VisualLevelRadar mRadar;
     VisualLevelPaneLayout mPane;
+    VisualLevelImages mImages;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
     TwoDimensionReal mSkipTurnRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
     std::vector<RemapPack> mRemapPacks;
-    bool mImagesResolved = false;
-    AmberBitmap* rSelfMenuBtnImg = nullptr;
-    AmberBitmap* rSystemMenuBtnImg = nullptr;
-    AmberBitmap* rWeaponIconImg = nullptr;
-    AmberBitmap* rArmorIconImg = nullptr;
-    AmberBitmap* rSkipTurnBtnImg = nullptr;
-    AmberBitmap* rHitOverlayImg = nullptr;
     AmberCamera3D mOwnCamera;
     FlexMenu* mSelfMenu = nullptr;
     VisualLevelConsoleSlide mSlide;

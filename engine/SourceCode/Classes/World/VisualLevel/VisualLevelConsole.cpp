@@ -77,16 +77,16 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
 // ---- The console pane -------------------------------------------------------------------------
 void VisualLevel::RenderConsolePane()
 {
-    if(!mImagesResolved || !mInterfaceResolved || !rConsoleFont) return;
+    if(!mImages.mResolved || !mInterfaceResolved || !rConsoleFont) return;
     const Pane& pane = mConsolePane;
     const float e = ConsoleSlideOffset();
 
     // The tab and the skip-turn button ride on the console's top edge.
     AmberBitmap* tab = mSlide.mTicks > 19 ? rInterface[kShowConsoleImage] : rInterface[kHideConsoleImage];
-    tab->Draw(pane.mX + static_cast<float>(rSkipTurnBtnImg->GetWidth()),
+    tab->Draw(pane.mX + static_cast<float>(mImages.rSkipTurnBtn->GetWidth()),
               e + pane.mY - static_cast<float>(tab->GetTrueHeight()));
     PlaceSkipTurnButton();
-    rSkipTurnBtnImg->Draw(mSkipTurnRect.mLft, mSkipTurnRect.mTop);
+    mImages.rSkipTurnBtn->Draw(mSkipTurnRect.mLft, mSkipTurnRect.mTop);
     if(mSlide.mTicks >= 20) return;
 
     glTranslatef(pane.mX, pane.mY + e, 0.0f);
@@ -114,9 +114,9 @@ float VisualLevel::ConsoleSlideOffset() const
 
 void VisualLevel::PlaceSkipTurnButton()
 {
-    if(!rSkipTurnBtnImg) return;
-    const float w = static_cast<float>(rSkipTurnBtnImg->GetWidth());
-    const float h = static_cast<float>(rSkipTurnBtnImg->GetHeight());
+    if(!mImages.rSkipTurnBtn) return;
+    const float w = static_cast<float>(mImages.rSkipTurnBtn->GetWidth());
+    const float h = static_cast<float>(mImages.rSkipTurnBtn->GetHeight());
     mSkipTurnRect.SetWH(mConsolePane.mX, ConsoleSlideOffset() + mConsolePane.mY - h, w, h);
 }
 
@@ -150,8 +150,8 @@ std::vector<BrackenholdLevel::ConsoleRow> VisualLevel::LayoutConsolePane() const
 
 bool VisualLevel::HandleConsoleTabClick(float mx, float my)
 {
-    if(!mImagesResolved || mSlide.mStep != 0) return false;
-    const float w = static_cast<float>(rSkipTurnBtnImg->GetWidth());
+    if(!mImages.mResolved || mSlide.mStep != 0) return false;
+    const float w = static_cast<float>(mImages.rSkipTurnBtn->GetWidth());
     const float left = mConsolePane.mX + w, right = left + 32.0f;
     // The tab sits on the console's top edge, which slides down with it.
     float top = mConsolePane.mY - 16.0f, bottom = mConsolePane.mY;

@@ -178,7 +178,7 @@ void VisualLevel::RenderSystemLines(bool alternate)
     Squeeze(false);
     const float scale = 0.75f;
     const float x = mConsolePane.mX;
-    const float y0 = static_cast<float>(rSystemMenuBtnImg->GetHeight()) + 6.0f;
+    const float y0 = static_cast<float>(mImages.rSystemMenuBtn->GetHeight()) + 6.0f;
     float widest = 0.0f;
     for(int i = 0; i < n; i++)
         if(const char* line = GetSystemLine(i))
@@ -241,7 +241,7 @@ VisualLevel::PaneFrame VisualLevel::GetPaneFrame() const
 void VisualLevel::LayoutCharacterPane()
 {
     Actor* player = Player();
-    if(!mImagesResolved || !player) return;
+    if(!mImages.mResolved || !player) return;
     if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
     if(!mSelfMenu && !mSelfMenuScript.empty()) RebuildSelfMenu();
     const PaneFrame f = GetPaneFrame();
@@ -280,7 +280,7 @@ void VisualLevel::RenderCharacterPane()
         return;
     }
     Actor* player = Player();
-    if(!mImagesResolved || !player) return;
+    if(!mImages.mResolved || !player) return;
     LayoutCharacterPane();
     const PaneFrame f = GetPaneFrame();
     const float L = f.mLeft;
@@ -315,8 +315,8 @@ void VisualLevel::RenderCharacterPane()
     const float I = f.mInventoryTop;
     RenderBorderCardOver(L, I, f.mRight, f.mInventoryBottom, kNoBottomRight);
     const float nameW = mPane.mInventoryRect.GetWidth() - 32.0f;
-    rWeaponIconImg->Draw(L + 8.0f, I + 8.0f);
-    rArmorIconImg->Draw(L + 8.0f, I + 30.0f);
+    mImages.rWeaponIcon->Draw(L + 8.0f, I + 8.0f);
+    mImages.rArmorIcon->Draw(L + 8.0f, I + 30.0f);
     if(rMainFont)
     {
         DrawEquipmentName(player->GetWeapon(), "No Weapon", L + 28.0f, I + 8.0f, nameW);
@@ -342,7 +342,7 @@ void VisualLevel::DrawEquipmentName(InventoryItem* item, const char* none, float
 void VisualLevel::RenderAltCharacterPane()
 {
     Actor* player = Player();
-    if(!mImagesResolved || !player) return;
+    if(!mImages.mResolved || !player) return;
     LayoutCharacterPane();
     const PaneFrame f = GetPaneFrame();
     const float Lp = f.mLeft;
@@ -394,14 +394,14 @@ void VisualLevel::RenderAltCharacterPane()
     int k = 0;
     if(mPane.mInventoryScroll < 1 && k < rows)
     {
-        rWeaponIconImg->Draw(Lp + 8.0f, y);
+        mImages.rWeaponIcon->Draw(Lp + 8.0f, y);
         if(rMainFont) DrawEquipmentName(player->GetWeapon(), "No Weapon", Lp + 28.0f, y, nameW);
         k++;
         y += kRowHeight;
     }
     if(mPane.mInventoryScroll <= 1 && k < rows)
     {
-        rArmorIconImg->Draw(Lp + 8.0f, y - 2.0f);
+        mImages.rArmorIcon->Draw(Lp + 8.0f, y - 2.0f);
         if(rMainFont) DrawEquipmentName(player->GetArmor(), "No Armor", Lp + 28.0f, y, nameW);
         k++;
         y += kRowHeight;

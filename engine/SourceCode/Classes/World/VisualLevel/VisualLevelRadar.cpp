@@ -99,7 +99,7 @@ void VisualLevel::RenderWorld()
     if(mRooms.empty()) return;
     const TwoDimensionReal rect = GetRadarRect();
 
-    AmberBitmap* border = rCardBorderImg ? rCardBorderImg : LookUpImage("Root/Images/GUI/3DUI/CardBorder");
+    AmberBitmap* border = mImages.rCardBorder ? mImages.rCardBorder : LookUpImage("Root/Images/GUI/3DUI/CardBorder");
     RenderBorderCardOver(border, rect, CARD_ALL);
 
     // Everything below is clipped to the square inside the card's frame

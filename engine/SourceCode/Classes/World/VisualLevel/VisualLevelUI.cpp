@@ -78,25 +78,25 @@ void VisualLevel::ResolveInterfaceImages()
         AmberBitmap** mImage;
     };
     const Lookup images[] = {
-        {"Root/Images/GUI/3DUI/CardBorder", &rCardBorderImg},
-        {"Root/Images/GUI/3DUI/SelfMenuBtn", &rSelfMenuBtnImg},
-        {"Root/Images/GUI/3DUI/SystemMenuBtn", &rSystemMenuBtnImg},
-        {"Root/Images/GUI/Navigation/Weapon", &rWeaponIconImg},
-        {"Root/Images/GUI/Navigation/Armor", &rArmorIconImg},
-        {"Root/Images/GUI/3DUI/SkipTurnBtn", &rSkipTurnBtnImg},
-        {"Root/Images/GUI/3DUI/HitOverlay", &rHitOverlayImg},
+        {"Root/Images/GUI/3DUI/CardBorder", &mImages.rCardBorder},
+        {"Root/Images/GUI/3DUI/SelfMenuBtn", &mImages.rSelfMenuBtn},
+        {"Root/Images/GUI/3DUI/SystemMenuBtn", &mImages.rSystemMenuBtn},
+        {"Root/Images/GUI/Navigation/Weapon", &mImages.rWeaponIcon},
+        {"Root/Images/GUI/Navigation/Armor", &mImages.rArmorIcon},
+        {"Root/Images/GUI/3DUI/SkipTurnBtn", &mImages.rSkipTurnBtn},
+        {"Root/Images/GUI/3DUI/HitOverlay", &mImages.rHitOverlay},
     };
-    mImagesResolved = true;
+    mImages.mResolved = true;
     for(const Lookup& entry : images)
     {
         *entry.mImage = library->GetBitmap(entry.mPath);
-        if(!*entry.mImage) mImagesResolved = false;
+        if(!*entry.mImage) mImages.mResolved = false;
     }
 }
 
 void VisualLevel::SetUIConstants()
 {
-    if(!mImagesResolved) return;
+    if(!mImages.mResolved) return;
     const float ox = DisplayManager::xScaledOffsetX, oy = DisplayManager::xScaledOffsetY;
     const float h = mConsolePane.mH;
     // The radar in the screen's lower right corner (as high as the
@@ -126,10 +126,10 @@ float VisualLevel::HitOverlayAlpha()
 
 void VisualLevel::RenderMenusOver()
 {
-    if(!mImagesResolved) return;
+    if(!mImages.mResolved) return;
     MapManager* maps = MapManager::Fetch();
     const bool menus = maps && maps->MenuStackHasContents();
-    if(!menus) rSystemMenuBtnImg->Draw(mConsolePane.mX + 4.0f, 4.0f);
+    if(!menus) mImages.rSystemMenuBtn->Draw(mConsolePane.mX + 4.0f, 4.0f);
 
     // Over the letterbox margins too, when the screen is wider than the canvas.
     const float margin = std::max(DisplayManager::xScaledOffsetX, 0.0f);
@@ -138,7 +138,7 @@ void VisualLevel::RenderMenusOver()
     if(alpha > 0.0f)
     {
         glColor4f(1.0f, 1.0f, 1.0f, alpha);
-        AmberBitmap::DrawTexturedQuad(rHitOverlayImg->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF, 0.0f,
+        AmberBitmap::DrawTexturedQuad(mImages.rHitOverlay->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF, 0.0f,
                                       1.0f, 1.0f, 0.0f);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
@@ -160,7 +160,7 @@ void VisualLevel::RenderMenusOver()
 // ---- Input ---------------------------------------------------------------------------------
 bool VisualLevel::HandleUIUpdate()
 {
-    if(!mImagesResolved || mWalk.mTargetNode) return false;
+    if(!mImages.mResolved || mWalk.mTargetNode) return false;
     mTicksThisTurn++;
 
     // An open menu takes all input.
@@ -214,11 +214,11 @@ bool VisualLevel::HandleUIUpdate()
         return true;
     }
 
-    if(leftPress && rSystemMenuBtnImg)
+    if(leftPress && mImages.rSystemMenuBtn)
     {
         const float left = mConsolePane.mX + 4.0f;
-        const float w = static_cast<float>(rSystemMenuBtnImg->GetWidth());
-        const float h = static_cast<float>(rSystemMenuBtnImg->GetHeight());
+        const float w = static_cast<float>(mImages.rSystemMenuBtn->GetWidth());
+        const float h = static_cast<float>(mImages.rSystemMenuBtn->GetHeight());
         if(mx >= left && mx <= left + w && my >= 4.0f && my <= 4.0f + h)
         {
             auto* menu = new FlexMenu();
@@ -391,7 +391,7 @@ void VisualLevel::RenderBorderCardOver(AmberBitmap* image, TwoDimensionReal box,
 
 void VisualLevel::RenderBorderCardOver(float left, float top, float right, float bottom, unsigned short pieces)
 {
-    RenderBorderCardOver(rCardBorderImg, left, top, right, bottom, pieces);
+    RenderBorderCardOver(mImages.rCardBorder, left, top, right, bottom, pieces);
 }
 
 void VisualLevel::RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimensionReal box, float inset,
