@@ -618,7 +618,8 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
         {
             mTurn.mTick++;
             const float target = UnwrapToward(mTurn.mFromHeading, mTurn.mTargetHeading);
-            float duration = mTurn.mRate > 0.0f ? std::fabs(mTurn.mFromHeading - target) / mTurn.mRate * 1.5f : s / 7.5f * 15.0f;
+            float duration =
+                mTurn.mRate > 0.0f ? std::fabs(mTurn.mFromHeading - target) / mTurn.mRate * 1.5f : s / 7.5f * 15.0f;
             if(mWalk.mTick > 99) duration *= 0.5f;
             const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurn.mTick), duration);
             if(f < 1.0f)

@@ -247,7 +247,8 @@ void VisualLevel::PlaceBillboard(AmberBitmap* image, float x, float scale, float
     const float hw = static_cast<float>(image->GetTrueWidth()) / 2.0f;
     const float hh = static_cast<float>(image->GetTrueHeight()) / 2.0f;
     if(mBillboards.mHitRectRefresh > 0)
-        mBillboards.mHitRects[rectIndex].Set(x - hw * scale, cBillboardY - hh * scale, x + hw * scale, cBillboardY + hh * scale);
+        mBillboards.mHitRects[rectIndex].Set(x - hw * scale, cBillboardY - hh * scale, x + hw * scale,
+                                             cBillboardY + hh * scale);
 
     // Centred at (x, baseline), a touch nearer the further out it stands,
     // and darker the smaller it is drawn.
@@ -265,7 +266,8 @@ int VisualLevel::RenderBitmapInWorldRot(int slot, float alpha, AmberBitmap* imag
 {
     if(!image || slot < 0 || slot >= cEntitySlots) return -1;
     mBillboards.mRingHeading = GetHeading();
-    const float theta = (mBillboards.mRingBaseHeading - mBillboards.mRingHeading + 30.0f * static_cast<float>(slot)) * kDegreesToRadians;
+    const float theta = (mBillboards.mRingBaseHeading - mBillboards.mRingHeading + 30.0f * static_cast<float>(slot)) *
+                        kDegreesToRadians;
     const float dx = std::cos(theta) * kRingRadius, dy = std::sin(theta) * kRingRadius;
     if(dy < 0.0f) return -1; // behind the viewer
 
@@ -283,9 +285,11 @@ int VisualLevel::RenderBitmapInWorld(int slot, float alpha, AmberBitmap* image)
     if(index < 1 || index > 10) return -1;
     float x = cxPositions[index];
     const int previous = slot - mBillboards.mFocusPrevious + 6;
-    if(mBillboards.mFocus != mBillboards.mFocusPrevious && !mBillboards.mHoldSlotPositions && previous >= 0 && previous < cEntitySlots)
+    if(mBillboards.mFocus != mBillboards.mFocusPrevious && !mBillboards.mHoldSlotPositions && previous >= 0 &&
+       previous < cEntitySlots)
     {
-        const float t = EasingFunction::QuadraticInOut(static_cast<float>(std::abs(mBillboards.mScrollTimer)), kFadeTicks);
+        const float t =
+            EasingFunction::QuadraticInOut(static_cast<float>(std::abs(mBillboards.mScrollTimer)), kFadeTicks);
         x += (cxPositions[previous] - x) * t;
     }
     PlaceBillboard(image, x, std::max(0.75f - std::fabs(kCentreX - x) * 0.0005f, 0.55f), alpha, index);
@@ -379,7 +383,8 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pack, int slot)
     AmberFont* font = rMainFont;
     if(!image || drawn == -1 || !name || !font) return;
     const std::string label = BillboardPackLabel(name, pack->mCount);
-    const float x = mBillboards.mX - static_cast<float>(font->GetTextWidth(label.c_str())) * 0.5f * mBillboards.mLabelScale;
+    const float x =
+        mBillboards.mX - static_cast<float>(font->GetTextWidth(label.c_str())) * 0.5f * mBillboards.mLabelScale;
     const float y = 384.0f - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboards.mScale;
     QuillmossColor(1.0f, 1.0f, 1.0f, alpha).SetAsMixer();
     font->DrawText(x, y, 0, mBillboards.mLabelScale, label.c_str());

@@ -429,7 +429,8 @@ void VisualLevel::RenderAltCharacterPane()
         if(rows > 0)
         {
             const float f0 = static_cast<float>(mPane.mInventoryScroll) / static_cast<float>(total);
-            const float f1 = std::min(static_cast<float>(mPane.mInventoryScroll + rows) / static_cast<float>(total), 1.0f);
+            const float f1 =
+                std::min(static_cast<float>(mPane.mInventoryScroll + rows) / static_cast<float>(total), 1.0f);
             glColor4f(0.1f, 0.1f, 0.1f, 1.0f);
             FlatQuad(K + 2.0f, M + (Q - M) * f0, N - 2.0f, M + (Q - M) * f1);
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

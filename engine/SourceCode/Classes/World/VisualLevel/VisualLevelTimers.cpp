@@ -50,8 +50,8 @@ void VisualLevel::UpdateVisiblityTimers()
     for(ExtraEntityRenderPack& pack : mBillboards.mRemnants)
         if(pack.mMadeOnTick != now) pack.mTicksLeft--;
     mBillboards.mRemnants.erase(std::remove_if(mBillboards.mRemnants.begin(), mBillboards.mRemnants.end(),
-                                           [](const ExtraEntityRenderPack& pack) { return pack.mTicksLeft < 1; }),
-                            mBillboards.mRemnants.end());
+                                               [](const ExtraEntityRenderPack& pack) { return pack.mTicksLeft < 1; }),
+                                mBillboards.mRemnants.end());
 
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;

@@ -138,8 +138,8 @@ void VisualLevel::RenderMenusOver()
     if(alpha > 0.0f)
     {
         glColor4f(1.0f, 1.0f, 1.0f, alpha);
-        AmberBitmap::DrawTexturedQuad(mImages.rHitOverlay->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF, 0.0f,
-                                      1.0f, 1.0f, 0.0f);
+        AmberBitmap::DrawTexturedQuad(mImages.rHitOverlay->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF,
+                                      0.0f, 1.0f, 1.0f, 0.0f);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     if(!menus) return;
@@ -251,7 +251,8 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
 
     if(left && mSelfMenu && mPane.mSelfMenuRect.IsPointWithin(mx, my))
     {
-        FlexButton* button = mSelfMenu->GetButtonI(static_cast<int>((my - mPane.mSelfMenuRect.mTop - 8.0f) / kRowHeight));
+        FlexButton* button =
+            mSelfMenu->GetButtonI(static_cast<int>((my - mPane.mSelfMenuRect.mTop - 8.0f) / kRowHeight));
         if(!button) return false;
         // The menu goes after the click (the pane builds it anew), and is
         // taken out first so that a script rebuilding it meanwhile keeps its own.
