@@ -93,7 +93,7 @@ VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor())
         if(options->GetOption("WalkSpeedFactor"))
         {
             const float factor = options->GetOptionF("WalkSpeedFactor");
-            if(factor != -700.0f) mWalkSpeed = 7.5f * std::clamp(factor, 0.5f, 3.5f);
+            if(factor != -700.0f) mWalk.mSpeed = 7.5f * std::clamp(factor, 0.5f, 3.5f);
         }
     }
 }
@@ -166,9 +166,9 @@ void VisualLevel::ConstructWithFile(const char* path, int count, const char* con
     {
         float x, y, z;
         GetCamera()->Get3DPosition(x, y, z);
-        mViewX = -x;
-        mViewY = -y;
-        mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, z);
+        mEye.mX = -x;
+        mEye.mY = -y;
+        mEye.mZ = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, z);
     }
 }
 
@@ -297,27 +297,27 @@ void VisualLevel::SetHeading(float heading)
     camera->SetRotation(p, r, heading);
 }
 
-void VisualLevel::PlaceCameraAtEye() { GetCamera()->SetPosition(-mViewX, -mViewY, -(mViewZ + kEyeHeight)); }
+void VisualLevel::PlaceCameraAtEye() { GetCamera()->SetPosition(-mEye.mX, -mEye.mY, -(mEye.mZ + kEyeHeight)); }
 
 void VisualLevel::PlacePlayerAtEye()
 {
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
     if(player)
-        player->SetWorldPosition(static_cast<int>(-mViewX), static_cast<int>(-mViewY), static_cast<int>(mViewZ));
+        player->SetWorldPosition(static_cast<int>(-mEye.mX), static_cast<int>(-mEye.mY), static_cast<int>(mEye.mZ));
 }
 
 float VisualLevel::HeadingToward(const ZoneNode* node) const
 {
-    const float a = std::atan2(-node->GetY() - mViewY, node->GetX() - mViewX);
+    const float a = std::atan2(-node->GetY() - mEye.mY, node->GetX() - mEye.mX);
     return NormalizeDegrees(270.0f - a * kDegreesPerRadian);
 }
 
 void VisualLevel::RecentreEntities()
 {
-    mEntityScrollTimer = 0;
-    mVisibleEntityCount = CountVisibleEntities();
-    mEntityFocus = mEntityFocusPrevious = mVisibleEntityCount / 2;
+    mBillboards.mScrollTimer = 0;
+    mBillboards.mVisibleCount = CountVisibleEntities();
+    mBillboards.mFocus = mBillboards.mFocusPrevious = mBillboards.mVisibleCount / 2;
 }
 
 // ---- Placement -------------------------------------------------------------------------------
@@ -336,16 +336,16 @@ void VisualLevel::HandlePlayerReposition()
         if(!node) return;
         if(!mIsFreeMovement)
         {
-            mViewX = node->GetX();
-            mViewY = -node->GetY();
+            mEye.mX = node->GetX();
+            mEye.mY = -node->GetY();
         }
-        mCurrentNodeID = node->GetNodeID();
+        mEye.mNodeID = node->GetNodeID();
         if(NodeFacing* facing = node->GetNearestFacingByAngle(h))
         {
             camera->SetRotation(facing->mRotationX, facing->mRotationY, facing->mRotationZ);
-            mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+            mEye.mFacingSlot = node->GetSlotOfFacing(facing);
         }
-        if(mWADFile) mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, mViewZ);
+        if(mWADFile) mEye.mZ = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, mEye.mZ);
         PlaceCameraAtEye();
         return;
     }
@@ -360,19 +360,19 @@ void VisualLevel::HandlePlayerReposition()
     ZoneNode* node = GetNodeByID(static_cast<VisualRoom*>(room)->GetAssociatedNodeID());
     if(!node) return;
 
-    mViewX = node->GetX();
-    mViewY = -node->GetY();
-    mCurrentNodeID = node->GetNodeID();
+    mEye.mX = node->GetX();
+    mEye.mY = -node->GetY();
+    mEye.mNodeID = node->GetNodeID();
     if(NodeFacing* facing = node->GetNearestFacingByAngle(0.0f))
     {
         GetCamera()->SetRotation(facing->mRotationX, facing->mRotationY, facing->mRotationZ);
-        mCurrentFacingSlot = node->GetSlotOfFacing(facing);
+        mEye.mFacingSlot = node->GetSlotOfFacing(facing);
     }
-    if(mWADFile) mViewZ = mWADFile->GetHeightAtPoint(mViewX, mViewY, mViewZ);
+    if(mWADFile) mEye.mZ = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, mEye.mZ);
     PlaceCameraAtEye();
     rLastPlayerRoom = room;
     // The billboard ring starts straight ahead, as on entering a room.
-    mRingBaseHeading = GetHeading() + 90.0f;
+    mBillboards.mRingBaseHeading = GetHeading() + 90.0f;
     RecentreEntities();
 }
 
@@ -387,12 +387,12 @@ void VisualLevel::Update()
         else if(Pressed(controls, "Shader2")) mWADFile->SetShaderCode(2);
     }
 
-    mConsoleSlide += mConsoleSlideStep;
-    if(mConsoleSlideStep < 0 && mConsoleSlide < 0) mConsoleSlide = mConsoleSlideStep = 0;
-    if(mConsoleSlideStep > 0 && mConsoleSlide > 20)
+    mSlide.mTicks += mSlide.mStep;
+    if(mSlide.mStep < 0 && mSlide.mTicks < 0) mSlide.mTicks = mSlide.mStep = 0;
+    if(mSlide.mStep > 0 && mSlide.mTicks > 20)
     {
-        mConsoleSlide = 20;
-        mConsoleSlideStep = 0;
+        mSlide.mTicks = 20;
+        mSlide.mStep = 0;
     }
     PlaceSkipTurnButton();
 
@@ -403,30 +403,30 @@ void VisualLevel::Update()
         UpdateDamageAnimation();
         return;
     }
-    if(mStoryModeActive)
+    if(mStory.mIsActive)
     {
         UpdateStoryMode();
         return;
     }
     // The world waits while remnants of things that left the view fade.
-    if(!mExtraEntityPacks.empty() && !IsMoving()) return;
+    if(!mBillboards.mRemnants.empty() && !IsMoving()) return;
 
-    if(mEntityScrollTimer > 0)
+    if(mBillboards.mScrollTimer > 0)
     {
-        mEntityScrollTimer--;
+        mBillboards.mScrollTimer--;
         return;
     }
-    if(mEntityScrollTimer < 0)
+    if(mBillboards.mScrollTimer < 0)
     {
-        mEntityScrollTimer++;
+        mBillboards.mScrollTimer++;
         return;
     }
-    if((mEntityFocus < 0 || mEntityFocus >= mVisibleEntityCount) && CountVisibleEntities() > 0)
+    if((mBillboards.mFocus < 0 || mBillboards.mFocus >= mBillboards.mVisibleCount) && CountVisibleEntities() > 0)
     {
-        mEntityFocusPrevious = mEntityFocus;
-        mVisibleEntityCount = CountVisibleEntities();
-        mEntityFocus = mVisibleEntityCount / 2;
-        mEntityScrollTimer = -15;
+        mBillboards.mFocusPrevious = mBillboards.mFocus;
+        mBillboards.mVisibleCount = CountVisibleEntities();
+        mBillboards.mFocus = mBillboards.mVisibleCount / 2;
+        mBillboards.mScrollTimer = -15;
         return;
     }
 
@@ -496,7 +496,7 @@ void VisualLevel::Render()
         RenderCharacterPane();
     }
     RenderWorld();
-    if(mStoryModeActive) RenderStoryMode();
+    if(mStory.mIsActive) RenderStoryMode();
     else RenderConsolePane();
     if(mContextMenuShown && GetContextMenu()) GetContextMenu()->Render();
     MapManager::xHasRenderedMenus = true;
@@ -512,8 +512,8 @@ void VisualLevel::HandleNewTurn()
     if(player && player->GetCurrentRoom() && player->GetCurrentRoom() != rLastPlayerRoom)
     {
         rLastPlayerRoom = player->GetCurrentRoom();
-        mRingBaseHeading = GetHeading() + 90.0f;
-        mHitRectRefresh = 2;
+        mBillboards.mRingBaseHeading = GetHeading() + 90.0f;
+        mBillboards.mHitRectRefresh = 2;
         RecentreEntities();
     }
 }
@@ -525,9 +525,9 @@ int VisualLevel::HandlePlayerCommandOverride()
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
     if(!room || room->GetType() != kTypeVisualRoom) return 0;
     const uint32_t node = static_cast<VisualRoom*>(room)->GetAssociatedNodeID();
-    if(node != mCurrentNodeID)
+    if(node != mEye.mNodeID)
     {
-        const uint32_t next = VisualRoom::FindFirstID(mCurrentNodeID, node, this);
+        const uint32_t next = VisualRoom::FindFirstID(mEye.mNodeID, node, this);
         if(next) StartMovementTo(next);
     }
     return 0;
@@ -539,49 +539,49 @@ void VisualLevel::FollowFloor(float gravity)
     if(!mWADFile)
     {
         // No geometry: the floor is wherever the eye stands.
-        mIsOnGround = true;
-        mVerticalSpeed = 0.0f;
+        mEye.mIsOnGround = true;
+        mEye.mVerticalSpeed = 0.0f;
         return;
     }
-    const float z = mViewZ;
-    const float f0 = mWADFile->GetHeightAtPoint(mViewX, mViewY, z);
-    const float f1 = mWADFile->GetHeightAtPoint(mViewX, mViewY, z + 12.0f);
-    mIsOnGround = false;
+    const float z = mEye.mZ;
+    const float f0 = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, z);
+    const float f1 = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, z + 12.0f);
+    mEye.mIsOnGround = false;
     if(f0 > z || f1 > z)
     {
-        mIsOnGround = true;
-        mVerticalSpeed = 0.0f;
-        mViewZ = std::max(f0, f1);
+        mEye.mIsOnGround = true;
+        mEye.mVerticalSpeed = 0.0f;
+        mEye.mZ = std::max(f0, f1);
     }
-    else if(f0 >= z + mVerticalSpeed)
+    else if(f0 >= z + mEye.mVerticalSpeed)
     {
-        mIsOnGround = true;
-        mVerticalSpeed = 0.0f;
-        mViewZ = f0;
+        mEye.mIsOnGround = true;
+        mEye.mVerticalSpeed = 0.0f;
+        mEye.mZ = f0;
     }
     else
     {
-        mVerticalSpeed -= gravity;
-        mViewZ += mVerticalSpeed;
+        mEye.mVerticalSpeed -= gravity;
+        mEye.mZ += mEye.mVerticalSpeed;
     }
 }
 
 void VisualLevel::StartMovementTo(uint32_t id)
 {
-    mMoveTargetNode = id;
-    mWalkTick = mBrakeTick = mTurnTick = mWalkPhase = 0;
+    mWalk.mTargetNode = id;
+    mWalk.mTick = mWalk.mBrakeTick = mTurn.mTick = mWalk.mPhase = 0;
     ZoneNode* node = GetNodeByID(id);
     if(!node)
     {
-        mMoveTargetNode = 0;
+        mWalk.mTargetNode = 0;
         return;
     }
 
     // The room connection this walk takes is the player's move this turn.
-    const uint32_t next = VisualRoom::FollowIDTrail(mCurrentNodeID, id, this);
-    VisualRoom* from = GetRoomByNodeID(mCurrentNodeID);
+    const uint32_t next = VisualRoom::FollowIDTrail(mEye.mNodeID, id, this);
+    VisualRoom* from = GetRoomByNodeID(mEye.mNodeID);
     VisualRoom* to = GetRoomByNodeID(next);
-    if(from && to && !mIsTurnOnlyMove)
+    if(from && to && !mWalk.mIsTurnOnly)
     {
         for(int i = 0; i < 6; i++)
         {
@@ -592,8 +592,8 @@ void VisualLevel::StartMovementTo(uint32_t id)
             }
         }
     }
-    mFromHeading = GetHeading();
-    mTargetHeading = HeadingToward(node);
+    mTurn.mFromHeading = GetHeading();
+    mTurn.mTargetHeading = HeadingToward(node);
 }
 
 bool VisualLevel::AutoMoveTo(uint32_t id)
@@ -601,10 +601,10 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     ZoneNode* node = GetNodeByID(id);
     if(!node) return true;
 
-    const float s = mWalkSpeed;
-    mWalkTick++;
-    const float v = std::min(static_cast<float>(mWalkTick) / 15.0f * s, s);
-    float a = std::atan2(-node->GetY() - mViewY, node->GetX() - mViewX);
+    const float s = mWalk.mSpeed;
+    mWalk.mTick++;
+    const float v = std::min(static_cast<float>(mWalk.mTick) / 15.0f * s, s);
+    float a = std::atan2(-node->GetY() - mEye.mY, node->GetX() - mEye.mX);
     if(a < 0.0f) a += kTwoPi;
     if(a >= kTwoPi) a -= kTwoPi;
 
@@ -612,50 +612,51 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     float pitch, roll, heading;
     camera->Get3DRotation(pitch, roll, heading);
 
-    if(mWalkPhase == 0)
+    if(mWalk.mPhase == 0)
     {
-        if(std::fabs(mFromHeading - mTargetHeading) > 5.0f)
+        if(std::fabs(mTurn.mFromHeading - mTurn.mTargetHeading) > 5.0f)
         {
-            mTurnTick++;
-            const float target = UnwrapToward(mFromHeading, mTargetHeading);
-            float duration = mTurnRate > 0.0f ? std::fabs(mFromHeading - target) / mTurnRate * 1.5f : s / 7.5f * 15.0f;
-            if(mWalkTick > 99) duration *= 0.5f;
-            const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurnTick), duration);
+            mTurn.mTick++;
+            const float target = UnwrapToward(mTurn.mFromHeading, mTurn.mTargetHeading);
+            float duration =
+                mTurn.mRate > 0.0f ? std::fabs(mTurn.mFromHeading - target) / mTurn.mRate * 1.5f : s / 7.5f * 15.0f;
+            if(mWalk.mTick > 99) duration *= 0.5f;
+            const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurn.mTick), duration);
             if(f < 1.0f)
             {
-                camera->SetRotation(90.0f, roll, mFromHeading + f * (target - mFromHeading));
+                camera->SetRotation(90.0f, roll, mTurn.mFromHeading + f * (target - mTurn.mFromHeading));
                 return false;
             }
-            mFromHeading = mTargetHeading;
-            camera->SetRotation(90.0f, roll, mTargetHeading);
-            mWalkPhase = 1;
-            if(mIsTurnOnlyMove) mMoveTargetNode = 0;
-            mIsTurnOnlyMove = false;
+            mTurn.mFromHeading = mTurn.mTargetHeading;
+            camera->SetRotation(90.0f, roll, mTurn.mTargetHeading);
+            mWalk.mPhase = 1;
+            if(mWalk.mIsTurnOnly) mWalk.mTargetNode = 0;
+            mWalk.mIsTurnOnly = false;
             return false;
         }
-        camera->SetRotation(90.0f, roll, mTargetHeading);
-        mWalkPhase = 1;
-        if(mIsTurnOnlyMove)
+        camera->SetRotation(90.0f, roll, mTurn.mTargetHeading);
+        mWalk.mPhase = 1;
+        if(mWalk.mIsTurnOnly)
         {
-            mMoveTargetNode = 0;
-            mIsTurnOnlyMove = false;
+            mWalk.mTargetNode = 0;
+            mWalk.mIsTurnOnly = false;
             return false;
         }
     }
 
-    const float dx = node->GetX() - mViewX, dy = -node->GetY() - mViewY;
+    const float dx = node->GetX() - mEye.mX, dy = -node->GetY() - mEye.mY;
     const float d = std::sqrt(dx * dx + dy * dy);
     float step = v;
-    if(!node->GetAutoTransitionFrom(mCurrentNodeID) && v * 30.0f * 0.715f >= d)
+    if(!node->GetAutoTransitionFrom(mEye.mNodeID) && v * 30.0f * 0.715f >= d)
     {
-        mBrakeTick++;
-        const float b = std::min(EasingFunction::QuadraticIn(static_cast<float>(mBrakeTick), 30.0f), 1.0f);
+        mWalk.mBrakeTick++;
+        const float b = std::min(EasingFunction::QuadraticIn(static_cast<float>(mWalk.mBrakeTick), 30.0f), 1.0f);
         step = v - v * b * 0.9f;
     }
     if(step >= d)
     {
-        mViewX = node->GetX();
-        mViewY = -node->GetY();
+        mEye.mX = node->GetX();
+        mEye.mY = -node->GetY();
         PlaceCameraAtEye();
         PlacePlayerAtEye();
         return true;
@@ -664,8 +665,8 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     for(float left = step; left > 0.0f;)
     {
         const float part = std::min(left, 7.5f);
-        mViewX += std::cos(a) * part;
-        mViewY += std::sin(a) * part;
+        mEye.mX += std::cos(a) * part;
+        mEye.mY += std::sin(a) * part;
         FollowFloor(0.5f);
         left -= part;
     }
@@ -673,27 +674,27 @@ bool VisualLevel::AutoMoveTo(uint32_t id)
     // In the fixed-row layout the walk ends with a turn to the node's facing.
     if(!xRenderEntitiesInWorldRotation && step * 15.0f >= d)
     {
-        bool turning = mWalkPhase == 2;
-        if(mWalkPhase == 1)
+        bool turning = mWalk.mPhase == 2;
+        if(mWalk.mPhase == 1)
         {
-            if(NodeFacing* facing = node->GetNearestFacingByAngle(mTargetHeading))
+            if(NodeFacing* facing = node->GetNearestFacingByAngle(mTurn.mTargetHeading))
             {
-                mWalkPhase = 2;
-                mTurnTick = 0;
-                mFromHeading = NormalizeDegrees(mTargetHeading);
-                mTargetHeading = UnwrapToward(mFromHeading, NormalizeDegrees(facing->mRotationZ));
+                mWalk.mPhase = 2;
+                mTurn.mTick = 0;
+                mTurn.mFromHeading = NormalizeDegrees(mTurn.mTargetHeading);
+                mTurn.mTargetHeading = UnwrapToward(mTurn.mFromHeading, NormalizeDegrees(facing->mRotationZ));
                 turning = true;
             }
             else return false;
         }
         if(turning)
         {
-            mTurnTick++;
-            if(mTurnTick <= 14)
+            mTurn.mTick++;
+            if(mTurn.mTick <= 14)
             {
-                const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurnTick), 14.0f);
+                const float f = EasingFunction::QuadraticOut(static_cast<float>(mTurn.mTick), 14.0f);
                 camera->Get3DRotation(pitch, roll, heading);
-                camera->SetRotation(pitch, roll, mFromHeading + (mTargetHeading - mFromHeading) * f);
+                camera->SetRotation(pitch, roll, mTurn.mFromHeading + (mTurn.mTargetHeading - mTurn.mFromHeading) * f);
             }
         }
     }
@@ -708,11 +709,11 @@ bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
     ZoneNode* node = GetNodeByID(id);
     if(!node || node->GetFacingsTotal() <= 1) return true;
 
-    if(mTurnTick == 0)
+    if(mTurn.mTick == 0)
     {
-        mFromHeading = GetHeading();
+        mTurn.mFromHeading = GetHeading();
         bool taken = false;
-        mTargetHeading = left ? 1080.0f : -1080.0f;
+        mTurn.mTargetHeading = left ? 1080.0f : -1080.0f;
         for(int slot = 0; slot < node->GetFacingsTotal(); slot++)
         {
             if(slot == skipSlot) continue;
@@ -720,21 +721,21 @@ bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
             if(left)
             {
                 // The nearest facing with a larger heading, wrapping past 360.
-                if(mFromHeading >= h) h += 360.0f;
-                if(h < mTargetHeading)
+                if(mTurn.mFromHeading >= h) h += 360.0f;
+                if(h < mTurn.mTargetHeading)
                 {
-                    mTargetHeading = h;
-                    mCurrentFacingSlot = slot;
+                    mTurn.mTargetHeading = h;
+                    mEye.mFacingSlot = slot;
                     taken = true;
                 }
             }
             else
             {
-                if(h >= mFromHeading) h -= 360.0f;
-                if(h > mTargetHeading)
+                if(h >= mTurn.mFromHeading) h -= 360.0f;
+                if(h > mTurn.mTargetHeading)
                 {
-                    mTargetHeading = h;
-                    mCurrentFacingSlot = slot;
+                    mTurn.mTargetHeading = h;
+                    mEye.mFacingSlot = slot;
                     taken = true;
                 }
             }
@@ -745,17 +746,17 @@ bool VisualLevel::TurnToFace(uint32_t id, bool left, int skipSlot)
                 "VisualLevel:TurnToFace - Error, end angle was never resolved but more than one angle exists.\n");
             return true;
         }
-        mTargetHeading = NormalizeDegrees(mTargetHeading);
+        mTurn.mTargetHeading = NormalizeDegrees(mTurn.mTargetHeading);
     }
 
-    mTurnTick++;
-    float step = std::min((static_cast<float>(mTurnTick) + 7.5f) / 22.5f * 6.0f, 6.0f);
+    mTurn.mTick++;
+    float step = std::min((static_cast<float>(mTurn.mTick) + 7.5f) / 22.5f * 6.0f, 6.0f);
     if(!left) step = -step;
     const float heading = GetHeading();
-    const float e = std::fabs(step), f = std::fabs(heading - mTargetHeading);
+    const float e = std::fabs(step), f = std::fabs(heading - mTurn.mTargetHeading);
     if(e >= f || f >= 360.0f - e)
     {
-        SetHeading(mTargetHeading);
+        SetHeading(mTurn.mTargetHeading);
         return true;
     }
     SetHeading(heading + step);
@@ -770,25 +771,25 @@ void VisualLevel::FlagTeleportation()
     if(!room || room->GetType() != kTypeVisualRoom) return;
     ZoneNode* node = GetNodeByID(static_cast<VisualRoom*>(room)->GetAssociatedNodeID());
     if(!node) return;
-    mIsTeleporting = true;
-    mTeleportTick = 0;
-    mTeleportFrom[0] = mViewX;
-    mTeleportFrom[1] = mViewY;
-    mTeleportFrom[2] = mViewZ;
-    mTeleportTo[0] = node->GetX();
-    mTeleportTo[1] = -node->GetY();
-    mTeleportTo[2] = node->GetZ() - kEyeHeight;
-    mCurrentNodeID = node->GetNodeID();
-    mHitRectRefresh = 2;
+    mTeleport.mIsActive = true;
+    mTeleport.mTick = 0;
+    mTeleport.mFrom[0] = mEye.mX;
+    mTeleport.mFrom[1] = mEye.mY;
+    mTeleport.mFrom[2] = mEye.mZ;
+    mTeleport.mTo[0] = node->GetX();
+    mTeleport.mTo[1] = -node->GetY();
+    mTeleport.mTo[2] = node->GetZ() - kEyeHeight;
+    mEye.mNodeID = node->GetNodeID();
+    mBillboards.mHitRectRefresh = 2;
 }
 
 bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
 {
-    ZoneNode* node = GetNodeByID(mCurrentNodeID);
+    ZoneNode* node = GetNodeByID(mEye.mNodeID);
     const float heading = GetHeading();
     NodeFacing* facing = node ? node->GetNearestFacingByAngle(heading) : nullptr;
     if(!facing) return false;
-    const uint32_t end = VisualRoom::FollowIDTrail(mCurrentNodeID, facing->mConnection, this);
+    const uint32_t end = VisualRoom::FollowIDTrail(mEye.mNodeID, facing->mConnection, this);
     VisualRoom* room = GetRoomByNodeID(end);
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
@@ -798,7 +799,7 @@ bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
         player->AppendNoMoveErrorToConsole(room->GetName());
         return false;
     }
-    if(fiveDegreeRule && HeadingGap(heading, facing->mRotationZ) >= 5.0f) mCurrentFacingSlot = -1;
+    if(fiveDegreeRule && HeadingGap(heading, facing->mRotationZ) >= 5.0f) mEye.mFacingSlot = -1;
     StartMovementTo(facing->mConnection);
     return true;
 }
@@ -806,163 +807,237 @@ bool VisualLevel::TakeFacingMove(bool fiveDegreeRule)
 void VisualLevel::HandleNodeMovementUpdate()
 {
     PlacePlayerAtEye();
-
-    if(mIsTeleporting)
+    if(mTeleport.mIsActive)
     {
-        mTeleportTick++;
-        const float t = static_cast<float>(mTeleportTick) / 60.0f;
-        float* eye[3] = {&mViewX, &mViewY, &mViewZ};
-        for(int i = 0; i < 3; i++)
-            *eye[i] = t < 1.0f ? mTeleportFrom[i] + t * (mTeleportTo[i] - mTeleportFrom[i]) : mTeleportTo[i];
-        if(t >= 1.0f) mIsTeleporting = false;
+        GlideTeleport();
+        return;
+    }
+    FollowFloor(mWalk.mSpeed / 7.5f * 0.5f);
+    if(mTurn.mIsActive)
+    {
+        StepFacingTurn();
+        return;
+    }
+    if(mWalk.mTargetNode)
+    {
+        StepWalk();
+        return;
+    }
+    HandleIdleOnNode();
+}
+
+// The teleport glide: a straight line from where the eye was to the node in 60 ticks.
+void VisualLevel::GlideTeleport()
+{
+    mTeleport.mTick++;
+    const float t = static_cast<float>(mTeleport.mTick) / 60.0f;
+    float* eye[3] = {&mEye.mX, &mEye.mY, &mEye.mZ};
+    for(int i = 0; i < 3; i++)
+        *eye[i] = t < 1.0f ? mTeleport.mFrom[i] + t * (mTeleport.mTo[i] - mTeleport.mFrom[i]) : mTeleport.mTo[i];
+    if(t >= 1.0f) mTeleport.mIsActive = false;
+    PlaceCameraAtEye();
+}
+
+void VisualLevel::FadeArrows()
+{
+    for(float& alpha : mArrows.mAlphas) alpha = std::max(0.0f, alpha - 0.07f);
+}
+
+// One tick of a turn between the node's facings; the billboards' click rectangles wait for it.
+void VisualLevel::StepFacingTurn()
+{
+    FadeArrows();
+    if(TurnToFace(mEye.mNodeID, mTurn.mLeft, mEye.mFacingSlot)) mTurn.mIsActive = false;
+    mBillboards.mHitRectRefresh = 2;
+    ClearEntityHitRects();
+}
+
+// One tick of a walk to the target node, and the arrival when it gets there.
+void VisualLevel::StepWalk()
+{
+    mBillboards.mHitRectRefresh = 2;
+    ClearEntityHitRects();
+    FadeArrows();
+    if(!AutoMoveTo(mWalk.mTargetNode)) return;
+    ArriveAtTargetNode();
+}
+
+// The walk's end: the target becomes the current node, and either the node's
+// automatic transition from the node left carries on, or the view settles on
+// the facing nearest the heading.
+void VisualLevel::ArriveAtTargetNode()
+{
+    const uint32_t previous = mEye.mNodeID;
+    mEye.mNodeID = mWalk.mTargetNode;
+    mWalk.mTargetNode = 0;
+    ZoneNode* node = GetNodeByID(mEye.mNodeID);
+    if(!node) return;
+    if(NodeAutoTransition* transition = node->GetAutoTransitionFrom(previous))
+    {
+        FollowAutoTransition(*transition);
+        return;
+    }
+    SettleOnNearestFacing(node);
+}
+
+// Walks on at full speed to the transition's node; a teleport transition puts
+// the eye there at once and the next idle tick walks on from it.
+void VisualLevel::FollowAutoTransition(const NodeAutoTransition& transition)
+{
+    const uint32_t to = transition.mToID;
+    StartMovementTo(to);
+    mWalk.mTick = 100;
+    ZoneNode* target = GetNodeByID(to);
+    if(transition.mIsTeleport && target)
+    {
+        mEye.mNodeID = to;
+        mEye.mX = target->GetX();
+        mEye.mY = -target->GetY();
         PlaceCameraAtEye();
-        return;
+        PlacePlayerAtEye();
+        mWalk.mAutoContinue = true;
+        mTurn.mTick = 100;
+        mWalk.mPhase = 2;
     }
+}
 
-    FollowFloor(mWalkSpeed / 7.5f * 0.5f);
-    auto fadeArrows = [this]() {
-        for(float& alpha : mArrowAlphas) alpha = std::max(0.0f, alpha - 0.07f);
-    };
-
-    if(mIsTurning)
+void VisualLevel::SettleOnNearestFacing(ZoneNode* node)
+{
+    if(NodeFacing* facing = node->GetNearestFacingByAngle(GetHeading()))
     {
-        fadeArrows();
-        if(TurnToFace(mCurrentNodeID, mTurnLeft, mCurrentFacingSlot)) mIsTurning = false;
-        mHitRectRefresh = 2;
-        ClearEntityHitRects();
-        return;
+        RecentreEntities();
+        mEye.mFacingSlot = node->GetSlotOfFacing(facing);
+        if(!xRenderEntitiesInWorldRotation) SetHeading(facing->mRotationZ);
     }
+}
 
-    if(mMoveTargetNode)
-    {
-        mHitRectRefresh = 2;
-        ClearEntityHitRects();
-        fadeArrows();
-        if(!AutoMoveTo(mMoveTargetNode)) return;
-
-        const uint32_t previous = mCurrentNodeID;
-        mCurrentNodeID = mMoveTargetNode;
-        mMoveTargetNode = 0;
-        ZoneNode* node = GetNodeByID(mCurrentNodeID);
-        if(!node) return;
-        if(NodeAutoTransition* transition = node->GetAutoTransitionFrom(previous))
-        {
-            const uint32_t to = transition->mToID;
-            StartMovementTo(to);
-            mWalkTick = 100;
-            ZoneNode* target = GetNodeByID(to);
-            if(transition->mIsTeleport && target)
-            {
-                mCurrentNodeID = to;
-                mViewX = target->GetX();
-                mViewY = -target->GetY();
-                PlaceCameraAtEye();
-                PlacePlayerAtEye();
-                mAutoContinue = true;
-                mTurnTick = 100;
-                mWalkPhase = 2;
-            }
-            return;
-        }
-        if(NodeFacing* facing = node->GetNearestFacingByAngle(GetHeading()))
-        {
-            RecentreEntities();
-            mCurrentFacingSlot = node->GetSlotOfFacing(facing);
-            if(!xRenderEntitiesInWorldRotation) SetHeading(facing->mRotationZ);
-        }
-        return;
-    }
-
-    // Idle on a node.
-    ZoneNode* node = GetNodeByID(mCurrentNodeID);
+// Idle on a node: the console tab, the arrows, billboard clicks, the mouse
+// drag turn and the keys.
+void VisualLevel::HandleIdleOnNode()
+{
+    ZoneNode* node = GetNodeByID(mEye.mNodeID);
     if(!node) return;
     ControlManager* controls = ControlManager::Fetch();
     float mx = 0.0f, my = 0.0f, mz = 0.0f;
     if(controls) controls->GetMouseCoordsF(mx, my, mz);
     // The console's tab takes the click before anything in the view.
-    if(Pressed(controls, "MouseLft") && mConsoleSlideStep == 0 && HandleConsoleTabClick(mx, my)) return;
+    if(Pressed(controls, "MouseLft") && mSlide.mStep == 0 && HandleConsoleTabClick(mx, my)) return;
 
+    FadeArrowsTowardPointer(mx, my);
+    HideClosedArrows(node);
+    if(Pressed(controls, "MouseLft")) HandleBillboardClick(mx, my);
+    DragTurnWithRightButton(controls, mx);
+
+    if(xRenderEntitiesInWorldRotation) SteerOnRing(controls);
+    else SteerBetweenFacings(controls);
+}
+
+// Each arrow's alpha moves toward how near the pointer is to it, by at most
+// 0.07 a tick, within 0.15 .. 0.85.
+void VisualLevel::FadeArrowsTowardPointer(float mx, float my)
+{
     for(int i = 0; i < 4; i++)
     {
-        const float ddx = mArrowPositions[i][0] - mx, ddy = mArrowPositions[i][1] - my;
+        const float ddx = mArrows.mPositions[i][0] - mx, ddy = mArrows.mPositions[i][1] - my;
         const float u = (150.0f - (std::sqrt(ddx * ddx + ddy * ddy) - 65.0f)) / 150.0f;
-        float& w = mArrowAlphas[i];
+        float& w = mArrows.mAlphas[i];
         if(w < 0.15f && u < 0.15f) w += 0.01f;
         else if(u >= w + 0.07f) w = std::min(w + 0.07f, 0.85f);
         else if(u <= w - 0.07f) w = std::max(w - 0.07f, 0.15f);
         else w = u;
     }
-    mArrowAlphas[1] = 0.0f;
-    if(node->GetFacingsTotal() <= 1) mArrowAlphas[2] = mArrowAlphas[3] = 0.0f;
+}
+
+// No back arrow; no turn arrows on a node of one facing; no forward arrow
+// without a connection ahead; none while the player is controlled or stunned.
+void VisualLevel::HideClosedArrows(ZoneNode* node)
+{
+    mArrows.mAlphas[1] = 0.0f;
+    if(node->GetFacingsTotal() <= 1) mArrows.mAlphas[2] = mArrows.mAlphas[3] = 0.0f;
     NodeFacing* ahead = node->GetNearestFacingByAngle(GetHeading());
-    if(!ahead || !ahead->mConnection) mArrowAlphas[0] = 0.0f;
+    if(!ahead || !ahead->mConnection) mArrows.mAlphas[0] = 0.0f;
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
     if(player && (player->IsControlled() || player->IsStunned()))
-        for(float& alpha : mArrowAlphas) alpha = 0.0f;
+        for(float& alpha : mArrows.mAlphas) alpha = 0.0f;
+}
 
-    if(Pressed(controls, "MouseLft")) HandleBillboardClick(mx, my);
-
+void VisualLevel::DragTurnWithRightButton(ControlManager* controls, float mx)
+{
     if(Down(controls, "MouseRgt")) SetHeading(GetHeading() + (mLastMouseX - mx) * 0.75f);
     mLastMouseX = mx;
+}
 
-    const bool forwardOpen = mArrowAlphas[0] > 0.0f;
-    if(xRenderEntitiesInWorldRotation)
+// Up walks through the facing ahead, or a pending automatic walk carries on
+// (at full speed); true when either happened.
+bool VisualLevel::TakeForwardMove(ControlManager* controls, bool fiveDegreeRule)
+{
+    const bool forwardOpen = mArrows.mAlphas[0] > 0.0f;
+    if(!(Pressed(controls, "Up") && forwardOpen) && !mWalk.mAutoContinue) return false;
+    const bool continuing = mWalk.mAutoContinue;
+    TakeFacingMove(fiveDegreeRule);
+    if(continuing)
     {
-        if((Pressed(controls, "Up") && forwardOpen) || mAutoContinue)
-        {
-            const bool continuing = mAutoContinue;
-            TakeFacingMove(true);
-            if(continuing)
-            {
-                mWalkTick = 100;
-                mAutoContinue = false;
-            }
-        }
-        else if(Down(controls, "Left"))
-        {
-            if(mTurnRampTicks == 1) SetHeading(GetHeading() + mTurnRate);
-            else mTurnRamp = std::min(mTurnRamp + 1, mTurnRampTicks);
-            mHitRectRefresh = 1;
-        }
-        else if(Down(controls, "Right"))
-        {
-            if(mTurnRampTicks == 1) SetHeading(GetHeading() - mTurnRate);
-            else mTurnRamp = std::max(mTurnRamp - 1, -mTurnRampTicks);
-            mHitRectRefresh = 1;
-        }
-        else if(mTurnRamp > 0) mTurnRamp--;
-        else if(mTurnRamp < 0) mTurnRamp++;
+        mWalk.mTick = 100;
+        mWalk.mAutoContinue = false;
+    }
+    return true;
+}
 
-        if(mTurnRampTicks >= 2 && mTurnRamp != 0)
-        {
-            mHitRectRefresh = 1;
-            SetHeading(GetHeading() + mTurnRate * static_cast<float>(mTurnRamp) / static_cast<float>(mTurnRampTicks));
-        }
-        return;
-    }
+// The ring layout: Up walks; held Left and Right turn freely, easing in and
+// out over the ramp's ticks (at once with a ramp of one tick).
+void VisualLevel::SteerOnRing(ControlManager* controls)
+{
+    if(!TakeForwardMove(controls, true)) RampHeldTurn(controls);
+    ApplyTurnRamp();
+}
 
-    if((Pressed(controls, "Up") && forwardOpen) || mAutoContinue)
+// Held Left or Right turns at once (a ramp of one tick) or builds the ramp;
+// with neither held the ramp winds back toward 0.
+void VisualLevel::RampHeldTurn(ControlManager* controls)
+{
+    if(Down(controls, "Left"))
     {
-        const bool continuing = mAutoContinue;
-        TakeFacingMove(false);
-        if(continuing)
-        {
-            mWalkTick = 100;
-            mAutoContinue = false;
-        }
+        if(mTurn.mRampTicks == 1) SetHeading(GetHeading() + mTurn.mRate);
+        else mTurn.mRamp = std::min(mTurn.mRamp + 1, mTurn.mRampTicks);
+        mBillboards.mHitRectRefresh = 1;
     }
-    else if(Pressed(controls, "Left") && mArrowAlphas[2] > 0.0f)
+    else if(Down(controls, "Right"))
     {
-        mIsTurning = true;
-        mTurnLeft = true;
-        mTurnTick = 0;
+        if(mTurn.mRampTicks == 1) SetHeading(GetHeading() - mTurn.mRate);
+        else mTurn.mRamp = std::max(mTurn.mRamp - 1, -mTurn.mRampTicks);
+        mBillboards.mHitRectRefresh = 1;
     }
-    else if(Pressed(controls, "Right") && mArrowAlphas[3] > 0.0f)
+    else if(mTurn.mRamp > 0) mTurn.mRamp--;
+    else if(mTurn.mRamp < 0) mTurn.mRamp++;
+}
+
+// The ramp's share of the turn rate, this tick.
+void VisualLevel::ApplyTurnRamp()
+{
+    if(mTurn.mRampTicks >= 2 && mTurn.mRamp != 0)
     {
-        mIsTurning = true;
-        mTurnLeft = false;
-        mTurnTick = 0;
+        mBillboards.mHitRectRefresh = 1;
+        SetHeading(GetHeading() + mTurn.mRate * static_cast<float>(mTurn.mRamp) / static_cast<float>(mTurn.mRampTicks));
+    }
+}
+
+// The fixed-row layout: Up walks; a Left or Right press turns to the next
+// facing while its arrow shows.
+void VisualLevel::SteerBetweenFacings(ControlManager* controls)
+{
+    if(TakeForwardMove(controls, false)) return;
+    if(Pressed(controls, "Left") && mArrows.mAlphas[2] > 0.0f)
+    {
+        mTurn.mIsActive = true;
+        mTurn.mLeft = true;
+        mTurn.mTick = 0;
+    }
+    else if(Pressed(controls, "Right") && mArrows.mAlphas[3] > 0.0f)
+    {
+        mTurn.mIsActive = true;
+        mTurn.mLeft = false;
+        mTurn.mTick = 0;
     }
 }
 
@@ -1000,17 +1075,17 @@ void VisualLevel::HandleMovement()
     if(dx != 0.0f || dy != 0.0f) camera->SetRotation(p, r, h);
 
     const float run = Down(controls, "Run") ? 2.0f : 1.0f;
-    const float s = mWalkSpeed * run;
+    const float s = mWalk.mSpeed * run;
     const float ahead = h * kRadiansPerDegree, side = (h + 90.0f) * kRadiansPerDegree;
     if(!blocked)
     {
-        if(Down(controls, "Up")) mViewX -= std::sin(ahead) * s, mViewY -= std::cos(ahead) * s;
-        if(Down(controls, "Down")) mViewX += std::sin(ahead) * s, mViewY += std::cos(ahead) * s;
-        if(Down(controls, "Left")) mViewX -= std::sin(side) * s, mViewY -= std::cos(side) * s;
-        if(Down(controls, "Right")) mViewX += std::sin(side) * s, mViewY += std::cos(side) * s;
+        if(Down(controls, "Up")) mEye.mX -= std::sin(ahead) * s, mEye.mY -= std::cos(ahead) * s;
+        if(Down(controls, "Down")) mEye.mX += std::sin(ahead) * s, mEye.mY += std::cos(ahead) * s;
+        if(Down(controls, "Left")) mEye.mX -= std::sin(side) * s, mEye.mY -= std::cos(side) * s;
+        if(Down(controls, "Right")) mEye.mX += std::sin(side) * s, mEye.mY += std::cos(side) * s;
     }
     FollowFloor(0.5f);
-    if(Pressed(controls, "Jump") && mIsOnGround && !blocked) mVerticalSpeed = 7.5f;
+    if(Pressed(controls, "Jump") && mEye.mIsOnGround && !blocked) mEye.mVerticalSpeed = 7.5f;
     PlaceCameraAtEye();
 
     if(Pressed(controls, "Escape") && display)

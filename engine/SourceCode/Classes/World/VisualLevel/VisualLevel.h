@@ -4,12 +4,18 @@
 // A visual level is a classic room level drawn from the player's eye: the
 // rooms, actors, turns and console are the classic level's, while the camera
 // stands on a zone node, turns between the node's facings and walks to the
-// next node. Level coordinates (mViewX, mViewY, mViewZ) are a node's
+// next node. Level coordinates (mEye.mX, mEye.mY, mEye.mZ) are a node's
 // (x, -y) and the floor height under the eye; the camera stands at
 // (-x, -y, -(z + 48)). Headings are the camera's third angle in degrees.
 #pragma once
 
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
+#include "Classes/World/VisualLevel/VisualLevelConsole.h"
+#include "Classes/World/VisualLevel/VisualLevelEntities.h"
+#include "Classes/World/VisualLevel/VisualLevelPanes.h"
+#include "Classes/World/VisualLevel/VisualLevelRadar.h"
+#include "Classes/World/VisualLevel/VisualLevelUI.h"
+#include "Classes/World/VisualLevel/VisualLevelMovement.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/Geometry.h"
@@ -29,30 +35,10 @@ class VisualRoom;
 class WADFile;
 class ZoneEditor;
 class ZoneNode;
+class ControlManager;
+struct NodeAutoTransition;
 class WorldContainer;
 struct InventoryPack;
-
-// A fading picture of a thing that just left the view (an actor that walked
-// off or was killed, an opened chest, items taken from the floor), drawn at
-// the view slot it had until its ticks run out.
-struct ExtraEntityRenderPack
-{
-    uint32_t mEntityID = 0; // the actor's id; 0 for items and containers
-    int mViewSlot = -1;
-    int mTicksLeft = 15;
-    AmberBitmap* rImage = nullptr;
-    uint32_t mMadeOnTick = 0; // the countdown starts on the tick after this one
-};
-
-// What one view slot shows: at most one of an actor, a ground-item stack
-// and a container, all borrowed from the player's room.
-struct VisualEntitySlot
-{
-    Actor* rActor = nullptr;
-    InventoryPack* rPack = nullptr;
-    WorldContainer* rContainer = nullptr;
-    bool IsEmpty() const { return !rActor && !rPack && !rContainer; }
-};
 
 // A portrait cut out of a larger image: the texture rectangle drawn for it.
 struct RemapPack
@@ -96,7 +82,7 @@ public:
     void UpdateVisiblityTimers();
     // True while the camera turns or walks (a teleport glide does not
     // count): the classic turns wait meanwhile.
-    bool IsMoving() const { return mIsTurning || mMoveTargetNode != 0 || mAutoContinue; }
+    bool IsMoving() const { return mTurn.mIsActive || mWalk.mTargetNode != 0 || mWalk.mAutoContinue; }
     // Lays the radar and the console along the physical screen's edges
     // (the letterbox margins added); again after a window size change.
     void SetUIConstants();
@@ -144,19 +130,19 @@ public:
     // width); otherwise to the console.
     void AppendToConsole(const char* text, float size, const QuillmossColor& color) override;
     using BrackenholdLevel::AppendToConsole;
-    bool IsStoryModeActive() const { return mStoryModeActive; }
+    bool IsStoryModeActive() const { return mStory.mIsActive; }
     void SetStoryModeActivity(bool flag);
     void ActivateStoryMode();
-    void DeactivateStoryMode() { mStoryModeActive = false; }
+    void DeactivateStoryMode() { mStory.mIsActive = false; }
     void ClearStoryMode();
-    void AppendStoryString(const ConsoleString& line) { mStoryLines.push_back(line); }
+    void AppendStoryString(const ConsoleString& line) { mStory.mLines.push_back(line); }
     // Any key turns the page through the pending keypress script, or ends
     // story mode when none is pending.
     void UpdateStoryMode();
     void RenderStoryMode();
-    const std::vector<ConsoleString>& GetStoryLines() const { return mStoryLines; }
-    const std::vector<ConsoleString>& GetStoryFadingLines() const { return mStoryFadingLines; }
-    int GetStoryFadeTimer() const { return mStoryFadeTimer; }
+    const std::vector<ConsoleString>& GetStoryLines() const { return mStory.mLines; }
+    const std::vector<ConsoleString>& GetStoryFadingLines() const { return mStory.mFadingLines; }
+    int GetStoryFadeTimer() const { return mStory.mFadeTimer; }
     static constexpr float cStoryWrapWidth = 1320.0f;
 
     // The console card along the bottom: its tab slides it down out of view
@@ -173,9 +159,9 @@ public:
     void PlaceSkipTurnButton();
     // A left press on the console tab while it is still: starts the slide.
     bool HandleConsoleTabClick(float mx, float my);
-    int GetConsoleSlide() const { return mConsoleSlide; }
-    int GetConsoleSlideStep() const { return mConsoleSlideStep; }
-    float GetConsoleSlideDistance() const { return mConsoleSlideDistance; }
+    int GetConsoleSlide() const { return mSlide.mTicks; }
+    int GetConsoleSlideStep() const { return mSlide.mStep; }
+    float GetConsoleSlideDistance() const { return mSlide.mDistance; }
     // The console's card: x, y, width and height.
     TwoDimensionReal GetConsoleRect() const;
 
@@ -190,16 +176,16 @@ public:
     // while a popup of damage to the player plays, with the overlay allowed.
     float HitOverlayAlpha();
     // All seven interface images were found: only then are the panes drawn.
-    bool AreInterfaceImagesResolved() const { return mImagesResolved; }
+    bool AreInterfaceImagesResolved() const { return mImages.mResolved; }
     const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
-    const TwoDimensionReal& GetSelfMenuRect() const { return mSelfMenuRect; }
-    const TwoDimensionReal& GetPortraitRect() const { return mPortraitRect; }
-    const TwoDimensionReal& GetInventoryRect() const { return mInventoryRect; }
-    const TwoDimensionReal& GetScrollUpRect() const { return mScrollUpRect; }
-    const TwoDimensionReal& GetScrollDownRect() const { return mScrollDownRect; }
-    int GetInventoryScroll() const { return mInventoryScroll; }
-    void SetInventoryScroll(int row) { mInventoryScroll = row; }
-    int GetInventoryVisibleRows() const { return mInventoryVisibleRows; }
+    const TwoDimensionReal& GetSelfMenuRect() const { return mPane.mSelfMenuRect; }
+    const TwoDimensionReal& GetPortraitRect() const { return mPane.mPortraitRect; }
+    const TwoDimensionReal& GetInventoryRect() const { return mPane.mInventoryRect; }
+    const TwoDimensionReal& GetScrollUpRect() const { return mPane.mScrollUpRect; }
+    const TwoDimensionReal& GetScrollDownRect() const { return mPane.mScrollDownRect; }
+    int GetInventoryScroll() const { return mPane.mInventoryScroll; }
+    void SetInventoryScroll(int row) { mPane.mInventoryScroll = row; }
+    int GetInventoryVisibleRows() const { return mPane.mInventoryVisibleRows; }
 
     // ---- Character panes (VisualLevelPanes.cpp) ------------------------------------------------
     // The portrait, the three bars, weapon, armour and inventory at the top
@@ -255,25 +241,25 @@ public:
     void PlacePlayerAtEye();
 
     // State, for scripts, the interface and tests.
-    float GetViewX() const { return mViewX; }
-    float GetViewY() const { return mViewY; }
-    float GetViewZ() const { return mViewZ; }
-    void SetView(float x, float y, float z) { mViewX = x; mViewY = y; mViewZ = z; }
-    float GetWalkSpeed() const { return mWalkSpeed; }
-    uint32_t GetCurrentNodeID() const { return mCurrentNodeID; }
-    void SetCurrentNodeID(uint32_t id) { mCurrentNodeID = id; }
-    int GetCurrentFacingSlot() const { return mCurrentFacingSlot; }
-    uint32_t GetMoveTargetNode() const { return mMoveTargetNode; }
-    bool IsTurning() const { return mIsTurning; }
-    bool IsTeleporting() const { return mIsTeleporting; }
-    bool IsOnGround() const { return mIsOnGround; }
-    float GetVerticalSpeed() const { return mVerticalSpeed; }
-    float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrowAlphas[i] : 0.0f; }
-    void SetTurnRamp(int ticks, float rate) { mTurnRampTicks = ticks; mTurnRate = rate; }
+    float GetViewX() const { return mEye.mX; }
+    float GetViewY() const { return mEye.mY; }
+    float GetViewZ() const { return mEye.mZ; }
+    void SetView(float x, float y, float z) { mEye.mX = x; mEye.mY = y; mEye.mZ = z; }
+    float GetWalkSpeed() const { return mWalk.mSpeed; }
+    uint32_t GetCurrentNodeID() const { return mEye.mNodeID; }
+    void SetCurrentNodeID(uint32_t id) { mEye.mNodeID = id; }
+    int GetCurrentFacingSlot() const { return mEye.mFacingSlot; }
+    uint32_t GetMoveTargetNode() const { return mWalk.mTargetNode; }
+    bool IsTurning() const { return mTurn.mIsActive; }
+    bool IsTeleporting() const { return mTeleport.mIsActive; }
+    bool IsOnGround() const { return mEye.mIsOnGround; }
+    float GetVerticalSpeed() const { return mEye.mVerticalSpeed; }
+    float GetArrowAlpha(int i) const { return (i >= 0 && i < 4) ? mArrows.mAlphas[i] : 0.0f; }
+    void SetTurnRamp(int ticks, float rate) { mTurn.mRampTicks = ticks; mTurn.mRate = rate; }
     int GetTicksThisTurn() const { return mTicksThisTurn; }
-    int GetEntityFocus() const { return mEntityFocus; }
-    int GetVisibleEntityCount() const { return mVisibleEntityCount; }
-    float GetRingBaseHeading() const { return mRingBaseHeading; }
+    int GetEntityFocus() const { return mBillboards.mFocus; }
+    int GetVisibleEntityCount() const { return mBillboards.mVisibleCount; }
+    float GetRingBaseHeading() const { return mBillboards.mRingBaseHeading; }
     // Things of the player's room the view shows (at most 13).
     int CountVisibleEntities();
 
@@ -326,7 +312,7 @@ public:
                                      QuillmossColor centre);
     // With the level's own card-border image.
     void RenderBorderCardOver(float left, float top, float right, float bottom, unsigned short pieces);
-    void SetCardBorderImage(AmberBitmap* image) { rCardBorderImg = image; }
+    void SetCardBorderImage(AmberBitmap* image) { mImages.rCardBorder = image; }
 
     static void RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimensionReal box, float inset,
                                  const char* text);
@@ -344,7 +330,7 @@ public:
     // The actors, ground items and containers of the player's room drawn as
     // billboards over the view, each in a stable slot: on a ring around the
     // player (30 degrees a slot) or in a fixed row scrolled by clicks.
-    static constexpr int cEntitySlots = 13;
+    static constexpr int cEntitySlots = VisualLevelBillboards::cSlots;
     static bool ShouldEntityRender(Actor* actor);
     // Keeps the slots in step with the room: things that left free their
     // slot, new ones take the lowest free slots.
@@ -365,7 +351,7 @@ public:
     // Takes ownership of the remnant (dropped at once without an image or a slot).
     void RegisterExtraEntityPack(ExtraEntityRenderPack* pack);
     bool IsEntityOnExtraRenderList(uint32_t id) const;
-    int GetExtraEntityPacksTotal() const { return static_cast<int>(mExtraEntityPacks.size()); }
+    int GetExtraEntityPacksTotal() const { return static_cast<int>(mBillboards.mRemnants.size()); }
     const ExtraEntityRenderPack* GetExtraEntityPack(int i) const;
     // A remnant for the active first-person level, when there is one and
     // the thing was on view (a slot and a visibility above 0).
@@ -377,12 +363,12 @@ public:
     // A left click on the billboards (the idle tick's), at the pointer.
     void HandleBillboardClick(float mx, float my);
     void ClearEntityHitRects();
-    const VisualEntitySlot& GetEntitySlot(int slot) const { return mEntitySlots[slot]; }
-    const TwoDimensionReal& GetEntityHitRect(int slot) const { return mEntityHitRects[slot]; }
-    int GetHitRectRefresh() const { return mHitRectRefresh; }
-    int GetEntityScrollTimer() const { return mEntityScrollTimer; }
-    float GetBillboardX() const { return mBillboardX; }
-    float GetBillboardScale() const { return mBillboardScale; }
+    const VisualEntitySlot& GetEntitySlot(int slot) const { return mBillboards.mSlots[slot]; }
+    const TwoDimensionReal& GetEntityHitRect(int slot) const { return mBillboards.mHitRects[slot]; }
+    int GetHitRectRefresh() const { return mBillboards.mHitRectRefresh; }
+    int GetEntityScrollTimer() const { return mBillboards.mScrollTimer; }
+    float GetBillboardX() const { return mBillboards.mX; }
+    float GetBillboardScale() const { return mBillboards.mScale; }
     // Screen x of the fixed row's places, the centre at index 6.
     // The lines under a billboard: the statistics line the options ask for
     // ("" for none) and a ground stack's name with its count.
@@ -445,8 +431,24 @@ private:
     void FollowFloor(float gravity);
     void RecentreEntities();
     bool TakeFacingMove(bool fiveDegreeRule);
+    // The steps of HandleNodeMovementUpdate, in its order.
+    void GlideTeleport();
+    void FadeArrows();
+    void StepFacingTurn();
+    void StepWalk();
+    void ArriveAtTargetNode();
+    void FollowAutoTransition(const NodeAutoTransition& transition);
+    void SettleOnNearestFacing(ZoneNode* node);
+    void HandleIdleOnNode();
+    void FadeArrowsTowardPointer(float mx, float my);
+    void HideClosedArrows(ZoneNode* node);
+    void DragTurnWithRightButton(ControlManager* controls, float mx);
+    bool TakeForwardMove(ControlManager* controls, bool fiveDegreeRule);
+    void SteerOnRing(ControlManager* controls);
+    void RampHeldTurn(ControlManager* controls);
+    void ApplyTurnRamp();
+    void SteerBetweenFacings(ControlManager* controls);
 
-    AmberBitmap* rCardBorderImg = nullptr;
     bool mDeveloperLock = true;
     bool mNeedsPlacement = false;
     bool mFailedToLoad = false;
@@ -455,74 +457,25 @@ private:
     WADFile* mWADFile = nullptr;
     char* mSavePath = nullptr;
     ZoneEditor* mZoneEditor;
-    float mArrowPositions[4][2] = {{500, 125}, {500, 640}, {860, 380}, {160, 380}};
-    bool mIsTurnOnlyMove = false;
     bool mIsFreeMovement = false;
-    bool mIsOnGround = false;
-    float mViewX = 0.0f, mViewY = 0.0f, mViewZ = 0.0f;
-    float mWalkSpeed = 7.5f;
-    float mVerticalSpeed = 0.0f;
-    uint32_t mCurrentNodeID = 1;
-    int mCurrentFacingSlot = 0;
-    float mArrowAlphas[4] = {0, 0, 0, 0};
-    int mEntityScrollTimer = 0;
     int mTicksThisTurn = 0;
-    int mEntityFocus = 0, mEntityFocusPrevious = 0;
-    int mVisibleEntityCount = 0;
-    int mHitRectRefresh = 2;
-    float mRingBaseHeading = 0.0f;
-    bool mAutoContinue = false;
-    bool mIsTurning = false;
-    bool mTurnLeft = false;
-    int mTurnTick = 0;
-    float mFromHeading = 0.0f, mTargetHeading = 0.0f;
-    uint32_t mMoveTargetNode = 0;
-    int mWalkTick = 0, mBrakeTick = 0;
-    int mWalkPhase = 0;
     BrackenholdRoom* rLastPlayerRoom = nullptr;
-    bool mIsTeleporting = false;
-    int mTeleportTick = 0;
-    float mTeleportFrom[3] = {0, 0, 0}, mTeleportTo[3] = {0, 0, 0};
+    VisualLevelEye mEye;
+    VisualLevelTeleport mTeleport;
+    VisualLevelTurn mTurn;
+    VisualLevelWalk mWalk;
+    VisualLevelArrows mArrows;
+    VisualLevelBillboards mBillboards;
+    VisualLevelRadar mRadar;
+    VisualLevelPaneLayout mPane;
+    VisualLevelImages mImages;
     float mLastMouseX = -100.0f, mLastMouseY = -100.0f;
-    int mTurnRamp = 0;
-    int mTurnRampTicks = 5;
-    float mTurnRate = 3.0f;
-    int mInventoryScroll = 0;
-    int mInventoryVisibleRows = 2;
-    int mConsoleSlide = 0;
-    int mConsoleSlideStep = 0;
-    float mConsoleSlideDistance = 250.0f;
-    bool mWheelSeen = false;
-    TwoDimensionReal mRadarRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
-    TwoDimensionReal mScrollUpRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
-    TwoDimensionReal mScrollDownRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
     TwoDimensionReal mSkipTurnRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
-    TwoDimensionReal mSelfMenuRect = TwoDimensionReal::FromWH(-1000, -1000, 1, 1);
-    TwoDimensionReal mPortraitRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
-    TwoDimensionReal mInventoryRect = TwoDimensionReal::FromWH(0, 0, 1, 1);
     std::vector<RemapPack> mRemapPacks;
-    bool mImagesResolved = false;
-    AmberBitmap* rSelfMenuBtnImg = nullptr;
-    AmberBitmap* rSystemMenuBtnImg = nullptr;
-    AmberBitmap* rWeaponIconImg = nullptr;
-    AmberBitmap* rArmorIconImg = nullptr;
-    AmberBitmap* rSkipTurnBtnImg = nullptr;
-    AmberBitmap* rHitOverlayImg = nullptr;
     AmberCamera3D mOwnCamera;
     FlexMenu* mSelfMenu = nullptr;
-    bool mStoryModeActive = false;
-    int mStoryFadeTimer = 15;
-    std::vector<ConsoleString> mStoryLines, mStoryFadingLines;
-    // Entities in the view.
-    VisualEntitySlot mEntitySlots[cEntitySlots];
-    TwoDimensionReal mEntityHitRects[cEntitySlots] = {};
-    std::vector<ExtraEntityRenderPack> mExtraEntityPacks;
-    bool mHoldSlotPositions = false;
-    float mRingHeading = 0.0f;
-    float mBillboardScale = 1.0f, mBillboardX = 0.0f;
-    float mLabelScale = 1.25f;
-    // Radar: the wheel value last seen.
-    int mLastMouseWheel = 0;
+    VisualLevelConsoleSlide mSlide;
+    VisualLevelStory mStory;
     // Texture images replaced by scripts, freed after the geometry.
     std::vector<AmberBitmap*> mRetiredImages;
 };

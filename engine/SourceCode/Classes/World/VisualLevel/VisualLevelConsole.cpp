@@ -36,7 +36,7 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
     // the last blank before the character that crossed it, or inside a word
     // too long for it. Continuation lines take the level's default style.
     const float limit =
-        mStoryModeActive ? cStoryWrapWidth : mConsolePane.mW - 2.0f * mConsolePane.mBorder - cConsoleWrapMargin;
+        mStory.mIsActive ? cStoryWrapWidth : mConsolePane.mW - 2.0f * mConsolePane.mBorder - cConsoleWrapMargin;
     const size_t cap = static_cast<size_t>(MaxConsoleLines(static_cast<float>(rConsoleFont->GetTextHeight())));
     std::string rest = text;
     bool first = true;
@@ -61,7 +61,7 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
             if(blank != std::string::npos) piece.resize(blank + 1);
         }
         line.mText = piece;
-        if(mStoryModeActive) AppendStoryString(line);
+        if(mStory.mIsActive) AppendStoryString(line);
         else
         {
             mConsoleLines.push_front(std::move(line));
@@ -77,17 +77,17 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
 // ---- The console pane -------------------------------------------------------------------------
 void VisualLevel::RenderConsolePane()
 {
-    if(!mImagesResolved || !mInterfaceResolved || !rConsoleFont) return;
+    if(!mImages.mResolved || !mInterfaceResolved || !rConsoleFont) return;
     const Pane& pane = mConsolePane;
     const float e = ConsoleSlideOffset();
 
     // The tab and the skip-turn button ride on the console's top edge.
-    AmberBitmap* tab = mConsoleSlide > 19 ? rInterface[kShowConsoleImage] : rInterface[kHideConsoleImage];
-    tab->Draw(pane.mX + static_cast<float>(rSkipTurnBtnImg->GetWidth()),
+    AmberBitmap* tab = mSlide.mTicks > 19 ? rInterface[kShowConsoleImage] : rInterface[kHideConsoleImage];
+    tab->Draw(pane.mX + static_cast<float>(mImages.rSkipTurnBtn->GetWidth()),
               e + pane.mY - static_cast<float>(tab->GetTrueHeight()));
     PlaceSkipTurnButton();
-    rSkipTurnBtnImg->Draw(mSkipTurnRect.mLft, mSkipTurnRect.mTop);
-    if(mConsoleSlide >= 20) return;
+    mImages.rSkipTurnBtn->Draw(mSkipTurnRect.mLft, mSkipTurnRect.mTop);
+    if(mSlide.mTicks >= 20) return;
 
     glTranslatef(pane.mX, pane.mY + e, 0.0f);
     RenderBorderCardOver(0.0f, 0.0f, pane.mW, pane.mH, CARD_ALL);
@@ -109,14 +109,14 @@ void VisualLevel::RenderConsolePane()
 
 float VisualLevel::ConsoleSlideOffset() const
 {
-    return EasingFunction::QuadraticInOut(static_cast<float>(mConsoleSlide), 20.0f) * mConsoleSlideDistance;
+    return EasingFunction::QuadraticInOut(static_cast<float>(mSlide.mTicks), 20.0f) * mSlide.mDistance;
 }
 
 void VisualLevel::PlaceSkipTurnButton()
 {
-    if(!rSkipTurnBtnImg) return;
-    const float w = static_cast<float>(rSkipTurnBtnImg->GetWidth());
-    const float h = static_cast<float>(rSkipTurnBtnImg->GetHeight());
+    if(!mImages.rSkipTurnBtn) return;
+    const float w = static_cast<float>(mImages.rSkipTurnBtn->GetWidth());
+    const float h = static_cast<float>(mImages.rSkipTurnBtn->GetHeight());
     mSkipTurnRect.SetWH(mConsolePane.mX, ConsoleSlideOffset() + mConsolePane.mY - h, w, h);
 }
 
@@ -150,19 +150,19 @@ std::vector<BrackenholdLevel::ConsoleRow> VisualLevel::LayoutConsolePane() const
 
 bool VisualLevel::HandleConsoleTabClick(float mx, float my)
 {
-    if(!mImagesResolved || mConsoleSlideStep != 0) return false;
-    const float w = static_cast<float>(rSkipTurnBtnImg->GetWidth());
+    if(!mImages.mResolved || mSlide.mStep != 0) return false;
+    const float w = static_cast<float>(mImages.rSkipTurnBtn->GetWidth());
     const float left = mConsolePane.mX + w, right = left + 32.0f;
     // The tab sits on the console's top edge, which slides down with it.
     float top = mConsolePane.mY - 16.0f, bottom = mConsolePane.mY;
-    if(mConsoleSlide == 20)
+    if(mSlide.mTicks == 20)
     {
-        top += mConsoleSlideDistance;
-        bottom += mConsoleSlideDistance;
+        top += mSlide.mDistance;
+        bottom += mSlide.mDistance;
     }
-    else if(mConsoleSlide != 0) return false;
+    else if(mSlide.mTicks != 0) return false;
     if(mx < left || mx > right || my < top || my > bottom) return false;
-    mConsoleSlideStep = mConsoleSlide == 0 ? 1 : -1;
+    mSlide.mStep = mSlide.mTicks == 0 ? 1 : -1;
     return true;
 }
 
@@ -174,21 +174,21 @@ void VisualLevel::SetStoryModeActivity(bool flag)
 
 void VisualLevel::ActivateStoryMode()
 {
-    if(mStoryModeActive) return;
-    mStoryModeActive = true;
+    if(mStory.mIsActive) return;
+    mStory.mIsActive = true;
     ClearStoryMode();
 }
 
 void VisualLevel::ClearStoryMode()
 {
-    mStoryFadeTimer = 15;
-    mStoryLines.clear();
-    mStoryFadingLines.clear();
+    mStory.mFadeTimer = 15;
+    mStory.mLines.clear();
+    mStory.mFadingLines.clear();
 }
 
 void VisualLevel::UpdateStoryMode()
 {
-    mStoryFadeTimer++;
+    mStory.mFadeTimer++;
     ControlManager* controls = ControlManager::Fetch();
     if(!controls || !controls->IsAnyKeyPressed()) return;
 
@@ -197,14 +197,14 @@ void VisualLevel::UpdateStoryMode()
         // The last page: back to the level, which waits for the player.
         Actor::xAreControlsEnabled = false;
         mKeypress.mIsWaiting = false;
-        mStoryModeActive = false;
+        mStory.mIsActive = false;
         return;
     }
 
     // The next page: the current one fades while the keypress script writes anew.
-    mStoryFadeTimer = 0;
-    mStoryFadingLines = std::move(mStoryLines);
-    mStoryLines.clear();
+    mStory.mFadeTimer = 0;
+    mStory.mFadingLines = std::move(mStory.mLines);
+    mStory.mLines.clear();
     RunKeypressScript();
 }
 
@@ -253,11 +253,11 @@ void VisualLevel::RenderStoryMode()
             firstLine = false;
         }
     };
-    if(mStoryFadeTimer <= 14)
+    if(mStory.mFadeTimer <= 14)
     {
-        drawPage(mStoryFadingLines, EasingFunction::QuadraticOut(static_cast<float>(mStoryFadeTimer), 15.0f) * 3.0f,
-                 1.0f - static_cast<float>(mStoryFadeTimer) / 15.0f);
+        drawPage(mStory.mFadingLines, EasingFunction::QuadraticOut(static_cast<float>(mStory.mFadeTimer), 15.0f) * 3.0f,
+                 1.0f - static_cast<float>(mStory.mFadeTimer) / 15.0f);
     }
-    drawPage(mStoryLines, 0.0f, 1.0f);
+    drawPage(mStory.mLines, 0.0f, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

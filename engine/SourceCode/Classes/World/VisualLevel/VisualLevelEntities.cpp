@@ -88,7 +88,7 @@ std::vector<VisualEntitySlot> VisualLevel::AssembleNewEntityList(AmberLinkedList
                                                                  AmberLinkedList* containers)
 {
     auto held = [this](const void* thing) {
-        for(const VisualEntitySlot& slot : mEntitySlots)
+        for(const VisualEntitySlot& slot : mBillboards.mSlots)
             if(slot.rActor == thing || slot.rPack == thing || slot.rContainer == thing) return true;
         return false;
     };
@@ -126,7 +126,7 @@ void VisualLevel::RefreshEntityArray()
     }
 
     // Things no longer here give their slot up (and forget it).
-    for(VisualEntitySlot& slot : mEntitySlots)
+    for(VisualEntitySlot& slot : mBillboards.mSlots)
     {
         if(slot.rActor && !ListHolds(room->GetEntityList(), slot.rActor)) slot = VisualEntitySlot();
         if(slot.rContainer && !ListHolds(room->GetContainerList(), slot.rContainer)) slot = VisualEntitySlot();
@@ -135,7 +135,7 @@ void VisualLevel::RefreshEntityArray()
 
     std::vector<VisualEntitySlot> fresh = AssembleNewEntityList(room->GetEntityList(), packs, room->GetContainerList());
     size_t next = 0;
-    for(VisualEntitySlot& slot : mEntitySlots)
+    for(VisualEntitySlot& slot : mBillboards.mSlots)
     {
         if(next >= fresh.size()) break;
         if(slot.IsEmpty()) slot = fresh[next++];
@@ -148,22 +148,22 @@ void VisualLevel::RegisterExtraEntityPack(ExtraEntityRenderPack* pack)
     if(!pack) return;
     pack->mMadeOnTick = CurrentTick();
     if(pack->rImage && pack->mViewSlot >= 0 && pack->mViewSlot < cEntitySlots && pack->mTicksLeft > 0)
-        mExtraEntityPacks.push_back(*pack);
+        mBillboards.mRemnants.push_back(*pack);
     delete pack;
 }
 
 bool VisualLevel::IsEntityOnExtraRenderList(uint32_t id) const
 {
     if(id == 0) return false;
-    for(const ExtraEntityRenderPack& pack : mExtraEntityPacks)
+    for(const ExtraEntityRenderPack& pack : mBillboards.mRemnants)
         if(pack.mEntityID == id) return true;
     return false;
 }
 
 const ExtraEntityRenderPack* VisualLevel::GetExtraEntityPack(int i) const
 {
-    if(i < 0 || i >= static_cast<int>(mExtraEntityPacks.size())) return nullptr;
-    return &mExtraEntityPacks[i];
+    if(i < 0 || i >= static_cast<int>(mBillboards.mRemnants.size())) return nullptr;
+    return &mBillboards.mRemnants[i];
 }
 
 void VisualLevel::LeaveRemnant(uint32_t id, int slot, int visibility, AmberBitmap* image)
@@ -202,7 +202,7 @@ std::string VisualLevel::BillboardPackLabel(const char* name, int count)
 // ---- Drawing -------------------------------------------------------------------------------------
 void VisualLevel::ClearEntityHitRects()
 {
-    for(TwoDimensionReal& rect : mEntityHitRects) rect.Set(-100.0f, -100.0f, -100.0f, -100.0f);
+    for(TwoDimensionReal& rect : mBillboards.mHitRects) rect.Set(-100.0f, -100.0f, -100.0f, -100.0f);
 }
 
 void VisualLevel::RenderEntitiesPane()
@@ -210,44 +210,45 @@ void VisualLevel::RenderEntitiesPane()
     Actor* player = ViewPlayer();
     if(!player || !player->GetCurrentRoom()) return;
 
-    mVisibleEntityCount = CountVisibleEntities();
-    mHoldSlotPositions = true;
+    mBillboards.mVisibleCount = CountVisibleEntities();
+    mBillboards.mHoldSlotPositions = true;
     // Rectangles are drawn afresh: a billboard now behind the viewer or off
     // the row keeps none.
-    if(mHitRectRefresh > 0) ClearEntityHitRects();
+    if(mBillboards.mHitRectRefresh > 0) ClearEntityHitRects();
 
     // Remnants count down with the ticks (UpdateVisiblityTimers); here they
     // are only drawn.
-    for(const ExtraEntityRenderPack& pack : mExtraEntityPacks)
+    for(const ExtraEntityRenderPack& pack : mBillboards.mRemnants)
         RenderBitmapInWorld(pack.mViewSlot, static_cast<float>(pack.mTicksLeft) / kFadeTicks, pack.rImage);
-    mHoldSlotPositions = !mExtraEntityPacks.empty() && !IsMoving();
+    mBillboards.mHoldSlotPositions = !mBillboards.mRemnants.empty() && !IsMoving();
 
     QuillmossColor::ClearMixer();
     RefreshEntityArray();
     for(int i = 0; i < cEntitySlots; i++)
     {
-        const VisualEntitySlot& slot = mEntitySlots[i];
+        const VisualEntitySlot& slot = mBillboards.mSlots[i];
         if(slot.rActor) RenderActor(slot.rActor, i);
         else if(slot.rPack) RenderInventoryPack(slot.rPack, i);
         else if(slot.rContainer) RenderContainer(slot.rContainer, i);
         // The ring keeps a slot's rectangle at the slot; the row keeps them
         // at screen places, which an empty slot must not wipe.
-        else if(xRenderEntitiesInWorldRotation) mEntityHitRects[i].Set(-100.0f, -100.0f, -100.0f, -100.0f);
+        else if(xRenderEntitiesInWorldRotation) mBillboards.mHitRects[i].Set(-100.0f, -100.0f, -100.0f, -100.0f);
     }
 
     QuillmossColor::ClearMixer();
-    if(mEntityScrollTimer == 0 && mHitRectRefresh > 0) mHitRectRefresh--;
-    mHoldSlotPositions = false;
+    if(mBillboards.mScrollTimer == 0 && mBillboards.mHitRectRefresh > 0) mBillboards.mHitRectRefresh--;
+    mBillboards.mHoldSlotPositions = false;
 }
 
 void VisualLevel::PlaceBillboard(AmberBitmap* image, float x, float scale, float alpha, int rectIndex)
 {
-    mBillboardX = x;
-    mBillboardScale = scale;
+    mBillboards.mX = x;
+    mBillboards.mScale = scale;
     const float hw = static_cast<float>(image->GetTrueWidth()) / 2.0f;
     const float hh = static_cast<float>(image->GetTrueHeight()) / 2.0f;
-    if(mHitRectRefresh > 0)
-        mEntityHitRects[rectIndex].Set(x - hw * scale, cBillboardY - hh * scale, x + hw * scale, cBillboardY + hh * scale);
+    if(mBillboards.mHitRectRefresh > 0)
+        mBillboards.mHitRects[rectIndex].Set(x - hw * scale, cBillboardY - hh * scale, x + hw * scale,
+                                             cBillboardY + hh * scale);
 
     // Centred at (x, baseline), a touch nearer the further out it stands,
     // and darker the smaller it is drawn.
@@ -264,8 +265,9 @@ void VisualLevel::PlaceBillboard(AmberBitmap* image, float x, float scale, float
 int VisualLevel::RenderBitmapInWorldRot(int slot, float alpha, AmberBitmap* image)
 {
     if(!image || slot < 0 || slot >= cEntitySlots) return -1;
-    mRingHeading = GetHeading();
-    const float theta = (mRingBaseHeading - mRingHeading + 30.0f * static_cast<float>(slot)) * kDegreesToRadians;
+    mBillboards.mRingHeading = GetHeading();
+    const float theta = (mBillboards.mRingBaseHeading - mBillboards.mRingHeading + 30.0f * static_cast<float>(slot)) *
+                        kDegreesToRadians;
     const float dx = std::cos(theta) * kRingRadius, dy = std::sin(theta) * kRingRadius;
     if(dy < 0.0f) return -1; // behind the viewer
 
@@ -279,13 +281,15 @@ int VisualLevel::RenderBitmapInWorld(int slot, float alpha, AmberBitmap* image)
     if(!image || slot < 0 || slot >= cEntitySlots) return -1;
     if(xRenderEntitiesInWorldRotation) return RenderBitmapInWorldRot(slot, alpha, image);
 
-    const int index = slot - mEntityFocus + 6;
+    const int index = slot - mBillboards.mFocus + 6;
     if(index < 1 || index > 10) return -1;
     float x = cxPositions[index];
-    const int previous = slot - mEntityFocusPrevious + 6;
-    if(mEntityFocus != mEntityFocusPrevious && !mHoldSlotPositions && previous >= 0 && previous < cEntitySlots)
+    const int previous = slot - mBillboards.mFocusPrevious + 6;
+    if(mBillboards.mFocus != mBillboards.mFocusPrevious && !mBillboards.mHoldSlotPositions && previous >= 0 &&
+       previous < cEntitySlots)
     {
-        const float t = EasingFunction::QuadraticInOut(static_cast<float>(std::abs(mEntityScrollTimer)), kFadeTicks);
+        const float t =
+            EasingFunction::QuadraticInOut(static_cast<float>(std::abs(mBillboards.mScrollTimer)), kFadeTicks);
         x += (cxPositions[previous] - x) * t;
     }
     PlaceBillboard(image, x, std::max(0.75f - std::fabs(kCentreX - x) * 0.0005f, 0.55f), alpha, index);
@@ -306,7 +310,7 @@ void VisualLevel::RenderActor(Actor* actor, int slot)
     float alpha = static_cast<float>(actor->GetVisibilityTimer()) / kFadeTicks;
     AmberBitmap* image = actor->GetActiveImage();
     int drawn;
-    if(mHoldSlotPositions)
+    if(mBillboards.mHoldSlotPositions)
     {
         alpha = 1.0f;
         drawn = RenderBitmapInWorld(actor->GetViewSlot(), alpha, image);
@@ -321,16 +325,16 @@ void VisualLevel::RenderActor(Actor* actor, int slot)
     AmberFont* font = rMainFont;
     const bool stats = actor->GetRenderFlag() == 0 || actor->GetRenderFlag() == 1;
     InventoryItem* weapon = actor->GetWeapon();
-    const float top = cBillboardY - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboardScale;
+    const float top = cBillboardY - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboards.mScale;
     if(font)
     {
         const char* name = actor->GetName();
-        const float x = mBillboardX - static_cast<float>(font->GetTextWidth(name)) * 0.5f * mLabelScale;
+        const float x = mBillboards.mX - static_cast<float>(font->GetTextWidth(name)) * 0.5f * mBillboards.mLabelScale;
         float y = top;
         if((showHP || showWP) && stats) y -= 15.0f;
         if(showWeapon && weapon && stats) y -= 15.0f;
         QuillmossColor(1.0f, 1.0f, 1.0f, alpha).SetAsMixer();
-        font->DrawText(x, y, 0, mLabelScale, name);
+        font->DrawText(x, y, 0, mBillboards.mLabelScale, name);
         y += 20.0f;
         if(stats && (showHP || showWP))
         {
@@ -349,7 +353,7 @@ void VisualLevel::RenderActor(Actor* actor, int slot)
         auto draw = [&](const std::string& text, float dx, const QuillmossColor& colour) {
             const float w = static_cast<float>(font->GetTextWidth(text.c_str())) * 3.0f;
             colour.SetAsMixer();
-            font->DrawText(mBillboardX - w * 0.5f + dx, y, 0, 3.0f, text.c_str());
+            font->DrawText(mBillboards.mX - w * 0.5f + dx, y, 0, 3.0f, text.c_str());
         };
         const int hp = popup->mFirstValue, wp = popup->mSecondValue;
         if(hp == 0 && wp < 0) draw("Miss!", 0.0f, QuillmossColor(0.5f, 0.5f, 0.5f, 1.0f));
@@ -369,7 +373,7 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pack, int slot)
     const float alpha = static_cast<float>(pack->mVisibility) / kFadeTicks;
     AmberBitmap* image = pack->rItem->Get3DImageFor();
     int drawn;
-    if(mHoldSlotPositions) drawn = RenderBitmapInWorld(pack->mViewSlot, alpha, image);
+    if(mBillboards.mHoldSlotPositions) drawn = RenderBitmapInWorld(pack->mViewSlot, alpha, image);
     else
     {
         drawn = RenderBitmapInWorld(slot, alpha, image);
@@ -379,10 +383,11 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pack, int slot)
     AmberFont* font = rMainFont;
     if(!image || drawn == -1 || !name || !font) return;
     const std::string label = BillboardPackLabel(name, pack->mCount);
-    const float x = mBillboardX - static_cast<float>(font->GetTextWidth(label.c_str())) * 0.5f * mLabelScale;
-    const float y = 384.0f - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboardScale;
+    const float x =
+        mBillboards.mX - static_cast<float>(font->GetTextWidth(label.c_str())) * 0.5f * mBillboards.mLabelScale;
+    const float y = 384.0f - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboards.mScale;
     QuillmossColor(1.0f, 1.0f, 1.0f, alpha).SetAsMixer();
-    font->DrawText(x, y, 0, mLabelScale, label.c_str());
+    font->DrawText(x, y, 0, mBillboards.mLabelScale, label.c_str());
     QuillmossColor::ClearMixer();
 }
 
@@ -392,7 +397,7 @@ void VisualLevel::RenderContainer(WorldContainer* container, int slot)
     AmberBitmap* image = LookUpImage(kContainerImage);
     const float alpha = static_cast<float>(container->GetVisibilityTimer()) / kFadeTicks;
     int drawn;
-    if(mHoldSlotPositions) drawn = RenderBitmapInWorld(container->GetViewSlot(), alpha, image);
+    if(mBillboards.mHoldSlotPositions) drawn = RenderBitmapInWorld(container->GetViewSlot(), alpha, image);
     else
     {
         drawn = RenderBitmapInWorld(slot, alpha, image);
@@ -401,10 +406,10 @@ void VisualLevel::RenderContainer(WorldContainer* container, int slot)
     AmberFont* font = rMainFont;
     if(!image || drawn == -1 || !font) return;
     const char* name = container->GetName();
-    const float x = mBillboardX - static_cast<float>(font->GetTextWidth(name)) * 0.5f * mLabelScale;
-    const float y = 384.0f - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboardScale;
+    const float x = mBillboards.mX - static_cast<float>(font->GetTextWidth(name)) * 0.5f * mBillboards.mLabelScale;
+    const float y = 384.0f - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboards.mScale;
     QuillmossColor(1.0f, 1.0f, 1.0f, alpha).SetAsMixer();
-    font->DrawText(x, y, 0, mLabelScale, name);
+    font->DrawText(x, y, 0, mBillboards.mLabelScale, name);
     QuillmossColor::ClearMixer();
 }
 
@@ -415,7 +420,7 @@ void VisualLevel::ShowContextMenuAround(int slot)
     if(slot < 0 || slot >= cEntitySlots) return;
     // Things may have gone since the slots were last drawn.
     RefreshEntityArray();
-    const VisualEntitySlot& thing = mEntitySlots[slot];
+    const VisualEntitySlot& thing = mBillboards.mSlots[slot];
     if(thing.rActor) ShowContextMenuAroundActor(thing.rActor);
     else if(thing.rPack && thing.rPack->rItem) ShowContextMenuAroundItem(thing.rPack->rItem);
     else if(thing.rContainer) ShowContextMenuAroundContainer(thing.rContainer);
@@ -423,7 +428,7 @@ void VisualLevel::ShowContextMenuAround(int slot)
 
 void VisualLevel::HandleBillboardClick(float mx, float my)
 {
-    if(mHitRectRefresh != 0)
+    if(mBillboards.mHitRectRefresh != 0)
     {
         if(!xRenderEntitiesInWorldRotation) ClearEntityHitRects();
         return;
@@ -431,7 +436,7 @@ void VisualLevel::HandleBillboardClick(float mx, float my)
     int hit = -1;
     for(int i = 0; i < cEntitySlots && hit == -1; i++)
     {
-        const TwoDimensionReal& rect = mEntityHitRects[i];
+        const TwoDimensionReal& rect = mBillboards.mHitRects[i];
         if(rect.GetHeight() >= 1.0f && mx >= rect.mLft && mx <= rect.mRgt && my >= rect.mTop && my <= rect.mBot)
             hit = i;
     }
@@ -445,21 +450,21 @@ void VisualLevel::HandleBillboardClick(float mx, float my)
     }
     if(hit == 6)
     {
-        ShowContextMenuAround(mEntityFocus);
+        ShowContextMenuAround(mBillboards.mFocus);
         SetContextPositionAround(static_cast<int>(mx), static_cast<int>(my));
         return;
     }
-    mHitRectRefresh = 2;
-    if(hit > 6 && mEntityFocus < mVisibleEntityCount - 1)
+    mBillboards.mHitRectRefresh = 2;
+    if(hit > 6 && mBillboards.mFocus < mBillboards.mVisibleCount - 1)
     {
-        mEntityFocusPrevious = mEntityFocus;
-        mEntityFocus++;
-        mEntityScrollTimer = 15;
+        mBillboards.mFocusPrevious = mBillboards.mFocus;
+        mBillboards.mFocus++;
+        mBillboards.mScrollTimer = 15;
     }
-    else if(hit < 6 && mEntityFocus >= 1)
+    else if(hit < 6 && mBillboards.mFocus >= 1)
     {
-        mEntityFocusPrevious = mEntityFocus;
-        mEntityFocus--;
-        mEntityScrollTimer = -15;
+        mBillboards.mFocusPrevious = mBillboards.mFocus;
+        mBillboards.mFocus--;
+        mBillboards.mScrollTimer = -15;
     }
 }

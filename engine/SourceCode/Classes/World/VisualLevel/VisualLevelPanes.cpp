@@ -156,7 +156,7 @@ void VisualLevel::RenderStatsBlock(Actor* player, float c, float t, bool alterna
 void VisualLevel::RenderSelfMenuCard()
 {
     if(!mSelfMenu) return;
-    const TwoDimensionReal& r = mSelfMenuRect;
+    const TwoDimensionReal& r = mPane.mSelfMenuRect;
     RenderBorderCardOver(r.mLft, r.mTop, r.mRgt, r.mBot, CARD_ALL);
     AmberLinkedList* buttons = mSelfMenu->GetButtonList();
     const int n = buttons ? buttons->GetListSize() : 0;
@@ -178,7 +178,7 @@ void VisualLevel::RenderSystemLines(bool alternate)
     Squeeze(false);
     const float scale = 0.75f;
     const float x = mConsolePane.mX;
-    const float y0 = static_cast<float>(rSystemMenuBtnImg->GetHeight()) + 6.0f;
+    const float y0 = static_cast<float>(mImages.rSystemMenuBtn->GetHeight()) + 6.0f;
     float widest = 0.0f;
     for(int i = 0; i < n; i++)
         if(const char* line = GetSystemLine(i))
@@ -231,7 +231,7 @@ VisualLevel::PaneFrame VisualLevel::GetPaneFrame() const
         f.mInventoryTop = f.mPortraitBottom - 8.0f;
         // As many rows as fit above the radar.
         f.mRows = total;
-        while(f.mRows > 0 && f.mInventoryTop + static_cast<float>(f.mRows) * kRowHeight + 16.0f >= mRadarRect.mTop)
+        while(f.mRows > 0 && f.mInventoryTop + static_cast<float>(f.mRows) * kRowHeight + 16.0f >= mRadar.mRect.mTop)
             f.mRows--;
     }
     f.mInventoryBottom = f.mInventoryTop + static_cast<float>(f.mRows) * kRowHeight + 16.0f;
@@ -241,7 +241,7 @@ VisualLevel::PaneFrame VisualLevel::GetPaneFrame() const
 void VisualLevel::LayoutCharacterPane()
 {
     Actor* player = Player();
-    if(!mImagesResolved || !player) return;
+    if(!mImages.mResolved || !player) return;
     if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
     if(!mSelfMenu && !mSelfMenuScript.empty()) RebuildSelfMenu();
     const PaneFrame f = GetPaneFrame();
@@ -251,23 +251,23 @@ void VisualLevel::LayoutCharacterPane()
     {
         AmberLinkedList* buttons = mSelfMenu->GetButtonList();
         const int n = buttons ? buttons->GetListSize() : 0;
-        mSelfMenuRect.SetWH(f.mMenuLeft, f.mMenuTop, f.mMenuWidth, static_cast<float>(n) * kRowHeight + 16.0f);
+        mPane.mSelfMenuRect.SetWH(f.mMenuLeft, f.mMenuTop, f.mMenuWidth, static_cast<float>(n) * kRowHeight + 16.0f);
     }
-    Inset(mPortraitRect, f.mLeft, f.mTop, f.mRight, f.mPortraitBottom, 8.0f);
-    Inset(mInventoryRect, f.mLeft, f.mInventoryTop, f.mRight, f.mInventoryBottom, 8.0f);
-    mScrollUpRect = mScrollDownRect = TwoDimensionReal::FromWH(-1000.0f, -1000.0f, 1.0f, 1.0f);
+    Inset(mPane.mPortraitRect, f.mLeft, f.mTop, f.mRight, f.mPortraitBottom, 8.0f);
+    Inset(mPane.mInventoryRect, f.mLeft, f.mInventoryTop, f.mRight, f.mInventoryBottom, 8.0f);
+    mPane.mScrollUpRect = mPane.mScrollDownRect = TwoDimensionReal::FromWH(-1000.0f, -1000.0f, 1.0f, 1.0f);
     if(!xUseAlternateUI) return;
 
-    mInventoryVisibleRows = f.mRows;
+    mPane.mInventoryVisibleRows = f.mRows;
     // A list that shrank does not leave the view scrolled past its end.
-    mInventoryScroll = std::clamp(mInventoryScroll, 0, std::max(total - f.mRows, 0));
+    mPane.mInventoryScroll = std::clamp(mPane.mInventoryScroll, 0, std::max(total - f.mRows, 0));
     AmberBitmap* button = rInterface[kScrollButtonImage];
     if(f.mRows < total && button)
     {
         const float bw = static_cast<float>(button->GetWidth()), bh = static_cast<float>(button->GetHeight());
-        const float K = mInventoryRect.mRgt - 4.0f - bw;
-        mScrollUpRect.SetWH(K, mInventoryRect.mTop + 4.0f, bw, bh);
-        mScrollDownRect.SetWH(K, mInventoryRect.mBot - 24.0f, bw, bh);
+        const float K = mPane.mInventoryRect.mRgt - 4.0f - bw;
+        mPane.mScrollUpRect.SetWH(K, mPane.mInventoryRect.mTop + 4.0f, bw, bh);
+        mPane.mScrollDownRect.SetWH(K, mPane.mInventoryRect.mBot - 24.0f, bw, bh);
     }
 }
 
@@ -280,7 +280,7 @@ void VisualLevel::RenderCharacterPane()
         return;
     }
     Actor* player = Player();
-    if(!mImagesResolved || !player) return;
+    if(!mImages.mResolved || !player) return;
     LayoutCharacterPane();
     const PaneFrame f = GetPaneFrame();
     const float L = f.mLeft;
@@ -303,7 +303,7 @@ void VisualLevel::RenderCharacterPane()
             s1 = pack->mS1;
             t1 = pack->mT1;
         }
-        const TwoDimensionReal& r = mPortraitRect;
+        const TwoDimensionReal& r = mPane.mPortraitRect;
         AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), r.mLft, r.mTop, r.mRgt, r.mBot, s0, t0, s1, t1);
     }
 
@@ -314,9 +314,9 @@ void VisualLevel::RenderCharacterPane()
     Squeeze(false);
     const float I = f.mInventoryTop;
     RenderBorderCardOver(L, I, f.mRight, f.mInventoryBottom, kNoBottomRight);
-    const float nameW = mInventoryRect.GetWidth() - 32.0f;
-    rWeaponIconImg->Draw(L + 8.0f, I + 8.0f);
-    rArmorIconImg->Draw(L + 8.0f, I + 30.0f);
+    const float nameW = mPane.mInventoryRect.GetWidth() - 32.0f;
+    mImages.rWeaponIcon->Draw(L + 8.0f, I + 8.0f);
+    mImages.rArmorIcon->Draw(L + 8.0f, I + 30.0f);
     if(rMainFont)
     {
         DrawEquipmentName(player->GetWeapon(), "No Weapon", L + 28.0f, I + 8.0f, nameW);
@@ -342,7 +342,7 @@ void VisualLevel::DrawEquipmentName(InventoryItem* item, const char* none, float
 void VisualLevel::RenderAltCharacterPane()
 {
     Actor* player = Player();
-    if(!mImagesResolved || !player) return;
+    if(!mImages.mResolved || !player) return;
     LayoutCharacterPane();
     const PaneFrame f = GetPaneFrame();
     const float Lp = f.mLeft;
@@ -358,7 +358,7 @@ void VisualLevel::RenderAltCharacterPane()
     {
         const float tw = static_cast<float>(image->GetTrueWidthSafe());
         const float th = static_cast<float>(image->GetTrueHeightSafe());
-        const TwoDimensionReal& r = mPortraitRect;
+        const TwoDimensionReal& r = mPane.mPortraitRect;
         const float sx = r.GetWidth() / tw, sy = (r.GetHeight() - 25.0f) / th;
         AmberBitmap* portrait = GetActivePortrait();
         if(sx > 0.0f && sy > 0.0f && portrait)
@@ -379,7 +379,7 @@ void VisualLevel::RenderAltCharacterPane()
     {
         const float turns = *static_cast<float*>(data->FetchDataEntry("iSlimeTFTurns"));
         if(turns > 0.0f)
-            rMainFont->DrawTextArgs(mPortraitRect.mLft + 4.0f, mPortraitRect.mTop + 4.0f, 0, 0.75f,
+            rMainFont->DrawTextArgs(mPane.mPortraitRect.mLft + 4.0f, mPane.mPortraitRect.mTop + 4.0f, 0, 0.75f,
                                     "  Infected! (%i turns left)", 30 - static_cast<int>(turns));
     }
     RenderSystemLines(true);
@@ -387,26 +387,26 @@ void VisualLevel::RenderAltCharacterPane()
     Squeeze(true);
     const int e = GetInventoryListSize();
     const int total = e + kEquipmentRows;
-    const int rows = mInventoryVisibleRows;
+    const int rows = mPane.mInventoryVisibleRows;
     RenderBorderCardOver(Lp, f.mInventoryTop, f.mRight, f.mInventoryBottom, kNoBottomRight);
-    const float nameW = mInventoryRect.GetWidth() - 32.0f;
+    const float nameW = mPane.mInventoryRect.GetWidth() - 32.0f;
     float y = f.mInventoryTop + 8.0f;
     int k = 0;
-    if(mInventoryScroll < 1 && k < rows)
+    if(mPane.mInventoryScroll < 1 && k < rows)
     {
-        rWeaponIconImg->Draw(Lp + 8.0f, y);
+        mImages.rWeaponIcon->Draw(Lp + 8.0f, y);
         if(rMainFont) DrawEquipmentName(player->GetWeapon(), "No Weapon", Lp + 28.0f, y, nameW);
         k++;
         y += kRowHeight;
     }
-    if(mInventoryScroll <= 1 && k < rows)
+    if(mPane.mInventoryScroll <= 1 && k < rows)
     {
-        rArmorIconImg->Draw(Lp + 8.0f, y - 2.0f);
+        mImages.rArmorIcon->Draw(Lp + 8.0f, y - 2.0f);
         if(rMainFont) DrawEquipmentName(player->GetArmor(), "No Armor", Lp + 28.0f, y, nameW);
         k++;
         y += kRowHeight;
     }
-    for(int i = std::max(mInventoryScroll - kEquipmentRows, 0); i < e && k < rows; i++, k++, y += kRowHeight)
+    for(int i = std::max(mPane.mInventoryScroll - kEquipmentRows, 0); i < e && k < rows; i++, k++, y += kRowHeight)
     {
         if(!rMainFont) continue;
         const std::string label = EntryLabel(*GetInventoryEntry(i));
@@ -416,9 +416,9 @@ void VisualLevel::RenderAltCharacterPane()
     AmberBitmap* button = rInterface[kScrollButtonImage];
     if(rows < total && button)
     {
-        const TwoDimensionReal& up = mScrollUpRect;
-        const TwoDimensionReal& down = mScrollDownRect;
-        const float K = up.mLft, N = mInventoryRect.mRgt - 4.0f;
+        const TwoDimensionReal& up = mPane.mScrollUpRect;
+        const TwoDimensionReal& down = mPane.mScrollDownRect;
+        const float K = up.mLft, N = mPane.mInventoryRect.mRgt - 4.0f;
         button->Draw(K, up.mTop, 2);
         button->Draw(K, down.mTop);
         const float M = up.mBot, Q = down.mTop;
@@ -428,8 +428,9 @@ void VisualLevel::RenderAltCharacterPane()
         FlatQuad(N - 2.0f, M, N, Q);
         if(rows > 0)
         {
-            const float f0 = static_cast<float>(mInventoryScroll) / static_cast<float>(total);
-            const float f1 = std::min(static_cast<float>(mInventoryScroll + rows) / static_cast<float>(total), 1.0f);
+            const float f0 = static_cast<float>(mPane.mInventoryScroll) / static_cast<float>(total);
+            const float f1 =
+                std::min(static_cast<float>(mPane.mInventoryScroll + rows) / static_cast<float>(total), 1.0f);
             glColor4f(0.1f, 0.1f, 0.1f, 1.0f);
             FlatQuad(K + 2.0f, M + (Q - M) * f0, N - 2.0f, M + (Q - M) * f1);
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -68,7 +68,7 @@ float VisualLevel::GetRadarHeading(bool snapWhileMoving)
 {
     const float heading = GetHeading();
     if(xRadarRotateIncrement == 0.0f) return heading;
-    if(!snapWhileMoving && (mIsTurning || mMoveTargetNode != 0)) return heading;
+    if(!snapWhileMoving && (mTurn.mIsActive || mWalk.mTargetNode != 0)) return heading;
     return std::round(heading / xRadarRotateIncrement) * xRadarRotateIncrement;
 }
 
@@ -99,7 +99,7 @@ void VisualLevel::RenderWorld()
     if(mRooms.empty()) return;
     const TwoDimensionReal rect = GetRadarRect();
 
-    AmberBitmap* border = rCardBorderImg ? rCardBorderImg : LookUpImage("Root/Images/GUI/3DUI/CardBorder");
+    AmberBitmap* border = mImages.rCardBorder ? mImages.rCardBorder : LookUpImage("Root/Images/GUI/3DUI/CardBorder");
     RenderBorderCardOver(border, rect, CARD_ALL);
 
     // Everything below is clipped to the square inside the card's frame
@@ -198,17 +198,17 @@ bool VisualLevel::HandleRadarClick(float mx, float my)
         if(Actor* player = RadarPlayer())
         {
             if(player->CanChangeRooms(hit->GetName()))
-                StartMovementTo(VisualRoom::FindFirstID(mCurrentNodeID, hit->GetAssociatedNodeID(), this));
+                StartMovementTo(VisualRoom::FindFirstID(mEye.mNodeID, hit->GetAssociatedNodeID(), this));
             else player->AppendNoMoveErrorToConsole(hit->GetName());
         }
         return true;
     }
     if(right)
     {
-        mIsTurnOnlyMove = true;
+        mWalk.mIsTurnOnly = true;
         StartMovementTo(hit->GetAssociatedNodeID());
         // A turn that never started must not make the next walk a turn.
-        if(mMoveTargetNode == 0) mIsTurnOnlyMove = false;
+        if(mWalk.mTargetNode == 0) mWalk.mIsTurnOnly = false;
         return true;
     }
     return false;
@@ -218,12 +218,12 @@ void VisualLevel::HandleRadarZoom(float mx, float my, int wheel)
 {
     const TwoDimensionReal rect = GetRadarRect();
     const bool over = mx >= rect.mLft && mx <= rect.mRgt && my >= rect.mTop && my <= rect.mBot;
-    if(over && wheel != mLastMouseWheel)
+    if(over && wheel != mRadar.mLastWheel)
     {
         float& z = BrackenholdLevel::xMapZoom;
         const float step = z > 2.0f ? 0.5f : (z > 1.0f ? 0.25f : 0.1f);
-        z = std::clamp(z + static_cast<float>(wheel - mLastMouseWheel) * step, 0.7f, 5.0f);
+        z = std::clamp(z + static_cast<float>(wheel - mRadar.mLastWheel) * step, 0.7f, 5.0f);
         VisualRoom::xDistanceScale = z * 0.1f;
     }
-    mLastMouseWheel = wheel;
+    mRadar.mLastWheel = wheel;
 }

@@ -47,18 +47,18 @@ void VisualLevel::UpdateVisiblityTimers()
     const uint32_t now = CurrentTick();
 
     // Remnants made before this tick lose one tick; spent ones go.
-    for(ExtraEntityRenderPack& pack : mExtraEntityPacks)
+    for(ExtraEntityRenderPack& pack : mBillboards.mRemnants)
         if(pack.mMadeOnTick != now) pack.mTicksLeft--;
-    mExtraEntityPacks.erase(std::remove_if(mExtraEntityPacks.begin(), mExtraEntityPacks.end(),
-                                           [](const ExtraEntityRenderPack& pack) { return pack.mTicksLeft < 1; }),
-                            mExtraEntityPacks.end());
+    mBillboards.mRemnants.erase(std::remove_if(mBillboards.mRemnants.begin(), mBillboards.mRemnants.end(),
+                                               [](const ExtraEntityRenderPack& pack) { return pack.mTicksLeft < 1; }),
+                                mBillboards.mRemnants.end());
 
     EntityManager* entities = EntityManager::Fetch();
     Actor* player = entities ? entities->GetLastPlayerEntity() : nullptr;
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
 
     // Seen: what stands in the player's room while the camera rests.
-    if(mMoveTargetNode == 0 && !mIsTeleporting && room)
+    if(mWalk.mTargetNode == 0 && !mTeleport.mIsActive && room)
     {
         if(AmberLinkedList* actors = room->GetEntityList())
             for(void* e = actors->PushIterator(); e; e = actors->AutoIterate()) static_cast<Actor*>(e)->IncrementVisible();

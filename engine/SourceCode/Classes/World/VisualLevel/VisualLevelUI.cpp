@@ -78,33 +78,33 @@ void VisualLevel::ResolveInterfaceImages()
         AmberBitmap** mImage;
     };
     const Lookup images[] = {
-        {"Root/Images/GUI/3DUI/CardBorder", &rCardBorderImg},
-        {"Root/Images/GUI/3DUI/SelfMenuBtn", &rSelfMenuBtnImg},
-        {"Root/Images/GUI/3DUI/SystemMenuBtn", &rSystemMenuBtnImg},
-        {"Root/Images/GUI/Navigation/Weapon", &rWeaponIconImg},
-        {"Root/Images/GUI/Navigation/Armor", &rArmorIconImg},
-        {"Root/Images/GUI/3DUI/SkipTurnBtn", &rSkipTurnBtnImg},
-        {"Root/Images/GUI/3DUI/HitOverlay", &rHitOverlayImg},
+        {"Root/Images/GUI/3DUI/CardBorder", &mImages.rCardBorder},
+        {"Root/Images/GUI/3DUI/SelfMenuBtn", &mImages.rSelfMenuBtn},
+        {"Root/Images/GUI/3DUI/SystemMenuBtn", &mImages.rSystemMenuBtn},
+        {"Root/Images/GUI/Navigation/Weapon", &mImages.rWeaponIcon},
+        {"Root/Images/GUI/Navigation/Armor", &mImages.rArmorIcon},
+        {"Root/Images/GUI/3DUI/SkipTurnBtn", &mImages.rSkipTurnBtn},
+        {"Root/Images/GUI/3DUI/HitOverlay", &mImages.rHitOverlay},
     };
-    mImagesResolved = true;
+    mImages.mResolved = true;
     for(const Lookup& entry : images)
     {
         *entry.mImage = library->GetBitmap(entry.mPath);
-        if(!*entry.mImage) mImagesResolved = false;
+        if(!*entry.mImage) mImages.mResolved = false;
     }
 }
 
 void VisualLevel::SetUIConstants()
 {
-    if(!mImagesResolved) return;
+    if(!mImages.mResolved) return;
     const float ox = DisplayManager::xScaledOffsetX, oy = DisplayManager::xScaledOffsetY;
     const float h = mConsolePane.mH;
     // The radar in the screen's lower right corner (as high as the
     // console), the console from the screen's left edge to it.
-    mRadarRect = GetRadarRect();
+    mRadar.mRect = GetRadarRect();
     mConsolePane.mX = -ox;
     mConsolePane.mY = oy + cxCanvasHeightF - h;
-    mConsolePane.mW = mRadarRect.mLft - mConsolePane.mX;
+    mConsolePane.mW = mRadar.mRect.mLft - mConsolePane.mX;
     PlaceSkipTurnButton();
 }
 
@@ -126,10 +126,10 @@ float VisualLevel::HitOverlayAlpha()
 
 void VisualLevel::RenderMenusOver()
 {
-    if(!mImagesResolved) return;
+    if(!mImages.mResolved) return;
     MapManager* maps = MapManager::Fetch();
     const bool menus = maps && maps->MenuStackHasContents();
-    if(!menus) rSystemMenuBtnImg->Draw(mConsolePane.mX + 4.0f, 4.0f);
+    if(!menus) mImages.rSystemMenuBtn->Draw(mConsolePane.mX + 4.0f, 4.0f);
 
     // Over the letterbox margins too, when the screen is wider than the canvas.
     const float margin = std::max(DisplayManager::xScaledOffsetX, 0.0f);
@@ -138,8 +138,8 @@ void VisualLevel::RenderMenusOver()
     if(alpha > 0.0f)
     {
         glColor4f(1.0f, 1.0f, 1.0f, alpha);
-        AmberBitmap::DrawTexturedQuad(rHitOverlayImg->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF, 0.0f,
-                                      1.0f, 1.0f, 0.0f);
+        AmberBitmap::DrawTexturedQuad(mImages.rHitOverlay->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF,
+                                      0.0f, 1.0f, 1.0f, 0.0f);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     }
     if(!menus) return;
@@ -160,7 +160,7 @@ void VisualLevel::RenderMenusOver()
 // ---- Input ---------------------------------------------------------------------------------
 bool VisualLevel::HandleUIUpdate()
 {
-    if(!mImagesResolved || mMoveTargetNode) return false;
+    if(!mImages.mResolved || mWalk.mTargetNode) return false;
     mTicksThisTurn++;
 
     // An open menu takes all input.
@@ -209,16 +209,16 @@ bool VisualLevel::HandleUIUpdate()
     // The player waits this turn.
     if((FirstPress(controls, "Enter") && !mIsFreeMovement) || (leftPress && mSkipTurnRect.IsPointWithin(mx, my)))
     {
-        mHitRectRefresh = 2;
+        mBillboards.mHitRectRefresh = 2;
         Actor::xInstruction = 0;
         return true;
     }
 
-    if(leftPress && rSystemMenuBtnImg)
+    if(leftPress && mImages.rSystemMenuBtn)
     {
         const float left = mConsolePane.mX + 4.0f;
-        const float w = static_cast<float>(rSystemMenuBtnImg->GetWidth());
-        const float h = static_cast<float>(rSystemMenuBtnImg->GetHeight());
+        const float w = static_cast<float>(mImages.rSystemMenuBtn->GetWidth());
+        const float h = static_cast<float>(mImages.rSystemMenuBtn->GetHeight());
         if(mx >= left && mx <= left + w && my >= 4.0f && my <= 4.0f + h)
         {
             auto* menu = new FlexMenu();
@@ -232,9 +232,9 @@ bool VisualLevel::HandleUIUpdate()
 
     // The wheel over the radar zooms it; the first tick only learns where
     // the wheel stands (it starts far from 0).
-    if(mWheelSeen) HandleRadarZoom(mx, my, wheel);
-    else mLastMouseWheel = wheel;
-    mWheelSeen = true;
+    if(mRadar.mWheelSeen) HandleRadarZoom(mx, my, wheel);
+    else mRadar.mLastWheel = wheel;
+    mRadar.mWheelSeen = true;
 
     Actor* player = Player();
     if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
@@ -249,9 +249,10 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
     const bool right = !left && FirstPress(controls, "MouseRgt");
     if(!player || (!left && !right)) return false;
 
-    if(left && mSelfMenu && mSelfMenuRect.IsPointWithin(mx, my))
+    if(left && mSelfMenu && mPane.mSelfMenuRect.IsPointWithin(mx, my))
     {
-        FlexButton* button = mSelfMenu->GetButtonI(static_cast<int>((my - mSelfMenuRect.mTop - 8.0f) / kRowHeight));
+        FlexButton* button =
+            mSelfMenu->GetButtonI(static_cast<int>((my - mPane.mSelfMenuRect.mTop - 8.0f) / kRowHeight));
         if(!button) return false;
         // The menu goes after the click (the pane builds it anew), and is
         // taken out first so that a script rebuilding it meanwhile keeps its own.
@@ -265,18 +266,18 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
         return true;
     }
 
-    if(left && mPortraitRect.IsPointWithin(mx, my))
+    if(left && mPane.mPortraitRect.IsPointWithin(mx, my))
     {
         ContextMenu::ExamineTargetActor(player);
         return true;
     }
 
-    if(!mInventoryRect.IsPointWithin(mx, my)) return false;
-    const bool onScroll = mScrollUpRect.IsPointWithin(mx, my) || mScrollDownRect.IsPointWithin(mx, my);
+    if(!mPane.mInventoryRect.IsPointWithin(mx, my)) return false;
+    const bool onScroll = mPane.mScrollUpRect.IsPointWithin(mx, my) || mPane.mScrollDownRect.IsPointWithin(mx, my);
     const int entries = GetInventoryListSize();
-    const int row = static_cast<int>((my - mInventoryRect.mTop) / kRowHeight) + mInventoryScroll;
+    const int row = static_cast<int>((my - mPane.mInventoryRect.mTop) / kRowHeight) + mPane.mInventoryScroll;
     const bool rowValid = row >= 0 && row < entries + kEquipmentRows &&
-                          !(xUseAlternateUI && row > mInventoryScroll + mInventoryVisibleRows);
+                          !(xUseAlternateUI && row > mPane.mInventoryScroll + mPane.mInventoryVisibleRows);
     const InventoryPack* entry = GetInventoryEntry(row - kEquipmentRows);
 
     if(right)
@@ -289,21 +290,21 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
         // Changing the bag costs the turn.
         if(player->GetInventoryReconstituteFlag())
         {
-            mHitRectRefresh = 2;
+            mBillboards.mHitRectRefresh = 2;
             Actor::xInstruction = 0;
         }
         return true;
     }
 
-    if(mScrollUpRect.IsPointWithin(mx, my))
+    if(mPane.mScrollUpRect.IsPointWithin(mx, my))
     {
-        mInventoryScroll = std::max(mInventoryScroll - 1, 0);
+        mPane.mInventoryScroll = std::max(mPane.mInventoryScroll - 1, 0);
         return true;
     }
-    if(mScrollDownRect.IsPointWithin(mx, my))
+    if(mPane.mScrollDownRect.IsPointWithin(mx, my))
     {
-        const int last = std::max(entries + kEquipmentRows - mInventoryVisibleRows, 0);
-        mInventoryScroll = std::min(mInventoryScroll + 1, last);
+        const int last = std::max(entries + kEquipmentRows - mPane.mInventoryVisibleRows, 0);
+        mPane.mInventoryScroll = std::min(mPane.mInventoryScroll + 1, last);
         return true;
     }
     if(!rowValid) return false;
@@ -391,7 +392,7 @@ void VisualLevel::RenderBorderCardOver(AmberBitmap* image, TwoDimensionReal box,
 
 void VisualLevel::RenderBorderCardOver(float left, float top, float right, float bottom, unsigned short pieces)
 {
-    RenderBorderCardOver(rCardBorderImg, left, top, right, bottom, pieces);
+    RenderBorderCardOver(mImages.rCardBorder, left, top, right, bottom, pieces);
 }
 
 void VisualLevel::RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimensionReal box, float inset,
