@@ -370,7 +370,7 @@ void TextLevel::UpdateTick()
     TickMouse(mouseX, mouseY);
     if(TickInput(static_cast<float>(mouseX), static_cast<float>(mouseY))) return;
     StartRequestedMajorDialogue();
-    if(mTextAppendedThisTick) PlaySound("Glass|TextRoll");
+    if(mLog.mTextAppendedThisTick) PlaySound("Glass|TextRoll");
 }
 
 bool TextLevel::TickFades()
@@ -412,7 +412,7 @@ bool TextLevel::TickFades()
 void TextLevel::TickWorldAndMusic()
 {
     mWorld->GetOverlays()->UpdateOverlays();
-    mTextAppendedThisTick = false;
+    mLog.mTextAppendedThisTick = false;
     UpdateMusic();
     mLocality.SortIfDirty();
     // The map scroll, the indicators, the rooms' timers and the tile animations.
@@ -436,8 +436,8 @@ bool TextLevel::TickCombat()
 
 void TextLevel::TickLog()
 {
-    if(mLineStagger < -3) mLineStagger++;
-    for(TextLogLine& line : mLog) line.mRevealTimer++;
+    if(mLog.mLineStagger < -3) mLog.mLineStagger++;
+    for(TextLogLine& line : mLog.mLines) line.mRevealTimer++;
     mLocality.ClampLocalityScroll();
 }
 
@@ -556,7 +556,7 @@ void TextLevel::ApplyMouseWheel(int mouseX, int mouseY, int wheel)
     }
     else if(IsPointWithin(x, y, 2.0f, 404.0f, 970.0f, 766.0f))
     {
-        SetLogScroll(mLogScroll + (wheel - mLastWheel));
+        SetLogScroll(mLog.mScroll + (wheel - mLastWheel));
         mLastWheel = wheel;
     }
     else
@@ -571,14 +571,14 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
 {
     ControlManager* controls = ControlManager::Fetch();
     if(!controls) return false;
-    if(mIsDraggingLogScroll)
+    if(mLog.mIsDraggingScroll)
     {
         if(!controls->IsDown("MouseLft"))
-            mIsDraggingLogScroll = false;
+            mLog.mIsDraggingScroll = false;
         else
         {
             SetLogScroll(static_cast<int>(90.0f - ((mouseY - 427.0f) / 300.0f) * 90.0f));
-            mDragReferenceY = mouseY;
+            mLog.mDragReferenceY = mouseY;
         }
     }
     if(!controls->IsFirstPress("MouseLft")) return false;
@@ -633,14 +633,14 @@ void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
 {
     if(mouseX < 947.0f || mouseX > 970.0f || mouseY < 404.0f || mouseY > 751.0f) return;
     const float r = mouseY - 404.0f;
-    int scroll = mLogScroll;
+    int scroll = mLog.mScroll;
     if(r < 24.0f)
         scroll++;
     else if(r >= 324.0f)
         scroll--;
     else
     {
-        const float bottom = 728.0f - static_cast<float>(mLogScroll) / 100.0f * 300.0f;
+        const float bottom = 728.0f - static_cast<float>(mLog.mScroll) / 100.0f * 300.0f;
         const float top = bottom - 30.0f;
         if(mouseY < top)
             scroll += 3;
@@ -648,14 +648,14 @@ void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
             scroll -= 3;
         else
         {
-            mIsDraggingLogScroll = true;
-            mDragReferenceY = mouseY;
+            mLog.mIsDraggingScroll = true;
+            mLog.mDragReferenceY = mouseY;
         }
     }
     PlaySound("Menu|ChangeHighlight");
     SetLogScroll(scroll);
 }
 
-void TextLevel::SetLogScroll(int scroll) { mLogScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll); }
+void TextLevel::SetLogScroll(int scroll) { mLog.mScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll); }
 
 const char* TextLevel::GetHoverCommand() const { return mHideNavigation ? "Null" : mWorld->GetHoverCommand(); }

@@ -19,6 +19,7 @@
 #include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelFades.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
+#include "Classes/World/TextLevel/TextLevelLog.h"
 #include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
@@ -63,15 +64,6 @@ struct TextInstructionPack
     int mSlot = 0;                   // image packs
     std::string mScriptPath;         // script packs: at most 255 characters
     std::vector<std::string> mArguments; // script packs: at most 100, 255 characters each
-};
-
-// One line of the log: its text, the font it was laid out with and its
-// reveal timer (shown from 0 on, at full opacity from 3).
-struct TextLogLine
-{
-    std::string mText;
-    AmberFont* rFont = nullptr;
-    int mRevealTimer = 0;
 };
 
 struct TextLevMusicPack
@@ -185,15 +177,15 @@ public:
     bool CanRunInstructions() const { return !mIsBlocked; }
     bool IsBlocked() const { return mIsBlocked; }
     size_t GetQueueLength() const { return mInstructions.size(); }
-    const std::deque<TextLogLine>& GetLog() const { return mLog; }
+    const std::deque<TextLogLine>& GetLog() const { return mLog.mLines; }
     const std::deque<std::string>& GetHistory() const { return mHistory; }
     int GetHistoryCursor() const { return mHistoryCursor; }
     const char* GetLastCommand() const { return mLastCommand.c_str(); }
-    int GetLogScroll() const { return mLogScroll; }
+    int GetLogScroll() const { return mLog.mScroll; }
     void SetLogScroll(int scroll);
-    bool IsDraggingLogScroll() const { return mIsDraggingLogScroll; }
-    int GetLineStagger() const { return mLineStagger; }
-    bool WasTextAppendedThisTick() const { return mTextAppendedThisTick; }
+    bool IsDraggingLogScroll() const { return mLog.mIsDraggingScroll; }
+    int GetLineStagger() const { return mLog.mLineStagger; }
+    bool WasTextAppendedThisTick() const { return mLog.mTextAppendedThisTick; }
     StringEntry* GetCommandEntry() { return mCommandEntry; }
     AmberBitmap* GetPortraitImage(int slot) const;
     AmberBitmap* GetPreviousPortraitImage(int slot) const;
@@ -242,7 +234,7 @@ public:
     static constexpr float cxLogLeft = 15.0f;
     static constexpr float cxLogBottom = 700.0f;
     static constexpr float cxLogTop = 404.0f;
-    static constexpr float cxWrapWidth = 925.0f;
+    static constexpr float cxWrapWidth = TextLevelLog::cxWrapWidth;
     static constexpr int cxMaxLogLines = 100;
     static constexpr int cxMaxHistory = 50;
     static constexpr int cxMaxLogScroll = 90;
@@ -295,7 +287,6 @@ private:
     std::vector<std::string> mSaveNames;
 
     // Theme and music.
-    bool mTextAppendedThisTick = false;
     std::map<std::string, TextLevMusicPack> mMusicTracks;
     std::vector<std::string> mMusicOrder;
     bool mIsDarkMode = true;
@@ -310,12 +301,7 @@ private:
     std::string mCurrentImageName;
 
     // Log.
-    std::deque<TextLogLine> mLog;
-    int mLogScroll = 0;
-    bool mIsDraggingLogScroll = false;
-    float mDragReferenceY = 0.0f;
-    int mLineStagger = -3;
-    float mWrapWidth = cxWrapWidth;
+    TextLevelLog mLog;
 
     // World.
     std::unique_ptr<TextLevelWorld> mWorld;

@@ -118,8 +118,8 @@ void TextLevel::PushLogLine(const std::string& text, int timer)
     line.mText = text;
     line.rFont = LogFont();
     line.mRevealTimer = timer;
-    mLog.push_front(std::move(line));
-    mLogScroll = 0;
+    mLog.mLines.push_front(std::move(line));
+    mLog.mScroll = 0;
 }
 
 bool TextLevel::HandleEvents(bool force)
@@ -137,25 +137,25 @@ bool TextLevel::HandleEvents(bool force)
         case TI_BLOCKER: mIsBlocked = true; return true;
         case TI_APPEND:
         {
-            mTextAppendedThisTick = true;
+            mLog.mTextAppendedThisTick = true;
             AmberFont* font = LogFont();
             const char* cursor = pack.mText.c_str();
             const char* end = cursor + pack.mText.size();
             while(cursor < end)
             {
                 int consumed = 0;
-                char* piece = Subdivide::SubdivideString(consumed, cursor, -1, static_cast<int>(mWrapWidth), font, 1.0f);
+                char* piece = Subdivide::SubdivideString(consumed, cursor, -1, static_cast<int>(mLog.mWrapWidth), font, 1.0f);
                 std::string text = piece ? piece : " ";
                 free(piece);
                 if(consumed <= 0) consumed = static_cast<int>(end - cursor);
                 cursor += consumed;
-                int timer = mLineStagger;
+                int timer = mLog.mLineStagger;
                 if(StartsWithPos(text))
-                    timer = mLineStagger + 1;
+                    timer = mLog.mLineStagger + 1;
                 else if(text.size() > 1)
-                    mLineStagger -= 3;
+                    mLog.mLineStagger -= 3;
                 PushLogLine(text, timer);
-                while(static_cast<int>(mLog.size()) > cxMaxLogLines) mLog.pop_back();
+                while(static_cast<int>(mLog.mLines.size()) > cxMaxLogLines) mLog.mLines.pop_back();
             }
             break;
         }

@@ -197,7 +197,7 @@ void TextLevel::RenderTextZone()
     float pen = cxLogBottom;
     bool waiting = false, first = true, previousBlank = false;
     int index = 0;
-    for(const TextLogLine& line : mLog)
+    for(const TextLogLine& line : mLog.mLines)
     {
         const int i = index++;
         if(line.mRevealTimer < 0)
@@ -205,7 +205,7 @@ void TextLevel::RenderTextZone()
             waiting = true;
             continue;
         }
-        if(i < mLogScroll) continue;
+        if(i < mLog.mScroll) continue;
         AmberFont* font = line.rFont ? line.rFont : zoneFont;
         if(!font) continue;
         const float height = static_cast<float>(font->GetTextHeight());
@@ -243,7 +243,7 @@ void TextLevel::RenderTextZone()
     mMasks.EndClip();
 
     // The log scrollbar's thumb.
-    const float s = static_cast<float>(mLogScroll) / 100.0f * 300.0f;
+    const float s = static_cast<float>(mLog.mScroll) / 100.0f * 300.0f;
     QuillmossColor thumb;
     thumb.SetRGBAI(137, 110, 83, 255);
     AmberBitmap::DrawRectFill(948.0f, 728.0f - s - 30.0f, 970.0f, 728.0f - s, thumb);
