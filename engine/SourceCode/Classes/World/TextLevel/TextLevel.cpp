@@ -27,8 +27,6 @@ TextCombat* MakeWordBattle();
 TextCombatMaker TextCombatMakers::xTyping = &MakeTypingBattle;
 TextCombatMaker TextCombatMakers::xWord = &MakeWordBattle;
 
-const float TextLevel::cxScaleTable[9] = {3.7f, 2.5f, 2.0f, 1.5f, 1.0f, 0.8f, 2.0f / 3.0f, 4.0f / 7.0f, 0.5f};
-
 namespace
 {
 void PlaySound(const char* name)
@@ -192,14 +190,14 @@ void TextLevel::SetZoomIndex(int index)
 
 void TextLevel::SetZoom(int index)
 {
-    mZoomIndex = index < 0 ? 0 : (index > 8 ? 8 : index);
-    mCurrentScale = cxScaleTable[mZoomIndex];
+    mZoom.mZoomIndex = index < 0 ? 0 : (index > 8 ? 8 : index);
+    mZoom.mCurrentScale = TextLevelZoom::cxScaleTable[mZoom.mZoomIndex];
 }
 
 void TextLevel::SetMapFocus(float x, float y)
 {
-    mMapFocusX = x;
-    mMapFocusY = y;
+    mZoom.mMapFocusX = x;
+    mZoom.mMapFocusY = y;
 }
 
 void TextLevel::SetPlayerWorldTile(int x, int y, int z)
@@ -464,9 +462,9 @@ void TextLevel::TickMouse(int& mouseX, int& mouseY)
     mouse.mX = static_cast<float>(mouseX);
     mouse.mY = static_cast<float>(mouseY);
     mouse.mRegion = mMapRegion;
-    mouse.mScale = mCurrentScale;
-    mouse.mFocusX = mMapFocusX;
-    mouse.mFocusY = mMapFocusY;
+    mouse.mScale = mZoom.mCurrentScale;
+    mouse.mFocusX = mZoom.mMapFocusX;
+    mouse.mFocusY = mZoom.mMapFocusY;
     mouse.mPlayerX = mPlayerTileX;
     mouse.mPlayerY = mPlayerTileY;
     mWorld->HandleWorldMouse(mouse);
@@ -561,8 +559,8 @@ void TextLevel::ApplyMouseWheel(int mouseX, int mouseY, int wheel)
     }
     else
     {
-        if(wheel < mLastWheel) SetZoom(mZoomIndex + 1);
-        if(wheel > mLastWheel) SetZoom(mZoomIndex - 1);
+        if(wheel < mLastWheel) SetZoom(mZoom.mZoomIndex + 1);
+        if(wheel > mLastWheel) SetZoom(mZoom.mZoomIndex - 1);
         mLastWheel = wheel;
     }
 }
@@ -608,12 +606,12 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
     {
         if(mZoomOutButton.IsPointWithin(mouseX, mouseY))
         {
-            SetZoom(mZoomIndex + 1);
+            SetZoom(mZoom.mZoomIndex + 1);
             PlaySound("Menu|ChangeHighlight");
         }
         else if(mZoomInButton.IsPointWithin(mouseX, mouseY))
         {
-            SetZoom(mZoomIndex - 1);
+            SetZoom(mZoom.mZoomIndex - 1);
             PlaySound("Menu|ChangeHighlight");
         }
     }

@@ -22,6 +22,7 @@
 #include "Classes/World/TextLevel/TextLevelLog.h"
 #include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
+#include "Classes/World/TextLevel/TextLevelZoom.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Macros/Geometry.h"
@@ -107,8 +108,8 @@ public:
     // ---- Queries and settings ----
     bool IsDarkTheme() const override { return mIsDarkMode; }
     bool IsLargeTextMode() const override { return mIsLargeText; }
-    int GetCurrentZoomIndex() const { return mZoomIndex; }
-    float GetCurrentScale() const { return mCurrentScale; }
+    int GetCurrentZoomIndex() const { return mZoom.mZoomIndex; }
+    float GetCurrentScale() const { return mZoom.mCurrentScale; }
     int GetLastID() const { return mLastID; }
     const char* GetSaveIndex(int slot) const;
     int GetDeckEditorCardCount(int slot) const;
@@ -120,8 +121,8 @@ public:
     void ActivateOptionsMenu();
     void SetZoomIndex(int index);
     void SetMapFocus(float x, float y);
-    float GetMapFocusX() const { return mMapFocusX; }
-    float GetMapFocusY() const { return mMapFocusY; }
+    float GetMapFocusX() const { return mZoom.mMapFocusX; }
+    float GetMapFocusY() const { return mZoom.mMapFocusY; }
     void SetNavFlags(uint16_t flags) { mNavigationFlags = flags; }
     uint16_t GetNavFlags() const { return mNavigationFlags; }
     void SetPlayerWorldTile(int x, int y, int z);
@@ -312,10 +313,7 @@ private:
 
     // Wheel and zoom.
     int mLastWheel = -700;
-    float mMapFocusX = 0.0f, mMapFocusY = 0.0f;
-    float mCurrentScale = 1.0f;
-    int mZoomIndex = 4;
-    static const float cxScaleTable[9];
+    TextLevelZoom mZoom;
 
     // Input.
     std::string mLastCommand = " ";

@@ -104,9 +104,9 @@ void TextLevel::RenderGUI()
     view.rMoveIcon = rSkinImages[kMoveIcon];
     view.rDoorH = rSkinImages[kDoorH];
     view.rDoorV = rSkinImages[kDoorV];
-    view.mFocusX = mMapFocusX;
-    view.mFocusY = mMapFocusY;
-    view.mZoom = mCurrentScale;
+    view.mFocusX = mZoom.mMapFocusX;
+    view.mFocusY = mZoom.mMapFocusY;
+    view.mZoom = mZoom.mCurrentScale;
     view.mFade = mFades.mMapFadeValue;
     glTranslatef(0.0f, 0.0f, -0.6f);
     mWorld->RenderAutomap(view);
@@ -130,7 +130,7 @@ void TextLevel::RenderGUI()
         if(!mHideZoomButtons)
         {
             rSkinImages[kZoomBar]->Draw(mZoomOutButton.mLft, mZoomOutButton.mTop);
-            rSkinImages[kZoomTick]->Draw(static_cast<float>(8 - mZoomIndex) * 12.0f + 848.0f, 377.0f);
+            rSkinImages[kZoomTick]->Draw(static_cast<float>(8 - mZoom.mZoomIndex) * 12.0f + 848.0f, 377.0f);
         }
     }
 
