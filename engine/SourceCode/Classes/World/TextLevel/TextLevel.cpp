@@ -43,11 +43,12 @@ const char* const kNavigationImages[9] = {"Look", "North", "Up", "West", "Wait",
 
 // ---- Construction and lifetime ---------------------------------------------------------
 TextLevel::TextLevel()
-    : mSaveNames(cxSaveSlots, "Null"), mWorld(new TextLevelWorld()), mCommandEntry(new StringEntry()),
-      mDeckEditor(new DeckEditor()), mOptionsScreen(new TextLevOptions())
+    : mSaveNames(cxSaveSlots, "Null"), mWorld(new TextLevelWorld()), mDeckEditor(new DeckEditor()),
+      mOptionsScreen(new TextLevOptions())
 {
+    mInput.mCommandEntry = new StringEntry();
     mType = kTypeTextLevel;
-    mCommandEntry->SetIgnoreMouse(true);
+    mInput.mCommandEntry->SetIgnoreMouse(true);
     mOptionsButton.SetWH(6.0f, 4.0f, 42.0f, 42.0f);
     mMapRegion.SetWH(2.0f, 3.0f, 968.0f, 397.0f);
     for(int i = 0; i < 9; i++)
@@ -62,7 +63,7 @@ TextLevel::TextLevel()
 
 TextLevel::~TextLevel()
 {
-    delete mCommandEntry;
+    delete mInput.mCommandEntry;
     delete mDeckEditor;
     delete mOptionsScreen;
     // Text levels suspended inside one another are freed one after another,
@@ -536,32 +537,32 @@ void TextLevel::ApplyMouseWheel(int mouseX, int mouseY, int wheel)
     const float x = static_cast<float>(mouseX), y = static_cast<float>(mouseY);
     if(wheel == -700)
     {
-        mLastWheel = -700;
+        mInput.mLastWheel = -700;
         return;
     }
     // The first reading after the level is made is taken as the starting
     // point rather than as a turn of the wheel.
-    if(mLastWheel == -700)
+    if(mInput.mLastWheel == -700)
     {
-        mLastWheel = wheel;
+        mInput.mLastWheel = wheel;
         return;
     }
     if(IsPointWithin(x, y, 980.0f, 485.0f, 1360.0f, 760.0f))
     {
-        if(wheel < mLastWheel) mLocality.ScrollByLines(+1);
-        if(wheel > mLastWheel) mLocality.ScrollByLines(-1);
-        mLastWheel = wheel;
+        if(wheel < mInput.mLastWheel) mLocality.ScrollByLines(+1);
+        if(wheel > mInput.mLastWheel) mLocality.ScrollByLines(-1);
+        mInput.mLastWheel = wheel;
     }
     else if(IsPointWithin(x, y, 2.0f, 404.0f, 970.0f, 766.0f))
     {
-        SetLogScroll(mLog.mScroll + (wheel - mLastWheel));
-        mLastWheel = wheel;
+        SetLogScroll(mLog.mScroll + (wheel - mInput.mLastWheel));
+        mInput.mLastWheel = wheel;
     }
     else
     {
-        if(wheel < mLastWheel) SetZoom(mZoom.mZoomIndex + 1);
-        if(wheel > mLastWheel) SetZoom(mZoom.mZoomIndex - 1);
-        mLastWheel = wheel;
+        if(wheel < mInput.mLastWheel) SetZoom(mZoom.mZoomIndex + 1);
+        if(wheel > mInput.mLastWheel) SetZoom(mZoom.mZoomIndex - 1);
+        mInput.mLastWheel = wheel;
     }
 }
 

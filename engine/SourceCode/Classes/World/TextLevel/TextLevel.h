@@ -18,6 +18,7 @@
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelFades.h"
+#include "Classes/World/TextLevel/TextLevelInput.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
 #include "Classes/World/TextLevel/TextLevelLog.h"
 #include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
@@ -179,15 +180,15 @@ public:
     bool IsBlocked() const { return mIsBlocked; }
     size_t GetQueueLength() const { return mInstructions.size(); }
     const std::deque<TextLogLine>& GetLog() const { return mLog.mLines; }
-    const std::deque<std::string>& GetHistory() const { return mHistory; }
-    int GetHistoryCursor() const { return mHistoryCursor; }
-    const char* GetLastCommand() const { return mLastCommand.c_str(); }
+    const std::deque<std::string>& GetHistory() const { return mInput.mHistory; }
+    int GetHistoryCursor() const { return mInput.mHistoryCursor; }
+    const char* GetLastCommand() const { return mInput.mLastCommand.c_str(); }
     int GetLogScroll() const { return mLog.mScroll; }
     void SetLogScroll(int scroll);
     bool IsDraggingLogScroll() const { return mLog.mIsDraggingScroll; }
     int GetLineStagger() const { return mLog.mLineStagger; }
     bool WasTextAppendedThisTick() const { return mLog.mTextAppendedThisTick; }
-    StringEntry* GetCommandEntry() { return mCommandEntry; }
+    StringEntry* GetCommandEntry() { return mInput.mCommandEntry; }
     AmberBitmap* GetPortraitImage(int slot) const;
     AmberBitmap* GetPreviousPortraitImage(int slot) const;
     AmberBitmap* GetDefaultPortraitImage(int slot) const;
@@ -311,18 +312,15 @@ private:
     // Fades.
     TextLevelFades mFades;
 
-    // Wheel and zoom.
-    int mLastWheel = -700;
+    // Zoom.
     TextLevelZoom mZoom;
 
     // Input.
-    std::string mLastCommand = " ";
-    StringEntry* mCommandEntry;
+    TextLevelInput mInput;
+
+    // The owned screens over the page.
     DeckEditor* mDeckEditor;
     TextLevOptions* mOptionsScreen;
-    int mHistoryCursor = -1;
-    std::deque<std::string> mHistory;
-    std::string mStringHandler;
 
     // Queue.
     bool mIsBlocked = false;

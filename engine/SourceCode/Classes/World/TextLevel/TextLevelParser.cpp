@@ -208,33 +208,33 @@ void TextLevel::HandleCommandLine(bool& endTick)
     ControlManager* controls = ControlManager::Fetch();
     if(controls && controls->IsFirstPress("GUI|Up"))
     {
-        mHistoryCursor++;
-        if(mHistoryCursor >= 0 && mHistoryCursor < static_cast<int>(mHistory.size()))
-            mCommandEntry->SetString(mHistory[mHistoryCursor].c_str());
+        mInput.mHistoryCursor++;
+        if(mInput.mHistoryCursor >= 0 && mInput.mHistoryCursor < static_cast<int>(mInput.mHistory.size()))
+            mInput.mCommandEntry->SetString(mInput.mHistory[mInput.mHistoryCursor].c_str());
         else
         {
-            mCommandEntry->SetString(nullptr);
-            mHistoryCursor--;
+            mInput.mCommandEntry->SetString(nullptr);
+            mInput.mHistoryCursor--;
         }
     }
     else if(controls && controls->IsFirstPress("GUI|Dn"))
     {
-        mHistoryCursor--;
-        if(mHistoryCursor >= 0 && mHistoryCursor < static_cast<int>(mHistory.size()))
-            mCommandEntry->SetString(mHistory[mHistoryCursor].c_str());
+        mInput.mHistoryCursor--;
+        if(mInput.mHistoryCursor >= 0 && mInput.mHistoryCursor < static_cast<int>(mInput.mHistory.size()))
+            mInput.mCommandEntry->SetString(mInput.mHistory[mInput.mHistoryCursor].c_str());
         else
         {
-            mCommandEntry->SetString(nullptr);
-            if(mHistoryCursor < -1) mHistoryCursor = -1;
+            mInput.mCommandEntry->SetString(nullptr);
+            if(mInput.mHistoryCursor < -1) mInput.mHistoryCursor = -1;
         }
     }
 
-    mCommandEntry->Update();
-    if(mCommandEntry->IsComplete())
+    mInput.mCommandEntry->Update();
+    if(mInput.mCommandEntry->IsComplete())
     {
-        mCommandEntry->SetCompleteFlag(false);
-        mHistoryCursor = -1;
-        const std::string command = mCommandEntry->GetString();
+        mInput.mCommandEntry->SetCompleteFlag(false);
+        mInput.mHistoryCursor = -1;
+        const std::string command = mInput.mCommandEntry->GetString();
         RunCommand(command.c_str());
         endTick = true;
     }
@@ -250,23 +250,23 @@ void TextLevel::RunCommand(const char* text)
     PushLogLine("> " + command, 1);
     if(command.size() > 1)
     {
-        mHistory.push_front(command);
-        while(static_cast<int>(mHistory.size()) > cxMaxHistory) mHistory.pop_back();
+        mInput.mHistory.push_front(command);
+        while(static_cast<int>(mInput.mHistory.size()) > cxMaxHistory) mInput.mHistory.pop_back();
     }
-    mLastCommand = command;
-    for(char& c : mLastCommand) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    mCommandEntry->SetString(nullptr);
+    mInput.mLastCommand = command;
+    for(char& c : mInput.mLastCommand) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    mInput.mCommandEntry->SetString(nullptr);
     mLocality.ClearPopupCommands();
-    if(!mStringHandler.empty())
+    if(!mInput.mStringHandler.empty())
         if(LuaManager* lua = LuaManager::Fetch())
         {
-            const std::string handler = mStringHandler;
-            const std::string lowered = mLastCommand;
+            const std::string handler = mInput.mStringHandler;
+            const std::string lowered = mInput.mLastCommand;
             lua->ExecuteLuaFile(handler.c_str(), 1, "S", lowered.c_str());
         }
 }
 
-void TextLevel::SetStringHandler(const char* path) { mStringHandler = path ? path : ""; }
+void TextLevel::SetStringHandler(const char* path) { mInput.mStringHandler = path ? path : ""; }
 
 AmberBitmap* TextLevel::GetPortraitImage(int slot) const { return slot >= 0 && slot < 8 ? rCurrentImages[slot] : nullptr; }
 AmberBitmap* TextLevel::GetPreviousPortraitImage(int slot) const

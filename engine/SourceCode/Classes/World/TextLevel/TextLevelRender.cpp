@@ -232,10 +232,10 @@ void TextLevel::RenderTextZone()
             QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             zoneFont->DrawText(cxLogLeft, cxLogBottom, 0, 1.0f, "[Press any key to continue]");
         }
-        else if(mCommandEntry->GetString()[0])
+        else if(mInput.mCommandEntry->GetString()[0])
         {
             textColour.SetAsMixer();
-            const std::string prompt = std::string("> ") + mCommandEntry->GetString();
+            const std::string prompt = std::string("> ") + mInput.mCommandEntry->GetString();
             zoneFont->DrawText(cxLogLeft, cxLogBottom, 0, 1.0f, prompt.c_str());
         }
     }
