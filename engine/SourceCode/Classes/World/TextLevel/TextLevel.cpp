@@ -118,14 +118,14 @@ void TextLevel::ConstructLoomgrave() { ConstructSkin(false); }
 
 void TextLevel::ConstructSkin(bool sparkwisp)
 {
-    mHideOptionsButton = sparkwisp;
-    mHideZoomButtons = sparkwisp;
-    mHideNavigation = sparkwisp;
+    mSkin.mHideOptionsButton = sparkwisp;
+    mSkin.mHideZoomButtons = sparkwisp;
+    mSkin.mHideNavigation = sparkwisp;
 
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return;
-    rMediumFont = library->GetFont("Text Level Medium");
-    rLargeFont = library->GetFont("Text Level Large");
+    mSkin.rMediumFont = library->GetFont("Text Level Medium");
+    mSkin.rLargeFont = library->GetFont("Text Level Large");
 
     static const char* const kDialogueImages[9] = {"TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard",
                                                    "TextInput", "TextInputDark", "Mask_WorldRender", "Mask_TextRender",
@@ -136,32 +136,32 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     mMasks.Clear();
     int slot = 0;
     for(const char* name : kDialogueImages)
-        rSkinImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());
+        mSkin.rImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());
     for(const char* name : kGlassImages)
-        rSkinImages[slot++] =
+        mSkin.rImages[slot++] =
             library->GetBitmap((std::string("Root/Images/Glasshollow/") + name).c_str());
     for(const char* name : kNavigationImages)
-        rSkinImages[slot++] =
+        mSkin.rImages[slot++] =
             library->GetBitmap((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str());
-    rSkinImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomBar");
-    rSkinImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomTick");
-    for(int i = 0; i < 9; i++) rButtonImages[i] = rSkinImages[15 + i];
-    rButtonImages[9] = rSkinImages[15];
-    rButtonImages[10] = rSkinImages[15];
+    mSkin.rImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomBar");
+    mSkin.rImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomTick");
+    for(int i = 0; i < 9; i++) mSkin.rButtonImages[i] = mSkin.rImages[15 + i];
+    mSkin.rButtonImages[9] = mSkin.rImages[15];
+    mSkin.rButtonImages[10] = mSkin.rImages[15];
 
-    mIsConstructed = rMediumFont && rLargeFont;
-    for(AmberBitmap* image : rSkinImages) mIsConstructed = mIsConstructed && image;
+    mSkin.mIsConstructed = mSkin.rMediumFont && mSkin.rLargeFont;
+    for(AmberBitmap* image : mSkin.rImages) mSkin.mIsConstructed = mSkin.mIsConstructed && image;
     // The locality window runs its commands through the level and spaces its
     // rows by the medium font; scripts and sounds go to their managers.
-    mLocality.SetLink({[this](const char* command) { RunCommand(command); }, nullptr, nullptr, rMediumFont, mIsConstructed});
-    if(!mIsConstructed) return;
+    mLocality.SetLink({[this](const char* command) { RunCommand(command); }, nullptr, nullptr, mSkin.rMediumFont, mSkin.mIsConstructed});
+    if(!mSkin.mIsConstructed) return;
 
     mWorld->ApplySkinCellSize();
 
     if(OptionsManager* options = OptionsManager::Fetch())
     {
-        mIsDarkMode = options->GetOptionI("Loomgrave Dark Mode") == 1;
-        mIsLargeText = options->GetOptionI("Loomgrave Large Text") == 1;
+        mSkin.mIsDarkMode = options->GetOptionI("Loomgrave Dark Mode") == 1;
+        mSkin.mIsLargeText = options->GetOptionI("Loomgrave Large Text") == 1;
     }
     mOptionsScreen->Construct(this);
     if(WorldDialogue* dialogue = WorldDialogue::Fetch()) dialogue->Hide();
@@ -458,7 +458,7 @@ void TextLevel::TickMouse(int& mouseX, int& mouseY)
     int wheel = -700;
     if(controls) controls->GetMouseCoords(mouseX, mouseY, wheel);
     ApplyMouseWheel(mouseX, mouseY, wheel);
-    if(mHideNavigation) return;
+    if(mSkin.mHideNavigation) return;
     AutomapMouse mouse;
     mouse.mX = static_cast<float>(mouseX);
     mouse.mY = static_cast<float>(mouseY);
@@ -583,7 +583,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
     if(!controls->IsFirstPress("MouseLft")) return false;
 
     // 1: the options button opens the options screen.
-    if(!mHideOptionsButton && mOptionsButton.IsPointWithin(mouseX, mouseY))
+    if(!mSkin.mHideOptionsButton && mOptionsButton.IsPointWithin(mouseX, mouseY))
     {
         // A screen that cannot be shown does not open; the click passes on.
         ActivateOptionsMenu();
@@ -595,7 +595,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
     }
     // 2: navigation and zoom.
     bool handled = false;
-    if(!mHideNavigation)
+    if(!mSkin.mHideNavigation)
         for(int i = 0; i < 9 && !handled; i++)
             if(mNavigationButtons[i].IsPointWithin(mouseX, mouseY))
             {
@@ -603,7 +603,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
                 handled = true;
             }
     if(IsRetiring()) return true;
-    if(!handled && !mHideZoomButtons)
+    if(!handled && !mSkin.mHideZoomButtons)
     {
         if(mZoomOutButton.IsPointWithin(mouseX, mouseY))
         {
@@ -617,7 +617,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
         }
     }
     // 3: the automap.
-    if(mMapRegion.IsPointWithin(mouseX, mouseY) && strcasecmp(GetHoverCommand(), "Null") && !mHideNavigation)
+    if(mMapRegion.IsPointWithin(mouseX, mouseY) && strcasecmp(GetHoverCommand(), "Null") && !mSkin.mHideNavigation)
     {
         const std::string command = GetHoverCommand();
         RunCommand(command.c_str());
@@ -657,4 +657,4 @@ void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
 
 void TextLevel::SetLogScroll(int scroll) { mLog.mScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll); }
 
-const char* TextLevel::GetHoverCommand() const { return mHideNavigation ? "Null" : mWorld->GetHoverCommand(); }
+const char* TextLevel::GetHoverCommand() const { return mSkin.mHideNavigation ? "Null" : mWorld->GetHoverCommand(); }

@@ -23,6 +23,7 @@
 #include "Classes/World/TextLevel/TextLevelLog.h"
 #include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
+#include "Classes/World/TextLevel/TextLevelSkin.h"
 #include "Classes/World/TextLevel/TextLevelZoom.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
@@ -104,18 +105,18 @@ public:
     // ---- Skins ----
     void ConstructSparkwisp();
     void ConstructLoomgrave();
-    bool IsConstructed() const { return mIsConstructed; }
+    bool IsConstructed() const { return mSkin.mIsConstructed; }
 
     // ---- Queries and settings ----
-    bool IsDarkTheme() const override { return mIsDarkMode; }
-    bool IsLargeTextMode() const override { return mIsLargeText; }
+    bool IsDarkTheme() const override { return mSkin.mIsDarkMode; }
+    bool IsLargeTextMode() const override { return mSkin.mIsLargeText; }
     int GetCurrentZoomIndex() const { return mZoom.mZoomIndex; }
     float GetCurrentScale() const { return mZoom.mCurrentScale; }
     int GetLastID() const { return mLastID; }
     const char* GetSaveIndex(int slot) const;
     int GetDeckEditorCardCount(int slot) const;
-    void SetDarkMode(bool flag) override { mIsDarkMode = flag; }
-    void SetLargeText(bool flag) override { mIsLargeText = flag; }
+    void SetDarkMode(bool flag) override { mSkin.mIsDarkMode = flag; }
+    void SetLargeText(bool flag) override { mSkin.mIsLargeText = flag; }
     // The owned deck editor and options screen, which the level ticks and draws.
     DeckEditor* GetDeckEditor() { return mDeckEditor; }
     TextLevOptions* GetOptionsScreen() { return mOptionsScreen; }
@@ -138,7 +139,7 @@ public:
     int GenerateID() { return ++mLastID; }
     // The command a click on the automap runs now ("Null" for none).
     const char* GetHoverCommand() const;
-    bool AreNavigationHidden() const { return mHideNavigation; }
+    bool AreNavigationHidden() const { return mSkin.mHideNavigation; }
     TextLevelLocality& GetLocality() { return mLocality; }
 
     // ---- Effects ----
@@ -272,27 +273,17 @@ private:
     int mLastID = 0;
     RootLevel* mSuspendedLevel = nullptr;
 
-    // Skin.
-    bool mHideOptionsButton = false;
-    bool mHideZoomButtons = false;
-    bool mHideNavigation = false;
-    bool mIsConstructed = false;
-    AmberFont* rMediumFont = nullptr;
-    AmberFont* rLargeFont = nullptr;
-    static constexpr int cxSkinImages = 26;
-    AmberBitmap* rSkinImages[cxSkinImages] = {};
-    AmberBitmap* rButtonImages[11] = {};
+    // Skin and theme.
+    TextLevelSkin mSkin;
     // What the skin's masks and paper cover, read once per image.
     TextLevelMasks mMasks;
 
     // Saves.
     std::vector<std::string> mSaveNames;
 
-    // Theme and music.
+    // Music.
     std::map<std::string, TextLevMusicPack> mMusicTracks;
     std::vector<std::string> mMusicOrder;
-    bool mIsDarkMode = true;
-    bool mIsLargeText = true;
 
     // Portraits.
     int mPortraitCrossfadeTimer = 0;

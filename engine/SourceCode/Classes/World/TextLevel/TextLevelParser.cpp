@@ -110,7 +110,7 @@ void TextLevel::RegisterFadeIn(const char* script)
 }
 
 // ---- Playing ---------------------------------------------------------------------------
-AmberFont* TextLevel::LogFont() const { return mIsLargeText ? rLargeFont : rMediumFont; }
+AmberFont* TextLevel::LogFont() const { return mSkin.mIsLargeText ? mSkin.rLargeFont : mSkin.rMediumFont; }
 
 void TextLevel::PushLogLine(const std::string& text, int timer)
 {
