@@ -211,13 +211,13 @@ void TextLevel::SetPlayerWorldTile(int x, int y, int z)
 void TextLevel::SetStorageLine(int index, const char* text)
 {
     if(index < 0 || index > 2) return;
-    mStorageLines[index] = text ? std::string(text).substr(0, 79) : std::string();
+    mPortraits.mStorageLines[index] = text ? std::string(text).substr(0, 79) : std::string();
 }
 
 const char* TextLevel::GetStorageLine(int index) const
 {
     if(index < 0 || index > 2) return "";
-    return mStorageLines[index].c_str();
+    return mPortraits.mStorageLines[index].c_str();
 }
 
 // ---- Effects ---------------------------------------------------------------------------
@@ -374,7 +374,7 @@ void TextLevel::UpdateTick()
 
 bool TextLevel::TickFades()
 {
-    if(mPortraitCrossfadeTimer > 0) mPortraitCrossfadeTimer--;
+    if(mPortraits.mCrossfadeTimer > 0) mPortraits.mCrossfadeTimer--;
     if(mFades.mIsFadingIn || mFades.mIsFadingOut)
     {
         mFades.mFadeTimer++;

@@ -23,6 +23,7 @@
 #include "Classes/World/TextLevel/TextLevelLog.h"
 #include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
+#include "Classes/World/TextLevel/TextLevelPortraits.h"
 #include "Classes/World/TextLevel/TextLevelSkin.h"
 #include "Classes/World/TextLevel/TextLevelZoom.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
@@ -193,9 +194,9 @@ public:
     AmberBitmap* GetPortraitImage(int slot) const;
     AmberBitmap* GetPreviousPortraitImage(int slot) const;
     AmberBitmap* GetDefaultPortraitImage(int slot) const;
-    const char* GetCurrentImageName() const { return mCurrentImageName.c_str(); }
-    const char* GetDefaultImageName() const { return mDefaultImageName.c_str(); }
-    int GetPortraitCrossfade() const { return mPortraitCrossfadeTimer; }
+    const char* GetCurrentImageName() const { return mPortraits.mCurrentImageName.c_str(); }
+    const char* GetDefaultImageName() const { return mPortraits.mDefaultImageName.c_str(); }
+    int GetPortraitCrossfade() const { return mPortraits.mCrossfadeTimer; }
 
     // ---- Combat ----
     void SetCombatType(int type) { mCombat.mChosenCombatType = type; }
@@ -285,13 +286,8 @@ private:
     std::map<std::string, TextLevMusicPack> mMusicTracks;
     std::vector<std::string> mMusicOrder;
 
-    // Portraits.
-    int mPortraitCrossfadeTimer = 0;
-    AmberBitmap* rDefaultImages[8] = {};
-    AmberBitmap* rCurrentImages[8] = {};
-    AmberBitmap* rPreviousImages[8] = {};
-    std::string mDefaultImageName;
-    std::string mCurrentImageName;
+    // Portraits and storage lines.
+    TextLevelPortraits mPortraits;
 
     // Log.
     TextLevelLog mLog;
@@ -323,8 +319,7 @@ private:
     // The locality window and its popup of commands.
     TextLevelLocality mLocality;
 
-    // Storage lines and navigation.
-    std::string mStorageLines[3];
+    // Which navigation buttons are lit, and 0x200 to hide the pad and zoom bar.
     uint16_t mNavigationFlags = 0;
 
 public:

@@ -160,26 +160,26 @@ bool TextLevel::HandleEvents(bool force)
             break;
         }
         case TI_IMAGE:
-            mPortraitCrossfadeTimer = 15;
+            mPortraits.mCrossfadeTimer = 15;
             if(pack.mSlot >= 0 && pack.mSlot < 8)
             {
-                rPreviousImages[pack.mSlot] = rCurrentImages[pack.mSlot] ? rCurrentImages[pack.mSlot] : rDefaultImages[pack.mSlot];
-                rCurrentImages[pack.mSlot] = pack.rImage;
+                mPortraits.rPreviousImages[pack.mSlot] = mPortraits.rCurrentImages[pack.mSlot] ? mPortraits.rCurrentImages[pack.mSlot] : mPortraits.rDefaultImages[pack.mSlot];
+                mPortraits.rCurrentImages[pack.mSlot] = pack.rImage;
             }
-            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mCurrentImageName = pack.mImageName;
+            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mPortraits.mCurrentImageName = pack.mImageName;
             break;
         case TI_CLEAR_IMAGES:
-            mPortraitCrossfadeTimer = 15;
+            mPortraits.mCrossfadeTimer = 15;
             for(int i = 0; i < 8; i++)
             {
-                rPreviousImages[i] = rCurrentImages[i];
-                rCurrentImages[i] = nullptr;
+                mPortraits.rPreviousImages[i] = mPortraits.rCurrentImages[i];
+                mPortraits.rCurrentImages[i] = nullptr;
             }
-            mCurrentImageName.clear();
+            mPortraits.mCurrentImageName.clear();
             break;
         case TI_DEFAULT_IMAGE:
-            if(pack.mSlot >= 0 && pack.mSlot < 8) rDefaultImages[pack.mSlot] = pack.rImage;
-            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mDefaultImageName = pack.mImageName;
+            if(pack.mSlot >= 0 && pack.mSlot < 8) mPortraits.rDefaultImages[pack.mSlot] = pack.rImage;
+            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mPortraits.mDefaultImageName = pack.mImageName;
             break;
         case TI_EXEC_SCRIPT:
             if(LuaManager* lua = LuaManager::Fetch())
@@ -268,12 +268,12 @@ void TextLevel::RunCommand(const char* text)
 
 void TextLevel::SetStringHandler(const char* path) { mInput.mStringHandler = path ? path : ""; }
 
-AmberBitmap* TextLevel::GetPortraitImage(int slot) const { return slot >= 0 && slot < 8 ? rCurrentImages[slot] : nullptr; }
+AmberBitmap* TextLevel::GetPortraitImage(int slot) const { return slot >= 0 && slot < 8 ? mPortraits.rCurrentImages[slot] : nullptr; }
 AmberBitmap* TextLevel::GetPreviousPortraitImage(int slot) const
 {
-    return slot >= 0 && slot < 8 ? rPreviousImages[slot] : nullptr;
+    return slot >= 0 && slot < 8 ? mPortraits.rPreviousImages[slot] : nullptr;
 }
 AmberBitmap* TextLevel::GetDefaultPortraitImage(int slot) const
 {
-    return slot >= 0 && slot < 8 ? rDefaultImages[slot] : nullptr;
+    return slot >= 0 && slot < 8 ? mPortraits.rDefaultImages[slot] : nullptr;
 }
