@@ -237,7 +237,7 @@ void TextLevel::StartFadeIn(const char* script)
 
 void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name, float volume)
 {
-    if(!package || !name || AudioManager::xBlockMusic || mMusicTracks.count(name)) return;
+    if(!package || !name || AudioManager::xBlockMusic || mMusic.mTracks.count(name)) return;
     AudioManager* audio = AudioManager::Fetch();
     AudioPackage* music = audio ? audio->GetMusicPack(package) : nullptr;
     if(!music) return;
@@ -245,8 +245,8 @@ void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name,
     track.rPackage = music;
     track.mCurrentVolume = volume;
     track.mTargetVolume = volume;
-    mMusicTracks[name] = track;
-    mMusicOrder.push_back(name);
+    mMusic.mTracks[name] = track;
+    mMusic.mOrder.push_back(name);
     music->Play();
     music->SetVolume(volume);
 }
@@ -254,19 +254,19 @@ void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name,
 void TextLevel::ModifyAmbientMusicTrack(const char* name, float volume)
 {
     if(!name) return;
-    auto found = mMusicTracks.find(name);
-    if(found != mMusicTracks.end()) found->second.mTargetVolume = volume;
+    auto found = mMusic.mTracks.find(name);
+    if(found != mMusic.mTracks.end()) found->second.mTargetVolume = volume;
 }
 
 const TextLevMusicPack* TextLevel::GetAmbientTrack(const char* name) const
 {
-    auto found = name ? mMusicTracks.find(name) : mMusicTracks.end();
-    return found == mMusicTracks.end() ? nullptr : &found->second;
+    auto found = name ? mMusic.mTracks.find(name) : mMusic.mTracks.end();
+    return found == mMusic.mTracks.end() ? nullptr : &found->second;
 }
 
 void TextLevel::UpdateMusic()
 {
-    for(auto& entry : mMusicTracks)
+    for(auto& entry : mMusic.mTracks)
     {
         TextLevMusicPack& track = entry.second;
         if(track.mCurrentVolume == track.mTargetVolume) continue;
@@ -425,7 +425,7 @@ bool TextLevel::TickCombat()
         // The music comes back three ticks after a battle.
         mCombat.mTicksSinceCombat++;
         if(mCombat.mTicksSinceCombat == 3)
-            for(auto& entry : mMusicTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
+            for(auto& entry : mMusic.mTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
         return false;
     }
     mCombat.mTicksSinceCombat = 0;
@@ -474,12 +474,12 @@ void TextLevel::TickMouse(int& mouseX, int& mouseY)
 bool TextLevel::TickInput(float mouseX, float mouseY)
 {
     ControlManager* controls = ControlManager::Fetch();
-    const bool busy = mIsBlocked || HandleEvents(false);
+    const bool busy = mQueue.mIsBlocked || HandleEvents(false);
     if(IsRetiring()) return true;
-    const size_t queued = mInstructions.size();
+    const size_t queued = mQueue.mInstructions.size();
     if(busy)
     {
-        if(mIsBlocked && controls && controls->IsAnyKeyPressed()) mIsBlocked = false;
+        if(mQueue.mIsBlocked && controls && controls->IsAnyKeyPressed()) mQueue.mIsBlocked = false;
     }
     else if(TickCommandLineAndClicks(mouseX, mouseY))
     {
@@ -487,7 +487,7 @@ bool TextLevel::TickInput(float mouseX, float mouseY)
     }
 
     // What a button or the automap queued plays at once.
-    if(mInstructions.size() != queued && !mIsBlocked)
+    if(mQueue.mInstructions.size() != queued && !mQueue.mIsBlocked)
     {
         HandleEvents(true);
         if(IsRetiring()) return true;
@@ -521,7 +521,7 @@ bool TextLevel::TickCommandLineAndClicks(float mouseX, float mouseY)
 void TextLevel::StartRequestedMajorDialogue()
 {
     // The major dialogue starts once the queue is empty.
-    if(!mMajor.mMajorDialogueRequested || !mInstructions.empty()) return;
+    if(!mMajor.mMajorDialogueRequested || !mQueue.mInstructions.empty()) return;
     mMajor.mMajorDialogueRequested = false;
     mMajor.mMajorDialogueActive = true;
     mMajor.mDialogueTimer = 0;

@@ -23,6 +23,8 @@
 #include "Classes/World/TextLevel/TextLevelLog.h"
 #include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
+#include "Classes/World/TextLevel/TextLevelMusic.h"
+#include "Classes/World/TextLevel/TextLevelQueue.h"
 #include "Classes/World/TextLevel/TextLevelPortraits.h"
 #include "Classes/World/TextLevel/TextLevelSkin.h"
 #include "Classes/World/TextLevel/TextLevelZoom.h"
@@ -44,39 +46,6 @@ class AudioPackage;
 class DeckEditor;
 class StringEntry;
 class TextLevelWorld;
-
-// One queued step of the level's output.
-enum TextInstructionType
-{
-    TI_BLOCKER = 1,
-    TI_APPEND = 2,
-    TI_IMAGE = 3,
-    TI_CLEAR_IMAGES = 4,
-    TI_DEFAULT_IMAGE = 5,
-    TI_EXEC_SCRIPT = 6,
-    TI_PLAY_SFX = 7,
-    TI_FADE_OUT = 8,
-    TI_FADE_IN = 9,
-};
-
-struct TextInstructionPack
-{
-    int mType = 0;
-    std::string mText;               // append text, sound name, fade script
-    std::string mImageName;          // image packs: at most 79 characters
-    AmberBitmap* rImage = nullptr;   // image packs: null for "Null" or an unknown path
-    int mSlot = 0;                   // image packs
-    std::string mScriptPath;         // script packs: at most 255 characters
-    std::vector<std::string> mArguments; // script packs: at most 100, 255 characters each
-};
-
-struct TextLevMusicPack
-{
-    AudioPackage* rPackage = nullptr;
-    float mSavedVolume = 0.0f;
-    float mCurrentVolume = 0.0f;
-    float mTargetVolume = 0.0f;
-};
 
 class TextLevel : public TiledLevel, public TextLevOptionsHost
 {
@@ -178,9 +147,9 @@ public:
     bool HandleEvents(bool force);
     void RunCommand(const char* text);
     void SetStringHandler(const char* path);
-    bool CanRunInstructions() const { return !mIsBlocked; }
-    bool IsBlocked() const { return mIsBlocked; }
-    size_t GetQueueLength() const { return mInstructions.size(); }
+    bool CanRunInstructions() const { return !mQueue.mIsBlocked; }
+    bool IsBlocked() const { return mQueue.mIsBlocked; }
+    size_t GetQueueLength() const { return mQueue.mInstructions.size(); }
     const std::deque<TextLogLine>& GetLog() const { return mLog.mLines; }
     const std::deque<std::string>& GetHistory() const { return mInput.mHistory; }
     int GetHistoryCursor() const { return mInput.mHistoryCursor; }
@@ -283,8 +252,7 @@ private:
     std::vector<std::string> mSaveNames;
 
     // Music.
-    std::map<std::string, TextLevMusicPack> mMusicTracks;
-    std::vector<std::string> mMusicOrder;
+    TextLevelMusic mMusic;
 
     // Portraits and storage lines.
     TextLevelPortraits mPortraits;
@@ -310,8 +278,7 @@ private:
     TextLevOptions* mOptionsScreen;
 
     // Queue.
-    bool mIsBlocked = false;
-    std::deque<TextInstructionPack> mInstructions;
+    TextLevelQueue mQueue;
 
     // Combat.
     TextLevelCombatState mCombat;

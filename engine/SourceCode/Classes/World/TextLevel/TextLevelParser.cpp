@@ -32,7 +32,7 @@ void TextLevel::RegisterBlocker()
 {
     TextInstructionPack pack;
     pack.mType = TI_BLOCKER;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterAppend(const char* text)
@@ -41,7 +41,7 @@ void TextLevel::RegisterAppend(const char* text)
     TextInstructionPack pack;
     pack.mType = TI_APPEND;
     pack.mText = text;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterImage(const char* name, const char* path, int slot)
@@ -52,7 +52,7 @@ void TextLevel::RegisterImage(const char* name, const char* path, int slot)
     pack.mImageName = Cut(name, 79);
     pack.rImage = ResolveImage(path);
     pack.mSlot = slot;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::SetDefaultImage(const char* name, const char* path, int slot)
@@ -63,14 +63,14 @@ void TextLevel::SetDefaultImage(const char* name, const char* path, int slot)
     pack.mImageName = Cut(name, 79);
     pack.rImage = ResolveImage(path);
     pack.mSlot = slot;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::UnregisterImage()
 {
     TextInstructionPack pack;
     pack.mType = TI_CLEAR_IMAGES;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterExecScript(const char* path, int count, const std::vector<std::string>& arguments)
@@ -81,7 +81,7 @@ void TextLevel::RegisterExecScript(const char* path, int count, const std::vecto
     pack.mScriptPath = Cut(path, 255);
     for(int i = 0; i < count && i < static_cast<int>(arguments.size()) && i < 100; i++)
         pack.mArguments.push_back(arguments[i].substr(0, 255));
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterPlaySFX(const char* name)
@@ -90,7 +90,7 @@ void TextLevel::RegisterPlaySFX(const char* name)
     TextInstructionPack pack;
     pack.mType = TI_PLAY_SFX;
     pack.mText = name;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterFadeOut(const char* script)
@@ -98,7 +98,7 @@ void TextLevel::RegisterFadeOut(const char* script)
     TextInstructionPack pack;
     pack.mType = TI_FADE_OUT;
     pack.mText = script ? script : "Null";
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterFadeIn(const char* script)
@@ -106,7 +106,7 @@ void TextLevel::RegisterFadeIn(const char* script)
     TextInstructionPack pack;
     pack.mType = TI_FADE_IN;
     pack.mText = script ? script : "Null";
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 // ---- Playing ---------------------------------------------------------------------------
@@ -124,17 +124,17 @@ void TextLevel::PushLogLine(const std::string& text, int timer)
 
 bool TextLevel::HandleEvents(bool force)
 {
-    if(!force && mIsBlocked) return false;
+    if(!force && mQueue.mIsBlocked) return false;
     RootObjectBusy busy(this);
     // Each entry leaves the queue before it is played, so a script it runs
     // may queue more behind it; they are reached by this same walk.
-    while(!mInstructions.empty() && !IsRetiring())
+    while(!mQueue.mInstructions.empty() && !IsRetiring())
     {
-        TextInstructionPack pack = std::move(mInstructions.front());
-        mInstructions.pop_front();
+        TextInstructionPack pack = std::move(mQueue.mInstructions.front());
+        mQueue.mInstructions.pop_front();
         switch(pack.mType)
         {
-        case TI_BLOCKER: mIsBlocked = true; return true;
+        case TI_BLOCKER: mQueue.mIsBlocked = true; return true;
         case TI_APPEND:
         {
             mLog.mTextAppendedThisTick = true;

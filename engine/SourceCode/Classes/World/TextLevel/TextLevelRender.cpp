@@ -227,7 +227,7 @@ void TextLevel::RenderTextZone()
     QuillmossColor::ClearMixer();
     if(!waiting && zoneFont)
     {
-        if(mIsBlocked)
+        if(mQueue.mIsBlocked)
         {
             QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             zoneFont->DrawText(cxLogLeft, cxLogBottom, 0, 1.0f, "[Press any key to continue]");
