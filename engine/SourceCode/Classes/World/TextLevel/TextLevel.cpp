@@ -153,7 +153,8 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     for(AmberBitmap* image : mSkin.rImages) mSkin.mIsConstructed = mSkin.mIsConstructed && image;
     // The locality window runs its commands through the level and spaces its
     // rows by the medium font; scripts and sounds go to their managers.
-    mLocality.SetLink({[this](const char* command) { RunCommand(command); }, nullptr, nullptr, mSkin.rMediumFont, mSkin.mIsConstructed});
+    mLocality.SetLink({[this](const char* command) { RunCommand(command); }, nullptr, nullptr, mSkin.rMediumFont,
+                       mSkin.mIsConstructed});
     if(!mSkin.mIsConstructed) return;
 
     mWorld->ApplySkinCellSize();
@@ -655,6 +656,9 @@ void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
     SetLogScroll(scroll);
 }
 
-void TextLevel::SetLogScroll(int scroll) { mLog.mScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll); }
+void TextLevel::SetLogScroll(int scroll)
+{
+    mLog.mScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll);
+}
 
 const char* TextLevel::GetHoverCommand() const { return mSkin.mHideNavigation ? "Null" : mWorld->GetHoverCommand(); }

@@ -11,6 +11,9 @@
 // TextLevelCombat.cpp (starting, ticking and finishing a battle),
 // TextLevelSave.cpp (the saved variable tree and the save listing) and
 // TextLevelLua.cpp (the TL_ family).
+// Its state is kept in small records, each in a header of its own: the log,
+// the instruction queue, the input, the zoom, the skin, the portraits, the
+// music, the fades, the major dialogue and the battle.
 #pragma once
 
 #include "Classes/Root/RootObjectBusy.h"

@@ -144,7 +144,8 @@ bool TextLevel::HandleEvents(bool force)
             while(cursor < end)
             {
                 int consumed = 0;
-                char* piece = Subdivide::SubdivideString(consumed, cursor, -1, static_cast<int>(mLog.mWrapWidth), font, 1.0f);
+                char* piece =
+                    Subdivide::SubdivideString(consumed, cursor, -1, static_cast<int>(mLog.mWrapWidth), font, 1.0f);
                 std::string text = piece ? piece : " ";
                 free(piece);
                 if(consumed <= 0) consumed = static_cast<int>(end - cursor);
@@ -163,7 +164,8 @@ bool TextLevel::HandleEvents(bool force)
             mPortraits.mCrossfadeTimer = 15;
             if(pack.mSlot >= 0 && pack.mSlot < 8)
             {
-                mPortraits.rPreviousImages[pack.mSlot] = mPortraits.rCurrentImages[pack.mSlot] ? mPortraits.rCurrentImages[pack.mSlot] : mPortraits.rDefaultImages[pack.mSlot];
+                AmberBitmap* shown = mPortraits.rCurrentImages[pack.mSlot];
+                mPortraits.rPreviousImages[pack.mSlot] = shown ? shown : mPortraits.rDefaultImages[pack.mSlot];
                 mPortraits.rCurrentImages[pack.mSlot] = pack.rImage;
             }
             if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mPortraits.mCurrentImageName = pack.mImageName;
@@ -268,7 +270,10 @@ void TextLevel::RunCommand(const char* text)
 
 void TextLevel::SetStringHandler(const char* path) { mInput.mStringHandler = path ? path : ""; }
 
-AmberBitmap* TextLevel::GetPortraitImage(int slot) const { return slot >= 0 && slot < 8 ? mPortraits.rCurrentImages[slot] : nullptr; }
+AmberBitmap* TextLevel::GetPortraitImage(int slot) const
+{
+    return slot >= 0 && slot < 8 ? mPortraits.rCurrentImages[slot] : nullptr;
+}
 AmberBitmap* TextLevel::GetPreviousPortraitImage(int slot) const
 {
     return slot >= 0 && slot < 8 ? mPortraits.rPreviousImages[slot] : nullptr;
