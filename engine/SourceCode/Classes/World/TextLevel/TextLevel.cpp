@@ -27,8 +27,6 @@ TextCombat* MakeWordBattle();
 TextCombatMaker TextCombatMakers::xTyping = &MakeTypingBattle;
 TextCombatMaker TextCombatMakers::xWord = &MakeWordBattle;
 
-const float TextLevel::cxScaleTable[9] = {3.7f, 2.5f, 2.0f, 1.5f, 1.0f, 0.8f, 2.0f / 3.0f, 4.0f / 7.0f, 0.5f};
-
 namespace
 {
 void PlaySound(const char* name)
@@ -45,11 +43,12 @@ const char* const kNavigationImages[9] = {"Look", "North", "Up", "West", "Wait",
 
 // ---- Construction and lifetime ---------------------------------------------------------
 TextLevel::TextLevel()
-    : mSaveNames(cxSaveSlots, "Null"), mWorld(new TextLevelWorld()), mCommandEntry(new StringEntry()),
-      mDeckEditor(new DeckEditor()), mOptionsScreen(new TextLevOptions())
+    : mSaveNames(cxSaveSlots, "Null"), mWorld(new TextLevelWorld()), mDeckEditor(new DeckEditor()),
+      mOptionsScreen(new TextLevOptions())
 {
+    mInput.mCommandEntry = new StringEntry();
     mType = kTypeTextLevel;
-    mCommandEntry->SetIgnoreMouse(true);
+    mInput.mCommandEntry->SetIgnoreMouse(true);
     mOptionsButton.SetWH(6.0f, 4.0f, 42.0f, 42.0f);
     mMapRegion.SetWH(2.0f, 3.0f, 968.0f, 397.0f);
     for(int i = 0; i < 9; i++)
@@ -64,7 +63,7 @@ TextLevel::TextLevel()
 
 TextLevel::~TextLevel()
 {
-    delete mCommandEntry;
+    delete mInput.mCommandEntry;
     delete mDeckEditor;
     delete mOptionsScreen;
     // Text levels suspended inside one another are freed one after another,
@@ -119,14 +118,14 @@ void TextLevel::ConstructLoomgrave() { ConstructSkin(false); }
 
 void TextLevel::ConstructSkin(bool sparkwisp)
 {
-    mHideOptionsButton = sparkwisp;
-    mHideZoomButtons = sparkwisp;
-    mHideNavigation = sparkwisp;
+    mSkin.mHideOptionsButton = sparkwisp;
+    mSkin.mHideZoomButtons = sparkwisp;
+    mSkin.mHideNavigation = sparkwisp;
 
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return;
-    rMediumFont = library->GetFont("Text Level Medium");
-    rLargeFont = library->GetFont("Text Level Large");
+    mSkin.rMediumFont = library->GetFont("Text Level Medium");
+    mSkin.rLargeFont = library->GetFont("Text Level Large");
 
     static const char* const kDialogueImages[9] = {"TextAdventureMapParts", "TextAdventureScrollbar", "PopupBorderCard",
                                                    "TextInput", "TextInputDark", "Mask_WorldRender", "Mask_TextRender",
@@ -137,32 +136,33 @@ void TextLevel::ConstructSkin(bool sparkwisp)
     mMasks.Clear();
     int slot = 0;
     for(const char* name : kDialogueImages)
-        rSkinImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());
+        mSkin.rImages[slot++] = library->GetBitmap(("Root/Images/AdventureUI/Dialogue/" + prefix + name).c_str());
     for(const char* name : kGlassImages)
-        rSkinImages[slot++] =
+        mSkin.rImages[slot++] =
             library->GetBitmap((std::string("Root/Images/Glasshollow/") + name).c_str());
     for(const char* name : kNavigationImages)
-        rSkinImages[slot++] =
+        mSkin.rImages[slot++] =
             library->GetBitmap((std::string("Root/Images/TxtAdv/Navigation/") + name).c_str());
-    rSkinImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomBar");
-    rSkinImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomTick");
-    for(int i = 0; i < 9; i++) rButtonImages[i] = rSkinImages[15 + i];
-    rButtonImages[9] = rSkinImages[15];
-    rButtonImages[10] = rSkinImages[15];
+    mSkin.rImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomBar");
+    mSkin.rImages[slot++] = library->GetBitmap("Root/Images/TxtAdv/Navigation/ZoomTick");
+    for(int i = 0; i < 9; i++) mSkin.rButtonImages[i] = mSkin.rImages[15 + i];
+    mSkin.rButtonImages[9] = mSkin.rImages[15];
+    mSkin.rButtonImages[10] = mSkin.rImages[15];
 
-    mIsConstructed = rMediumFont && rLargeFont;
-    for(AmberBitmap* image : rSkinImages) mIsConstructed = mIsConstructed && image;
+    mSkin.mIsConstructed = mSkin.rMediumFont && mSkin.rLargeFont;
+    for(AmberBitmap* image : mSkin.rImages) mSkin.mIsConstructed = mSkin.mIsConstructed && image;
     // The locality window runs its commands through the level and spaces its
     // rows by the medium font; scripts and sounds go to their managers.
-    mLocality.SetLink({[this](const char* command) { RunCommand(command); }, nullptr, nullptr, rMediumFont, mIsConstructed});
-    if(!mIsConstructed) return;
+    mLocality.SetLink({[this](const char* command) { RunCommand(command); }, nullptr, nullptr, mSkin.rMediumFont,
+                       mSkin.mIsConstructed});
+    if(!mSkin.mIsConstructed) return;
 
     mWorld->ApplySkinCellSize();
 
     if(OptionsManager* options = OptionsManager::Fetch())
     {
-        mIsDarkMode = options->GetOptionI("Loomgrave Dark Mode") == 1;
-        mIsLargeText = options->GetOptionI("Loomgrave Large Text") == 1;
+        mSkin.mIsDarkMode = options->GetOptionI("Loomgrave Dark Mode") == 1;
+        mSkin.mIsLargeText = options->GetOptionI("Loomgrave Large Text") == 1;
     }
     mOptionsScreen->Construct(this);
     if(WorldDialogue* dialogue = WorldDialogue::Fetch()) dialogue->Hide();
@@ -192,14 +192,14 @@ void TextLevel::SetZoomIndex(int index)
 
 void TextLevel::SetZoom(int index)
 {
-    mZoomIndex = index < 0 ? 0 : (index > 8 ? 8 : index);
-    mCurrentScale = cxScaleTable[mZoomIndex];
+    mZoom.mZoomIndex = index < 0 ? 0 : (index > 8 ? 8 : index);
+    mZoom.mCurrentScale = TextLevelZoom::cxScaleTable[mZoom.mZoomIndex];
 }
 
 void TextLevel::SetMapFocus(float x, float y)
 {
-    mMapFocusX = x;
-    mMapFocusY = y;
+    mZoom.mMapFocusX = x;
+    mZoom.mMapFocusY = y;
 }
 
 void TextLevel::SetPlayerWorldTile(int x, int y, int z)
@@ -212,13 +212,13 @@ void TextLevel::SetPlayerWorldTile(int x, int y, int z)
 void TextLevel::SetStorageLine(int index, const char* text)
 {
     if(index < 0 || index > 2) return;
-    mStorageLines[index] = text ? std::string(text).substr(0, 79) : std::string();
+    mPortraits.mStorageLines[index] = text ? std::string(text).substr(0, 79) : std::string();
 }
 
 const char* TextLevel::GetStorageLine(int index) const
 {
     if(index < 0 || index > 2) return "";
-    return mStorageLines[index].c_str();
+    return mPortraits.mStorageLines[index].c_str();
 }
 
 // ---- Effects ---------------------------------------------------------------------------
@@ -238,7 +238,7 @@ void TextLevel::StartFadeIn(const char* script)
 
 void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name, float volume)
 {
-    if(!package || !name || AudioManager::xBlockMusic || mMusicTracks.count(name)) return;
+    if(!package || !name || AudioManager::xBlockMusic || mMusic.mTracks.count(name)) return;
     AudioManager* audio = AudioManager::Fetch();
     AudioPackage* music = audio ? audio->GetMusicPack(package) : nullptr;
     if(!music) return;
@@ -246,8 +246,8 @@ void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name,
     track.rPackage = music;
     track.mCurrentVolume = volume;
     track.mTargetVolume = volume;
-    mMusicTracks[name] = track;
-    mMusicOrder.push_back(name);
+    mMusic.mTracks[name] = track;
+    mMusic.mOrder.push_back(name);
     music->Play();
     music->SetVolume(volume);
 }
@@ -255,19 +255,19 @@ void TextLevel::RegisterAmbientMusicTrack(const char* package, const char* name,
 void TextLevel::ModifyAmbientMusicTrack(const char* name, float volume)
 {
     if(!name) return;
-    auto found = mMusicTracks.find(name);
-    if(found != mMusicTracks.end()) found->second.mTargetVolume = volume;
+    auto found = mMusic.mTracks.find(name);
+    if(found != mMusic.mTracks.end()) found->second.mTargetVolume = volume;
 }
 
 const TextLevMusicPack* TextLevel::GetAmbientTrack(const char* name) const
 {
-    auto found = name ? mMusicTracks.find(name) : mMusicTracks.end();
-    return found == mMusicTracks.end() ? nullptr : &found->second;
+    auto found = name ? mMusic.mTracks.find(name) : mMusic.mTracks.end();
+    return found == mMusic.mTracks.end() ? nullptr : &found->second;
 }
 
 void TextLevel::UpdateMusic()
 {
-    for(auto& entry : mMusicTracks)
+    for(auto& entry : mMusic.mTracks)
     {
         TextLevMusicPack& track = entry.second;
         if(track.mCurrentVolume == track.mTargetVolume) continue;
@@ -370,12 +370,12 @@ void TextLevel::UpdateTick()
     TickMouse(mouseX, mouseY);
     if(TickInput(static_cast<float>(mouseX), static_cast<float>(mouseY))) return;
     StartRequestedMajorDialogue();
-    if(mTextAppendedThisTick) PlaySound("Glass|TextRoll");
+    if(mLog.mTextAppendedThisTick) PlaySound("Glass|TextRoll");
 }
 
 bool TextLevel::TickFades()
 {
-    if(mPortraitCrossfadeTimer > 0) mPortraitCrossfadeTimer--;
+    if(mPortraits.mCrossfadeTimer > 0) mPortraits.mCrossfadeTimer--;
     if(mFades.mIsFadingIn || mFades.mIsFadingOut)
     {
         mFades.mFadeTimer++;
@@ -412,7 +412,7 @@ bool TextLevel::TickFades()
 void TextLevel::TickWorldAndMusic()
 {
     mWorld->GetOverlays()->UpdateOverlays();
-    mTextAppendedThisTick = false;
+    mLog.mTextAppendedThisTick = false;
     UpdateMusic();
     mLocality.SortIfDirty();
     // The map scroll, the indicators, the rooms' timers and the tile animations.
@@ -426,7 +426,7 @@ bool TextLevel::TickCombat()
         // The music comes back three ticks after a battle.
         mCombat.mTicksSinceCombat++;
         if(mCombat.mTicksSinceCombat == 3)
-            for(auto& entry : mMusicTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
+            for(auto& entry : mMusic.mTracks) entry.second.mTargetVolume = entry.second.mSavedVolume;
         return false;
     }
     mCombat.mTicksSinceCombat = 0;
@@ -436,8 +436,8 @@ bool TextLevel::TickCombat()
 
 void TextLevel::TickLog()
 {
-    if(mLineStagger < -3) mLineStagger++;
-    for(TextLogLine& line : mLog) line.mRevealTimer++;
+    if(mLog.mLineStagger < -3) mLog.mLineStagger++;
+    for(TextLogLine& line : mLog.mLines) line.mRevealTimer++;
     mLocality.ClampLocalityScroll();
 }
 
@@ -459,14 +459,14 @@ void TextLevel::TickMouse(int& mouseX, int& mouseY)
     int wheel = -700;
     if(controls) controls->GetMouseCoords(mouseX, mouseY, wheel);
     ApplyMouseWheel(mouseX, mouseY, wheel);
-    if(mHideNavigation) return;
+    if(mSkin.mHideNavigation) return;
     AutomapMouse mouse;
     mouse.mX = static_cast<float>(mouseX);
     mouse.mY = static_cast<float>(mouseY);
     mouse.mRegion = mMapRegion;
-    mouse.mScale = mCurrentScale;
-    mouse.mFocusX = mMapFocusX;
-    mouse.mFocusY = mMapFocusY;
+    mouse.mScale = mZoom.mCurrentScale;
+    mouse.mFocusX = mZoom.mMapFocusX;
+    mouse.mFocusY = mZoom.mMapFocusY;
     mouse.mPlayerX = mPlayerTileX;
     mouse.mPlayerY = mPlayerTileY;
     mWorld->HandleWorldMouse(mouse);
@@ -475,12 +475,12 @@ void TextLevel::TickMouse(int& mouseX, int& mouseY)
 bool TextLevel::TickInput(float mouseX, float mouseY)
 {
     ControlManager* controls = ControlManager::Fetch();
-    const bool busy = mIsBlocked || HandleEvents(false);
+    const bool busy = mQueue.mIsBlocked || HandleEvents(false);
     if(IsRetiring()) return true;
-    const size_t queued = mInstructions.size();
+    const size_t queued = mQueue.mInstructions.size();
     if(busy)
     {
-        if(mIsBlocked && controls && controls->IsAnyKeyPressed()) mIsBlocked = false;
+        if(mQueue.mIsBlocked && controls && controls->IsAnyKeyPressed()) mQueue.mIsBlocked = false;
     }
     else if(TickCommandLineAndClicks(mouseX, mouseY))
     {
@@ -488,7 +488,7 @@ bool TextLevel::TickInput(float mouseX, float mouseY)
     }
 
     // What a button or the automap queued plays at once.
-    if(mInstructions.size() != queued && !mIsBlocked)
+    if(mQueue.mInstructions.size() != queued && !mQueue.mIsBlocked)
     {
         HandleEvents(true);
         if(IsRetiring()) return true;
@@ -522,7 +522,7 @@ bool TextLevel::TickCommandLineAndClicks(float mouseX, float mouseY)
 void TextLevel::StartRequestedMajorDialogue()
 {
     // The major dialogue starts once the queue is empty.
-    if(!mMajor.mMajorDialogueRequested || !mInstructions.empty()) return;
+    if(!mMajor.mMajorDialogueRequested || !mQueue.mInstructions.empty()) return;
     mMajor.mMajorDialogueRequested = false;
     mMajor.mMajorDialogueActive = true;
     mMajor.mDialogueTimer = 0;
@@ -538,32 +538,32 @@ void TextLevel::ApplyMouseWheel(int mouseX, int mouseY, int wheel)
     const float x = static_cast<float>(mouseX), y = static_cast<float>(mouseY);
     if(wheel == -700)
     {
-        mLastWheel = -700;
+        mInput.mLastWheel = -700;
         return;
     }
     // The first reading after the level is made is taken as the starting
     // point rather than as a turn of the wheel.
-    if(mLastWheel == -700)
+    if(mInput.mLastWheel == -700)
     {
-        mLastWheel = wheel;
+        mInput.mLastWheel = wheel;
         return;
     }
     if(IsPointWithin(x, y, 980.0f, 485.0f, 1360.0f, 760.0f))
     {
-        if(wheel < mLastWheel) mLocality.ScrollByLines(+1);
-        if(wheel > mLastWheel) mLocality.ScrollByLines(-1);
-        mLastWheel = wheel;
+        if(wheel < mInput.mLastWheel) mLocality.ScrollByLines(+1);
+        if(wheel > mInput.mLastWheel) mLocality.ScrollByLines(-1);
+        mInput.mLastWheel = wheel;
     }
     else if(IsPointWithin(x, y, 2.0f, 404.0f, 970.0f, 766.0f))
     {
-        SetLogScroll(mLogScroll + (wheel - mLastWheel));
-        mLastWheel = wheel;
+        SetLogScroll(mLog.mScroll + (wheel - mInput.mLastWheel));
+        mInput.mLastWheel = wheel;
     }
     else
     {
-        if(wheel < mLastWheel) SetZoom(mZoomIndex + 1);
-        if(wheel > mLastWheel) SetZoom(mZoomIndex - 1);
-        mLastWheel = wheel;
+        if(wheel < mInput.mLastWheel) SetZoom(mZoom.mZoomIndex + 1);
+        if(wheel > mInput.mLastWheel) SetZoom(mZoom.mZoomIndex - 1);
+        mInput.mLastWheel = wheel;
     }
 }
 
@@ -571,20 +571,20 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
 {
     ControlManager* controls = ControlManager::Fetch();
     if(!controls) return false;
-    if(mIsDraggingLogScroll)
+    if(mLog.mIsDraggingScroll)
     {
         if(!controls->IsDown("MouseLft"))
-            mIsDraggingLogScroll = false;
+            mLog.mIsDraggingScroll = false;
         else
         {
             SetLogScroll(static_cast<int>(90.0f - ((mouseY - 427.0f) / 300.0f) * 90.0f));
-            mDragReferenceY = mouseY;
+            mLog.mDragReferenceY = mouseY;
         }
     }
     if(!controls->IsFirstPress("MouseLft")) return false;
 
     // 1: the options button opens the options screen.
-    if(!mHideOptionsButton && mOptionsButton.IsPointWithin(mouseX, mouseY))
+    if(!mSkin.mHideOptionsButton && mOptionsButton.IsPointWithin(mouseX, mouseY))
     {
         // A screen that cannot be shown does not open; the click passes on.
         ActivateOptionsMenu();
@@ -596,7 +596,7 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
     }
     // 2: navigation and zoom.
     bool handled = false;
-    if(!mHideNavigation)
+    if(!mSkin.mHideNavigation)
         for(int i = 0; i < 9 && !handled; i++)
             if(mNavigationButtons[i].IsPointWithin(mouseX, mouseY))
             {
@@ -604,21 +604,21 @@ bool TextLevel::HandleButtons(float mouseX, float mouseY)
                 handled = true;
             }
     if(IsRetiring()) return true;
-    if(!handled && !mHideZoomButtons)
+    if(!handled && !mSkin.mHideZoomButtons)
     {
         if(mZoomOutButton.IsPointWithin(mouseX, mouseY))
         {
-            SetZoom(mZoomIndex + 1);
+            SetZoom(mZoom.mZoomIndex + 1);
             PlaySound("Menu|ChangeHighlight");
         }
         else if(mZoomInButton.IsPointWithin(mouseX, mouseY))
         {
-            SetZoom(mZoomIndex - 1);
+            SetZoom(mZoom.mZoomIndex - 1);
             PlaySound("Menu|ChangeHighlight");
         }
     }
     // 3: the automap.
-    if(mMapRegion.IsPointWithin(mouseX, mouseY) && strcasecmp(GetHoverCommand(), "Null") && !mHideNavigation)
+    if(mMapRegion.IsPointWithin(mouseX, mouseY) && strcasecmp(GetHoverCommand(), "Null") && !mSkin.mHideNavigation)
     {
         const std::string command = GetHoverCommand();
         RunCommand(command.c_str());
@@ -633,14 +633,14 @@ void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
 {
     if(mouseX < 947.0f || mouseX > 970.0f || mouseY < 404.0f || mouseY > 751.0f) return;
     const float r = mouseY - 404.0f;
-    int scroll = mLogScroll;
+    int scroll = mLog.mScroll;
     if(r < 24.0f)
         scroll++;
     else if(r >= 324.0f)
         scroll--;
     else
     {
-        const float bottom = 728.0f - static_cast<float>(mLogScroll) / 100.0f * 300.0f;
+        const float bottom = 728.0f - static_cast<float>(mLog.mScroll) / 100.0f * 300.0f;
         const float top = bottom - 30.0f;
         if(mouseY < top)
             scroll += 3;
@@ -648,14 +648,17 @@ void TextLevel::HandleLogScrollbar(float mouseX, float mouseY)
             scroll -= 3;
         else
         {
-            mIsDraggingLogScroll = true;
-            mDragReferenceY = mouseY;
+            mLog.mIsDraggingScroll = true;
+            mLog.mDragReferenceY = mouseY;
         }
     }
     PlaySound("Menu|ChangeHighlight");
     SetLogScroll(scroll);
 }
 
-void TextLevel::SetLogScroll(int scroll) { mLogScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll); }
+void TextLevel::SetLogScroll(int scroll)
+{
+    mLog.mScroll = scroll < 0 ? 0 : (scroll > cxMaxLogScroll ? cxMaxLogScroll : scroll);
+}
 
-const char* TextLevel::GetHoverCommand() const { return mHideNavigation ? "Null" : mWorld->GetHoverCommand(); }
+const char* TextLevel::GetHoverCommand() const { return mSkin.mHideNavigation ? "Null" : mWorld->GetHoverCommand(); }

@@ -11,6 +11,9 @@
 // TextLevelCombat.cpp (starting, ticking and finishing a battle),
 // TextLevelSave.cpp (the saved variable tree and the save listing) and
 // TextLevelLua.cpp (the TL_ family).
+// Its state is kept in small records, each in a header of its own: the log,
+// the instruction queue, the input, the zoom, the skin, the portraits, the
+// music, the fades, the major dialogue and the battle.
 #pragma once
 
 #include "Classes/Root/RootObjectBusy.h"
@@ -18,9 +21,16 @@
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelFades.h"
+#include "Classes/World/TextLevel/TextLevelInput.h"
 #include "Classes/World/TextLevel/TextLevelLocality.h"
+#include "Classes/World/TextLevel/TextLevelLog.h"
 #include "Classes/World/TextLevel/TextLevelMajorDialogue.h"
 #include "Classes/World/TextLevel/TextLevelMasks.h"
+#include "Classes/World/TextLevel/TextLevelMusic.h"
+#include "Classes/World/TextLevel/TextLevelQueue.h"
+#include "Classes/World/TextLevel/TextLevelPortraits.h"
+#include "Classes/World/TextLevel/TextLevelSkin.h"
+#include "Classes/World/TextLevel/TextLevelZoom.h"
 #include "Classes/World/TextLevel/TilesetAnimation.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "Macros/Geometry.h"
@@ -39,48 +49,6 @@ class AudioPackage;
 class DeckEditor;
 class StringEntry;
 class TextLevelWorld;
-
-// One queued step of the level's output.
-enum TextInstructionType
-{
-    TI_BLOCKER = 1,
-    TI_APPEND = 2,
-    TI_IMAGE = 3,
-    TI_CLEAR_IMAGES = 4,
-    TI_DEFAULT_IMAGE = 5,
-    TI_EXEC_SCRIPT = 6,
-    TI_PLAY_SFX = 7,
-    TI_FADE_OUT = 8,
-    TI_FADE_IN = 9,
-};
-
-struct TextInstructionPack
-{
-    int mType = 0;
-    std::string mText;               // append text, sound name, fade script
-    std::string mImageName;          // image packs: at most 79 characters
-    AmberBitmap* rImage = nullptr;   // image packs: null for "Null" or an unknown path
-    int mSlot = 0;                   // image packs
-    std::string mScriptPath;         // script packs: at most 255 characters
-    std::vector<std::string> mArguments; // script packs: at most 100, 255 characters each
-};
-
-// One line of the log: its text, the font it was laid out with and its
-// reveal timer (shown from 0 on, at full opacity from 3).
-struct TextLogLine
-{
-    std::string mText;
-    AmberFont* rFont = nullptr;
-    int mRevealTimer = 0;
-};
-
-struct TextLevMusicPack
-{
-    AudioPackage* rPackage = nullptr;
-    float mSavedVolume = 0.0f;
-    float mCurrentVolume = 0.0f;
-    float mTargetVolume = 0.0f;
-};
 
 class TextLevel : public TiledLevel, public TextLevOptionsHost
 {
@@ -110,26 +78,26 @@ public:
     // ---- Skins ----
     void ConstructSparkwisp();
     void ConstructLoomgrave();
-    bool IsConstructed() const { return mIsConstructed; }
+    bool IsConstructed() const { return mSkin.mIsConstructed; }
 
     // ---- Queries and settings ----
-    bool IsDarkTheme() const override { return mIsDarkMode; }
-    bool IsLargeTextMode() const override { return mIsLargeText; }
-    int GetCurrentZoomIndex() const { return mZoomIndex; }
-    float GetCurrentScale() const { return mCurrentScale; }
+    bool IsDarkTheme() const override { return mSkin.mIsDarkMode; }
+    bool IsLargeTextMode() const override { return mSkin.mIsLargeText; }
+    int GetCurrentZoomIndex() const { return mZoom.mZoomIndex; }
+    float GetCurrentScale() const { return mZoom.mCurrentScale; }
     int GetLastID() const { return mLastID; }
     const char* GetSaveIndex(int slot) const;
     int GetDeckEditorCardCount(int slot) const;
-    void SetDarkMode(bool flag) override { mIsDarkMode = flag; }
-    void SetLargeText(bool flag) override { mIsLargeText = flag; }
+    void SetDarkMode(bool flag) override { mSkin.mIsDarkMode = flag; }
+    void SetLargeText(bool flag) override { mSkin.mIsLargeText = flag; }
     // The owned deck editor and options screen, which the level ticks and draws.
     DeckEditor* GetDeckEditor() { return mDeckEditor; }
     TextLevOptions* GetOptionsScreen() { return mOptionsScreen; }
     void ActivateOptionsMenu();
     void SetZoomIndex(int index);
     void SetMapFocus(float x, float y);
-    float GetMapFocusX() const { return mMapFocusX; }
-    float GetMapFocusY() const { return mMapFocusY; }
+    float GetMapFocusX() const { return mZoom.mMapFocusX; }
+    float GetMapFocusY() const { return mZoom.mMapFocusY; }
     void SetNavFlags(uint16_t flags) { mNavigationFlags = flags; }
     uint16_t GetNavFlags() const { return mNavigationFlags; }
     void SetPlayerWorldTile(int x, int y, int z);
@@ -144,7 +112,7 @@ public:
     int GenerateID() { return ++mLastID; }
     // The command a click on the automap runs now ("Null" for none).
     const char* GetHoverCommand() const;
-    bool AreNavigationHidden() const { return mHideNavigation; }
+    bool AreNavigationHidden() const { return mSkin.mHideNavigation; }
     TextLevelLocality& GetLocality() { return mLocality; }
 
     // ---- Effects ----
@@ -182,25 +150,25 @@ public:
     bool HandleEvents(bool force);
     void RunCommand(const char* text);
     void SetStringHandler(const char* path);
-    bool CanRunInstructions() const { return !mIsBlocked; }
-    bool IsBlocked() const { return mIsBlocked; }
-    size_t GetQueueLength() const { return mInstructions.size(); }
-    const std::deque<TextLogLine>& GetLog() const { return mLog; }
-    const std::deque<std::string>& GetHistory() const { return mHistory; }
-    int GetHistoryCursor() const { return mHistoryCursor; }
-    const char* GetLastCommand() const { return mLastCommand.c_str(); }
-    int GetLogScroll() const { return mLogScroll; }
+    bool CanRunInstructions() const { return !mQueue.mIsBlocked; }
+    bool IsBlocked() const { return mQueue.mIsBlocked; }
+    size_t GetQueueLength() const { return mQueue.mInstructions.size(); }
+    const std::deque<TextLogLine>& GetLog() const { return mLog.mLines; }
+    const std::deque<std::string>& GetHistory() const { return mInput.mHistory; }
+    int GetHistoryCursor() const { return mInput.mHistoryCursor; }
+    const char* GetLastCommand() const { return mInput.mLastCommand.c_str(); }
+    int GetLogScroll() const { return mLog.mScroll; }
     void SetLogScroll(int scroll);
-    bool IsDraggingLogScroll() const { return mIsDraggingLogScroll; }
-    int GetLineStagger() const { return mLineStagger; }
-    bool WasTextAppendedThisTick() const { return mTextAppendedThisTick; }
-    StringEntry* GetCommandEntry() { return mCommandEntry; }
+    bool IsDraggingLogScroll() const { return mLog.mIsDraggingScroll; }
+    int GetLineStagger() const { return mLog.mLineStagger; }
+    bool WasTextAppendedThisTick() const { return mLog.mTextAppendedThisTick; }
+    StringEntry* GetCommandEntry() { return mInput.mCommandEntry; }
     AmberBitmap* GetPortraitImage(int slot) const;
     AmberBitmap* GetPreviousPortraitImage(int slot) const;
     AmberBitmap* GetDefaultPortraitImage(int slot) const;
-    const char* GetCurrentImageName() const { return mCurrentImageName.c_str(); }
-    const char* GetDefaultImageName() const { return mDefaultImageName.c_str(); }
-    int GetPortraitCrossfade() const { return mPortraitCrossfadeTimer; }
+    const char* GetCurrentImageName() const { return mPortraits.mCurrentImageName.c_str(); }
+    const char* GetDefaultImageName() const { return mPortraits.mDefaultImageName.c_str(); }
+    int GetPortraitCrossfade() const { return mPortraits.mCrossfadeTimer; }
 
     // ---- Combat ----
     void SetCombatType(int type) { mCombat.mChosenCombatType = type; }
@@ -242,7 +210,7 @@ public:
     static constexpr float cxLogLeft = 15.0f;
     static constexpr float cxLogBottom = 700.0f;
     static constexpr float cxLogTop = 404.0f;
-    static constexpr float cxWrapWidth = 925.0f;
+    static constexpr float cxWrapWidth = TextLevelLog::cxWrapWidth;
     static constexpr int cxMaxLogLines = 100;
     static constexpr int cxMaxHistory = 50;
     static constexpr int cxMaxLogScroll = 90;
@@ -278,44 +246,22 @@ private:
     int mLastID = 0;
     RootLevel* mSuspendedLevel = nullptr;
 
-    // Skin.
-    bool mHideOptionsButton = false;
-    bool mHideZoomButtons = false;
-    bool mHideNavigation = false;
-    bool mIsConstructed = false;
-    AmberFont* rMediumFont = nullptr;
-    AmberFont* rLargeFont = nullptr;
-    static constexpr int cxSkinImages = 26;
-    AmberBitmap* rSkinImages[cxSkinImages] = {};
-    AmberBitmap* rButtonImages[11] = {};
+    // Skin and theme.
+    TextLevelSkin mSkin;
     // What the skin's masks and paper cover, read once per image.
     TextLevelMasks mMasks;
 
     // Saves.
     std::vector<std::string> mSaveNames;
 
-    // Theme and music.
-    bool mTextAppendedThisTick = false;
-    std::map<std::string, TextLevMusicPack> mMusicTracks;
-    std::vector<std::string> mMusicOrder;
-    bool mIsDarkMode = true;
-    bool mIsLargeText = true;
+    // Music.
+    TextLevelMusic mMusic;
 
-    // Portraits.
-    int mPortraitCrossfadeTimer = 0;
-    AmberBitmap* rDefaultImages[8] = {};
-    AmberBitmap* rCurrentImages[8] = {};
-    AmberBitmap* rPreviousImages[8] = {};
-    std::string mDefaultImageName;
-    std::string mCurrentImageName;
+    // Portraits and storage lines.
+    TextLevelPortraits mPortraits;
 
     // Log.
-    std::deque<TextLogLine> mLog;
-    int mLogScroll = 0;
-    bool mIsDraggingLogScroll = false;
-    float mDragReferenceY = 0.0f;
-    int mLineStagger = -3;
-    float mWrapWidth = cxWrapWidth;
+    TextLevelLog mLog;
 
     // World.
     std::unique_ptr<TextLevelWorld> mWorld;
@@ -324,25 +270,18 @@ private:
     // Fades.
     TextLevelFades mFades;
 
-    // Wheel and zoom.
-    int mLastWheel = -700;
-    float mMapFocusX = 0.0f, mMapFocusY = 0.0f;
-    float mCurrentScale = 1.0f;
-    int mZoomIndex = 4;
-    static const float cxScaleTable[9];
+    // Zoom.
+    TextLevelZoom mZoom;
 
     // Input.
-    std::string mLastCommand = " ";
-    StringEntry* mCommandEntry;
+    TextLevelInput mInput;
+
+    // The owned screens over the page.
     DeckEditor* mDeckEditor;
     TextLevOptions* mOptionsScreen;
-    int mHistoryCursor = -1;
-    std::deque<std::string> mHistory;
-    std::string mStringHandler;
 
     // Queue.
-    bool mIsBlocked = false;
-    std::deque<TextInstructionPack> mInstructions;
+    TextLevelQueue mQueue;
 
     // Combat.
     TextLevelCombatState mCombat;
@@ -350,8 +289,7 @@ private:
     // The locality window and its popup of commands.
     TextLevelLocality mLocality;
 
-    // Storage lines and navigation.
-    std::string mStorageLines[3];
+    // Which navigation buttons are lit, and 0x200 to hide the pad and zoom bar.
     uint16_t mNavigationFlags = 0;
 
 public:

@@ -49,7 +49,7 @@ void TextLevel::ActivateCombat()
             mCombat.mActiveCombatType = 0;
             return;
         }
-        for(auto& entry : mMusicTracks)
+        for(auto& entry : mMusic.mTracks)
         {
             entry.second.mSavedVolume = entry.second.mTargetVolume;
             entry.second.mTargetVolume = entry.second.mSavedVolume / 10.0f;

@@ -32,7 +32,7 @@ void TextLevel::RegisterBlocker()
 {
     TextInstructionPack pack;
     pack.mType = TI_BLOCKER;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterAppend(const char* text)
@@ -41,7 +41,7 @@ void TextLevel::RegisterAppend(const char* text)
     TextInstructionPack pack;
     pack.mType = TI_APPEND;
     pack.mText = text;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterImage(const char* name, const char* path, int slot)
@@ -52,7 +52,7 @@ void TextLevel::RegisterImage(const char* name, const char* path, int slot)
     pack.mImageName = Cut(name, 79);
     pack.rImage = ResolveImage(path);
     pack.mSlot = slot;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::SetDefaultImage(const char* name, const char* path, int slot)
@@ -63,14 +63,14 @@ void TextLevel::SetDefaultImage(const char* name, const char* path, int slot)
     pack.mImageName = Cut(name, 79);
     pack.rImage = ResolveImage(path);
     pack.mSlot = slot;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::UnregisterImage()
 {
     TextInstructionPack pack;
     pack.mType = TI_CLEAR_IMAGES;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterExecScript(const char* path, int count, const std::vector<std::string>& arguments)
@@ -81,7 +81,7 @@ void TextLevel::RegisterExecScript(const char* path, int count, const std::vecto
     pack.mScriptPath = Cut(path, 255);
     for(int i = 0; i < count && i < static_cast<int>(arguments.size()) && i < 100; i++)
         pack.mArguments.push_back(arguments[i].substr(0, 255));
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterPlaySFX(const char* name)
@@ -90,7 +90,7 @@ void TextLevel::RegisterPlaySFX(const char* name)
     TextInstructionPack pack;
     pack.mType = TI_PLAY_SFX;
     pack.mText = name;
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterFadeOut(const char* script)
@@ -98,7 +98,7 @@ void TextLevel::RegisterFadeOut(const char* script)
     TextInstructionPack pack;
     pack.mType = TI_FADE_OUT;
     pack.mText = script ? script : "Null";
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 void TextLevel::RegisterFadeIn(const char* script)
@@ -106,11 +106,11 @@ void TextLevel::RegisterFadeIn(const char* script)
     TextInstructionPack pack;
     pack.mType = TI_FADE_IN;
     pack.mText = script ? script : "Null";
-    mInstructions.push_back(std::move(pack));
+    mQueue.mInstructions.push_back(std::move(pack));
 }
 
 // ---- Playing ---------------------------------------------------------------------------
-AmberFont* TextLevel::LogFont() const { return mIsLargeText ? rLargeFont : rMediumFont; }
+AmberFont* TextLevel::LogFont() const { return mSkin.mIsLargeText ? mSkin.rLargeFont : mSkin.rMediumFont; }
 
 void TextLevel::PushLogLine(const std::string& text, int timer)
 {
@@ -118,68 +118,70 @@ void TextLevel::PushLogLine(const std::string& text, int timer)
     line.mText = text;
     line.rFont = LogFont();
     line.mRevealTimer = timer;
-    mLog.push_front(std::move(line));
-    mLogScroll = 0;
+    mLog.mLines.push_front(std::move(line));
+    mLog.mScroll = 0;
 }
 
 bool TextLevel::HandleEvents(bool force)
 {
-    if(!force && mIsBlocked) return false;
+    if(!force && mQueue.mIsBlocked) return false;
     RootObjectBusy busy(this);
     // Each entry leaves the queue before it is played, so a script it runs
     // may queue more behind it; they are reached by this same walk.
-    while(!mInstructions.empty() && !IsRetiring())
+    while(!mQueue.mInstructions.empty() && !IsRetiring())
     {
-        TextInstructionPack pack = std::move(mInstructions.front());
-        mInstructions.pop_front();
+        TextInstructionPack pack = std::move(mQueue.mInstructions.front());
+        mQueue.mInstructions.pop_front();
         switch(pack.mType)
         {
-        case TI_BLOCKER: mIsBlocked = true; return true;
+        case TI_BLOCKER: mQueue.mIsBlocked = true; return true;
         case TI_APPEND:
         {
-            mTextAppendedThisTick = true;
+            mLog.mTextAppendedThisTick = true;
             AmberFont* font = LogFont();
             const char* cursor = pack.mText.c_str();
             const char* end = cursor + pack.mText.size();
             while(cursor < end)
             {
                 int consumed = 0;
-                char* piece = Subdivide::SubdivideString(consumed, cursor, -1, static_cast<int>(mWrapWidth), font, 1.0f);
+                char* piece =
+                    Subdivide::SubdivideString(consumed, cursor, -1, static_cast<int>(mLog.mWrapWidth), font, 1.0f);
                 std::string text = piece ? piece : " ";
                 free(piece);
                 if(consumed <= 0) consumed = static_cast<int>(end - cursor);
                 cursor += consumed;
-                int timer = mLineStagger;
+                int timer = mLog.mLineStagger;
                 if(StartsWithPos(text))
-                    timer = mLineStagger + 1;
+                    timer = mLog.mLineStagger + 1;
                 else if(text.size() > 1)
-                    mLineStagger -= 3;
+                    mLog.mLineStagger -= 3;
                 PushLogLine(text, timer);
-                while(static_cast<int>(mLog.size()) > cxMaxLogLines) mLog.pop_back();
+                while(static_cast<int>(mLog.mLines.size()) > cxMaxLogLines) mLog.mLines.pop_back();
             }
             break;
         }
         case TI_IMAGE:
-            mPortraitCrossfadeTimer = 15;
+            mPortraits.mCrossfadeTimer = 15;
             if(pack.mSlot >= 0 && pack.mSlot < 8)
             {
-                rPreviousImages[pack.mSlot] = rCurrentImages[pack.mSlot] ? rCurrentImages[pack.mSlot] : rDefaultImages[pack.mSlot];
-                rCurrentImages[pack.mSlot] = pack.rImage;
+                AmberBitmap* shown = mPortraits.rCurrentImages[pack.mSlot];
+                mPortraits.rPreviousImages[pack.mSlot] = shown ? shown : mPortraits.rDefaultImages[pack.mSlot];
+                mPortraits.rCurrentImages[pack.mSlot] = pack.rImage;
             }
-            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mCurrentImageName = pack.mImageName;
+            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mPortraits.mCurrentImageName = pack.mImageName;
             break;
         case TI_CLEAR_IMAGES:
-            mPortraitCrossfadeTimer = 15;
+            mPortraits.mCrossfadeTimer = 15;
             for(int i = 0; i < 8; i++)
             {
-                rPreviousImages[i] = rCurrentImages[i];
-                rCurrentImages[i] = nullptr;
+                mPortraits.rPreviousImages[i] = mPortraits.rCurrentImages[i];
+                mPortraits.rCurrentImages[i] = nullptr;
             }
-            mCurrentImageName.clear();
+            mPortraits.mCurrentImageName.clear();
             break;
         case TI_DEFAULT_IMAGE:
-            if(pack.mSlot >= 0 && pack.mSlot < 8) rDefaultImages[pack.mSlot] = pack.rImage;
-            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mDefaultImageName = pack.mImageName;
+            if(pack.mSlot >= 0 && pack.mSlot < 8) mPortraits.rDefaultImages[pack.mSlot] = pack.rImage;
+            if(strcasecmp(pack.mImageName.c_str(), "NOMOD")) mPortraits.mDefaultImageName = pack.mImageName;
             break;
         case TI_EXEC_SCRIPT:
             if(LuaManager* lua = LuaManager::Fetch())
@@ -208,33 +210,33 @@ void TextLevel::HandleCommandLine(bool& endTick)
     ControlManager* controls = ControlManager::Fetch();
     if(controls && controls->IsFirstPress("GUI|Up"))
     {
-        mHistoryCursor++;
-        if(mHistoryCursor >= 0 && mHistoryCursor < static_cast<int>(mHistory.size()))
-            mCommandEntry->SetString(mHistory[mHistoryCursor].c_str());
+        mInput.mHistoryCursor++;
+        if(mInput.mHistoryCursor >= 0 && mInput.mHistoryCursor < static_cast<int>(mInput.mHistory.size()))
+            mInput.mCommandEntry->SetString(mInput.mHistory[mInput.mHistoryCursor].c_str());
         else
         {
-            mCommandEntry->SetString(nullptr);
-            mHistoryCursor--;
+            mInput.mCommandEntry->SetString(nullptr);
+            mInput.mHistoryCursor--;
         }
     }
     else if(controls && controls->IsFirstPress("GUI|Dn"))
     {
-        mHistoryCursor--;
-        if(mHistoryCursor >= 0 && mHistoryCursor < static_cast<int>(mHistory.size()))
-            mCommandEntry->SetString(mHistory[mHistoryCursor].c_str());
+        mInput.mHistoryCursor--;
+        if(mInput.mHistoryCursor >= 0 && mInput.mHistoryCursor < static_cast<int>(mInput.mHistory.size()))
+            mInput.mCommandEntry->SetString(mInput.mHistory[mInput.mHistoryCursor].c_str());
         else
         {
-            mCommandEntry->SetString(nullptr);
-            if(mHistoryCursor < -1) mHistoryCursor = -1;
+            mInput.mCommandEntry->SetString(nullptr);
+            if(mInput.mHistoryCursor < -1) mInput.mHistoryCursor = -1;
         }
     }
 
-    mCommandEntry->Update();
-    if(mCommandEntry->IsComplete())
+    mInput.mCommandEntry->Update();
+    if(mInput.mCommandEntry->IsComplete())
     {
-        mCommandEntry->SetCompleteFlag(false);
-        mHistoryCursor = -1;
-        const std::string command = mCommandEntry->GetString();
+        mInput.mCommandEntry->SetCompleteFlag(false);
+        mInput.mHistoryCursor = -1;
+        const std::string command = mInput.mCommandEntry->GetString();
         RunCommand(command.c_str());
         endTick = true;
     }
@@ -250,30 +252,33 @@ void TextLevel::RunCommand(const char* text)
     PushLogLine("> " + command, 1);
     if(command.size() > 1)
     {
-        mHistory.push_front(command);
-        while(static_cast<int>(mHistory.size()) > cxMaxHistory) mHistory.pop_back();
+        mInput.mHistory.push_front(command);
+        while(static_cast<int>(mInput.mHistory.size()) > cxMaxHistory) mInput.mHistory.pop_back();
     }
-    mLastCommand = command;
-    for(char& c : mLastCommand) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    mCommandEntry->SetString(nullptr);
+    mInput.mLastCommand = command;
+    for(char& c : mInput.mLastCommand) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    mInput.mCommandEntry->SetString(nullptr);
     mLocality.ClearPopupCommands();
-    if(!mStringHandler.empty())
+    if(!mInput.mStringHandler.empty())
         if(LuaManager* lua = LuaManager::Fetch())
         {
-            const std::string handler = mStringHandler;
-            const std::string lowered = mLastCommand;
+            const std::string handler = mInput.mStringHandler;
+            const std::string lowered = mInput.mLastCommand;
             lua->ExecuteLuaFile(handler.c_str(), 1, "S", lowered.c_str());
         }
 }
 
-void TextLevel::SetStringHandler(const char* path) { mStringHandler = path ? path : ""; }
+void TextLevel::SetStringHandler(const char* path) { mInput.mStringHandler = path ? path : ""; }
 
-AmberBitmap* TextLevel::GetPortraitImage(int slot) const { return slot >= 0 && slot < 8 ? rCurrentImages[slot] : nullptr; }
+AmberBitmap* TextLevel::GetPortraitImage(int slot) const
+{
+    return slot >= 0 && slot < 8 ? mPortraits.rCurrentImages[slot] : nullptr;
+}
 AmberBitmap* TextLevel::GetPreviousPortraitImage(int slot) const
 {
-    return slot >= 0 && slot < 8 ? rPreviousImages[slot] : nullptr;
+    return slot >= 0 && slot < 8 ? mPortraits.rPreviousImages[slot] : nullptr;
 }
 AmberBitmap* TextLevel::GetDefaultPortraitImage(int slot) const
 {
-    return slot >= 0 && slot < 8 ? rDefaultImages[slot] : nullptr;
+    return slot >= 0 && slot < 8 ? mPortraits.rDefaultImages[slot] : nullptr;
 }

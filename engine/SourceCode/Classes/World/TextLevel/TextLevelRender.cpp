@@ -68,7 +68,7 @@ void TextLevel::AddToRenderList(AmberLinkedList* list) { IRenderable::AddToRende
 void TextLevel::Render()
 {
     MapManager::xHasRenderedMenus = 1;
-    if(!mIsConstructed) return;
+    if(!mSkin.mIsConstructed) return;
     RenderGUI();
     if(IsCombatActive()) RenderCombat();
     const float t = static_cast<float>(mFades.mFadeTimer) / static_cast<float>(cxFadeTicks);
@@ -80,11 +80,11 @@ void TextLevel::Render()
 
 void TextLevel::RenderGUI()
 {
-    if(!mIsConstructed) return;
+    if(!mSkin.mIsConstructed) return;
     // 1: the page.
     // The white under the paper shows only where the paper lets it through.
     glDepthMask(GL_FALSE);
-    AmberBitmap* paper = rSkinImages[mIsDarkMode ? kTextInputDark : kTextInput];
+    AmberBitmap* paper = mSkin.rImages[mSkin.mIsDarkMode ? kTextInputDark : kTextInput];
     if(mMasks.CoversCanvas(paper))
     {
         glEnable(GL_TEXTURE_2D);
@@ -98,15 +98,15 @@ void TextLevel::RenderGUI()
     // 2: the automap, behind the pad and the text.
     AutomapView view;
     view.mWindow = mMapRegion;
-    view.rWorldMask = rSkinImages[kMaskWorld];
+    view.rWorldMask = mSkin.rImages[kMaskWorld];
     view.rMasks = &mMasks;
-    view.rMapParts = rSkinImages[kMapParts];
-    view.rMoveIcon = rSkinImages[kMoveIcon];
-    view.rDoorH = rSkinImages[kDoorH];
-    view.rDoorV = rSkinImages[kDoorV];
-    view.mFocusX = mMapFocusX;
-    view.mFocusY = mMapFocusY;
-    view.mZoom = mCurrentScale;
+    view.rMapParts = mSkin.rImages[kMapParts];
+    view.rMoveIcon = mSkin.rImages[kMoveIcon];
+    view.rDoorH = mSkin.rImages[kDoorH];
+    view.rDoorV = mSkin.rImages[kDoorV];
+    view.mFocusX = mZoom.mMapFocusX;
+    view.mFocusY = mZoom.mMapFocusY;
+    view.mZoom = mZoom.mCurrentScale;
     view.mFade = mFades.mMapFadeValue;
     glTranslatef(0.0f, 0.0f, -0.6f);
     mWorld->RenderAutomap(view);
@@ -115,7 +115,7 @@ void TextLevel::RenderGUI()
     // 3: the navigation pad and the zoom bar.
     if(!(mNavigationFlags & 0x200))
     {
-        if(!mHideNavigation)
+        if(!mSkin.mHideNavigation)
         {
             for(int i = 0; i < 9; i++)
             {
@@ -123,45 +123,45 @@ void TextLevel::RenderGUI()
                     QuillmossColor::ClearMixer();
                 else
                     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 0.15f);
-                rButtonImages[i]->Draw(mNavigationButtons[i].mLft, mNavigationButtons[i].mTop);
+                mSkin.rButtonImages[i]->Draw(mNavigationButtons[i].mLft, mNavigationButtons[i].mTop);
             }
             QuillmossColor::ClearMixer();
         }
-        if(!mHideZoomButtons)
+        if(!mSkin.mHideZoomButtons)
         {
-            rSkinImages[kZoomBar]->Draw(mZoomOutButton.mLft, mZoomOutButton.mTop);
-            rSkinImages[kZoomTick]->Draw(static_cast<float>(8 - mZoomIndex) * 12.0f + 848.0f, 377.0f);
+            mSkin.rImages[kZoomBar]->Draw(mZoomOutButton.mLft, mZoomOutButton.mTop);
+            mSkin.rImages[kZoomTick]->Draw(static_cast<float>(8 - mZoom.mZoomIndex) * 12.0f + 848.0f, 377.0f);
         }
     }
 
     // 4: the text zone, then the portrait, locality and popup windows.
     RenderTextZone();
     TextWindowSkin skin;
-    skin.rFont = rMediumFont;
-    skin.rMaskCharacter = rSkinImages[kMaskCharacter];
-    skin.rMaskLocality = rSkinImages[kMaskLocality];
-    skin.rPopupBorderCard = rSkinImages[kPopupBorderCard];
-    skin.rScrollbar = rSkinImages[kScrollbar];
-    skin.rMapParts = rSkinImages[kMapParts];
-    skin.rHeart = rSkinImages[kHeart];
-    skin.rHalfHeart = rSkinImages[kHalfHeart];
-    skin.rEmptyHeart = rSkinImages[kEmptyHeart];
-    skin.mIsDark = mIsDarkMode;
+    skin.rFont = mSkin.rMediumFont;
+    skin.rMaskCharacter = mSkin.rImages[kMaskCharacter];
+    skin.rMaskLocality = mSkin.rImages[kMaskLocality];
+    skin.rPopupBorderCard = mSkin.rImages[kPopupBorderCard];
+    skin.rScrollbar = mSkin.rImages[kScrollbar];
+    skin.rMapParts = mSkin.rImages[kMapParts];
+    skin.rHeart = mSkin.rImages[kHeart];
+    skin.rHalfHeart = mSkin.rImages[kHalfHeart];
+    skin.rEmptyHeart = mSkin.rImages[kEmptyHeart];
+    skin.mIsDark = mSkin.mIsDarkMode;
     skin.rMasks = &mMasks;
     TextPortraitState portrait;
-    portrait.rDefault = rDefaultImages;
-    portrait.rCurrent = rCurrentImages;
-    portrait.rPrevious = rPreviousImages;
-    portrait.mCrossfadeTimer = mPortraitCrossfadeTimer;
-    portrait.mDefaultName = mDefaultImageName.c_str();
-    portrait.mCurrentName = mCurrentImageName.c_str();
+    portrait.rDefault = mPortraits.rDefaultImages;
+    portrait.rCurrent = mPortraits.rCurrentImages;
+    portrait.rPrevious = mPortraits.rPreviousImages;
+    portrait.mCrossfadeTimer = mPortraits.mCrossfadeTimer;
+    portrait.mDefaultName = mPortraits.mDefaultImageName.c_str();
+    portrait.mCurrentName = mPortraits.mCurrentImageName.c_str();
     portrait.mHideStats = mCombat.mHideStats;
     portrait.mCombatType = mCombat.mChosenCombatType;
     portrait.mHP = mCombat.mPlayerHP;
     portrait.mMaxHP = mCombat.mPlayerMaxHP;
     portrait.mAttack = mCombat.mPlayerAttack;
     portrait.mDefence = mCombat.mPlayerDefence;
-    for(int i = 0; i < 3; i++) portrait.mStorage[i] = mStorageLines[i].c_str();
+    for(int i = 0; i < 3; i++) portrait.mStorage[i] = mPortraits.mStorageLines[i].c_str();
     TextLevelWindows::RenderPortraitWindow(skin, portrait);
     TextLevelWindows::RenderLocalityWindow(skin, mLocality);
     TextLevelWindows::RenderPopupWindow(skin, mLocality);
@@ -185,19 +185,19 @@ void TextLevel::RenderGUI()
 
 void TextLevel::RenderTextZone()
 {
-    if(!mIsConstructed) return;
+    if(!mSkin.mIsConstructed) return;
     AmberFont* zoneFont = LogFont();
-    const QuillmossColor& textColour = mIsDarkMode ? QuillmossColor::cxWhite : QuillmossColor::cxBlack;
-    const float shade = mIsDarkMode ? 1.0f : 0.0f;
+    const QuillmossColor& textColour = mSkin.mIsDarkMode ? QuillmossColor::cxWhite : QuillmossColor::cxBlack;
+    const float shade = mSkin.mIsDarkMode ? 1.0f : 0.0f;
 
     // The zone's mask marks where the log may draw.
-    mMasks.BeginClip(rSkinImages[kMaskText], 2);
+    mMasks.BeginClip(mSkin.rImages[kMaskText], 2);
     textColour.SetAsMixer();
 
     float pen = cxLogBottom;
     bool waiting = false, first = true, previousBlank = false;
     int index = 0;
-    for(const TextLogLine& line : mLog)
+    for(const TextLogLine& line : mLog.mLines)
     {
         const int i = index++;
         if(line.mRevealTimer < 0)
@@ -205,7 +205,7 @@ void TextLevel::RenderTextZone()
             waiting = true;
             continue;
         }
-        if(i < mLogScroll) continue;
+        if(i < mLog.mScroll) continue;
         AmberFont* font = line.rFont ? line.rFont : zoneFont;
         if(!font) continue;
         const float height = static_cast<float>(font->GetTextHeight());
@@ -227,15 +227,15 @@ void TextLevel::RenderTextZone()
     QuillmossColor::ClearMixer();
     if(!waiting && zoneFont)
     {
-        if(mIsBlocked)
+        if(mQueue.mIsBlocked)
         {
             QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
             zoneFont->DrawText(cxLogLeft, cxLogBottom, 0, 1.0f, "[Press any key to continue]");
         }
-        else if(mCommandEntry->GetString()[0])
+        else if(mInput.mCommandEntry->GetString()[0])
         {
             textColour.SetAsMixer();
-            const std::string prompt = std::string("> ") + mCommandEntry->GetString();
+            const std::string prompt = std::string("> ") + mInput.mCommandEntry->GetString();
             zoneFont->DrawText(cxLogLeft, cxLogBottom, 0, 1.0f, prompt.c_str());
         }
     }
@@ -243,7 +243,7 @@ void TextLevel::RenderTextZone()
     mMasks.EndClip();
 
     // The log scrollbar's thumb.
-    const float s = static_cast<float>(mLogScroll) / 100.0f * 300.0f;
+    const float s = static_cast<float>(mLog.mScroll) / 100.0f * 300.0f;
     QuillmossColor thumb;
     thumb.SetRGBAI(137, 110, 83, 255);
     AmberBitmap::DrawRectFill(948.0f, 728.0f - s - 30.0f, 970.0f, 728.0f - s, thumb);
