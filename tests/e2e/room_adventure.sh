@@ -47,8 +47,12 @@ first_move() {
 first_move Right "Sample game: Wren is in the Courtyard, the wight in the Loft."
 # Beside the courtyard: the oak chest's mark at the great hall's top left
 # (383, 269 is its middle), the potion's beside it in the old well (483, 169).
-snap_until courtyard expect_near 362 243 14 12 170 110 35 60 20 "the oak chest's mark in the great hall"
-expect_near 470 143 14 12 210 60 160 70 7 "the potion's mark in the old well"
+# Both marks fade in with the map: screenshots until both stand.
+courtyard_marks() {
+  expect_near 362 243 14 12 170 110 35 60 20 "the oak chest's mark in the great hall" &&
+    expect_near 470 143 14 12 210 60 160 70 7 "the potion's mark in the old well"
+}
+snap_until courtyard courtyard_marks
 press Up                     # no exit north of the courtyard: no turn passes
 press Down
 expect "Sample game: Wren is in the Great Hall, the wight in the Great Hall."
