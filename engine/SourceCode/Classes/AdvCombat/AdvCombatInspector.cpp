@@ -199,9 +199,9 @@ void AdvCombat::RenderInspectorUpper(AmberLinkedList* list)
         for(int i = 0; effects && i < effects->GetListSize(); i++)
         {
             auto* effect = static_cast<AdvCombatEffect*>(effects->GetElementBySlot(i));
-            AmberBitmap* parts[3] = {effect->GetBackImage(), effect->GetFrameImage(), effect->GetFrontImage()};
-            for(AmberBitmap* part : parts)
-                if(part) part->DrawScaled(280.0f, y, 0.5f, 0.5f);
+            AmberBitmap* layers[3] = {effect->GetBackImage(), effect->GetFrameImage(), effect->GetFrontImage()};
+            for(AmberBitmap* layer : layers)
+                if(layer) layer->DrawScaled(280.0f, y, 0.5f, 0.5f);
             QuillmossString* text = effect->GetStringByTargetID(selected->GetID());
             if(!text) continue;
             text->CrossreferenceImages();
