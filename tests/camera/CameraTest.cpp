@@ -1,6 +1,7 @@
 #include "Managers.h"
 #include "CoreClasses/Camera/AmberCamera3D.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "GetterTable.h"
 #include "Global/Global.h"
 #include "LuaCallTable.h"
 #include "LuaTestState.h"
@@ -236,4 +237,49 @@ TEST(Camera3D, FreeFlyOnlyWhileUnlocked)
     camera.Get3DPosition(x, y, z);
     EXPECT_NEAR(x - x0, 5.0f, 1e-3); // sin(90) * sin(90) * 5
     EXPECT_NEAR(y - y0, 0.0f, 1e-3);
+}
+
+// A cleared camera reads like a new one whose step budget was set below 1;
+// its locking state stays.
+TEST_F(CameraTest, ClearedCameraReadsLikeANewOneWithTheClearedStepBudget)
+{
+    using quilltest::AnswerOf;
+    using Row = quilltest::GetterRow<AmberCamera2D>;
+    auto box = [](const TwoDimensionReal& r) {
+        return AnswerOf(r.mLft) + "," + AnswerOf(r.mTop) + "," + AnswerOf(r.mRgt) + "," + AnswerOf(r.mBot);
+    };
+    auto view = [](AmberCamera2D& c) {
+        const ThreeDimensionReal v = c.GetDimensions();
+        return AnswerOf(v.mLft) + "," + AnswerOf(v.mTop) + "," + AnswerOf(v.mRgt) + "," + AnswerOf(v.mBot) + "," +
+               AnswerOf(v.mXCenter) + "," + AnswerOf(v.mYCenter);
+    };
+    const std::vector<Row> renewed = {
+        {"scale", [](AmberCamera2D& c) { return AnswerOf(c.Get2DScale()); }, true},
+        {"moves per tick", [](AmberCamera2D& c) { return std::to_string(c.GetMaxMovesPerTick()); }, true},
+        {"boundaries", [box](AmberCamera2D& c) { return box(c.GetBoundaries()); }, true},
+        {"view", view, true},
+        {"zones", [](AmberCamera2D& c) { return std::to_string(c.GetZoneCount()); }, true},
+        {"polygons", [](AmberCamera2D& c) { return std::to_string(c.GetPolygons()->GetListSize()); }, true}};
+    const std::vector<Row> kept = {
+        {"locking", [](AmberCamera2D& c) { return AnswerOf(c.GetLockingState()); }, true}};
+
+    AmberCamera2D expected, used;
+    expected.SetMaxMovesPerTick(0);
+    used.SetScale(2.0f);
+    used.SetMaxMovesPerTick(50);
+    used.SetBoundaries(0, 0, 4000, 3000);
+    used.Move(40, 30);
+    used.SetZoneMode(true);
+    used.AllocZones(2);
+    used.SetPolygonMode(true);
+    used.AddPolygon(static_cast<float*>(calloc(7, sizeof(float))));
+    used.AddPusher("Push", 10.0f, 10.0f, 0.0f, 0.0f, 2000.0f, 2000.0f);
+    used.CheckPushersAgainst(used.GetDimensions());
+    used.SetLockingState(true);
+    quilltest::ExpectResetRenews<AmberCamera2D>(renewed, kept, used, expected, [](AmberCamera2D& c) { c.Clear(); });
+
+    // Without the pusher it followed, a move goes where it is sent.
+    used.Move(3, 0);
+    expected.Move(3, 0);
+    EXPECT_EQ(view(used), view(expected));
 }

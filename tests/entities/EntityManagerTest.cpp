@@ -1,5 +1,8 @@
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/Root/IResettable.h"
+#include "Classes/World/ContextMenu/LuaContextOption.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "GetterTable.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "LuaTestState.h"
@@ -205,4 +208,33 @@ TEST_F(EntityTest, FullGameResetClearsEntitiesThenRebuildsTheTitle)
     // Any other reset only asks for a clear at the end of the tick.
     Entities()->Reset("Combat");
     EXPECT_TRUE(Entities()->mPendingClear);
+}
+
+// Any reset drops the player's control locks and press point; only "Full Game
+// Reset" also forgets its context commands.
+TEST_F(EntityTest, APlayerResetRenewsItsControlsAndKeepsCommandsButOnAFullReset)
+{
+    using Row = quilltest::GetterRow<PlayerPony>;
+    const Row locked = {"locked", [](PlayerPony& p) { return quilltest::AnswerOf(p.AreControlsLocked()); }, true};
+    const Row pressX = {"press x", [](PlayerPony& p) { return std::to_string(p.GetPressX()); }, false};
+    const Row pressY = {"press y", [](PlayerPony& p) { return std::to_string(p.GetPressY()); }, false};
+    const Row commands = {
+        "commands", [](PlayerPony& p) { return std::to_string(p.GetContextCommandList()->GetListSize()); }, true};
+    struct Case
+    {
+        const char* pack;
+        bool forgetsCommands;
+    };
+    for(const Case& c : {Case{"Room Reset", false}, Case{"Full Game Reset", true}})
+    {
+        SCOPED_TRACE(c.pack);
+        PlayerPony fresh, used;
+        used.AddToLockList("Cutscene");
+        used.AddToLockList("Dialogue");
+        used.GetContextCommandList()->AddElementAsTail("Talk", new LuaContextOption(), &RootObject::DeleteThis);
+        std::vector<Row> renewed = {locked, pressX, pressY}, kept;
+        (c.forgetsCommands ? renewed : kept).push_back(commands);
+        quilltest::ExpectResetRenews<PlayerPony>(renewed, kept, used, fresh,
+                                                 [&c](PlayerPony& p) { p.Reset(c.pack); });
+    }
 }

@@ -1,5 +1,6 @@
 // The party inventory: stacking, counting, removal, sorting, catalysts and
 // the choices the equipment screen offers.
+#include "GetterTable.h"
 #include "InventoryFixture.h"
 
 #include "Classes/AdvCombat/EquipmentSlotPack.h"
@@ -218,4 +219,42 @@ TEST_F(InventoryTest, EquippableListOffersUnequipGemsAndFittingItems)
     Inventory()->BuildEquippableList(nullptr, "Weapon", &body);
     EXPECT_EQ(body.GetListSize(), 0);
 }
+}
+
+// Clear empties the items, the money, the crafting counts and the marks of
+// the last item registered; the doctor bag stays.
+TEST_F(InventoryTest, AClearedInventoryReadsLikeANewOneButForTheDoctorBag)
+{
+    using Row = quilltest::GetterRow<AdventureInventory>;
+    auto count = [](const char* name, AmberLinkedList* (AdventureInventory::*list)()) {
+        return Row{name, [list](AdventureInventory& v) { return std::to_string((v.*list)()->GetListSize()); }, true};
+    };
+    std::vector<Row> renewed = {
+        {"platina", [](AdventureInventory& v) { return std::to_string(v.GetPlatina()); }, true},
+        {"last registered", [](AdventureInventory& v) { return v.GetLastRegisteredItem() ? "set" : "null"; }, true},
+        {"appended", [](AdventureInventory& v) { return quilltest::AnswerOf(v.WasLastItemAppended()); }, true},
+        count("items", &AdventureInventory::GetItemList),
+        count("extended items", &AdventureInventory::GetExtendedItemList)};
+    for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++)
+        renewed.push_back({"crafting " + std::to_string(i),
+                           [i](AdventureInventory& v) { return std::to_string(v.GetCraftingCount(i)); }, true});
+    for(int i = 0; i < AdventureInventory::cxCatalystKinds; i++)
+        renewed.push_back({"catalyst " + std::to_string(i),
+                           [i](AdventureInventory& v) { return std::to_string(v.GetCatalystCount(i)); }, true});
+    const std::vector<Row> kept = {
+        {"bag charges", [](AdventureInventory& v) { return std::to_string(v.GetDoctorBagCharges()); }, true},
+        {"bag maximum", [](AdventureInventory& v) { return std::to_string(v.GetDoctorBagChargesMax()); }, true},
+        {"bag potency", [](AdventureInventory& v) { return quilltest::AnswerOf(v.GetDoctorBagPotency()); }, true}};
+
+    AdventureInventory fresh, used;
+    used.RegisterItem(Loose("Rope"));
+    used.BuildExtendedItemList();
+    used.SetPlatina(300);
+    for(int i = 0; i < AdventureInventory::cxAdamantiteKinds; i++) used.SetCraftingMaterial(i, i + 1);
+    for(int i = 0; i < AdventureInventory::cxCatalystKinds; i++) used.SetCatalystCount(i, i + 2);
+    used.SetDoctorBagMaxCharges(120);
+    used.SetDoctorBagCharges(40);
+    used.SetDoctorBagPotency(2.5f);
+    quilltest::ExpectResetRenews<AdventureInventory>(renewed, kept, used, fresh,
+                                                     [](AdventureInventory& v) { v.Clear(); });
 }

@@ -5,6 +5,7 @@
 #include "CoreClasses/Files/VirtualFile.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "ArchiveBuilder.h"
+#include "GetterTable.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "RayGrids.h"
 #include "TestSupport.h"
@@ -304,4 +305,37 @@ TEST(RayCollisionCache, ReadStopsAtTheGivenEnd)
     engine.ReadFromFile(&file, static_cast<int>(valid.size()));
     EXPECT_TRUE(engine.IsReady());
     EXPECT_EQ(file.GetCurPosition(), static_cast<int>(valid.size()));
+}
+
+// Refused data leaves a built engine as a new one reads, but for the bucket
+// size the build chose and the count of queries made.
+TEST(RayCollisionCache, ARefusedReadLeavesABuiltEngineLikeANewOne)
+{
+    using quilltest::AnswerOf;
+    using Row = quilltest::GetterRow<RayCollisionEngine>;
+    const std::vector<Row> renewed = {
+        {"ready", [](RayCollisionEngine& e) { return AnswerOf(e.IsReady()); }, true},
+        {"lines", [](RayCollisionEngine& e) { return std::to_string(e.GetLinesTotal()); }, true},
+        {"columns", [](RayCollisionEngine& e) { return std::to_string(e.GetBucketColumns()); }, true},
+        {"rows", [](RayCollisionEngine& e) { return std::to_string(e.GetBucketRows()); }, true},
+        {"first bucket", [](RayCollisionEngine& e) { return e.GetBucket(0, 0) ? "set" : "null"; }, true}};
+    const std::vector<Row> kept = {
+        {"bucket size",
+         [](RayCollisionEngine& e) { return AnswerOf(e.GetBucketWidth()) + "x" + AnswerOf(e.GetBucketHeight()); },
+         true},
+        {"queries", [](RayCollisionEngine& e) { return std::to_string(e.GetQueryCounter()); }, true}};
+
+    ScratchDir dir;
+    dir.Write("empty.bin", "");
+    TestGrid grid(3, 2);
+    grid.Fill(1);
+    RayCollisionEngine fresh, used;
+    used.BuildWith(grid.Pack());
+    float x, y;
+    used.GetShortestIntercept(-5, 8, 40, 8, x, y);
+    quilltest::ExpectResetRenews<RayCollisionEngine>(renewed, kept, used, fresh, [&dir](RayCollisionEngine& e) {
+        VirtualFile file(dir.File("empty.bin").c_str(), true);
+        StderrCapture capture;
+        e.ReadFromFile(&file);
+    });
 }

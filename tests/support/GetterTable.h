@@ -66,4 +66,21 @@ template <typename T> void ExpectSameAnswers(const std::vector<GetterRow<T>>& ro
 {
     for(const GetterRow<T>& row : rows) EXPECT_EQ(row.mGet(a), row.mGet(b)) << row.mName;
 }
+
+// A reset that renews part of an object: the use changes what the rows say it
+// changes; after the reset the renewed rows answer as on the fresh object and
+// the kept rows as they did before the reset.
+template <typename T>
+void ExpectResetRenews(const std::vector<GetterRow<T>>& renewed, const std::vector<GetterRow<T>>& kept, T& used,
+                       T& fresh, const std::function<void(T&)>& reset)
+{
+    ExpectOnlyUsedRowsDiffer(renewed, used, fresh);
+    ExpectOnlyUsedRowsDiffer(kept, used, fresh);
+    std::vector<std::string> before;
+    for(const GetterRow<T>& row : kept) before.push_back(row.mGet(used));
+    reset(used);
+    ExpectSameAnswers(renewed, used, fresh);
+    for(size_t i = 0; i < kept.size(); i++)
+        EXPECT_EQ(kept[i].mGet(used), before[i]) << kept[i].mName << " was not kept by the reset";
+}
 } // namespace quilltest

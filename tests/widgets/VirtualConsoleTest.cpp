@@ -4,6 +4,7 @@
 // that echo into the shared console.
 #include "Classes/GUI/VirtualConsole/VirtualConsole.h"
 #include "CoreClasses/Camera/AmberCamera2D.h"
+#include "GetterTable.h"
 #include "LuaTestState.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/OptionsManager.h"
@@ -359,4 +360,26 @@ TEST(VirtualConsoleScripts, ConsoleCommandsEchoTheirLineIntoTheSharedConsole)
     EXPECT_EQ(console.GetCursorY(), 3);
     console.Clear();
 }
+}
+
+// Clear sends the cursor home and blanks the grid; the wrap mode stays.
+TEST(VirtualConsole, ClearedConsoleReadsLikeANewOneButForItsWrapMode)
+{
+    auto gridText = [](VirtualConsole& c) {
+        std::string all;
+        for(int y = 0; y < cxConsoleLines; y++) all += Trimmed(c, y) + "|";
+        return all;
+    };
+    const std::vector<GetterRow<VirtualConsole>> renewed = {
+        {"cursor x", [](VirtualConsole& c) { return std::to_string(c.GetCursorX()); }, true},
+        {"cursor y", [](VirtualConsole& c) { return std::to_string(c.GetCursorY()); }, true},
+        {"grid", gridText, true}};
+    const std::vector<GetterRow<VirtualConsole>> kept = {
+        {"wrap mode", [](VirtualConsole& c) { return std::to_string(c.GetWrapMode()); }, true}};
+    VirtualConsole fresh, used;
+    used.SetWrapMode(fresh.GetWrapMode() == VC_WRAP_WORD ? VC_WRAP_HARD : VC_WRAP_WORD);
+    used.AddLine("first");
+    used.SetCursor(7, 3);
+    used.AppendAtCursor("abc");
+    ExpectResetRenews<VirtualConsole>(renewed, kept, used, fresh, [](VirtualConsole& c) { c.Clear(); });
 }

@@ -32,9 +32,7 @@ void PlayerPony::Reset(const char* name)
 {
     if(!name) return;
     if(!strcasecmp(name, "Full Game Reset")) WipeContextCommands();
-    mLocks.clear();
-    mPressX = -100;
-    mPressY = -100;
+    mControls = {};
 }
 
 void PlayerPony::Render()
@@ -84,7 +82,7 @@ void PlayerPony::Update()
     if(controls->IsFirstPress("MouseLft"))
     {
         int wheel = 0;
-        controls->GetMouseCoords(mPressX, mPressY, wheel);
+        controls->GetMouseCoords(mControls.mPressX, mControls.mPressY, wheel);
         return;
     }
 }
@@ -93,22 +91,22 @@ void PlayerPony::Update()
 void PlayerPony::AddToLockList(const char* name)
 {
     if(!name) return;
-    if(std::find(mLocks.begin(), mLocks.end(), name) == mLocks.end()) mLocks.emplace_back(name);
+    if(std::find(mControls.mLocks.begin(), mControls.mLocks.end(), name) == mControls.mLocks.end()) mControls.mLocks.emplace_back(name);
 }
 
 void PlayerPony::DelFromLockList(const char* name)
 {
     if(!name) return;
-    mLocks.erase(std::remove(mLocks.begin(), mLocks.end(), name), mLocks.end());
+    mControls.mLocks.erase(std::remove(mControls.mLocks.begin(), mControls.mLocks.end(), name), mControls.mLocks.end());
 }
 
 void PlayerPony::DelFromLockListPattern(const char* prefix)
 {
     if(!prefix) return;
     const size_t length = strlen(prefix);
-    mLocks.erase(std::remove_if(mLocks.begin(), mLocks.end(),
+    mControls.mLocks.erase(std::remove_if(mControls.mLocks.begin(), mControls.mLocks.end(),
                                 [&](const std::string& lock) { return lock.compare(0, length, prefix) == 0; }),
-                 mLocks.end());
+                 mControls.mLocks.end());
 }
 
 // ---- Context commands ------------------------------------------------------------------------

@@ -27,15 +27,15 @@ public:
     void Reset(const char* name);
     // The point the 2D camera should move to; leaves both values as given.
     void HandleCamera(float&, float&) {}
-    int GetPressX() const { return mPressX; }
-    int GetPressY() const { return mPressY; }
+    int GetPressX() const { return mControls.mPressX; }
+    int GetPressY() const { return mControls.mPressY; }
 
     // Named control locks.
-    bool AreControlsLocked() const { return !mLocks.empty(); }
+    bool AreControlsLocked() const { return !mControls.mLocks.empty(); }
     void AddToLockList(const char* name);
     void DelFromLockList(const char* name);
     void DelFromLockListPattern(const char* prefix);
-    void ClearLockList() { mLocks.clear(); }
+    void ClearLockList() { mControls.mLocks.clear(); }
 
     // Scripted context commands, in registration order, keyed by the name
     // each gave itself when registered.
@@ -46,9 +46,15 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
-    std::vector<std::string> mLocks;
-    // Off the canvas until a press is remembered.
-    int mPressX = -100;
-    int mPressY = -100;
+    // What every reset renews: the control locks and the press point, which is
+    // off the canvas until a press is remembered.
+    struct Controls
+    {
+        std::vector<std::string> mLocks;
+        int mPressX = -100;
+        int mPressY = -100;
+    };
+    Controls mControls;
+    // Owned; only "Full Game Reset" empties it.
     AmberLinkedList* mCommands;
 };

@@ -21,12 +21,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-void BuildPackageInstruction::Initialize()
-{
-    mKind = -1;
-    mPathA = nullptr;
-    mPathB = nullptr;
-}
+void BuildPackageInstruction::Initialize() { *this = {}; }
 
 void BuildPackageInstruction::DeleteThis(void* instruction)
 {

@@ -35,9 +35,9 @@ constexpr int32_t cxBuildFormUnix = 1;
 
 struct BuildPackageInstruction
 {
-    int32_t mKind;
-    char* mPathA;
-    char* mPathB;
+    int32_t mKind = -1;
+    char* mPathA = nullptr;
+    char* mPathB = nullptr;
 
     void Initialize();
     static void DeleteThis(void* instruction);

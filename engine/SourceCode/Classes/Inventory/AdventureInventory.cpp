@@ -77,7 +77,7 @@ int AdventureInventory::GetCountOf(const char* name)
 {
     if(!name) return 0;
     const int adamantite = AdamantiteIndexOf(name);
-    if(adamantite >= 0) return mAdamantite[adamantite];
+    if(adamantite >= 0) return mHoldings.mAdamantite[adamantite];
     int64_t total = 0;
     for(int i = 0; i < mItemList->GetListSize(); i++)
     {
@@ -89,12 +89,12 @@ int AdventureInventory::GetCountOf(const char* name)
 
 int AdventureInventory::GetCraftingCount(int index) const
 {
-    return (index >= 0 && index < cxAdamantiteKinds) ? mAdamantite[index] : 0;
+    return (index >= 0 && index < cxAdamantiteKinds) ? mHoldings.mAdamantite[index] : 0;
 }
 
 int AdventureInventory::GetCatalystCount(int index) const
 {
-    return (index >= 0 && index < cxCatalystKinds) ? mCatalysts[index] : 0;
+    return (index >= 0 && index < cxCatalystKinds) ? mHoldings.mCatalysts[index] : 0;
 }
 
 int AdventureInventory::ComputeCatalystBonus(int index) const
@@ -132,7 +132,7 @@ AdventureItem* AdventureInventory::LocateItemByItemID(uint32_t id)
 void AdventureInventory::RegisterItem(AdventureItem* item)
 {
     if(!item) return;
-    mItemAppended = true;
+    mHoldings.mItemAppended = true;
     if(item->IsStackable())
     {
         for(int i = 0; i < mItemList->GetListSize(); i++)
@@ -141,40 +141,40 @@ void AdventureInventory::RegisterItem(AdventureItem* item)
             if(held == item) return;
             if(!held || !held->IsStackable() || !SameName(held, item)) continue;
             held->SetStackSize(CappedSum(held->GetStackSize(), item->GetStackSize()));
-            rLastRegisteredItem = held;
-            mItemAppended = false;
+            mHoldings.rLastRegisteredItem = held;
+            mHoldings.mItemAppended = false;
             delete item;
             return;
         }
     }
     if(mItemList->IsElementOnList(item)) return;
     mItemList->AddElementAsTail(item->GetName(), item, &RootObject::DeleteThis);
-    rLastRegisteredItem = item;
+    mHoldings.rLastRegisteredItem = item;
 }
 
 void AdventureInventory::RegisterAdamantite(AdventureItem* item, bool deleteAfter)
 {
     if(!item) return;
     const int index = AdamantiteIndexOf(item->GetName());
-    if(index >= 0) mAdamantite[index] = CappedSum(mAdamantite[index], item->GetStackSize());
+    if(index >= 0) mHoldings.mAdamantite[index] = CappedSum(mHoldings.mAdamantite[index], item->GetStackSize());
     if(deleteAfter) delete item;
 }
 
 void AdventureInventory::SetCraftingMaterial(int index, int count)
 {
     if(index < 0 || index >= cxAdamantiteKinds || count < 0) return;
-    mAdamantite[index] = count > cxMaxCount ? cxMaxCount : count;
+    mHoldings.mAdamantite[index] = count > cxMaxCount ? cxMaxCount : count;
 }
 
 void AdventureInventory::AddCatalyst(int index)
 {
-    if(index >= 0 && index < cxCatalystKinds) mCatalysts[index] = CappedSum(mCatalysts[index], 1);
+    if(index >= 0 && index < cxCatalystKinds) mHoldings.mCatalysts[index] = CappedSum(mHoldings.mCatalysts[index], 1);
 }
 
 void AdventureInventory::SetCatalystCount(int index, int count)
 {
     if(index < 0 || index >= cxCatalystKinds) return;
-    mCatalysts[index] = count < 0 ? 0 : (count > cxMaxCount ? cxMaxCount : count);
+    mHoldings.mCatalysts[index] = count < 0 ? 0 : (count > cxMaxCount ? cxMaxCount : count);
 }
 
 void AdventureInventory::RemoveItem(const char* name)
@@ -208,14 +208,12 @@ void AdventureInventory::LiberateItemP(AdventureItem* item)
 
 void AdventureInventory::Clear()
 {
-    mItemAppended = false;
-    mPlatina = 0;
-    for(int32_t& count : mAdamantite) count = 0;
-    for(int32_t& count : mCatalysts) count = 0;
+    // The owned lists are emptied, not replaced; the doctor bag and the
+    // stacking flag stay.
+    mHoldings = {};
     mExtendedItemList->ClearList();
     mGemList->ClearList();
     mItemList->ClearList();
-    rLastRegisteredItem = nullptr;
 }
 
 void AdventureInventory::StackItems()

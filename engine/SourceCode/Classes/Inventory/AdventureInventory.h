@@ -40,7 +40,7 @@ public:
     // Units held under that name (case-insensitive): every matching item's
     // stack, summed. An adamantite name answers its adamantite count.
     int GetCountOf(const char* name);
-    int GetPlatina() const { return mPlatina; }
+    int GetPlatina() const { return mHoldings.mPlatina; }
     int GetCraftingCount(int index) const;
     int GetCatalystCount(int index) const;
     int ComputeCatalystBonus(int index) const;
@@ -50,9 +50,9 @@ public:
     AmberLinkedList* GetItemList() { return mItemList; }
     AmberLinkedList* GetExtendedItemList() { return mExtendedItemList; }
     AmberLinkedList* GetGemList() { return mGemList; }
-    AdventureItem* GetLastRegisteredItem() const { return rLastRegisteredItem; }
-    bool WasLastItemAppended() const { return mItemAppended; }
-    void ClearAppendedFlag() { mItemAppended = false; }
+    AdventureItem* GetLastRegisteredItem() const { return mHoldings.rLastRegisteredItem; }
+    bool WasLastItemAppended() const { return mHoldings.mItemAppended; }
+    void ClearAppendedFlag() { mHoldings.mItemAppended = false; }
     bool IsItemEquipped(const char*) const { return false; }
     bool IsItemEquippedBy(const char*, const char*) const { return false; }
 
@@ -64,7 +64,7 @@ public:
     // the item is deleted when asked.
     void RegisterAdamantite(AdventureItem* item, bool deleteAfter);
     // Never stores a negative amount.
-    void SetPlatina(int amount) { mPlatina = amount < 0 ? 0 : amount; }
+    void SetPlatina(int amount) { mHoldings.mPlatina = amount < 0 ? 0 : amount; }
     // Stores a count from 0 up to the cap for an index 0..5, else nothing.
     void SetCraftingMaterial(int index, int count);
     void AddCatalyst(int index);
@@ -79,7 +79,7 @@ public:
     void StackItems();
     void SuppressNextStacking() { mSuppressStacking = true; }
     void ClearStackSuppression() { mSuppressStacking = false; }
-    void ClearLastRegisteredItem() { rLastRegisteredItem = nullptr; }
+    void ClearLastRegisteredItem() { mHoldings.rLastRegisteredItem = nullptr; }
 
     // The doctor bag: charges between 0 and the maximum, a potency of at
     // least 1.0. Each setter also writes the value it stored into the game's
@@ -91,7 +91,7 @@ public:
     void SetDoctorBagMaxCharges(int charges);
     void SetDoctorBagPotency(float potency);
 
-    void Debug_AwardPlatina() { SetPlatina(mPlatina + 1000); }
+    void Debug_AwardPlatina() { SetPlatina(mHoldings.mPlatina + 1000); }
     void Debug_AwardCrafting();
 
     // ---- Lists for the menus ----
@@ -121,19 +121,25 @@ public:
 private:
     void ForgetIfLast(AdventureItem* item)
     {
-        if(rLastRegisteredItem == item) rLastRegisteredItem = nullptr;
+        if(mHoldings.rLastRegisteredItem == item) mHoldings.rLastRegisteredItem = nullptr;
     }
 
-    bool mItemAppended = false;
-    int32_t mPlatina = 0;
-    int32_t mAdamantite[cxAdamantiteKinds] = {};
-    int32_t mCatalysts[cxCatalystKinds] = {};
+    // What Clear empties besides the lists: the money, the crafting counts and
+    // the marks of the last item registered.
+    struct Holdings
+    {
+        bool mItemAppended = false;
+        int32_t mPlatina = 0;
+        int32_t mAdamantite[cxAdamantiteKinds] = {};
+        int32_t mCatalysts[cxCatalystKinds] = {};
+        AdventureItem* rLastRegisteredItem = nullptr;
+    };
+    Holdings mHoldings;
     AmberLinkedList* mItemList;
     AmberLinkedList* mExtendedItemList;
     AmberLinkedList* mGemList;
     int32_t mDoctorBagCharges = 150;
     int32_t mDoctorBagChargesMax = 150;
     float mDoctorBagPotency = 1.0f;
-    AdventureItem* rLastRegisteredItem = nullptr;
     bool mSuppressStacking = false;
 };

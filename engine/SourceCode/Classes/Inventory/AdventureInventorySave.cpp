@@ -253,9 +253,9 @@ void AdventureInventory::WriteToBuffer(AmberAutoBuffer* buffer)
 {
     if(!buffer) return;
     buffer->AppendUInt32(AdventureItem::xItemUniqueIDCounter);
-    buffer->AppendInt32(mPlatina);
+    buffer->AppendInt32(mHoldings.mPlatina);
     // The full counts travel in the detail block; these are for older readers.
-    for(int32_t count : mAdamantite) buffer->AppendInt16(static_cast<short>(count & 0xFFFF));
+    for(int32_t count : mHoldings.mAdamantite) buffer->AppendInt16(static_cast<short>(count & 0xFFFF));
 
     // One record per unit of every held item, then one for each gem seated in
     // a held item, so the links below find their gems.
@@ -294,8 +294,8 @@ void AdventureInventory::WriteToBuffer(AmberAutoBuffer* buffer)
     const uint32_t lengthAt = buffer->GetCursor();
     buffer->AppendUInt32(0);
     AmberAutoBuffer& detail = *buffer;
-    for(int32_t count : mAdamantite) detail.AppendInt32(count);
-    for(int32_t count : mCatalysts) detail.AppendInt32(count);
+    for(int32_t count : mHoldings.mAdamantite) detail.AppendInt32(count);
+    for(int32_t count : mHoldings.mCatalysts) detail.AppendInt32(count);
     detail.AppendInt32(mDoctorBagCharges);
     detail.AppendInt32(mDoctorBagChargesMax);
     detail.AppendFloat(mDoctorBagPotency);
@@ -393,12 +393,12 @@ bool AdventureInventory::ReadFromFile(VirtualFile* file)
     mItemList->ClearList();
     mExtendedItemList->ClearList();
     mGemList->ClearList();
-    rLastRegisteredItem = nullptr;
-    mPlatina = body.mPlatina;
-    for(int i = 0; i < cxAdamantiteKinds; i++) mAdamantite[i] = body.mAdamantite[i];
+    mHoldings.rLastRegisteredItem = nullptr;
+    mHoldings.mPlatina = body.mPlatina;
+    for(int i = 0; i < cxAdamantiteKinds; i++) mHoldings.mAdamantite[i] = body.mAdamantite[i];
     if(body.mHasDetail)
     {
-        for(int i = 0; i < cxCatalystKinds; i++) mCatalysts[i] = body.mCatalysts[i];
+        for(int i = 0; i < cxCatalystKinds; i++) mHoldings.mCatalysts[i] = body.mCatalysts[i];
         SetDoctorBagMaxCharges(body.mDoctorMax);
         SetDoctorBagCharges(body.mDoctorCharges);
         SetDoctorBagPotency(body.mDoctorPotency);
@@ -408,7 +408,7 @@ bool AdventureInventory::ReadFromFile(VirtualFile* file)
     Skipped skipped;
     for(const ItemRecord& record : body.mItems)
     {
-        mItemAppended = false;
+        mHoldings.mItemAppended = false;
         Remake(this, record, highestID, skipped);
     }
 

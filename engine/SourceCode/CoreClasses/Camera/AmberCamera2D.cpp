@@ -55,13 +55,13 @@ void AmberCamera2D::FreeZones()
 
 void AmberCamera2D::Clear()
 {
-    mScale = 1.0f;
+    // The polygon and pusher lists are owned and kept, emptied; the locking
+    // state, the mouse drag and the saved position stay.
+    mSteering = {};
+    mSteering.mMaxMovesPerTick = cxClearedMovesPerTick;
     SetPolygonMode(false);
-    rMoveTarget = nullptr;
     mPushers->ClearList();
     ResetView();
-    mMaxMovesPerTick = 7;
-    mZoneMode = false;
     FreeZones();
 }
 
@@ -124,23 +124,23 @@ void AmberCamera2D::Untranslate2D() { glTranslatef(mView.mLft, mView.mTop, 0.0f)
 
 void AmberCamera2D::PositionInWorld()
 {
-    if(mScale == 0.0f || mScale == 1.0f) return;
+    if(mSteering.mScale == 0.0f || mSteering.mScale == 1.0f) return;
     Global* global = Global::Shared();
     float halfW = static_cast<float>(global->mCanvasWidth) / 2.0f;
     float halfH = static_cast<float>(global->mCanvasHeight) / 2.0f;
     glTranslatef(halfW, halfH, 0.0f);
-    glScalef(1.0f / mScale, 1.0f / mScale, 1.0f);
+    glScalef(1.0f / mSteering.mScale, 1.0f / mSteering.mScale, 1.0f);
     glTranslatef(-halfW, -halfH, 0.0f);
 }
 
 void AmberCamera2D::UnpositionInWorld()
 {
-    if(mScale == 0.0f || mScale == 1.0f) return;
+    if(mSteering.mScale == 0.0f || mSteering.mScale == 1.0f) return;
     Global* global = Global::Shared();
     float halfW = static_cast<float>(global->mCanvasWidth) / 2.0f;
     float halfH = static_cast<float>(global->mCanvasHeight) / 2.0f;
     glTranslatef(halfW, halfH, 0.0f);
-    glScalef(mScale, mScale, 1.0f);
+    glScalef(mSteering.mScale, mSteering.mScale, 1.0f);
     glTranslatef(-halfW, -halfH, 0.0f);
 }
 
@@ -149,17 +149,17 @@ void AmberCamera2D::Move(int dx, int dy)
 {
     int requestedX = dx, requestedY = dy;
     ThreeDimensionReal trial = mView;
-    if(rMoveTarget)
+    if(mSteering.rMoveTarget)
     {
-        if(rMoveTarget->mTargetX != -1.0f) dx = static_cast<int>(rMoveTarget->mTargetX - mView.mLft);
-        if(rMoveTarget->mTargetY != -1.0f)
+        if(mSteering.rMoveTarget->mTargetX != -1.0f) dx = static_cast<int>(mSteering.rMoveTarget->mTargetX - mView.mLft);
+        if(mSteering.rMoveTarget->mTargetY != -1.0f)
         {
-            dy = static_cast<int>(rMoveTarget->mTargetY - mView.mTop);
+            dy = static_cast<int>(mSteering.rMoveTarget->mTargetY - mView.mTop);
             if(dy < -3) dy = -3;
             if(dy > 3) dy = 3;
         }
     }
-    int budget = mMaxMovesPerTick;
+    int budget = mSteering.mMaxMovesPerTick;
     bool done = false;
     while(!done && budget > 0)
     {
@@ -188,7 +188,7 @@ void AmberCamera2D::Move(int dx, int dy)
         if(dx == 0 && dy == 0) done = true;
         budget--;
     }
-    rMoveTarget = nullptr;
+    mSteering.rMoveTarget = nullptr;
 }
 
 void AmberCamera2D::CenterOnPosition(int x, int y)
@@ -233,7 +233,7 @@ void AmberCamera2D::CenterOnMouse()
     float previousX = mLastMouseX, previousY = mLastMouseY;
     mLastMouseX = x;
     mLastMouseY = y;
-    mZoneMode = mSavedZoneMode;
+    mSteering.mZoneMode = mSavedZoneMode;
     mPolygonMode = mSavedPolygonMode;
     if(left && !right)
     {
@@ -242,14 +242,14 @@ void AmberCamera2D::CenterOnMouse()
     }
     if(left && right)
     {
-        mZoneMode = false;
+        mSteering.mZoneMode = false;
         mPolygonMode = false;
     }
     if(!right) return;
-    int budget = mMaxMovesPerTick;
-    mMaxMovesPerTick = 100000;
-    Move(static_cast<int>((x - previousX) * 1.5f * mScale), static_cast<int>((y - previousY) * 1.5f * mScale));
-    mMaxMovesPerTick = budget;
+    int budget = mSteering.mMaxMovesPerTick;
+    mSteering.mMaxMovesPerTick = 100000;
+    Move(static_cast<int>((x - previousX) * 1.5f * mSteering.mScale), static_cast<int>((y - previousY) * 1.5f * mSteering.mScale));
+    mSteering.mMaxMovesPerTick = budget;
 }
 
 // Slides the span [low, high] to lie inside [least, most] at its own length;
@@ -280,7 +280,7 @@ void AmberCamera2D::LockToBoundaries()
 // ---- Zones ---------------------------------------------------------------------------------------
 void AmberCamera2D::SetZoneMode(bool on)
 {
-    mZoneMode = on;
+    mSteering.mZoneMode = on;
     mSavedZoneMode = on;
 }
 
@@ -324,7 +324,7 @@ void AmberCamera2D::SetZoneActivity(unsigned index, bool active)
 
 bool AmberCamera2D::IsPositionValid(const ThreeDimensionReal& box, int, int)
 {
-    if(!mZoneMode || !mZones) return true;
+    if(!mSteering.mZoneMode || !mZones) return true;
     for(int i = 0; i < mZoneCount; i++)
     {
         const CameraZone& zone = mZones[i];
@@ -393,7 +393,7 @@ void AmberCamera2D::CheckPushersAgainst(const ThreeDimensionReal& box)
         auto* pusher = static_cast<CameraPusher*>(p);
         if(IsCollision3DReal(pusher->mTrigger, box))
         {
-            rMoveTarget = pusher;
+            mSteering.rMoveTarget = pusher;
             mPushers->PopIterator();
             return;
         }

@@ -28,6 +28,10 @@ public:
     AmberCamera2D();
     ~AmberCamera2D() override;
 
+    // The step budget of a cleared camera, and of a budget set below 1; a new
+    // camera starts with more.
+    static constexpr int32_t cxClearedMovesPerTick = 7;
+
     bool Is2DCamera() override { return true; }
     void Clear() override;
     void PositionInWorld() override;
@@ -35,14 +39,14 @@ public:
     void Update() override {}
     virtual void Render2D();
 
-    float Get2DScale() const { return mScale; }
-    void SetScale(float scale) { mScale = scale; }
+    float Get2DScale() const { return mSteering.mScale; }
+    void SetScale(float scale) { mSteering.mScale = scale; }
     ThreeDimensionReal GetDimensions() const { return mView; }
     TwoDimensionReal GetBoundaries() const { return mBoundaries; }
     void SetBoundaries(TwoDimensionReal boundaries) { mBoundaries = boundaries; }
     void SetBoundaries(int left, int top, int right, int bottom);
-    void SetMaxMovesPerTick(int n) { mMaxMovesPerTick = n < 1 ? 7 : n; }
-    int GetMaxMovesPerTick() const { return mMaxMovesPerTick; }
+    void SetMaxMovesPerTick(int n) { mSteering.mMaxMovesPerTick = n < 1 ? cxClearedMovesPerTick : n; }
+    int GetMaxMovesPerTick() const { return mSteering.mMaxMovesPerTick; }
     void SetLockingState(bool locked) { mLockingState = locked; }
     bool GetLockingState() const { return mLockingState; }
     void SetDimensions(int width, int height);
@@ -82,7 +86,7 @@ public:
     void ClearPushers();
     void CheckPushersAgainst(const ThreeDimensionReal& box);
 
-    void ReloadAndReset() { mScale = 1.0f; }
+    void ReloadAndReset() { mSteering.mScale = 1.0f; }
     void SetMouseControlFlag(bool on);
 
     static void RegisterCommands();
@@ -96,15 +100,21 @@ protected:
     static ThreeDimensionReal CanvasView();
     void FreeZones();
 
-    float mScale = 1.0f;
+    // What Clear renews: the zoom, the step budget, the zone switch and the
+    // pusher being followed.
+    struct Steering
+    {
+        float mScale = 1.0f;
+        int32_t mMaxMovesPerTick = 20;
+        bool mZoneMode = false;
+        CameraPusher* rMoveTarget = nullptr;
+    };
+    Steering mSteering;
     TwoDimensionReal mBoundaries = CanvasBoundaries();
-    int32_t mMaxMovesPerTick = 20;
-    bool mZoneMode = false;
     int32_t mZoneCount = 0;
     CameraZone* mZones = nullptr;
     bool mPolygonMode = false;
     AmberLinkedList* mPolygons = nullptr;
-    CameraPusher* rMoveTarget = nullptr;
     AmberLinkedList* mPushers = nullptr;
     bool mLockingState = false;
     bool mMouseDragFlag = false;

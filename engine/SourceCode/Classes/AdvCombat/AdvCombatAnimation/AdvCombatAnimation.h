@@ -15,16 +15,11 @@ class AmberLinkedList;
 // One running instance of a combat animation.
 struct AnimationInstance
 {
-    int32_t mTick;
-    float mX;
-    float mY;
+    int32_t mTick = 0;
+    float mX = 0.0f;
+    float mY = 0.0f;
 
-    void Initialize()
-    {
-        mTick = 0;
-        mX = 0.0f;
-        mY = 0.0f;
-    }
+    void Initialize() { *this = {}; }
 };
 
 class AdvCombatAnimation : public RootObject

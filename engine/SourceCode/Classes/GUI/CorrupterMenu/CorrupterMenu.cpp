@@ -94,7 +94,6 @@ CorrupterMenu::CorrupterMenu()
 
     mStatisticsX = mTabs[kSummon].mRgt;
     mPerkListX = mPerkListHitX = mTabs[kSummon].mRgt + 240.0f;
-    mPerkListY = 56.0f;
     mPerkListWidth = kPerkListWidth;
     mPerkRowHeight = kPerkRowHeight;
 
@@ -105,8 +104,6 @@ CorrupterMenu::CorrupterMenu()
     mStandingOrdersButton.SetWH(12.0f, 720.0f, w("Current Standing Orders: Destroy") + 16.0f, kTabHeight);
 
     // The spell list under the tabs, its description column 32 pixels to the right.
-    mSpellListX = 12.0f;
-    mSpellListWidth = 240.0f;
     mSpellListY = mTabs[kStatus].mBot + 8.0f;
     mSpellDescriptionX = mSpellListX + mSpellListWidth + 32.0f;
     mSpellDescriptionWidth = cxCanvasWidthF - mSpellDescriptionX - 12.0f;

@@ -187,7 +187,7 @@ private:
     uint8_t mPage = kMinions;
     bool mPerkConfirmationOpen = false;
     char mDescription[cxDescriptionLines][cxDescriptionLength] = {};
-    float mPerkListX = 0.0f, mPerkListY = 0.0f, mPerkListHitX = 0.0f;
+    float mPerkListX = 0.0f, mPerkListY = 56.0f, mPerkListHitX = 0.0f;
     float mPerkListWidth = 0.0f;
     float mPerkRowHeight = 0.0f;
     int mHighlightedPerk = -1;
@@ -203,7 +203,7 @@ private:
     bool mSummonAffordable = false;
     bool mSpellsNeedRecheck = false;
     int mHighlightedSpell = -1;
-    float mSpellListX = 0.0f, mSpellListWidth = 0.0f, mSpellListY = 0.0f;
+    float mSpellListX = 12.0f, mSpellListWidth = 240.0f, mSpellListY = 0.0f;
     float mSpellDescriptionX = 0.0f, mSpellDescriptionWidth = 0.0f, mSpellDescriptionY = 0.0f;
     TwoDimensionReal mCastButton;
     int mHighlightedTransformation = -1;

@@ -37,8 +37,8 @@ void VirtualConsole::InvalidateLine(int y)
 
 void VirtualConsole::SetCursor(int x, int y)
 {
-    if(x >= 0 && x < cxConsoleColumns) mCursorX = x;
-    if(y >= 0 && y < cxConsoleLines) mCursorY = y;
+    if(x >= 0 && x < cxConsoleColumns) mCursor.mX = x;
+    if(y >= 0 && y < cxConsoleLines) mCursor.mY = y;
 }
 
 char VirtualConsole::GetCharacter(int x, int y) const
@@ -67,9 +67,9 @@ void VirtualConsole::SetCharacter(int x, int y, char c)
 
 void VirtualConsole::StoreAtCursor(char c)
 {
-    mGrid[mCursorY][mCursorX] = c;
-    InvalidateLine(mCursorY);
-    mCursorX++;
+    mGrid[mCursor.mY][mCursor.mX] = c;
+    InvalidateLine(mCursor.mY);
+    mCursor.mX++;
 }
 
 void VirtualConsole::WrapWord()
@@ -77,7 +77,7 @@ void VirtualConsole::WrapWord()
     int space = -1;
     for(int i = cxConsoleColumns - 1; i >= 0; i--)
     {
-        if(mGrid[mCursorY][i] != ' ') continue;
+        if(mGrid[mCursor.mY][i] != ' ') continue;
         space = i;
         break;
     }
@@ -91,10 +91,10 @@ void VirtualConsole::WrapWord()
 
     char word[cxConsoleColumns + 1];
     int length = cxConsoleColumns - 1 - space;
-    memcpy(word, &mGrid[mCursorY][space + 1], length);
+    memcpy(word, &mGrid[mCursor.mY][space + 1], length);
     word[length] = '\0';
-    memset(&mGrid[mCursorY][space + 1], ' ', length);
-    InvalidateLine(mCursorY);
+    memset(&mGrid[mCursor.mY][space + 1], ' ', length);
+    InvalidateLine(mCursor.mY);
     NextLine();
     // At most 79 characters: they fit on the new line without wrapping.
     for(int i = 0; i < length; i++) StoreAtCursor(word[i]);
@@ -106,7 +106,7 @@ void VirtualConsole::AppendAtCursor(const char* text)
     for(int i = 0; text[i]; i++)
     {
         StoreAtCursor(text[i]);
-        if(mCursorX < cxConsoleColumns) continue;
+        if(mCursor.mX < cxConsoleColumns) continue;
         if(mWrapMode == VC_WRAP_STOP)
         {
             NextLine();
@@ -119,8 +119,8 @@ void VirtualConsole::AppendAtCursor(const char* text)
 
 void VirtualConsole::NextLine()
 {
-    mCursorX = 0;
-    if(mCursorY < cxConsoleLines - 1) mCursorY++;
+    mCursor.mX = 0;
+    if(mCursor.mY < cxConsoleLines - 1) mCursor.mY++;
 }
 
 void VirtualConsole::AddLine(const char* text)
@@ -131,20 +131,19 @@ void VirtualConsole::AddLine(const char* text)
 
 void VirtualConsole::SetLine(int y, const char* text)
 {
-    mCursorX = 0;
-    if(y >= 0 && y < cxConsoleLines) mCursorY = y;
+    mCursor.mX = 0;
+    if(y >= 0 && y < cxConsoleLines) mCursor.mY = y;
     AppendAtCursor(text);
     NextLine();
 }
 
-void VirtualConsole::SetLine(const char* text) { SetLine(mCursorY, text); }
+void VirtualConsole::SetLine(const char* text) { SetLine(mCursor.mY, text); }
 
 void VirtualConsole::Clear()
 {
     memset(mGrid, ' ', sizeof(mGrid));
     for(int i = 0; i < cxConsoleLines; i++) InvalidateLine(i);
-    mCursorX = 0;
-    mCursorY = 0;
+    mCursor = {};
 }
 
 // ---- Input line ---------------------------------------------------------------------------
@@ -204,7 +203,7 @@ void VirtualConsole::AddDecision(const char* text, const char* script, float arg
     if(!grown) return;
     mDecisionMode.mList = grown;
     ConsoleDecision& decision = mDecisionMode.mList[mDecisionMode.mTotal++];
-    decision.mLine = mCursorY;
+    decision.mLine = mCursor.mY;
     decision.mText = InitializeString("%s", text);
     decision.mScript = InitializeString("%s", script);
     decision.mArgument = argument;

@@ -43,8 +43,8 @@ public:
     static VirtualConsole* xStaticConsole;
 
     // Cursor and grid.
-    int GetCursorX() const { return mCursorX; }
-    int GetCursorY() const { return mCursorY; }
+    int GetCursorX() const { return mCursor.mX; }
+    int GetCursorY() const { return mCursor.mY; }
     void SetCursor(int x, int y);
     char GetCharacter(int x, int y) const;
     // The line's characters up to its first zero (at most 80), into out (81 bytes).
@@ -95,8 +95,13 @@ private:
     // line; a line without a space is broken where it ends.
     void WrapWord();
 
-    int32_t mCursorX = 0;
-    int32_t mCursorY = 0;
+    // Where the next character goes; Clear sends it home.
+    struct Cursor
+    {
+        int32_t mX = 0;
+        int32_t mY = 0;
+    };
+    Cursor mCursor;
     uint32_t mLineLists[cxConsoleLines] = {};
     char mGrid[cxConsoleLines][cxConsoleColumns] = {};
     uint8_t mWrapMode = VC_WRAP_WORD;

@@ -329,9 +329,9 @@ void RayCollisionEngine::Clear()
         }
         free(mBuckets.mCells);
     }
+    // The line list is owned and kept, emptied.
     mBuckets = {};
     mLineList->ClearList();
-    mIsReady = false;
 }
 
 bool RayCollisionEngine::AllocateBuckets(int columns, int rows)
@@ -634,7 +634,7 @@ void RayCollisionEngine::BuildWith(CollisionPack pack)
     {
         FileIntoBuckets(line);
     }
-    mIsReady = true;
+    mBuckets.mIsReady = true;
 }
 
 // ---- The cached lump -----------------------------------------------------------------------------
@@ -708,7 +708,7 @@ void RayCollisionEngine::ReadFromFile(VirtualFile* file, int end)
                                  problem);
         return;
     }
-    mIsReady = true;
+    mBuckets.mIsReady = true;
 }
 
 // Reads the lump after its type. Every count is checked against the bytes
@@ -784,7 +784,7 @@ void RayCollisionEngine::GetShortestIntercept(float x1, float y1, float x2, floa
 {
     outX = x2;
     outY = y2;
-    if(!mIsReady || !mBuckets.mCells) return;
+    if(!mBuckets.mIsReady || !mBuckets.mCells) return;
     mQueryCounter++;
 
     auto index = [](float q, int count) {

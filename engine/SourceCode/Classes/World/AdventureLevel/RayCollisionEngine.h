@@ -88,7 +88,7 @@ public:
     static bool LineTouchesRect(const RCELine& line, float left, float top, float right, float bottom);
 
     // Accessors.
-    bool IsReady() const { return mIsReady; }
+    bool IsReady() const { return mBuckets.mIsReady; }
     int GetQueryCounter() const { return mQueryCounter; }
     AmberLinkedList* GetLineList() { return mLineList; }
     int GetLinesTotal() const;
@@ -107,12 +107,13 @@ private:
     RCELine* NewLine(float x1, float y1, float x2, float y2, float angle);
     void SwapVariableLine(const char* name, bool unset);
 
-    bool mIsReady = false;
     int32_t mQueryCounter = 0;
     AmberLinkedList* mLineList;
-    // The grid the lines are filed into: columns of rows of line lists.
+    // The grid the lines are filed into: columns of rows of line lists, and
+    // whether a geometry has been loaded and filed. Clear renews it.
     struct BucketGrid
     {
+        bool mIsReady = false;
         int32_t mColumns = 0;
         int32_t mRows = 0;
         AmberLinkedList*** mCells = nullptr;
