@@ -85,14 +85,12 @@ int Hook_BR_GetEntitiesTotal(lua_State* L)
 int PushSlot(lua_State* L, const char* function, RootObject* (*inSlot)(BrackenholdRoom*, int))
 {
     BrackenholdRoom* room = kRoom.Object();
-    const int args = lua_gettop(L);
-    RootObject* found = (room && args >= 1) ? inSlot(room, ToInt(L, 1)) : nullptr;
-    DataLibrary::Fetch()->PushActiveEntity(found);
-    if(args < 1)
+    if(!HasArgs(L, function, AtLeast(1)))
     {
-        LuaArgError(function);
+        DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(nullptr));
         return PushNil(L);
     }
+    DataLibrary::Fetch()->PushActiveEntity(room ? inSlot(room, ToInt(L, 1)) : nullptr);
     if(!room)
     {
         LuaTypeError(function);
