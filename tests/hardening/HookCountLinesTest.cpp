@@ -65,6 +65,7 @@ TEST(HookCountLines, WrongCountsPrintTheLineOnceAndAnswerAsBefore)
         {"CM_RegisterSummonPack", "CM_RegisterSummonPack('a', 1)", 0, "nil"},
         {"BR_PushEntity", "BR_PushEntity()", 1, "nil"},
         {"Magic_CreateSpell", "Magic_CreateSpell()", 0, "nil"},
+        {"Cutscene_CreateEvent", "Cutscene_CreateEvent()", 0, "nil"},
     };
     for(const Case& c : cases)
     {

@@ -80,8 +80,8 @@ int Hook_BR_GetEntitiesTotal(lua_State* L)
     return 1;
 }
 
-// Pushes the active object before anything is checked, so that the
-// script's pop stays balanced; then what the slot holds becomes active.
+// Pushes the active object on every path, so that the script's pop stays
+// balanced: what the slot holds becomes active, or none after a failure.
 int PushSlot(lua_State* L, const char* function, RootObject* (*inSlot)(BrackenholdRoom*, int))
 {
     BrackenholdRoom* room = kRoom.Object();
