@@ -317,6 +317,44 @@ TEST_F(LuaBindTest, PlainHooksCheckCountThenObject)
     }
 }
 
+// A range of counts (optional trailing arguments): both ends pass, one
+// past either end fails with the count line; the object is checked after.
+int OneOrTwo(lua_State* L)
+{
+    Counter* c = kCounterTarget.Enter(L, "Test_OneOrTwo", luabind::Between(1, 2));
+    if(!c) return luabind::PushBool(L, false);
+    return luabind::PushInt(L, c->mValue += lua_gettop(L));
+}
+
+TEST_F(LuaBindTest, PlainHooksTakeARangeOfCounts)
+{
+    lua_register(L, "Test_OneOrTwo", &OneOrTwo);
+    const std::string countLine = "Test_OneOrTwo: Failed, invalid argument list. No Script.\n";
+    struct Case
+    {
+        bool mHaveObject;
+        const char* mCall;
+        const char* mResult;
+        std::string mText;
+    } cases[] = {
+        {true, "Test_OneOrTwo('a')", "1", ""},
+        {true, "Test_OneOrTwo('a', 'b')", "2", ""},
+        {true, "Test_OneOrTwo()", "false", countLine},
+        {true, "Test_OneOrTwo('a', 'b', 'c')", "false", countLine},
+        {false, "Test_OneOrTwo()", "false", countLine},
+        {false, "Test_OneOrTwo('a')", "false",
+         "Test_OneOrTwo: Failed, rActiveObject was wrong type, or NULL. No Script\n"},
+    };
+    for(const Case& c : cases)
+    {
+        gCounter.mValue = 0;
+        gHaveCounter = c.mHaveObject;
+        quilltest::StderrCapture capture;
+        EXPECT_EQ(c.mResult, Eval(c.mCall)) << c.mCall;
+        EXPECT_EQ(c.mText, capture.Take()) << c.mCall;
+    }
+}
+
 // The shared pushers: one value each, ids above 2^31 kept positive.
 TEST_F(LuaBindTest, PushersPushOneValue)
 {

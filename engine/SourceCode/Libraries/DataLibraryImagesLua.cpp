@@ -46,8 +46,8 @@ int Hook_DL_LoadBitmap(lua_State* L)
 
 int Hook_DL_ExtractBitmap(lua_State* L)
 {
-    int args = lua_gettop(L);
-    if(args < 2) return LuaArgError("DL_ExtractBitmap");
+    if(!luabind::HasArgs(L, "DL_ExtractBitmap", luabind::AtLeast(2))) return 0;
+    const int args = lua_gettop(L);
     DataLibrary* library = DataLibrary::Fetch();
     AmberLumpManager* lumps = AmberLumpManager::Fetch();
     const char* name = ToText(L, 1);

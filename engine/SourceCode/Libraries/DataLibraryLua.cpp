@@ -46,12 +46,7 @@ int Hook_DL_SetActiveObject(lua_State* L)
 
 int Hook_DL_Exists(lua_State* L)
 {
-    if(lua_gettop(L) != 1)
-    {
-        LuaArgError("DL_Exists");
-        lua_pushboolean(L, false);
-        return 1;
-    }
+    if(!luabind::HasArgs(L, "DL_Exists", luabind::Exactly(1))) return luabind::PushBool(L, false);
     lua_pushboolean(L, Library() && Library()->DoesEntryExist(ToText(L, 1)));
     return 1;
 }
@@ -96,7 +91,11 @@ int Hook_DL_ClearActiveEntity(lua_State*)
 // ---- VM_ ------------------------------------------------------------------------
 int Hook_VM_Exists(lua_State* L)
 {
-    if(lua_gettop(L) != 1) return LuaArgError("VM_Exists", L);
+    if(!luabind::HasArgs(L, "VM_Exists", luabind::Exactly(1)))
+    {
+        lua_pushnil(L);
+        return 1;
+    }
     lua_pushboolean(L, Library() && Library()->DoesEntryExist(ToText(L, 1)));
     return 1;
 }
@@ -172,7 +171,11 @@ int Hook_VM_RemVar(lua_State* L)
 
 int Hook_VM_SetSaveFlag(lua_State* L)
 {
-    if(lua_gettop(L) != 2) return LuaArgError("VM_SetSaveFlag", L);
+    if(!luabind::HasArgs(L, "VM_SetSaveFlag", luabind::Exactly(2)))
+    {
+        lua_pushnil(L);
+        return 1;
+    }
     SysVar* variable = Library() ? Library()->GetSysVar(ToText(L, 1)) : nullptr;
     if(variable) variable->mSaveFlag = lua_toboolean(L, 2) ? 1 : 0;
     return 0;

@@ -95,12 +95,7 @@ int Hook_BP_SetProperty(lua_State* L) { return cxSet.Dispatch(L); }
 int Hook_BP_Exists(lua_State* L)
 {
     // BP_Exists(sName)
-    if(lua_gettop(L) < 1)
-    {
-        LuaArgError("BP_Exists");
-        lua_pushboolean(L, false);
-        return 1;
-    }
+    if(!HasArgs(L, "BP_Exists", AtLeast(1))) return PushBool(L, false);
     const char* name = ToText(L, 1);
     lua_pushboolean(L, name && BuildPackage::FetchBuildList()->GetElementByName(name) != nullptr);
     return 1;

@@ -31,9 +31,8 @@ int Hook_Effect_Create(lua_State* L)
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return 0;
     library->PushActiveEntity();
-    if(lua_gettop(L) < 2)
+    if(!HasArgs(L, "Effect_Create", AtLeast(2)))
     {
-        LuaArgError("Effect_Create");
         lua_pushnil(L);
         return 1;
     }

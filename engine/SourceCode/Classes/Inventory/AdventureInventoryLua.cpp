@@ -44,10 +44,10 @@ int Hook_AdInv_CreateItem(lua_State* L)
 // item has it); one pop restores the previous object.
 int Hook_AdInv_PushItem(lua_State* L)
 {
-    if(lua_gettop(L) < 1)
+    if(!HasArgs(L, "AdInv_PushItem", AtLeast(1)))
     {
         PushNone();
-        return LuaArgError("AdInv_PushItem");
+        return 0;
     }
     AdventureInventory* inventory = AdventureInventory::Fetch();
     PushActive(inventory ? inventory->GetItem(ToText(L, 1)) : nullptr);

@@ -132,7 +132,8 @@ int Hook_InventoryItem_PushCurrentUser(lua_State*)
 int Hook_InventoryItem_PushCurrentTarget(lua_State* L)
 {
     InventoryItem* item = kItem.Object();
-    int slot = lua_gettop(L) >= 1 ? ToInt(L, 1) : 0;
+    // No argument reads as slot 0.
+    int slot = ToInt(L, 1);
     if(slot < 0) slot = 0;
     PushActive(item ? static_cast<RootObject*>(item->GetTarget(slot)) : nullptr);
     if(!item) return LuaTypeError("InventoryItem_PushCurrentTarget");

@@ -71,7 +71,7 @@ int Register(lua_State* L, const char* function, std::vector<std::unique_ptr<T>>
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return 0;
     library->PushActiveEntity();
-    if(lua_gettop(L) < 1) return LuaArgError(function);
+    if(!HasArgs(L, function, AtLeast(1))) return 0;
     auto record = std::make_unique<T>();
     record->SetName(ToText(L, 1));
     library->PopActiveEntity();

@@ -31,15 +31,8 @@ int Hook_PathAlias_Clear(lua_State*)
 
 int Hook_PathAlias_GetString(lua_State* L)
 {
-    if(lua_gettop(L) < 1)
-    {
-        LuaArgError("PathAlias_GetString");
-        lua_pushstring(L, "Null");
-        return 1;
-    }
-    const char* text = Store()->GetString(lua_tolstring(L, 1, nullptr));
-    lua_pushstring(L, text ? text : "Null");
-    return 1;
+    if(!luabind::HasArgs(L, "PathAlias_GetString", luabind::AtLeast(1))) return luabind::PushText(L, nullptr);
+    return luabind::PushText(L, Store()->GetString(lua_tolstring(L, 1, nullptr)));
 }
 
 const luaL_Reg kHooks[] = {

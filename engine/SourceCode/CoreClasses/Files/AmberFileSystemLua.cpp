@@ -23,8 +23,8 @@ int Hook_FS_Open(lua_State* L)
 {
     // FS_Open(sPath)
     // FS_Open(sPath, bRecursive)
-    int args = lua_gettop(L);
-    if(args != 1 && args != 2) return LuaArgError("FS_Open");
+    if(!luabind::HasArgs(L, "FS_Open", luabind::Between(1, 2))) return 0;
+    const int args = lua_gettop(L);
     AmberLinkedList* stack = Global::Shared()->mFileSystemStack;
     if(!stack) return 0;
     auto* listing = new AmberFileSystem();

@@ -317,6 +317,8 @@ struct Count
 };
 constexpr Count AtLeast(int n) { return {n, INT_MAX}; }
 constexpr Count Exactly(int n) { return {n, n}; }
+// Any count from least to most (a hook with optional trailing arguments).
+constexpr Count Between(int least, int most) { return {least, most}; }
 
 // True when the call's argument count is within count; otherwise the line
 // "NAME: Failed, invalid argument list." (LuaArgError) is printed.

@@ -37,12 +37,7 @@ int Hook_LM_SetAlternateDirectory(lua_State* L)
 
 int Hook_LM_GetRandomNumber(lua_State* L)
 {
-    if(lua_gettop(L) != 2)
-    {
-        LuaArgError("LM_GetRandomNumber");
-        lua_pushinteger(L, 0);
-        return 1;
-    }
+    if(!luabind::HasArgs(L, "LM_GetRandomNumber", luabind::Exactly(2))) return luabind::PushInt(L, 0);
     long long a = lua_tointegerx(L, 1, nullptr);
     long long b = lua_tointegerx(L, 2, nullptr);
     if(a == b)
@@ -100,8 +95,8 @@ int Hook_LM_FinishTimer(lua_State* L)
 
 int Hook_LM_ExecuteScript(lua_State* L)
 {
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("LM_ExecuteScript");
+    if(!luabind::HasArgs(L, "LM_ExecuteScript", luabind::AtLeast(1))) return 0;
+    const int args = lua_gettop(L);
     LuaManager* manager = Manager();
     if(!manager) return 0;
     const char* path = lua_tolstring(L, 1, nullptr);
@@ -127,13 +122,12 @@ int Hook_LM_GetNumOfArgs(lua_State* L)
 
 int Hook_LM_GetScriptArgument(lua_State* L)
 {
-    int args = lua_gettop(L);
-    if(args < 1)
+    if(!luabind::HasArgs(L, "LM_GetScriptArgument", luabind::AtLeast(1)))
     {
-        LuaArgError("LM_GetScriptArgument");
         lua_pushstring(L, "NULL");
         return 1;
     }
+    const int args = lua_gettop(L);
     const char* text = Manager() ? Manager()->GetScriptArgument(static_cast<int>(lua_tointegerx(L, 1, nullptr))) : nullptr;
     if(args >= 2)
     {
@@ -161,8 +155,8 @@ int Hook_LM_AppendMacro(lua_State* L)
 
 int Hook_LM_Call(lua_State* L)
 {
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("LM_Call");
+    if(!luabind::HasArgs(L, "LM_Call", luabind::AtLeast(1))) return 0;
+    const int args = lua_gettop(L);
     LuaManager* manager = Manager();
     const char* name = lua_tolstring(L, 1, nullptr);
     if(!manager || !name) return 0;

@@ -10,7 +10,7 @@ namespace
 // Copies the first argument, so no Lua string is held across the call.
 bool FirstPath(lua_State* L, std::string& path)
 {
-    if(lua_gettop(L) < 1) return false;
+    // No argument reads as null.
     const char* text = lua_tolstring(L, 1, nullptr);
     if(!text) return false;
     path = text;

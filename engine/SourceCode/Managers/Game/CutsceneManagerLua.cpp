@@ -32,14 +32,19 @@ RootEvent* MakeEvent(const char* kind)
 // the stack is pushed whatever happens next.
 int Hook_Cutscene_CreateEvent(lua_State* L)
 {
-    int args = lua_gettop(L);
     DataLibrary* library = DataLibrary::Fetch();
-    CutsceneManager* manager = CutsceneManager::Fetch();
-    const char* name = args >= 1 ? lua_tolstring(L, 1, nullptr) : nullptr;
-    if(args < 1 || !manager || Is(name, "DROPALLEVENTS"))
+    // Every path pushes an active object, none when no event was made.
+    if(!luabind::HasArgs(L, "Cutscene_CreateEvent", luabind::AtLeast(1)))
     {
         if(library) library->PushActiveEntity();
-        if(args < 1) return LuaArgError("Cutscene_CreateEvent");
+        return 0;
+    }
+    const int args = lua_gettop(L);
+    CutsceneManager* manager = CutsceneManager::Fetch();
+    const char* name = lua_tolstring(L, 1, nullptr);
+    if(!manager || Is(name, "DROPALLEVENTS"))
+    {
+        if(library) library->PushActiveEntity();
         if(manager) manager->DropAllEvents();
         return 0;
     }

@@ -17,8 +17,9 @@ EntityManager* Entities() { return EntityManager::Fetch(); }
 
 int Hook_EM_Exists(lua_State* L)
 {
-    int args = lua_gettop(L);
-    if(args != 1 && args != 2) return LuaArgError("EM_Exists");
+    if(!luabind::HasArgs(L, "EM_Exists", luabind::Between(1, 2))) return 0;
+    // One argument is a name, two an id after it.
+    const int args = lua_gettop(L);
     EntityManager* manager = Entities();
     bool exists = false;
     if(manager)
@@ -35,8 +36,8 @@ int Hook_EM_PushEntity(lua_State* L)
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return 0;
     library->PushActiveEntity();
-    int args = lua_gettop(L);
-    if(args < 1) return LuaArgError("EM_PushEntity");
+    if(!luabind::HasArgs(L, "EM_PushEntity", luabind::AtLeast(1))) return 0;
+    const int args = lua_gettop(L);
     EntityManager* manager = Entities();
     if(!manager) return 0;
     const char* first = lua_tolstring(L, 1, nullptr);

@@ -17,8 +17,8 @@ using luabind::ToText;
 // AudioManager_Register(name, kind, mode, path [, loop start, loop end])
 int Hook_AudioManager_Register(lua_State* L)
 {
-    int args = lua_gettop(L);
-    if(args < 4) return LuaArgError("AudioManager_Register");
+    if(!luabind::HasArgs(L, "AudioManager_Register", luabind::AtLeast(4))) return 0;
+    const int args = lua_gettop(L);
     AudioManager* manager = AudioManager::Fetch();
     if(!manager) return 0;
     const char* name = ToText(L, 1);

@@ -78,12 +78,7 @@ int Hook_Debug_RegisterFlag(lua_State* L)
 
 int Hook_Debug_GetFlag(lua_State* L)
 {
-    if(lua_gettop(L) != 1)
-    {
-        LuaArgError("Debug_GetFlag");
-        lua_pushboolean(L, false);
-        return 1;
-    }
+    if(!luabind::HasArgs(L, "Debug_GetFlag", luabind::Exactly(1))) return luabind::PushBool(L, false);
     lua_pushboolean(L, DebugManager::GetDebugFlag(lua_tolstring(L, 1, nullptr)));
     return 1;
 }

@@ -63,12 +63,7 @@ int Hook_DM_GetDisplayModeInfo(lua_State* L) { return xModeInfoFamily.Dispatch(L
 
 int Hook_DM_GetEnumeration(lua_State* L)
 {
-    if(lua_gettop(L) != 1)
-    {
-        LuaArgError("DM_GetEnumeration");
-        lua_pushinteger(L, 0);
-        return 1;
-    }
+    if(!luabind::HasArgs(L, "DM_GetEnumeration", luabind::Exactly(1))) return luabind::PushInt(L, 0);
     lua_pushinteger(L, DisplayManager::GetEnumeration(lua_tolstring(L, 1, nullptr)));
     return 1;
 }

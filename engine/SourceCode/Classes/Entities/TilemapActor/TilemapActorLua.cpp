@@ -228,9 +228,9 @@ int Hook_TA_Create(lua_State* L)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->PushActiveEntity();
-    int args = lua_gettop(L);
-    const char* name = args >= 1 ? ToText(L, 1) : nullptr;
-    if(args < 1 || !name) return LuaArgError("TA_Create");
+    if(!luabind::HasArgs(L, "TA_Create", luabind::AtLeast(1))) return 0;
+    const char* name = ToText(L, 1);
+    if(!name) return LuaArgError("TA_Create");
     CreateActor(name);
     return 0;
 }
@@ -239,9 +239,9 @@ int Hook_TA_CreateUsingPosition(lua_State* L)
 {
     DataLibrary* library = DataLibrary::Fetch();
     if(library) library->PushActiveEntity();
-    int args = lua_gettop(L);
-    const char* name = args >= 2 ? ToText(L, 1) : nullptr;
-    if(args < 2 || !name) return LuaArgError("TA_CreateUsingPosition");
+    if(!luabind::HasArgs(L, "TA_CreateUsingPosition", luabind::AtLeast(2))) return 0;
+    const char* name = ToText(L, 1);
+    if(!name) return LuaArgError("TA_CreateUsingPosition");
     TilemapActor* actor = CreateActor(name);
     AdventureLevel* adventure = AdventureLevel::Fetch();
     if(adventure) adventure->SetActorToPositionPack(actor, ToText(L, 2));
@@ -254,8 +254,7 @@ int Hook_TA_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 int Hook_TA_ChangeCollisionFlag(lua_State* L)
 {
-    int args = lua_gettop(L);
-    if(args < 2) return LuaArgError("TA_ChangeCollisionFlag");
+    if(!luabind::HasArgs(L, "TA_ChangeCollisionFlag", luabind::AtLeast(2))) return 0;
     EntityManager* entities = EntityManager::Fetch();
     const char* name = ToText(L, 1);
     RootEntity* entity = entities && name ? entities->GetEntity(name) : nullptr;

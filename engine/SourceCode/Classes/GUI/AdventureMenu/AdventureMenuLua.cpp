@@ -228,11 +228,11 @@ int Hook_AM_SetGemcutterProperty(lua_State* L) { return kGem.Dispatch(L); }
 // AM_SetMapInfo(image name, overlay image name, x, y): the map screen's picture.
 int Hook_AM_SetMapInfo(lua_State* L)
 {
-    const int args = lua_gettop(L);
-    if(args < 3) return LuaArgError("AM_SetMapInfo");
+    if(!HasArgs(L, "AM_SetMapInfo", AtLeast(3))) return 0;
     Menu* menu = Menu::Fetch();
     if(!menu) return LuaTypeError("AM_SetMapInfo");
-    menu->SetMapInfo(ToText(L, 1), ToText(L, 2), ToInt(L, 3), args >= 4 ? ToInt(L, 4) : 0);
+    // A missing fourth argument reads as 0.
+    menu->SetMapInfo(ToText(L, 1), ToText(L, 2), ToInt(L, 3), ToInt(L, 4));
     return 0;
 }
 

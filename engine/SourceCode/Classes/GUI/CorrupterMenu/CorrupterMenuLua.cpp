@@ -34,13 +34,14 @@ int Hook_CM_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 // number, icon path, portrait path and up to five description lines.
 int Hook_CM_RegisterSummonPack(lua_State* L)
 {
-    const int args = lua_gettop(L);
-    if(args == 1)
+    // One argument clears the list; a pack takes seven or more.
+    if(lua_gettop(L) == 1)
     {
         CorrupterMenu::xSummonPackList.clear();
         return 0;
     }
-    if(args < 7) return LuaArgError("CM_RegisterSummonPack");
+    if(!HasArgs(L, "CM_RegisterSummonPack", AtLeast(7))) return 0;
+    const int args = lua_gettop(L);
     auto pack = std::make_unique<SummonPack>();
     const char* name = ToText(L, 1);
     pack->mName = name ? name : "";

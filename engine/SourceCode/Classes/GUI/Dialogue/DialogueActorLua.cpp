@@ -37,7 +37,7 @@ int Hook_DialogueActor_Create(lua_State* L)
 {
     PushCurrentActive();
     const char* name = ToStringOnly(L, 1);
-    if(lua_gettop(L) < 1 || !name) return LuaArgError("DialogueActor_Create");
+    if(!name) return LuaArgError("DialogueActor_Create");
     WorldDialogue* box = WorldDialogue::Fetch();
     if(!box) return 0;
     DA* actor = box->GetActor(name);
@@ -55,11 +55,10 @@ int Hook_DialogueActor_Create(lua_State* L)
 int Hook_DialogueActor_Exists(lua_State* L)
 {
     const char* name = ToStringOnly(L, 1);
-    if(lua_gettop(L) < 1 || !name)
+    if(!name)
     {
         LuaArgError("DialogueActor_Exists");
-        lua_pushboolean(L, 0);
-        return 1;
+        return PushBool(L, false);
     }
     WorldDialogue* box = WorldDialogue::Fetch();
     lua_pushboolean(L, box && box->GetActor(name));
@@ -70,7 +69,7 @@ int Hook_DialogueActor_Push(lua_State* L)
 {
     PushCurrentActive();
     const char* name = ToStringOnly(L, 1);
-    if(lua_gettop(L) < 1 || !name) return LuaArgError("DialogueActor_Push");
+    if(!name) return LuaArgError("DialogueActor_Push");
     WorldDialogue* box = WorldDialogue::Fetch();
     DA* actor = box ? box->GetActor(name) : nullptr;
     SetActive(actor);

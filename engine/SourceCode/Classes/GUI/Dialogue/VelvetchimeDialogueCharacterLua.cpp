@@ -35,10 +35,10 @@ int Hook_DiaChar_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 int Hook_Dia_CreateCharacter(lua_State* L)
 {
     DataLibrary* library = DataLibrary::Fetch();
-    if(lua_gettop(L) < 1)
+    if(!HasArgs(L, "Dia_CreateCharacter", AtLeast(1)))
     {
         if(library) library->PushActiveEntity();
-        return LuaArgError("Dia_CreateCharacter");
+        return 0;
     }
     // A character whose name is taken still serves the script's calls; the
     // layer keeps it so that it is freed with the others.

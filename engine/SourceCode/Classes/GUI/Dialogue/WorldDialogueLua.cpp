@@ -35,12 +35,6 @@ AmberFont* FontAt(const char* path)
     return dynamic_cast<AmberFont*>(static_cast<RootObject*>(entry));
 }
 
-int KeptByPendingPresentationFalse(lua_State* L, WD*)
-{
-    lua_pushboolean(L, 0);
-    return 1;
-}
-
 template <void (WD::*Setter)(bool)>
 int SetFlag(lua_State* L, WD* box)
 {

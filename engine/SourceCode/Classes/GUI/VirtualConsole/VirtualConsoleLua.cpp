@@ -25,11 +25,11 @@ int Hook_VC_SetChar(lua_State* L)
 
 int Hook_VC_SetLine(lua_State* L)
 {
-    int args = lua_gettop(L);
-    if(args != 1 && args != 2) return LuaArgError("VC_SetLine");
+    if(!luabind::HasArgs(L, "VC_SetLine", luabind::Between(1, 2))) return 0;
     VirtualConsole* console = AutoFetchConsole();
     if(!console) return LuaTypeError("VC_SetLine");
-    if(args == 1) console->SetLine(lua_tolstring(L, 1, nullptr));
+    // One argument is the text of the next line, two a line's index and text.
+    if(lua_gettop(L) == 1) console->SetLine(lua_tolstring(L, 1, nullptr));
     else console->SetLine(static_cast<int>(lua_tointegerx(L, 1, nullptr)), lua_tolstring(L, 2, nullptr));
     return 0;
 }

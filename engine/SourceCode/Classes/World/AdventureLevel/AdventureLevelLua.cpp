@@ -600,7 +600,8 @@ int Hook_AL_RemoveObject(lua_State* L)
 int Hook_AL_PulseIgnore(lua_State* L)
 {
     if(!kLevel.Object()) return 0;
-    AdventureLevel::PulseIgnore(lua_gettop(L) >= 1 ? ToText(L, 1) : nullptr);
+    // No argument reads as null.
+    AdventureLevel::PulseIgnore(ToText(L, 1));
     return 0;
 }
 

@@ -33,13 +33,13 @@ uint8_t BrackenholdLevel::xNextLineHasBreak = 0;
 
 namespace
 {
-const char* const xInterfacePaths[12] = {
-    "Root/Images/GUI/Navigation/NavBase",  "Root/Images/GUI/Navigation/North",
-    "Root/Images/GUI/Navigation/East",     "Root/Images/GUI/Navigation/South",
-    "Root/Images/GUI/Navigation/West",     "Root/Images/GUI/Navigation/Up",
-    "Root/Images/GUI/Navigation/Down",     "Root/Images/GUI/Navigation/Skip",
+const char* const xInterfacePaths[BrackenholdLevelInterface::cImages] = {
+    "Root/Images/GUI/Navigation/NavBase",     "Root/Images/GUI/Navigation/North",
+    "Root/Images/GUI/Navigation/East",        "Root/Images/GUI/Navigation/South",
+    "Root/Images/GUI/Navigation/West",        "Root/Images/GUI/Navigation/Up",
+    "Root/Images/GUI/Navigation/Down",        "Root/Images/GUI/Navigation/Skip",
     "Root/Images/GUI/EntitiesUI/ScrollBtnDn", "Root/Images/GUI/Background/MenuBG",
-    "Root/Images/GUI/General/HideConsole", "Root/Images/GUI/General/ShowConsole",
+    "Root/Images/GUI/General/HideConsole",    "Root/Images/GUI/General/ShowConsole",
 };
 
 const char* const kSystemMenuLabel = ">Open System Menu<";
@@ -52,34 +52,36 @@ BrackenholdLevel::BrackenholdLevel()
 {
     mType = kTypeBrackenholdLevel;
     SetName("Unnamed BrackenholdLevel");
-    mCorrupterMenu = new CorrupterMenu();
+    mMenus.mCorrupterMenu = new CorrupterMenu();
 
     if(DataLibrary* library = DataLibrary::Fetch())
     {
         bool all = true;
-        for(int i = 0; i < 12; i++)
+        for(int i = 0; i < BrackenholdLevelInterface::cImages; i++)
         {
-            rInterface[i] = library->GetBitmap(xInterfacePaths[i]);
-            all = all && rInterface[i];
+            mInterface.rImages[i] = library->GetBitmap(xInterfacePaths[i]);
+            all = all && mInterface.rImages[i];
         }
-        rMainFont = library->GetFont("Classic Level Main");
-        rSmallFont = library->GetFont("Classic Level Small");
-        rConsoleFont = xUseSmallConsoleFont ? rSmallFont : rMainFont;
-        mInterfaceResolved = all && rMainFont && rSmallFont && rConsoleFont;
+        mInterface.rMainFont = library->GetFont("Classic Level Main");
+        mInterface.rSmallFont = library->GetFont("Classic Level Small");
+        mInterface.rConsoleFont = xUseSmallConsoleFont ? mInterface.rSmallFont : mInterface.rMainFont;
+        mInterface.mResolved = all && mInterface.rMainFont && mInterface.rSmallFont && mInterface.rConsoleFont;
     }
 
     // The two menu buttons sit at the top left corner whenever the small
     // font is there to label them.
-    if(rSmallFont)
+    if(mInterface.rSmallFont)
     {
-        const float height = static_cast<float>(rSmallFont->GetTextHeight()) + 5.0f;
-        mSystemMenuButton.SetWH(0.0f, 0.0f, static_cast<float>(rSmallFont->GetTextWidth(kSystemMenuLabel)), height);
-        mCorrupterMenuButton.SetWH(0.0f, mSystemMenuButton.mBot,
-                                   static_cast<float>(rSmallFont->GetTextWidth(kCorrupterMenuLabel)), height);
-        mLineHeight = static_cast<float>(rSmallFont->GetTextHeight()) * mTextScale;
+        const float height = static_cast<float>(mInterface.rSmallFont->GetTextHeight()) + 5.0f;
+        mLayout.mSystemMenuButton.SetWH(
+            0.0f, 0.0f, static_cast<float>(mInterface.rSmallFont->GetTextWidth(kSystemMenuLabel)), height);
+        mLayout.mCorrupterMenuButton.SetWH(0.0f, mLayout.mSystemMenuButton.mBot,
+                                           static_cast<float>(mInterface.rSmallFont->GetTextWidth(kCorrupterMenuLabel)),
+                                           height);
+        mLook.mLineHeight = static_cast<float>(mInterface.rSmallFont->GetTextHeight()) * mLook.mTextScale;
     }
     SetupButtons();
-    mContextMenu = new ContextMenu();
+    mContext.mMenu = new ContextMenu();
 
     // A game without the option draws the map at its own size.
     OptionsManager* options = OptionsManager::Fetch();
@@ -88,10 +90,10 @@ BrackenholdLevel::BrackenholdLevel()
 
 BrackenholdLevel::~BrackenholdLevel()
 {
-    delete mCorrupterMenu;
-    delete mConstruction;
+    delete mMenus.mCorrupterMenu;
+    delete mRooms.mConstruction;
     delete mDamage.mQueue;
-    delete mContextMenu;
+    delete mContext.mMenu;
     ReplaceRooms({});
 }
 
@@ -119,28 +121,28 @@ void BrackenholdLevel::AddToRenderList(AmberLinkedList* list)
 // ---- Rooms -------------------------------------------------------------------------------------
 void BrackenholdLevel::RegisterRoom(BrackenholdRoom* room)
 {
-    if(room) mConstruction->AddElementAsTail("X", room, &RootObject::DeleteThis);
+    if(room) mRooms.mConstruction->AddElementAsTail("X", room, &RootObject::DeleteThis);
 }
 
 void BrackenholdLevel::FinalizeRooms()
 {
-    if(mConstruction->GetListSize() < 1) return;
+    if(mRooms.mConstruction->GetListSize() < 1) return;
     DebugManager::PushPrint(false, "Finalizing rooms.\n");
     std::vector<BrackenholdRoom*> rooms;
-    while(mConstruction->GetListSize() > 0)
+    while(mRooms.mConstruction->GetListSize() > 0)
     {
-        rooms.push_back(static_cast<BrackenholdRoom*>(mConstruction->GetHead()));
-        mConstruction->SetRandomPointerToHead();
-        mConstruction->LiberateRandomPointerEntry();
+        rooms.push_back(static_cast<BrackenholdRoom*>(mRooms.mConstruction->GetHead()));
+        mRooms.mConstruction->SetRandomPointerToHead();
+        mRooms.mConstruction->LiberateRandomPointerEntry();
     }
     ReplaceRooms(std::move(rooms));
 
     const int count = GetRoomsTotal();
     DebugManager::Print("Building connectivity for %i rooms.\n", count);
-    for(BrackenholdRoom* room : mRooms) room->BuildConnectivity(count, mRooms.data());
+    for(BrackenholdRoom* room : mRooms.mAll) room->BuildConnectivity(count, mRooms.mAll.data());
     // Every level records its rooms' distances from its own first room.
     BrackenholdRoom::xFirstPath = true;
-    for(BrackenholdRoom* room : mRooms) room->BuildPathing(count, mRooms.data());
+    for(BrackenholdRoom* room : mRooms.mAll) room->BuildPathing(count, mRooms.mAll.data());
     DebugManager::PopPrint("Rooms finalized.\n");
 }
 
@@ -155,7 +157,7 @@ void BrackenholdLevel::ReplaceRooms(std::vector<BrackenholdRoom*> rooms)
     };
     std::vector<Placement> placements;
     EntityManager* entities = EntityManager::Fetch();
-    if(entities && !mRooms.empty())
+    if(entities && !mRooms.mAll.empty())
     {
         AmberLinkedList* list = entities->GetEntityList();
         for(void* e = list->PushIterator(); e; e = list->AutoIterate())
@@ -163,7 +165,7 @@ void BrackenholdLevel::ReplaceRooms(std::vector<BrackenholdRoom*> rooms)
             auto* entity = static_cast<RootEntity*>(e);
             if(entity->GetType() != kTypeActor) continue;
             auto* actor = static_cast<Actor*>(entity);
-            for(BrackenholdRoom* old : mRooms)
+            for(BrackenholdRoom* old : mRooms.mAll)
             {
                 if(actor->GetCurrentRoom() != old) continue;
                 placements.push_back({actor, old->GetName(), true});
@@ -173,12 +175,12 @@ void BrackenholdLevel::ReplaceRooms(std::vector<BrackenholdRoom*> rooms)
     }
 
     // Each room's destructor lets go of the actors that point at it.
-    for(BrackenholdRoom* old : mRooms)
+    for(BrackenholdRoom* old : mRooms.mAll)
     {
-        if(mIsPulsingEffects) mRetiredRooms.push_back(old);
+        if(mRooms.mIsPulsingEffects) mRooms.mRetired.push_back(old);
         else delete old;
     }
-    mRooms = std::move(rooms);
+    mRooms.mAll = std::move(rooms);
 
     for(const Placement& placement : placements)
     {
@@ -190,7 +192,7 @@ void BrackenholdLevel::ReplaceRooms(std::vector<BrackenholdRoom*> rooms)
 BrackenholdRoom* BrackenholdLevel::GetRoom(const char* name)
 {
     if(!name) return nullptr;
-    for(BrackenholdRoom* room : mRooms)
+    for(BrackenholdRoom* room : mRooms.mAll)
         if(!strcasecmp(room->GetName(), name)) return room;
     return nullptr;
 }
@@ -198,7 +200,7 @@ BrackenholdRoom* BrackenholdLevel::GetRoom(const char* name)
 BrackenholdRoom* BrackenholdLevel::GetRoomBySlot(int slot)
 {
     if(slot < 0 || slot >= GetRoomsTotal()) return nullptr;
-    return mRooms[static_cast<size_t>(slot)];
+    return mRooms.mAll[static_cast<size_t>(slot)];
 }
 
 void BrackenholdLevel::EffectPulse()
@@ -206,14 +208,15 @@ void BrackenholdLevel::EffectPulse()
     // An effect's script may pulse again or rebuild the rooms while this
     // runs: a nested pulse does nothing, and rooms replaced meanwhile are
     // deleted once the pulse is over (and pulse no more).
-    if(mIsPulsingEffects) return;
-    mIsPulsingEffects = true;
-    const std::vector<BrackenholdRoom*> rooms = mRooms;
+    if(mRooms.mIsPulsingEffects) return;
+    mRooms.mIsPulsingEffects = true;
+    const std::vector<BrackenholdRoom*> rooms = mRooms.mAll;
     for(BrackenholdRoom* room : rooms)
-        if(std::find(mRetiredRooms.begin(), mRetiredRooms.end(), room) == mRetiredRooms.end()) room->EffectPulse();
-    mIsPulsingEffects = false;
-    for(BrackenholdRoom* room : mRetiredRooms) delete room;
-    mRetiredRooms.clear();
+        if(std::find(mRooms.mRetired.begin(), mRooms.mRetired.end(), room) == mRooms.mRetired.end())
+            room->EffectPulse();
+    mRooms.mIsPulsingEffects = false;
+    for(BrackenholdRoom* room : mRooms.mRetired) delete room;
+    mRooms.mRetired.clear();
 }
 
 // ---- Scripts and menus -------------------------------------------------------------------------
@@ -232,27 +235,27 @@ void BrackenholdLevel::WaitOnKeypress(const char* path, int argument)
     mKeypress.mArgument = argument;
 }
 
-void BrackenholdLevel::SetSelfMenuScript(const char* path) { ResetPath(mSelfMenuScript, path); }
-void BrackenholdLevel::SetSystemMenuScript(const char* path) { ResetPath(mSystemMenuScript, path); }
-void BrackenholdLevel::SetMagicScript(const char* path) { ResetPath(mMagicScript, path); }
+void BrackenholdLevel::SetSelfMenuScript(const char* path) { ResetPath(mMenus.mSelfMenuScript, path); }
+void BrackenholdLevel::SetSystemMenuScript(const char* path) { ResetPath(mMenus.mSystemMenuScript, path); }
+void BrackenholdLevel::SetMagicScript(const char* path) { ResetPath(mMenus.mMagicScript, path); }
 
 void BrackenholdLevel::SetTotalSystemLines(int count)
 {
     if(count == GetTotalSystemLines()) return;
-    mSystemLines.clear();
-    if(count > 0) mSystemLines.resize(static_cast<size_t>(count));
+    mCharacter.mSystemLines.clear();
+    if(count > 0) mCharacter.mSystemLines.resize(static_cast<size_t>(count));
 }
 
 void BrackenholdLevel::SetSystemLine(int index, const char* text)
 {
     if(index < 0 || index >= GetTotalSystemLines()) return;
-    mSystemLines[static_cast<size_t>(index)] = text ? text : "";
+    mCharacter.mSystemLines[static_cast<size_t>(index)] = text ? text : "";
 }
 
 const char* BrackenholdLevel::GetSystemLine(int index) const
 {
     if(index < 0 || index >= GetTotalSystemLines()) return nullptr;
-    return mSystemLines[static_cast<size_t>(index)].c_str();
+    return mCharacter.mSystemLines[static_cast<size_t>(index)].c_str();
 }
 
 // ---- Pane seams: the console, the side panes, the navigation pad and the
@@ -280,10 +283,10 @@ void BrackenholdLevel::Update()
         UpdateDamageAnimation();
         return;
     }
-    for(BrackenholdRoom* room : mRooms) room->UpdatePulse();
+    for(BrackenholdRoom* room : mRooms.mAll) room->UpdatePulse();
     if(IsCorrupterMenuVisible())
     {
-        mCorrupterMenu->Update();
+        mMenus.mCorrupterMenu->Update();
         return;
     }
     if(UpdateMenus()) return;
@@ -291,7 +294,7 @@ void BrackenholdLevel::Update()
     TickMouse mouse;
     ControlManager* controls = ControlManager::Fetch();
     if(controls) controls->GetMouseCoordsF(mouse.mX, mouse.mY, mouse.mZ);
-    mCloseMenuRequest = false;
+    mMenus.mCloseRequest = false;
     if(UpdateKeypressWait()) return;
 
     // The pad follows the player's turn (and hides the menu off it).
@@ -301,7 +304,7 @@ void BrackenholdLevel::Update()
     mouse.mFirstPress = controls && controls->IsFirstPress("MouseLft");
     mouse.mHeld = controls && controls->IsDown("MouseLft");
     // A shown menu has the mouse to itself: a click outside it only closes it.
-    if(mContextMenuShown)
+    if(mContext.mShown)
     {
         UpdateContextMenu(mouse.mX, mouse.mY, mouse.mFirstPress);
         return;
@@ -315,9 +318,9 @@ void BrackenholdLevel::Update()
 bool BrackenholdLevel::UpdateMenus()
 {
     MapManager* maps = MapManager::Fetch();
-    if(!maps || !maps->UpdateMenuStack(mCloseMenuRequest)) return false;
+    if(!maps || !maps->UpdateMenuStack(mMenus.mCloseRequest)) return false;
     MapManager::xHasUpdatedMenus = 1;
-    mCloseMenuRequest = false;
+    mMenus.mCloseRequest = false;
     return true;
 }
 
@@ -337,25 +340,26 @@ bool BrackenholdLevel::UpdateKeypressWait()
 bool BrackenholdLevel::ClickMenuButtons(const TickMouse& mouse)
 {
     if(!mouse.mFirstPress) return false;
-    if(mSystemMenuButton.GetWidth() > 0.0f && IsPointWithin2DReal(mouse.mX, mouse.mY, mSystemMenuButton))
+    if(mLayout.mSystemMenuButton.GetWidth() > 0.0f &&
+       IsPointWithin2DReal(mouse.mX, mouse.mY, mLayout.mSystemMenuButton))
     {
         auto* menu = new FlexMenu();
         LuaManager* lua = LuaManager::Fetch();
-        if(lua && !mSystemMenuScript.empty()) lua->PushExecPop(menu, mSystemMenuScript.c_str());
+        if(lua && !mMenus.mSystemMenuScript.empty()) lua->PushExecPop(menu, mMenus.mSystemMenuScript.c_str());
         MapManager* maps = MapManager::Fetch();
         if(maps) maps->PushMenuStack(menu);
         else delete menu;
         return true;
     }
-    if(!HasMagicScript() || !IsPointWithin2DReal(mouse.mX, mouse.mY, mCorrupterMenuButton)) return false;
+    if(!HasMagicScript() || !IsPointWithin2DReal(mouse.mX, mouse.mY, mLayout.mCorrupterMenuButton)) return false;
     // Without its card and fonts the menu would draw nothing and offer no way out.
-    if(!mCorrupterMenu->HasResources())
+    if(!mMenus.mCorrupterMenu->HasResources())
     {
         DebugManager::ForcePrint("BrackenholdLevel: Error, the corrupter menu is missing its card image or fonts.\n");
         return true;
     }
-    mCorrupterMenu->SetVisibility(true);
-    mCorrupterMenu->SetToStatusMode();
+    mMenus.mCorrupterMenu->SetVisibility(true);
+    mMenus.mCorrupterMenu->SetToStatusMode();
     return true;
 }
 
@@ -363,20 +367,24 @@ bool BrackenholdLevel::UpdateQuickCast()
 {
     // The quick-cast list beside the console; a click it took goes no further.
     // It takes clicks only where it is drawn: with the console.
-    return HasMagicScript() && mInterfaceResolved && rConsoleFont &&
-           mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea());
+    return HasMagicScript() && mInterface.mResolved && mInterface.rConsoleFont &&
+           mMenus.mCorrupterMenu->UpdateUnrolledMenu(GetQuickCastArea());
 }
 
 void BrackenholdLevel::SetCorrupterMenuVisible(bool flag)
 {
-    if(mCorrupterMenu) mCorrupterMenu->SetVisibility(flag);
+    if(mMenus.mCorrupterMenu) mMenus.mCorrupterMenu->SetVisibility(flag);
 }
 
-bool BrackenholdLevel::IsCorrupterMenuVisible() const { return mCorrupterMenu && mCorrupterMenu->IsVisible(); }
+bool BrackenholdLevel::IsCorrupterMenuVisible() const
+{
+    return mMenus.mCorrupterMenu && mMenus.mCorrupterMenu->IsVisible();
+}
 
 TwoDimensionReal BrackenholdLevel::GetQuickCastArea()
 {
-    return mCorrupterMenu->CalculateUnrolledSize(mCharacterPane.mX - 225.0f, mConsolePane.mY, mCharacterPane.mX);
+    return mMenus.mCorrupterMenu->CalculateUnrolledSize(mLayout.mCharacterPane.mX - 225.0f, mLayout.mConsolePane.mY,
+                                                        mLayout.mCharacterPane.mX);
 }
 
 // ---- Frame -------------------------------------------------------------------------------------
@@ -396,21 +404,21 @@ void BrackenholdLevel::RenderBorder(float left, float top, float right, float bo
 
 void BrackenholdLevel::DrawMenuButton(const TwoDimensionReal& box, const char* label)
 {
-    if(!rSmallFont) return;
+    if(!mInterface.rSmallFont) return;
     AmberBitmap::DrawRectFill(box.mLft, box.mTop, box.mRgt, box.mBot, QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
     QuillmossColor::ClearMixer();
-    rSmallFont->DrawText(box.mLft, box.mTop, 0, 1.0f, label);
+    mInterface.rSmallFont->DrawText(box.mLft, box.mTop, 0, 1.0f, label);
 }
 
 void BrackenholdLevel::Render()
 {
-    if(mRooms.empty()) return;
+    if(mRooms.mAll.empty()) return;
     RenderWorld();
     RenderNavigation();
     RenderCharacterPane();
     RenderEntitiesPane();
     RenderConsolePane();
-    if(mContextMenuShown) mContextMenu->Render();
+    if(mContext.mShown) mContext.mMenu->Render();
 
     // Where the engine thinks the mouse is, for finding click faults.
     OptionsManager* options = OptionsManager::Fetch();
@@ -427,13 +435,13 @@ void BrackenholdLevel::Render()
     const bool menus = maps && maps->MenuStackHasContents();
     if(!menus)
     {
-        DrawMenuButton(mSystemMenuButton, kSystemMenuLabel);
-        if(HasMagicScript()) DrawMenuButton(mCorrupterMenuButton, kCorrupterMenuLabel);
+        DrawMenuButton(mLayout.mSystemMenuButton, kSystemMenuLabel);
+        if(HasMagicScript()) DrawMenuButton(mLayout.mCorrupterMenuButton, kCorrupterMenuLabel);
     }
     else
     {
         AmberBitmap::DrawFullBlack(0.75f);
         maps->RenderMenuStack();
     }
-    if(IsCorrupterMenuVisible()) mCorrupterMenu->Render();
+    if(IsCorrupterMenuVisible()) mMenus.mCorrupterMenu->Render();
 }

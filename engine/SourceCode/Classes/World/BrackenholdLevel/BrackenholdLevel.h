@@ -6,11 +6,15 @@
 
 #include "Classes/Root/RootLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevelCharacter.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelConsole.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevelContext.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevelDamage.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevelFog.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelInterface.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevelMap.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelMenus.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevelNavigation.h"
+#include "Classes/World/BrackenholdLevel/BrackenholdLevelRooms.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/BrackenholdLevel/ConsoleString.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
@@ -66,7 +70,7 @@ public:
     // The default style: the font's height, light grey.
     void AppendToConsole(const char* text);
     // Newest first; only as many as the pane can ever show are kept.
-    const std::deque<ConsoleString>& GetConsoleLines() const { return mConsoleLines; }
+    const std::deque<ConsoleString>& GetConsoleLines() const { return mConsole.mLines; }
     static int MaxConsoleLines(float fontHeight);
     static constexpr float cConsoleWrapWidth = 950.0f;
     // Where the pane draws each line, bottom first; a null line is the
@@ -82,9 +86,9 @@ public:
     void RegisterRoom(BrackenholdRoom* room);
     void FinalizeRooms();
     BrackenholdRoom* GetRoom(const char* name);
-    int GetRoomsTotal() const { return static_cast<int>(mRooms.size()); }
+    int GetRoomsTotal() const { return static_cast<int>(mRooms.mAll.size()); }
     BrackenholdRoom* GetRoomBySlot(int slot);
-    int GetRoomsUnderConstruction() { return mConstruction->GetListSize(); }
+    int GetRoomsUnderConstruction() { return mRooms.mConstruction->GetListSize(); }
     void EffectPulse();
     // Places a new item in the named room, which owns it from then on; false
     // when the name asks the caller to keep it ("PLAYERINV", "CHARINV|").
@@ -126,12 +130,12 @@ public:
     // the instruction of the lit button under both, or -1.
     int HandlePadMouse(bool pressed, bool released, float x, float y);
     const ButtonStruct& GetButton(int slot) const { return mPad.mButtons[slot]; }
-    bool IsContextMenuShown() const { return mContextMenuShown; }
-    void SetContextMenuShown(bool flag) { mContextMenuShown = flag; }
+    bool IsContextMenuShown() const { return mContext.mShown; }
+    void SetContextMenuShown(bool flag) { mContext.mShown = flag; }
     // Set while the corrupter menu is on screen: the pad takes no clicks.
     void SetCorrupterMenuVisible(bool flag);
     bool IsCorrupterMenuVisible() const;
-    CorrupterMenu* GetCorrupterMenu() { return mCorrupterMenu; }
+    CorrupterMenu* GetCorrupterMenu() { return mMenus.mCorrupterMenu; }
 
     // Actor icons that glide between rooms ("ActorsAnimateMove"): the rooms
     // hand each shown actor here while they draw, with its place on the map.
@@ -157,17 +161,17 @@ public:
     void SetMagicScript(const char* path);
     void SetTotalSystemLines(int count);
     void SetSystemLine(int index, const char* text);
-    int GetTotalSystemLines() const { return static_cast<int>(mSystemLines.size()); }
+    int GetTotalSystemLines() const { return static_cast<int>(mCharacter.mSystemLines.size()); }
     const char* GetSystemLine(int index) const;
-    void FlagForClose() { mCloseMenuRequest = true; }
+    void FlagForClose() { mMenus.mCloseRequest = true; }
     void PushSelfMenu();
-    void SetActivePortrait(AmberBitmap* bitmap) { rActivePortrait = bitmap; }
-    void SetActivePortraitName(const char* text) { mActivePortraitName = text ? text : ""; }
-    const char* GetActivePortraitName() const { return mActivePortraitName.c_str(); }
-    AmberBitmap* GetActivePortrait() { return rActivePortrait; }
-    bool IsInterfaceResolved() const { return mInterfaceResolved; }
+    void SetActivePortrait(AmberBitmap* bitmap) { mCharacter.rActivePortrait = bitmap; }
+    void SetActivePortraitName(const char* text) { mCharacter.mActivePortraitName = text ? text : ""; }
+    const char* GetActivePortraitName() const { return mCharacter.mActivePortraitName.c_str(); }
+    AmberBitmap* GetActivePortrait() { return mCharacter.rActivePortrait; }
+    bool IsInterfaceResolved() const { return mInterface.mResolved; }
     const char* GetKeypressScript() const { return mKeypress.mHasScript ? mKeypress.mScript.c_str() : nullptr; }
-    bool HasMagicScript() const { return !mMagicScript.empty(); }
+    bool HasMagicScript() const { return !mMenus.mMagicScript.empty(); }
     // The corrupter menu's quick-cast box: from 225 pixels left of the
     // character pane to it, at the console's top.
     TwoDimensionReal GetQuickCastArea();
@@ -179,8 +183,8 @@ public:
     // The context menu: filled for the thing clicked in the entities pane
     // and shown next to its row until an option is chosen or the player
     // clicks elsewhere. It forgets a thing that leaves the player's room.
-    ContextMenu* GetContextMenu() { return mContextMenu; }
-    void ShowContextMenu() { mContextMenuShown = true; }
+    ContextMenu* GetContextMenu() { return mContext.mMenu; }
+    void ShowContextMenu() { mContext.mShown = true; }
     void HideContextMenu();
     void SetContextVisibility(bool flag);
     void SetContextPosition(int x, int y);
@@ -205,7 +209,7 @@ public:
     int GetLastEntityRow() const { return mEntities.mLastRow; }
     int GetEntitiesScroll() const { return mEntities.mScroll; }
     int GetEntitiesTotal() const { return mEntities.mTotal; }
-    float GetLineHeight() const { return mLineHeight; }
+    float GetLineHeight() const { return mLook.mLineHeight; }
 
     // The character pane's inventory: one row per kind of carried item.
     void ReconstituteInventory();
@@ -265,29 +269,13 @@ protected:
     // The corrupter menu's quick-cast list beside the console.
     bool UpdateQuickCast();
 
-    // Layout, set once at construction when the interface is resolved.
-    struct Pane
-    {
-        float mBorder, mX, mY, mW, mH;
-    };
-    QuillmossColor mTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-    QuillmossColor mHighlightColor{0.5f, 0.05f, 0.4f, 1.0f};
-    QuillmossColor mFrameColor{192.0f / 255.0f, 192.0f / 255.0f, 192.0f / 255.0f, 1.0f};
-    QuillmossColor mFillColor{0.0f, 0.0f, 0.0f, 192.0f / 255.0f};
-    float mTextScale = 1.0f;
-    float mLineHeight = 0.0f;
-    TwoDimensionReal mSystemMenuButton{};
-    TwoDimensionReal mCorrupterMenuButton{};
-    Pane mCharacterPane{3, 966, 0, 400, 600};
-    Pane mEntitiesPane{3, 966, 600, 400, 168};
-    Pane mConsolePane{3, 0, 368, 966, 400};
+    // The interface, looked up once at construction, and how it draws.
+    using Pane = BrackenholdLevelLayout::Pane;
+    BrackenholdLevelInterface mInterface;
+    BrackenholdLevelLook mLook;
+    BrackenholdLevelLayout mLayout;
 
-    // Rooms: registered ones wait in the construction list (which owns
-    // them) until finalised into the array.
-    AmberLinkedList* mConstruction = new AmberLinkedList(true);
-    std::vector<BrackenholdRoom*> mRooms;
-    bool mIsPulsingEffects = false;
-    std::vector<BrackenholdRoom*> mRetiredRooms;
+    BrackenholdLevelRooms mRooms;
 
     struct Keypress
     {
@@ -298,31 +286,14 @@ protected:
     };
     Keypress mKeypress;
 
-    std::vector<std::string> mSystemLines;
-    bool mCloseMenuRequest = false;
-    std::string mSelfMenuScript;
-    std::string mSystemMenuScript;
-    std::string mMagicScript;
-    std::string mActivePortraitName;
-    AmberBitmap* rActivePortrait = nullptr;
-
-    std::deque<ConsoleString> mConsoleLines;
-
+    BrackenholdLevelMenus mMenus;
+    BrackenholdLevelCharacterPane mCharacter;
+    BrackenholdLevelConsole mConsole;
     BrackenholdLevelFog mFog;
-
     BrackenholdLevelPad mPad;
-    bool mContextMenuShown = false;
-    CorrupterMenu* mCorrupterMenu = nullptr; // owned
-
     BrackenholdLevelMap mMap;
     BrackenholdLevelDamage mDamage;
-    ContextMenu* mContextMenu = nullptr;
+    BrackenholdLevelContextMenu mContext;
     BrackenholdLevelEntitiesPane mEntities;
     BrackenholdLevelInventory mInventory;
-
-    bool mInterfaceResolved = false;
-    AmberBitmap* rInterface[12] = {};
-    AmberFont* rMainFont = nullptr;
-    AmberFont* rSmallFont = nullptr;
-    AmberFont* rConsoleFont = nullptr;
 };

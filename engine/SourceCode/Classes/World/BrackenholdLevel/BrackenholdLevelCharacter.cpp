@@ -71,31 +71,32 @@ const InventoryPack* BrackenholdLevel::GetInventoryEntry(int slot) const
 
 float BrackenholdLevel::GetInventoryRowTop(int row) const
 {
-    const float L = mLineHeight;
+    const float L = mLook.mLineHeight;
     const float n = static_cast<float>(mInventory.mRows.size());
-    return mCharacterPane.mY + mCharacterPane.mH + cInvOffset - n * L + 15.0f + 0.5f * L + (row + 1) * L;
+    return mLayout.mCharacterPane.mY + mLayout.mCharacterPane.mH + cInvOffset - n * L + 15.0f + 0.5f * L +
+           (row + 1) * L;
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------
 void BrackenholdLevel::RenderCharacterPaneItem(const char* text, const char* label, bool hovered, bool useHovered,
                                                bool dropHovered, float& y, bool withDrop)
 {
-    if(!text || !label || !rSmallFont) return;
-    const float W = mCharacterPane.mW, b = mCharacterPane.mBorder;
+    if(!text || !label || !mInterface.rSmallFont) return;
+    const float W = mLayout.mCharacterPane.mW, b = mLayout.mCharacterPane.mBorder;
     cxWhite.SetAsMixer();
-    rSmallFont->DrawText(b + 12.0f, y, 0, 1.0f, text);
+    mInterface.rSmallFont->DrawText(b + 12.0f, y, 0, 1.0f, text);
     if(hovered)
     {
         (useHovered ? cxRed : cxWhite).SetAsMixer();
-        rSmallFont->DrawText(W - b - 115.0f, y, 0, 1.0f, label);
+        mInterface.rSmallFont->DrawText(W - b - 115.0f, y, 0, 1.0f, label);
         if(withDrop)
         {
             (dropHovered ? cxRed : cxWhite).SetAsMixer();
-            rSmallFont->DrawText(W - b - 60.0f, y, 0, 1.0f, "Drop");
+            mInterface.rSmallFont->DrawText(W - b - 60.0f, y, 0, 1.0f, "Drop");
         }
         cxWhite.SetAsMixer();
     }
-    y += mLineHeight;
+    y += mLook.mLineHeight;
 }
 
 void BrackenholdLevel::RenderInventory(float& y)
@@ -117,44 +118,45 @@ void BrackenholdLevel::RenderInventory(float& y)
 
 void BrackenholdLevel::RenderCharacterPane()
 {
-    glTranslatef(mCharacterPane.mX, mCharacterPane.mY, 0.0f);
-    RenderBorder(0.0f, 0.0f, mCharacterPane.mW, mCharacterPane.mH, mCharacterPane.mBorder, mFrameColor, mFillColor);
+    glTranslatef(mLayout.mCharacterPane.mX, mLayout.mCharacterPane.mY, 0.0f);
+    RenderBorder(0.0f, 0.0f, mLayout.mCharacterPane.mW, mLayout.mCharacterPane.mH, mLayout.mCharacterPane.mBorder,
+                 mLook.mFrameColor, mLook.mFillColor);
     // The portrait, or in its place the playing damage popup; the stats are written over either.
     if(IsDamageAnimating()) RenderDamageAnimation();
     else RenderActivePortrait();
     Actor* player = PlayerActor();
-    if(player && rSmallFont) RenderPlayerStats(player);
-    if(rSmallFont && !mSystemLines.empty()) RenderSystemLines();
-    if(player && rSmallFont) RenderInventoryList(player);
-    glTranslatef(-mCharacterPane.mX, -mCharacterPane.mY, 0.0f);
+    if(player && mInterface.rSmallFont) RenderPlayerStats(player);
+    if(mInterface.rSmallFont && !mCharacter.mSystemLines.empty()) RenderSystemLines();
+    if(player && mInterface.rSmallFont) RenderInventoryList(player);
+    glTranslatef(-mLayout.mCharacterPane.mX, -mLayout.mCharacterPane.mY, 0.0f);
     QuillmossColor::ClearMixer();
 }
 
 void BrackenholdLevel::RenderActivePortrait()
 {
-    if(!rActivePortrait) return;
-    const float W = mCharacterPane.mW, H = mCharacterPane.mH, b = mCharacterPane.mBorder;
-    const float tw = static_cast<float>(rActivePortrait->GetTrueWidthSafe());
-    const float th = static_cast<float>(rActivePortrait->GetTrueHeightSafe());
+    if(!mCharacter.rActivePortrait) return;
+    const float W = mLayout.mCharacterPane.mW, H = mLayout.mCharacterPane.mH, b = mLayout.mCharacterPane.mBorder;
+    const float tw = static_cast<float>(mCharacter.rActivePortrait->GetTrueWidthSafe());
+    const float th = static_cast<float>(mCharacter.rActivePortrait->GetTrueHeightSafe());
     const float sx = (W - 2.0f * b) / tw, sy = (H - 100.0f - 2.0f * b) / th;
     if(sx <= 0.0f || sy <= 0.0f) return;
     const float s = sx < sy ? sx : sy;
     glTranslatef(W / 2.0f, (H - 100.0f) / 2.0f, 0.0f);
     glScalef(s, s, 1.0f);
-    rActivePortrait->Draw(-tw / 2.0f, -th / 2.0f + 25.0f);
+    mCharacter.rActivePortrait->Draw(-tw / 2.0f, -th / 2.0f + 25.0f);
     glScalef(1.0f / s, 1.0f / s, 1.0f);
     glTranslatef(-W / 2.0f, -(H - 100.0f) / 2.0f, 0.0f);
 }
 
 void BrackenholdLevel::RenderPlayerStats(Actor* player)
 {
-    const float b = mCharacterPane.mBorder, L = mLineHeight;
-    mTextColor.SetAsMixer();
+    const float b = mLayout.mCharacterPane.mBorder, L = mLook.mLineHeight;
+    mLook.mTextColor.SetAsMixer();
     const CombatStats stats = player->GetCombatStatistics();
     float y = b;
     char buffer[128];
     auto line = [&](const char* text) {
-        rSmallFont->DrawText(b, y, 0, 1.0f, text);
+        mInterface.rSmallFont->DrawText(b, y, 0, 1.0f, text);
         y += L;
     };
     line(" Your Stats:");
@@ -183,22 +185,23 @@ void BrackenholdLevel::RenderPlayerStats(Actor* player)
 
 void BrackenholdLevel::RenderSystemLines()
 {
-    const float W = mCharacterPane.mW, b = mCharacterPane.mBorder;
-    mTextColor.SetAsMixer();
-    const float height = static_cast<float>(rSmallFont->GetTextHeight());
-    for(size_t i = 0; i < mSystemLines.size(); i++)
+    const float W = mLayout.mCharacterPane.mW, b = mLayout.mCharacterPane.mBorder;
+    mLook.mTextColor.SetAsMixer();
+    const float height = static_cast<float>(mInterface.rSmallFont->GetTextHeight());
+    for(size_t i = 0; i < mCharacter.mSystemLines.size(); i++)
     {
-        const char* text = mSystemLines[i].c_str();
+        const char* text = mCharacter.mSystemLines[i].c_str();
         if(!*text) continue;
-        rSmallFont->DrawText(W - b - rSmallFont->GetTextWidth(text), height * i + b, 0, 1.0f, text);
+        mInterface.rSmallFont->DrawText(W - b - mInterface.rSmallFont->GetTextWidth(text), height * i + b, 0, 1.0f,
+                                        text);
     }
 }
 
 void BrackenholdLevel::RenderInventoryList(Actor* player)
 {
-    const float W = mCharacterPane.mW, b = mCharacterPane.mBorder, L = mLineHeight;
+    const float W = mLayout.mCharacterPane.mW, b = mLayout.mCharacterPane.mBorder, L = mLook.mLineHeight;
     if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
-    const float yh = GetInventoryRowTop(-1) - mCharacterPane.mY;
+    const float yh = GetInventoryRowTop(-1) - mLayout.mCharacterPane.mY;
     const int hovered = mInventory.mHoveredRow;
     if(hovered >= 0)
     {
@@ -206,11 +209,11 @@ void BrackenholdLevel::RenderInventoryList(Actor* player)
         AmberBitmap::DrawRectFill(b, yh + L + hovered * L, W - b, yh + 2.0f * L + hovered * L,
                                   QuillmossColor(0.25f, 0.25f, 0.25f, 1.0f));
     }
-    mTextColor.SetAsMixer();
-    rSmallFont->DrawText(b + 8.0f, yh, 0, 1.0f, "Inventory");
+    mLook.mTextColor.SetAsMixer();
+    mInterface.rSmallFont->DrawText(b + 8.0f, yh, 0, 1.0f, "Inventory");
     float y = yh + L;
     mInventory.mHeaderRows = 1;
-    rSmallFont->DrawText(b + 16.0f, y, 0, 1.0f, "Open Self-Menu");
+    mInterface.rSmallFont->DrawText(b + 16.0f, y, 0, 1.0f, "Open Self-Menu");
     y += L;
     mInventory.mWeaponRowListed = false;
     char buffer[256];
@@ -238,20 +241,21 @@ void BrackenholdLevel::UpdateCharacterPane(float mouseX, float mouseY, bool firs
     mInventory.mDropLabelHovered = false;
     Actor* player = PlayerActor();
     if(player && player->GetInventoryReconstituteFlag()) ReconstituteInventory();
-    const float L = mLineHeight;
+    const float L = mLook.mLineHeight;
     if(mouseX < 966.0f || mouseX > cxCanvasWidthF || mouseY < 0.0f || mouseY > 600.0f || L <= 0.0f)
     {
         mInventory.mHoveredRow = -1;
         return;
     }
     const float n = static_cast<float>(mInventory.mRows.size());
-    const float top = mCharacterPane.mH + cInvOffset - n * L + 2.5f * L;
+    const float top = mLayout.mCharacterPane.mH + cInvOffset - n * L + 2.5f * L;
     mInventory.mHoveredRow = static_cast<int>((mouseY - top) / L);
     if(mouseY < top || mInventory.mHoveredRow >= mInventory.mCarriedTotal + mInventory.mHeaderRows)
         mInventory.mHoveredRow = -1;
     if(mInventory.mHoveredRow >= 0)
     {
-        const float unequip = rSmallFont ? static_cast<float>(rSmallFont->GetTextWidth("Unequip")) : 0.0f;
+        const float unequip =
+            mInterface.rSmallFont ? static_cast<float>(mInterface.rSmallFont->GetTextWidth("Unequip")) : 0.0f;
         if(mouseX >= 1248.0f && mouseX < 1248.0f + unequip) mInventory.mUseLabelHovered = true;
         else if(mouseX >= 1303.0f && mouseX < 1363.0f) mInventory.mDropLabelHovered = true;
     }
@@ -313,13 +317,13 @@ void BrackenholdLevel::CharacterHandleItemUse(int row, bool use, bool drop)
 
 void BrackenholdLevel::PushSelfMenu()
 {
-    if(mSelfMenuScript.empty())
+    if(mMenus.mSelfMenuScript.empty())
     {
         DebugManager::ForcePrint("Error: No script for self-menu population.\n");
         return;
     }
     auto* menu = new FlexMenu();
-    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(menu, mSelfMenuScript.c_str());
+    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(menu, mMenus.mSelfMenuScript.c_str());
     if(MapManager* maps = MapManager::Fetch()) maps->PushMenuStack(menu);
     else delete menu;
 }

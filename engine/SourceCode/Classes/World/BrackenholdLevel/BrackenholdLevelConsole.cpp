@@ -32,13 +32,13 @@ int BrackenholdLevel::MaxConsoleLines(float fontHeight)
 
 void BrackenholdLevel::AppendToConsole(const char* text)
 {
-    AppendToConsole(text, mTextScale, QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f));
+    AppendToConsole(text, mLook.mTextScale, QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void BrackenholdLevel::AppendToConsole(const char* text, float size, const QuillmossColor& color)
 {
-    if(!text || !mInterfaceResolved || !rConsoleFont) return;
-    const float fontHeight = static_cast<float>(rConsoleFont->GetTextHeight());
+    if(!text || !mInterface.mResolved || !mInterface.rConsoleFont) return;
+    const float fontHeight = static_cast<float>(mInterface.rConsoleFont->GetTextHeight());
     if(fontHeight > size) size = fontHeight;
 
     // Black is shown light grey on the dark pane.
@@ -55,7 +55,8 @@ void BrackenholdLevel::AppendToConsole(const char* text, float size, const Quill
         line.mColor = shown;
         xNextLineHasBreak = 0;
 
-        const bool fits = static_cast<float>(rConsoleFont->GetTextWidth(rest.c_str())) * 1.0f <= cConsoleWrapWidth;
+        const bool fits =
+            static_cast<float>(mInterface.rConsoleFont->GetTextWidth(rest.c_str())) * 1.0f <= cConsoleWrapWidth;
         std::string piece;
         if(fits) piece = rest;
         else
@@ -64,7 +65,8 @@ void BrackenholdLevel::AppendToConsole(const char* text, float size, const Quill
             for(size_t i = 0; i < rest.size() && piece.size() < kWrapPieceMax; i++)
             {
                 piece += rest[i];
-                if(static_cast<float>(rConsoleFont->GetTextWidth(piece.c_str())) * 1.0f > cConsoleWrapWidth) break;
+                if(static_cast<float>(mInterface.rConsoleFont->GetTextWidth(piece.c_str())) * 1.0f > cConsoleWrapWidth)
+                    break;
             }
             // The last blank ends the line; a single long word is split.
             const size_t blank = piece.rfind(' ');
@@ -72,8 +74,8 @@ void BrackenholdLevel::AppendToConsole(const char* text, float size, const Quill
         }
 
         line.mText = piece;
-        mConsoleLines.push_front(std::move(line));
-        while(mConsoleLines.size() > cap) mConsoleLines.pop_back();
+        mConsole.mLines.push_front(std::move(line));
+        while(mConsole.mLines.size() > cap) mConsole.mLines.pop_back();
         if(fits) return;
         // What follows the piece starts a line of its own, even when nothing
         // is left of the text.
@@ -96,17 +98,17 @@ void BrackenholdLevel::AppendToConsoleStatic(const char* text, float size, const
 std::vector<BrackenholdLevel::ConsoleRow> BrackenholdLevel::LayoutConsole() const
 {
     std::vector<ConsoleRow> rows;
-    if(!mInterfaceResolved || !rConsoleFont) return rows;
-    const float step = (static_cast<float>(rConsoleFont->GetTextHeight()) + 2.0f) * kLineStep * 1.0f;
-    const float border = mConsolePane.mBorder;
-    float y = mConsolePane.mH - border + step;
+    if(!mInterface.mResolved || !mInterface.rConsoleFont) return rows;
+    const float step = (static_cast<float>(mInterface.rConsoleFont->GetTextHeight()) + 2.0f) * kLineStep * 1.0f;
+    const float border = mLayout.mConsolePane.mBorder;
+    float y = mLayout.mConsolePane.mH - border + step;
     if(mKeypress.mIsWaiting)
     {
         rows.push_back({nullptr, y});
         y += step;
     }
     bool newest = true;
-    for(const ConsoleString& line : mConsoleLines)
+    for(const ConsoleString& line : mConsole.mLines)
     {
         if(line.IsPadding())
         {
@@ -124,17 +126,18 @@ std::vector<BrackenholdLevel::ConsoleRow> BrackenholdLevel::LayoutConsole() cons
 
 void BrackenholdLevel::RenderConsolePane()
 {
-    if(!mInterfaceResolved || !rConsoleFont) return;
-    const Pane& pane = mConsolePane;
+    if(!mInterface.mResolved || !mInterface.rConsoleFont) return;
+    const Pane& pane = mLayout.mConsolePane;
     glTranslatef(pane.mX, pane.mY, 0.0f);
-    RenderBorder(0.0f, 0.0f, pane.mW, pane.mH, pane.mBorder, mFrameColor, mFillColor);
+    RenderBorder(0.0f, 0.0f, pane.mW, pane.mH, pane.mBorder, mLook.mFrameColor, mLook.mFillColor);
     for(const ConsoleRow& row : LayoutConsole())
     {
         if(row.rLine) row.rLine->mColor.SetAsMixer();
         else QuillmossColor(1.0f, 0.0f, 0.0f, 1.0f).SetAsMixer();
-        rConsoleFont->DrawText(pane.mBorder, row.mY, 0, 1.0f, row.rLine ? row.rLine->mText.c_str() : kKeypressPrompt);
+        mInterface.rConsoleFont->DrawText(pane.mBorder, row.mY, 0, 1.0f,
+                                          row.rLine ? row.rLine->mText.c_str() : kKeypressPrompt);
     }
     glTranslatef(-pane.mX, -pane.mY, 0.0f);
     QuillmossColor::ClearMixer();
-    if(HasMagicScript()) mCorrupterMenu->RenderUnrolledMenu(GetQuickCastArea());
+    if(HasMagicScript()) mMenus.mCorrupterMenu->RenderUnrolledMenu(GetQuickCastArea());
 }

@@ -94,25 +94,25 @@ bool OptionOn(OptionsManager* options, const char* name)
 // ---- Showing and hiding ------------------------------------------------------------------------
 void BrackenholdLevel::HideContextMenu()
 {
-    mContextMenuShown = false;
-    mContextMenu->Reset();
+    mContext.mShown = false;
+    mContext.mMenu->Reset();
 }
 
 void BrackenholdLevel::SetContextVisibility(bool flag)
 {
-    mContextMenuShown = flag;
-    if(!flag) mContextMenu->Reset();
+    mContext.mShown = flag;
+    if(!flag) mContext.mMenu->Reset();
 }
 
 void BrackenholdLevel::SetContextPosition(int x, int y)
 {
-    mContextMenu->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    mContext.mMenu->SetPosition(static_cast<float>(x), static_cast<float>(y));
 }
 
 void BrackenholdLevel::SetContextPositionAround(int x, int y)
 {
-    const float width = mContextMenu->GetWidth();
-    const float height = mContextMenu->GetHeight();
+    const float width = mContext.mMenu->GetWidth();
+    const float height = mContext.mMenu->GetHeight();
     if(x + width >= cxCanvasWidthF) x = static_cast<int>(cxCanvasWidthF - width);
     if(y + height >= cxCanvasHeightF) y = static_cast<int>(cxCanvasHeightF - height);
     if(x < 0) x = 0;
@@ -131,20 +131,20 @@ bool IsRestricted(Actor* player)
 void BrackenholdLevel::ShowFilledContextMenu()
 {
     // An empty menu is hidden rather than shown as a bare frame.
-    if(!mContextMenu->HasContents())
+    if(!mContext.mMenu->HasContents())
     {
         HideContextMenu();
         return;
     }
     ShowContextMenu();
-    SetContextPositionAround(static_cast<int>(mEntitiesPane.mX),
-                             static_cast<int>(mEntitiesPane.mY + mLineHeight * mEntities.mHoveredRow));
+    SetContextPositionAround(static_cast<int>(mLayout.mEntitiesPane.mX),
+                             static_cast<int>(mLayout.mEntitiesPane.mY + mLook.mLineHeight * mEntities.mHoveredRow));
 }
 
 void BrackenholdLevel::ShowContextMenuAroundActor(Actor* actor)
 {
     if(!actor) return;
-    mContextMenu->PopulateAroundActor(actor);
+    mContext.mMenu->PopulateAroundActor(actor);
     ShowFilledContextMenu();
 }
 
@@ -152,7 +152,7 @@ void BrackenholdLevel::ShowContextMenuAroundItem(InventoryItem* item)
 {
     Actor* player = PlayerActor();
     if(!item || !player) return;
-    mContextMenu->PopulateAroundItem(item, IsRestricted(player));
+    mContext.mMenu->PopulateAroundItem(item, IsRestricted(player));
     ShowFilledContextMenu();
 }
 
@@ -160,13 +160,13 @@ void BrackenholdLevel::ShowContextMenuAroundContainer(WorldContainer* container)
 {
     Actor* player = PlayerActor();
     if(!container || !player) return;
-    mContextMenu->PopulateAroundContainer(container, IsRestricted(player));
+    mContext.mMenu->PopulateAroundContainer(container, IsRestricted(player));
     ShowFilledContextMenu();
 }
 
 void BrackenholdLevel::ShowContextMenuAround(int index)
 {
-    mContextMenu->ClearMenu();
+    mContext.mMenu->ClearMenu();
     if(index == -1) return;
     Actor* player = PlayerActor();
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
@@ -187,8 +187,8 @@ void BrackenholdLevel::ShowContextMenuAround(int index)
 
 bool BrackenholdLevel::IsContextTargetPresent()
 {
-    void* target = mContextMenu->GetTarget();
-    if(mContextMenu->GetTargetKind() == ContextMenu::kTargetNone) return true;
+    void* target = mContext.mMenu->GetTarget();
+    if(mContext.mMenu->GetTargetKind() == ContextMenu::kTargetNone) return true;
     Actor* player = PlayerActor();
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
     if(!room) return false;
@@ -198,7 +198,7 @@ bool BrackenholdLevel::IsContextTargetPresent()
     walk.item = [&](InventoryPack* p) { return found = p->rItem == target; };
     walk.container = [&](WorldContainer* c) { return found = c == target && !c->IsSelfDestructing(); };
     WalkRoom(room, player, walk);
-    if(found || mContextMenu->GetTargetKind() != ContextMenu::kTargetItem) return found;
+    if(found || mContext.mMenu->GetTargetKind() != ContextMenu::kTargetItem) return found;
     // Any item of the pile's name still lying here is the same thing.
     for(int i = 0; i < room->GetItemsTotal(); i++)
         if(room->GetItem(i) == target) return true;
@@ -207,16 +207,16 @@ bool BrackenholdLevel::IsContextTargetPresent()
 
 bool BrackenholdLevel::UpdateContextMenu(float mouseX, float mouseY, bool firstPress)
 {
-    if(!mContextMenuShown) return false;
+    if(!mContext.mShown) return false;
     // A thing that left the room, or was destroyed, takes its menu with it.
     if(!IsContextTargetPresent())
     {
         HideContextMenu();
         return false;
     }
-    mContextMenu->Update(mouseX, mouseY, firstPress);
-    const bool handled = mContextMenu->HandledUpdate();
-    if(mContextMenu->HasPendingClose() || (firstPress && !handled)) HideContextMenu();
+    mContext.mMenu->Update(mouseX, mouseY, firstPress);
+    const bool handled = mContext.mMenu->HandledUpdate();
+    if(mContext.mMenu->HasPendingClose() || (firstPress && !handled)) HideContextMenu();
     return handled;
 }
 
@@ -246,17 +246,18 @@ void BrackenholdLevel::RenderEntityIcon(Actor* actor, float x, float y)
 void BrackenholdLevel::RenderEntitiesPane()
 {
     mEntities.mLastRow = -1;
-    glTranslatef(mEntitiesPane.mX, mEntitiesPane.mY, 0.0f);
-    RenderBorder(0.0f, 0.0f, mEntitiesPane.mW, mEntitiesPane.mH, mEntitiesPane.mBorder, mFrameColor, mFillColor);
+    glTranslatef(mLayout.mEntitiesPane.mX, mLayout.mEntitiesPane.mY, 0.0f);
+    RenderBorder(0.0f, 0.0f, mLayout.mEntitiesPane.mW, mLayout.mEntitiesPane.mH, mLayout.mEntitiesPane.mBorder,
+                 mLook.mFrameColor, mLook.mFillColor);
     RenderEntityRows();
     RenderEntitiesScrollBar();
-    glTranslatef(-mEntitiesPane.mX, -mEntitiesPane.mY, 0.0f);
+    glTranslatef(-mLayout.mEntitiesPane.mX, -mLayout.mEntitiesPane.mY, 0.0f);
 }
 
 void BrackenholdLevel::RenderEntityRows()
 {
-    const float b = mEntitiesPane.mBorder;
-    const float L = mLineHeight;
+    const float b = mLayout.mEntitiesPane.mBorder;
+    const float L = mLook.mLineHeight;
     int skip = mEntities.mScroll;
     mEntities.mTotal = 0;
     OptionsManager* options = OptionsManager::Fetch();
@@ -268,12 +269,12 @@ void BrackenholdLevel::RenderEntityRows()
 
     Actor* player = PlayerActor();
     BrackenholdRoom* room = player ? player->GetCurrentRoom() : nullptr;
-    if(room && rMainFont && rSmallFont)
+    if(room && mInterface.rMainFont && mInterface.rSmallFont)
     {
         const float step = L + 2.0f;
         float y = 2.0f * b;
-        mTextColor.SetAsMixer();
-        rMainFont->DrawText(7.0f * b, y, 0, mTextScale, room->GetName());
+        mLook.mTextColor.SetAsMixer();
+        mInterface.rMainFont->DrawText(7.0f * b, y, 0, mLook.mTextScale, room->GetName());
         y += step;
         int v = 0;
         // Counts every entry; true when this one is to be drawn.
@@ -284,8 +285,8 @@ void BrackenholdLevel::RenderEntityRows()
                 if(skip <= 999) skip--;
                 return false;
             }
-            if(mEntities.mHoveredRow == v) mHighlightColor.SetAsMixer();
-            else mTextColor.SetAsMixer();
+            if(mEntities.mHoveredRow == v) mLook.mHighlightColor.SetAsMixer();
+            else mLook.mTextColor.SetAsMixer();
             return true;
         };
         auto drawn = [&]() {
@@ -293,7 +294,7 @@ void BrackenholdLevel::RenderEntityRows()
             mEntities.mLastRow = v;
             v++;
             if(v >= cxEntityRows) skip = 1000;
-            mTextColor.SetAsMixer();
+            mLook.mTextColor.SetAsMixer();
         };
         Listing walk;
         walk.actor = [&](Actor* actor) {
@@ -307,14 +308,14 @@ void BrackenholdLevel::RenderEntityRows()
             if(!row()) return false;
             char buffer[256];
             snprintf(buffer, sizeof(buffer), "%s x%i", pack->rItem->GetName(), pack->mCount);
-            rMainFont->DrawText(4.5f * b, y, 0, mTextScale, buffer);
+            mInterface.rMainFont->DrawText(4.5f * b, y, 0, mLook.mTextScale, buffer);
             y += step;
             drawn();
             return false;
         };
         walk.container = [&](WorldContainer* container) {
             if(!row()) return false;
-            rMainFont->DrawText(4.5f * b, y, 0, mTextScale, container->GetName());
+            mInterface.rMainFont->DrawText(4.5f * b, y, 0, mLook.mTextScale, container->GetName());
             y += step;
             drawn();
             return false;
@@ -322,7 +323,7 @@ void BrackenholdLevel::RenderEntityRows()
         walk.effect = [&](RootEffect* effect) {
             if(!row()) return false;
             const char* name = effect->GetDisplayName();
-            rSmallFont->DrawText(4.5f * b, y, 0, mTextScale, name ? name : "");
+            mInterface.rSmallFont->DrawText(4.5f * b, y, 0, mLook.mTextScale, name ? name : "");
             y += step;
             drawn();
             return false;
@@ -334,17 +335,17 @@ void BrackenholdLevel::RenderEntityRows()
 
 void BrackenholdLevel::RenderEntityActorRow(Actor* actor, float y, bool hovered, const EntityColumns& columns)
 {
-    const float b = mEntitiesPane.mBorder;
-    const float L = mLineHeight;
+    const float b = mLayout.mEntitiesPane.mBorder;
+    const float L = mLook.mLineHeight;
     float x = 4.5f * b;
     if(columns.mIcons)
     {
         x = 8.5f * b;
         RenderEntityIcon(actor, 3.5f * b, y + 0.5f * L);
         // The icon leaves its tint behind; the name keeps the row's colour.
-        (hovered ? mHighlightColor : mTextColor).SetAsMixer();
+        (hovered ? mLook.mHighlightColor : mLook.mTextColor).SetAsMixer();
     }
-    rMainFont->DrawText(x, y, 0, mTextScale, actor->GetName());
+    mInterface.rMainFont->DrawText(x, y, 0, mLook.mTextScale, actor->GetName());
     y += 3.0f;
     int turns = 0;
     const bool infected = ReadSlimeTurns(actor, turns) && turns != 0;
@@ -352,7 +353,7 @@ void BrackenholdLevel::RenderEntityActorRow(Actor* actor, float y, bool hovered,
     char buffer[256];
     // An infected actor's weapon is squeezed into its column to leave room for the count.
     if(infected && turns > 0 && actor->GetWeapon())
-        weaponScale = FitScale(rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
+        weaponScale = FitScale(mInterface.rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
     const bool scaleY = AmberFont::xScaleAffectsY;
     AmberFont::xScaleAffectsY = false;
     if(!HidesColumns(actor->GetName()))
@@ -361,37 +362,37 @@ void BrackenholdLevel::RenderEntityActorRow(Actor* actor, float y, bool hovered,
         if(columns.mHP)
         {
             snprintf(buffer, sizeof(buffer), "%i/%i", stats.mHealth, stats.mHealthMax);
-            rSmallFont->DrawText(x + 36.0f * b, y, 0, mTextScale, buffer);
+            mInterface.rSmallFont->DrawText(x + 36.0f * b, y, 0, mLook.mTextScale, buffer);
         }
         if(columns.mWP)
         {
             snprintf(buffer, sizeof(buffer), "%i/%i", stats.mWillPower, stats.mWillPowerMax);
-            rSmallFont->DrawText(x + 56.0f * b, y, 0, mTextScale, buffer);
+            mInterface.rSmallFont->DrawText(x + 56.0f * b, y, 0, mLook.mTextScale, buffer);
         }
         if(columns.mWeapon && actor->GetWeapon())
         {
             snprintf(buffer, sizeof(buffer), "(%s)", actor->GetWeapon()->GetName());
-            rSmallFont->DrawText(x + 72.0f * b, y, 0, mTextScale * weaponScale, buffer);
+            mInterface.rSmallFont->DrawText(x + 72.0f * b, y, 0, mLook.mTextScale * weaponScale, buffer);
         }
     }
     if(infected)
     {
         snprintf(buffer, sizeof(buffer), "(Inf: %i)", 30 - turns);
-        rSmallFont->DrawText(x + 96.0f * b, y, 0, mTextScale * 0.85f, buffer);
+        mInterface.rSmallFont->DrawText(x + 96.0f * b, y, 0, mLook.mTextScale * 0.85f, buffer);
     }
     AmberFont::xScaleAffectsY = scaleY;
 }
 
 void BrackenholdLevel::RenderEntitiesScrollBar()
 {
-    const float b = mEntitiesPane.mBorder;
-    if(AmberBitmap* arrow = rInterface[8])
+    const float b = mLayout.mEntitiesPane.mBorder;
+    if(AmberBitmap* arrow = mInterface.rImages[8])
     {
         const float iw = static_cast<float>(arrow->GetTrueWidth());
         const float ih = static_cast<float>(arrow->GetTrueHeight());
-        const float left = (mEntitiesPane.mW - b) - iw, right = mEntitiesPane.mW - b;
+        const float left = (mLayout.mEntitiesPane.mW - b) - iw, right = mLayout.mEntitiesPane.mW - b;
         float top = b;
-        const float bottom = (mEntitiesPane.mH - b) - ih;
+        const float bottom = (mLayout.mEntitiesPane.mH - b) - ih;
         QuillmossColor::ClearMixer();
         arrow->Draw(left, top, 2);
         arrow->Draw(left, bottom);
@@ -416,8 +417,8 @@ void BrackenholdLevel::RenderEntitiesScrollBar()
 
 void BrackenholdLevel::UpdateEntitiesPane(float mouseX, float mouseY, bool firstPress, bool held)
 {
-    const float b = mEntitiesPane.mBorder;
-    const float L = mLineHeight;
+    const float b = mLayout.mEntitiesPane.mBorder;
+    const float L = mLook.mLineHeight;
     auto clampScroll = [&]() {
         mEntities.mScroll = std::max(0, std::min(mEntities.mScroll, mEntities.mTotal - cxEntityRows));
     };

@@ -1,7 +1,16 @@
 // The room level's entities pane: the row under the mouse, the last row
 // drawn, the scroll position over the rows there are, and a drag of its
-// scroll bar.
+// scroll bar; and the context menu filled for a thing clicked there (owned)
+// with whether it is shown.
 #pragma once
+
+class ContextMenu;
+
+struct BrackenholdLevelContextMenu
+{
+    ContextMenu* mMenu = nullptr;
+    bool mShown = false;
+};
 
 struct BrackenholdLevelEntitiesPane
 {

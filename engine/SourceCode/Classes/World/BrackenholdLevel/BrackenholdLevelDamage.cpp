@@ -105,7 +105,7 @@ void BrackenholdLevel::RenderDamageAnimation()
 {
     auto* pack = static_cast<DamageAnimPack*>(mDamage.mQueue->GetHead());
     if(!pack || !pack->rImage) return;
-    const float w = mCharacterPane.mW, h = mCharacterPane.mH, b = mCharacterPane.mBorder;
+    const float w = mLayout.mCharacterPane.mW, h = mLayout.mCharacterPane.mH, b = mLayout.mCharacterPane.mBorder;
     const int tick = pack->mTick;
     const bool hit = pack->mFirstValue > 0 || pack->mSecondValue > 0;
 

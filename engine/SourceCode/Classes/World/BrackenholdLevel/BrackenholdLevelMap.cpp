@@ -75,7 +75,7 @@ void BrackenholdLevel::RenderWorld()
     }
     glTranslatef(offsetX, offsetY, 0.0f);
     RenderUnderlay(floor);
-    for(BrackenholdRoom* room : mRooms)
+    for(BrackenholdRoom* room : mRooms.mAll)
     {
         if(room->GetWorldZ() == floor) room->Render();
         else if(xActorIconsMove) room->RenderEntities(true);

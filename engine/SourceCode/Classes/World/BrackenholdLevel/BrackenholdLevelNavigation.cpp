@@ -65,8 +65,8 @@ void BrackenholdLevel::SetupButtons()
 void BrackenholdLevel::RecheckDisabledCases()
 {
     for(ButtonStruct& button : mPad.mButtons) button.mDisabled = true;
-    const bool menuShown = mContextMenuShown;
-    mContextMenuShown = false;
+    const bool menuShown = mContext.mShown;
+    mContext.mShown = false;
 
     EntityManager* entities = EntityManager::Fetch();
     if(!entities) return;
@@ -74,7 +74,7 @@ void BrackenholdLevel::RecheckDisabledCases()
     if(!player || static_cast<RootEntity*>(player) != entities->GetActingEntity()) return;
 
     // The player's turn: waiting is always possible, moving where there is a way.
-    mContextMenuShown = menuShown;
+    mContext.mShown = menuShown;
     for(ButtonStruct& button : mPad.mButtons)
         if(button.mID == kInstructionSkip) button.mDisabled = false;
     BrackenholdRoom* room = player->GetCurrentRoom();

@@ -80,19 +80,17 @@ int Hook_BR_GetEntitiesTotal(lua_State* L)
     return 1;
 }
 
-// Pushes the active object before anything is checked, so that the
-// script's pop stays balanced; then what the slot holds becomes active.
+// Pushes the active object on every path, so that the script's pop stays
+// balanced: what the slot holds becomes active, or none after a failure.
 int PushSlot(lua_State* L, const char* function, RootObject* (*inSlot)(BrackenholdRoom*, int))
 {
     BrackenholdRoom* room = kRoom.Object();
-    const int args = lua_gettop(L);
-    RootObject* found = (room && args >= 1) ? inSlot(room, ToInt(L, 1)) : nullptr;
-    DataLibrary::Fetch()->PushActiveEntity(found);
-    if(args < 1)
+    if(!HasArgs(L, function, AtLeast(1)))
     {
-        LuaArgError(function);
+        DataLibrary::Fetch()->PushActiveEntity(static_cast<RootObject*>(nullptr));
         return PushNil(L);
     }
+    DataLibrary::Fetch()->PushActiveEntity(room ? inSlot(room, ToInt(L, 1)) : nullptr);
     if(!room)
     {
         LuaTypeError(function);

@@ -11,7 +11,7 @@ namespace
 int Hook_LVT_Create(lua_State* L)
 {
     auto* title = new LoomgraveTitle();
-    if(lua_gettop(L) >= 1 && lua_type(L, 1) == LUA_TSTRING) title->SetPostExecScript(lua_tostring(L, 1));
+    if(lua_type(L, 1) == LUA_TSTRING) title->SetPostExecScript(lua_tostring(L, 1));
     // A text level's command may ask for the title: that level is still
     // running its tick and is let go once the tick is over.
     TextLevel::ReplaceActiveLevel(title);

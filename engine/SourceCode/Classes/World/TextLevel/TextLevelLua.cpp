@@ -25,17 +25,6 @@ namespace
 using namespace luabind;
 using TL = TextLevel;
 
-int PushFalse(lua_State* L, TL*)
-{
-    lua_pushboolean(L, 0);
-    return 1;
-}
-int PushNullText(lua_State* L, TL*)
-{
-    lua_pushstring(L, "Null");
-    return 1;
-}
-
 // A row of the level's world: the handler takes the world the level owns.
 #define TL_WORLD_ROW(name, args, handler, usage) \
     {name, args, [](lua_State* L, TL* t) { return tlworldlua::handler(L, t->GetWorld()); }, 0, usage},
@@ -276,15 +265,15 @@ int Hook_TL_Exists(lua_State* L)
 // TL_GetSaveFileList(folder): how many save names were found (at most 20).
 int Hook_TL_GetSaveFileList(lua_State* L)
 {
+    if(!HasArgs(L, "TL_GetSaveFileList", AtLeast(1))) return PushInt(L, 0);
+    // Without a level the call reports its argument list as well.
     TextLevel* level = kLevel.Object();
-    if(lua_gettop(L) < 1 || !level)
+    if(!level)
     {
         LuaArgError("TL_GetSaveFileList");
-        lua_pushinteger(L, 0);
-        return 1;
+        return PushInt(L, 0);
     }
-    lua_pushinteger(L, level->PopulateSavePaths(ToText(L, 1)));
-    return 1;
+    return PushInt(L, level->PopulateSavePaths(ToText(L, 1)));
 }
 }
 

@@ -78,12 +78,12 @@ VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor())
 
     // The interface: darker panes, the console along the bottom edge (its
     // width follows the screen), laid out once the images are there.
-    mFrameColor = QuillmossColor(0.0f, 0.0f, 0.0f, 64.0f / 255.0f);
-    mFillColor = QuillmossColor(0.0f, 0.0f, 0.0f, 192.0f / 255.0f);
-    mConsolePane.mBorder = 3.0f;
-    mConsolePane.mX = 0.0f;
-    mConsolePane.mY = cxCanvasHeightF - 250.0f;
-    mConsolePane.mH = 250.0f;
+    mLook.mFrameColor = QuillmossColor(0.0f, 0.0f, 0.0f, 64.0f / 255.0f);
+    mLook.mFillColor = QuillmossColor(0.0f, 0.0f, 0.0f, 192.0f / 255.0f);
+    mLayout.mConsolePane.mBorder = 3.0f;
+    mLayout.mConsolePane.mX = 0.0f;
+    mLayout.mConsolePane.mY = cxCanvasHeightF - 250.0f;
+    mLayout.mConsolePane.mH = 250.0f;
     ResolveInterfaceImages();
     SetUIConstants();
 
@@ -232,9 +232,9 @@ void VisualLevel::RebuildSelfMenu()
     // A script of this menu's own button may rebuild it.
     RootObject::DeleteThis(mSelfMenu);
     mSelfMenu = nullptr;
-    if(mSelfMenuScript.empty()) return;
+    if(mMenus.mSelfMenuScript.empty()) return;
     mSelfMenu = new FlexMenu();
-    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(mSelfMenu, mSelfMenuScript.c_str());
+    if(LuaManager* lua = LuaManager::Fetch()) lua->PushExecPop(mSelfMenu, mMenus.mSelfMenuScript.c_str());
 }
 
 int VisualLevel::ReplaceTexturesFrom(const char* path)
@@ -498,7 +498,7 @@ void VisualLevel::Render()
     RenderWorld();
     if(mStory.mIsActive) RenderStoryMode();
     else RenderConsolePane();
-    if(mContextMenuShown && GetContextMenu()) GetContextMenu()->Render();
+    if(mContext.mShown && GetContextMenu()) GetContextMenu()->Render();
     MapManager::xHasRenderedMenus = true;
     RenderMenusOver();
 }

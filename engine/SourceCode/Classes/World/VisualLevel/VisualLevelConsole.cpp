@@ -30,14 +30,16 @@ constexpr int kShowConsoleImage = 11;
 
 void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossColor& color)
 {
-    if(!text || !mInterfaceResolved || !rConsoleFont) return;
+    if(!text || !mInterface.mResolved || !mInterface.rConsoleFont) return;
 
     // Wrapped to the console's width (the story page spans the screen), at
     // the last blank before the character that crossed it, or inside a word
     // too long for it. Continuation lines take the level's default style.
-    const float limit =
-        mStory.mIsActive ? cStoryWrapWidth : mConsolePane.mW - 2.0f * mConsolePane.mBorder - cConsoleWrapMargin;
-    const size_t cap = static_cast<size_t>(MaxConsoleLines(static_cast<float>(rConsoleFont->GetTextHeight())));
+    const float limit = mStory.mIsActive
+                            ? cStoryWrapWidth
+                            : mLayout.mConsolePane.mW - 2.0f * mLayout.mConsolePane.mBorder - cConsoleWrapMargin;
+    const size_t cap =
+        static_cast<size_t>(MaxConsoleLines(static_cast<float>(mInterface.rConsoleFont->GetTextHeight())));
     std::string rest = text;
     bool first = true;
     while(true)
@@ -45,9 +47,9 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
         ConsoleString line;
         line.mFollowsBreak = first && xNextLineHasBreak != 0;
         if(first) xNextLineHasBreak = 0;
-        line.mSize = first ? size : mTextScale;
+        line.mSize = first ? size : mLook.mTextScale;
         line.mColor = first ? color : QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f);
-        const bool fits = static_cast<float>(rConsoleFont->GetTextWidth(rest.c_str())) <= limit;
+        const bool fits = static_cast<float>(mInterface.rConsoleFont->GetTextWidth(rest.c_str())) <= limit;
         std::string piece;
         if(fits) piece = rest;
         else
@@ -55,7 +57,7 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
             for(size_t i = 0; i < rest.size() && piece.size() < kWrapPieceMax; i++)
             {
                 piece += rest[i];
-                if(static_cast<float>(rConsoleFont->GetTextWidth(piece.c_str())) > limit) break;
+                if(static_cast<float>(mInterface.rConsoleFont->GetTextWidth(piece.c_str())) > limit) break;
             }
             const size_t blank = piece.rfind(' ');
             if(blank != std::string::npos) piece.resize(blank + 1);
@@ -64,8 +66,8 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
         if(mStory.mIsActive) AppendStoryString(line);
         else
         {
-            mConsoleLines.push_front(std::move(line));
-            while(mConsoleLines.size() > cap) mConsoleLines.pop_back();
+            mConsole.mLines.push_front(std::move(line));
+            while(mConsole.mLines.size() > cap) mConsole.mLines.pop_back();
         }
         if(fits || piece.empty()) return;
         rest.erase(0, piece.size());
@@ -77,12 +79,13 @@ void VisualLevel::AppendToConsole(const char* text, float size, const QuillmossC
 // ---- The console pane -------------------------------------------------------------------------
 void VisualLevel::RenderConsolePane()
 {
-    if(!mImages.mResolved || !mInterfaceResolved || !rConsoleFont) return;
-    const Pane& pane = mConsolePane;
+    if(!mImages.mResolved || !mInterface.mResolved || !mInterface.rConsoleFont) return;
+    const Pane& pane = mLayout.mConsolePane;
     const float e = ConsoleSlideOffset();
 
     // The tab and the skip-turn button ride on the console's top edge.
-    AmberBitmap* tab = mSlide.mTicks > 19 ? rInterface[kShowConsoleImage] : rInterface[kHideConsoleImage];
+    AmberBitmap* tab =
+        mSlide.mTicks > 19 ? mInterface.rImages[kShowConsoleImage] : mInterface.rImages[kHideConsoleImage];
     tab->Draw(pane.mX + static_cast<float>(mImages.rSkipTurnBtn->GetWidth()),
               e + pane.mY - static_cast<float>(tab->GetTrueHeight()));
     PlaceSkipTurnButton();
@@ -99,7 +102,7 @@ void VisualLevel::RenderConsolePane()
         if(shown.r == 0.0f && shown.g == 0.0f && shown.b == 0.0f) shown.r = shown.g = shown.b = 1.0f;
         shown.SetAsMixer();
         const float x = row.rLine ? 2.5f * pane.mBorder : pane.mBorder;
-        rConsoleFont->DrawText(x, row.mY, 0, 1.0f, row.rLine ? row.rLine->mText.c_str() : kKeypressPrompt);
+        mInterface.rConsoleFont->DrawText(x, row.mY, 0, 1.0f, row.rLine ? row.rLine->mText.c_str() : kKeypressPrompt);
     }
     if(DisplayManager* display = DisplayManager::Fetch()) display->ActivateProgram(nullptr);
     glTranslatef(-pane.mX, -(pane.mY + e), 0.0f);
@@ -117,14 +120,14 @@ void VisualLevel::PlaceSkipTurnButton()
     if(!mImages.rSkipTurnBtn) return;
     const float w = static_cast<float>(mImages.rSkipTurnBtn->GetWidth());
     const float h = static_cast<float>(mImages.rSkipTurnBtn->GetHeight());
-    mSkipTurnRect.SetWH(mConsolePane.mX, ConsoleSlideOffset() + mConsolePane.mY - h, w, h);
+    mSkipTurnRect.SetWH(mLayout.mConsolePane.mX, ConsoleSlideOffset() + mLayout.mConsolePane.mY - h, w, h);
 }
 
 std::vector<BrackenholdLevel::ConsoleRow> VisualLevel::LayoutConsolePane() const
 {
     std::vector<ConsoleRow> rows;
-    const Pane& pane = mConsolePane;
-    const float h = mLineHeight * 1.15f;
+    const Pane& pane = mLayout.mConsolePane;
+    const float h = mLook.mLineHeight * 1.15f;
     float y = pane.mH - pane.mBorder - h - 15.0f;
     if(mKeypress.mIsWaiting)
     {
@@ -132,7 +135,7 @@ std::vector<BrackenholdLevel::ConsoleRow> VisualLevel::LayoutConsolePane() const
         y -= h;
     }
     bool newest = true;
-    for(const ConsoleString& line : mConsoleLines)
+    for(const ConsoleString& line : mConsole.mLines)
     {
         if(line.IsPadding())
         {
@@ -152,9 +155,9 @@ bool VisualLevel::HandleConsoleTabClick(float mx, float my)
 {
     if(!mImages.mResolved || mSlide.mStep != 0) return false;
     const float w = static_cast<float>(mImages.rSkipTurnBtn->GetWidth());
-    const float left = mConsolePane.mX + w, right = left + 32.0f;
+    const float left = mLayout.mConsolePane.mX + w, right = left + 32.0f;
     // The tab sits on the console's top edge, which slides down with it.
-    float top = mConsolePane.mY - 16.0f, bottom = mConsolePane.mY;
+    float top = mLayout.mConsolePane.mY - 16.0f, bottom = mLayout.mConsolePane.mY;
     if(mSlide.mTicks == 20)
     {
         top += mSlide.mDistance;
@@ -231,7 +234,7 @@ void VisualLevel::RenderStoryMode()
         portrait->Draw((left + right - w) / 2.0f, (cxCanvasHeightF - h) / 2.0f);
     }
     RenderBorderCardOver(0.0f, 622.0f, cxCanvasWidthF, cxCanvasHeightF, CARD_ALL);
-    if(!rConsoleFont) return;
+    if(!mInterface.rConsoleFont) return;
 
     auto drawPage = [this](const std::vector<ConsoleString>& lines, float drop, float alpha) {
         float y = 630.0f + drop;
@@ -248,7 +251,7 @@ void VisualLevel::RenderStoryMode()
             if(shown.r == 0.0f && shown.g == 0.0f && shown.b == 0.0f) shown.r = shown.g = shown.b = 1.0f;
             shown.a *= alpha;
             shown.SetAsMixer();
-            rConsoleFont->DrawText(8.0f, y, 0, 1.0f, line.mText.c_str());
+            mInterface.rConsoleFont->DrawText(8.0f, y, 0, 1.0f, line.mText.c_str());
             y += 20.0f;
             firstLine = false;
         }

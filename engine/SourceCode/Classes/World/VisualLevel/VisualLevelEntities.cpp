@@ -322,7 +322,7 @@ void VisualLevel::RenderActor(Actor* actor, int slot)
     }
     if(!image || drawn == -1) return;
 
-    AmberFont* font = rMainFont;
+    AmberFont* font = mInterface.rMainFont;
     const bool stats = actor->GetRenderFlag() == 0 || actor->GetRenderFlag() == 1;
     InventoryItem* weapon = actor->GetWeapon();
     const float top = cBillboardY - static_cast<float>(image->GetTrueHeight()) * 0.6f * mBillboards.mScale;
@@ -380,7 +380,7 @@ void VisualLevel::RenderInventoryPack(InventoryPack* pack, int slot)
         pack->mViewSlot = slot;
     }
     const char* name = pack->rItem->GetName();
-    AmberFont* font = rMainFont;
+    AmberFont* font = mInterface.rMainFont;
     if(!image || drawn == -1 || !name || !font) return;
     const std::string label = BillboardPackLabel(name, pack->mCount);
     const float x =
@@ -403,7 +403,7 @@ void VisualLevel::RenderContainer(WorldContainer* container, int slot)
         drawn = RenderBitmapInWorld(slot, alpha, image);
         container->SetViewSlot(slot);
     }
-    AmberFont* font = rMainFont;
+    AmberFont* font = mInterface.rMainFont;
     if(!image || drawn == -1 || !font) return;
     const char* name = container->GetName();
     const float x = mBillboards.mX - static_cast<float>(font->GetTextWidth(name)) * 0.5f * mBillboards.mLabelScale;

@@ -141,8 +141,8 @@ void VisualLevel::RenderStatsBlock(Actor* player, float c, float t, bool alterna
               BarFraction(stats.mWillPower, stats.mWillPowerMax));
     RenderBar(QuillmossColor(0.0f, 1.0f, 0.0f, 1.0f), c + 28.0f, t + 70.0f, kBarW, kBarH,
               BarFraction(stats.mStamina, stats.mStaminaMax));
-    if(!rMainFont) return;
-    AmberFont* font = rMainFont;
+    if(!mInterface.rMainFont) return;
+    AmberFont* font = mInterface.rMainFont;
     font->DrawText(c + 10.0f, t + 8.0f, 0, 1.0f, "H");
     font->DrawTextArgs(c + 28.0f, t + 8.0f, 0, 1.0f, "%i/%i", stats.mHealth, stats.mHealthMax);
     if(player->IsStunned()) font->DrawTextArgs(c + 80.0f, t + 8.0f, 0, 0.6f, "Stunned! (%i)", player->GetTurnsToRecovery());
@@ -160,29 +160,29 @@ void VisualLevel::RenderSelfMenuCard()
     RenderBorderCardOver(r.mLft, r.mTop, r.mRgt, r.mBot, CARD_ALL);
     AmberLinkedList* buttons = mSelfMenu->GetButtonList();
     const int n = buttons ? buttons->GetListSize() : 0;
-    if(!rMainFont) return;
+    if(!mInterface.rMainFont) return;
     for(int i = 0; i < n; i++)
     {
         FlexButton* button = mSelfMenu->GetButtonI(i);
         const char* name = button ? button->GetName() : nullptr;
         if(!name) continue;
-        rMainFont->DrawText(r.mLft + 8.0f, r.mTop + 8.0f + kRowHeight * static_cast<float>(i), 0,
-                            Fit(rMainFont, r.GetWidth() - 16.0f, name), name);
+        mInterface.rMainFont->DrawText(r.mLft + 8.0f, r.mTop + 8.0f + kRowHeight * static_cast<float>(i), 0,
+                                       Fit(mInterface.rMainFont, r.GetWidth() - 16.0f, name), name);
     }
 }
 
 void VisualLevel::RenderSystemLines(bool alternate)
 {
     const int n = GetTotalSystemLines();
-    if(n < 1 || !rMainFont) return;
+    if(n < 1 || !mInterface.rMainFont) return;
     Squeeze(false);
     const float scale = 0.75f;
-    const float x = mConsolePane.mX;
+    const float x = mLayout.mConsolePane.mX;
     const float y0 = static_cast<float>(mImages.rSystemMenuBtn->GetHeight()) + 6.0f;
     float widest = 0.0f;
     for(int i = 0; i < n; i++)
         if(const char* line = GetSystemLine(i))
-            widest = std::max(widest, static_cast<float>(rMainFont->GetTextWidth(line)));
+            widest = std::max(widest, static_cast<float>(mInterface.rMainFont->GetTextWidth(line)));
     const float w = widest * scale * 1.05f;
     const float lines = static_cast<float>(n) * 16.5f;
     if(alternate) RenderBorderCardOver(x + 4.0f, y0, x + w + 16.0f, lines + y0 + 16.0f, CARD_ALL);
@@ -192,7 +192,7 @@ void VisualLevel::RenderSystemLines(bool alternate)
     {
         const char* line = GetSystemLine(i);
         if(!line || !line[0]) continue;
-        rMainFont->DrawText(x + 12.0f, y, 0, scale, line);
+        mInterface.rMainFont->DrawText(x + 12.0f, y, 0, scale, line);
         y += 16.5f;
     }
 }
@@ -219,7 +219,7 @@ VisualLevel::PaneFrame VisualLevel::GetPaneFrame() const
     }
     else
     {
-        f.mLeft = ox + cxCanvasWidthF - mConsolePane.mH;
+        f.mLeft = ox + cxCanvasWidthF - mLayout.mConsolePane.mH;
         f.mRight = ox + cxCanvasWidthF;
         f.mTop = 4.0f - oy;
         f.mPortraitBottom = 404.0f - oy;
@@ -243,7 +243,7 @@ void VisualLevel::LayoutCharacterPane()
     Actor* player = Player();
     if(!mImages.mResolved || !player) return;
     if(player->GetInventoryReconstituteFlag()) ReconstituteInventory();
-    if(!mSelfMenu && !mSelfMenuScript.empty()) RebuildSelfMenu();
+    if(!mSelfMenu && !mMenus.mSelfMenuScript.empty()) RebuildSelfMenu();
     const PaneFrame f = GetPaneFrame();
     const int total = GetInventoryListSize() + kEquipmentRows;
 
@@ -261,7 +261,7 @@ void VisualLevel::LayoutCharacterPane()
     mPane.mInventoryVisibleRows = f.mRows;
     // A list that shrank does not leave the view scrolled past its end.
     mPane.mInventoryScroll = std::clamp(mPane.mInventoryScroll, 0, std::max(total - f.mRows, 0));
-    AmberBitmap* button = rInterface[kScrollButtonImage];
+    AmberBitmap* button = mInterface.rImages[kScrollButtonImage];
     if(f.mRows < total && button)
     {
         const float bw = static_cast<float>(button->GetWidth()), bh = static_cast<float>(button->GetHeight());
@@ -317,7 +317,7 @@ void VisualLevel::RenderCharacterPane()
     const float nameW = mPane.mInventoryRect.GetWidth() - 32.0f;
     mImages.rWeaponIcon->Draw(L + 8.0f, I + 8.0f);
     mImages.rArmorIcon->Draw(L + 8.0f, I + 30.0f);
-    if(rMainFont)
+    if(mInterface.rMainFont)
     {
         DrawEquipmentName(player->GetWeapon(), "No Weapon", L + 28.0f, I + 8.0f, nameW);
         DrawEquipmentName(player->GetArmor(), "No Armor", L + 28.0f, I + 28.0f, nameW);
@@ -325,7 +325,8 @@ void VisualLevel::RenderCharacterPane()
         for(int i = 0; i < GetInventoryListSize(); i++, y += kRowHeight)
         {
             const std::string label = EntryLabel(*GetInventoryEntry(i));
-            rMainFont->DrawText(L + 28.0f, y, 0, Fit(rMainFont, nameW, label.c_str()), label.c_str());
+            mInterface.rMainFont->DrawText(L + 28.0f, y, 0, Fit(mInterface.rMainFont, nameW, label.c_str()),
+                                           label.c_str());
         }
     }
     Squeeze(false);
@@ -334,8 +335,9 @@ void VisualLevel::RenderCharacterPane()
 
 void VisualLevel::DrawEquipmentName(InventoryItem* item, const char* none, float x, float y, float width)
 {
-    if(item) rMainFont->DrawText(x, y, 0, Fit(rMainFont, width, item->GetName()), item->GetName());
-    else rMainFont->DrawText(x, y, 0, 1.0f, none);
+    if(item)
+        mInterface.rMainFont->DrawText(x, y, 0, Fit(mInterface.rMainFont, width, item->GetName()), item->GetName());
+    else mInterface.rMainFont->DrawText(x, y, 0, 1.0f, none);
 }
 
 // ---- Alternate layout ---------------------------------------------------------------------
@@ -375,12 +377,13 @@ void VisualLevel::RenderAltCharacterPane()
 
     // A player turning into slime counts the turns down on the portrait.
     DataList* data = player->GetDataList();
-    if(rMainFont && data && player->GetTeam() == 1 && data->GetEntryKind("iSlimeTFTurns") == DataList::ValueKind::Number)
+    if(mInterface.rMainFont && data && player->GetTeam() == 1 &&
+       data->GetEntryKind("iSlimeTFTurns") == DataList::ValueKind::Number)
     {
         const float turns = *static_cast<float*>(data->FetchDataEntry("iSlimeTFTurns"));
         if(turns > 0.0f)
-            rMainFont->DrawTextArgs(mPane.mPortraitRect.mLft + 4.0f, mPane.mPortraitRect.mTop + 4.0f, 0, 0.75f,
-                                    "  Infected! (%i turns left)", 30 - static_cast<int>(turns));
+            mInterface.rMainFont->DrawTextArgs(mPane.mPortraitRect.mLft + 4.0f, mPane.mPortraitRect.mTop + 4.0f, 0,
+                                               0.75f, "  Infected! (%i turns left)", 30 - static_cast<int>(turns));
     }
     RenderSystemLines(true);
 
@@ -395,25 +398,26 @@ void VisualLevel::RenderAltCharacterPane()
     if(mPane.mInventoryScroll < 1 && k < rows)
     {
         mImages.rWeaponIcon->Draw(Lp + 8.0f, y);
-        if(rMainFont) DrawEquipmentName(player->GetWeapon(), "No Weapon", Lp + 28.0f, y, nameW);
+        if(mInterface.rMainFont) DrawEquipmentName(player->GetWeapon(), "No Weapon", Lp + 28.0f, y, nameW);
         k++;
         y += kRowHeight;
     }
     if(mPane.mInventoryScroll <= 1 && k < rows)
     {
         mImages.rArmorIcon->Draw(Lp + 8.0f, y - 2.0f);
-        if(rMainFont) DrawEquipmentName(player->GetArmor(), "No Armor", Lp + 28.0f, y, nameW);
+        if(mInterface.rMainFont) DrawEquipmentName(player->GetArmor(), "No Armor", Lp + 28.0f, y, nameW);
         k++;
         y += kRowHeight;
     }
     for(int i = std::max(mPane.mInventoryScroll - kEquipmentRows, 0); i < e && k < rows; i++, k++, y += kRowHeight)
     {
-        if(!rMainFont) continue;
+        if(!mInterface.rMainFont) continue;
         const std::string label = EntryLabel(*GetInventoryEntry(i));
-        rMainFont->DrawText(Lp + 28.0f, y, 0, Fit(rMainFont, nameW, label.c_str()), label.c_str());
+        mInterface.rMainFont->DrawText(Lp + 28.0f, y, 0, Fit(mInterface.rMainFont, nameW, label.c_str()),
+                                       label.c_str());
     }
 
-    AmberBitmap* button = rInterface[kScrollButtonImage];
+    AmberBitmap* button = mInterface.rImages[kScrollButtonImage];
     if(rows < total && button)
     {
         const TwoDimensionReal& up = mPane.mScrollUpRect;

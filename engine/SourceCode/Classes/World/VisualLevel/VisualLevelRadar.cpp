@@ -96,7 +96,7 @@ void VisualLevel::CanvasToRadar(float mx, float my, float& px, float& py)
 
 void VisualLevel::RenderWorld()
 {
-    if(mRooms.empty()) return;
+    if(mRooms.mAll.empty()) return;
     const TwoDimensionReal rect = GetRadarRect();
 
     AmberBitmap* border = mImages.rCardBorder ? mImages.rCardBorder : LookUpImage("Root/Images/GUI/3DUI/CardBorder");
@@ -150,7 +150,7 @@ void VisualLevel::RenderWorld()
     }
 
     const int layer = GetRadarLayer();
-    for(BrackenholdRoom* room : mRooms)
+    for(BrackenholdRoom* room : mRooms.mAll)
         if(room && room->GetWorldZ() == layer) room->Render();
 
     glPopMatrix();
@@ -168,7 +168,7 @@ VisualRoom* VisualLevel::RadarRoomAt(float mx, float my, bool setHighlights)
     const float s = VisualRoom::xDistanceScale;
     const int layer = GetRadarLayer();
     VisualRoom* hit = nullptr;
-    for(BrackenholdRoom* room : mRooms)
+    for(BrackenholdRoom* room : mRooms.mAll)
     {
         if(!room || room->GetWorldZ() != layer || room->GetType() != kTypeVisualRoom) continue;
         auto* visual = static_cast<VisualRoom*>(room);

@@ -90,7 +90,7 @@ void VisualLevel::UpdateVisiblityTimers()
     }
 
     // Unseen items and containers of every room fade.
-    for(BrackenholdRoom* each : mRooms)
+    for(BrackenholdRoom* each : mRooms.mAll)
     {
         if(!each) continue;
         ForEachPack(each, [now](InventoryPack* pack) {

@@ -98,19 +98,20 @@ void VisualLevel::SetUIConstants()
 {
     if(!mImages.mResolved) return;
     const float ox = DisplayManager::xScaledOffsetX, oy = DisplayManager::xScaledOffsetY;
-    const float h = mConsolePane.mH;
+    const float h = mLayout.mConsolePane.mH;
     // The radar in the screen's lower right corner (as high as the
     // console), the console from the screen's left edge to it.
     mRadar.mRect = GetRadarRect();
-    mConsolePane.mX = -ox;
-    mConsolePane.mY = oy + cxCanvasHeightF - h;
-    mConsolePane.mW = mRadar.mRect.mLft - mConsolePane.mX;
+    mLayout.mConsolePane.mX = -ox;
+    mLayout.mConsolePane.mY = oy + cxCanvasHeightF - h;
+    mLayout.mConsolePane.mW = mRadar.mRect.mLft - mLayout.mConsolePane.mX;
     PlaceSkipTurnButton();
 }
 
 TwoDimensionReal VisualLevel::GetConsoleRect() const
 {
-    return TwoDimensionReal::FromWH(mConsolePane.mX, mConsolePane.mY, mConsolePane.mW, mConsolePane.mH);
+    return TwoDimensionReal::FromWH(mLayout.mConsolePane.mX, mLayout.mConsolePane.mY, mLayout.mConsolePane.mW,
+                                    mLayout.mConsolePane.mH);
 }
 
 float VisualLevel::HitOverlayAlpha()
@@ -129,7 +130,7 @@ void VisualLevel::RenderMenusOver()
     if(!mImages.mResolved) return;
     MapManager* maps = MapManager::Fetch();
     const bool menus = maps && maps->MenuStackHasContents();
-    if(!menus) mImages.rSystemMenuBtn->Draw(mConsolePane.mX + 4.0f, 4.0f);
+    if(!menus) mImages.rSystemMenuBtn->Draw(mLayout.mConsolePane.mX + 4.0f, 4.0f);
 
     // Over the letterbox margins too, when the screen is wider than the canvas.
     const float margin = std::max(DisplayManager::xScaledOffsetX, 0.0f);
@@ -165,10 +166,10 @@ bool VisualLevel::HandleUIUpdate()
 
     // An open menu takes all input.
     MapManager* maps = MapManager::Fetch();
-    if(maps && maps->UpdateMenuStack(mCloseMenuRequest))
+    if(maps && maps->UpdateMenuStack(mMenus.mCloseRequest))
     {
         MapManager::xHasUpdatedMenus = 1;
-        mCloseMenuRequest = false;
+        mMenus.mCloseRequest = false;
         return true;
     }
 
@@ -178,10 +179,10 @@ bool VisualLevel::HandleUIUpdate()
     const int wheel = static_cast<int>(mz);
     const bool leftPress = FirstPress(controls, "MouseLft");
 
-    if(mContextMenuShown)
+    if(mContext.mShown)
     {
-        mContextMenu->Update(mx, my, leftPress);
-        if((!mContextMenu->HandledUpdate() && leftPress) || mContextMenu->HasPendingClose())
+        mContext.mMenu->Update(mx, my, leftPress);
+        if((!mContext.mMenu->HandledUpdate() && leftPress) || mContext.mMenu->HasPendingClose())
         {
             HideContextMenu();
             return true;
@@ -216,14 +217,14 @@ bool VisualLevel::HandleUIUpdate()
 
     if(leftPress && mImages.rSystemMenuBtn)
     {
-        const float left = mConsolePane.mX + 4.0f;
+        const float left = mLayout.mConsolePane.mX + 4.0f;
         const float w = static_cast<float>(mImages.rSystemMenuBtn->GetWidth());
         const float h = static_cast<float>(mImages.rSystemMenuBtn->GetHeight());
         if(mx >= left && mx <= left + w && my >= 4.0f && my <= 4.0f + h)
         {
             auto* menu = new FlexMenu();
             LuaManager* lua = LuaManager::Fetch();
-            if(lua && !mSystemMenuScript.empty()) lua->PushExecPop(menu, mSystemMenuScript.c_str());
+            if(lua && !mMenus.mSystemMenuScript.empty()) lua->PushExecPop(menu, mMenus.mSystemMenuScript.c_str());
             if(maps) maps->PushMenuStack(menu);
             else delete menu;
             return true;
