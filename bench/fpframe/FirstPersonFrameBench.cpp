@@ -13,6 +13,7 @@
 #include "EngineHarness.h"
 
 #include "FreedoomWad.h"
+#include "NodeWalk.h"
 #include "PortPeer.h"
 
 #include "Classes/World/WADFile/WADFile.h"
@@ -191,6 +192,26 @@ Walk WalkNodes(const std::string& wad, const std::vector<Eye>& nodes)
     return walk;
 }
 
+// The walk through a first-person level's own nodes: its ticks (movement,
+// arrivals, the teleport) and whole-screen frames.
+void PrintNodeWalk(quilltest::EngineHarness& engine, const std::string& wad)
+{
+    const nodewalk::Figures nodes5 = nodewalk::Walk(engine, wad);
+    if(!nodes5.why.empty()) printf("(the node walk through the level: %s)\n", nodes5.why.c_str());
+    if(nodes5.frames > 0)
+    {
+        printf("first-person MAP01 five-node walk through the level: %d frames, %d arrivals (%d by teleport), first "
+               "%.1f ms, longest after the first %.1f ms (frame %d: tick %.1f ms, render %.1f ms, CPU %.1f ms, %d of %d item "
+               "lists called), %d over 100 ms%s",
+               nodes5.frames, nodes5.arrivals, nodes5.teleports, nodes5.first, nodes5.longest, nodes5.longestFrame,
+               nodes5.longestTick, nodes5.longestRender, nodes5.longestCpu, nodes5.longestItems, nodes5.items,
+               static_cast<int>(nodes5.slow.size()), nodes5.slow.empty() ? "" : ":");
+        for(const auto& [index, ms] : nodes5.slow) printf(" frame %d %.0f ms", index, ms);
+        printf(" (target: none over 100 ms after the first)\n");
+    }
+    fflush(stdout);
+}
+
 int main()
 {
     const std::string wad = FindFreedoom2Wad();
@@ -203,6 +224,14 @@ int main()
     if(!engine.Boot())
     {
         printf("(the sample did not boot: no first-person frame figures)\n");
+        return 0;
+    }
+
+    // QUILL_FPFRAME_NODES=1: only the walk through the level's nodes (for a
+    // profiler's run).
+    if(const char* only = getenv("QUILL_FPFRAME_NODES"); only && only[0] == '1')
+    {
+        PrintNodeWalk(engine, wad);
         return 0;
     }
 
@@ -277,6 +306,9 @@ int main()
     for(const auto& [index, ms] : route.slow) printf(" frame %d %.0f ms", index, ms);
     printf(" (target: none over 100 ms after the first)\n");
     fflush(stdout);
+
+    // The same kind of walk through a first-person level's own nodes.
+    PrintNodeWalk(engine, wad);
 
     // The peer: the same map drawn by a source port on the same GL, CPU per
     // frame beside ours (the process's, every thread).
