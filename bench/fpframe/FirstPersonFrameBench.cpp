@@ -208,6 +208,9 @@ void PrintNodeWalk(quilltest::EngineHarness& engine, const std::string& wad)
                static_cast<int>(nodes5.slow.size()), nodes5.slow.empty() ? "" : ":");
         for(const auto& [index, ms] : nodes5.slow) printf(" frame %d %.0f ms", index, ms);
         printf(" (target: none over 100 ms after the first)\n");
+        printf("first-person MAP01 five-node walk through the level, CPU: most after the first %.1f ms (frame %d), %d "
+               "frames over 100 ms of CPU\n",
+               nodes5.mostCpu, nodes5.mostCpuFrame, nodes5.overCpu);
     }
     fflush(stdout);
 }

@@ -5,7 +5,9 @@
 // from the second on to the fourth by a teleport, so the walk takes the
 // jump and the walk on by itself. Each frame is one logic tick (the node
 // movement, the arrivals, the turn system's room moves) and one render of
-// the whole screen, ended in glFinish.
+// the whole screen, ended in glFinish. QUILL_NODEWALK_TRACE=1 prints a line
+// a frame: "trace", its index, wall ms, tick ms, the process's CPU ms, the
+// item lists the view called and the node the eye stands on.
 #pragma once
 
 #include "EngineHarness.h"
@@ -55,6 +57,11 @@ struct Figures
     // the item lists its view called of the map's.
     double longestTick = 0.0, longestRender = 0.0, longestCpu = 0.0;
     int longestItems = 0, items = 0;
+    // On a loaded machine a frame's wall time holds the waits for a core:
+    // the frame of the most CPU after the first and how many took over 100 ms
+    // of it.
+    double mostCpu = 0.0;
+    int mostCpuFrame = -1, overCpu = 0;
     int longestFrame = -1;
     std::vector<std::pair<int, double>> slow;
     std::string why;
@@ -208,6 +215,11 @@ inline Figures Walk(quilltest::EngineHarness& engine, const std::string& wad)
                 figures.longestItems = level->GetWADFile()->GetDrawItemsCalled();
             }
             if(ms > 100.0) figures.slow.push_back({figures.frames, ms});
+            if(cpuMs > figures.mostCpu) figures.mostCpu = cpuMs, figures.mostCpuFrame = figures.frames;
+            if(cpuMs > 100.0) figures.overCpu++;
+            if(getenv("QUILL_NODEWALK_TRACE"))
+                fprintf(stdout, "trace %d %.1f %.2f %.1f %d %u\n", figures.frames, ms, tickMs, cpuMs,
+                        level->GetWADFile()->GetDrawItemsCalled(), level->GetCurrentNodeID());
         }
         figures.frames++;
         const uint32_t now = level->GetCurrentNodeID();
