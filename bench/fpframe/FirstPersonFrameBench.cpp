@@ -241,28 +241,12 @@ int main()
     // The walk: the player's start, then 60 floor polygons spread over the
     // map, turning 6 degrees a frame.
     std::vector<Eye> walk;
+    for(const nodewalk::Place& place : nodewalk::MapPlaces(wad, 1, 0, 60))
+        walk.push_back({place.x, place.y, place.floor, place.index < 0 ? 0.0f : 6.0f * static_cast<float>(place.index)});
+    if(walk.empty())
     {
-        WADFile level;
-        QuietStderr quiet;
-        level.Clear(false);
-        level.ParseFile(wad.c_str());
-        level.BeginLevel(1);
-        Eye start{0, 0, 0, 0};
-        for(int i = 0; i < level.GetWorldSpritesTotal(); i++)
-            if(level.GetWorldSprites()[i].type == 1)
-                start = {level.GetWorldSprites()[i].x, level.GetWorldSprites()[i].y, 0.0f, 0.0f};
-        start.z = level.GetHeightAtPoint(start.x, start.y);
-        walk.push_back(start);
-        const int polygons = level.GetFloorPolysTotal();
-        for(int i = 0; i < 60 && polygons > 0; i++)
-        {
-            const WAD_FloorPoly& polygon = level.GetFloorPolys()[(i * polygons) / 60];
-            if(!polygon.vertices || polygon.verticesTotal < 1) continue;
-            float x = 0.0f, y = 0.0f;
-            for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
-            x /= polygon.verticesTotal, y /= polygon.verticesTotal;
-            walk.push_back({x, y, static_cast<float>(polygon.heightFloor), 6.0f * static_cast<float>(i)});
-        }
+        printf("(freedoom2.wad did not load: no first-person frame figures)\n");
+        return 0;
     }
 
     // The five nodes: the player's start and four floor polygons spread over

@@ -43,9 +43,12 @@ inline double ProcessCpuMs()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
+// A place of a map: where (map units), the floor under it, and which of
+// the spread it is (-1: the player's start).
 struct Place
 {
     float x, y, floor;
+    int index;
 };
 
 struct Figures
@@ -67,30 +70,33 @@ struct Figures
     std::string why;
 };
 
-// Five places of the map a level opens on (its first): the player's start
-// and four floor polygons spread over the map, in map units.
-inline std::vector<Place> PickPlaces(const std::string& wad)
+// Places of the map at the level slot (0 the first): the player's start,
+// then the centres of the floor polygons i x polygons / spread, for i from
+// first to spread - 1 (a polygon without points left out). Empty when the
+// file does not load.
+inline std::vector<Place> MapPlaces(const std::string& wad, int slot, int first, int spread)
 {
     std::vector<Place> places;
     WADFile level;
     QuietStderr quiet;
     level.Clear(false);
     if(!level.ParseFile(wad.c_str())) return places;
-    level.BeginLevel(0);
-    Place start{0, 0, 0};
+    level.BeginLevel(slot);
+    Place start{0, 0, 0, -1};
     for(int i = 0; i < level.GetWorldSpritesTotal(); i++)
         if(level.GetWorldSprites()[i].type == 1)
-            start = {level.GetWorldSprites()[i].x, level.GetWorldSprites()[i].y, 0.0f};
+            start = {level.GetWorldSprites()[i].x, level.GetWorldSprites()[i].y, 0.0f, -1};
     start.floor = level.GetHeightAtPoint(start.x, start.y);
     places.push_back(start);
     const int polygons = level.GetFloorPolysTotal();
-    for(int i = 1; i < 5 && polygons > 0; i++)
+    for(int i = first; i < spread && polygons > 0; i++)
     {
-        const WAD_FloorPoly& polygon = level.GetFloorPolys()[(i * polygons) / 5];
+        const WAD_FloorPoly& polygon = level.GetFloorPolys()[(i * polygons) / spread];
         if(!polygon.vertices || polygon.verticesTotal < 1) continue;
         float x = 0.0f, y = 0.0f;
         for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
-        places.push_back({x / polygon.verticesTotal, y / polygon.verticesTotal, static_cast<float>(polygon.heightFloor)});
+        places.push_back({x / polygon.verticesTotal, y / polygon.verticesTotal,
+                          static_cast<float>(polygon.heightFloor), i});
     }
     return places;
 }
@@ -137,7 +143,8 @@ inline Figures Walk(quilltest::EngineHarness& engine, const std::string& wad)
 {
     using Clock = std::chrono::steady_clock;
     Figures figures;
-    const std::vector<Place> places = PickPlaces(wad);
+    // The player's start and four floor polygons spread over the first map.
+    const std::vector<Place> places = MapPlaces(wad, 0, 1, 5);
     if(places.size() < 5)
     {
         figures.why = "the map has too few places for five nodes";
