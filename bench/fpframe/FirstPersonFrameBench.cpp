@@ -13,6 +13,7 @@
 #include "EngineHarness.h"
 
 #include "FreedoomWad.h"
+#include "NodeWalk.h"
 #include "PortPeer.h"
 
 #include "Classes/World/WADFile/WADFile.h"
@@ -191,6 +192,29 @@ Walk WalkNodes(const std::string& wad, const std::vector<Eye>& nodes)
     return walk;
 }
 
+// The walk through a first-person level's own nodes: its ticks (movement,
+// arrivals, the teleport) and whole-screen frames.
+void PrintNodeWalk(quilltest::EngineHarness& engine, const std::string& wad)
+{
+    const nodewalk::Figures nodes5 = nodewalk::Walk(engine, wad);
+    if(!nodes5.why.empty()) printf("(the node walk through the level: %s)\n", nodes5.why.c_str());
+    if(nodes5.frames > 0)
+    {
+        printf("first-person MAP01 five-node walk through the level: %d frames, %d arrivals (%d by teleport), first "
+               "%.1f ms, longest after the first %.1f ms (frame %d: tick %.1f ms, render %.1f ms, CPU %.1f ms, %d of %d item "
+               "lists called), %d over 100 ms%s",
+               nodes5.frames, nodes5.arrivals, nodes5.teleports, nodes5.first, nodes5.longest, nodes5.longestFrame,
+               nodes5.longestTick, nodes5.longestRender, nodes5.longestCpu, nodes5.longestItems, nodes5.items,
+               static_cast<int>(nodes5.slow.size()), nodes5.slow.empty() ? "" : ":");
+        for(const auto& [index, ms] : nodes5.slow) printf(" frame %d %.0f ms", index, ms);
+        printf(" (target: none over 100 ms after the first)\n");
+        printf("first-person MAP01 five-node walk through the level, CPU: most after the first %.1f ms (frame %d), %d "
+               "frames over 100 ms of CPU\n",
+               nodes5.mostCpu, nodes5.mostCpuFrame, nodes5.overCpu);
+    }
+    fflush(stdout);
+}
+
 int main()
 {
     const std::string wad = FindFreedoom2Wad();
@@ -206,31 +230,23 @@ int main()
         return 0;
     }
 
+    // QUILL_FPFRAME_NODES=1: only the walk through the level's nodes (for a
+    // profiler's run).
+    if(const char* only = getenv("QUILL_FPFRAME_NODES"); only && only[0] == '1')
+    {
+        PrintNodeWalk(engine, wad);
+        return 0;
+    }
+
     // The walk: the player's start, then 60 floor polygons spread over the
     // map, turning 6 degrees a frame.
     std::vector<Eye> walk;
+    for(const nodewalk::Place& place : nodewalk::MapPlaces(wad, 1, 0, 60))
+        walk.push_back({place.x, place.y, place.floor, place.index < 0 ? 0.0f : 6.0f * static_cast<float>(place.index)});
+    if(walk.empty())
     {
-        WADFile level;
-        QuietStderr quiet;
-        level.Clear(false);
-        level.ParseFile(wad.c_str());
-        level.BeginLevel(1);
-        Eye start{0, 0, 0, 0};
-        for(int i = 0; i < level.GetWorldSpritesTotal(); i++)
-            if(level.GetWorldSprites()[i].type == 1)
-                start = {level.GetWorldSprites()[i].x, level.GetWorldSprites()[i].y, 0.0f, 0.0f};
-        start.z = level.GetHeightAtPoint(start.x, start.y);
-        walk.push_back(start);
-        const int polygons = level.GetFloorPolysTotal();
-        for(int i = 0; i < 60 && polygons > 0; i++)
-        {
-            const WAD_FloorPoly& polygon = level.GetFloorPolys()[(i * polygons) / 60];
-            if(!polygon.vertices || polygon.verticesTotal < 1) continue;
-            float x = 0.0f, y = 0.0f;
-            for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
-            x /= polygon.verticesTotal, y /= polygon.verticesTotal;
-            walk.push_back({x, y, static_cast<float>(polygon.heightFloor), 6.0f * static_cast<float>(i)});
-        }
+        printf("(freedoom2.wad did not load: no first-person frame figures)\n");
+        return 0;
     }
 
     // The five nodes: the player's start and four floor polygons spread over
@@ -277,6 +293,9 @@ int main()
     for(const auto& [index, ms] : route.slow) printf(" frame %d %.0f ms", index, ms);
     printf(" (target: none over 100 ms after the first)\n");
     fflush(stdout);
+
+    // The same kind of walk through a first-person level's own nodes.
+    PrintNodeWalk(engine, wad);
 
     // The peer: the same map drawn by a source port on the same GL, CPU per
     // frame beside ours (the process's, every thread).
