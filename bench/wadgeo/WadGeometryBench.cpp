@@ -212,6 +212,45 @@ int BuildOneMap(const std::string& wad, int map)
     return 0;
 }
 
+// The helper that measures a program's peak: a process of its own, started
+// small, forks and runs the program in the fork, and prints the fork's peak
+// resident memory (which starts from the small helper's, not from this
+// benchmark's: a process's peak carries over its exec).
+int PeakOf(char** argv)
+{
+    pid_t pid = fork();
+    if(pid < 0) return 1;
+    if(pid == 0)
+    {
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage;
+    memset(&usage, 0, sizeof(usage));
+    if(wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+    printf("peak=%lld seconds=0\n", static_cast<long long>(usage.ru_maxrss) * 1024);
+    return 0;
+}
+
+// A program's peak resident memory through the helper; negative when it
+// could not be run.
+int64_t PeakThroughHelper(const std::string& self, const std::vector<std::string>& program, const std::string& log)
+{
+    std::vector<std::string> args = {self, "--peak-of"};
+    args.insert(args.end(), program.begin(), program.end());
+    double seconds = 0.0;
+    int64_t rss = 0;
+    if(!Run(args, log, seconds, rss)) return -1;
+    long long peak = -1;
+    if(FILE* file = fopen(log.c_str(), "r"))
+    {
+        if(fscanf(file, "peak=%lld", &peak) != 1) peak = -1;
+        fclose(file);
+    }
+    return peak;
+}
+
 double MiB(int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 // Each map in a child of its own and the node builder on that map alone.
@@ -225,7 +264,10 @@ void ReportPeaks(const std::string& wad, const std::vector<uint8_t>& bytes, cons
     if(length <= 0) return;
     self[length] = 0;
     printf("peak memory per map (the build's peak resident memory above the file read, in a child each):\n");
+    int64_t floor = PeakThroughHelper(self, {"true"}, log);
+    if(floor >= 0) printf("(a program's peak is measured from a helper whose own is %.2f MiB)\n", MiB(floor));
     std::vector<double> ratios;
+    int64_t worstPeak = 0;
     int over = 0;
     int worst = -1;
     double worstRatio = 0.0;
@@ -245,15 +287,15 @@ void ReportPeaks(const std::string& wad, const std::vector<uint8_t>& bytes, cons
         if(peak < 0) continue;
         double ratio = static_cast<double>(peak) / static_cast<double>(lumps[map]);
         ratios.push_back(ratio);
+        worstPeak = std::max<int64_t>(worstPeak, peak);
         if(ratio > 4.0) over++;
         if(ratio > worstRatio) worstRatio = ratio, worst = map;
         char name[16];
         snprintf(name, sizeof(name), "MAP%02i", map + 1);
-        printf("%s: map lumps %.2f MiB, peak %.2f MiB, peak / map lumps %.2f", name, MiB(lumps[map]), MiB(peak), ratio);
-        double peerSeconds = 0.0;
-        int64_t peerPeak = 0;
-        if(Run({"zdbsp", "-m", name, "-o", peerOutput, wad}, "/dev/null", peerSeconds, peerPeak))
-            printf(", zdbsp peak %.2f MiB (whole process)", MiB(peerPeak));
+        printf("%s: map lumps %.2f MiB, peak %.2f MiB, peak / map lumps %.1f, peak / file %.2f", name, MiB(lumps[map]),
+               MiB(peak), ratio, static_cast<double>(peak) / static_cast<double>(bytes.size()));
+        int64_t peerPeak = PeakThroughHelper(self, {"zdbsp", "-m", name, "-o", peerOutput, wad}, log);
+        if(peerPeak >= 0) printf(", zdbsp peak %.2f MiB (whole process)", MiB(peerPeak));
         printf("\n");
     }
     remove(log.c_str());
@@ -265,12 +307,15 @@ void ReportPeaks(const std::string& wad, const std::vector<uint8_t>& bytes, cons
     }
     printf("peak / map lumps: median %.2f, worst %.2f (MAP%02i), %i of %i maps above 4\n", Median(ratios), worstRatio,
            worst + 1, over, static_cast<int>(ratios.size()));
+    printf("largest peak: %.2f MiB, %.2f times the file (%.2f MiB)\n", MiB(worstPeak),
+           static_cast<double>(worstPeak) / static_cast<double>(bytes.size()), MiB(static_cast<int64_t>(bytes.size())));
 }
 }
 
 int main(int argc, char** argv)
 {
     std::string wad = FindFreedoom2Wad();
+    if(argc >= 3 && strcmp(argv[1], "--peak-of") == 0) return PeakOf(argv + 2);
     if(argc == 3 && strcmp(argv[1], "--map") == 0)
     {
         if(wad.empty()) return 1;
