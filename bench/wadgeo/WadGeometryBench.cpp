@@ -222,6 +222,9 @@ int PeakOf(char** argv)
     if(pid < 0) return 1;
     if(pid == 0)
     {
+        // The program's own output goes nowhere: the helper's is the figure.
+        int null = open("/dev/null", O_WRONLY);
+        if(null >= 0) dup2(null, 1), close(null);
         execvp(argv[0], argv);
         _exit(127);
     }
