@@ -144,5 +144,5 @@ TEST(WadCutting, LShapeIsCutSharpestEarFirst)
     }
     EXPECT_DOUBLE_EQ(total, 300.0);
     for(int i = 1; i < output.GetListSize(); i++) WAD_FloorPoly::DeleteThis(output.GetElementBySlot(i));
-    free(polygon.vertices), free(polygon.floorColors), free(polygon.ceilingColors);
+    polygon.FreeVertices();
 }

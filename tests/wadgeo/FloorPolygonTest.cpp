@@ -166,7 +166,7 @@ TEST_F(GeoTest, PolygonWithInternalPolygonIsLeftForTheMesh)
     delete outer.internalPolygons;
     outer.internalPolygons = nullptr;
     WAD_FloorPoly::DeleteThis(inner);
-    free(outer.vertices), free(outer.floorColors), free(outer.ceilingColors);
+    outer.FreeVertices();
 }
 
 TEST_F(GeoTest, BadOutlinesWarnAndGiveNoFloor)

@@ -107,13 +107,13 @@ std::string Classic(const MapBuilder& b) { return b.Wad().Build(); }
 class GeometryEquivalenceTest : public WadTest
 {
 protected:
-    uint64_t DigestOf(const std::string& path)
+    uint64_t DigestOf(const std::string& path, int map = 0)
     {
         std::unique_ptr<WADFile> level(new WADFile());
         level->Clear(false);
         quilltest::StderrCapture quiet;
         level->ParseFile(path.c_str());
-        level->BeginLevel(0);
+        level->BeginLevel(map);
         uint64_t digest = DigestLevel(*level, mScratch.File("geometry.cache"));
         quiet.Take();
         return digest;
@@ -150,4 +150,30 @@ TEST_F(GeometryEquivalenceTest, FreedoomMapBuildsTheSameGeometryAsBefore)
     // move stopped applying to every map and normals became unit length; each
     // changes this map's world.
     EXPECT_EQ(DigestOf(path), 0x26b33ea85a2a3695ULL) << path;
+}
+
+// Every map of freedoom2.wad, whose largest maps are where the build's
+// memory was cut: each gives the digest it gave before.
+TEST_F(GeometryEquivalenceTest, EveryFreedoomMapBuildsTheSameGeometryAsBefore)
+{
+    std::string path = FindFreedoomWad();
+    if(path.empty()) GTEST_SKIP() << "freedoom2.wad is not present";
+    const uint64_t digests[WADFile::cxLevelSlotsTotal] = {
+        0x26b33ea85a2a3695ULL, 0x88cd028ec3f92bb1ULL, 0xa5adaf423701dcb7ULL, 0xc93266f7ddf83cdcULL,
+        0xc3827ba1122e8b70ULL, 0xa7f93572159dba92ULL, 0x752910dec9c4cdefULL, 0x07b181590049a9f9ULL,
+        0xc1f4815790b2740cULL, 0x4d6734aeb950555fULL, 0xa444e07590b6beb4ULL, 0x84241b54aa2fe081ULL,
+        0xe697c67d77aa4e80ULL, 0x3a299ddfb2da990eULL, 0xb2d07d5c78313c85ULL, 0x8a3cacf97f9dfe66ULL,
+        0x8c1786004d955c87ULL, 0xab7244f2ed2da621ULL, 0xa48089ed358b0243ULL, 0x6c6f6188026f3661ULL,
+        0x4991a22224d2cd6eULL, 0x7805e364b2e227e8ULL, 0xd65c2fbf32c1baa2ULL, 0x9660e70cc7e44c99ULL,
+        0xa176ed417773d930ULL, 0x6c6dba7f8288e69bULL, 0x20d5d0d0e52f5190ULL, 0x0ccf01e4ea27c9fdULL,
+        0xade51ca75c7c9009ULL, 0xab72a52dd112e07fULL, 0xa2770093ebffa342ULL, 0x1f7cd947a80968ceULL,
+    };
+    for(int map = 0; map < WADFile::cxLevelSlotsTotal; map++)
+    {
+        SCOPED_TRACE("MAP" + std::to_string(map + 1));
+        uint64_t digest = DigestOf(path, map);
+        char text[32];
+        snprintf(text, sizeof(text), "0x%016llxULL", static_cast<unsigned long long>(digest));
+        EXPECT_EQ(digest, digests[map]) << "digest " << text;
+    }
 }

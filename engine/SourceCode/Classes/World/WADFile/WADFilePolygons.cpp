@@ -111,14 +111,10 @@ bool WADFile::GetPolygonData(const WAD_FloorPoly* polygon, Ring& ring)
 void WADFile::ReuploadPolygonData(WAD_FloorPoly* polygon, const Ring& ring)
 {
     if(!polygon) return;
-    UDMFVertex* oldVertices = polygon->vertices;
-    QuillmossColor* oldFloor = polygon->floorColors;
-    QuillmossColor* oldCeiling = polygon->ceilingColors;
+    UDMFVertex* oldBlock = polygon->vertices;
     polygon->AllocVertices(static_cast<int>(ring.size()));
     for(int i = 0; i < polygon->verticesTotal; i++) polygon->vertices[i] = ring[i];
-    free(oldVertices);
-    free(oldFloor);
-    free(oldCeiling);
+    free(oldBlock);
 }
 
 void WADFile::EliminateBisectors(Ring& ring)

@@ -23,15 +23,13 @@ void WAD_FloorPoly::AllocVertices(int count)
     floorColors = nullptr;
     ceilingColors = nullptr;
     if(count <= 0) return;
-    vertices = static_cast<UDMFVertex*>(malloc(sizeof(UDMFVertex) * static_cast<size_t>(count)));
-    floorColors = static_cast<QuillmossColor*>(malloc(sizeof(QuillmossColor) * static_cast<size_t>(count)));
-    ceilingColors = static_cast<QuillmossColor*>(malloc(sizeof(QuillmossColor) * static_cast<size_t>(count)));
-    if(!vertices || !floorColors || !ceilingColors)
-    {
-        free(vertices), free(floorColors), free(ceilingColors);
-        vertices = nullptr, floorColors = nullptr, ceilingColors = nullptr;
-        return;
-    }
+    static_assert(sizeof(UDMFVertex) % alignof(QuillmossColor) == 0, "the colours follow the vertices in one block");
+    size_t n = static_cast<size_t>(count);
+    uint8_t* block = static_cast<uint8_t*>(malloc((sizeof(UDMFVertex) + 2 * sizeof(QuillmossColor)) * n));
+    if(!block) return;
+    vertices = reinterpret_cast<UDMFVertex*>(block);
+    floorColors = reinterpret_cast<QuillmossColor*>(block + sizeof(UDMFVertex) * n);
+    ceilingColors = floorColors + n;
     for(int i = 0; i < count; i++)
     {
         vertices[i].Initialize();
@@ -74,13 +72,20 @@ WAD_FloorPoly* WAD_FloorPoly::Clone() const
     return copy;
 }
 
+void WAD_FloorPoly::FreeVertices()
+{
+    free(vertices);
+    vertices = nullptr;
+    floorColors = nullptr;
+    ceilingColors = nullptr;
+    verticesTotal = 0;
+}
+
 void WAD_FloorPoly::DeleteThis(void* block)
 {
     WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(block);
     if(!polygon) return;
-    free(polygon->vertices);
-    free(polygon->floorColors);
-    free(polygon->ceilingColors);
+    free(polygon->vertices); // the block of the vertices and both colour arrays
     free(polygon->floors3DSectors);
     free(polygon->floors3DLinedefs);
     delete polygon->internalPolygons;
@@ -94,9 +99,7 @@ void WadFloors::ReleasePieces()
 {
     for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
     {
-        free(mFloorPolys[i].vertices);
-        free(mFloorPolys[i].floorColors);
-        free(mFloorPolys[i].ceilingColors);
+        free(mFloorPolys[i].vertices); // the block of the vertices and both colour arrays
         free(mFloorPolys[i].floors3DSectors);
         free(mFloorPolys[i].floors3DLinedefs);
     }

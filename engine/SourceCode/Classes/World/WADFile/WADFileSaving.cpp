@@ -112,14 +112,18 @@ void WADFile::SaveToFile(const char* path)
     if(!mWorld.mWorldPolygonList) return;
     BuildCompressedTextureTable();
 
-    // Each part is written into a small buffer and moved to the file's bytes,
-    // so the file's block is not regrown in small steps.
-    std::vector<uint8_t> bytes;
+    // Each part is written into a small buffer and passed on to the file as
+    // it is made (through a temporary file renamed over the target at the
+    // end), so the whole file is never held in memory.
+    SafeFileWrite out(path);
     AmberAutoBuffer buffer;
+    auto put = [&](const void* data, size_t length) {
+        if(data && length > 0 && out.IsOpen()) out.Put(data, length);
+    };
     auto move = [&]() {
         const uint8_t* data = buffer.GetRawData();
         if(!data) return;
-        bytes.insert(bytes.end(), data, data + buffer.GetCursor());
+        put(data, buffer.GetCursor());
         buffer.RemoveBytes(static_cast<int>(buffer.GetCursor()));
     };
     buffer.AppendStringWithoutNull("AGD");
@@ -146,7 +150,7 @@ void WADFile::SaveToFile(const char* path)
         buffer.AppendInt16(static_cast<short>(width));
         buffer.AppendInt16(static_cast<short>(height));
         move();
-        if(pixels) bytes.insert(bytes.end(), pixels, pixels + static_cast<size_t>(width) * height * 4);
+        if(pixels) put(pixels, static_cast<size_t>(width) * height * 4);
         free(pixels);
     }
 
@@ -159,8 +163,7 @@ void WADFile::SaveToFile(const char* path)
         move();
     }
 
-    if(!SafeFileWrite::WriteWhole(path, bytes.data(), bytes.size()))
-        DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
+    if(!out.Commit()) DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
 }
 
 void WADFile::LoadFromFile(const char* path)

@@ -200,7 +200,11 @@ struct WAD_FloorPoly
     int32_t* floors3DLinedefs = nullptr;
 
     void Initialize() { *this = WAD_FloorPoly{}; }
+    // One block holds the vertices, then the floor colours, then the
+    // ceiling colours; vertices owns it. What the polygon held is not freed.
     void AllocVertices(int count);
+    // Frees the block and clears the three pointers and the count.
+    void FreeVertices();
     WAD_FloorPoly* Clone() const;
     static void DeleteThis(void* polygon);
 };

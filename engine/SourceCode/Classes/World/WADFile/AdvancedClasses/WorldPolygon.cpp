@@ -73,9 +73,7 @@ void WorldPolygon::DeleteThis(void* block)
     WorldPolygon* polygon = static_cast<WorldPolygon*>(block);
     if(!polygon) return;
     delete polygon->lightmap;
-    free(polygon->points);
-    free(polygon->texCoords);
-    free(polygon->lightmapCoords);
+    free(polygon->points); // the block of all three point arrays
     free(polygon->lightmapPixels);
     free(polygon);
 }
@@ -84,16 +82,17 @@ void WorldPolygon::Allocate(int count)
 {
     pointsTotal = 0;
     free(points);
-    free(texCoords);
-    free(lightmapCoords);
     points = nullptr;
     texCoords = nullptr;
     lightmapCoords = nullptr;
     if(count <= 2) return;
-    points = static_cast<Point3DPack*>(calloc(static_cast<size_t>(count), sizeof(Point3DPack)));
-    texCoords = static_cast<Point3DPack*>(calloc(static_cast<size_t>(count), sizeof(Point3DPack)));
-    lightmapCoords = static_cast<Point3DPack*>(calloc(static_cast<size_t>(count), sizeof(Point3DPack)));
-    if(!points || !texCoords || !lightmapCoords) return;
+    // One block holds the points, then the texture coordinates, then the
+    // lightmap coordinates: a world holds hundreds of thousands of these.
+    Point3DPack* block = static_cast<Point3DPack*>(calloc(static_cast<size_t>(count) * 3, sizeof(Point3DPack)));
+    if(!block) return;
+    points = block;
+    texCoords = block + count;
+    lightmapCoords = block + 2 * static_cast<size_t>(count);
     pointsTotal = count;
 }
 
@@ -223,16 +222,10 @@ void WorldPolygon::Compress()
     if(pointsTotal <= 4 || !points || !texCoords || !lightmapCoords) return;
     int count = pointsTotal;
     size_t bytes = static_cast<size_t>(count) * sizeof(Point3DPack);
-    Point3DPack* p = static_cast<Point3DPack*>(malloc(bytes));
-    Point3DPack* t = static_cast<Point3DPack*>(malloc(bytes));
-    Point3DPack* l = static_cast<Point3DPack*>(malloc(bytes));
-    if(!p || !t || !l)
-    {
-        free(p);
-        free(t);
-        free(l);
-        return;
-    }
+    Point3DPack* p = static_cast<Point3DPack*>(malloc(bytes * 3));
+    if(!p) return;
+    Point3DPack* t = p + count;
+    Point3DPack* l = p + 2 * static_cast<size_t>(count);
     memcpy(p, points, bytes);
     memcpy(t, texCoords, bytes);
     memcpy(l, lightmapCoords, bytes);
@@ -272,8 +265,6 @@ void WorldPolygon::Compress()
         lightmapCoords[i] = l[i];
     }
     free(p);
-    free(t);
-    free(l);
 }
 
 void WorldPolygon::PopulateTriangleData(int& cursor, float* output) const

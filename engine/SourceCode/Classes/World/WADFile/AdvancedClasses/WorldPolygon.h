@@ -18,6 +18,7 @@ struct WorldPolygon
 {
     uint8_t isSky = 0;
     int32_t pointsTotal = 0;
+    // One owned block (Allocate): points, then texCoords, then lightmapCoords.
     Point3DPack* points = nullptr;
     Point3DPack normal{};
     Point3DPack center{};
