@@ -3,9 +3,9 @@
 # then east into the courtyard, a press towards a wall that changes nothing,
 # south into the great hall and up the stairs to the loft (the compass then
 # offers the stairs down), where the wight coming down from the attic meets
-# Wren; each turn the sample prints where both stand. From the courtyard the map shows the oak chest's mark in the
-# great hall and the potion's in the old well, and the entities pane's rows
-# stand clear of each other.
+# Wren; each turn the sample prints where both stand. From the courtyard the
+# map shows the oak chest's mark in the great hall and the potion's in the
+# old well, and the entities pane's rows stand clear of each other.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
