@@ -4,7 +4,7 @@
 # again over the ramp into the dark vault; each arrival prints the zone node
 # the camera reached. The vault's warden is met in story pages, which a key
 # turns until the last one. The character card at the top right shows
-# Tamsin's portrait.
+# Tamsin's portrait, and the radar at the lower right the three rooms.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -25,6 +25,17 @@ grep -q -F -x "First person: at node Hall." "$GAME/stderr.txt" || { kill -9 "$PI
 xdotool mousemove --window "$WIN" 683 384
 # The portrait card (1192..1362, 4..84) shows her face inside its frame.
 snap_until hall expect_not_near 1200 12 154 64 0 0 0 30 50 "Tamsin's portrait on the character card"
+# The radar at the lower right draws the three rooms one above the other
+# (vault, bridge, hall; 28 pixels square, 40 apart from y 552), light grey on
+# the dark console (brighter while they pulse), with dark gaps between them
+# beside the lines that join them.
+radar_rooms() {
+  expect_near 1232 556 20 6 205 205 205 55 90 "the vault's room on the radar" &&
+    expect_near 1232 596 20 6 205 205 205 55 90 "the bridge's room on the radar" &&
+    expect_near 1232 636 20 6 205 205 205 55 90 "the hall's room on the radar" &&
+    expect_not_near 1230 584 8 4 205 205 205 55 5 "the gap left of the line from the vault to the bridge"
+}
+snap_until radar radar_rooms
 
 # Presses Up until the line is printed (a press during the first ticks of a
 # turn may come before the level takes keys): after each press it waits up

@@ -4,7 +4,8 @@
 # ("DeveloperLocal/Override.lua"); the enemy walks into it and the battle
 # begins, showing both slimes and the party's two portraits; the party
 # attacks (Z chooses the attack, Z again hits the highlighted enemy) until the
-# battle is won, and the victory script prints the party's experience; the
+# battle is won; the victory tally shows each member's experience towards the
+# next level, and the victory script prints the party's experience; the
 # field enemy leaves. With the argument "lose" the walker gives up instead
 # on the party's first turn (Right to the second cell, Z, Z to confirm):
 # the battle ends as a defeat and the game returns to the title.
@@ -67,6 +68,21 @@ if [ "$MODE" = lose ]; then
   done
   grep -q -F "Sample game: the battle is won." "$GAME/stderr.txt" && fail "the battle was won as well"
 else
+  # Z on every turn until the victory banner (its red) shows; the tally
+  # then counts up without a key. Walker's experience bar: 30 of the 50 the
+  # next level needs fills its left part (x 806 to 1000; a member at the
+  # last level would show a full bar and "MAX").
+  banner() { expect_near 470 0 420 400 116 30 40 20 5 "the victory banner"; }
+  tally() {
+    expect_near 812 190 80 10 90 150 240 20 90 "Walker's experience bar filled to 30 of 50" &&
+      expect_not_near 940 190 50 10 90 150 240 20 5 "the bar's right part still empty"
+  }
+  i=0
+  until snap "victory" && (banner) > /dev/null 2>&1; do
+    press z; i=$((i + 1))
+    [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "no victory tally"; }
+  done
+  snap_until tally tally
   # Z on every turn until the victory script reports.
   WON="Sample game: the battle is won. Walker has 30 experience. Companion has 30 experience."
   i=0

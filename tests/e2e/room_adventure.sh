@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The room adventure played with the keyboard: Room Adventure on the title,
 # then east into the courtyard, a press towards a wall that changes nothing,
-# south into the great hall and up the stairs to the loft, where the wight
-# coming down from the attic meets Wren; each turn the sample prints where
-# both stand. From the courtyard the map shows the oak chest's mark in the
-# great hall and the potion's in the old well, and the entities pane's rows
-# stand clear of each other.
+# south into the great hall and up the stairs to the loft (the compass then
+# offers the stairs down), where the wight coming down from the attic meets
+# Wren; each turn the sample prints where both stand. From the courtyard the
+# map shows the oak chest's mark in the great hall and the potion's in the
+# old well, and the entities pane's rows stand clear of each other.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -62,6 +62,13 @@ expect "Sample game: Wren is in the Great Hall, the wight in the Great Hall."
 snap_until hall expect_near 975 621 170 4 0 0 0 40 97 "the gap under the room's name in the entities pane"
 press Page_Up
 expect "Sample game: Wren is in the Loft, the wight in the Loft."
+# Up the stairs the compass at the left lights its stairs-down button (its
+# lower right) and no longer the stairs-up one above it, as in the hall.
+loft_stairs() {
+  expect_near 132 305 22 22 255 255 255 40 25 "the stairs-down button lit in the loft" &&
+    expect_not_near 132 242 22 22 255 255 255 40 2 "the stairs-up button dim in the loft"
+}
+snap_until loft loft_stairs
 press Return                 # waiting passes a turn too
 expect "Sample game: Wren is in the Loft, the wight in the Loft." 2
 

@@ -6,7 +6,8 @@
 # menu, then chooses "Attack" on the wight until it vanishes. Each turn the
 # sample prints her health and what she carries on standard output; the
 # lines must be those the seed gives. The wight's menu is a filled card over
-# the entities pane, and the corrupter menu opens over the screen afterwards.
+# the entities pane, and the corrupter menu opens over the screen afterwards,
+# where its Summon page calls an imp into her room.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -96,9 +97,20 @@ until grep -q -F -x -e "Sample game: Wren is in the Great Hall, the wight is gon
 done
 grep -q -F -x "Sample game: Wren has fallen." "$GAME/stderr.txt" && die "Wren fell"
 
+# Wren's room on the map (the great hall, drawn at 359, 144 to 409, 194): a
+# red mark where a hostile or summoned monster stands, none once the wight
+# is gone.
+IMP_MARK="384 166 16 18 220 50 50 40"
+snap_until won expect_not_near $IMP_MARK 2 "no monster's mark in Wren's room"
 # The corrupter menu over the level: its status tab at the top left.
 click 80 26                  # ">Open Corrupter Menu<"
 snap_until corrupter expect_colours 12 12 78 40 6 "the corrupter menu's status tab"
+# Summon (its tab), the imp's row, Confirm: 10 of her 25 MP call an imp
+# into her room, and the menu closes over its mark.
+click 238 32
+click 60 120
+click 297 548
+snap_until imp expect_near $IMP_MARK 25 "the summoned imp's mark in Wren's room"
 
 kill -INT "$PID"
 wait_exit "$PID" 30

@@ -45,6 +45,16 @@ AdvCombat_SetProperty("Create Enemy Path", "MeadowSlimes", sCombat .. "MeadowSli
 AdvCombat_SetProperty("Create Enemy Alias", "MeadowSlimes", "MeadowSlimes")
 AdvCombat_SetProperty("Set Surrender Properties", sCombat .. "Surrender.lua")
 
+-- The experience table every combatant shares: level n (from 0) is reached
+-- at 25 * n * (n + 1) experience, so the victory tally and the status screen
+-- show each member's level and what the next one needs (an empty table would
+-- leave everyone at the last level, shown as "MAX").
+AdvCombatEntity_SetProperty("Max Levels", 10)
+for iLevel = 0, 9 do
+    AdvCombatEntity_SetProperty("Exp For Level", iLevel, 25 * iLevel * (iLevel + 1))
+end
+AdvCombatEntity_SetProperty("Check Level Validity")
+
 -- One party member: health and initiative, an attack of 10, its grid.
 local function fnPartyMember(sName, sDisplay, iHealth, iInitiative, iSlot)
     if(AdvCombat_GetProperty("Does Party Member Exist", sName) == false) then

@@ -7,4 +7,5 @@ if(sName == "MeadowChest") then
     LM_ExecuteScript(sFolder .. "../Party/Purse.lua", "the chest is open.")
 elseif(sName == "MeadowShop") then
     AM_SetShopProperty("Show", "Meadow Stall", sFolder .. "Stock.lua", sFolder .. "Closed.lua")
+    Debug_ForcePrint("Sample game: the stall's shop opens.\n")
 end
