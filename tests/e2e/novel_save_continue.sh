@@ -4,8 +4,10 @@
 # story's title, which now offers Continue and Gallery; the gallery shows
 # the classroom the story unlocked, Continue's load menu shows the slot's
 # card, a second click on the selected card's pencil asks for a new name,
-# and playing the slot replays the story to its decision, where the name
-# entry takes the typed name and the story goes on with it.
+# and playing the slot replays the story to its decision ("Stay and read"),
+# where the name entry takes the typed name and the story goes on with it
+# into the classroom to examine: the pointer at the bottom shows the strip,
+# the blackboard answers a click, and the strip's house icon goes on.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -19,7 +21,7 @@ open_short_story
 xdotool mousemove --window "$WIN" 640 680 click 1      # past the disclaimer
 click_until 300 458 "Sample game: the short story begins."
 click_until 700 650 "Sample game: the short story asks its question."
-click_until 700 300 "Sample game: the short story is saved."
+click_until 700 410 "Sample game: the short story is saved."
 [ -s "$SLOT" ] || fail "no slot file $SLOT"
 [ -s "$GAME/Data/Saves/GalleryData.alf" ] || fail "no gallery file"
 
@@ -57,15 +59,26 @@ snap_until card-renaming renaming
 xdotool mousemove --window "$WIN" 613 594 click 1      # play
 wait_for_line "$GAME" "Starting run to checkpoint." 30
 wait_for_line "$GAME" "Sample game: the short story has caught up with its checkpoint." 30
-# The name entry over the orchard: its dark cover and the "My name is:" line.
+# The name entry over the classroom: its dark cover and the "My name is:" line.
 name_entry_shown() {
-  expect_near 100 100 300 100 61 42 27 16 80 "the dark cover over the orchard"
+  expect_near 200 150 300 60 10 16 12 12 80 "the dark cover over the classroom's blackboard"
   expect_near 575 238 215 36 255 255 255 40 5 "the name entry's heading"
 }
 snap_until rename name_entry_shown
 # Backspace three times clears the default name; the new one is typed.
 for key in BackSpace BackSpace BackSpace W r e n Return; do press "$key"; done
 click_until 700 650 "Sample game: the reader is called Wren."
+# The classroom: the strip with its house icon (the gold roof) rises while
+# the pointer is at the bottom and drops away when it leaves.
+wait_for_line "$GAME" "Sample game: the classroom can be examined." 30
+HOUSE="945 634 46 36 240 200 90 40"
+xdotool mousemove --window "$WIN" 683 740
+snap_until strip-shown expect_near $HOUSE 25 "the strip's house icon"
+xdotool mousemove --window "$WIN" 683 250
+snap_until strip-hidden expect_not_near $HOUSE 2 "no strip with the pointer up"
+click_until 683 250 "Sample game: examined the Blackboard."
+# Its line is clicked away, then the house icon leaves the classroom.
+click_until 968 651 "Sample game: the classroom has been left."
 click_until 700 650 "Sample game: the short story has ended."
 expect_story_title ended
 close_from_story_title

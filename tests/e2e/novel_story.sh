@@ -5,7 +5,7 @@
 # show each next line and choose the first decision, the story ends back on
 # its title, and the corner cross there closes the program cleanly. The
 # screen is measured where the pages, the dialogue box, the decision and the
-# two characters are drawn.
+# two characters (the speaker at the centre) are drawn.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -40,12 +40,24 @@ decisions_shown() {
 }
 snap_until question decisions_shown
 click_until 700 300 "Sample game: the short story's choice was Orchard."
-# In the orchard both figures stand on the stage: Bramble's orange head and
-# Juniper's dark robe (their skeletons' colours).
+# In the orchard the speaker stands at the centre, lit, and the other
+# figure stands aside, dimmed: while Juniper speaks, her purple robe is at
+# the centre and Bramble's dimmed green robe slides to the left; Bramble's
+# next line slides her back to the centre and Juniper to the right.
+click_until 700 650 "Sample game: Juniper speaks."
+juniper_speaks() {
+  expect_near 640 400 80 100 122 82 164 12 80 "Juniper's robe at the centre"
+  expect_near 260 400 80 100 18 35 23 12 80 "Bramble's dimmed robe on the left"
+}
+snap_until juniper juniper_speaks
+# Both figures stand on the stage: Bramble's orange head and Juniper's dark
+# robe (their skeletons' colours).
 click_until 700 650 "Sample game: Bramble and Juniper are on stage."
 figures_shown() {
   expect_near 0 0 1366 300 226 142 78 12 3 "Bramble's head"
   expect_near 0 200 1366 330 31 20 41 12 3 "Juniper's robe"
+  expect_near 640 400 80 100 72 140 92 12 80 "Bramble's robe back at the centre"
+  expect_near 1030 400 80 100 31 20 41 12 80 "Juniper's dimmed robe on the right"
 }
 snap_until stage figures_shown
 click_until 700 650 "Sample game: the short story has ended."

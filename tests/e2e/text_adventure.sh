@@ -8,7 +8,9 @@
 # the title; the adventure opened again starts in the hall, and "load" brings
 # back the lamp room and the lamp from the save; then down through the
 # locked trapdoor (the yard's key opens it) to the dark cellar, lit by the
-# lamp, for its oil.
+# lamp, for its oil; back up in the lamp room the oil lights the great lens,
+# "wait" asks for a key on a red line before the rest of its answer, and
+# "options" opens the options screen.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -52,6 +54,21 @@ say "use key" "Sample game: the text adventure answered use key; you are in the 
 say "d" "Sample game: the text adventure answered d; you are in the Cellar, carrying 2 things."
 say "use lamp" "Sample game: the text adventure answered use lamp; you are in the Cellar, carrying 2 things."
 say "take oil" "Sample game: the text adventure answered take oil; you are in the Cellar, carrying 3 things."
+# Up to the lamp room again, where the oil lights the great lens.
+say "up" "$(answer up Hall 3)"
+say "north" "$(answer north Stairs 3)"
+say "north" "$(answer north "Lamp Room" 3)"
+say "use oil on lens" "$(answer "use oil on lens" "Lamp Room" 3)"
+# "wait" holds the rest of its answer behind a red line on the log's last
+# row until a key is pressed, which takes the red line away.
+WAIT_ROW="15 704 265 18 230 0 0 60"
+say "wait" "$(answer wait "Lamp Room" 3)"
+snap_until wait-held expect_near $WAIT_ROW 10 "the red line asking for a key"
+press space
+snap_until wait-over expect_not_near $WAIT_ROW 0 "no red line once a key was pressed"
+# "options" opens the options screen over the page.
+say "options" "$(answer options "Lamp Room" 3)"
+snap_until options expect_near 300 140 600 300 42 38 49 12 80 "the options screen's panel"
 
 kill -INT "$PID"
 wait_exit "$PID" 30

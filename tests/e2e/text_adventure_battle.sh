@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The text adventure's typing battle, won at the keyboard on fixed dice, all
-# typed at a typist's speed (40 ms a key): Text Adventure on the title
-# (clicked), up to the lamp room for the lamp, down and out into the yard,
+# The text adventure's two battles on fixed dice. The typing battle, won at
+# the keyboard, all typed at a typist's speed (40 ms a key): Text Adventure
+# on the title (clicked), up to the lamp room for the lamp, down and out
+# into the yard,
 # "fight gull" (checked on the command line's screenshot), then the five
 # words of the first attack turn in one go, once its time bar is drawn: the
 # results list all five and the gull falls in that turn.
 # The sample then prints where the player is and what they carry on standard
-# output; the gull is gone, so a second "fight gull" starts nothing.
+# output; the gull is gone, so a second "fight gull" starts nothing. Then the
+# word-card battle: up in the lamp room "fight ghost" deals a hand of cards,
+# two sentences clicked from it and their Act buttons beat the ghost (its
+# health bar halved by the first), and it is gone for good too.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -79,11 +83,45 @@ say "look" "$(answer look Yard 1)"
 say "fight gull" "$(answer "fight gull" Yard 1)"
 [ "$(count "$BEGINS")" = 1 ] || die "a beaten gull was fought again"
 
+# The word-card battle with the ghost in the lamp room, won with two
+# sentences of clicked cards on the same dice. Its hand of seven lies from
+# x 410 to 955, 93 apart: and, strike, flame, wave, strike, light, stone.
+# "flame strike" deals 2 + 3 and 2 for the ghost's weakness to fire, 7 of
+# its 14; "light strike" 1 + 3 and 3 for its weakness to life, the other 7.
+GHOST_BEGINS="Sample game: the text adventure's battle with the ghost begins."
+say "w" "$(answer w Hall 1)"
+say "n" "$(answer n Stairs 1)"
+say "n" "$(answer n "Lamp Room" 1)"
+say "fight ghost" "$(answer "fight ghost" "Lamp Room" 1)"
+[ "$(count "$GHOST_BEGINS")" = 1 ] || die "the ghost's battle did not begin"
+card() { focus_game; xdotool mousemove --window "$WIN" "$1" 590 click 1; let_game_run; }
+ACT="610 410 40 30 200 40 45 30"
+act_shown() { expect_near $ACT 90 "the Act button over the sentence"; }
+snap_until hand expect_near 578 570 40 40 235 150 100 40 70 "the flame card in the hand"
+card 598; card 504                   # flame, then strike
+snap_until flame-strike act_shown
+xdotool mousemove --window "$WIN" 680 427 click 1
+# The ghost's health bar (x 705 to 867) is left red to its middle.
+half_health() {
+  expect_near 710 20 70 10 210 40 60 30 90 "the ghost's health bar's left half" &&
+    expect_not_near 792 20 70 10 210 40 60 30 0 "its right half emptied"
+}
+snap_until ghost-hit half_health
+snap_until hand-after expect_near 841 570 40 40 225 150 210 40 70 "the light card still in the hand"
+card 861; card 768                   # light, then the other strike
+snap_until light-strike act_shown
+xdotool mousemove --window "$WIN" 680 427 click 1
+wait_for_line "$GAME" "Sample game: the text adventure's battle was won against the ghost; 20 hit points left." 60
+say "fight ghost" "$(answer "fight ghost" "Lamp Room" 1)"
+[ "$(count "$GHOST_BEGINS")" = 1 ] || die "a beaten ghost was fought again"
+
 kill -INT "$PID"
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || die "status $STATUS"
 grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
 grep -q -F -x "Text adventure: in Yard carrying brass lamp." "$GAME/stdout.txt" ||
   { cat "$GAME/stdout.txt" >&2; fail "no report of the yard and the lamp on standard output"; }
+grep -q -F -x "Text adventure: in Lamp Room carrying brass lamp." "$GAME/stdout.txt" ||
+  { cat "$GAME/stdout.txt" >&2; fail "no report of the lamp room after the ghost's battle"; }
 rm -rf "$GAME"
 echo "PASS"
