@@ -55,7 +55,11 @@ const luabind::Family<Counter> kLate("Test_Late", kRows, luabind::Fetched(&Fetch
 const luabind::Family<Counter> kFirst("Test_First", kRows, luabind::Fetched(&FetchCounter),
                                       luabind::kObjectFirst | luabind::kNullName);
 
+// The same rows with the fetch built into the family.
+const luabind::Family<Counter, &FetchCounter> kBuiltIn("Test_BuiltIn", kRows);
+
 int Hook(lua_State* L) { return kFamily.Dispatch(L); }
+int BuiltIn(lua_State* L) { return kBuiltIn.Dispatch(L); }
 int After(lua_State* L) { return kAfter.Dispatch(L); }
 int Strict(lua_State* L) { return kStrict.Dispatch(L); }
 int Late(lua_State* L) { return kLate.Dispatch(L); }
@@ -73,6 +77,7 @@ class LuaBindTest : public ::testing::Test
         lua_register(L, "Test_After", &After);
         lua_register(L, "Test_Late", &Late);
         lua_register(L, "Test_First", &First);
+        lua_register(L, "Test_BuiltIn", &BuiltIn);
         gCounter.mValue = 0;
         gHaveCounter = true;
     }
@@ -143,6 +148,52 @@ TEST_F(LuaBindTest, ErrorsAndStaticRowsWithoutObject)
     quilltest::StderrCapture capture;
     Eval("Test_Property('Value', 1, 2)");
     EXPECT_NE(std::string::npos, capture.Take().find("Test_Property: Failed, cannot resolve Value with 3 args."));
+}
+
+// A name a family has seen is answered from what it kept: every call gives
+// the value and the error line the second and third time that it gave the
+// first, with and without the object, under each family's flags; a number in
+// place of a kept name of the same text is still no name to a family that
+// takes only strings; and a family with its fetch built in answers as the one
+// that fetches through its source.
+TEST_F(LuaBindTest, KeptNamesAnswerAsTheFirstCall)
+{
+    const char* const calls[] = {
+        "Test_Property('Value')",   "Test_Property('value')",     "Test_Property('Free')",
+        "Test_Property('Static Dummy', 1)", "Test_Property('Nope')", "Test_Property('Value', 1, 2)",
+        "Test_Property(12)",        "Test_Strict('Value')",       "Test_Strict('5')",
+        "Test_Strict(5)",           "Test_After('Value')",        "Test_Late('Value')",
+        "Test_First('Value')",      "Test_First('Free')",
+    };
+    auto run = [&](const std::string& call) {
+        quilltest::StderrCapture capture;
+        std::string value = Eval(call);
+        return value + " | " + capture.Take();
+    };
+    for(bool have : {true, false})
+    {
+        gHaveCounter = have;
+        gCounter.mValue = 4;
+        for(const char* call : calls)
+        {
+            const std::string first = run(call);
+            for(int again = 0; again < 2; again++) EXPECT_EQ(first, run(call)) << call << " with object " << have;
+        }
+        EXPECT_NE(std::string::npos, run("Test_Strict(5)").find("Test_Strict: Failed, invalid argument list."));
+        for(const char* call : calls)
+        {
+            std::string property(call);
+            if(property.rfind("Test_Property(", 0) != 0) continue;
+            std::string builtIn = "Test_BuiltIn(" + property.substr(strlen("Test_Property("));
+            std::string expected = run(call);
+            for(int turn = 0; turn < 2; turn++)
+            {
+                std::string got = run(builtIn);
+                for(size_t at; (at = got.find("Test_BuiltIn")) != std::string::npos;) got.replace(at, 12, "Test_Property");
+                EXPECT_EQ(expected, got) << builtIn << " with object " << have;
+            }
+        }
+    }
 }
 
 TEST_F(LuaBindTest, MissingNameAfterTheObject)

@@ -89,7 +89,14 @@ public:
     MainHandler mRenderHandler;
 
     // The one record; zeroed before main, filled by the boot sequence.
-    static Global* Shared();
+    // Inline: nearly every Lua call and tick reaches the managers through it.
+    static Global* Shared()
+    {
+        // Static storage is zero-initialised; the record has no constructor,
+        // so it stays all zero until InitializeGlobals writes it.
+        static Global xRecord;
+        return &xRecord;
+    }
 
     // Object ids 1, 2, 3, ... never reused during a run.
     static uint32_t GetNextID();

@@ -67,12 +67,6 @@ int CompareCombatEventPacks(const void* a, const void* b)
 }
 
 // ---- Creation --------------------------------------------------------------------------------
-AdvCombat* AdvCombat::Fetch()
-{
-    MapManager* maps = MapManager::Fetch();
-    return maps ? maps->GetAdventureCombat() : nullptr;
-}
-
 AdvCombat::AdvCombat() { Initialize(); }
 
 AdvCombat::~AdvCombat() { Disassemble(); }

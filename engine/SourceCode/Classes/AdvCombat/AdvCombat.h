@@ -20,6 +20,7 @@
 #include "Classes/AdvCombat/AdvCombatWorld.h"
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "Managers/Game/MapManager.h"
 
 #include <cstdint>
 
@@ -146,7 +147,11 @@ public:
     void Disassemble();
 
     // The map manager's combat, made on first use.
-    static AdvCombat* Fetch();
+    static AdvCombat* Fetch()
+    {
+        MapManager* maps = MapManager::Fetch();
+        return maps ? maps->GetAdventureCombat() : nullptr;
+    }
 
     void Activate() { mIsActive = true; }
     void Deactivate() { mIsActive = false; }

@@ -358,10 +358,9 @@ const Row<AdvCombat> cxSetRows[] = {
 };
 
 // The one combat, not the active object; without it the family stays quiet.
-const auto kCombat = Fetched(&AdvCombat::Fetch);
 const unsigned kFlags = kStringNameOnly | kQuietWithoutObject;
-const Family<AdvCombat> kGetFamily("AdvCombat_GetProperty", cxGetRows, kCombat, kFlags);
-const Family<AdvCombat> kSetFamily("AdvCombat_SetProperty", cxSetRows, kCombat, kFlags);
+const Family<AdvCombat, &AdvCombat::Fetch> kGetFamily("AdvCombat_GetProperty", cxGetRows, kFlags);
+const Family<AdvCombat, &AdvCombat::Fetch> kSetFamily("AdvCombat_SetProperty", cxSetRows, kFlags);
 
 int Hook_AdvCombat_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AdvCombat_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }

@@ -3,10 +3,10 @@
 // A family is a table of rows (property name, total argument count with the
 // name included, handler) and a source for the object the rows act on: the
 // data library's active object checked against a type code, or a Fetch()
-// function. The kit reads the property name, finds the row through an index
-// built once (a case-folded hash of the name; the rows of one name are met in
-// table order, each checked for its count), looks up the object and calls
-// the handler. What differs between families is written down as flags:
+// function (given at run time, or built into the family's type). The kit
+// reads the property name, finds the row through an index built once (a
+// case-folded hash of the name; the rows of one name are met in table order,
+// each checked for its count), looks up the object and calls the handler. What differs between families is written down as flags:
 //
 //   on a row:    kStatic        answered without the object (before it is looked up)
 //                kAnyCount      the name matches whatever the argument count
@@ -144,6 +144,14 @@ class FamilyBase
         return Remember(L, property, length, args);
     }
 
+    // The slot kept for the Lua string at property and this count; -1 when
+    // none is kept or the name matched no row.
+    int Remembered(const char* property, int args) const
+    {
+        const Memo& memo = mMemos[MemoSlot(property)];
+        return memo.mText == property && memo.mArgs == args ? memo.mSlot : -1;
+    }
+
   protected:
     void Index(std::vector<RowInfo> rows);
 
@@ -151,7 +159,8 @@ class FamilyBase
     // family compares its names.
     bool IsStaticDummy(const char* property, size_t length) const;
 
-    // The property name in argument 1 (null when there is none).
+    // The property name in argument 1 (null when there is none); length may
+    // be null.
     const char* ReadName(lua_State* L, size_t* length) const
     {
         if((mFlags & kStringNameOnly) && lua_type(L, 1) != LUA_TSTRING) return nullptr;
@@ -242,7 +251,10 @@ T* Resolve(const Source<T>& source)
     else return nullptr;
 }
 
-template <class T>
+// A family whose object comes from xFetch, a function known when it is
+// compiled, is built without a source: the fetch is then inlined into every
+// call instead of being made through a pointer.
+template <class T, T* (*xFetch)() = nullptr>
 class Family : public FamilyBase
 {
   public:
@@ -251,14 +263,23 @@ class Family : public FamilyBase
            const Errors* errors = nullptr)
         : FamilyBase(function, flags, errors), mTable(rows), mSource(source)
     {
-        std::vector<RowInfo> infos;
-        infos.reserve(N);
-        for(size_t i = 0; i < N; i++) infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags, rows[i].mUsage});
-        Index(std::move(infos));
+        static_assert(xFetch == nullptr, "a family with a fetch of its own takes no source");
+        IndexRows(rows, N);
+    }
+    template <size_t N>
+    Family(const char* function, const Row<T> (&rows)[N], unsigned flags = 0, const Errors* errors = nullptr)
+        : FamilyBase(function, flags, errors), mTable(rows)
+    {
+        static_assert(xFetch != nullptr, "a family without a fetch of its own needs a source");
+        IndexRows(rows, N);
     }
 
     // The object the rows act on, or null.
-    T* Object() const { return Resolve(mSource); }
+    T* Object() const
+    {
+        if constexpr(xFetch != nullptr) return xFetch();
+        else return Resolve(mSource);
+    }
 
     // The lua_CFunction body of the family's property function. A family
     // that hands the calls it does not know to this one passes its own name
@@ -266,8 +287,32 @@ class Family : public FamilyBase
     // called.
     int Dispatch(lua_State* L, const char* calledAs = nullptr) const
     {
-        const char* function = calledAs ? calledAs : Function();
+        // The common call, a name this family has seen at this count in a
+        // row it holds, takes the short way; every other call the full one.
         int args = lua_gettop(L);
+        if(!(Flags() & kObjectFirst) && args >= 1)
+        {
+            // No length: a kept string is known by its address alone (and
+            // with no local whose address is taken the handler is a tail call).
+            const char* property = ReadName(L, nullptr);
+            int slot = property ? Remembered(property, args) : -1;
+            if(slot >= 0)
+            {
+                const Row<T>& row = mTable[slot];
+                if(row.mFlags & kStatic) return row.mHandler(L, nullptr);
+                T* object = Object();
+                if(Lacks(object)) return WithoutObject(L, calledAs ? calledAs : Function(), args);
+                return row.mHandler(L, object);
+            }
+        }
+        return DispatchFully(L, calledAs, args);
+    }
+
+  private:
+    // Dispatch, every case.
+    __attribute__((noinline)) int DispatchFully(lua_State* L, const char* calledAs, int args) const
+    {
+        const char* function = calledAs ? calledAs : Function();
         if((Flags() & kObjectFirst) && Lacks(Object())) return WithoutObject(L, function, args);
         if(args < 1) return NoArgs(L, function);
         size_t length = 0;
@@ -286,8 +331,14 @@ class Family : public FamilyBase
         return mTable[slot].mHandler(L, object);
     }
 
-  private:
     bool Lacks(const T* object) const { return !object && !(Flags() & kCallWithoutObject); }
+    void IndexRows(const Row<T>* rows, size_t count)
+    {
+        std::vector<RowInfo> infos;
+        infos.reserve(count);
+        for(size_t i = 0; i < count; i++) infos.push_back({rows[i].mName, rows[i].mArgs, rows[i].mFlags, rows[i].mUsage});
+        Index(std::move(infos));
+    }
 
     const Row<T>* mTable;
     Source<T> mSource;

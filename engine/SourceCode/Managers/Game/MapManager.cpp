@@ -48,7 +48,6 @@ MapManager::~MapManager()
     free(mPendingScript);
 }
 
-MapManager* MapManager::Fetch() { return Global::Shared()->mMapManager; }
 
 // ---- Level and owned objects -----------------------------------------------------------------
 void MapManager::ReceiveLevel(RootLevel* level)
@@ -78,9 +77,9 @@ void MapManager::ReplaceLevel(RootLevel* level)
 
 const char* MapManager::GetMapName() const { return mActiveLevel ? mActiveLevel->GetName() : nullptr; }
 
-AdvCombat* MapManager::GetAdventureCombat()
+AdvCombat* MapManager::MakeAdventureCombat()
 {
-    if(!mAdventureCombat) mAdventureCombat = new AdvCombat();
+    mAdventureCombat = new AdvCombat();
     return mAdventureCombat;
 }
 

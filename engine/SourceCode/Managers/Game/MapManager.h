@@ -5,6 +5,7 @@
 
 #include "Classes/Root/IRenderable.h"
 #include "Classes/Root/IResettable.h"
+#include "Global/Global.h"
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ class MapManager : public IRenderable, public IResettable
 public:
     MapManager();
     ~MapManager() override;
-    static MapManager* Fetch();
+    static MapManager* Fetch() { return Global::Shared()->mMapManager; }
 
     // Level and owned objects.
     void ReceiveLevel(RootLevel* level);
@@ -33,7 +34,8 @@ public:
     RootLevel* GetActiveLevel() { return mActiveLevel; }
     bool IsMapReady() const { return mActiveLevel != nullptr; }
     const char* GetMapName() const;
-    AdvCombat* GetAdventureCombat();
+    // The combat, made on first use.
+    AdvCombat* GetAdventureCombat() { return mAdventureCombat ? mAdventureCombat : MakeAdventureCombat(); }
     AdventureInventory* GetAdventureInventory() { return mAdventureInventory; }
     WorldDialogue* GetWorldDialogue() { return mWorldDialogue; }
     GalleryMenu* GetGalleryMenu() { return mGalleryMenu; }
@@ -93,6 +95,7 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    AdvCombat* MakeAdventureCombat();
     void RenderOwned(bool drawLevel);
     void DrawBackground(const char* path, float alpha);
 
