@@ -3,6 +3,7 @@
 // their frames and gone once finished.
 #include "Managers.h"
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "FrameCapture.h"
 #include "TestWidgets.h"
 
@@ -42,9 +43,7 @@ protected:
     {
         srand(EngineHarness::cxFixedSeed);
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(quilltest::BootOntoCanvas(*mEngine, &mManagers)) << mEngine->Diagnostics();
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/AnimDisplay/Slash/");
         library->RegisterPointer("Root/Images/AnimDisplay/Slash/0", MakeSolid(40, 40, kRed), &AmberBitmap::DeleteThis);

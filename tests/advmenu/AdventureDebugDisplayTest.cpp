@@ -8,6 +8,7 @@
 #include "Managers/System/GLEntryPoints.h"
 
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "FrameCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,7 @@ protected:
     void SetUp() override
     {
         mEngine = new quilltest::EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(quilltest::BootOntoCanvas(*mEngine)) << mEngine->Diagnostics();
         DeveloperTools::xEnabled = 1;
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // clicks fed through the control manager as the platform layer feeds them.
 #include "Managers.h"
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "FrameCapture.h"
 
 #include "Classes/World/FlexMenu/FlexButton.h"
@@ -37,9 +38,7 @@ protected:
     void SetUp() override
     {
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(quilltest::BootOntoCanvas(*mEngine, &mManagers)) << mEngine->Diagnostics();
     }
     void TearDown() override { delete mEngine; }
 

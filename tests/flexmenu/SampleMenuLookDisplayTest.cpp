@@ -3,6 +3,7 @@
 // classic menu look keeps its heading, entries, highlight and description
 // apart. Frames are read back from the back buffer.
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "FrameCapture.h"
 
 #include "Classes/World/FlexMenu/FlexButton.h"
@@ -34,9 +35,7 @@ FlexMenu* HeadMenu() { return MapManager::Fetch()->GetMenuStackHead(); }
 std::unique_ptr<EngineHarness> BootSample(const std::string& folder = "sample")
 {
     auto engine = std::make_unique<EngineHarness>(folder);
-    if(!engine->Boot()) return nullptr;
-    DisplayManager::xUseHardLetterbox = true;
-    glDisable(GL_STENCIL_TEST);
+    if(!quilltest::BootOntoCanvas(*engine)) return nullptr;
     engine->Tick(200);
     return engine;
 }

@@ -2,6 +2,7 @@
 // the catalyst chests of the sample's own adventure maps and lands in the
 // game's folder.
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
@@ -20,9 +21,7 @@ using quilltest::EngineHarness;
 TEST(SampleTreasureReport, TheWordTypedOnTheTitleCountsTheSamplesMaps)
 {
     EngineHarness engine("sample");
-    ASSERT_TRUE(engine.Boot());
-    DisplayManager::xUseHardLetterbox = true;
-    glDisable(GL_STENCIL_TEST);
+    ASSERT_TRUE(quilltest::BootOntoCanvas(engine)) << engine.Diagnostics();
     engine.Tick(200);
     ASSERT_NE(MapManager::Fetch()->GetMenuStackHead(), nullptr);
     EXPECT_STREQ(DataLibrary::GetGamePath("Root/Paths/System/Startup/sDebugAdventurePath"), "Data/Adventure");

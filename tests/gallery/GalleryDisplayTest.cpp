@@ -4,6 +4,7 @@
 // platform layer feeds them; frames are read back from the back buffer.
 #include "Managers.h"
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "FrameCapture.h"
 
 #include "Classes/World/FlexMenu/FlexButton.h"
@@ -51,9 +52,7 @@ protected:
     void SetUp() override
     {
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(quilltest::BootOntoCanvas(*mEngine, &mManagers)) << mEngine->Diagnostics();
         // Past the title's intro and the fade from black.
         mEngine->Tick(200);
     }

@@ -2,6 +2,7 @@
 // the manor's greeting drawn light grey in the lowest line, and while the
 // level waits for a key the red prompt below it, the greeting one step up.
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "FrameCapture.h"
 #include "RoomInterfaceImages.h"
 
@@ -31,9 +32,7 @@ protected:
     void SetUp() override
     {
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(quilltest::BootOntoCanvas(*mEngine)) << mEngine->Diagnostics();
         roomtest::RegisterBlankInterface();
         DataLibrary* library = DataLibrary::Fetch();
         mEngine->Tick(200);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "FrameCapture.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -28,9 +29,7 @@ constexpr float kRoomSpacing = 100.0f;
 inline void OpenRoomAdventure(EngineHarness*& engine)
 {
     engine = new EngineHarness("sample");
-    ASSERT_TRUE(engine->Boot()) << engine->Diagnostics();
-    DisplayManager::xUseHardLetterbox = true;
-    glDisable(GL_STENCIL_TEST);
+    ASSERT_TRUE(BootOntoCanvas(*engine)) << engine->Diagnostics();
     engine->Tick(200);
     ASSERT_TRUE(engine->ClickMenuButton("Room Adventure")) << engine->Diagnostics();
     ASSERT_NE(BrackenholdLevel::Fetch(), nullptr) << engine->Diagnostics();

@@ -3,6 +3,7 @@
 // chosen canvas points of the frame are checked against the layout.
 #include "Managers.h"
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "FrameCapture.h"
 
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
@@ -92,9 +93,7 @@ protected:
     {
         srand(EngineHarness::cxFixedSeed);
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(quilltest::BootOntoCanvas(*mEngine, &mManagers)) << mEngine->Diagnostics();
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath(RunningMinigame::cxSheetPath);
         library->RegisterPointer(RunningMinigame::cxSheetPath,

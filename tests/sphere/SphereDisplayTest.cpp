@@ -5,6 +5,7 @@
 // that stays upright while the globe turns, and the result text.
 #include "Managers.h"
 #include "EngineHarness.h"
+#include "SampleCanvasTest.h"
 #include "SphereFiles.h"
 #include "FrameCapture.h"
 #include "TestWidgets.h"
@@ -74,9 +75,7 @@ protected:
     void SetUp() override
     {
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        mManagers.Keep(DisplayManager::xUseHardLetterbox, true);
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(quilltest::BootOntoCanvas(*mEngine, &mManagers)) << mEngine->Diagnostics();
         DataLibrary* library = DataLibrary::Fetch();
         library->AddPath("Root/Images/Sprites/Rezaravad_Golem/");
         library->AddPath("Root/Images/Sprites/Sphere/");

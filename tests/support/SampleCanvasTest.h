@@ -5,6 +5,7 @@
 
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "Managers.h"
 
 #include "Managers/System/DisplayManager.h"
 
@@ -15,6 +16,20 @@
 
 namespace quilltest
 {
+// Boots the engine's game folder and readies the canvas the way the display
+// tests draw on it: the hard letterbox (kept by KEEP for its life, when
+// given) and no stencil test. False when the boot failed.
+inline bool BootOntoCanvas(EngineHarness& engine, Managers* keep = nullptr)
+{
+    if(!engine.Boot()) return false;
+    if(keep)
+        keep->Keep(DisplayManager::xUseHardLetterbox, true);
+    else
+        DisplayManager::xUseHardLetterbox = true;
+    glDisable(GL_STENCIL_TEST);
+    return true;
+}
+
 class SampleCanvasTest : public ::testing::Test
 {
 protected:
@@ -23,9 +38,7 @@ protected:
     {
         srand(EngineHarness::cxFixedSeed);
         mEngine = new EngineHarness("sample");
-        ASSERT_TRUE(mEngine->Boot()) << mEngine->Diagnostics();
-        DisplayManager::xUseHardLetterbox = true;
-        glDisable(GL_STENCIL_TEST);
+        ASSERT_TRUE(BootOntoCanvas(*mEngine)) << mEngine->Diagnostics();
     }
     // For TearDown: the frame as "<folder>/<prefix>-<test name>.png" when the
     // test failed, then the engine shut down.
