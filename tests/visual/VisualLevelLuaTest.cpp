@@ -199,6 +199,28 @@ TEST_F(VisualLevelScripts, ALevelPoppedWithoutFinishingIsDroppedWhenTheNextOneBe
     EXPECT_EQ(second->GetRoomsTotal() + second->GetRoomsUnderConstruction(), 1);
 }
 
+TEST_F(VisualLevelScripts, ALevelEndedAsARoomLevelStaysTheMapsLevelWhenTheNextOneBegins)
+{
+    // BL_EndLevelConstruction hands a first-person level over as well; the
+    // next construction must not take it for an abandoned one and free it
+    // under the map manager.
+    const std::string dropped = "VL_BeginLevelConstruction:  A level begun before was never finished; it is dropped.\n";
+    StderrCapture capture;
+    ASSERT_TRUE(mLua.Run("VL_BeginLevelConstruction() BL_EndLevelConstruction()")) << mLua.LastError();
+    VisualLevel* first = VisualLevel::Fetch();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(VisualLevel::xrConstructionLevel, nullptr);
+    ASSERT_TRUE(mLua.Run("VL_BeginLevelConstruction()")) << mLua.LastError();
+    EXPECT_EQ(capture.Take().find(dropped), std::string::npos);
+    EXPECT_EQ(MapManager::Fetch()->GetActiveLevel(), first);
+    EXPECT_EQ(VisualLevel::Fetch(), first);
+    // The second one finishes and replaces it.
+    VisualLevel* second = VisualLevel::xrConstructionLevel;
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(mLua.Run("VL_FinishConstruction()")) << mLua.LastError();
+    EXPECT_EQ(MapManager::Fetch()->GetActiveLevel(), second);
+}
+
 TEST_F(VisualLevelScripts, StoryPagesTakeTheConsoleAndTurnWithAnyKey)
 {
     VisualLevel* level = BuildByScript();

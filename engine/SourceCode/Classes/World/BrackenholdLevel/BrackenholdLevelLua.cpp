@@ -4,6 +4,7 @@
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "Global/Limits.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaArgs.h"
@@ -62,6 +63,15 @@ int Hook_BL_EndLevelConstruction(lua_State*)
     BrackenholdLevel* level = kConstructing.Need("BL_EndLevelConstruction");
     if(!level) return 0;
     DataLibrary::Fetch()->PopActiveEntity();
+    // A first-person level begun by VL_BeginLevelConstruction and ended here
+    // is handed over too: it must leave the list of unfinished levels, or the
+    // next construction would free it while the map manager holds it.
+    if(level->IsOfType(kTypeVisualLevel))
+    {
+        auto* visual = static_cast<VisualLevel*>(level);
+        VisualLevel::ForgetUnfinished(visual);
+        if(VisualLevel::xrConstructionLevel == visual) VisualLevel::xrConstructionLevel = nullptr;
+    }
     MapManager* maps = MapManager::Fetch();
     if(!maps)
     {
