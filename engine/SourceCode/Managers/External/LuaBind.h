@@ -254,30 +254,35 @@ T* Resolve(const Source<T>& source)
 // A family whose object comes from xFetch, a function known when it is
 // compiled, is built without a source: the fetch is then inlined into every
 // call instead of being made through a pointer.
-template <class T, T* (*xFetch)() = nullptr>
+template <class T, auto xFetch = nullptr>
 class Family : public FamilyBase
 {
+    // Told by the type of xFetch, not by comparing its address: an address
+    // comparison is not a constant expression in every build (the
+    // sanitizers' null checks).
+    static constexpr bool kFetchBuiltIn = !std::is_same_v<decltype(xFetch), std::nullptr_t>;
+
   public:
     template <size_t N>
     Family(const char* function, const Row<T> (&rows)[N], Source<T> source, unsigned flags = 0,
            const Errors* errors = nullptr)
         : FamilyBase(function, flags, errors), mTable(rows), mSource(source)
     {
-        static_assert(xFetch == nullptr, "a family with a fetch of its own takes no source");
+        static_assert(!kFetchBuiltIn, "a family with a fetch of its own takes no source");
         IndexRows(rows, N);
     }
     template <size_t N>
     Family(const char* function, const Row<T> (&rows)[N], unsigned flags = 0, const Errors* errors = nullptr)
         : FamilyBase(function, flags, errors), mTable(rows)
     {
-        static_assert(xFetch != nullptr, "a family without a fetch of its own needs a source");
+        static_assert(kFetchBuiltIn, "a family without a fetch of its own needs a source");
         IndexRows(rows, N);
     }
 
     // The object the rows act on, or null.
     T* Object() const
     {
-        if constexpr(xFetch != nullptr) return xFetch();
+        if constexpr(kFetchBuiltIn) return xFetch();
         else return Resolve(mSource);
     }
 
