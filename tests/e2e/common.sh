@@ -64,6 +64,9 @@ expect_clean_log() {
 # the window has the keyboard (the bare X server focuses under the pointer).
 start_game() {
   local game=$1; shift
+  # The pointer stays where the test before left it: put it in the corner
+  # first, so the new window does not open with it over a menu entry.
+  xdotool mousemove 4 4 2>/dev/null || true
   (cd "$game" && exec "$ENGINE" "$@" 2> "$game/stderr.txt") &
   PID=$!
   WIN=$(timeout "$(patience 30)" xdotool search --sync --onlyvisible --pid "$PID" 2>/dev/null | head -1)

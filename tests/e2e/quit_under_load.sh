@@ -5,8 +5,7 @@
 # event queue, and the quit must not wait behind them. The main loop prints
 # each iteration ("Debug_MainLoop"), so the check counts the iterations run
 # after the signal (one or two, whatever the load) rather than timing them;
-# the time limit is only a generous bound (the shut-down itself is slow at
-# that priority).
+# the time limit is only a generous bound.
 set -u
 ENGINE=$1 XWIN=$2 SAMPLE=$3
 . "$(dirname "$0")/common.sh"
@@ -19,13 +18,15 @@ HOGS=()
 stop_hogs() { for hog in "${HOGS[@]}"; do kill "$hog" 2>/dev/null; done; HOGS=(); }
 trap stop_hogs EXIT
 
-(cd "$GAME" && exec taskset -c 0 nice -n 19 "$ENGINE" 2> "$GAME/stderr.txt") &
+# One processor of those this script may use (not always processor 0).
+CPU=$(taskset -c -p $$ | sed -E 's/.*: *//; s/[-,].*//')
+(cd "$GAME" && exec taskset -c "$CPU" nice -n 19 "$ENGINE" 2> "$GAME/stderr.txt") &
 PID=$!
 "$XWIN" wait "Quillmoss Engine" 60 "$PID" || fail "no window"
 wait_for_line "$GAME" "$TITLE_LINE" 60
 # The load: busy processes on the program's processor.
 for _ in 1 2 3 4 5 6 7 8; do
-  taskset -c 0 bash -c 'while :; do :; done' &
+  taskset -c "$CPU" bash -c 'while :; do :; done' &
   HOGS+=($!)
 done
 # The backlog only grows while the load runs; the program prints nothing per
@@ -33,13 +34,19 @@ done
 sleep 5
 before=$(grep -c -F "[Begin Main Iteration]" "$GAME/stderr.txt")
 kill -INT "$PID"
-# Waited on by the clock: under this load a short sleep lasts much longer.
-deadline=$(($(date +%s) + 60))
-while kill -0 "$PID" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.2; done
+# The backlog is queued by now: what is checked is how many iterations run
+# after the signal, so the load is lifted and the program given its normal
+# priority and processors back, and the shut-down is not left to starve
+# behind whatever else the machine runs.
 stop_hogs
+renice -n 0 -p "$PID" >/dev/null 2>&1 || true
+taskset -a -c -p "$(taskset -c -p $$ | sed -E 's/.*: *//')" "$PID" >/dev/null 2>&1 || true
+# Waited on by the clock: under load a short sleep lasts much longer.
+deadline=$(($(date +%s) + $(patience 15)))
+while kill -0 "$PID" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.2; done
 if kill -0 "$PID" 2>/dev/null; then
   kill -9 "$PID"
-  fail "the program was still running 60 s after SIGINT"
+  fail "the program was still running $(patience 15) s after SIGINT"
 fi
 wait_exit "$PID" 30
 [ "$STATUS" = "0" ] || { tail -n 40 "$GAME/stderr.txt" >&2; fail "SIGINT under load ended with status $STATUS"; }
