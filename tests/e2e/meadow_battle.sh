@@ -68,19 +68,32 @@ if [ "$MODE" = lose ]; then
   done
   grep -q -F "Sample game: the battle is won." "$GAME/stderr.txt" && fail "the battle was won as well"
 else
-  # Z on every turn until the victory banner (its red) shows; the tally
-  # then counts up without a key. Walker's experience bar: 30 of the 50 the
-  # next level needs fills its left part (x 806 to 1000; a member at the
-  # last level would show a full bar and "MAX").
+  # Z twice on each member's turn (the attack, then the highlighted enemy)
+  # until the victory banner (its red) shows; the tally then counts up
+  # without a key, and a key closes it, so no key is sent while the battle
+  # plays out. Should a turn's keys be lost (a menu still fading in), Z again
+  # once the game has run 5 s of its own CPU time with no new turn. Walker's
+  # experience bar: 30 of the 50 the next level needs fills its left part
+  # (x 806 to 1000; a member at the last level would show a full bar and
+  # "MAX").
   banner() { expect_near 470 0 420 400 116 30 40 20 5 "the victory banner"; }
   tally() {
     expect_near 812 190 80 10 90 150 240 20 90 "Walker's experience bar filled to 30 of 50" &&
       expect_not_near 940 190 50 10 90 150 240 20 5 "the bar's right part still empty"
   }
-  i=0
+  turns() { grep -c -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; }
+  seen=0 i=0 since=$(game_cpu)
   until snap "victory" && (banner) > /dev/null 2>&1; do
-    press z; i=$((i + 1))
-    [ $i -lt 600 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "no victory tally"; }
+    now=$(turns)
+    if [ "$now" -gt "$seen" ]; then
+      seen=$now; press z; press z; since=$(game_cpu)
+    elif [ $(($(game_cpu) - since)) -gt 500 ]; then
+      press z; since=$(game_cpu)
+    else
+      sleep 0.2
+    fi
+    i=$((i + 1))
+    [ $i -lt 3000 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "no victory tally"; }
   done
   snap_until tally tally
   # Z on every turn until the victory script reports.
