@@ -74,6 +74,28 @@ start_game() {
   xdotool mousemove --window "$WIN" 4 4
 }
 
+# SDL's disk driver writes the mix to a file at the device's own pace, so
+# 768,000 bytes (two seconds of stereo float samples at 48 kHz) are two
+# seconds of sound however loaded the machine. Waits until the capture $1
+# holds two seconds more than it did at the call: the device writes silence
+# while the game loads, and on a loaded machine that alone can fill two
+# seconds.
+capture_two_seconds() {
+  local file=$1 want i
+  want=$(($(stat -c %s "$file" 2>/dev/null || echo 0) + 768000))
+  for i in $(seq 1 $(($(patience 30) * 10))); do
+    [ "$(stat -c %s "$file" 2>/dev/null || echo 0)" -ge "$want" ] && break
+    sleep 0.1
+  done
+}
+
+# Fails unless the capture $1 holds a sample louder than 0.05; sets PEAK.
+expect_sound() {
+  [ -s "$1" ] || fail "nothing was mixed"
+  PEAK=$(od -An -tf4 -v "$1" | awk '{for(i=1;i<=NF;i++){v=$i<0?-$i:$i; if(v>m)m=v}} END{printf "%.3f", m}')
+  awk -v p="$PEAK" 'BEGIN{exit !(p > 0.05)}' || fail "the capture is silent (peak $PEAK)"
+}
+
 # CPU time the running game ($PID) has used, in clock ticks (1/100 s).
 game_cpu() { awk '{ print $14 + $15 }' "/proc/$PID/stat" 2>/dev/null || echo -1; }
 
