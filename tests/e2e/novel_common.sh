@@ -1,13 +1,14 @@
 # What the two short-story runs share ($GAME, $PID and $WIN set by start_game).
 
 # Clicks a window point until the game prints the line ($4 times; once by
-# default), at most 120 clicks.
+# default), letting the game run between clicks; gives up after 60 seconds
+# (times E2E_PATIENCE).
 click_until() {
-  local x=$1 y=$2 line=$3 times=${4:-1} i=0
+  local x=$1 y=$2 line=$3 times=${4:-1} deadline=$((SECONDS + $(patience 60)))
   until [ "$(grep -c -F -x -- "$line" "$GAME/stderr.txt")" -ge "$times" ]; do
     xdotool mousemove --window "$WIN" "$x" "$y" click 1
-    sleep 0.5; i=$((i + 1))
-    [ $i -lt 120 ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
+    let_game_run
+    [ $SECONDS -lt $deadline ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "never printed: '$line'"; }
   done
 }
 

@@ -37,6 +37,7 @@ snap_until title saved_title_shown
 xdotool mousemove --window "$WIN" 300 551 click 1
 snap_until gallery expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery"
 xdotool mousemove --window "$WIN" 50 15 click 1        # back to the title
+snap_until title-again saved_title_shown
 
 # Continue: slot 0's card shows the classroom it was saved in.
 xdotool mousemove --window "$WIN" 300 368 click 1
