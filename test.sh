@@ -32,19 +32,46 @@ run_ctest() {
     status=1
   fi
   rm -f "$log"
+  [ -z "${COUNT_CASES:-}" ] || count_cases "$dir"
+}
+
+# With QUILL_TESTS_BY_PROGRAM (the default) each unit test program runs as one
+# CTest test over all its cases, and the program leaves its cases' results in
+# test-results/<program>.xml: the totals then count those cases, not the
+# program (a program that failed counts at least one failure).
+count_cases() {
+  local dir=$1 xml name cases failures failed_log=$1/Testing/Temporary/LastTestsFailed.log
+  [ -d "$dir/test-results" ] || return 0
+  for xml in "$dir"/test-results/*.xml; do
+    [ -e "$xml" ] || continue
+    name=$(basename "$xml" .xml)
+    read -r cases failures < <(sed -nE 's/^<testsuites tests="([0-9]+)" failures="([0-9]+)".*/\1 \2/p' "$xml" | head -n 1) || true
+    [ -n "${cases:-}" ] || continue
+    if [ -f "$failed_log" ] && grep -qE "^[0-9]+:${name}\$" "$failed_log"; then
+      [ "$failures" -gt 0 ] || failures=1
+      FAILED=$((FAILED + failures - 1))
+      PASSED=$((PASSED + cases - failures))
+    else
+      PASSED=$((PASSED + cases - 1))
+    fi
+  done
 }
 
 CTEST_ARGS=()
-run_ctest build env
+rm -rf "$QUILL_ROOT/build/test-results"
+COUNT_CASES=1 run_ctest build env
 
 echo "== Sanitizer build (unit tests) =="
 # Line tables only (-g1): the sanitizers' reports still name each frame's
 # function, file and line, and the tree compiles and links faster.
+# Each unit test program runs all its cases in one process, as in build/ (a
+# sanitized process costs about a third of a second to start and end).
 cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON -DQUILL_UNIT_ONLY=ON \
-  -DQUILL_BUILD_BENCH=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
+  -DQUILL_BUILD_BENCH=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUILL_TESTS_BY_PROGRAM=ON >/dev/null
+rm -rf "$QUILL_ROOT/build-asan/test-results"
 cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)"
 CTEST_ARGS=(-L unit)
-run_ctest build-asan env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$QUILL_ROOT/tests/lsan.supp"
+COUNT_CASES=1 run_ctest build-asan env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$QUILL_ROOT/tests/lsan.supp"
 
 echo "== Sanitizer build (the program: one end-to-end run under the sanitizers) =="
 # Only the program is made here; it plays the sample game the regular build staged.

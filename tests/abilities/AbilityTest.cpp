@@ -25,17 +25,6 @@ namespace
 {
 using AbilityTest = CombatScriptTest;
 
-// The whole text of a drawable string, its segments joined.
-std::string TextOf(QuillmossString* string)
-{
-    std::string text;
-    for(int i = 0; i < string->GetBreakpointsTotal(); i++)
-    {
-        QuillmossStringBreakpoint* chunk = string->GetBreakpoint(i);
-        if(chunk && chunk->mText) text += chunk->mText;
-    }
-    return text;
-}
 }
 
 TEST_F(AbilityTest, ANewAbilityNeedsATargetAndIsNotUsable)

@@ -17,6 +17,20 @@
 
 class RootObject;
 #include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
+#include "CoreClasses/Fonts/QuillmossString.h"
+
+// The whole text of a drawable string, its segments joined ("" for none).
+inline std::string TextOf(QuillmossString* string)
+{
+    std::string text;
+    if(!string) return text;
+    for(int i = 0; i < string->GetBreakpointsTotal(); i++)
+    {
+        QuillmossStringBreakpoint* chunk = string->GetBreakpoint(i);
+        if(chunk && chunk->mText) text += chunk->mText;
+    }
+    return text;
+}
 
 // A property call made with an object active (null: none).
 struct ActiveCall

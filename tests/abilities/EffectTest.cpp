@@ -22,18 +22,6 @@ namespace
 {
 using EffectTest = CombatScriptTest;
 
-std::string TextOf(QuillmossString* string)
-{
-    std::string text;
-    if(!string) return text;
-    for(int i = 0; i < string->GetBreakpointsTotal(); i++)
-    {
-        QuillmossStringBreakpoint* chunk = string->GetBreakpoint(i);
-        if(chunk && chunk->mText) text += chunk->mText;
-    }
-    return text;
-}
-
 std::vector<uint32_t> TargetIDs(AdvCombatEffect& effect)
 {
     std::vector<uint32_t> ids;

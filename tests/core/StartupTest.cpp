@@ -19,7 +19,6 @@ namespace
 {
 void ResetSwitchTargets()
 {
-    free(Global::Shared()->mProgramPath);
     Global::ZeroForTests();
     AudioManager::xBlockAllAudio = AudioManager::xBlockMusic = AudioManager::xBlockSound = false;
     OptionsManager::xAutoLaunch3DMode = 0;

@@ -2,6 +2,7 @@
 // villager and presses Activate; the box is drawn with the villager's words,
 // then its two choices, and the second choice's script answers.
 #include "EngineHarness.h"
+#include "DialogueKeys.h"
 #include "FrameCapture.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
@@ -15,7 +16,8 @@
 
 namespace
 {
-constexpr int kDown = 81, kActivate = 29;
+using dialoguetest::kActivate;
+using dialoguetest::kDown;
 
 class SampleDialogue : public ::testing::Test
 {

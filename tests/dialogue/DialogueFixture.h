@@ -9,6 +9,7 @@
 #include "Managers/System/ControlManager.h"
 
 #include "ControlFixture.h"
+#include "DialogueKeys.h"
 #include "LuaTestState.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@
 
 namespace dialoguetest
 {
-constexpr int kUp = 82, kDown = 81, kActivate = 29, kCancel = 27;
-
 class DialogueTest : public ::testing::Test
 {
 protected:

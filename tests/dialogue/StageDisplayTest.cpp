@@ -2,6 +2,7 @@
 // above the box, lit while it speaks and grey when somebody else does, and
 // its happy face after the first choice.
 #include "EngineHarness.h"
+#include "DialogueKeys.h"
 #include "FrameCapture.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
@@ -18,7 +19,7 @@
 
 namespace
 {
-constexpr int kActivate = 29;
+using dialoguetest::kActivate;
 // The portraits' frame and the skin colour the recipe paints the face with.
 constexpr float kFrameWidth = 694.0f, kFrameHeight = 900.0f;
 constexpr int kSkin[3] = {236, 196, 160};

@@ -35,7 +35,7 @@ using quilltest::StderrCapture;
 namespace
 {
 using namespace quilltest::keys;
-constexpr float kLineHeight = 12.0f;
+using quilltest::kFixedFontLineHeight;
 
 struct Input
 {
@@ -193,7 +193,7 @@ TEST_F(FlexMenuLoading, HoverCodesFollowTheScreenAreas)
         int hover;
     };
     const std::vector<Case> cases = {
-        {140, 135, 0},    {1229, 207, 0},      {5, 5, -2},       {72, kLineHeight + 24, -2}, {1300, 10, -3},
+        {140, 135, 0},    {1229, 207, 0},      {5, 5, -2},       {72, kFixedFontLineHeight + 24, -2}, {1300, 10, -3},
         {940, 240, -4},   {940, 690, -5},      {140, 231, 1},    {1000, 345.6f, 1},          {140, 360, 2},
         {140, 600, 4},    {683, 720, -1},      {136, 300, -1},   {683, 220, -1},
     };

@@ -29,11 +29,11 @@ using quilltest::StderrCapture;
 namespace
 {
 using namespace quilltest::keys;
+using quilltest::kFixedFontLineHeight;
 
 // Every printable character of the menu font is 10 wide, the space 5, and a
 // line is 12 high.
 constexpr float kCharWidth = 10.0f;
-constexpr float kLineHeight = 12.0f;
 
 class FlexMenuUnit : public ::testing::Test
 {
@@ -133,9 +133,9 @@ TEST_F(FlexMenuUnit, ConstructionFindsTheSharedResourcesAndPlacesTheBoxes)
     EXPECT_EQ(menu.GetType(), 4001);
     EXPECT_TRUE(menu.AreImagesResolved());
     ExpectRect(menu.GetPanel(), 683, 384, 20, 20);
-    ExpectRect(menu.GetDescriptionBox(), 0, 0, 600, kLineHeight);
-    ExpectRect(menu.GetBackBox(), 0, 0, 73, kLineHeight + 24);
-    ExpectRect(menu.GetControlsBox(), 1246, 0, 120, kLineHeight + 24);
+    ExpectRect(menu.GetDescriptionBox(), 0, 0, 600, kFixedFontLineHeight);
+    ExpectRect(menu.GetBackBox(), 0, 0, 73, kFixedFontLineHeight + 24);
+    ExpectRect(menu.GetControlsBox(), 1246, 0, 120, kFixedFontLineHeight + 24);
     ExpectRect(menu.GetScrollUpBox(), 935, 236, 26, 26);
     ExpectRect(menu.GetScrollDownBox(), 935, 681, 26, 26);
     EXPECT_STREQ(menu.GetCharacterName(0), "Ruz");
@@ -225,17 +225,17 @@ TEST_F(FlexMenuUnit, HeaderLinesRaiseTheButtonsAndWidenThePanel)
     EXPECT_FLOAT_EQ(menu.GetHeaderScale(1), 1.5f);
     EXPECT_EQ(menu.GetHeaderText(2), nullptr);
     // Two lines at 1.5: 3 line heights; width of "Title" at 1.5; gap 20.
-    EXPECT_FLOAT_EQ(menu.GetHeaderHeight(), 3 * kLineHeight);
+    EXPECT_FLOAT_EQ(menu.GetHeaderHeight(), 3 * kFixedFontLineHeight);
     EXPECT_FLOAT_EQ(menu.GetHeaderWidth(), 5 * kCharWidth * 1.5f);
     EXPECT_FLOAT_EQ(menu.GetHeaderGap(), 20.0f);
 
     AddButton(menu, "Go", 0);
     menu.AutoSortButtons();
-    EXPECT_FLOAT_EQ(menu.GetButtonI(0)->GetDimensions().mTop, 11 + 3 * kLineHeight + 20);
+    EXPECT_FLOAT_EQ(menu.GetButtonI(0)->GetDimensions().mTop, 11 + 3 * kFixedFontLineHeight + 20);
     // The buttons take the header's width.
     EXPECT_FLOAT_EQ(menu.GetButtonI(0)->GetDimensions().GetWidth(), 75.0f);
     EXPECT_FLOAT_EQ(menu.GetPanel().GetWidth(), 22 + 75 + 10);
-    EXPECT_FLOAT_EQ(menu.GetPanel().GetHeight(), 3 * kLineHeight + 20 + 22 + 24 + 6);
+    EXPECT_FLOAT_EQ(menu.GetPanel().GetHeight(), 3 * kFixedFontLineHeight + 20 + 22 + 24 + 6);
 
     // A very wide header line sets the panel's width by itself (x 1.07).
     menu.ResetHeader(1);
@@ -267,7 +267,7 @@ TEST_F(FlexMenuUnit, DescriptionsOpenThePaneBesideTheButtons)
     EXPECT_EQ(menu.GetDescriptionSource(), nullptr);
     EXPECT_STREQ(menu.GetDescriptionLine(0), "");
     const float w = 90; // "Described"
-    ExpectRect(menu.GetDescriptionBox(), w + 64, 11, 500, kLineHeight);
+    ExpectRect(menu.GetDescriptionBox(), w + 64, 11, 500, kFixedFontLineHeight);
     // The tallest image sets the height; the pane adds its 500 to the width.
     ExpectRect(menu.GetPanel(), 683 - (22 + w + 10 + 500) / 2, 384 - 150, 22 + w + 10 + 500, 300);
 
@@ -413,7 +413,7 @@ TEST_F(FlexMenuUnit, ClearingInAButtonScriptRebuildsAtTheEndOfTheTick)
     Tick(*menu);
     EXPECT_EQ(Names(*menu), (std::vector<std::string>{"Fresh A", "Fresh B"}));
     EXPECT_STREQ(menu->GetHeaderText(0), "New");
-    EXPECT_FLOAT_EQ(menu->GetButtonI(0)->GetDimensions().mTop, 11 + 1.5f * kLineHeight + 20);
+    EXPECT_FLOAT_EQ(menu->GetButtonI(0)->GetDimensions().mTop, 11 + 1.5f * kFixedFontLineHeight + 20);
 }
 
 TEST_F(FlexMenuUnit, ClearingOutsideAnUpdateCompletesAtTheNextUpdate)
@@ -841,7 +841,7 @@ TEST_F(FlexMenuUnit, RebindingEditsSavesAndRestoresDefaults)
     ASSERT_TRUE(menu.IsRebindingMode());
 
     // Rows of the font's line height + 24, the two boxes below the ninth row.
-    const float u = kLineHeight + 24;
+    const float u = kFixedFontLineHeight + 24;
     for(int i = 0; i < FlexMenu::cxRebindRows; i++) ExpectRect(menu.GetRebindingRow(i), 204.9f, 115.2f + i * u, 887.9f, u);
     ExpectRect(menu.GetSaveChangesBox(), 204.9f, 115.2f + 10 * u, 443.95f, u);
     ExpectRect(menu.GetDefaultsBox(), 648.85f, 115.2f + 10 * u, 443.95f, u);

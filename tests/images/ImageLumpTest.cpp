@@ -3,6 +3,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Bitmap/ImageLimits.h"
 #include "Managers/External/AmberLumpManager.h"
+#include "LumpBytes.h"
 #include "Managers.h"
 #include "TestSupport.h"
 
@@ -19,18 +20,9 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-void U16(Bytes& b, unsigned v)
-{
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-}
-
-void I32(Bytes& b, int32_t v)
-{
-    for(int i = 0; i < 4; i++) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-}
+using lumpbytes::Bytes;
+using lumpbytes::I32;
+using lumpbytes::U16;
 
 // A pixel whose four bytes are all the same marker value.
 void Px(Bytes& b, uint8_t v) { b.insert(b.end(), {v, v, v, v}); }

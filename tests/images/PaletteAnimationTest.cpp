@@ -1,5 +1,6 @@
 // Palettes (class and lump reader), animations and the script families of
 // images and animations.
+#include "LumpBytes.h"
 #include "Managers.h"
 #include "Classes/Root/RootObject.h"
 #include "CoreClasses/Animation/AmberAnimation.h"
@@ -19,12 +20,8 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-void I32(Bytes& b, int32_t v)
-{
-    for(int i = 0; i < 4; i++) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-}
+using lumpbytes::Bytes;
+using lumpbytes::I32;
 
 void Named(Bytes& b, const std::string& name, const Bytes& colours)
 {

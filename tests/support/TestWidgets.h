@@ -32,6 +32,8 @@ AmberBitmap* RegisterFlatImage(const char* path, int width, int height, uint8_t 
 // space half that, and whose lines are 12 high; registered under name and
 // each alias. Its width script is written into folder. Needs the Lua
 // manager (a LuaTestState). Null when registration failed.
+// The line height of a font RegisterFixedWidthFont makes.
+constexpr float kFixedFontLineHeight = 12.0f;
 AmberFont* RegisterFixedWidthFont(const ScratchDir& folder, AmberBitmap* sheet, const std::string& name, int width,
                                   const std::vector<const char*>& aliases);
 }

@@ -44,7 +44,7 @@ protected:
 };
 const int kRight[2] = {803, 718};
 const int kLeft[2] = {716, 718};
-const int kBack[2] = {53, 16};
+const int kGalleryBack[2] = {53, 16};
 const int kZoomClose[2] = {1065, 685};
 // The middle of tile k (three columns, three rows).
 int TileX(int k) { return 315 + 253 * (k % 3) + 114; }
@@ -116,7 +116,7 @@ TEST_F(NovelGallery, PagesGoOverTheListAndStopPastTheEnd)
             void* want = index < c.count ? DataLibrary::Fetch()->GetEntry(path.c_str()) : nullptr;
             EXPECT_EQ(title->GetPageImage(tile), want) << tile;
         }
-        Click(kBack[0], kBack[1]);
+        Click(kGalleryBack[0], kGalleryBack[1]);
         EXPECT_EQ(title->GetMode(), VelvetchimeMenu::cxModeTitle);
     }
 }
@@ -133,7 +133,7 @@ TEST_F(NovelGallery, ATileZoomsOnlyAPictureAndTheZoomHoldsTheScreen)
     Click(TileX(1), TileY(1));
     EXPECT_EQ(title->GetGalleryZoom(), 1);
     // While zoomed, tiles, arrows and back do nothing.
-    for(const int* at : {kBack, kLeft, kRight})
+    for(const int* at : {kGalleryBack, kLeft, kRight})
     {
         Click(at[0], at[1]);
         EXPECT_EQ(title->GetMode(), VelvetchimeMenu::cxModeGallery);

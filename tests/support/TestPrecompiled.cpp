@@ -1,0 +1,1 @@
+// The precompiled header of the test sources is made from this file.
