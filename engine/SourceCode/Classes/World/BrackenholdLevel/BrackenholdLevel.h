@@ -50,7 +50,9 @@ public:
     // and first-person levels alike). One that the script left off the data
     // library's active stack unfinished can no longer be reached: the next
     // construction frees it, with one line naming that construction.
-    static void TrackUnfinished(BrackenholdLevel* level);
+    // BeginConstruction does that, then makes the new level the library's
+    // active object and counts it as unfinished until ForgetUnfinished.
+    static void BeginConstruction(DataLibrary* library, BrackenholdLevel* level, const char* beginner);
     static void ForgetUnfinished(BrackenholdLevel* level);
     static void DropAbandonedLevels(DataLibrary* library, const char* beginner);
     // The turns a team-1 actor has been turning into slime ("iSlimeTFTurns"

@@ -45,10 +45,7 @@ int Hook_BL_BeginLevelConstruction(lua_State* L)
     if(!HasArgs(L, "BL_BeginLevelConstruction", AtLeast(1))) return 0;
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return 0;
-    BrackenholdLevel::DropAbandonedLevels(library, "BL_BeginLevelConstruction");
-    auto* level = new BrackenholdLevel();
-    BrackenholdLevel::TrackUnfinished(level);
-    library->PushActiveEntity(level);
+    BrackenholdLevel::BeginConstruction(library, new BrackenholdLevel(), "BL_BeginLevelConstruction");
     return 0;
 }
 
@@ -244,9 +241,12 @@ int Hook_BL_RebuildFogInfo(lua_State*)
 }
 }
 
-void BrackenholdLevel::TrackUnfinished(BrackenholdLevel* level)
+void BrackenholdLevel::BeginConstruction(DataLibrary* library, BrackenholdLevel* level, const char* beginner)
 {
-    if(level) Unfinished().push_back(level);
+    if(!library || !level) return;
+    DropAbandonedLevels(library, beginner);
+    Unfinished().push_back(level);
+    library->PushActiveEntity(level);
 }
 
 void BrackenholdLevel::ForgetUnfinished(BrackenholdLevel* level)

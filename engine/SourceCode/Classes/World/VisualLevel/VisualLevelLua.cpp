@@ -34,10 +34,8 @@ int Hook_VL_BeginLevelConstruction(lua_State* L)
     // is nothing to build into.
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return 0;
-    BrackenholdLevel::DropAbandonedLevels(library, "VL_BeginLevelConstruction");
     auto* level = new VisualLevel();
-    BrackenholdLevel::TrackUnfinished(level);
-    library->PushActiveEntity(level);
+    BrackenholdLevel::BeginConstruction(library, level, "VL_BeginLevelConstruction");
     VisualLevel::xrConstructionLevel = level;
     std::vector<const char*> extras;
     for(int i = 2; i <= args; i++) extras.push_back(ToText(L, i));
