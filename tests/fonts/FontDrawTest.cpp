@@ -7,6 +7,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "TestSupport.h"
 #include "Global/Utilities.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
@@ -325,4 +326,73 @@ TEST_F(FontDraw, TextToFitCentresAndSqueezes)
     EXPECT_TRUE(DrawAndMeasure([&] { RenderTextToFit(font, x, y, 0.5f, "%s", text); }).Empty());
     EXPECT_TRUE(DrawAndMeasure([&] { RenderTextToFit(nullptr, x, y, 100.0f, "%s", text); }).Empty());
     EXPECT_TRUE(DrawAndMeasure([&] { RenderTextToFit(font, x, y, 100.0f, nullptr); }).Empty());
+}
+
+namespace
+{
+TEST(FontBoot, AFontFileThatCannotBeReadIsNamedWithWhatTheFontLibrarySaid)
+{
+    EngineHarness engine("sample");
+    ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+    const std::string real = engine.ReadFile("Data/UIFont.ttf");
+    ASSERT_GT(real.size(), 10000u);
+    std::string garbage(4096, '\0');
+    uint32_t state = 12345;
+    for(char& c : garbage)
+    {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    struct Case
+    {
+        const char* mWhat;
+        std::string mBytes;
+    };
+    const Case cases[] = {
+        {"random bytes", garbage},
+        {"an empty file", ""},
+        {"the first half of a font", real.substr(0, real.size() / 2)},
+        {"a script", "-- not a font\nprint('hello')\n"},
+    };
+    lua_State* L = LuaManager::Fetch()->GetLuaState();
+    int n = 0;
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        const std::string name = "Damaged" + std::to_string(n++) + ".ttf";
+        const std::string path = engine.Dir() + "/" + name;
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(c.mBytes.data(), 1, c.mBytes.size(), file);
+        fclose(file);
+
+        quilltest::StderrCapture capture;
+        AmberFont font;
+        font.ConstructWith(path.c_str(), 20, 0);
+        const std::string printed = capture.Take();
+        EXPECT_EQ(printed.rfind("AmberFont: Error, cannot read the font " + path + ": ", 0), 0u) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_EQ(font.GetTextWidth("abc"), 1) << "a font that could not be read measures nothing";
+
+        // A script's registration still takes the name, as with any font
+        // that opened no face: the font is there and draws nothing.
+        const std::string call = "Font_Register('" + name + "', '" + path + "', 'Null', 20, 0) "
+                                 "gbDamagedExists = Font_GetProperty('Font Exists', '" + name + "')";
+        quilltest::StderrCapture registering;
+        ASSERT_EQ(luaL_dostring(L, call.c_str()), 0);
+        EXPECT_NE(registering.Take().find("cannot read the font " + path), std::string::npos);
+        lua_getglobal(L, "gbDamagedExists");
+        EXPECT_TRUE(lua_toboolean(L, -1));
+        lua_pop(L, 1);
+    }
+    // The real font reads without a word.
+    {
+        quilltest::StderrCapture quiet;
+        AmberFont good;
+        good.ConstructWith((engine.Dir() + "/Data/UIFont.ttf").c_str(), 20, 0);
+        EXPECT_EQ(quiet.Take(), "");
+        EXPECT_TRUE(good.IsReady());
+    }
+    engine.Shutdown();
+}
 }

@@ -12,6 +12,14 @@
 // corpus instead: every global with no arguments and with hostile ones, and
 // every row of every property family with its argument count filled with
 // hostile counts, sizes and paths.
+//
+// A run repeats itself: the same -seed over the same corpus makes the same
+// calls and finds the same paths. Lua seeds its string hashes (and so the
+// order of every table walk) from the clock and from addresses, so the
+// program runs with address randomisation off (it starts itself again so
+// when needed) and the clock stands still (time() is wrapped at link time).
+// Each failing input is also a file libFuzzer names; run the program on it
+// with the same -seed to replay it.
 #include "../support/LuaStandardNames.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
@@ -30,6 +38,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +46,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <ctime>
+#include <sys/personality.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -205,8 +216,36 @@ void WriteSeeds(const std::string& folder)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// The clock every caller of time() reads: a fixed moment.
+extern "C" time_t __wrap_time(time_t* out)
 {
+    const time_t fixed = 1700000000;
+    if(out) *out = fixed;
+    return fixed;
+}
+
+namespace
+{
+// Starts the program again with address randomisation off, once; where the
+// system refuses, the run goes on and says it may not repeat.
+void RunWithFixedAddresses(char** argv)
+{
+    const int current = personality(0xffffffff);
+    if(current == -1 || (current & ADDR_NO_RANDOMIZE)) return;
+    if(personality(static_cast<unsigned long>(current) | ADDR_NO_RANDOMIZE) == -1 ||
+       (personality(0xffffffff) & ADDR_NO_RANDOMIZE) == 0)
+    {
+        fprintf(stderr, "fuzz_lua_globals: address randomisation stays on; a run may not repeat exactly.\n");
+        return;
+    }
+    execv("/proc/self/exe", argv);
+    fprintf(stderr, "fuzz_lua_globals: could not start again (%s); a run may not repeat exactly.\n", strerror(errno));
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
+{
+    if(argv && *argv) RunWithFixedAddresses(*argv);
     if(const char* seeds = getenv("QUILL_FUZZ_WRITE_SEEDS"))
     {
         // Made, with its parents, before the engine moves into its scratch folder.

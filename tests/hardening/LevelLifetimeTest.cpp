@@ -11,6 +11,7 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Global/Global.h"
+#include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,5 +172,74 @@ TEST_F(LevelLifetime, AMenuFreedDuringItsOwnUpdateGoesWhenTheUpdateReturns)
     mMaps->UpdateMenuStack(false);
     EXPECT_EQ(mMaps->GetMenuStackSize(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"freed", "freed", "clearer done, busy yes", "clearer freed"}));
+}
+}
+
+namespace
+{
+TEST_F(LevelLifetime, ARoomLevelLeftUnfinishedIsDroppedWhenTheNextOneBegins)
+{
+    // A construction the script abandons can no longer be reached once it is
+    // off the active stack: the next one frees it and says so, whether the
+    // script popped it, ran it inside a pushed script, or failed in a
+    // protected call. The sanitizer build also reports a leak without this.
+    const std::string dropped = "BL_BeginLevelConstruction:  A level begun before was never finished; it is dropped.\n";
+    mLua.Dir().Write("Builder.lua", "BL_BeginLevelConstruction(0)");
+    const std::string builder = mLua.Dir().File("Builder.lua");
+    const auto run = [this](std::string source) {
+        return [this, source] { ASSERT_TRUE(mLua.Run(source)) << mLua.LastError(); };
+    };
+    struct Case
+    {
+        const char* mHow;
+        std::function<void()> mAbandon;
+    };
+    const Case cases[] = {
+        {"popped", run("BL_BeginLevelConstruction(0) DL_PopActiveObject()")},
+        // As a text adventure's command handler runs: pushed, run and popped.
+        {"inside a pushed script", [&] { LuaManager::Fetch()->PushExecPop(nullptr, builder.c_str()); }},
+        {"failed in a protected call",
+         run("DL_PushActiveEntity() pcall(function() BL_BeginLevelConstruction(0) error('stop') end) "
+             "DL_PopActiveObject()")},
+        {"many times over", run("for i = 1, 50 do BL_BeginLevelConstruction(0) DL_PopActiveObject() end")},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mHow);
+        const int depth = DataLibrary::Fetch()->GetActiveStackSize();
+        quilltest::StderrCapture capture;
+        c.mAbandon();
+        ASSERT_TRUE(mLua.Run("BL_BeginLevelConstruction(0) DL_PopActiveObject()")) << mLua.LastError();
+        ASSERT_TRUE(mLua.Run("BL_BeginLevelConstruction(0) BL_EndLevelConstruction()")) << mLua.LastError();
+        const std::string printed = capture.Take();
+        size_t lines = 0;
+        for(size_t at = printed.find(dropped); at != std::string::npos; at = printed.find(dropped, at + 1)) lines++;
+        // Each abandoned level once (the loop's each when the next begins),
+        // then the one popped before the last construction.
+        EXPECT_EQ(lines, std::string(c.mHow) == "many times over" ? 51u : 2u) << printed;
+        // An unbalanced script leaves entries of its own on the stack; none is a level.
+        while(DataLibrary::Fetch()->GetActiveStackSize() > depth) DataLibrary::Fetch()->PopActiveEntity();
+        DataLibrary::Fetch()->ClearActiveObject();
+        ASSERT_NE(mMaps->GetActiveLevel(), nullptr);
+        EXPECT_TRUE(mMaps->GetActiveLevel()->IsOfType(kTypeBrackenholdLevel));
+    }
+}
+
+TEST_F(LevelLifetime, ARoomLevelStillBeingBuiltOrHandedOverIsKept)
+{
+    // One under a room being built is still on the stack, and the one handed
+    // to the map manager is the map's: neither is taken for abandoned.
+    const std::string dropped = "was never finished";
+    quilltest::StderrCapture capture;
+    ASSERT_TRUE(mLua.Run("BL_BeginLevelConstruction(0) BL_EndLevelConstruction()")) << mLua.LastError();
+    RootLevel* handed = mMaps->GetActiveLevel();
+    ASSERT_NE(handed, nullptr);
+    ASSERT_TRUE(mLua.Run("BL_BeginLevelConstruction(0) DL_PushActiveEntity() BL_BeginLevelConstruction(0)"))
+        << mLua.LastError();
+    ASSERT_TRUE(mLua.Run("BL_EndLevelConstruction() DL_PopActiveObject() BL_EndLevelConstruction()"))
+        << mLua.LastError();
+    EXPECT_EQ(capture.Take().find(dropped), std::string::npos);
+    EXPECT_NE(mMaps->GetActiveLevel(), nullptr);
+    EXPECT_NE(mMaps->GetActiveLevel(), handed);
 }
 }

@@ -522,8 +522,9 @@ TEST(OptionsConfig, FailedWritesAreReportedWithTheirCauseAndKeepTheOldFile)
     {
         const char* path;
         bool hasOldFile;
+        bool outsideTheGame = false;
     };
-    std::vector<Case> cases = {{"/sys/kernel/Config_Engine.lua", false}, {"NoFolder/Config_Engine.lua", false}};
+    std::vector<Case> cases = {{"/sys/kernel/Config_Engine.lua", false, true}, {"NoFolder/Config_Engine.lua", false}};
     if(folderLocks) cases.push_back({"Locked/Config_Engine.lua", true});
     for(const Case& c : cases)
     {
@@ -536,6 +537,13 @@ TEST(OptionsConfig, FailedWritesAreReportedWithTheirCauseAndKeepTheOldFile)
         StderrCapture capture;
         Options()->WriteConfigFiles();
         const std::string printed = capture.Take();
+        // A path outside the game folder is not even tried.
+        if(c.outsideTheGame)
+        {
+            EXPECT_EQ(printed, std::string("OptionsManager: Error, ") + c.path +
+                                   " is not a file inside the game folder; nothing is written.\n");
+            continue;
+        }
         EXPECT_NE(printed.find(std::string("OptionsManager:  Error, could not write ") + c.path + ": "),
                   std::string::npos)
             << printed;

@@ -40,4 +40,19 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path);
+
+// Lets no file grow past a size while alive: each write past it fails with
+// "File too large", as a write to a full disk fails.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long mOldSoft = 0;
+    void (*mOldHandler)(int) = nullptr;
+};
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -245,6 +247,55 @@ TEST_F(TextLua, SavesAreWrittenOnlyInsideSavesAndData)
     for(const char* written : {"Saves/One.tls", "Data/Three.tls", "Data/Four.tls", "Saves/Five.tls"})
         EXPECT_TRUE(Exists(written)) << written;
     EXPECT_FALSE(Exists("Outside.tls"));
+}
+
+TEST_F(TextLua, ASaveThroughALinkLandsOnlyInsideTheGame)
+{
+    // The folded path names Saves, but a link there may lead anywhere: only
+    // where the write would really land counts.
+    MakeLevel();
+    ASSERT_TRUE(mLua.Run("gzTextVar = { a = 1 }"));
+    ScratchDir outside;
+    std::filesystem::create_directory_symlink(outside.Path(), mLua.Dir().File("Saves/outlink"));
+    std::filesystem::create_directory_symlink(mLua.Dir().File("Data"), mLua.Dir().File("Saves/inlink"));
+    struct Case
+    {
+        const char* mPath;
+        bool mWritten;
+    };
+    for(const Case& c : std::vector<Case>{{"Saves/outlink/Escape.tls", false},
+                                          {"Saves/outlink/Deeper/Escape.tls", false},
+                                          {"Saves/inlink/Inside.tls", true}})
+    {
+        const std::string printed = mLua.RunPrinting(std::string("TL_Save([[") + c.mPath + "]])");
+        EXPECT_EQ(Exists(c.mPath), c.mWritten) << c.mPath;
+        if(!c.mWritten)
+            EXPECT_EQ(printed, std::string("TL_Save: Error, ") + c.mPath +
+                                   " is not a file inside the game folder; nothing is written.\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+    EXPECT_TRUE(Exists("Data/Inside.tls"));
+}
+
+TEST_F(TextLua, ASaveThatCannotBeReadOrWrittenSaysWhy)
+{
+    MakeLevel();
+    ASSERT_TRUE(mLua.Run("gzTextVar = { a = 1 }"));
+    // A folder where the save should be is no save.
+    std::filesystem::create_directories(mLua.Dir().File("Saves/TextAdventure.tls"));
+    EXPECT_EQ(mLua.RunPrinting("TL_Load('Saves/TextAdventure.tls')"),
+              "TL_Load: Error, Saves/TextAdventure.tls is a folder, not a save; nothing is loaded.\n");
+    // A write the disk refuses names its cause (here the file size limit
+    // stands in for a full disk).
+    // Room for the lines this test reads back, none for the save.
+    ASSERT_TRUE(mLua.Run("gzTextVar = { a = string.rep('x', 5000) }"));
+    std::string printed;
+    {
+        FileSizeLimit full(1024);
+        printed = mLua.RunPrinting("TL_Save('Saves/Full.tls')");
+    }
+    EXPECT_EQ(printed, "TL_Save: Error, cannot write Saves/Full.tls: " + std::string(strerror(EFBIG)) + ".\n");
+    EXPECT_FALSE(Exists("Saves/Full.tls"));
 }
 
 TEST_F(TextLua, TheSaveListShowsAtMostTwentyPlainNames)

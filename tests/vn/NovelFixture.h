@@ -123,6 +123,21 @@ protected:
             library->RegisterPointer(entry, mFont, &DontDeleteThis);
     }
 
+    // The settings panel's own images, which the title's resources leave out.
+    void RegisterSettingsImages()
+    {
+        DataLibrary* library = DataLibrary::Fetch();
+        for(const char* path :
+            {"Root/Images/UI/Settings/Backing", "Root/Images/UI/Settings/BoxChecked", "Root/Images/UI/Settings/BoxUnchecked",
+             "Root/Images/UI/Settings/HeaderBox", "Root/Images/UI/Settings/LowerBtnAccept",
+             "Root/Images/UI/Settings/LowerBtnClose", "Root/Images/UI/Settings/LowerBtnDefaults",
+             "Root/Images/UI/Settings/VolumeSliders"})
+        {
+            library->AddPath(path);
+            RegisterBlankImage(path, 32, 32);
+        }
+    }
+
     VelvetchimeDialogue* Layer() { return VelvetchimeDialogue::Fetch(); }
     ControlManager* Controls() { return fx->controls; }
 

@@ -19,16 +19,7 @@ protected:
     void SetUp() override
     {
         NovelFixture::SetUp();
-        DataLibrary* library = DataLibrary::Fetch();
-        for(const char* path :
-            {"Root/Images/UI/Settings/Backing", "Root/Images/UI/Settings/BoxChecked", "Root/Images/UI/Settings/BoxUnchecked",
-             "Root/Images/UI/Settings/HeaderBox", "Root/Images/UI/Settings/LowerBtnAccept",
-             "Root/Images/UI/Settings/LowerBtnClose", "Root/Images/UI/Settings/LowerBtnDefaults",
-             "Root/Images/UI/Settings/VolumeSliders"})
-        {
-            library->AddPath(path);
-            quilltest::RegisterBlankImage(path, 32, 32);
-        }
+        RegisterSettingsImages();
         Panel()->Construct();
         AudioManager::xMusicVolume = 0.5f;
         AudioManager::xSoundVolume = 0.75f;

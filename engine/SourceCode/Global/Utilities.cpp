@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
 
 char gxMemoryFile[256] = "Not Set";
 int gxMemoryLine = 0;
@@ -71,15 +73,25 @@ char* quilmemoryallocarray(size_t count, size_t size)
 // ---- Error log --------------------------------------------------------------------
 void AppendErrorLogLine(const char* message)
 {
-    FILE* file = fopen("ErrorLog.txt", "a");
+    const char* const name = "ErrorLog.txt";
+    // A write that fails (a full disk) leaves the log as it was: a log made
+    // by this call goes again, an older one loses the piece of the entry.
+    struct stat before;
+    const bool existed = stat(name, &before) == 0;
+    FILE* file = fopen(name, "a");
     if(!file) return;
     time_t now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
     char stamp[64];
     asctime_r(&local, stamp);
-    fprintf(file, "%s - %s", stamp, message ? message : "");
-    fclose(file);
+    const bool written = fprintf(file, "%s - %s", stamp, message ? message : "") >= 0 && fflush(file) == 0;
+    const bool closed = fclose(file) == 0;
+    if(written && closed) return;
+    if(!existed)
+        remove(name);
+    else if(S_ISREG(before.st_mode) && truncate(name, before.st_size) != 0)
+        fprintf(stderr, "Error, the failed entry could not be taken back out of %s.\n", name);
 }
 
 void LogError()

@@ -65,6 +65,12 @@ AmberBitmap* DataLibrary::FetchBitmap(const char* path)
     return library ? library->GetBitmap(path) : nullptr;
 }
 
+AmberFont* DataLibrary::FetchFontEntry(const char* path)
+{
+    DataLibrary* library = Fetch();
+    return library ? library->GetFontEntry(path) : nullptr;
+}
+
 // ---- Paths ----------------------------------------------------------------------
 void DataLibrary::GetNames(const char* path, ResolvePack* pack)
 {
@@ -467,4 +473,13 @@ AmberBitmap* DataLibrary::GetBitmap(const char* path)
     void* entry = GetEntry(path);
     if(!entry || KindOfObject(entry) != ObjectKind::Bitmap) return nullptr;
     return static_cast<AmberBitmap*>(entry);
+}
+
+AmberFont* DataLibrary::GetFontEntry(const char* path)
+{
+    void* entry = GetEntry(path);
+    // Fonts are registered by their RootObject part.
+    if(!entry || KindOfObject(entry) != ObjectKind::RootObject) return nullptr;
+    auto* object = static_cast<RootObject*>(entry);
+    return object->IsOfType(kTypeAmberFont) ? static_cast<AmberFont*>(object) : nullptr;
 }

@@ -55,10 +55,13 @@ public:
     void* GetEntry(const char* path);
     // The image at the path, or null when there is none or the entry is not an image.
     AmberBitmap* GetBitmap(const char* path);
+    // The font at the path, or null when there is none or the entry is not a font.
+    AmberFont* GetFontEntry(const char* path);
     bool DoesEntryExist(const char* path);
     // The same lookups in the program's library; null while there is none.
     static void* FetchEntry(const char* path);
     static AmberBitmap* FetchBitmap(const char* path);
+    static AmberFont* FetchFontEntry(const char* path);
     // Heap packs, freed by the caller with delete.
     ResolvePack* CreateResolvePack(const char* path);
     ResolvePack* CreateResolvePack(const char* path, bool namesOnly);

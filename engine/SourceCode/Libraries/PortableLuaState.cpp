@@ -510,12 +510,12 @@ void PortableLuaState::OperateOn(lua_State* L, const char* globalName)
     lua_settop(L, top);
 }
 
-bool PortableLuaState::WriteToFile(const char* path)
+bool PortableLuaState::WriteToFile(const char* path, int* error)
 {
     if(!mIsCaptured || !path) return false;
     AmberAutoBuffer buffer;
     mRoot->RenderToBinary(&buffer);
-    return SafeFileWrite::WriteWhole(path, buffer.GetRawData(), buffer.GetCursor());
+    return SafeFileWrite::WriteWhole(path, buffer.GetRawData(), buffer.GetCursor(), error);
 }
 
 void PortableLuaState::ReadFromFile(const char* path)

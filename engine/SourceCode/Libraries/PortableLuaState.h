@@ -72,7 +72,8 @@ public:
     PortableLuaState& operator=(const PortableLuaState&) = delete;
 
     void OperateOn(lua_State* L, const char* globalName);
-    bool WriteToFile(const char* path);
+    // False when nothing could be written; error (when given) then receives the cause.
+    bool WriteToFile(const char* path, int* error = nullptr);
     void ReadFromFile(const char* path);
     void Reconstruct();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -118,3 +119,69 @@ int RemoveTemporaries(const char* target, bool includeOwn)
 int SafeFileWrite::RemoveStaleTemporaries(const char* target) { return RemoveTemporaries(target, true); }
 
 int SafeFileWrite::RemoveEndedRunsTemporaries(const char* target) { return RemoveTemporaries(target, false); }
+
+namespace
+{
+// The resolved form of a folder, or empty when it cannot be resolved.
+std::string Resolved(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if(!real) return std::string();
+    std::string out(real);
+    free(real);
+    return out;
+}
+
+bool IsWithin(const std::string& inner, const std::string& outer)
+{
+    if(inner.empty() || outer.empty()) return false;
+    if(inner == outer) return true;
+    if(outer == "/") return true;
+    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 && inner[outer.size()] == '/';
+}
+}
+
+bool SafeFileWrite::IsInsideFolder(const char* path, const char* folder)
+{
+    if(!path || !*path || !folder || !*folder) return false;
+    const std::string root = Resolved(folder);
+    if(root.empty()) return false;
+    std::string text(path);
+    if(text.back() == '/') return false;
+    const size_t cut = text.find_last_of('/');
+    const std::string leaf = cut == std::string::npos ? text : text.substr(cut + 1);
+    if(leaf.empty() || leaf == "." || leaf == "..") return false;
+
+    // An existing file of that name: a link is followed to where a write
+    // through it would land; a folder cannot be replaced by the file.
+    struct stat info;
+    if(lstat(path, &info) == 0)
+    {
+        if(S_ISDIR(info.st_mode)) return false;
+        if(S_ISLNK(info.st_mode)) return IsWithin(Resolved(text), root);
+    }
+
+    // The nearest folder on the way that exists is resolved; the parts after
+    // it are folders a writer would make, which cannot climb.
+    std::string existing = cut == std::string::npos ? "." : text.substr(0, cut);
+    if(existing.empty()) existing = "/";
+    while(!(stat(existing.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+    {
+        const size_t up = existing.find_last_of('/');
+        const std::string part = up == std::string::npos ? existing : existing.substr(up + 1);
+        if(part == "..") return false;
+        if(up == std::string::npos)
+            existing = ".";
+        else
+            existing = up == 0 ? "/" : existing.substr(0, up);
+    }
+    return IsWithin(Resolved(existing), root);
+}
+
+bool SafeFileWrite::CheckInsideGameFolder(const char* writer, const char* path)
+{
+    if(IsInsideFolder(path, ".")) return true;
+    fprintf(stderr, "%s: Error, %s is not a file inside the game folder; nothing is written.\n", writer ? writer : "Write",
+            path ? path : "(no path)");
+    return false;
+}

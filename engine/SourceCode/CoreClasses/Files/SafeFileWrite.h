@@ -39,6 +39,15 @@ public:
     // writer.
     static int RemoveEndedRunsTemporaries(const char* target);
 
+    // Where a path that a script or a save gives may be written: the file,
+    // with its existing folders resolved (links followed), lies inside the
+    // folder (the game folder, the working directory, by default). Folders
+    // still to be made may follow the existing part, but never "..".
+    static bool IsInsideFolder(const char* path, const char* folder = ".");
+    // The same check for a writer: outside, it prints one line naming the
+    // writer and the path and answers false, and the caller writes nothing.
+    static bool CheckInsideGameFolder(const char* writer, const char* path);
+
 private:
     void Fail(int error);
 

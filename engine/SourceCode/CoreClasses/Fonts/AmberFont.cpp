@@ -44,6 +44,33 @@ bool IsKerningPunctuation(int code)
 inline int CodeOf(char c) { return static_cast<unsigned char>(c); }
 inline bool IsGlyphCode(int code) { return code >= 0 && code < AmberFont::cxGlyphCount; }
 
+// FreeType's own text for an error code.
+const char* FreeTypeMessage(FT_Error error)
+{
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+    static const struct
+    {
+        int mCode;
+        const char* mText;
+    } cxMessages[] =
+#include FT_ERRORS_H
+    for(const auto& m : cxMessages)
+        if(m.mText && m.mCode == error) return m.mText;
+    return "unknown error";
+}
+
+// Whether the precache holds any character with a glyph or an advance.
+bool HasAnyGlyph(const GlyphRecord* glyphs)
+{
+    if(!glyphs) return false;
+    for(int code = 0; code < AmberFont::cxGlyphCount; code++)
+        if(glyphs[code].mAdvance > 0.0f || glyphs[code].mWidth > 0.0f) return true;
+    return false;
+}
+
 void Quad(float l, float t, float r, float b, float tl, float tt, float tr, float tb)
 {
     glTexCoord2f(tl, tt);
@@ -131,13 +158,33 @@ void AmberFont::ConstructWith(const char* path, int pixelHeight, uint8_t flags)
         FT_Done_Face(mFace);
         mFace = nullptr;
     }
-    if(xFTLibrary && FT_New_Face(xFTLibrary, path, 0, &mFace) != 0) mFace = nullptr;
-    if(mFace)
+    // Without the font library (no display) a font stays empty, quietly.
+    if(xFTLibrary)
     {
-        FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(pixelHeight));
-        mIsReady = true;
+        if(const FT_Error error = FT_New_Face(xFTLibrary, path, 0, &mFace); error != 0)
+        {
+            mFace = nullptr;
+            DebugManager::ForcePrint("AmberFont: Error, cannot read the font %s: %s.\n", path, FreeTypeMessage(error));
+        }
+        else if(const FT_Error sized = FT_Set_Pixel_Sizes(mFace, 0, static_cast<FT_UInt>(pixelHeight)); sized != 0)
+        {
+            DebugManager::ForcePrint("AmberFont: Error, cannot read the font %s at %i pixels: %s.\n", path,
+                                     pixelHeight, FreeTypeMessage(sized));
+            FT_Done_Face(mFace);
+            mFace = nullptr;
+        }
     }
+    if(mFace) mIsReady = true;
     PrecacheData(flags);
+    // A face that opens but none of whose letters can be read (a file cut
+    // short) is no better than none: the font is left not ready.
+    if(mFace && !HasAnyGlyph(mGlyphs))
+    {
+        DebugManager::ForcePrint("AmberFont: Error, cannot read the font %s: none of its letters loads.\n", path);
+        FT_Done_Face(mFace);
+        mFace = nullptr;
+        mIsReady = false;
+    }
 }
 
 void AmberFont::FillDefaultKerning(int code, float width, float pixelHeight, float* row)

@@ -193,14 +193,18 @@ void SaveManager::BuildAdventureSave(AmberAutoBuffer* buffer, const char* versio
         buffer->AppendStringWithLen("NOLEVEL");
 }
 
-bool SaveManager::WriteSaveBytes(const char* path, const void* bytes, size_t length)
+bool SaveManager::WriteSaveBytes(const char* writer, const char* path, const void* bytes, size_t length)
 {
     if(!path) return false;
+    if(!SafeFileWrite::CheckInsideGameFolder(writer, path)) return false;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code error;
     if(!parent.empty() && !std::filesystem::is_directory(parent, error))
         std::filesystem::create_directories(parent, error);
-    return SafeFileWrite::WriteWhole(path, bytes, length);
+    int cause = 0;
+    if(SafeFileWrite::WriteWhole(path, bytes, length, &cause)) return true;
+    fprintf(stderr, "%s:  Error, could not write %s: %s. The old file is kept.\n", writer, path, strerror(cause));
+    return false;
 }
 
 bool SaveManager::SaveAdventureFile(const char* path)
@@ -208,11 +212,7 @@ bool SaveManager::SaveAdventureFile(const char* path)
     if(!path) return false;
     AmberAutoBuffer buffer;
     BuildAdventureSave(&buffer, "v101");
-    if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
-    {
-        fprintf(stderr, "SaveManager::SaveAdventureFile:  Error, could not write %s. The old file is kept.\n", path);
-        return false;
-    }
+    if(!WriteSaveBytes("SaveManager::SaveAdventureFile", path, buffer.GetRawData(), buffer.GetCursor())) return false;
     SaveControlsFile();
     return true;
 }
@@ -389,11 +389,7 @@ bool SaveManager::RewriteSaveNote(const char* path, const char* note)
     buffer.AppendStringWithoutNull("LOADINFO_");
     buffer.AppendStringWithLen(note);
     if(!bytes.empty()) buffer.AppendVoidData(bytes.data(), static_cast<unsigned>(bytes.size()));
-    if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
-    {
-        fprintf(stderr, "SaveManager::RewriteSaveNote:  Error, could not write %s. The old file is kept.\n", path);
-        return false;
-    }
+    if(!WriteSaveBytes("SaveManager::RewriteSaveNote", path, buffer.GetRawData(), buffer.GetCursor())) return false;
     return true;
 }
 
@@ -402,6 +398,7 @@ void SaveManager::SaveTo(const char* path)
     if(!path) return;
     AmberLumpManager* lumps = AmberLumpManager::Fetch();
     if(!lumps) return;
+    if(!SafeFileWrite::CheckInsideGameFolder("SaveManager::SaveTo", path)) return;
     lumps->Clear();
     lumps->MergeLumps();
     lumps->Write(path);
@@ -439,8 +436,7 @@ bool SaveManager::SaveControlsFile()
     }
     char* path = BuildControlsPath();
     if(!path) return false;
-    bool ok = WriteSaveBytes(path, text.data(), text.size());
-    if(!ok) fprintf(stderr, "SaveManager::SaveControlsFile:  Error, could not write %s. The old file is kept.\n", path);
+    bool ok = WriteSaveBytes("SaveManager::SaveControlsFile", path, text.data(), text.size());
     free(path);
     return ok;
 }

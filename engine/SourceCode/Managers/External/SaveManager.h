@@ -97,7 +97,9 @@ private:
     bool WriteVelvetchimeBackup(const char* path);
     // Writes a whole save file through a temporary file, making its folder
     // first when the game has none yet (a fresh copy has no Saves folder).
-    static bool WriteSaveBytes(const char* path, const void* bytes, size_t length);
+    // A path outside the game folder is refused; a refusal or a failed write
+    // prints one line that names the writer (and the cause).
+    static bool WriteSaveBytes(const char* writer, const char* path, const void* bytes, size_t length);
 
     char* mSavegameName = nullptr;
     char* mSavegamePath = nullptr;

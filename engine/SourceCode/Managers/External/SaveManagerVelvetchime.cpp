@@ -122,11 +122,7 @@ bool SaveManager::SaveVelvetchimeFile(const char* path)
 
     buffer.AppendStringWithoutNull("SCRIPTVARS_");
     library->WriteToBuffer(&buffer);
-    if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
-    {
-        fprintf(stderr, "SaveManager::SaveVelvetchimeFile:  Error, could not write %s. The old file is kept.\n", path);
-        return false;
-    }
+    if(!WriteSaveBytes("SaveManager::SaveVelvetchimeFile", path, buffer.GetRawData(), buffer.GetCursor())) return false;
     if(xRunBackupSave) WriteVelvetchimeBackup(path);
     return true;
 }
@@ -232,7 +228,15 @@ bool SaveManager::SaveVelvetchimeGallery(const char* path)
     DataLibrary* library = DataLibrary::Fetch();
     if(!path || !library) return false;
     AmberLinkedList* heading = library->GetHeading(kGalleryHeading);
-    if(!heading) return false;
+    if(!heading)
+    {
+        fprintf(stderr, "SaveManager::SaveVelvetchimeGallery:  No gallery variable exists yet; %s is not written.\n",
+                path);
+        return false;
+    }
+    // Nothing is written outside the game folder, not even the warning below.
+    if(!SafeFileWrite::IsInsideFolder(path, "."))
+        return SafeFileWrite::CheckInsideGameFolder("SaveManager::SaveVelvetchimeGallery", path);
 
     // The file lists no more names than its reader takes. Past that limit the
     // unlocked entries are kept first, so that the progress the file can hold
@@ -263,12 +267,8 @@ bool SaveManager::SaveVelvetchimeGallery(const char* path)
     buffer.AppendStringWithoutNull(kGalleryMagic);
     buffer.AppendUInt32(static_cast<unsigned>(names.size()));
     for(const char* name : names) buffer.AppendStringWithLen(name, "");
-    if(!WriteSaveBytes(path, buffer.GetRawData(), buffer.GetCursor()))
-    {
-        fprintf(stderr, "SaveManager::SaveVelvetchimeGallery:  Error, could not write %s. The old file is kept.\n",
-                path);
+    if(!WriteSaveBytes("SaveManager::SaveVelvetchimeGallery", path, buffer.GetRawData(), buffer.GetCursor()))
         return false;
-    }
     return true;
 }
 

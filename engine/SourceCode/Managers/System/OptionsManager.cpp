@@ -76,6 +76,7 @@ bool HasLineMark(const std::string& message)
 // reported with its cause, and the old file stays as it was.
 bool ReportedReplace(const char* path, const std::string& text)
 {
+    if(!SafeFileWrite::CheckInsideGameFolder("OptionsManager", path)) return false;
     int error = 0;
     if(OptionsWriter::ReplaceFile(path, text, &error)) return true;
     fprintf(stderr, "OptionsManager:  Error, could not write %s: %s. The old file is kept.\n", path,

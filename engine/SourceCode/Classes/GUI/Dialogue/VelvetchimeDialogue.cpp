@@ -39,7 +39,7 @@ const char* const kSwaggerFont = "Root/Fonts/System/TTF/Swagger40";
 const char* const kOxygenFont = "Root/Fonts/System/TTF/Oxygen40";
 const char* const kUIFont = "Root/Fonts/System/TTF/DyslexicMono40";
 
-void* Entry(const char* path) { return DataLibrary::FetchEntry(path); }
+AmberFont* Font(const char* path) { return DataLibrary::FetchFontEntry(path); }
 AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 // Copies at most size - 1 characters and always terminates.
@@ -113,8 +113,8 @@ VelvetchimeDialogue* VelvetchimeDialogue::Fetch()
 
 void VelvetchimeDialogue::Construct()
 {
-    rTextFont = static_cast<AmberFont*>(Entry(kSwaggerFont));
-    rUIFont = static_cast<AmberFont*>(Entry(kUIFont));
+    rTextFont = Font(kSwaggerFont);
+    rUIFont = Font(kUIFont);
     Images& m = mImages;
     m.rBorderBarsBot = Image("Root/Images/UI/Dialogue/BorderBarsBot");
     m.rBorderBarsTop = Image("Root/Images/UI/Dialogue/BorderBarsTop");
@@ -241,7 +241,7 @@ void VelvetchimeDialogue::AppendDialogue(const char* text)
     mTextEffectFlags = 0;
     ClearLines();
 
-    rTextFont = static_cast<AmberFont*>(Entry(mUseSwaggerFont ? kSwaggerFont : kOxygenFont));
+    rTextFont = Font(mUseSwaggerFont ? kSwaggerFont : kOxygenFont);
     const int width = mSpeakerIsInfo ? 475 : 1200;
     int offset = 0;
     const int total = static_cast<int>(built.size());

@@ -218,6 +218,7 @@ void KPopDanceGame::ActivateSystemOutput(const char* path)
         DebugManager::ForcePrint("KPopDanceGame: Refused to record into an empty path.\n");
         return;
     }
+    if(!SafeFileWrite::CheckInsideGameFolder("KPopDanceGame", path)) return;
     mRecordFile = new SafeFileWrite(path);
     if(!mRecordFile->IsOpen())
     {

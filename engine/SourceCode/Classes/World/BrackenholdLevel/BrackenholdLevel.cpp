@@ -90,6 +90,7 @@ BrackenholdLevel::BrackenholdLevel()
 
 BrackenholdLevel::~BrackenholdLevel()
 {
+    ForgetUnfinished(this);
     delete mMenus.mCorrupterMenu;
     delete mRooms.mConstruction;
     delete mDamage.mQueue;

@@ -36,6 +36,7 @@ class InventoryItem;
 class CorrupterMenu;
 class WorldContainer;
 class ContextMenu;
+class DataLibrary;
 
 class BrackenholdLevel : public RootLevel
 {
@@ -45,6 +46,15 @@ public:
 
     // The active level when it is a room level, else null.
     static BrackenholdLevel* Fetch();
+    // Levels a script has begun and not yet handed to the map manager (room
+    // and first-person levels alike). One that the script left off the data
+    // library's active stack unfinished can no longer be reached: the next
+    // construction frees it, with one line naming that construction.
+    // BeginConstruction does that, then makes the new level the library's
+    // active object and counts it as unfinished until ForgetUnfinished.
+    static void BeginConstruction(DataLibrary* library, BrackenholdLevel* level, const char* beginner);
+    static void ForgetUnfinished(BrackenholdLevel* level);
+    static void DropAbandonedLevels(DataLibrary* library, const char* beginner);
     // The turns a team-1 actor has been turning into slime ("iSlimeTFTurns"
     // of its script variables, truncated); false when it is not infected.
     static bool ReadSlimeTurns(Actor* actor, int& turns);

@@ -17,6 +17,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 using namespace luabind;
@@ -29,10 +32,20 @@ const luabind::Target<BrackenholdLevel> kLevel(luabind::Fetched(&BrackenholdLeve
 // The level under construction: the data library's active object.
 const luabind::Target<BrackenholdLevel> kConstructing(luabind::Active<BrackenholdLevel>(kTypeBrackenholdLevel));
 
+// Levels begun and not yet handed over. The list is never destroyed, so one
+// still waiting at exit stays reachable.
+std::vector<BrackenholdLevel*>& Unfinished()
+{
+    static auto* levels = new std::vector<BrackenholdLevel*>();
+    return *levels;
+}
+
 int Hook_BL_BeginLevelConstruction(lua_State* L)
 {
     if(!HasArgs(L, "BL_BeginLevelConstruction", AtLeast(1))) return 0;
-    if(DataLibrary* library = DataLibrary::Fetch()) library->PushActiveEntity(new BrackenholdLevel());
+    DataLibrary* library = DataLibrary::Fetch();
+    if(!library) return 0;
+    BrackenholdLevel::BeginConstruction(library, new BrackenholdLevel(), "BL_BeginLevelConstruction");
     return 0;
 }
 
@@ -63,13 +76,13 @@ int Hook_BL_EndLevelConstruction(lua_State*)
     BrackenholdLevel* level = kConstructing.Need("BL_EndLevelConstruction");
     if(!level) return 0;
     DataLibrary::Fetch()->PopActiveEntity();
-    // A first-person level begun by VL_BeginLevelConstruction and ended here
-    // is handed over too: it must leave the list of unfinished levels, or the
-    // next construction would free it while the map manager holds it.
+    // Handed over, the level leaves the list of unfinished levels, or the next
+    // construction would free it while the map manager holds it. A
+    // first-person level begun by VL_BeginLevelConstruction ends here too.
+    BrackenholdLevel::ForgetUnfinished(level);
     if(level->IsOfType(kTypeVisualLevel))
     {
         auto* visual = static_cast<VisualLevel*>(level);
-        VisualLevel::ForgetUnfinished(visual);
         if(VisualLevel::xrConstructionLevel == visual) VisualLevel::xrConstructionLevel = nullptr;
     }
     MapManager* maps = MapManager::Fetch();
@@ -226,6 +239,39 @@ int Hook_BL_RebuildFogInfo(lua_State*)
     if(BrackenholdLevel* level = kLevel.Need("BL_RebuildFogInfo")) level->RebuildFogInfo();
     return 0;
 }
+}
+
+void BrackenholdLevel::BeginConstruction(DataLibrary* library, BrackenholdLevel* level, const char* beginner)
+{
+    if(!library || !level) return;
+    DropAbandonedLevels(library, beginner);
+    Unfinished().push_back(level);
+    library->PushActiveEntity(level);
+}
+
+void BrackenholdLevel::ForgetUnfinished(BrackenholdLevel* level)
+{
+    std::vector<BrackenholdLevel*>& unfinished = Unfinished();
+    unfinished.erase(std::remove(unfinished.begin(), unfinished.end(), level), unfinished.end());
+}
+
+void BrackenholdLevel::DropAbandonedLevels(DataLibrary* library, const char* beginner)
+{
+    if(!library) return;
+    std::vector<BrackenholdLevel*>& unfinished = Unfinished();
+    for(size_t i = 0; i < unfinished.size();)
+    {
+        BrackenholdLevel* level = unfinished[i];
+        // The stack holds levels by their RootObject part.
+        if(library->HoldsActive(static_cast<RootObject*>(level)))
+        {
+            i++;
+            continue;
+        }
+        DebugManager::ForcePrint("%s:  A level begun before was never finished; it is dropped.\n", beginner);
+        unfinished.erase(unfinished.begin() + static_cast<long>(i));
+        delete level;
+    }
 }
 
 void BrackenholdLevel::HookToLuaState(lua_State* L)

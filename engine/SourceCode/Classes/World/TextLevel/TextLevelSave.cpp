@@ -3,9 +3,11 @@
 #include "Classes/World/TextLevel/TextLevel.h"
 
 #include "CoreClasses/Files/AmberFileSystem.h"
+#include "CoreClasses/Files/SafeFileWrite.h"
 #include "Libraries/PortableLuaState.h"
 #include "Managers/External/LuaManager.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <cstring>
@@ -64,6 +66,9 @@ bool TextLevel::SaveFile(const char* path)
         fprintf(stderr, "TL_Save: Error, %s is not inside the game's Saves or Data folder; nothing is written.\n", path);
         return false;
     }
+    // Folded, the path names Saves or Data; resolved, links and all, it must
+    // still lie inside the game folder.
+    if(!SafeFileWrite::CheckInsideGameFolder("TL_Save", folded.c_str())) return false;
     LuaManager* lua = LuaManager::Fetch();
     if(!lua) return false;
     PortableLuaState state;
@@ -76,9 +81,10 @@ bool TextLevel::SaveFile(const char* path)
     // The folder is made when it is missing: it lies inside Saves or Data.
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folded).parent_path(), error);
-    if(!state.WriteToFile(folded.c_str()))
+    int cause = 0;
+    if(!state.WriteToFile(folded.c_str(), &cause))
     {
-        fprintf(stderr, "TL_Save: Error, cannot write %s.\n", path);
+        fprintf(stderr, "TL_Save: Error, cannot write %s: %s.\n", path, strerror(cause ? cause : EIO));
         return false;
     }
     return true;
@@ -91,6 +97,11 @@ bool TextLevel::LoadFile(const char* path)
     // and is not read into memory.
     constexpr std::uintmax_t kLargestSave = 64u * 1024u * 1024u;
     std::error_code error;
+    if(std::filesystem::is_directory(path, error))
+    {
+        fprintf(stderr, "TL_Load: Error, %s is a folder, not a save; nothing is loaded.\n", path);
+        return false;
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if(!error && size > kLargestSave)
     {

@@ -31,7 +31,7 @@ bool VelvetchimeMenu::xImmediateRename = false;
 
 namespace
 {
-void* Entry(const char* path) { return DataLibrary::FetchEntry(path); }
+AmberFont* Font(const char* path) { return DataLibrary::FetchFontEntry(path); }
 AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 void PlaySound(const char* name)
@@ -98,9 +98,9 @@ VelvetchimeMenu::VelvetchimeMenu()
     }
 
     Resources& r = mResources;
-    r.rSwagger20 = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger20"));
-    r.rSwagger40 = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger40"));
-    r.rSwagger60 = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger60"));
+    r.rSwagger20 = Font("Root/Fonts/System/TTF/Swagger20");
+    r.rSwagger40 = Font("Root/Fonts/System/TTF/Swagger40");
+    r.rSwagger60 = Font("Root/Fonts/System/TTF/Swagger60");
     r.rBack = Image("Root/Images/UI/Common/Back");
     r.rClose = Image("Root/Images/UI/Common/Close");
     r.rSettings = Image("Root/Images/UI/Common/Settings");

@@ -13,7 +13,7 @@
 
 namespace
 {
-void* Entry(const char* path) { return DataLibrary::FetchEntry(path); }
+AmberFont* Font(const char* path) { return DataLibrary::FetchFontEntry(path); }
 AmberBitmap* Image(const char* path) { return DataLibrary::FetchBitmap(path); }
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -42,9 +42,9 @@ void VelvetchimeSettingsMenu::Construct()
     r.rClose = Image("Root/Images/UI/Settings/LowerBtnClose");
     r.rDefaults = Image("Root/Images/UI/Settings/LowerBtnDefaults");
     r.rVolumeSliders = Image("Root/Images/UI/Settings/VolumeSliders");
-    r.rHeadingFont = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Swagger40"));
+    r.rHeadingFont = Font("Root/Fonts/System/TTF/Swagger40");
     r.rSecondLabelFont = r.rHeadingFont;
-    r.rFirstLabelFont = static_cast<AmberFont*>(Entry("Root/Fonts/System/TTF/Oxygen40"));
+    r.rFirstLabelFont = Font("Root/Fonts/System/TTF/Oxygen40");
     mImagesReady = VerifyStructure(&mResources, sizeof(Resources), sizeof(void*));
 
     struct Row

@@ -101,7 +101,6 @@ VisualLevel::VisualLevel() : mZoneEditor(new ZoneEditor())
 VisualLevel::~VisualLevel()
 {
     if(xrConstructionLevel == this) xrConstructionLevel = nullptr;
-    ForgetUnfinished(this);
     if(mWADFile && xrActiveWADFile == mWADFile) xrActiveWADFile = nullptr;
     free(mReloadPath);
     free(mGeometryPath);

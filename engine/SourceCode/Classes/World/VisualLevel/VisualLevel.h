@@ -280,8 +280,6 @@ public:
     // The level whose rooms scripts are placing, between the start and the
     // end of its construction; null otherwise.
     static VisualLevel* xrConstructionLevel;
-    // Takes a level off the list of levels begun by scripts and not yet handed over.
-    static void ForgetUnfinished(VisualLevel* level);
     // Whether the radar turns with the player's heading (its symbols stay upright).
     static bool xRadarRotatesWithPlayer;
 

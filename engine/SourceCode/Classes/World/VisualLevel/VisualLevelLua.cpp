@@ -27,33 +27,6 @@ using namespace luaargs;
 // The level under construction: the data library's active object.
 const luabind::Target<VisualLevel> kConstructing(luabind::Active<VisualLevel>(kTypeVisualLevel));
 
-// Levels begun and not yet handed over. One whose script popped it off the
-// active stack without finishing is dropped when the next one begins.
-// The list is never destroyed, so one still waiting at exit stays reachable.
-std::vector<VisualLevel*>& Unfinished()
-{
-    static auto* levels = new std::vector<VisualLevel*>();
-    return *levels;
-}
-
-void DropAbandonedLevels(DataLibrary* library)
-{
-    std::vector<VisualLevel*>& unfinished = Unfinished();
-    for(size_t i = 0; i < unfinished.size();)
-    {
-        VisualLevel* level = unfinished[i];
-        // The stack holds levels by their RootObject part.
-        if(library->HoldsActive(static_cast<RootObject*>(level)))
-        {
-            i++;
-            continue;
-        }
-        DebugManager::ForcePrint("VL_BeginLevelConstruction:  A level begun before was never finished; it is dropped.\n");
-        unfinished.erase(unfinished.begin() + static_cast<long>(i));
-        delete level;
-    }
-}
-
 int Hook_VL_BeginLevelConstruction(lua_State* L)
 {
     const int args = lua_gettop(L);
@@ -61,10 +34,8 @@ int Hook_VL_BeginLevelConstruction(lua_State* L)
     // is nothing to build into.
     DataLibrary* library = DataLibrary::Fetch();
     if(!library) return 0;
-    DropAbandonedLevels(library);
     auto* level = new VisualLevel();
-    Unfinished().push_back(level);
-    library->PushActiveEntity(level);
+    BrackenholdLevel::BeginConstruction(library, level, "VL_BeginLevelConstruction");
     VisualLevel::xrConstructionLevel = level;
     std::vector<const char*> extras;
     for(int i = 2; i <= args; i++) extras.push_back(ToText(L, i));
@@ -216,8 +187,3 @@ const luaL_Reg cxHooks[] = {
 
 void VisualLevel::HookToLuaState(lua_State* L) { RegisterHookTable(L, cxHooks); }
 
-void VisualLevel::ForgetUnfinished(VisualLevel* level)
-{
-    std::vector<VisualLevel*>& unfinished = Unfinished();
-    unfinished.erase(std::remove(unfinished.begin(), unfinished.end(), level), unfinished.end());
-}

@@ -524,31 +524,13 @@ void ZoneEditor::SetSavePath(const char* path)
 
 bool ZoneEditor::IsWritablePath(const char* path)
 {
-    if(!path || !*path) return false;
+    if(!SafeFileWrite::IsInsideFolder(path, ".")) return false;
+    // The editor makes no folders: the file's own must be there.
     const std::string text(path);
-    if(text.back() == '/') return false;
     const size_t cut = text.find_last_of('/');
-    const std::string leaf = cut == std::string::npos ? text : text.substr(cut + 1);
-    if(leaf == "." || leaf == "..") return false;
-    std::string folder = cut == std::string::npos ? "." : text.substr(0, cut);
-    if(folder.empty()) folder = "/";
-
-    char* realFolder = realpath(folder.c_str(), nullptr);
-    char* realGame = realpath(".", nullptr);
-    bool inside = false;
-    if(realFolder && realGame)
-    {
-        const size_t n = strlen(realGame);
-        inside = !strcmp(realFolder, realGame) ||
-                 (!strncmp(realFolder, realGame, n) && (realFolder[n] == '/' || !strcmp(realGame, "/")));
-    }
-    free(realFolder);
-    free(realGame);
-    if(!inside) return false;
-
-    // An existing folder of that name cannot be replaced by the file.
+    const std::string folder = cut == std::string::npos ? "." : (cut == 0 ? "/" : text.substr(0, cut));
     struct stat info;
-    return !(stat(path, &info) == 0 && S_ISDIR(info.st_mode));
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool ZoneEditor::SaveToFile(const char* path)

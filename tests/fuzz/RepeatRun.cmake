@@ -1,0 +1,25 @@
+# Runs a fuzz target twice with one seed over the same seeds, each run into a
+# fresh folder, and fails when what the engine printed differs between the
+# two: the calls of a failing run must replay from its printed seed. The
+# fuzzer's own progress lines and the run's scratch folder are left out.
+# -DTARGET=<program> -DSEEDS=<folder> -DWORK=<folder> -DRUNS=<count>
+foreach(run 1 2)
+  set(out ${WORK}/run${run})
+  file(REMOVE_RECURSE ${out})
+  file(MAKE_DIRECTORY ${out})
+  execute_process(COMMAND ${TARGET} -seed=5 -runs=${RUNS} -max_len=4096 ${out} ${SEEDS}
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE log)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "run ${run} failed (${status}):\n${log}")
+  endif()
+  string(REGEX REPLACE "/tmp/quill_fuzz_lua_[A-Za-z0-9]+" "SCRATCH" log "${log}")
+  string(REGEX REPLACE "\n(#|INFO:|MS:|Done |DONE|stat::|BINGO)[^\n]*" "" log "\n${log}")
+  string(LENGTH "${log}" length)
+  message(STATUS "run ${run} printed ${length} bytes")
+  set(printed${run} "${log}")
+endforeach()
+if(NOT printed1 STREQUAL printed2)
+  file(WRITE ${WORK}/printed1.txt "${printed1}")
+  file(WRITE ${WORK}/printed2.txt "${printed2}")
+  message(FATAL_ERROR "two runs with one seed printed different lines: compare ${WORK}/printed1.txt and printed2.txt")
+endif()
