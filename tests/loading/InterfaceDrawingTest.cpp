@@ -8,6 +8,7 @@
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Global.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/GLEntryPoints.h"
@@ -46,7 +47,7 @@ protected:
     void TearDown() override
     {
         delete mCard;
-        VisualLevel::xFontWidthHook = nullptr;
+        VisualLevel::xTextColor = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
         delete mEngine;
     }
 
@@ -122,12 +123,39 @@ TEST_F(InterfaceDrawing, TextButtonWithoutAFontDrawsTheFrameOnly)
     EXPECT_FALSE(Lit(150, 85, 0));
 }
 
+TEST_F(InterfaceDrawing, TextButtonDrawsItsTextInsideTheFrame)
+{
+    AmberFont* font = Global::Shared()->mSystemFont;
+    ASSERT_TRUE(font && font->IsReady());
+    TwoDimensionReal box;
+    box.Set(50, 60, 450, 160);
+    // The red frame has no green: what is green is the white text, which
+    // starts at the inset from the box's top-left corner.
+    Covered text = Draw([&] { VisualLevel::RenderTextButton(mCard, font, box, 20.0f, "Start Game"); }, 1);
+    ASSERT_TRUE(text.any);
+    EXPECT_GE(text.left, 69.0f);
+    EXPECT_LE(text.left, 80.0f);
+    EXPECT_GE(text.top, 79.0f);
+    EXPECT_LE(text.top, 80.0f + font->GetTextHeight());
+    EXPECT_LE(text.right, 70.0f + font->GetTextWidth("Start Game") + 2.0f);
+    EXPECT_GT(text.right - text.left, font->GetTextWidth("Start Game") * 0.5f);
+    EXPECT_TRUE(Lit(52, 110, 0)); // the frame is drawn too
+
+    // The text takes the button text colour; the drawing colour ends white.
+    VisualLevel::xTextColor = QuillmossColor(1.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_FALSE(Draw([&] { VisualLevel::RenderTextButton(mCard, font, box, 20.0f, "Start Game"); }, 1).any);
+    GLfloat colour[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    for(GLfloat c : colour) EXPECT_FLOAT_EQ(c, 1.0f);
+}
+
 TEST_F(InterfaceDrawing, LargestScaleThatFits)
 {
-    auto* font = reinterpret_cast<AmberFont*>(mCard); // only passed through to the hook
-    // No way to measure yet: every text fits.
-    EXPECT_FLOAT_EQ(VisualLevel::ResolveLargestScale(font, 150.0f, "text"), 1.0f);
-    VisualLevel::xFontWidthHook = [](AmberFont*, const char*) { return 300.0f; };
+    AmberFont* font = Global::Shared()->mSystemFont;
+    ASSERT_TRUE(font && font->IsReady());
+    const char* text = "A text to fit";
+    const float w = static_cast<float>(font->GetTextWidth(text));
+    ASSERT_GT(w, 20.0f);
     struct Case
     {
         AmberFont* font;
@@ -136,10 +164,12 @@ TEST_F(InterfaceDrawing, LargestScaleThatFits)
         float scale;
     };
     const std::vector<Case> cases = {
-        {font, 150.0f, "text", 0.5f}, {font, 400.0f, "text", 1.0f}, {font, 300.0f, "text", 1.0f},
-        {nullptr, 150.0f, "text", 1.0f}, {font, 150.0f, nullptr, 1.0f}, {font, 0.5f, "text", 1.0f},
+        {font, w / 2.0f, text, 0.5f}, {font, w / 4.0f, text, 0.25f}, {font, w * 2.0f, text, 1.0f},
+        {font, w, text, 1.0f},        {nullptr, 10.0f, text, 1.0f},  {font, 10.0f, nullptr, 1.0f},
+        {font, 0.5f, text, 1.0f},
     };
-    for(const Case& c : cases) EXPECT_FLOAT_EQ(VisualLevel::ResolveLargestScale(c.font, c.width, c.text), c.scale);
+    for(const Case& c : cases)
+        EXPECT_FLOAT_EQ(VisualLevel::ResolveLargestScale(c.font, c.width, c.text), c.scale) << c.width;
 }
 
 TEST_F(InterfaceDrawing, HighlightScrollbarAndPercent)

@@ -7,6 +7,7 @@
 #include "Classes/Inventory/WorldContainer.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/ContextMenu/ContextMenu.h"
+#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Canvas.h"
@@ -74,15 +75,6 @@ bool HidesColumns(const char* name)
     for(const char* prefix : {"Golem Tube", "Warp Beacon", "Pod ", "Rune ", "[", "Quicksand", "Sapper", "Glyph"})
         if(!strncasecmp(name, prefix, strlen(prefix))) return true;
     return false;
-}
-
-// The largest scale up to 1 at which the text fits the width.
-float FitScale(AmberFont* font, float width, const char* text)
-{
-    if(!font || !text || width < 1.0f) return 1.0f;
-    const float w = static_cast<float>(font->GetTextWidth(text));
-    if(width >= w || w <= 1.0f) return 1.0f;
-    return width / w;
 }
 
 bool OptionOn(OptionsManager* options, const char* name)
@@ -353,7 +345,7 @@ void BrackenholdLevel::RenderEntityActorRow(Actor* actor, float y, bool hovered,
     char buffer[256];
     // An infected actor's weapon is squeezed into its column to leave room for the count.
     if(infected && turns > 0 && actor->GetWeapon())
-        weaponScale = FitScale(mInterface.rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
+        weaponScale = VisualLevel::ResolveLargestScale(mInterface.rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
     const bool scaleY = AmberFont::xScaleAffectsY;
     AmberFont::xScaleAffectsY = false;
     if(!HidesColumns(actor->GetName()))

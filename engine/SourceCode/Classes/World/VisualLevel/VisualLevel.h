@@ -316,13 +316,6 @@ public:
                                  const char* text);
     static float ResolveLargestScale(AmberFont* font, float width, const char* text);
 
-    // How the card routines reach a font: plain text drawing and the width of
-    // a text in pixels. Until they are set no text is drawn and every text
-    // measures 0.
-    using FontDrawHook = void (*)(AmberFont* font, float x, float y, const char* text);
-    using FontWidthHook = float (*)(AmberFont* font, const char* text);
-    static FontDrawHook xFontDrawHook;
-    static FontWidthHook xFontWidthHook;
 
     // ---- Entities in the view -------------------------------------------------------------------
     // The actors, ground items and containers of the player's room drawn as

@@ -41,14 +41,6 @@ Actor* Player()
     return entities ? entities->GetLastPlayerEntity() : nullptr;
 }
 
-// The scale that fits the text into the width (1 when it fits already).
-float Fit(AmberFont* font, float width, const char* text)
-{
-    if(!font || !text || width < 1.0f) return 1.0f;
-    const float w = static_cast<float>(font->GetTextWidth(text));
-    return (w > width && w > 1.0f) ? width / w : 1.0f;
-}
-
 // Texts squeezed sideways (glyphs keep their height), or scaled both ways.
 void Squeeze(bool squeeze)
 {
@@ -167,7 +159,7 @@ void VisualLevel::RenderSelfMenuCard()
         const char* name = button ? button->GetName() : nullptr;
         if(!name) continue;
         mInterface.rMainFont->DrawText(r.mLft + 8.0f, r.mTop + 8.0f + kRowHeight * static_cast<float>(i), 0,
-                                       Fit(mInterface.rMainFont, r.GetWidth() - 16.0f, name), name);
+                                       ResolveLargestScale(mInterface.rMainFont, r.GetWidth() - 16.0f, name), name);
     }
 }
 
@@ -325,7 +317,7 @@ void VisualLevel::RenderCharacterPane()
         for(int i = 0; i < GetInventoryListSize(); i++, y += kRowHeight)
         {
             const std::string label = EntryLabel(*GetInventoryEntry(i));
-            mInterface.rMainFont->DrawText(L + 28.0f, y, 0, Fit(mInterface.rMainFont, nameW, label.c_str()),
+            mInterface.rMainFont->DrawText(L + 28.0f, y, 0, ResolveLargestScale(mInterface.rMainFont, nameW, label.c_str()),
                                            label.c_str());
         }
     }
@@ -336,7 +328,7 @@ void VisualLevel::RenderCharacterPane()
 void VisualLevel::DrawEquipmentName(InventoryItem* item, const char* none, float x, float y, float width)
 {
     if(item)
-        mInterface.rMainFont->DrawText(x, y, 0, Fit(mInterface.rMainFont, width, item->GetName()), item->GetName());
+        mInterface.rMainFont->DrawText(x, y, 0, ResolveLargestScale(mInterface.rMainFont, width, item->GetName()), item->GetName());
     else mInterface.rMainFont->DrawText(x, y, 0, 1.0f, none);
 }
 
@@ -413,7 +405,7 @@ void VisualLevel::RenderAltCharacterPane()
     {
         if(!mInterface.rMainFont) continue;
         const std::string label = EntryLabel(*GetInventoryEntry(i));
-        mInterface.rMainFont->DrawText(Lp + 28.0f, y, 0, Fit(mInterface.rMainFont, nameW, label.c_str()),
+        mInterface.rMainFont->DrawText(Lp + 28.0f, y, 0, ResolveLargestScale(mInterface.rMainFont, nameW, label.c_str()),
                                        label.c_str());
     }
 

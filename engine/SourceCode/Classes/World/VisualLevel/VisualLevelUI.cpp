@@ -12,6 +12,7 @@
 #include "Classes/Root/RootObjectBusy.h"
 #include "Classes/World/VisualLevel/VisualRoom.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
@@ -27,8 +28,6 @@
 
 TwoDimensionReal VisualLevel::mBorderSizes[9] = {};
 QuillmossColor VisualLevel::xTextColor(1.0f, 1.0f, 1.0f, 1.0f);
-VisualLevel::FontDrawHook VisualLevel::xFontDrawHook = nullptr;
-VisualLevel::FontWidthHook VisualLevel::xFontWidthHook = nullptr;
 
 namespace
 {
@@ -400,16 +399,16 @@ void VisualLevel::RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimen
                                    const char* text)
 {
     RenderBorderCardOver(image, box, CARD_FRAME);
-    if(!font || !text || !xFontDrawHook) return;
+    if(!font || !text) return;
     xTextColor.SetAsMixer();
-    xFontDrawHook(font, box.mLft + inset, box.mTop + inset, text);
+    font->DrawText(box.mLft + inset, box.mTop + inset, text);
     QuillmossColor::ClearMixer();
 }
 
 float VisualLevel::ResolveLargestScale(AmberFont* font, float width, const char* text)
 {
     if(!font || !text || width < 1.0f) return 1.0f;
-    float w = xFontWidthHook ? xFontWidthHook(font, text) : 0.0f;
+    float w = static_cast<float>(font->GetTextWidth(text));
     if(width >= w || w <= 1.0f) return 1.0f;
     return width / w;
 }
