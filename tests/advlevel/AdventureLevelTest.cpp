@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/Events/CameraEvent.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/AdventureLevel/AdventureLight.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
@@ -495,6 +496,68 @@ TEST_F(AdventureLevelTest, CameraZonesStopTheCameraAfterItsFirstTenFrames)
     mLevel->UpdateCameraPosition();
     EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), startLeft + 4.0f);
     EXPECT_FLOAT_EQ(mLevel->GetCameraTop(), 1020.0f - 128.0f);
+}
+
+// ---- Camera events and the player entity --------------------------------------------------------------
+TEST_F(AdventureLevelTest, ACameraEventWalksTheCameraToAPointAndSnapsOnArrival)
+{
+    ParseMap(200, 200, 1);
+    const TwoDimensionReal target = mLevel->GetIdealCameraPosition(1000.0f, 1000.0f);
+    mLevel->SetCameraPosition(target.mLft - 12.0f, target.mTop);
+    CameraEvent event;
+    event.SetMaxMoveSpeed(5.0f);
+    event.SetFocusPosition(1000.0f, 1000.0f);
+    // 12 units away at 5 a step: 5, 5, then the last 2 land on the target.
+    for(float expected : {target.mLft - 7.0f, target.mLft - 2.0f})
+    {
+        event.Update();
+        EXPECT_FALSE(event.IsComplete());
+        EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), expected);
+        EXPECT_FLOAT_EQ(mLevel->GetCameraTop(), target.mTop);
+    }
+    event.Update();
+    EXPECT_TRUE(event.IsComplete());
+    EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), target.mLft);
+    EXPECT_FLOAT_EQ(mLevel->GetCameraDimensions().GetWidth(), target.GetWidth());
+    // The event locks the camera and leaves no follow target for a point.
+    EXPECT_TRUE(mLevel->IsCameraLocked());
+    EXPECT_EQ(mLevel->GetCameraFollowID(), 0u);
+}
+
+TEST_F(AdventureLevelTest, ACameraEventOnAnActorEndsFollowingItOrReportsAMissingOne)
+{
+    ParseMap(200, 200, 1);
+    TilemapActor* ghost = AddActor("Ghost", 1500.0f, 900.0f);
+    CameraEvent event;
+    event.SetMaxMoveSpeed(100000.0f);
+    event.SetFocusActorByName("Ghost");
+    EXPECT_EQ(event.GetFocusMode(), CameraEvent::FOCUS_ACTOR);
+    EXPECT_EQ(event.GetFocusActorID(), ghost->GetID());
+    event.Update();
+    EXPECT_TRUE(event.IsComplete());
+    const TwoDimensionReal ideal = mLevel->GetIdealCameraPosition(ghost->GetWorldX(), ghost->GetWorldY());
+    EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), ideal.mLft);
+    EXPECT_FLOAT_EQ(mLevel->GetCameraTop(), ideal.mTop);
+    EXPECT_EQ(mLevel->GetCameraFollowID(), ghost->GetID());
+
+    CameraEvent lost;
+    lost.SetFocusActorByID(ghost->GetID() + 1000);
+    quilltest::StderrCapture capture;
+    lost.Update();
+    EXPECT_EQ(capture.Take(), "Unable to find actor with ID: " + std::to_string(ghost->GetID() + 1000) + "\n");
+    EXPECT_TRUE(lost.IsComplete());
+    EXPECT_EQ(mLevel->GetCameraFollowID(), 0u);
+}
+
+TEST_F(AdventureLevelTest, PlayerEntityNamesTheLevelsPlayerActor)
+{
+    TilemapActor* player = AddActor("Walker", 100.0f, 100.0f);
+    EXPECT_EQ(mEntities->GetEntity("PlayerEntity"), nullptr);
+    mLevel->SetControlEntityID(player->GetID());
+    for(const char* name : {"PlayerEntity", "playerentity"}) EXPECT_EQ(mEntities->GetEntity(name), player) << name;
+    mMaps->ReceiveLevel(nullptr);
+    mLevel = nullptr;
+    EXPECT_EQ(mEntities->GetEntity("PlayerEntity"), nullptr);
 }
 
 // ---- Update order -------------------------------------------------------------------------------------
