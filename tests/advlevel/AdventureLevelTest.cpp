@@ -10,6 +10,7 @@
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/Events/CameraEvent.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/AdventureLevel/AdventureLight.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
@@ -418,6 +419,33 @@ TEST_F(AdventureLevelTest, ActivationOpensUnlockedChestsOnTheirTileOnly)
     // Locked, no examine name: not opened and no answer.
     EXPECT_FALSE(mLevel->ActivateAt(70.0f, 20.0f));
     EXPECT_EQ(static_cast<DoorPackage*>(mLevel->GetChestList()->GetElementByName("Locked"))->mIsOpened, 0);
+}
+
+TEST_F(AdventureLevelTest, AnOpenedChestWithoutAnExamineNameSaysWhatWasReceived)
+{
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    ASSERT_NE(dialogue, nullptr);
+    auto pageText = [dialogue]() {
+        std::string text;
+        for(const std::string& line : dialogue->GetPageText()) text += line;
+        return text;
+    };
+    mLevel->AddChest("Box", 32, 16, false, "Potion");
+    mLevel->AddChest("Spark", 64, 16, false, "CATALYST|Skill");
+    mLevel->AddChest("Talker", 96, 16, false, "Rope");
+    ResetString(static_cast<DoorPackage*>(mLevel->GetChestList()->GetElementByName("Talker"))->mExamineScript, "Talker");
+
+    // A catalyst and a chest with an examine name show no box of their own.
+    EXPECT_TRUE(mLevel->ActivateAt(70.0f, 20.0f));
+    EXPECT_TRUE(mLevel->ActivateAt(100.0f, 20.0f));
+    EXPECT_FALSE(dialogue->IsVisible());
+
+    dialogue->SetMajorSequence(true);
+    EXPECT_TRUE(mLevel->ActivateAt(40.0f, 20.0f));
+    EXPECT_TRUE(dialogue->IsVisible());
+    EXPECT_FALSE(dialogue->IsMajorSequence());
+    EXPECT_TRUE(dialogue->IsSilent());
+    EXPECT_EQ(pageText(), "Received Potion.");
 }
 
 TEST_F(AdventureLevelTest, ChargersRefillThePlayerLightOnlyWhenItIsAvailable)
