@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/Events/ActorEvent.h"
 #include "Classes/Events/CameraEvent.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
@@ -575,6 +576,42 @@ TEST_F(AdventureLevelTest, ACameraEventOnAnActorEndsFollowingItOrReportsAMissing
     EXPECT_EQ(capture.Take(), "Unable to find actor with ID: " + std::to_string(ghost->GetID() + 1000) + "\n");
     EXPECT_TRUE(lost.IsComplete());
     EXPECT_EQ(mLevel->GetCameraFollowID(), 0u);
+}
+
+TEST_F(AdventureLevelTest, PartyOrdersOfACutsceneMoveTheFollowers)
+{
+    ParseMap(40, 40, 1);
+    mManagers.Keep(Global::Shared()->mTickCounter, 5u);
+    TilemapActor* leader = AddActor("Leader", 200.0f, 200.0f);
+    TilemapActor* follower = AddActor("Follower", 200.0f, 200.0f);
+    mLevel->SetControlEntityID(leader->GetID());
+    mLevel->AddFollowEntityID(follower->GetID());
+    mLevel->RepositionParty(leader, 200.0f, 200.0f);
+
+    // Merge: the followers take their trail places for 80 updates; the 81st ends the order.
+    follower->SetPositionByPixel(40.0f, 40.0f);
+    ActorEvent merge;
+    merge.SetSubjectByID(leader->GetID());
+    merge.SetMergeParty();
+    merge.Update();
+    EXPECT_FLOAT_EQ(follower->GetWorldX(), 200.0f);
+    EXPECT_FLOAT_EQ(follower->GetWorldY(), 200.0f);
+    for(int i = 1; i < 80; i++) merge.Update();
+    EXPECT_FALSE(merge.IsComplete());
+    merge.Update();
+    EXPECT_TRUE(merge.IsComplete());
+
+    // Autofold: the followers walk onto the leader; done once all have arrived.
+    follower->SetPositionByPixel(180.0f, 200.0f);
+    ActorEvent fold;
+    fold.SetSubjectByID(leader->GetID());
+    fold.SetSimpleInstruction(ActorEvent::INSTRUCTION_AUTOFOLDPARTY);
+    fold.Update();
+    EXPECT_FALSE(fold.IsComplete());
+    EXPECT_GT(follower->GetWorldX(), 180.0f);
+    for(int i = 0; i < 100 && !fold.IsComplete(); i++) fold.Update();
+    EXPECT_TRUE(fold.IsComplete());
+    EXPECT_FLOAT_EQ(follower->GetWorldX(), 200.0f);
 }
 
 TEST_F(AdventureLevelTest, PlayerEntityNamesTheLevelsPlayerActor)
