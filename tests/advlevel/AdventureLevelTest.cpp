@@ -9,6 +9,9 @@
 #include "TestSupport.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/Events/ActorEvent.h"
+#include "Classes/Events/CameraEvent.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/AdventureLevel/AdventureLight.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
@@ -419,6 +422,33 @@ TEST_F(AdventureLevelTest, ActivationOpensUnlockedChestsOnTheirTileOnly)
     EXPECT_EQ(static_cast<DoorPackage*>(mLevel->GetChestList()->GetElementByName("Locked"))->mIsOpened, 0);
 }
 
+TEST_F(AdventureLevelTest, AnOpenedChestWithoutAnExamineNameSaysWhatWasReceived)
+{
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    ASSERT_NE(dialogue, nullptr);
+    auto pageText = [dialogue]() {
+        std::string text;
+        for(const std::string& line : dialogue->GetPageText()) text += line;
+        return text;
+    };
+    mLevel->AddChest("Box", 32, 16, false, "Potion");
+    mLevel->AddChest("Spark", 64, 16, false, "CATALYST|Skill");
+    mLevel->AddChest("Talker", 96, 16, false, "Rope");
+    ResetString(static_cast<DoorPackage*>(mLevel->GetChestList()->GetElementByName("Talker"))->mExamineScript, "Talker");
+
+    // A catalyst and a chest with an examine name show no box of their own.
+    EXPECT_TRUE(mLevel->ActivateAt(70.0f, 20.0f));
+    EXPECT_TRUE(mLevel->ActivateAt(100.0f, 20.0f));
+    EXPECT_FALSE(dialogue->IsVisible());
+
+    dialogue->SetMajorSequence(true);
+    EXPECT_TRUE(mLevel->ActivateAt(40.0f, 20.0f));
+    EXPECT_TRUE(dialogue->IsVisible());
+    EXPECT_FALSE(dialogue->IsMajorSequence());
+    EXPECT_TRUE(dialogue->IsSilent());
+    EXPECT_EQ(pageText(), "Received Potion.");
+}
+
 TEST_F(AdventureLevelTest, ChargersRefillThePlayerLightOnlyWhenItIsAvailable)
 {
     mLevel->AddCharger(0, 0, 16, 16);
@@ -495,6 +525,104 @@ TEST_F(AdventureLevelTest, CameraZonesStopTheCameraAfterItsFirstTenFrames)
     mLevel->UpdateCameraPosition();
     EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), startLeft + 4.0f);
     EXPECT_FLOAT_EQ(mLevel->GetCameraTop(), 1020.0f - 128.0f);
+}
+
+// ---- Camera events and the player entity --------------------------------------------------------------
+TEST_F(AdventureLevelTest, ACameraEventWalksTheCameraToAPointAndSnapsOnArrival)
+{
+    ParseMap(200, 200, 1);
+    const TwoDimensionReal target = mLevel->GetIdealCameraPosition(1000.0f, 1000.0f);
+    mLevel->SetCameraPosition(target.mLft - 12.0f, target.mTop);
+    CameraEvent event;
+    event.SetMaxMoveSpeed(5.0f);
+    event.SetFocusPosition(1000.0f, 1000.0f);
+    // 12 units away at 5 a step: 5, 5, then the last 2 land on the target.
+    for(float expected : {target.mLft - 7.0f, target.mLft - 2.0f})
+    {
+        event.Update();
+        EXPECT_FALSE(event.IsComplete());
+        EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), expected);
+        EXPECT_FLOAT_EQ(mLevel->GetCameraTop(), target.mTop);
+    }
+    event.Update();
+    EXPECT_TRUE(event.IsComplete());
+    EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), target.mLft);
+    EXPECT_FLOAT_EQ(mLevel->GetCameraDimensions().GetWidth(), target.GetWidth());
+    // The event locks the camera and leaves no follow target for a point.
+    EXPECT_TRUE(mLevel->IsCameraLocked());
+    EXPECT_EQ(mLevel->GetCameraFollowID(), 0u);
+}
+
+TEST_F(AdventureLevelTest, ACameraEventOnAnActorEndsFollowingItOrReportsAMissingOne)
+{
+    ParseMap(200, 200, 1);
+    TilemapActor* ghost = AddActor("Ghost", 1500.0f, 900.0f);
+    CameraEvent event;
+    event.SetMaxMoveSpeed(100000.0f);
+    event.SetFocusActorByName("Ghost");
+    EXPECT_EQ(event.GetFocusMode(), CameraEvent::FOCUS_ACTOR);
+    EXPECT_EQ(event.GetFocusActorID(), ghost->GetID());
+    event.Update();
+    EXPECT_TRUE(event.IsComplete());
+    const TwoDimensionReal ideal = mLevel->GetIdealCameraPosition(ghost->GetWorldX(), ghost->GetWorldY());
+    EXPECT_FLOAT_EQ(mLevel->GetCameraLft(), ideal.mLft);
+    EXPECT_FLOAT_EQ(mLevel->GetCameraTop(), ideal.mTop);
+    EXPECT_EQ(mLevel->GetCameraFollowID(), ghost->GetID());
+
+    CameraEvent lost;
+    lost.SetFocusActorByID(ghost->GetID() + 1000);
+    quilltest::StderrCapture capture;
+    lost.Update();
+    EXPECT_EQ(capture.Take(), "Unable to find actor with ID: " + std::to_string(ghost->GetID() + 1000) + "\n");
+    EXPECT_TRUE(lost.IsComplete());
+    EXPECT_EQ(mLevel->GetCameraFollowID(), 0u);
+}
+
+TEST_F(AdventureLevelTest, PartyOrdersOfACutsceneMoveTheFollowers)
+{
+    ParseMap(40, 40, 1);
+    mManagers.Keep(Global::Shared()->mTickCounter, 5u);
+    TilemapActor* leader = AddActor("Leader", 200.0f, 200.0f);
+    TilemapActor* follower = AddActor("Follower", 200.0f, 200.0f);
+    mLevel->SetControlEntityID(leader->GetID());
+    mLevel->AddFollowEntityID(follower->GetID());
+    mLevel->RepositionParty(leader, 200.0f, 200.0f);
+
+    // Merge: the followers take their trail places for 80 updates; the 81st ends the order.
+    follower->SetPositionByPixel(40.0f, 40.0f);
+    ActorEvent merge;
+    merge.SetSubjectByID(leader->GetID());
+    merge.SetMergeParty();
+    merge.Update();
+    EXPECT_FLOAT_EQ(follower->GetWorldX(), 200.0f);
+    EXPECT_FLOAT_EQ(follower->GetWorldY(), 200.0f);
+    for(int i = 1; i < 80; i++) merge.Update();
+    EXPECT_FALSE(merge.IsComplete());
+    merge.Update();
+    EXPECT_TRUE(merge.IsComplete());
+
+    // Autofold: the followers walk onto the leader; done once all have arrived.
+    follower->SetPositionByPixel(180.0f, 200.0f);
+    ActorEvent fold;
+    fold.SetSubjectByID(leader->GetID());
+    fold.SetSimpleInstruction(ActorEvent::INSTRUCTION_AUTOFOLDPARTY);
+    fold.Update();
+    EXPECT_FALSE(fold.IsComplete());
+    EXPECT_GT(follower->GetWorldX(), 180.0f);
+    for(int i = 0; i < 100 && !fold.IsComplete(); i++) fold.Update();
+    EXPECT_TRUE(fold.IsComplete());
+    EXPECT_FLOAT_EQ(follower->GetWorldX(), 200.0f);
+}
+
+TEST_F(AdventureLevelTest, PlayerEntityNamesTheLevelsPlayerActor)
+{
+    TilemapActor* player = AddActor("Walker", 100.0f, 100.0f);
+    EXPECT_EQ(mEntities->GetEntity("PlayerEntity"), nullptr);
+    mLevel->SetControlEntityID(player->GetID());
+    for(const char* name : {"PlayerEntity", "playerentity"}) EXPECT_EQ(mEntities->GetEntity(name), player) << name;
+    mMaps->ReceiveLevel(nullptr);
+    mLevel = nullptr;
+    EXPECT_EQ(mEntities->GetEntity("PlayerEntity"), nullptr);
 }
 
 // ---- Update order -------------------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include "LuaTestState.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/AudioPackage.h"
+#include "Managers/System/ControlManager.h"
+#include "Managers/Game/MapManager.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "SoundFiles.h"
 #include "TestSupport.h"
 
@@ -299,6 +302,41 @@ TEST_F(ManagerTest, PropertyMisuseIsReported)
     quilltest::ExpectLuaCalls(mLua->L(), withoutManager);
     EXPECT_FLOAT_EQ(AudioManager::xMusicVolume, 0.5f);
     without.Release();
+}
+
+TEST_F(ManagerTest, TheAdventureLevelsLoopKeysMoveThePlayingMusicsLoopEnd)
+{
+    ControlManager* controls = mManagers.Make(&Global::mControlManager);
+    controls->SetupControls();
+    MapManager* maps = mManagers.Make(&Global::mMapManager);
+    AdventureLevel* level = new AdventureLevel();
+    maps->ReceiveLevel(level);
+    Run("AudioManager_Register('Theme', 'AsMusic', 'AsStream', '" + mRamp + "', 0.25, 0.75)");
+    AudioPackage* theme = mManager->GetMusicPack("Theme");
+    mManager->PlayMusic("Theme");
+
+    // "LoopForw" is "]" (48), "LoopBack" is "[" (47); each key acts on its first press.
+    const struct
+    {
+        int key;
+        const char* printed;
+        float end;
+    } cases[] = {{48, "Loop positions set to 0.250000 0.760000\n", 0.76f},
+                 {48, "Loop positions set to 0.250000 0.770000\n", 0.77f},
+                 {47, "Loop positions set to 0.250000 0.760000\n", 0.76f}};
+    for(const auto& c : cases)
+    {
+        controls->InformOfPress(c.key, -2, -2);
+        controls->Update(1, 0);
+        quilltest::StderrCapture capture;
+        level->Update();
+        EXPECT_EQ(capture.Take(), c.printed) << c.key;
+        EXPECT_FLOAT_EQ(theme->GetEndLoopTime(), c.end) << c.key;
+        controls->PostUpdate();
+        controls->InformOfRelease(c.key, -2, -2);
+        controls->Update(1, 0);
+    }
+    maps->ReceiveLevel(nullptr);
 }
 
 TEST_F(ManagerTest, LoopTuningAndSpeech)

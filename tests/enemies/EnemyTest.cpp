@@ -5,6 +5,8 @@
 
 #include "Classes/Debug/AdventureDebug.h"
 #include "Classes/Entities/TilemapActor/ActorNotice.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
+#include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Storage/AliasStorage.h"
 #include "Macros/HitDetection.h"
 
@@ -511,6 +513,32 @@ TEST_F(EnemyTest, ABagRefillIsCollectedOnTouchAndRecordedAsDestroyed)
     EXPECT_TRUE(bag->GetSelfDestruct());
     EXPECT_TRUE(AdventureLevel::IsEnemyDead("STD|Forest|Bag"));
     EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 1);
+}
+
+TEST_F(EnemyTest, ACollectedBagRefillFillsTheDoctorBagAndSaysSo)
+{
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(dialogue, nullptr);
+    inventory->SetDoctorBagMaxCharges(5);
+    inventory->SetDoctorBagCharges(1);
+    TilemapActor* bag = Actor("Bag", 100.0f, 100.0f);
+    bag->ActivateEnemyMode("STD|Forest|Bag");
+    bag->ActivateBagRefillMode();
+    PutPlayer(120.0f, 100.0f);
+    Tick(bag);
+    EXPECT_FALSE(dialogue->IsVisible());
+    EXPECT_EQ(inventory->GetDoctorBagCharges(), 1);
+    PutPlayer(105.0f, 100.0f, 0);
+    Tick(bag);
+    EXPECT_EQ(inventory->GetDoctorBagCharges(), 5);
+    EXPECT_TRUE(dialogue->IsVisible());
+    EXPECT_FALSE(dialogue->IsMajorSequence());
+    EXPECT_TRUE(dialogue->IsSilent());
+    std::string text;
+    for(const std::string& line : dialogue->GetPageText()) text += line;
+    EXPECT_EQ(text, "Doctor Bag charges refilled!");
 }
 
 TEST_F(EnemyTest, ADyingEnemySpinsForThirtyTicksAndDoesNothingElse)

@@ -1,6 +1,7 @@
 // The adventure level's lights without a display: the light object, the
 // registry operations, lights following actors, the player's light, and the
 // uniforms one frame uploads (read back through recording GL entry points).
+#include "LuaTestState.h"
 #include "Managers.h"
 #include "UniformRecorder.h"
 
@@ -207,6 +208,28 @@ TEST_F(LightsTest, RegistryOperationsActByNameAndIgnoreMissingNames)
     mLevel->DeactivateLighting();
     EXPECT_FALSE(mLevel->IsLightingActive());
     EXPECT_EQ(mLevel->GetLightList()->GetListSize(), 2) << "lights stay registered";
+}
+
+TEST(LightsScript, AScriptRegistersARadialLightByNamePositionAndIntensity)
+{
+    quilltest::LuaTestState lua;
+    lua.Installed().Make(&Global::mEntityManager);
+    MapManager* maps = lua.Installed().Make(&Global::mMapManager);
+    AdventureLevel* level = new AdventureLevel();
+    maps->ReceiveLevel(level);
+    ASSERT_TRUE(lua.Run("AL_SetProperty('Register Radial Light', 'Lantern', 120, 64.5, 900)")) << lua.LastError();
+    ASSERT_EQ(level->GetLightList()->GetListSize(), 1);
+    AdventureLight* lantern = static_cast<AdventureLight*>(level->GetLightList()->GetElementByName("Lantern"));
+    ASSERT_NE(lantern, nullptr);
+    EXPECT_EQ(lantern->GetMode(), 0) << "radial";
+    EXPECT_FLOAT_EQ(lantern->GetX(), 120.0f);
+    EXPECT_FLOAT_EQ(lantern->GetY(), 64.5f);
+    EXPECT_FLOAT_EQ(lantern->GetIntensity(), 900.0f);
+    EXPECT_TRUE(lantern->IsEnabled());
+    // A script's light is then addressed by its name like a map's.
+    ASSERT_TRUE(lua.Run("AL_SetProperty('Disable Light', 'Lantern')")) << lua.LastError();
+    EXPECT_FALSE(lantern->IsEnabled());
+    maps->ReceiveLevel(nullptr);
 }
 
 TEST_F(LightsTest, AForcedFrameUploadsEveryLightAndTheFrameUniforms)

@@ -1,6 +1,7 @@
 #include "Classes/Events/ActorEvent.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Managers/Game/EntityManager.h"
 
 #include <cstdio>
@@ -102,11 +103,20 @@ void ActorEvent::Update()
         flagHandled = true;
         break;
     case INSTRUCTION_MERGEPARTY:
-    case INSTRUCTION_AUTOFOLDPARTY:
-        // The party moves live on the adventure level, which is not built
-        // yet: with no level the order is done.
-        mIsComplete = true;
+    {
+        // The followers take the leader's trail for 80 updates; the 81st ends it.
+        AdventureLevel* level = AdventureLevel::Fetch();
+        p.mCounter--;
+        if(p.mCounter > 0 && level) level->MovePartyMembers();
+        mIsComplete = p.mCounter <= 0;
         break;
+    }
+    case INSTRUCTION_AUTOFOLDPARTY:
+    {
+        AdventureLevel* level = AdventureLevel::Fetch();
+        mIsComplete = !level || level->AutofoldPartyMembers();
+        break;
+    }
     case INSTRUCTION_DELAYMOVETIMER:
         actor->SetNegativeMoveTimer(p.mCounter);
         mIsComplete = true;

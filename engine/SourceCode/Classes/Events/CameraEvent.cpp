@@ -1,5 +1,9 @@
 #include "Classes/Events/CameraEvent.h"
 
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Managers/Game/EntityManager.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -16,9 +20,56 @@ bool CameraEvent::IsComplete()
     return mIsComplete;
 }
 
-// The camera lives on the adventure level; there is none to move, so the event
-// is done on its first update.
-void CameraEvent::Update() { mIsComplete = true; }
+// Moves the adventure level's camera one step towards the actor or the point.
+// The camera stays locked afterwards; focusing an actor makes it the camera's
+// follow target once the camera has reached it.
+void CameraEvent::Update()
+{
+    AdventureLevel* level = AdventureLevel::Fetch();
+    if(!level)
+    {
+        mIsComplete = true;
+        return;
+    }
+    level->SetCameraLocking(true);
+    TwoDimensionReal camera = level->GetCameraDimensions();
+
+    TwoDimensionReal target;
+    uint32_t followID = 0;
+    if(mFocusMode == FOCUS_ACTOR)
+    {
+        level->SetCameraFollowTarget(0);
+        EntityManager* entities = EntityManager::Fetch();
+        RootEntity* entity = entities ? entities->GetEntityI(mFocusActorID) : nullptr;
+        if(!entity || !entity->IsOfType(kTypeTilemapActor))
+        {
+            if(mFocusActorID != 0) fprintf(stderr, "Unable to find actor with ID: %i\n", static_cast<int>(mFocusActorID));
+            mIsComplete = true;
+            return;
+        }
+        auto* actor = static_cast<TilemapActor*>(entity);
+        target = level->GetIdealCameraPosition(actor->GetWorldX(), actor->GetWorldY());
+        followID = mFocusActorID;
+    }
+    else if(mFocusMode == FOCUS_POSITION)
+    {
+        target = level->GetIdealCameraPosition(mFocusX, mFocusY);
+    }
+    else
+    {
+        mIsComplete = true;
+        return;
+    }
+
+    if(MoveCameraTowards(camera, target))
+    {
+        mIsComplete = true;
+        level->SetCameraPosition(target);
+        if(followID != 0) level->SetCameraFollowTarget(followID);
+        return;
+    }
+    level->SetCameraPosition(camera);
+}
 
 void CameraEvent::SetMaxMoveSpeed(float speed) { mMaxMoveSpeed = speed < 1.0f ? 1.0f : speed; }
 
@@ -28,11 +79,17 @@ void CameraEvent::SetFocusActorByID(uint32_t id)
     mFocusActorID = id;
 }
 
-// No entity is a tile-map actor, so every name is unknown: focus stays off.
 void CameraEvent::SetFocusActorByName(const char* name)
 {
-    fprintf(stderr, "CameraEvent:SetFocusActorByName - Error, unable to locate TilemapActor %s.\n",
-            name ? name : "NULL");
+    EntityManager* entities = EntityManager::Fetch();
+    RootEntity* entity = entities && name ? entities->GetEntity(name) : nullptr;
+    if(!entity || !entity->IsOfType(kTypeTilemapActor))
+    {
+        fprintf(stderr, "CameraEvent:SetFocusActorByName - Error, unable to locate TilemapActor %s.\n",
+                name ? name : "NULL");
+        return;
+    }
+    SetFocusActorByID(entity->GetID());
 }
 
 void CameraEvent::SetFocusPosition(float x, float y)

@@ -1,7 +1,9 @@
 #include "Managers/Game/EntityManager.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/Root/RootEntity.h"
+#include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Camera/AmberCamera2D.h"
@@ -60,8 +62,12 @@ RootEntity* EntityManager::GetEntity(const char* name)
         RootObject* active = library ? library->GetActiveRootObject() : nullptr;
         return dynamic_cast<RootEntity*>(active);
     }
-    // The adventure level's player actor comes with adventure levels.
-    if(!strcasecmp(name, "PlayerEntity")) return nullptr;
+    // The player's actor on the adventure level, when one is active.
+    if(!strcasecmp(name, "PlayerEntity"))
+    {
+        AdventureLevel* level = AdventureLevel::Fetch();
+        return level ? level->LocatePlayerActor() : nullptr;
+    }
     return static_cast<RootEntity*>(mEntityList->GetElementByName(name));
 }
 

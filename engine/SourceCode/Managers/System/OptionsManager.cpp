@@ -297,8 +297,7 @@ void OptionsManager::ClearUpdateFlags()
 
 void OptionsManager::PostProcess()
 {
-    // ForcePowerOfTwo is read by the bitmap uploader from this option until
-    // the bitmap class carries its own flag.
+    // ForcePowerOfTwo is kept and written back; no uploader reads it.
     ClearUpdateFlags();
 }
 

@@ -7,6 +7,7 @@
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/Entities/TilemapActor/ActorNotice.h"
 #include "Classes/Debug/AdventureDebug.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/Entities/TilemapActor/TilemapActorInternal.h"
 #include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Storage/AliasStorage.h"
@@ -212,6 +213,10 @@ void TilemapActor::UpdateEnemyMode()
         {
             SetSelfDestruct(true);
             AdventureLevel::KillEnemy(mEnemy.mUniqueEnemyName);
+            if(WorldDialogue* dialogue = WorldDialogue::Fetch())
+                dialogue->ShowNotice("[VOICE|Leader][SOUND|Combat|DoctorBag]Doctor Bag charges refilled!");
+            if(AdventureInventory* inventory = AdventureInventory::Fetch())
+                inventory->SetDoctorBagCharges(inventory->GetDoctorBagChargesMax());
         }
         return;
     }

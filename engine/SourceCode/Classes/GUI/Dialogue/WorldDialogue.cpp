@@ -71,6 +71,14 @@ void WorldDialogue::Show()
     mVisibility = 2;
 }
 
+void WorldDialogue::ShowNotice(const char* text)
+{
+    Show();
+    SetMajorSequence(false);
+    AppendString(text);
+    SetSilenceFlag(true);
+}
+
 void WorldDialogue::Hide()
 {
     if(mClosingTimer == -1) mClosingTimer = 0;

@@ -82,6 +82,9 @@ public:
 
     // ---- Showing and hiding ----
     void Show();
+    // Shows a one-line box of the world (a chest's contents, a refill): the
+    // major sequence off, the text, and no voice ticks.
+    void ShowNotice(const char* text);
     void Hide();
     void HandleCloseOrContinue();
     static void AddDialogueLockout();
@@ -97,6 +100,7 @@ public:
     // Lines advance on their own while set (the pause menu's options row).
     bool IsAutoHastening() const { return mAutoHasten; }
     void SetSilenceFlag(bool flag) { mSilence = flag; }
+    bool IsSilent() const { return mSilence; }
     void SetHideFlag(bool flag) { mHideFlag = flag; }
     void SetInstantTextFlag(bool flag) { mInstantText = flag; }
     void SetTargetAutoresolve(bool flag) { mTargetAutoresolve = flag; }

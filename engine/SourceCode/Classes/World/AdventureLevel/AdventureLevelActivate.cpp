@@ -5,6 +5,7 @@
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -108,8 +110,12 @@ bool AdventureLevel::ActivateAt(float x, float y)
             if(strncasecmp(chest->mContents, "CATALYST|", 9) != 0)
             {
                 if(xItemListPath) RunWithText(xItemListPath, chest->mContents);
-                // The "Received <contents>." box belongs to the world dialogue,
-                // which shows nothing in this build.
+                WorldDialogue* dialogue = WorldDialogue::Fetch();
+                if(!chest->mExamineScript && dialogue)
+                {
+                    const std::string received = std::string("Received ") + chest->mContents + ".";
+                    dialogue->ShowNotice(received.c_str());
+                }
             }
             else
             {

@@ -4,6 +4,7 @@
 #include "Managers/External/LuaBind.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/World/AdventureLevel/AdventureLight.h"
 #include "Classes/Minigames/KPop/KPopDanceGame.h"
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
@@ -362,8 +363,15 @@ const LevelRow kSetRows[] = {
          a->SetAmbientLight(ToFloat(L, 2), ToFloat(L, 3), ToFloat(L, 4), ToFloat(L, 5));
          return 0;
      }, 0, "red: number, green: number, blue: number, alpha: number"},
-    // The light object comes with the lights; until then the row is accepted and makes nothing.
-    {"Register Radial Light", 5, [](lua_State*, AdventureLevel*) { return 0; }, 0, "four values (not read)"},
+    {"Register Radial Light", 5,
+     [](lua_State* L, AdventureLevel* a) {
+         AdventureLight* light = new AdventureLight();
+         light->SetName(ToText(L, 2));
+         light->SetPosition(ToFloat(L, 3), ToFloat(L, 4));
+         light->SetRadial(ToFloat(L, 5));
+         a->RegisterLight(light);
+         return 0;
+     }, 0, "name: text, x: number, y: number, intensity: number"},
     {"Attach Light To Entity", 3,
      [](lua_State* L, AdventureLevel* a) { a->AttachLightToEntity(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "light name: text, entity name: text"},
     {"Enable Light", 2, [](lua_State* L, AdventureLevel* a) { a->EnableLight(ToText(L, 2)); return 0; }, 0, "enable light: text"},

@@ -186,10 +186,18 @@ void AdventureLevel::UpdateCatalystChime()
 
 void AdventureLevel::ReadLoopEditingKeys()
 {
-    // The audio manager has no loop editing in this build, so the keys are
-    // read and change nothing.
-    FirstPress("LoopBack");
-    FirstPress("LoopForw");
+    // Music loop tuning: jump to just before the loop end and move the end.
+    AudioManager* audio = AudioManager::Fetch();
+    if(FirstPress("LoopBack") && audio)
+    {
+        audio->AdvanceMusicToLoopPoint();
+        audio->ModifyLoopPointBackward();
+    }
+    if(FirstPress("LoopForw") && audio)
+    {
+        audio->AdvanceMusicToLoopPoint();
+        audio->ModifyLoopPointForward();
+    }
 }
 
 void AdventureLevel::UpdateImageLayers()
