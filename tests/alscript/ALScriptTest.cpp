@@ -470,6 +470,11 @@ TEST_F(ALScriptTest, MapNamesThatLeadOutOfMapsAreRefused)
     WriteMapFolder("Inner/Outside", "AL_Create() Escaped = 1");
     std::filesystem::rename(mLua.Dir().File("Maps/Inner/Outside"), mLua.Dir().File("Outside"));
     std::filesystem::create_directory_symlink(mLua.Dir().File("Outside"), mLua.Dir().File("Maps/Linked"));
+    // A map folder of its own whose constructor is a link to the one outside.
+    WriteMapFolder("FileLink", "AL_Create() Escaped = 1");
+    std::filesystem::remove(mLua.Dir().File("Maps/FileLink/Constructor.lua"));
+    std::filesystem::create_symlink(mLua.Dir().File("Outside/Constructor.lua"),
+                                    mLua.Dir().File("Maps/FileLink/Constructor.lua"));
     struct Case
     {
         std::string name;
@@ -481,6 +486,7 @@ TEST_F(ALScriptTest, MapNamesThatLeadOutOfMapsAreRefused)
         {"..", upward},            {"..\\Outside", upward},   {"/tmp/x", upward},
         {mLua.Dir().File("Maps/MapB"), upward},                {"", upward},
         {"Linked", "map folder \"Linked\" lies outside the Maps folder"},
+        {"FileLink", "map folder \"FileLink\" lies outside the Maps folder"},
     };
     for(const Case& c : cases)
     {

@@ -119,14 +119,14 @@ bool MapNameStaysInMaps(const char* name)
     }
 }
 
-// The map folder as the file system finds it (links followed) lies inside
-// the game's Maps folder.
-bool MapFolderResolvesInsideMaps(const char* game, const char* folder)
+// A file of a map folder, as the file system finds it (links followed),
+// lies inside the game's Maps folder.
+bool MapFileResolvesInsideMaps(const char* game, const char* folder, const char* file)
 {
     char* mapsPath = InitializeString("%s/Maps", game);
-    char* folderPath = InitializeString("%s/Maps/%s", game, folder);
+    char* filePath = InitializeString("%s/Maps/%s/%s", game, folder, file);
     char* maps = mapsPath ? realpath(mapsPath, nullptr) : nullptr;
-    char* resolved = folderPath ? realpath(folderPath, nullptr) : nullptr;
+    char* resolved = filePath ? realpath(filePath, nullptr) : nullptr;
     bool inside = false;
     if(maps && resolved)
     {
@@ -136,7 +136,7 @@ bool MapFolderResolvesInsideMaps(const char* game, const char* folder)
     free(maps);
     free(resolved);
     free(mapsPath);
-    free(folderPath);
+    free(filePath);
     return inside;
 }
 } // namespace
@@ -425,7 +425,8 @@ bool AdventureLevel::HandleTransition()
         dropRequest();
         return false;
     }
-    if(!MapFolderResolvesInsideMaps(game, folder))
+    if(!MapFileResolvesInsideMaps(game, folder, "MapData.alf") ||
+       !MapFileResolvesInsideMaps(game, folder, "Constructor.lua"))
     {
         fprintf(stderr, "AdventureLevel:HandleTransition - Error, map folder \"%s\" lies outside the Maps folder.\n",
                 folder);
