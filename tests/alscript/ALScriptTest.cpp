@@ -1,7 +1,7 @@
 // The adventure level as scripts drive it: the AL_ family's property tables
 // and misuse, a transition between two small map folders (countdown, arrival
 // at the named exit, facing, the party kept), trigger zones, and map names
-// that must never become paths.
+// that must never lead out of the Maps folder.
 #include "Managers.h"
 #include "LuaTestState.h"
 #include "MapLumps.h"
@@ -436,25 +436,70 @@ TEST_F(ALScriptTest, PostArrivalCommandsPlaceThePlayer)
     }
 }
 
-TEST_F(ALScriptTest, MapNamesThatAreNotPlainFolderNamesAreRefused)
+TEST_F(ALScriptTest, AnyMapFolderNameInsideMapsChangesMaps)
+{
+    SetGameFolder();
+    // A dot, an apostrophe, a letter outside ASCII and a sub-folder.
+    const std::vector<std::string> names = {"Map.B", "Bob's Den", "H\xc3\xb6hle", "Caves/Deep"};
+    for(const std::string& name : names)
+    {
+        const std::string archive = mLua.Dir().File("Maps/" + name + "/MapData.alf");
+        WriteMapFolder(name, "if LM_GetScriptArgument(0, \"N\") == 0 then AL_Create() AL_ParseALF(\"" + archive +
+                                 "\") AL_SetProperty(\"Name\", \"" + name + "\") end");
+        AdventureLevel* level = NewLevel();
+        level->SetTransitionDestination(name.c_str(), "PlayerStart");
+        quilltest::StderrCapture capture;
+        for(int call = 0; call < 17; call++) ASSERT_TRUE(level->HandleTransition()) << name;
+        std::string err = capture.Take();
+        AdventureLevel* next = AdventureLevel::Fetch();
+        ASSERT_NE(next, level) << name << ": " << err;
+        ASSERT_NE(next, nullptr) << name;
+        EXPECT_STREQ(next->GetName(), name.c_str());
+        EXPECT_EQ(err.find("HandleTransition"), std::string::npos) << name << ": " << err;
+        MemoryManager::DumpAllMemory();
+    }
+}
+
+TEST_F(ALScriptTest, MapNamesThatLeadOutOfMapsAreRefused)
 {
     SetGameFolder();
     WriteMapFolder("MapB", "AL_Create() Escaped = 1");
     // A folder a hostile name could reach.
     WriteMapFolder("Inner", "AL_Create() Escaped = 1");
-    const std::vector<std::string> names = {"../MapB", "Maps/../MapB", "Inner/../MapB", "..", "Map\\B", "/tmp/x", ""};
-    for(const std::string& name : names)
+    // A complete map folder beside Maps, and a link in Maps that points at it.
+    WriteMapFolder("Inner/Outside", "AL_Create() Escaped = 1");
+    std::filesystem::rename(mLua.Dir().File("Maps/Inner/Outside"), mLua.Dir().File("Outside"));
+    std::filesystem::create_directory_symlink(mLua.Dir().File("Outside"), mLua.Dir().File("Maps/Linked"));
+    // A map folder of its own whose constructor is a link to the one outside.
+    WriteMapFolder("FileLink", "AL_Create() Escaped = 1");
+    std::filesystem::remove(mLua.Dir().File("Maps/FileLink/Constructor.lua"));
+    std::filesystem::create_symlink(mLua.Dir().File("Outside/Constructor.lua"),
+                                    mLua.Dir().File("Maps/FileLink/Constructor.lua"));
+    struct Case
+    {
+        std::string name;
+        const char* line;
+    };
+    const char* const upward = "leads outside the Maps folder";
+    const std::vector<Case> cases = {
+        {"../MapB", upward},       {"Maps/../MapB", upward},  {"Inner/../MapB", upward},
+        {"..", upward},            {"..\\Outside", upward},   {"/tmp/x", upward},
+        {mLua.Dir().File("Maps/MapB"), upward},                {"", upward},
+        {"Linked", "map folder \"Linked\" lies outside the Maps folder"},
+        {"FileLink", "map folder \"FileLink\" lies outside the Maps folder"},
+    };
+    for(const Case& c : cases)
     {
         AdventureLevel* level = NewLevel();
-        level->SetTransitionDestination(name.c_str(), "PlayerStart");
+        level->SetTransitionDestination(c.name.c_str(), "PlayerStart");
         quilltest::StderrCapture capture;
         bool pending = true;
         for(int call = 0; call < 17 && pending; call++) pending = level->HandleTransition();
         std::string err = capture.Take();
-        EXPECT_FALSE(pending) << name;
-        EXPECT_NE(err.find("is not a plain folder name"), std::string::npos) << name << ": " << err;
-        EXPECT_EQ(AdventureLevel::Fetch(), level) << name;
-        EXPECT_EQ(level->GetTransitionDestinationMap(), nullptr) << name;
+        EXPECT_FALSE(pending) << c.name;
+        EXPECT_NE(err.find(c.line), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(AdventureLevel::Fetch(), level) << c.name;
+        EXPECT_EQ(level->GetTransitionDestinationMap(), nullptr) << c.name;
         EXPECT_FALSE(level->HandleTransition());
     }
     EXPECT_TRUE(mLua.Run("assert(Escaped == nil)"));
@@ -465,7 +510,7 @@ TEST_F(ALScriptTest, MapNamesThatAreNotPlainFolderNamesAreRefused)
     level->SetTransitionDestination("safe", "PlayerStart");
     quilltest::StderrCapture capture;
     for(int call = 0; call < 17; call++) level->HandleTransition();
-    EXPECT_NE(capture.Take().find("\"../MapB\" is not a plain folder name"), std::string::npos);
+    EXPECT_NE(capture.Take().find("\"../MapB\" leads outside the Maps folder"), std::string::npos);
     EXPECT_EQ(AdventureLevel::Fetch(), level);
     ASSERT_TRUE(mLua.Run("AL_SetProperty('Remappings Total', 0)"));
 }

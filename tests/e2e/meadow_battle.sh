@@ -39,6 +39,9 @@ battle_shown() {
     expect_colours 80 560 100 80 6 "the acting member's portrait (bottom left)"
 }
 snap_until battle battle_shown
+# The description window beside the first command cell (Attack) shows the
+# ability's name and, under it, its description lines from x 839, y 557.
+snap_until described expect_near 839 557 260 40 255 255 255 60 2 "the attack's description lines"
 
 if [ "$MODE" = lose ]; then
   # On a party member's turn: Right, Z on Give Up, Z to confirm, each key

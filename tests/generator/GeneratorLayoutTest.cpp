@@ -490,6 +490,28 @@ TEST_F(GeneratorTest, ExitPlacementGivesUpWhenNoCandidateCanEverPass)
     EXPECT_EQ(g.GetGenerationStep(), 3);
 }
 
+TEST_F(GeneratorTest, AnEntranceInTheFirstColumnSealsOnlyTheFlankInsideTheMap)
+{
+    // Without noise the entrance goes to the first floor column, here the
+    // map's own left edge: of the two tiles flanking the one above it, only
+    // the right one lies in the map.
+    AdventureLevelGenerator g;
+    g.SizeMap(20, 20);
+    for(int y = 2; y < 12; y++)
+    {
+        g.GetTile(0, y)->mSolid = 0;
+        g.GetTile(6, y)->mSolid = 0;
+    }
+    for(int x = 0; x <= 6; x++) g.GetTile(x, 11)->mSolid = 0;
+    g.GetTile(1, 1)->mSolid = 0;
+    g.SetGenerationStep(3);
+    quilltest::StderrCapture capture;
+    g.PlaceExits();
+    capture.Take();
+    EXPECT_TRUE(g.GetTile(0, 2)->mIsEntrance);
+    EXPECT_EQ(g.GetTile(1, 1)->mSolid, 1);
+}
+
 TEST_F(GeneratorTest, EveryDistinctNoiseSeedFinishesStepsOneToSix)
 {
     // The shared noise has 256 distinct permutations; each gives a level

@@ -23,6 +23,7 @@ AdvCombatEntity_SetProperty("Recompute Stats")
 AdvCombatEntity_SetProperty("Health", iHealth)
 AdvCombatEntity_SetProperty("Create Ability", "Sample|Attack")
     AdvCombatAbility_SetProperty("Display Name", sAbility)
+    AdvCombatAbility_SetProperty("Description", "Strike one foe. It takes\ndamage equal to your attack.")
     if(sIcon ~= "Null") then
         AdvCombatAbility_SetProperty("Icon", sPictures .. sIcon)
     end

@@ -6,6 +6,7 @@ local sCombat = VM_GetVar("Root/Paths/System/Startup/sAdventurePath", "S") .. "/
 
 if(iCode == 0) then
     AdvCombatAbility_SetProperty("Display Name", "Give Up")
+    AdvCombatAbility_SetProperty("Description", "Lay down your arms. The\nbattle ends as a defeat.")
     AdvCombatAbility_SetProperty("Icon", "Root/Images/Sample/Combat/IconGiveUp")
     AdvCombatAbility_SetProperty("Script Path", sCombat .. "Surrender.lua")
     AdvCombatAbility_SetProperty("Script Response", 9, true)

@@ -13,7 +13,6 @@
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
-#include "Managers/External/SaveManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/LoadInterrupt.h"
@@ -101,6 +100,44 @@ const char* ReadForcePosField(const char* cursor, float& value)
     value = static_cast<float>(atof(buffer));
     if(cursor[0] == 'x') cursor++;
     return cursor;
+}
+
+// A map name names a folder under the game's Maps folder: any name a game
+// gives its folders, sub-folders included, but never an absolute path or a
+// ".." step out of it.
+bool MapNameStaysInMaps(const char* name)
+{
+    if(!name || !name[0] || name[0] == '/' || name[0] == '\\') return false;
+    const char* part = name;
+    while(true)
+    {
+        const char* end = part;
+        while(*end && *end != '/' && *end != '\\') end++;
+        if(end - part == 2 && part[0] == '.' && part[1] == '.') return false;
+        if(!*end) return true;
+        part = end + 1;
+    }
+}
+
+// A file of a map folder, as the file system finds it (links followed),
+// lies inside the game's Maps folder.
+bool MapFileResolvesInsideMaps(const char* game, const char* folder, const char* file)
+{
+    char* mapsPath = InitializeString("%s/Maps", game);
+    char* filePath = InitializeString("%s/Maps/%s/%s", game, folder, file);
+    char* maps = mapsPath ? realpath(mapsPath, nullptr) : nullptr;
+    char* resolved = filePath ? realpath(filePath, nullptr) : nullptr;
+    bool inside = false;
+    if(maps && resolved)
+    {
+        size_t length = strlen(maps);
+        inside = !strncmp(maps, resolved, length) && resolved[length] == '/';
+    }
+    free(maps);
+    free(resolved);
+    free(mapsPath);
+    free(filePath);
+    return inside;
 }
 } // namespace
 
@@ -358,19 +395,23 @@ bool AdventureLevel::HandleTransition()
         }
     }
 
-    // 5. The folder's files. The name becomes part of a path, so it must be a
-    //    plain folder name.
-    if(!SaveManager::IsPlainMapName(folder))
+    // 5. The folder's files. The name becomes part of a path, so it may not
+    //    lead out of the game's Maps folder.
+    const char* game = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
+    if(!game) game = "";
+    auto dropRequest = [this]()
     {
-        fprintf(stderr, "AdventureLevel:HandleTransition - Error, map name \"%s\" is not a plain folder name.\n",
-                folder);
         ResetString(mTransition.mDestinationMap, nullptr);
         ResetString(mTransition.mDestinationExit, nullptr);
         mTransition.mCountdown = -1;
+    };
+    if(!MapNameStaysInMaps(folder))
+    {
+        fprintf(stderr, "AdventureLevel:HandleTransition - Error, map name \"%s\" leads outside the Maps folder.\n",
+                folder ? folder : "");
+        dropRequest();
         return false;
     }
-    const char* game = DataLibrary::GetGamePath("Root/Paths/System/Startup/sAdventurePath");
-    if(!game) game = "";
     char* archivePath = InitializeString("%s/Maps/%s/MapData.alf", game, folder);
     char* constructorPath = InitializeString("%s/Maps/%s/Constructor.lua", game, folder);
     bool hasConstructor = constructorPath && AmberFileSystem::FileExists("%s", constructorPath);
@@ -381,9 +422,16 @@ bool AdventureLevel::HandleTransition()
         fprintf(stderr, "AdventureLevel:HandleTransition - Error finding map data. %s - %i %i\n", folder,
                 hasConstructor ? 1 : 0, hasArchive ? 1 : 0);
         free(constructorPath);
-        ResetString(mTransition.mDestinationMap, nullptr);
-        ResetString(mTransition.mDestinationExit, nullptr);
-        mTransition.mCountdown = -1;
+        dropRequest();
+        return false;
+    }
+    if(!MapFileResolvesInsideMaps(game, folder, "MapData.alf") ||
+       !MapFileResolvesInsideMaps(game, folder, "Constructor.lua"))
+    {
+        fprintf(stderr, "AdventureLevel:HandleTransition - Error, map folder \"%s\" lies outside the Maps folder.\n",
+                folder);
+        free(constructorPath);
+        dropRequest();
         return false;
     }
 
@@ -406,9 +454,7 @@ bool AdventureLevel::HandleTransition()
         free(constructorPath);
         if(maps) maps->ReceiveLevel(this);
         RegisterParty(party, nullptr);
-        ResetString(mTransition.mDestinationMap, nullptr);
-        ResetString(mTransition.mDestinationExit, nullptr);
-        mTransition.mCountdown = -1;
+        dropRequest();
         return true;
     }
 

@@ -540,10 +540,10 @@ void AdventureLevel::SetMusic(const char* name, bool slow)
 }
 
 // ---- Map compilation ------------------------------------------------------------------------------
-// The ray-collision engines are a separate unit. This level keeps one slot
-// per collision depth; the slots stay empty until that unit supplies the
-// engine builder, the cache lumps ("RCE%02i", type "RCEDATA000") and the
-// door lines, and every user of a slot skips an empty one.
+// One ray-collision engine per collision depth, read from the archive's
+// cache lump ("RCE%02i", type "RCEDATA000") or built from the depth's grid
+// and cached; then the door lines. A cache lump the engine refuses leaves
+// that depth's engine empty, and an empty engine blocks no line of sight.
 void AdventureLevel::CompileAfterParse()
 {
     for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++) delete mRayCollisionEngines[i];
