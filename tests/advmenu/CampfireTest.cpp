@@ -324,7 +324,7 @@ TEST_F(CampfireTest, DeleteWaitsForConfirmation)
 }
 
 // A save that cannot be removed (here a folder with something in it stands
-// where the file was) keeps its block and says so on the error stream.
+// where the file was) keeps its block and says so on the error stream and on screen.
 TEST_F(CampfireTest, ADeleteThatFailsKeepsTheSlotAndSaysSo)
 {
     WriteSave(0, "Stubborn", "2026-01-02 09:00");
@@ -349,6 +349,7 @@ TEST_F(CampfireTest, ADeleteThatFailsKeepsTheSlotAndSaysSo)
         << printed;
     EXPECT_NE(Files().mSummaries[0], nullptr);
     EXPECT_EQ(Files().mPendingDelete, -1);
+    EXPECT_EQ(Files().mErrorLine, "The file could not be deleted.") << "the screen says nothing of the failure";
     remove(inside.c_str());
     rmdir(Slot(0).c_str());
 }
