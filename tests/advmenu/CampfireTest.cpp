@@ -153,6 +153,29 @@ TEST_F(CampfireTest, GridMovesOnlyToNeighbours)
     }
 }
 
+// Keys pressed in one tick each move, in the order Up, Down, Left, Right.
+TEST_F(CampfireTest, EveryDirectionOfATickMovesInTurn)
+{
+    struct Case
+    {
+        std::vector<int> keys;
+        int cursor;
+    };
+    const Case cases[] = {
+        {{kUp, kLeft}, 4},    // rest -> chat -> skillbooks
+        {{kRight, kUp}, 7},   // up first: rest -> chat, then right -> relive
+        {{kDown, kLeft}, 3},  // rest -> save -> costumes
+        {{kDown, kRight}, 2}, // save has nothing to its right
+        {{kUp, kDown}, 0},    // up to chat and back down
+    };
+    for(const Case& c : cases)
+    {
+        OpenCampfire();
+        Tick(c.keys);
+        EXPECT_EQ(mMenu->GetCampfire().mCursor, c.cursor) << "keys " << c.keys.size();
+    }
+}
+
 TEST_F(CampfireTest, OpenTimerFillsWhileVisibleAndCancelHides)
 {
     OpenCampfire();
