@@ -1,12 +1,14 @@
 // The sample's campfire services drawn: from the meadow's campfire grid the
 // chat, costume, warp and relive screens each open over it and draw their
 // pictures in the middle of the canvas, and "Cancel" leads back to the grid.
+// The pause ring beside it shows the party's catalysts.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "SampleDisplay.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
+#include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Macros/Geometry.h"
@@ -123,4 +125,34 @@ TEST_F(SampleCampfireServices, TheCostumeDressesTheLeaderAndTheWarpTakesTheParty
     EXPECT_NEAR(player->GetWorldX(), 384.0f + 4.0f, 4.0f);
     EXPECT_NEAR(player->GetWorldY(), 176.0f + 8.0f, 8.0f);
     EXPECT_EQ(mEngine.Diagnostics().find("Lua Error"), std::string::npos) << mEngine.Diagnostics();
+}
+
+TEST_F(SampleCampfireServices, ThePauseRingShowsThePartysCatalysts)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+    ASSERT_NE(inventory, nullptr);
+    for(int kind = 0; kind < AdventureInventory::cxCatalystKinds; kind++) inventory->SetCatalystCount(kind, 0);
+    menu->Show();
+    mEngine.Tick(20);
+    const quilltest::Frame none = quilltest::DrawOnCanvas([level] { level->Render(); });
+
+    // 14 health catalysts: the count, its "+20 HP" bonus and the collected total change.
+    inventory->SetCatalystCount(0, 14);
+    mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+    int changed = 0;
+    for(float y = 410.0f; y < 600.0f; y += 1.0f)
+        for(float x = 1140.0f; x < 1360.0f; x += 1.0f)
+        {
+            const uint8_t* a = none.AtCanvas(x, y);
+            const uint8_t* b = mFrame.AtCanvas(x, y);
+            if(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) changed++;
+        }
+    EXPECT_GT(changed, 40) << "the catalyst rows do not show the inventory's catalysts";
+    inventory->SetCatalystCount(0, 0);
+    menu->Hide();
+    mEngine.Tick(20);
 }

@@ -153,6 +153,29 @@ TEST_F(CampfireTest, GridMovesOnlyToNeighbours)
     }
 }
 
+// Keys pressed in one tick each move, in the order Up, Down, Left, Right.
+TEST_F(CampfireTest, EveryDirectionOfATickMovesInTurn)
+{
+    struct Case
+    {
+        std::vector<int> keys;
+        int cursor;
+    };
+    const Case cases[] = {
+        {{kUp, kLeft}, 4},    // rest -> chat -> skillbooks
+        {{kRight, kUp}, 7},   // up first: rest -> chat, then right -> relive
+        {{kDown, kLeft}, 3},  // rest -> save -> costumes
+        {{kDown, kRight}, 2}, // save has nothing to its right
+        {{kUp, kDown}, 0},    // up to chat and back down
+    };
+    for(const Case& c : cases)
+    {
+        OpenCampfire();
+        Tick(c.keys);
+        EXPECT_EQ(mMenu->GetCampfire().mCursor, c.cursor) << "keys " << c.keys.size();
+    }
+}
+
 TEST_F(CampfireTest, OpenTimerFillsWhileVisibleAndCancelHides)
 {
     OpenCampfire();
@@ -324,7 +347,7 @@ TEST_F(CampfireTest, DeleteWaitsForConfirmation)
 }
 
 // A save that cannot be removed (here a folder with something in it stands
-// where the file was) keeps its block and says so on the error stream.
+// where the file was) keeps its block and says so on the error stream and on screen.
 TEST_F(CampfireTest, ADeleteThatFailsKeepsTheSlotAndSaysSo)
 {
     WriteSave(0, "Stubborn", "2026-01-02 09:00");
@@ -349,6 +372,7 @@ TEST_F(CampfireTest, ADeleteThatFailsKeepsTheSlotAndSaysSo)
         << printed;
     EXPECT_NE(Files().mSummaries[0], nullptr);
     EXPECT_EQ(Files().mPendingDelete, -1);
+    EXPECT_EQ(Files().mErrorLine, "The file could not be deleted.") << "the screen says nothing of the failure";
     remove(inside.c_str());
     rmdir(Slot(0).c_str());
 }

@@ -27,7 +27,7 @@ protected:
     const AdvMenuMapVars& Map() { return mMenu->GetMapVars(); }
 };
 
-TEST_F(MapScreenTest, FadesInIgnoringCancelThenFadesOutBackToTheMapButton)
+TEST_F(MapScreenTest, FadesInIgnoringCancelThenFadesOutBackToTheRing)
 {
     Image("Root/Images/AdvMaps/General/Meadow", 4000, 3000);
     Lua("AM_SetMapInfo(\"Root/Images/AdvMaps/General/Meadow\", \"Null\", 100, 100)");
@@ -51,7 +51,8 @@ TEST_F(MapScreenTest, FadesInIgnoringCancelThenFadesOutBackToTheMapButton)
     EXPECT_EQ(mMenu->GetMode(), AM_MODE_MAP) << "still fading out";
     Tick();
     EXPECT_EQ(mMenu->GetMode(), AM_MODE_BASE);
-    EXPECT_EQ(mMenu->GetRing().mCursor, 5) << "back on the map button";
+    EXPECT_EQ(mMenu->GetRing().mCursor, 0) << "the ring's cursor goes back to button 0";
+    EXPECT_EQ(mMenu->GetScreenCursor(), 5);
 }
 
 TEST_F(MapScreenTest, TheViewNeverShowsBeyondThePicture)

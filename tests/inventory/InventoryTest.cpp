@@ -4,6 +4,8 @@
 #include "InventoryFixture.h"
 
 #include "Classes/AdvCombat/EquipmentSlotPack.h"
+#include "Libraries/DataLibrary.h"
+#include "Libraries/SysVar.h"
 
 using inventorytest::InventoryFixture;
 
@@ -168,6 +170,43 @@ TEST_F(InventoryTest, DoctorBagStaysInsideItsLimits)
     EXPECT_EQ(v->GetDoctorBagCharges(), 0);
     v->SetDoctorBagPotency(0.5f);
     EXPECT_FLOAT_EQ(v->GetDoctorBagPotency(), 1.0f);
+}
+
+// The script variables that mirror the bag hold what the bag kept, so a
+// script never reads charges or a potency the bag refused.
+TEST_F(InventoryTest, TheDoctorBagsVariablesHoldWhatTheBagKept)
+{
+    ASSERT_TRUE(mLua->Run("VM_SetVar('Root/Variables/System/Special/iDoctorBagCharges', 'N', -1)\n"
+                          "VM_SetVar('Root/Variables/System/Special/iDoctorBagChargesMax', 'N', -1)\n"
+                          "VM_SetVar('Root/Variables/System/Special/fDoctorBagPotency', 'N', -1)\n"))
+        << mLua->LastError();
+    DataLibrary* library = DataLibrary::Fetch();
+    const auto value = [library](const char* name) {
+        SysVar* variable = library->GetSysVar((std::string("Root/Variables/System/Special/") + name).c_str());
+        return variable ? variable->mValue : -999.0f;
+    };
+    struct Case
+    {
+        int maximum, charges;
+        float potency;
+        float chargesSeen, maximumSeen, potencySeen;
+    };
+    const Case cases[] = {
+        {150, 200, 0.5f, 150.0f, 150.0f, 1.0f}, // above the maximum, below the least potency
+        {150, -7, 1.25f, 0.0f, 150.0f, 1.25f},  // below zero
+        {-3, 40, 2.0f, 0.0f, 0.0f, 2.0f},       // a negative maximum
+    };
+    AdventureInventory* v = Inventory();
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.charges);
+        v->SetDoctorBagMaxCharges(c.maximum);
+        v->SetDoctorBagCharges(c.charges);
+        v->SetDoctorBagPotency(c.potency);
+        EXPECT_FLOAT_EQ(value("iDoctorBagCharges"), c.chargesSeen);
+        EXPECT_FLOAT_EQ(value("iDoctorBagChargesMax"), c.maximumSeen);
+        EXPECT_FLOAT_EQ(value("fDoctorBagPotency"), c.potencySeen);
+    }
 }
 
 TEST_F(InventoryTest, SortingPutsHigherQualityFirst)

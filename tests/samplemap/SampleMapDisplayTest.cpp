@@ -328,7 +328,7 @@ TEST_F(SampleMap, TheMapScreenShowsTheMeadowAroundThePlayer)
     Press(kCancel);
     mEngine.Tick(40);
     EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
-    EXPECT_EQ(menu->GetRing().mCursor, 5);
+    EXPECT_EQ(menu->GetRing().mCursor, 0) << "the ring's cursor goes back to button 0";
 }
 
 // The meadow's chest gives a potion and coins once; its stall opens the shop,

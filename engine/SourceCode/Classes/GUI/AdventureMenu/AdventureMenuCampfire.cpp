@@ -115,15 +115,8 @@ void AdventureMenu::UpdateCampfireMenu()
     if(cf.mOpenTimer < 10) cf.mOpenTimer++;
     if(cf.mCursor < 0 || cf.mCursor >= cxCampfireEntries) cf.mCursor = 0;
 
-    const int before = cf.mCursor;
-    const GridPackage& here = cf.mEntries[cf.mCursor];
-    int next = -1;
-    if(Pressed("Up")) next = here.mTop;
-    else if(Pressed("Down")) next = here.mBot;
-    else if(Pressed("Left")) next = here.mLft;
-    else if(Pressed("Right")) next = here.mRgt;
-    if(next >= 0) cf.mCursor = next;
-    if(cf.mCursor != before) Sound("Menu|ChangeHighlight");
+    // Every direction pressed this tick moves, in the order Up, Down, Left, Right.
+    StepGridCursor(cf.mEntries, cxCampfireEntries, cf.mCursor);
 
     for(int i = 0; i < cxCampfireEntries; i++)
     {

@@ -170,8 +170,10 @@ void AdventureMenu::UpdateMapMode()
             m.mTimer = -1;
             if(!m.mOpening)
             {
+                // Back to the ring with its cursor on button 0, as every screen
+                // that returns through SetToMainMenu; the screen cursor keeps 5.
                 SetToMainMenu();
-                mBase.mCursor = 5;
+                mScreenCursor = 5;
             }
         }
         RepositionMap(m.mViewX, m.mViewY);

@@ -51,9 +51,11 @@ const CatalystRow kCatalystRows[6] = {{"HP:", 0, "+%i HP"},   {"Atk:", 1, "+%i A
                                       {"Acc:", 4, "+%i Acc"}, {"Evd:", 3, "+%i Evd"}, {"Skl:", 5, "+%i Skl"}};
 const char* const kAdamantiteLabels[6] = {"Powder", "Flakes", "Shards", "Pieces", "Chunks", "Ore"};
 
-// The inventory keeps no catalysts yet; the rows read zero until it does.
-int CatalystCount(AdventureInventory*, int) { return 0; }
-int CatalystBonus(AdventureInventory*, int) { return 0; }
+int CatalystCount(AdventureInventory* inventory, int kind) { return inventory ? inventory->GetCatalystCount(kind) : 0; }
+int CatalystBonus(AdventureInventory* inventory, int kind)
+{
+    return inventory ? inventory->ComputeCatalystBonus(kind) : 0;
+}
 
 void DrawFilledBar(AmberBitmap* fill, float x, float fraction)
 {
