@@ -17,6 +17,7 @@
 #include "Managers/Game/MapManager.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 #include <vector>
@@ -260,5 +261,41 @@ TEST_F(ActorItemRows, TurnActionsActForTheActingActorAndSpendItsTurn)
     EntityManager::Fetch()->UpdateTurns();
     EXPECT_EQ(mole->GetItemCount("Herb"), 1);
     EXPECT_EQ(mLevel->GetRoom("Den")->GetItemsTotal(), 0);
+}
+
+// The instruction a turn action left for the acting actor, read from inside its turn.
+int ReadInstruction(lua_State* L)
+{
+    lua_pushinteger(L, Actor::xInstruction);
+    return 1;
+}
+
+TEST_F(ActorItemRows, ATurnActionWithNoSuchItemStillSpendsTheTurn)
+{
+    auto* mole = Spawn<ScriptedActor>("Mole");
+    mole->rLua = &mLua;
+    Spawn("Wren", true);
+    lua_register(mLua.L(), "TestInstruction", &ReadInstruction);
+    struct Case
+    {
+        const char* mCall;
+    };
+    const Case cases[] = {
+        {"Actor_PickUpItem('Nothing')"}, {"Actor_PickUpItem(nil)"}, {"Actor_UseItem(nil)"},
+        {"Actor_UseItem('Nothing')"},    {"Actor_UseItem(nil, 1)"},
+    };
+    for(const Case& c : cases)
+    {
+        ASSERT_TRUE(mLua.Run("giSeen = 0"));
+        mole->mSource = std::string(c.mCall) + " giSeen = TestInstruction()";
+        // Turns run until the mole has had its own (the player skips hers).
+        for(int i = 0; i < 4 && !mole->mSource.empty(); i++)
+        {
+            EntityManager::Fetch()->UpdateTurns();
+            if(!mole->mSource.empty()) Actor::xInstruction = 0;
+        }
+        ASSERT_TRUE(mole->mSource.empty()) << c.mCall;
+        EXPECT_EQ(mLua.Number("giSeen"), -2) << c.mCall;
+    }
 }
 }
