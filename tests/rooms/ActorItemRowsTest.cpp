@@ -4,6 +4,7 @@
 // function's answer to too few arguments or the wrong active object.
 #include "LuaTestState.h"
 #include "TestSupport.h"
+#include "TestWidgets.h"
 
 #include "Classes/Entities/Actor/Actor.h"
 #include "Classes/Inventory/InventoryItem.h"
@@ -16,6 +17,7 @@
 #include "Managers/Game/MapManager.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 #include <vector>
@@ -209,6 +211,45 @@ TEST_F(ActorItemRows, SettersAndGettersByName)
     EXPECT_EQ(den->GetItemsTotal(), floor + 1);
 }
 
+TEST_F(ActorItemRows, RenderTypesPastTheKnownOnesShowNothingAndTeamsKeepTheirByte)
+{
+    DataLibrary::Fetch()->AddPath("Root/Images/GUI/3DUI/Coffin");
+    AmberBitmap* coffin = quilltest::RegisterBlankImage("Root/Images/GUI/3DUI/Coffin", 4, 4);
+    BrackenholdRoom* den = mLevel->GetRoom("Den");
+    Actor* bat = Spawn("Bat");
+    struct Case
+    {
+        int mType;
+        AmberBitmap* mImage;
+        int mTagShown; // the map-symbol tag the room finds for it, -1 none of 0..6
+    };
+    const Case cases[] = {
+        {6, coffin, 6},
+        {0, nullptr, 0},
+        {7, nullptr, -1},   // a type past the known ones is no coffin
+        {-1, nullptr, -1},  // nor a human
+        {70000, nullptr, -1},
+    };
+    for(const Case& c : cases)
+    {
+        AsActive(bat, "Actor_SetProperty('RenderType', " + std::to_string(c.mType) + ")");
+        EXPECT_EQ(bat->GetActiveImage(), c.mImage) << "render type " << c.mType;
+        for(int tag = 0; tag <= 6; tag++)
+            EXPECT_EQ(den->IsActorWithTagPresent(tag), tag == c.mTagShown) << "render type " << c.mType << ", tag " << tag;
+    }
+
+    // The team is a byte: 256 is no team (never hostile), -1 is team 255.
+    const struct
+    {
+        int mSet, mStored;
+    } teams[] = {{1, 1}, {255, 255}, {256, 0}, {257, 1}, {-1, 255}};
+    for(const auto& t : teams)
+    {
+        AsActive(bat, "Actor_SetProperty('Team', " + std::to_string(t.mSet) + ") giTeam = Actor_GetProperty('Team')");
+        EXPECT_EQ(mLua.Number("giTeam"), t.mStored) << "team " << t.mSet;
+    }
+}
+
 TEST_F(ActorItemRows, TurnActionsActForTheActingActorAndSpendItsTurn)
 {
     // The mole before the player: its turn comes before the player's stops the loop.
@@ -220,5 +261,41 @@ TEST_F(ActorItemRows, TurnActionsActForTheActingActorAndSpendItsTurn)
     EntityManager::Fetch()->UpdateTurns();
     EXPECT_EQ(mole->GetItemCount("Herb"), 1);
     EXPECT_EQ(mLevel->GetRoom("Den")->GetItemsTotal(), 0);
+}
+
+// The instruction a turn action left for the acting actor, read from inside its turn.
+int ReadInstruction(lua_State* L)
+{
+    lua_pushinteger(L, Actor::xInstruction);
+    return 1;
+}
+
+TEST_F(ActorItemRows, ATurnActionWithNoSuchItemStillSpendsTheTurn)
+{
+    auto* mole = Spawn<ScriptedActor>("Mole");
+    mole->rLua = &mLua;
+    Spawn("Wren", true);
+    lua_register(mLua.L(), "TestInstruction", &ReadInstruction);
+    struct Case
+    {
+        const char* mCall;
+    };
+    const Case cases[] = {
+        {"Actor_PickUpItem('Nothing')"}, {"Actor_PickUpItem(nil)"}, {"Actor_UseItem(nil)"},
+        {"Actor_UseItem('Nothing')"},    {"Actor_UseItem(nil, 1)"},
+    };
+    for(const Case& c : cases)
+    {
+        ASSERT_TRUE(mLua.Run("giSeen = 0"));
+        mole->mSource = std::string(c.mCall) + " giSeen = TestInstruction()";
+        // Turns run until the mole has had its own (the player skips hers).
+        for(int i = 0; i < 4 && !mole->mSource.empty(); i++)
+        {
+            EntityManager::Fetch()->UpdateTurns();
+            if(!mole->mSource.empty()) Actor::xInstruction = 0;
+        }
+        ASSERT_TRUE(mole->mSource.empty()) << c.mCall;
+        EXPECT_EQ(mLua.Number("giSeen"), -2) << c.mCall;
+    }
 }
 }

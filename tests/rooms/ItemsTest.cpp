@@ -726,7 +726,7 @@ TEST_F(Items, ItemRowsAnswerWithTheirArgumentCounts)
 
 TEST_F(Items, ScriptsReadFlagAndOpenTheActiveChest)
 {
-    Spawn("Hero", "Camp", true);
+    Actor* hero = Spawn("Hero", "Camp", true);
     WorldContainer* chest = WorldContainer::SpawnContainerIn("Camp", Item("Gem", kItemConsumable));
     WorldContainer* spare = WorldContainer::SpawnContainerIn("Camp", Item("Gem", kItemConsumable));
     DataLibrary* library = DataLibrary::Fetch();
@@ -744,12 +744,25 @@ TEST_F(Items, ScriptsReadFlagAndOpenTheActiveChest)
     EXPECT_EQ(mLua.Text("gsExtra"), "None");
     EXPECT_EQ(Room("Camp")->GetContainersTotal(), 1); // the flagged one went
 
+    // "Open" is the context menu's command: a stunned player opens nothing...
+    hero->SetTurnsToRecovery(2);
     library->PushActiveEntity(chest);
     ASSERT_TRUE(mLua.Run("Container_SetProperty('Open')")) << mLua.LastError();
     library->PopActiveEntity();
-    EXPECT_EQ(Console(), (std::vector<std::string>{"You open the Black Box, revealing a Gem.", " "}));
+    EXPECT_TRUE(Console().empty());
+    EXPECT_EQ(Room("Camp")->GetContainersTotal(), 1);
+    EXPECT_FALSE(hero->HasHandledTurn());
+
+    // ...and otherwise the chest spills with the player's sentence and the turn is spent.
+    hero->SetTurnsToRecovery(0);
+    library->PushActiveEntity(chest);
+    ASSERT_TRUE(mLua.Run("Container_SetProperty('Open')")) << mLua.LastError();
+    library->PopActiveEntity();
+    EXPECT_EQ(Console(), (std::vector<std::string>{"You open the Black Box, revealing a Gem."}));
     EXPECT_EQ(Room("Camp")->GetContainersTotal(), 0);
     EXPECT_EQ(Room("Camp")->GetItemsTotal(), 1);
+    EXPECT_TRUE(hero->HasHandledTurn()) << "opening spends the player's turn";
+    EXPECT_EQ(hero->GetLastInstruction(), 0);
 }
 
 TEST_F(Items, ScriptsDefineItemsAndPlaceThemInRoomsAndChests)

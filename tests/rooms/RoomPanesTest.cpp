@@ -9,6 +9,8 @@
 
 #include "Classes/Effects/RootEffect.h"
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/Inventory/InventoryItem.h"
+#include "Classes/Inventory/InventorySubClass.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Global/Global.h"
@@ -575,6 +577,45 @@ TEST_F(RoomEffects, ScriptsEndEffectsEarlyAndReachTheirRoom)
     EXPECT_EQ(level->GetRoom("Well")->GetEffectsTotal(), 0);
     ASSERT_TRUE(mLua.Run("BL_PushRoom('Well') gsHere = tostring(BR_IsEffectPresent('[Cloud of Darkness]')) DL_PopActiveObject()"));
     EXPECT_EQ(mLua.Text("gsHere"), "false");
+}
+
+TEST_F(RoomEffects, AnEffectThatEndsRegroupsTheGroundItems)
+{
+    BrackenholdLevel* level = Build();
+    BrackenholdRoom* gate = level->GetRoom("Gate");
+    Create("Gate", mLua.Dir().File("Cloud.lua"), 0);
+    Create("Gate", mLua.Dir().File("Cloud.lua"), 5);
+    // Items put straight onto the floor's list (as a purge or a script's
+    // removal changes it) leave the grouped list behind until it is rebuilt.
+    for(const char* name : {"Torch", "Torch", "Rope"})
+    {
+        auto* item = new InventoryItem();
+        item->SetName(name);
+        ASSERT_EQ(gate->GetLocalInventory()->RegisterItem(item), kRegisterTaken);
+    }
+    ASSERT_TRUE(gate->GetLocalInventory()->HasChanged());
+    EXPECT_EQ(Pulse(), "21");
+    EXPECT_EQ(gate->GetEffectsTotal(), 1);
+    EXPECT_FALSE(gate->GetLocalInventory()->HasChanged()) << "the pulse that ended an effect regrouped the floor";
+    ASSERT_EQ(gate->GetCompressedInventorySize(), 2);
+    EXPECT_EQ(gate->GetItemPack(0)->mCount, 2);
+    EXPECT_EQ(gate->GetItemPack(1)->mCount, 1);
+
+    // A pulse in which no effect ends leaves the floor's mark alone.
+    auto* item = new InventoryItem();
+    item->SetName("Rope");
+    ASSERT_EQ(gate->GetLocalInventory()->RegisterItem(item), kRegisterTaken);
+    EXPECT_EQ(Pulse(), "1");
+    EXPECT_TRUE(gate->GetLocalInventory()->HasChanged());
+    EXPECT_EQ(gate->GetItemPack(1)->mCount, 2);
+    // A new effect laid on the room regroups it as well.
+    item = new InventoryItem();
+    item->SetName("Torch");
+    ASSERT_EQ(gate->GetLocalInventory()->RegisterItem(item), kRegisterTaken);
+    Create("Gate", mLua.Dir().File("Cloud.lua"), 0);
+    EXPECT_FALSE(gate->GetLocalInventory()->HasChanged()) << "registering an effect regrouped the floor";
+    EXPECT_EQ(gate->GetItemPack(0)->mCount, 3);
+    for(int i = 0; i < 5; i++) Pulse();
 }
 
 // What a level script does to rebuild the rooms in play: the level active,

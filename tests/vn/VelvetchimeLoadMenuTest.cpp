@@ -79,6 +79,9 @@ TEST_F(NovelLoadMenu, SlotCardsShowNameTimeAndPreviewOfEitherSaveVersion)
     SlotContents longName;
     longName.name = "Abcdefghijklmnopqrstuvwxyz0123456789";
     longName.playTime = 2.0f * 216000.0f + 7.0f * 3600.0f + 59.0f;
+    // A story whose player name is an empty text is still a story, not a free slot.
+    SlotContents emptyName;
+    emptyName.name = "";
     SlotContents notAnImage;
     notAnImage.background = "Root/Fonts/System/TTF/Swagger40";
     notAnImage.playTime = -5.0f;
@@ -86,6 +89,7 @@ TEST_F(NovelLoadMenu, SlotCardsShowNameTimeAndPreviewOfEitherSaveVersion)
         {"version 100, lower-case magic", v100, "Ash", "1:00", scene},
         {"version 101, one tick short of an hour", v101, "Ash", "0:59", nullptr},
         {"no name or time variables", bare, "Zir", "0:00", nullptr},
+        {"an empty name", emptyName, "Zir", "0:00", nullptr},
         {"a name past 31 characters is cut", longName, "Abcdefghijklmnopqrstuvwxyz01234", "2:07", nullptr},
         {"a preview path that is a font, a negative time", notAnImage, "Ash", "0:00", nullptr},
     };

@@ -3,8 +3,7 @@
 // active chest.
 #include "Classes/Inventory/WorldContainer.h"
 
-#include "Classes/Entities/Actor/Actor.h"
-#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
+#include "Classes/World/ContextMenu/ContextMenu.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 
@@ -14,20 +13,13 @@ namespace
 {
 using namespace luabind;
 
-// The player opens the chest where it stands, as the context menu does.
+// The player opens the chest with the context menu's own command: its
+// sentence, the turn spent, nothing while stunned or under an override.
 int OpenAsPlayer(lua_State*, WorldContainer* c)
 {
-    BrackenholdRoom* room = c->GetOwner();
-    Actor* player = Actor::FindPlayer();
-    if(!room)
-    {
-        c->Open();
-        return 0;
-    }
-    room->OpenContainer(room->GetSlotOfContainer(c), player ? player->GetName() : nullptr, true);
+    ContextMenu::OpenContainer(c);
     return 0;
 }
-
 const Row<WorldContainer> kGetRows[] = {
     {"Name", 1, [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetName()); return 1; }, 0, "-> text"},
     {"Extra Trap Script", 1,

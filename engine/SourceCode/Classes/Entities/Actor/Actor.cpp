@@ -395,9 +395,11 @@ void Actor::SetDescription(const char* text)
     if(text) mDescription = text;
 }
 
-void Actor::SetTeam(int team) { mTeam = static_cast<uint8_t>(std::clamp(team, 0, 255)); }
+// Both are stored in their fields' widths, as scripts and saves know them: a
+// render type past the known ones is kept, and draws as no symbol and no image.
+void Actor::SetTeam(int team) { mTeam = static_cast<uint8_t>(team); }
 
-void Actor::SetRenderFlag(int type) { mRenderType = static_cast<uint16_t>(std::clamp(type, 0, 6)); }
+void Actor::SetRenderFlag(int type) { mRenderType = static_cast<uint16_t>(type); }
 
 void Actor::SetAIScript(const char* path) { mAIScript = path ? path : ""; }
 

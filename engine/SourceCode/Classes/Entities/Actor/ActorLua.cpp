@@ -290,9 +290,9 @@ int Hook_Actor_PickUpItem(lua_State* L)
 {
     if(!HasArgs(L, "Actor_PickUpItem", AtLeast(1))) return 0;
     Actor* acting = kActing.Object();
-    const char* name = ToText(L, 1);
-    if(!acting || !name) return 0;
-    acting->PickUpItemByName(name);
+    if(!acting) return 0;
+    // A name that matches nothing picks up nothing, and the turn is spent all the same.
+    acting->PickUpItemByName(ToText(L, 1));
     Actor::xInstruction = kInstructionSpent;
     return 0;
 }
@@ -302,8 +302,8 @@ int Hook_Actor_UseItem(lua_State* L)
     if(!HasArgs(L, "Actor_UseItem", AtLeast(1))) return 0;
     const int args = lua_gettop(L);
     Actor* acting = kActing.Object();
+    if(!acting) return 0;
     const char* name = ToText(L, 1);
-    if(!acting || !name) return 0;
     if(args >= 2) acting->UseItemByNameOn(name, ToID(L, 2));
     else acting->UseItemByName(name);
     Actor::xInstruction = kInstructionSpent;

@@ -11,6 +11,7 @@ void BrackenholdRoom::RegisterEffect(RootEffect* effect)
 {
     if(!effect || std::find(mEffects.begin(), mEffects.end(), effect) != mEffects.end()) return;
     mEffects.push_back(effect);
+    ReconstituteInventory();
 }
 
 RootEffect* BrackenholdRoom::GetEffect(int slot) const
@@ -36,7 +37,10 @@ void BrackenholdRoom::EffectPulse()
     // the next pulse. The list in hand is the one of this pulse.
     // One effect at a time: its pulse, then, when that ended it, its end
     // script, before the next effect pulses.
+    // An end may have changed the floor (its script ran), so the grouped
+    // ground list is brought up to date once any effect went.
     const std::vector<RootEffect*> pulsing = mEffects;
+    bool anyEnded = false;
     for(RootEffect* effect : pulsing)
     {
         effect->Update();
@@ -44,5 +48,7 @@ void BrackenholdRoom::EffectPulse()
         effect->RespondToSelfDestruct();
         mEffects.erase(std::remove(mEffects.begin(), mEffects.end(), effect), mEffects.end());
         delete effect;
+        anyEnded = true;
     }
+    if(anyEnded) ReconstituteInventory();
 }
