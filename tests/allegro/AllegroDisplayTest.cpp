@@ -15,8 +15,10 @@
 #include "Global/Global.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/OptionsManager.h"
 #include "ZBoot/GameGear.h"
 #include "ZBoot/Platform.h"
+#include "TestSupport.h"
 
 #include <lua.hpp>
 
@@ -517,4 +519,119 @@ TEST_F(AllegroDisplay, TheQuitFlagEndsTheTickAfterTheMapManager)
     }
     Platform().StopsTickOnQuit = true;
     Global::Shared()->mQuit = 0;
+}
+
+// The three buffer-blocking options reach the display's request from the
+// options manager (a missing "BlockDoubleBuffering" reads as false).
+TEST_F(AllegroDisplay, TheBufferBlockingOptionsReachTheDisplaysRequest)
+{
+    OptionsManager* options = mManagers->Make(&Global::mOptionsManager);
+    options->SetupOptionList();
+    mManagers->Preserve(Platform().CreateWindow);
+    static WindowRequest xSeen;
+    Platform().CreateWindow = [](const WindowRequest& request) {
+        xSeen = request;
+        return WindowResult::NoWindow;
+    };
+    mManagers->Set(&Global::mQuit, static_cast<uint8_t>(0));
+    static uint8_t xBlockDoubleBuffering = 0;
+    mManagers->Preserve(xBlockDoubleBuffering);
+    struct Row
+    {
+        bool mDepth, mStencil, mDouble, mDefineDouble;
+    } rows[] = {{false, false, false, false}, {true, false, false, false}, {false, true, false, false},
+                {false, false, true, true},   {true, true, true, true},    {false, false, false, true}};
+    for(const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "depth " << row.mDepth << " stencil " << row.mStencil << " double "
+                                          << row.mDouble);
+        if(row.mDefineDouble && !options->GetOption("BlockDoubleBuffering"))
+            options->AddOption("BlockDoubleBuffering", &xBlockDoubleBuffering, OPTION_TYPE_BOOL, "Config_Engine.lua");
+        options->SetOptionB("BlockDepthBuffer", row.mDepth);
+        options->SetOptionB("BlockStencilBuffer", row.mStencil);
+        options->SetOptionB("BlockDoubleBuffering", row.mDouble);
+        xSeen = WindowRequest{};
+        xSeen.mBlockDepthBuffer = xSeen.mBlockStencilBuffer = xSeen.mBlockDoubleBuffering = !row.mDepth;
+        quilltest::StderrCapture quiet;
+        {
+            quilltest::Managers made;
+            made.Make(&Global::mDisplayManager);
+        }
+        EXPECT_EQ(xSeen.mBlockDepthBuffer, row.mDepth);
+        EXPECT_EQ(xSeen.mBlockStencilBuffer, row.mStencil);
+        EXPECT_EQ(xSeen.mBlockDoubleBuffering, row.mDouble);
+    }
+}
+
+// What this program asks Allegro for: nothing blocked suggests a 16-bit
+// depth buffer, an 8-bit stencil and no stereo; a blocked one is not asked
+// for, even when an earlier request asked for it. Vsync is always asked for.
+TEST_F(AllegroDisplay, BlockedBuffersAreNotAskedForTheDisplay)
+{
+    struct Row
+    {
+        bool mDepth, mStencil, mDouble;
+    } rows[] = {{false, false, false}, {true, false, false}, {false, true, false},
+                {false, false, true},  {true, true, true},   {false, false, false}};
+    for(const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "blocked depth " << row.mDepth << " stencil " << row.mStencil
+                                          << " double buffering " << row.mDouble);
+        WindowRequest request{"Quillmoss Engine", 0, 0, 640, 480, false, 1, 4, 5};
+        request.mBlockDepthBuffer = row.mDepth;
+        request.mBlockStencilBuffer = row.mStencil;
+        request.mBlockDoubleBuffering = row.mDouble;
+        ApplyAllegroDisplayOptions(request);
+        struct Expect
+        {
+            int mOption;
+            bool mBlocked;
+            int mValue;
+        } expects[] = {{ALLEGRO_DEPTH_SIZE, row.mDepth, 16},
+                       {ALLEGRO_STENCIL_SIZE, row.mStencil, 8},
+                       {ALLEGRO_STEREO, row.mDouble, 0},
+                       {ALLEGRO_VSYNC, false, 1}};
+        for(const Expect& expect : expects)
+        {
+            int importance = -1;
+            const int value = al_get_new_display_option(expect.mOption, &importance);
+            EXPECT_EQ(importance, expect.mBlocked ? ALLEGRO_DONTCARE : ALLEGRO_SUGGEST) << "option " << expect.mOption;
+            if(!expect.mBlocked) EXPECT_EQ(value, expect.mValue) << "option " << expect.mOption;
+        }
+    }
+    // A display is still made with every buffer blocked.
+    WindowRequest request{"Quillmoss Engine", 0, 0, 640, 480, false, 1, 4, 5, true, true, true};
+    EXPECT_EQ(Platform().CreateWindow(request), WindowResult::Made) << Platform().GetError();
+}
+
+// A display that cannot be made: this program's line names the size alone
+// (Allegro has no error text for it); the other programs add the library's
+// error text.
+TEST_F(AllegroDisplay, AFailedDisplayNamesItsSizeAndEndsTheProgram)
+{
+    mManagers->Set(&Global::mQuit, static_cast<uint8_t>(0));
+    mManagers->Preserve(Platform().CreateWindow);
+    mManagers->Preserve(Platform().NamesDisplayError);
+    Platform().CreateWindow = [](const WindowRequest&) { return WindowResult::NoWindow; };
+    struct Row
+    {
+        bool mNamesError;
+        const char* mLine;
+    } rows[] = {{false, "Display of size 800 by 600 failed to create.\n"},
+                {true, "Display of size 800 by 600 failed to create. Error: "}};
+    for(const Row& row : rows)
+    {
+        Platform().NamesDisplayError = row.mNamesError;
+        Global::Shared()->mQuit = 0;
+        quilltest::StderrCapture capture;
+        {
+            quilltest::Managers made;
+            DisplayManager* display = made.Make(&Global::mDisplayManager);
+            EXPECT_FALSE(display->IsWindowOpen());
+        }
+        const std::string printed = capture.Take();
+        EXPECT_NE(printed.find(row.mLine), std::string::npos) << printed;
+        EXPECT_NE(printed.find("With no display, the program will now exit\n"), std::string::npos) << printed;
+        EXPECT_EQ(Global::Shared()->mQuit, 1);
+    }
 }

@@ -2,7 +2,7 @@
 # The text adventure's own screens, reached from its command line: "deck"
 # opens the deck editor over the page (Accept keeps the counted cards), and
 # "menu" shows the lighthouse's title level, whose Start Game opens the
-# adventure again.
+# adventure again; there "quit" ends the program cleanly.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -50,9 +50,13 @@ until [ "$(grep -c -F -x "Sample game: the text adventure is open." "$GAME/stder
   sleep 0.1; i=$((i + 1))
   [ $i -lt $(($(patience 30) * 10)) ] || { cat "$GAME/stderr.txt" >&2; fail "the adventure did not open again"; }
 done
-kill -INT "$PID"
+# "quit" ends the program, as the options screen's Exit Game does (the
+# title is "title").
+say "quit" "$(answer quit Hall 0)"
 wait_exit "$PID" 30
+[ "$STATUS" != "timeout" ] || { kill -9 "$PID"; cat "$GAME/stderr.txt" >&2; fail "\"quit\" did not end the program"; }
 [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+grep -q "^Destruction complete, took [0-9.]* seconds.$" "$GAME/stderr.txt" || fail "no destruction line"
 grep -E -q "Lua Error|: Failed," "$GAME/stderr.txt" && { grep -E "Lua Error|: Failed," "$GAME/stderr.txt" >&2; fail "a script failed"; }
 rm -rf "$GAME"
 echo "PASS"

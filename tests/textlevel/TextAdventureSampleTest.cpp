@@ -4,13 +4,16 @@
 // the map's focus following the player, a walk through the new rooms and
 // objects with the lines each command answers, the locality window's lists
 // for what lies about and what is carried, and the options screen opened,
-// paged and closed, with the ending the adventure unlocks.
+// paged and closed, with the ending the adventure unlocks; "quit" ends the
+// program and "title" or "restart" goes back to the title.
 #include "EngineHarness.h"
 
 #include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Classes/World/TextLevel/TextLevelWorld.h"
+#include "Global/Global.h"
 #include "Managers/External/LuaManager.h"
+#include "Managers/Game/MapManager.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/OptionsManager.h"
 
@@ -450,4 +453,30 @@ TEST_F(TextAdventureSample, ALoadedGameShowsOnlyTheRoomsItHadSeenWithTheMarkWher
     EXPECT_FALSE(Explored("Lamp Room"));
     EXPECT_EQ(Eval("gzTextVar.zKeyTaken"), "true");
     EXPECT_EQ(Eval("#gzTextVar.zInventory"), "1");
+}
+
+// "quit" ends the program, as the options screen's Exit Game does; "title"
+// and "restart" go back to the title, as its Back to Title Screen does.
+TEST_F(TextAdventureSample, QuitEndsTheProgramAndTitleOrRestartGoBackToTheTitle)
+{
+    struct Case
+    {
+        const char* mCommand;
+        uint8_t mQuit;
+        bool mBackToTitle;
+    } cases[] = {{"quit", 1, false}, {"title", 0, true}, {"restart", 0, true}, {"look", 0, false}};
+    Global* global = Global::Shared();
+    MapManager* maps = MapManager::Fetch();
+    ASSERT_NE(maps, nullptr);
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mCommand);
+        global->mQuit = 0;
+        maps->mBackToTitle = false;
+        mLevel->RunCommand(c.mCommand);
+        EXPECT_EQ(global->mQuit, c.mQuit);
+        EXPECT_EQ(maps->mBackToTitle, c.mBackToTitle);
+    }
+    global->mQuit = 0;
+    maps->mBackToTitle = false;
 }

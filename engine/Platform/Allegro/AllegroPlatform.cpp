@@ -164,20 +164,30 @@ void FlushTickEvents()
 
 uint32_t GetTicksMs() { return static_cast<uint32_t>(al_get_time() * 1000.0); }
 
-void ApplyWindowOptions(const WindowRequest& request)
+// A buffer a set option blocks is not asked for; the suggestion an earlier
+// request made for it is taken back (Allegro keeps it between displays).
+void SuggestUnlessBlocked(int option, int value, bool blocked)
+{
+    al_set_new_display_option(option, blocked ? 0 : value, blocked ? ALLEGRO_DONTCARE : ALLEGRO_SUGGEST);
+}
+} // namespace
+
+void ApplyAllegroDisplayOptions(const WindowRequest& request)
 {
     al_set_new_display_flags(ALLEGRO_OPENGL | (request.mFullscreen ? ALLEGRO_FULLSCREEN_WINDOW : ALLEGRO_WINDOWED));
-    al_set_new_display_option(ALLEGRO_DEPTH_SIZE, 16, ALLEGRO_SUGGEST);
-    al_set_new_display_option(ALLEGRO_STENCIL_SIZE, 8, ALLEGRO_SUGGEST);
+    SuggestUnlessBlocked(ALLEGRO_DEPTH_SIZE, 16, request.mBlockDepthBuffer);
+    SuggestUnlessBlocked(ALLEGRO_STENCIL_SIZE, 8, request.mBlockStencilBuffer);
     al_set_new_display_option(ALLEGRO_VSYNC, 1, ALLEGRO_SUGGEST);
-    al_set_new_display_option(ALLEGRO_STEREO, 0, ALLEGRO_SUGGEST);
+    SuggestUnlessBlocked(ALLEGRO_STEREO, 0, request.mBlockDoubleBuffering);
     if(request.mX != 0 || request.mY != 0) al_set_new_window_position(request.mX, request.mY);
     al_set_new_window_title(request.mTitle ? request.mTitle : "Quillmoss Engine");
 }
 
+namespace
+{
 WindowResult CreateWindow(const WindowRequest& request)
 {
-    ApplyWindowOptions(request);
+    ApplyAllegroDisplayOptions(request);
     xRecord.rDisplay = al_create_display(request.mWidth, request.mHeight);
     if(!xRecord.rDisplay)
     {
@@ -629,5 +639,6 @@ void InstallAllegroPlatform()
     hooks.LoadImageFile = &LoadImageFile;
     hooks.ListDirectory = &ListDirectory;
     hooks.StopsTickOnQuit = true;
+    hooks.NamesDisplayError = false;
     hooks.GetTypedCharacter = &allegrokeys::TypedCharacterOfEngineKey;
 }

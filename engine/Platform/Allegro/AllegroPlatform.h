@@ -18,3 +18,8 @@ struct AllegroRecord
 AllegroRecord& Allegro();
 
 void InstallAllegroPlatform();
+
+// Sets what the next display is asked for: its flags, the buffers it
+// suggests (those the request blocks are not asked for), the position and
+// the title.
+void ApplyAllegroDisplayOptions(const struct WindowRequest& request);

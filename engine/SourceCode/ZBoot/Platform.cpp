@@ -88,6 +88,7 @@ PlatformHooks MakeEmpty()
     hooks.WarpMouse = &NoWarp;
     hooks.ExtraEnumerations = nullptr;
     hooks.StopsTickOnQuit = false;
+    hooks.NamesDisplayError = true;
     hooks.LoadImageFile = &NoImageFile;
     hooks.ListDirectory = &NoLister;
     return hooks;

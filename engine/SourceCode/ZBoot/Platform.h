@@ -17,6 +17,10 @@ struct WindowRequest
     bool mFullscreen;
     int mAcceleratedVisual;
     int mGLMajor, mGLMinor;
+    // The options "BlockDepthBuffer", "BlockStencilBuffer" and
+    // "BlockDoubleBuffering": a platform that suggests buffers for the
+    // display leaves out the ones a set option blocks.
+    bool mBlockDepthBuffer, mBlockStencilBuffer, mBlockDoubleBuffering;
 };
 
 // One entry a platform's own directory lister found.
@@ -105,6 +109,9 @@ struct PlatformHooks
     // Whether a logic tick ends right after the map manager once the quit
     // flag is up (no transition, entity, camera or post-tick work).
     bool StopsTickOnQuit;
+    // Whether the line of a display that failed to create carries the
+    // platform's error text ("... failed to create. Error: %s").
+    bool NamesDisplayError;
 
     // Files. The pixels of an image file, 4 bytes a pixel (red, green, blue,
     // alpha), first row first, in a buffer the caller frees with free();

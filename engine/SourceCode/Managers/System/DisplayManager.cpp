@@ -183,11 +183,14 @@ void DisplayManager::CreateDisplay()
     request.mFullscreen = mIsFullscreen;
 
     DebugManager::Print("Checking depth buffer flag.\n");
+    request.mBlockDepthBuffer = OptionB("BlockDepthBuffer");
     DebugManager::Print("Checking stencil buffer flag.\n");
+    request.mBlockStencilBuffer = OptionB("BlockStencilBuffer");
     DebugManager::Print("Checking window location flags.\n");
     request.mX = options ? options->GetOptionI("StartWinX") : 0;
     request.mY = options ? options->GetOptionI("StartWinY") : 0;
     DebugManager::Print("Checking block-double-buffer flag.\n");
+    request.mBlockDoubleBuffering = OptionB("BlockDoubleBuffering");
     global->mWindowWidth = OptionOr("WinSizeX", 800);
     global->mWindowHeight = OptionOr("WinSizeY", 600);
     request.mWidth = global->mWindowWidth;
@@ -203,8 +206,12 @@ void DisplayManager::CreateDisplay()
     {
         // A window or context that cannot be made ends the program cleanly,
         // naming the options it was asked for with.
-        DebugManager::ForcePrint("Display of size %i by %i failed to create. Error: %s\n", global->mWindowWidth,
-                                 global->mWindowHeight, Platform().GetError());
+        if(Platform().NamesDisplayError)
+            DebugManager::ForcePrint("Display of size %i by %i failed to create. Error: %s\n", global->mWindowWidth,
+                                     global->mWindowHeight, Platform().GetError());
+        else
+            DebugManager::ForcePrint("Display of size %i by %i failed to create.\n", global->mWindowWidth,
+                                     global->mWindowHeight);
         ReportWindowOptions(request, result);
         DebugManager::ForcePrint("With no display, the program will now exit\n");
         global->mQuit = 1;

@@ -158,15 +158,20 @@ elseif(sCommand == "menu") then
     fnSay("You close the book for a moment.")
     Debug_ForcePrint("Sample game: the text adventure showed its own title.\n")
     LVT_Create(gsTextAdventureRoot .. "Title Choice.lua")
-elseif(sCommand == "title" or sCommand == "quit") then
+elseif(sCommand == "title" or sCommand == "restart") then
+    -- Back to the title, as the options screen's Back to Title Screen does.
     fnSay("You step back out into the rain.")
     MapM_BackToTitle()
+elseif(sCommand == "quit") then
+    -- Ends the program, as the options screen's Exit Game does.
+    fnSay("You close the book.")
+    Game_Quit()
 elseif(sCommand == "") then
     fnSay("Type what to do, then press Enter.")
 else
     fnSay("You are not sure how to " .. sCommand .. ".")
 end
-if(sCommand ~= "title" and sCommand ~= "quit" and sCommand ~= "menu") then
+if(sCommand ~= "title" and sCommand ~= "restart" and sCommand ~= "quit" and sCommand ~= "menu") then
     LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua")
     gfnTextShowPlayer()
 end
