@@ -3,6 +3,7 @@
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/Entities/TilemapActor/TilemapActorGrid.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/Game/EntityManager.h"
@@ -97,17 +98,18 @@ bool AdventureLevel::GetEntityClipAt(float x, float y, float z)
             }
         }
     }
+    // The actors near the point, from the clip grid; one that covers it
+    // blocks only while it is on the entity list.
     EntityManager* entities = EntityManager::Fetch();
     AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
-    for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
-        entity = static_cast<RootEntity*>(list->AutoIterate()))
-    {
-        if(entity->IsOfType(kTypeTilemapActor) && static_cast<TilemapActor*>(entity)->IsPositionClipped(x, y))
-        {
-            list->PopIterator();
-            return true;
-        }
-    }
+    if(list && TilemapActorGrid::AnyNear(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
+                                         [&](TilemapActor* actor) {
+                                             RootEntity* entity = actor;
+                                             return actor->IsPositionClipped(x, y) &&
+                                                    entity->IsOfType(kTypeTilemapActor) &&
+                                                    list->IsElementOnList(entity);
+                                         }))
+        return true;
     // Save points and climbables block only when placed on tile boundaries.
     const float ftx = static_cast<float>(tx);
     const float fty = static_cast<float>(ty);
