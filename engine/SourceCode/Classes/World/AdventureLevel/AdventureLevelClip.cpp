@@ -9,9 +9,27 @@
 #include "Managers/Game/EntityManager.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 namespace
 {
+// The members of the entity list, gathered again only after it changed.
+bool IsOnEntityList(AmberLinkedList* list, const void* entity)
+{
+    static AmberLinkedList* xList = nullptr;
+    static uint64_t xStamp = 0;
+    static std::unordered_set<const void*>* xMembers = new std::unordered_set<const void*>();
+    if(xList != list || xStamp != list->GetMembershipStamp())
+    {
+        xMembers->clear();
+        for(void* e = list->PushIterator(); e; e = list->AutoIterate()) xMembers->insert(e);
+        xList = list;
+        xStamp = list->GetMembershipStamp();
+    }
+    return xMembers->count(entity) != 0;
+}
+
 bool Contains(float x, float y, float left, float top, float width, float height)
 {
     return x >= left && x <= left + width && y >= top && y <= top + height;
@@ -106,8 +124,7 @@ bool AdventureLevel::GetEntityClipAt(float x, float y, float z)
                                          [&](TilemapActor* actor) {
                                              RootEntity* entity = actor;
                                              return actor->IsPositionClipped(x, y) &&
-                                                    entity->IsOfType(kTypeTilemapActor) &&
-                                                    list->IsElementOnList(entity);
+                                                    entity->IsOfType(kTypeTilemapActor) && IsOnEntityList(list, entity);
                                          }))
         return true;
     // Save points and climbables block only when placed on tile boundaries.
