@@ -24,14 +24,16 @@ void Remove(TilemapActor* actor);
 // [x - 8 - margin, x + margin] by [y - 8 - margin, y + margin] (margin a
 // couple of pixels), and maybe a few more; stops when visit returns true and
 // answers whether it did.
-template <typename Visit> bool AnyNear(float x, float y, Visit visit);
+template <typename Visit>
+bool AnyNear(float x, float y, Visit visit);
 
 // ---- Internals used by the template above ----
 int32_t CellOf(float v);
 uint64_t KeyOf(int32_t cx, int32_t cy);
 const std::vector<TilemapActor*>* Cell(uint64_t key);
 
-template <typename Visit> bool AnyNear(float x, float y, Visit visit)
+template <typename Visit>
+bool AnyNear(float x, float y, Visit visit)
 {
     const int32_t x0 = CellOf(x - 10.0f), x1 = CellOf(x + 2.0f);
     const int32_t y0 = CellOf(y - 10.0f), y1 = CellOf(y + 2.0f);
