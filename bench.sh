@@ -4,7 +4,10 @@
 set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
-quill_setup
+# Only the benchmark programs (with what they depend on), not every test
+# program: each folder under bench/ names its own.
+mapfile -t bench_targets < <(sed -n 's/^add_executable(\(bench_[A-Za-z0-9_]*\).*/\1/p' "$(dirname "$0")"/bench/*/CMakeLists.txt)
+quill_setup "${bench_targets[@]}"
 quill_headless_env
 quill_start_xvfb
 

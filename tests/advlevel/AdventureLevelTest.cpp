@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -305,6 +306,123 @@ TEST_F(AdventureLevelTest, DoorsChestsAndBoundaryObjectsBlockTheirTiles)
     // The stub actor never blocks.
     EXPECT_FALSE(mLevel->GetEntityClipAt(2.0f, 2.0f, 0.0f));
     EXPECT_FALSE(mLevel->GetWanderClipAt(2.0f, 2.0f));
+}
+
+// The clip test of the actors, answered from the grid of nearby actors, gives
+// the answers of a walk over the whole entity list: seeded layouts of actors
+// on and off the list, blocking or not, placed, walked into each other (the
+// walk nudges them a pixel aside and back while it tests), taken off the list
+// and destroyed.
+TEST_F(AdventureLevelTest, ActorClipsMatchAWalkOverTheEntityList)
+{
+    ParseMap(24, 24, 1);
+    AmberLinkedList* list = mEntities->GetEntityList();
+    auto walk = [&](float x, float y) {
+        for(void* e = list->PushIterator(); e; e = list->AutoIterate())
+        {
+            RootEntity* entity = static_cast<RootEntity*>(e);
+            if(entity->IsOfType(kTypeTilemapActor) && static_cast<TilemapActor*>(entity)->IsPositionClipped(x, y))
+            {
+                list->PopIterator();
+                return true;
+            }
+        }
+        return false;
+    };
+    int mismatches = 0;
+    int blocked = 0;
+    std::vector<std::pair<float, float>> pending;
+    auto check = [&](float x, float y, const char* stage, bool expected) {
+        blocked += expected ? 1 : 0;
+        if(mLevel->GetEntityClipAt(x, y, 0.0f) != expected && ++mismatches <= 5)
+            ADD_FAILURE() << stage << ": (" << x << ", " << y << ") should " << (expected ? "" : "not ") << "block";
+    };
+    auto compare = [&](uint32_t& seed, const char* stage) {
+        for(int i = 0; i < 3000; i++)
+        {
+            seed = seed * 1103515245u + 12345u;
+            const float x = static_cast<float>(seed % 41000) / 100.0f - 12.0f;
+            seed = seed * 1103515245u + 12345u;
+            const float y = static_cast<float>(seed % 41000) / 100.0f - 12.0f;
+            const bool expected = walk(x, y);
+            check(x, y, stage, expected);
+        }
+        // And on and just past the edges of every actor's box, where a stale
+        // filing shows first.
+        const float offsets[] = {-1.0f, 0.0f, 0.5f, 4.0f, 8.0f, 8.5f, 9.0f};
+        for(void* e = list->PushIterator(); e; e = list->AutoIterate())
+        {
+            RootEntity* entity = static_cast<RootEntity*>(e);
+            if(!entity->IsOfType(kTypeTilemapActor)) continue;
+            const TilemapActor* actor = static_cast<TilemapActor*>(entity);
+            for(float dx : offsets)
+                for(float dy : offsets)
+                {
+                    const float x = actor->GetWorldX() + dx;
+                    const float y = actor->GetWorldY() + dy;
+                    pending.push_back({x, y});
+                }
+        }
+        for(const auto& point : pending) check(point.first, point.second, stage, walk(point.first, point.second));
+        pending.clear();
+    };
+
+    for(uint32_t seed : {1u, 7u, 1234u, 99991u})
+    {
+        std::vector<TilemapActor*> actors;
+        std::vector<TilemapActor*> offList;
+        uint32_t r = seed;
+        auto next = [&](uint32_t n) {
+            r = r * 1664525u + 1013904223u;
+            return (r >> 8) % n;
+        };
+        for(int i = 0; i < 150; i++)
+        {
+            const std::string name = "Walker" + std::to_string(seed) + "_" + std::to_string(i);
+            const float x = static_cast<float>(next(3800)) / 10.0f;
+            const float y = static_cast<float>(next(3800)) / 10.0f;
+            TilemapActor* actor;
+            if(next(6) == 0)
+            {
+                actor = new TilemapActor();
+                actor->SetPositionByPixel(x, y);
+                offList.push_back(actor);
+            }
+            else
+            {
+                actor = AddActor(name.c_str(), x, y);
+                actors.push_back(actor);
+            }
+            if(next(2) == 0) actor->SetPosition(static_cast<float>(next(24)), static_cast<float>(next(24)));
+            actor->SetCollisionFlag(next(5) != 0);
+        }
+        compare(r, "placed");
+
+        // Walk everyone towards a few shared points, so they meet and slide,
+        // and for five steps out of ten in random directions.
+        for(int step = 0; step < 40; step++)
+        {
+            const int tx = 48 + 96 * (step % 3);
+            const int ty = 64 + 80 * ((step / 3) % 3);
+            for(TilemapActor* actor : actors)
+            {
+                if((step / 5) % 2 == 0)
+                    actor->HandleMoveTo(tx, ty, 1.0f + static_cast<float>(next(3)));
+                else
+                    actor->EmulateMovement(next(2) == 0, next(2) == 0, next(2) == 0, next(2) == 0);
+            }
+            for(TilemapActor* actor : offList) actor->EmulateMovement(next(2) == 0, next(2) == 0, next(2) == 0, next(2) == 0);
+            if(step % 5 == 4) compare(r, "walked");
+        }
+
+        // Off the list, an actor no longer blocks; destroyed, it leaves the grid.
+        for(size_t i = 0; i < actors.size(); i += 4) mEntities->LiberatePointerP(actors[i]);
+        compare(r, "taken off the list");
+        for(TilemapActor* actor : offList) delete actor;
+        compare(r, "destroyed");
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(blocked, 500); // the layouts do put actors under the points
 }
 
 TEST_F(AdventureLevelTest, InflectionsAndClimbablesGiveTheDepthOfTheirHalf)

@@ -6,6 +6,12 @@
 #include <cstring>
 #include <strings.h>
 
+uint64_t AmberLinkedList::NextMembershipStamp()
+{
+    static uint64_t xStamps = 0;
+    return ++xStamps;
+}
+
 AmberLinkedList::AmberLinkedList(bool owns)
     : mOwnsData(owns), mCompare(&strcmp)
 {
@@ -62,6 +68,7 @@ void AmberLinkedList::LinkAsTail(AmberLinkedListEntry* entry)
     else mHead = entry;
     mTail = entry;
     mListSize++;
+    mMembershipStamp = NextMembershipStamp();
 }
 
 void AmberLinkedList::LinkAsHead(AmberLinkedListEntry* entry)
@@ -72,6 +79,7 @@ void AmberLinkedList::LinkAsHead(AmberLinkedListEntry* entry)
     else mTail = entry;
     mHead = entry;
     mListSize++;
+    mMembershipStamp = NextMembershipStamp();
 }
 
 void* AmberLinkedList::AddElement(const char* name, void* data) { return AddElementAsTail(name, data, nullptr); }
@@ -120,6 +128,7 @@ void* AmberLinkedList::AddElementInSlot(const char* name, void* data, DeletionFu
     before->rNext = entry;
     after->rPrev = entry;
     mListSize++;
+    mMembershipStamp = NextMembershipStamp();
     return data;
 }
 
@@ -198,6 +207,7 @@ void* AmberLinkedList::Unlink(AmberLinkedListEntry* entry)
     if(entry->rNext) entry->rNext->rPrev = entry->rPrev;
     else mTail = entry->rPrev;
     mListSize--;
+    mMembershipStamp = NextMembershipStamp();
     if(mListSize <= 0)
     {
         mListSize = 0;

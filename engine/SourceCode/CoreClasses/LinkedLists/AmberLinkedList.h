@@ -38,6 +38,10 @@ public:
     void SetDeallocation(bool owns);
     void SetCaseSensitivity(bool caseSensitive);
     int GetListSize() const { return mListSize; }
+    // Changes whenever an entry is linked or unlinked, to a value no list has
+    // had before: a caller that keeps something computed from the members can
+    // tell when to compute it again.
+    uint64_t GetMembershipStamp() const { return mMembershipStamp; }
     void* GetHead();
     void* GetTail();
 
@@ -117,6 +121,8 @@ private:
     AmberLinkedListEntry* mTail = nullptr;
     AmberLinkedListEntry* rRandomPointer = nullptr;
     int32_t mListSize = 0;
+    uint64_t mMembershipStamp = NextMembershipStamp();
+    static uint64_t NextMembershipStamp();
     bool mOwnsData;
     NameCompareFunc mCompare;
     int32_t mIteratorDepth = 0;

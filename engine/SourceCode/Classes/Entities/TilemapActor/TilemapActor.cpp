@@ -2,6 +2,7 @@
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActorInternal.h"
+#include "Classes/Entities/TilemapActor/TilemapActorGrid.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
@@ -56,6 +57,7 @@ void TA_Image_Resolve_Pack::Delete()
 TilemapActor::TilemapActor()
 {
     mType = kTypeTilemapActor;
+    Refile();
 
     if(!xHasBuiltToughnessLookups)
     {
@@ -87,7 +89,13 @@ TilemapActor::TilemapActor()
     }
 }
 
-TilemapActor::~TilemapActor() { FreeRecords(); }
+TilemapActor::~TilemapActor()
+{
+    TilemapActorGrid::Remove(this);
+    FreeRecords();
+}
+
+void TilemapActor::Refile() { TilemapActorGrid::File(this, mTrueX, mTrueY); }
 
 void TilemapActor::FreeRecords()
 {

@@ -294,6 +294,10 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    // Files the actor on the clip grid at its corner; called after every
+    // write of mTrueX or mTrueY.
+    void Refile();
+
     // Frees what the records own (lists, texts, patrol nodes, the image-path record).
     void FreeRecords();
     bool SideBlocked(int x0, int y0, int stepX, int stepY, int first, int last, bool narrow);

@@ -408,6 +408,7 @@ void TilemapActor::ComputeReinforcement()
     }
     mTrueX = savedX;
     mTrueY = savedY;
+    Refile();
     mTileX = savedTileX;
     mTileY = savedTileY;
     mMoveTimer = savedTimer;

@@ -264,12 +264,14 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
     float T = TileLayerSize();
     auto stepX = [&](float step) {
         mTrueX += step;
+        Refile();
         mTileX = static_cast<int>(mTrueX / T);
         mPixelsMovedLastTick += 1.0f;
         moved = true;
     };
     auto stepY = [&](float step) {
         mTrueY += step;
+        Refile();
         mTileY = static_cast<int>(mTrueY / T);
         mPixelsMovedLastTick += 1.0f;
         moved = true;
@@ -282,6 +284,7 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
         if(!up)
         {
             mTrueY -= 1.0f;
+            Refile();
             if(!sideClipped())
             {
                 cleared = true;
@@ -289,27 +292,36 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
                 if(straight)
                     stepX(step);
                 else
+                {
                     mTrueY += 1.0f;
+                    Refile();
+                }
             }
             else
             {
                 mTrueY += 1.0f;
+                Refile();
             }
         }
         if(!cleared && !down)
         {
             mTrueY += 1.0f;
+            Refile();
             if(!sideClipped())
             {
                 mSlideAllowance = 0;
                 if(straight)
                     stepX(step);
                 else
+                {
                     mTrueY -= 1.0f;
+                    Refile();
+                }
             }
             else
             {
                 mTrueY -= 1.0f;
+                Refile();
             }
         }
     };
@@ -319,6 +331,7 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
         if(!left)
         {
             mTrueX -= 1.0f;
+            Refile();
             if(!sideClipped())
             {
                 cleared = true;
@@ -328,11 +341,13 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
             else
             {
                 mTrueX += 1.0f;
+                Refile();
             }
         }
         if(!cleared && !right)
         {
             mTrueX += 1.0f;
+            Refile();
             if(!sideClipped())
             {
                 mSlideAllowance = 0;
@@ -341,6 +356,7 @@ bool TilemapActor::HandleMovement(int dx, int dy, bool straight)
             else
             {
                 mTrueX -= 1.0f;
+                Refile();
             }
         }
     };
@@ -439,6 +455,7 @@ void TilemapActor::SetPosition(float tileX, float tileY)
     mTileY = static_cast<int>(tileY);
     mTrueX = T * tileX + 4.0f;
     mTrueY = T * tileY + 8.0f;
+    Refile();
     if(!mIgnoresDepthOverride) mImages.mOverrideDepth = -2.0f;
 }
 
@@ -447,6 +464,7 @@ void TilemapActor::SetPositionByPixel(float x, float y)
     float T = TileLayerSize();
     mTrueX = x;
     mTrueY = y;
+    Refile();
     mTileX = static_cast<int>(static_cast<int>(x) / T);
     mTileY = static_cast<int>(static_cast<int>(y) / T);
     if(!mIgnoresDepthOverride) mImages.mOverrideDepth = -2.0f;
@@ -563,6 +581,7 @@ bool TilemapActor::HandleMoveTo(int tx, int ty, float speed)
     {
         mTrueX = fx;
         mTrueY = fy;
+        Refile();
         mCollisionFlag = savedFlag;
         return true;
     }
@@ -576,6 +595,7 @@ bool TilemapActor::HandleMoveTo(int tx, int ty, float speed)
 
     if((needLeft && mTrueX < fx) || (needRight && mTrueX > fx)) mTrueX = fx;
     if((needUp && mTrueY < fy) || (needDown && mTrueY > fy)) mTrueY = fy;
+    Refile();
 
     if(speed < mMoveSpeed && mMoveTimer <= oldTimer)
     {

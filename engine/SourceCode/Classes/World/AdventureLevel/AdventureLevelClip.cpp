@@ -3,14 +3,33 @@
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
+#include "Classes/Entities/TilemapActor/TilemapActorGrid.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/Game/EntityManager.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 namespace
 {
+// The members of the entity list, gathered again only after it changed.
+bool IsOnEntityList(AmberLinkedList* list, const void* entity)
+{
+    static AmberLinkedList* xList = nullptr;
+    static uint64_t xStamp = 0;
+    static std::unordered_set<const void*>* xMembers = new std::unordered_set<const void*>();
+    if(xList != list || xStamp != list->GetMembershipStamp())
+    {
+        xMembers->clear();
+        for(void* e = list->PushIterator(); e; e = list->AutoIterate()) xMembers->insert(e);
+        xList = list;
+        xStamp = list->GetMembershipStamp();
+    }
+    return xMembers->count(entity) != 0;
+}
+
 bool Contains(float x, float y, float left, float top, float width, float height)
 {
     return x >= left && x <= left + width && y >= top && y <= top + height;
@@ -97,17 +116,17 @@ bool AdventureLevel::GetEntityClipAt(float x, float y, float z)
             }
         }
     }
+    // The actors near the point, from the clip grid; one that covers it
+    // blocks only while it is on the entity list.
     EntityManager* entities = EntityManager::Fetch();
     AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
-    for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
-        entity = static_cast<RootEntity*>(list->AutoIterate()))
-    {
-        if(entity->IsOfType(kTypeTilemapActor) && static_cast<TilemapActor*>(entity)->IsPositionClipped(x, y))
-        {
-            list->PopIterator();
-            return true;
-        }
-    }
+    if(list && TilemapActorGrid::AnyNear(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
+                                         [&](TilemapActor* actor) {
+                                             RootEntity* entity = actor;
+                                             return actor->IsPositionClipped(x, y) &&
+                                                    entity->IsOfType(kTypeTilemapActor) && IsOnEntityList(list, entity);
+                                         }))
+        return true;
     // Save points and climbables block only when placed on tile boundaries.
     const float ftx = static_cast<float>(tx);
     const float fty = static_cast<float>(ty);
