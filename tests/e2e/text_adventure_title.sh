@@ -29,8 +29,8 @@ deck_shown() {
 snap_until deck deck_shown
 # The bonus labels stand in two columns from x 915 and 1075: the left ones
 # ("+Water Damage", "+Wind Damage") end before the gap in front of the right.
-expect_not_near 1046 349 26 18 255 255 255 80 0 "the gap after '+Water Damage'"
-expect_not_near 1046 399 26 18 255 255 255 80 0 "the gap after '+Wind Damage'"
+expect_not_near 1056 349 16 18 255 255 255 80 0 "the gap after '+Water Damage'"
+expect_not_near 1056 399 16 18 255 255 255 80 0 "the gap after '+Wind Damage'"
 click_until_printed 1206 690 "Sample game: the deck editor closed with Accept; the deck holds 12 cards."
 
 say "menu" "Sample game: the text adventure showed its own title."
