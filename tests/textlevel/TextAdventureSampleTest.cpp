@@ -205,9 +205,9 @@ TEST_F(TextAdventureSample, ThePlayersMarkAndTheMapFollowThePlayerFromRoomToRoom
     EXPECT_FALSE(Explored("Lamp Room")) << "never entered";
     EXPECT_FALSE(Explored("Cellar"));
 
-    // Down the trapdoor the map shows the floor below: the cellar greyed
-    // with the mark in it while it is dark (the map draws a mark only in a
-    // room on the map), lit once the lamp is.
+    // Down the trapdoor the map shows the floor below: the cellar on it,
+    // greyed while it is dark (a room off the map draws nothing, which left
+    // the map blank), lit once the lamp is.
     Run("gzTextVar.zTrapdoorOpen = true");
     Say("west");
     Say("down");

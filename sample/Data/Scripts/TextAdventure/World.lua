@@ -57,8 +57,9 @@ gzTextMark = nil
 function gfnTextShowPlayer()
     local zState = gzTextVar
     zState.zExplored = zState.zExplored or {}
-    -- Every room the player has been in is on the map (the map draws the
-    -- mark only in such a room); a dark room stays greyed until the lamp is lit.
+    -- Every room the player has been in is on the map (a room off it draws
+    -- nothing, so a dark cellar would leave the map blank); a dark room stays
+    -- greyed until the lamp is lit.
     zState.zExplored[zState.sRoom] = true
     -- Every room, so that a loaded game shows only the rooms it had seen.
     for sName, zRoom in pairs(gzTextRooms) do
