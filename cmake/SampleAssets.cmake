@@ -48,13 +48,17 @@ add_custom_target(sample_data DEPENDS ${QUILL_GENERATED_DATA}/SampleData.alf)
 set(QUILL_IMAGEGEN_DIR ${CMAKE_BINARY_DIR}/imagegen)
 set(QUILL_GALLERY_IMAGES GalleryMeadow GalleryNight GalleryLanterns GalleryHarbour GalleryOrchard GalleryDunes
     GalleryPanorama)
-# The walker's walk cycle: four frames for each of its four facings.
+# The walker's walk cycle: four frames for each of its four facings; the
+# villager's and the field slime's likewise.
 set(QUILL_WALKER_ITEMS "")
 set(QUILL_WALKER_IMAGES "")
 foreach(facing N E S W)
   foreach(frame 0 1 2 3)
-    list(APPEND QUILL_WALKER_IMAGES SampleWalker${facing}${frame})
-    list(APPEND QUILL_WALKER_ITEMS image Walker${facing}${frame} ${QUILL_IMAGEGEN_DIR}/SampleWalker${facing}${frame}.png raw)
+    list(APPEND QUILL_WALKER_IMAGES SampleWalker${facing}${frame} SampleVillager${facing}${frame}
+         SampleSlime${facing}${frame})
+    list(APPEND QUILL_WALKER_ITEMS image Walker${facing}${frame} ${QUILL_IMAGEGEN_DIR}/SampleWalker${facing}${frame}.png raw
+         image Villager${facing}${frame} ${QUILL_IMAGEGEN_DIR}/SampleVillager${facing}${frame}.png raw
+         image Slime${facing}${frame} ${QUILL_IMAGEGEN_DIR}/SampleSlime${facing}${frame}.png raw)
   endforeach()
 endforeach()
 # The meadow's objects: the campfire (unlit, two lit frames), the chest and the

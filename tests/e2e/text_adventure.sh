@@ -52,6 +52,8 @@ say "w" "Sample game: the text adventure answered w; you are in the Hall, carryi
 say "d" "Sample game: the text adventure answered d; you are in the Hall, carrying 2 things."
 say "use key" "Sample game: the text adventure answered use key; you are in the Hall, carrying 2 things."
 say "d" "Sample game: the text adventure answered d; you are in the Cellar, carrying 2 things."
+# The dark cellar is on the map, greyed, in the middle of the map window.
+snap_until dark-cellar expect_near 458 174 56 56 200 196 188 30 60 "the dark cellar greyed on the map"
 say "use lamp" "Sample game: the text adventure answered use lamp; you are in the Cellar, carrying 2 things."
 say "take oil" "Sample game: the text adventure answered take oil; you are in the Cellar, carrying 3 things."
 # Up to the lamp room again, where the oil lights the great lens.

@@ -112,6 +112,9 @@ card 861; card 768                   # light, then the other strike
 snap_until light-strike act_shown
 xdotool mousemove --window "$WIN" 680 427 click 1
 wait_for_line "$GAME" "Sample game: the text adventure's battle was won against the ghost; 20 hit points left." 60
+# The keeper's row of hearts (red dots from x 990 at y 15) is the battle's:
+# it goes with it.
+snap_until after-ghost expect_not_near 986 12 160 12 210 40 60 40 0 "the battle's hearts above the keeper"
 say "fight ghost" "$(answer "fight ghost" "Lamp Room" 1)"
 [ "$(count "$GHOST_BEGINS")" = 1 ] || die "a beaten ghost was fought again"
 

@@ -27,6 +27,10 @@ deck_shown() {
     expect_colours 1110 660 190 60 8 "the Accept button"
 }
 snap_until deck deck_shown
+# The bonus labels stand in two columns from x 915 and 1075: the left ones
+# ("+Water Damage", "+Wind Damage") end before the gap in front of the right.
+expect_not_near 1056 349 16 18 255 255 255 80 0 "the gap after '+Water Damage'"
+expect_not_near 1056 399 16 18 255 255 255 80 0 "the gap after '+Wind Damage'"
 click_until_printed 1206 690 "Sample game: the deck editor closed with Accept; the deck holds 12 cards."
 
 say "menu" "Sample game: the text adventure showed its own title."

@@ -15,6 +15,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/Geometry.h"
+#include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 
@@ -242,6 +243,40 @@ TEST_F(SampleMap, TheWalkerHasAWalkCycleForEveryFacing)
         EXPECT_NE(standing, stepTwo) << facing;
         EXPECT_NE(stepOne, stepTwo) << facing;
         EXPECT_EQ(standing, drawn(player->GetMoveImage(facing, 2))) << facing;
+    }
+}
+
+TEST_F(SampleMap, TheVillagerAndTheFieldSlimeEachWearTheirOwnSprite)
+{
+    StartNewGame();
+    if(HasFatalFailure()) return;
+    mEngine.Tick(2);
+    AdventureLevel* level = AdventureLevel::Fetch();
+    ASSERT_NE(level, nullptr) << mEngine.Diagnostics();
+    TilemapActor* player = level->LocatePlayerActor();
+    ASSERT_NE(player, nullptr);
+    auto* villager = dynamic_cast<TilemapActor*>(EntityManager::Fetch()->GetEntity("Villager"));
+    ASSERT_NE(villager, nullptr);
+    auto drawn = [](AmberBitmap* image) {
+        return quilltest::DrawOnCanvas([image] { if(image) image->Draw(100.0f, 100.0f); }).px;
+    };
+    DataLibrary* library = DataLibrary::Fetch();
+    // Facing south (4), standing and in step: the walker, the villager and
+    // the slime are three different pictures.
+    for(int frame : {0, 1})
+    {
+        const std::string s = "S" + std::to_string(frame);
+        AmberBitmap* walker = player->GetMoveImage(4, frame);
+        AmberBitmap* villagerImage = villager->GetMoveImage(4, frame);
+        AmberBitmap* slime = library->GetBitmap(("Root/Images/Sprites/MeadowSlime/South|" + std::to_string(frame)).c_str());
+        ASSERT_NE(walker, nullptr);
+        ASSERT_NE(villagerImage, nullptr) << s;
+        ASSERT_NE(slime, nullptr) << s;
+        EXPECT_EQ(villagerImage, library->GetBitmap(("Root/Images/Sprites/SampleVillager/" + s).c_str())) << s;
+        const std::vector<uint8_t> w = drawn(walker), v = drawn(villagerImage), e = drawn(slime);
+        EXPECT_NE(w, v) << "the villager looks like the walker, frame " << frame;
+        EXPECT_NE(w, e) << "the slime looks like the walker, frame " << frame;
+        EXPECT_NE(v, e) << frame;
     }
 }
 

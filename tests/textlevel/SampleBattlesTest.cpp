@@ -5,6 +5,7 @@
 #include "EngineHarness.h"
 #include "SampleAdventure.h"
 
+#include "Classes/World/TextLevel/DeckEditor.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyField.h"
 #include "Classes/World/TextLevel/EnemyPack/CombatEnemyPack.h"
 #include "Classes/World/TextLevel/TextLevel.h"
@@ -324,6 +325,7 @@ TEST_F(SampleBattles, TheGhostsWordBattleDealsAndSpendsSentencesOnFixedDice)
     EXPECT_EQ(LuaValue("gzTextVar.zBeaten.ghost"), "true");
     EXPECT_EQ(LuaValue("TL_GetProperty('Player HP')"), "20");
     EXPECT_EQ(LuaValue("gzTextVar.iPotions"), "1");
+    EXPECT_EQ(mLevel->GetChosenCombatType(), 0) << "the portrait's row of hearts goes with the battle";
 }
 TEST_F(SampleBattles, TheGhostStrikesWhileThePlayerShufflesAndGivingUpEndsInTheHall)
 {
@@ -363,6 +365,39 @@ TEST_F(SampleBattles, TheGhostStrikesWhileThePlayerShufflesAndGivingUpEndsInTheH
     EXPECT_EQ(LuaValue("gzTextVar.zBeaten.ghost"), "nil");
     EXPECT_EQ(LuaValue("TL_GetProperty('Player HP')"), "20");
     EXPECT_EQ(LuaValue("TL_GetProperty('Is Combat Active')"), "false");
+    EXPECT_EQ(mLevel->GetChosenCombatType(), 0) << "the portrait's row of hearts goes with the battle";
+}
+
+TEST_F(SampleBattles, TheDeckEditorKeepsAStrikeInTheDeck)
+{
+    // Without an attack card no sentence could ever hurt the ghost: the
+    // editor's Attack counter stops at one, the others still go to none.
+    Command("deck");
+    DeckEditor* editor = mLevel->GetDeckEditor();
+    ASSERT_NE(editor, nullptr);
+    const int attack = 6, wind = 2;
+    ASSERT_STREQ(LuaValue("gzTextDeckKinds[7][1]").c_str(), "Attack");
+    EXPECT_EQ(editor->GetHand(attack).mMinimum, 1);
+    for(int slot = 0; slot < 10; slot++)
+        if(slot != attack) EXPECT_EQ(editor->GetHand(slot).mMinimum, 0) << slot;
+    for(int press = 0; press < 3; press++)
+    {
+        editor->HandleButtonClick(4 + 2 * attack);
+        editor->HandleButtonClick(4 + 2 * wind);
+    }
+    EXPECT_EQ(editor->GetHandCount(attack), 1);
+    EXPECT_EQ(editor->GetHandCount(wind), 0);
+    editor->HandleButtonClick(0); // Accept
+    mEngine->Tick(5);
+    EXPECT_EQ(LuaValue("gzTextDeckCounts[7]"), "1");
+    EXPECT_EQ(LuaValue("gzTextDeckCounts[3]"), "0");
+
+    // The battle deals that one strike into the opening hand.
+    for(const char* way : {"north", "north"}) Command(way);
+    Command("fight ghost");
+    ASSERT_NE(Words(), nullptr);
+    const std::vector<std::string> hand = Texts(Words()->GetHand());
+    EXPECT_EQ(std::count(hand.begin(), hand.end(), "strike"), 1);
 }
 
 TEST_F(SampleBattles, AWoundedPlayerBringsTheWoundsIntoEitherBattle)

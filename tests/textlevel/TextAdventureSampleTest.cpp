@@ -107,6 +107,11 @@ protected:
         AutomapPack* room = mLevel->GetWorld()->FindRoomByName(name);
         return room && room->mIsExplored;
     }
+    bool Visible(const char* name)
+    {
+        AutomapPack* room = mLevel->GetWorld()->FindRoomByName(name);
+        return room && room->mIsVisible;
+    }
 
     void ClickBox(const TwoDimensionReal& box)
     {
@@ -203,18 +208,21 @@ TEST_F(TextAdventureSample, ThePlayersMarkAndTheMapFollowThePlayerFromRoomToRoom
     EXPECT_FALSE(Explored("Lamp Room")) << "never entered";
     EXPECT_FALSE(Explored("Cellar"));
 
-    // Down the trapdoor the map shows the floor below: only the mark while
-    // the cellar is dark, the cellar itself once the lamp is lit.
+    // Down the trapdoor the map shows the floor below: the cellar on it,
+    // greyed while it is dark (a room off the map draws nothing, which left
+    // the map blank), lit once the lamp is.
     Run("gzTextVar.zTrapdoorOpen = true");
     Say("west");
     Say("down");
     EXPECT_EQ(MarkedRoom(), "Cellar");
     EXPECT_EQ(world->GetRenderingZ(), 1);
     EXPECT_EQ(mLevel->GetPlayerTileZ(), 1);
-    EXPECT_FALSE(Explored("Cellar")) << "in the dark";
+    EXPECT_TRUE(Explored("Cellar")) << "in the dark";
+    EXPECT_FALSE(Visible("Cellar")) << "in the dark";
     Run("gzTextVar.zLampTaken = true gzTextVar.zLampLit = true");
     Say("look");
     EXPECT_TRUE(Explored("Cellar"));
+    EXPECT_TRUE(Visible("Cellar"));
 }
 
 TEST_F(TextAdventureSample, AClickOnTheMapWalksToTheRoomBesideThePlayer)

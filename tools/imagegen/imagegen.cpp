@@ -278,12 +278,11 @@ bool MeadowTiles(const std::string& path)
 // looks, in a four-frame walk cycle per facing (16x24 each): frames 0 and 2
 // stand with both feet down, in frame 1 one foot steps out and in frame 3 the
 // other, and the body rises a pixel while a foot is off the ground.
-bool Walker(const std::string& path, int dx, int dy, int frame)
+bool Walker(const std::string& path, int dx, int dy, int frame, Rgba cloak = Rgba{200, 60, 50, 255})
 {
     Canvas c(16, 24);
     const int step = frame == 1 ? 1 : frame == 3 ? -1 : 0;
     const int lift = step != 0 ? 1 : 0;
-    const Rgba cloak{200, 60, 50, 255};
     const Rgba boot{60, 40, 30, 255};
     c.Fill(3, 10 - lift, 13, 22 - lift, cloak);
     if(dx != 0)
@@ -400,6 +399,29 @@ bool Stall(const std::string& path)
     return c.Save(path);
 }
 
+// The meadow's field slime, one frame of its hop: a green blob that squats
+// and stretches, its eyes looking the way it faces (none from behind).
+bool Slime(const std::string& path, int dx, int dy, int frame)
+{
+    Canvas c(16, 24);
+    const int squat = frame == 1 ? 1 : frame == 3 ? -1 : 0;
+    const Rgba body{70, 170, 60, 255}, shine{150, 220, 130, 255}, eye{20, 30, 20, 255};
+    c.Fill(2 - squat, 15 + squat, 14 + squat, 24, body);
+    c.Disc(8.0f, 15.0f + static_cast<float>(squat), 6.0f - static_cast<float>(squat) * 0.5f, body);
+    c.Fill(4, 12 + squat, 6, 14 + squat, shine);
+    if(dy > 0)
+    {
+        c.Fill(5, 17, 7, 19, eye);
+        c.Fill(9, 17, 11, 19, eye);
+    }
+    else if(dx != 0)
+    {
+        const int x = dx > 0 ? 10 : 4;
+        c.Fill(x, 17, x + 2, 19, eye);
+    }
+    return c.Save(path);
+}
+
 bool MapImages(const std::string& dir)
 {
     bool ok = MeadowTiles(dir + "/SampleMeadowTiles.png");
@@ -410,9 +432,14 @@ bool MapImages(const std::string& dir)
     } facings[] = {{"N", 0, -1}, {"E", 1, 0}, {"S", 0, 1}, {"W", -1, 0}};
     for(const auto& facing : facings)
         for(int frame = 0; frame < 4; frame++)
-            ok = Walker(dir + "/SampleWalker" + facing.name + std::to_string(frame) + ".png", facing.dx, facing.dy,
-                        frame) &&
-                 ok;
+        {
+            const std::string tail = std::string(facing.name) + std::to_string(frame) + ".png";
+            ok = Walker(dir + "/SampleWalker" + tail, facing.dx, facing.dy, frame) && ok;
+            // The villager in a blue cloak, the field slime a green blob: each
+            // tells apart from the walker at a glance.
+            ok = Walker(dir + "/SampleVillager" + tail, facing.dx, facing.dy, frame, Rgba{50, 100, 190, 255}) && ok;
+            ok = Slime(dir + "/SampleSlime" + tail, facing.dx, facing.dy, frame) && ok;
+        }
     // The white pixel the adventure level stretches for its bars and fades.
     Canvas white(1, 1);
     white.Set(0, 0, Rgba{255, 255, 255, 255});

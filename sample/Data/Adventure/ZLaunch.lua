@@ -51,12 +51,15 @@ if(DL_Exists("Root/Images/Sprites/SampleWalker/S0") == false) then
     for i, sImage in ipairs({"FireUnlit", "FireLit0", "FireLit1", "ChestC", "ChestO"}) do
         DL_ExtractBitmap(sImage, "Root/Images/Sprites/Objects/" .. sImage)
     end
-    -- The meadow's field enemy walks with the walker's frames.
+    -- The meadow's field enemy hops with the slime's frames, the villager
+    -- walks in its own blue cloak.
     DL_AddPath("Root/Images/Sprites/MeadowSlime/")
+    DL_AddPath("Root/Images/Sprites/SampleVillager/")
     local saWords = {N = "North", E = "East", S = "South", W = "West"}
     for sFacing, sWord in pairs(saWords) do
         for iFrame = 0, 3 do
-            DL_ExtractBitmap("Walker" .. sFacing .. iFrame, "Root/Images/Sprites/MeadowSlime/" .. sWord .. "|" .. iFrame)
+            DL_ExtractBitmap("Slime" .. sFacing .. iFrame, "Root/Images/Sprites/MeadowSlime/" .. sWord .. "|" .. iFrame)
+            DL_ExtractBitmap("Villager" .. sFacing .. iFrame, "Root/Images/Sprites/SampleVillager/" .. sFacing .. iFrame)
         end
     end
     ALF_Close()

@@ -6,6 +6,8 @@ TL_SetProperty("Reresolve Stats After Combat")
 gzTextVar.sRoom = "Hall"
 gzTextVar.iHP = 20
 if(zEnemy.sKind == "words") then gzTextVar.iPotions = math.max(TL_GetProperty("Player Potions"), 1) end
+-- The portrait shows the battle's stats (hearts or figures) only while one is on.
+TL_SetProperty("Set Combat Type", 0)
 TL_SetProperty("Set Player Stats", 20, 20, 5, 3, "Root/Images/TxtAdv/Portraits/Keeper")
 TL_SetProperty("Append", zEnemy.sLost)
 LM_ExecuteScript(gsTextAdventureRoot .. "Localities.lua")

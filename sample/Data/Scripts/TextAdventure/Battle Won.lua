@@ -7,5 +7,7 @@ TL_SetProperty("Reresolve Stats After Combat")
 gzTextVar.zBeaten[gsTextBattleEnemy] = true
 gzTextVar.iHP = math.max(TL_GetProperty("Player HP"), 1)
 if(zEnemy.sKind == "words") then gzTextVar.iPotions = TL_GetProperty("Player Potions") end
+-- The portrait shows the battle's stats (hearts or figures) only while one is on.
+TL_SetProperty("Set Combat Type", 0)
 TL_SetProperty("Append", zEnemy.sWon)
 LM_ExecuteScript(gsTextAdventureRoot .. "Battle Report.lua", "won against " .. zEnemy.sName)

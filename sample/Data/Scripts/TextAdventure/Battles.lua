@@ -25,6 +25,7 @@ gzTextEnemies = {
     ghost = {
         sRoom = "Lamp Room", sKind = "words", sName = "the ghost",
         sStart = "The ghost turns its empty eyes on you. Build a sentence from your cards and press Act.",
+        sHint = "A card in the sentence clicked twice goes back to your hand; Shuffle deals a new hand.",
         sWon = "The ghost sighs and fades into the glass. The lamp room is quiet.",
         sLost = "Cold fills you and you stumble down into the hall.",
         iHP = 14, sImage = "Root/Images/TxtAdv/Enemies/Ghost",
@@ -77,6 +78,7 @@ else
     if(giTextSeed ~= nil) then math.randomseed(giTextSeed) end
     gsTextBattleEnemy = sName
     fnSay(zEnemy.sStart)
+    if(zEnemy.sHint ~= nil) then fnSay(zEnemy.sHint) end
     local iHP = gzTextVar.iHP or 20
     TL_SetProperty("Set Combat Type", zEnemy.sKind == "typing" and 1 or 2)
     TL_SetProperty("Set Combat Active Mode", false)

@@ -147,8 +147,10 @@ elseif(sCommand == "deck") then
     TL_SetProperty("Construct Deck Editor")
     LM_ExecuteScript(gsTextAdventureRoot .. "Deck Cards.lua")
     TL_SetProperty("Set Deck Size Range", 8, 20)
+    -- At least one attack card: a deck without one could never finish a battle.
     for i, zKind in ipairs(gzTextDeckKinds) do
-        TL_SetProperty("Set Hand Counts", i - 1, gzTextDeckCounts[i], 0, 4)
+        local iMinimum = (zKind[1] == "Attack") and 1 or 0
+        TL_SetProperty("Set Hand Counts", i - 1, gzTextDeckCounts[i], iMinimum, 4)
     end
     TL_SetProperty("Set Deck Editor Post Exec", gsTextAdventureRoot .. "Deck Saved.lua")
     TL_SetProperty("Activate Deck Editor")

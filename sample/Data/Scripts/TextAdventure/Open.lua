@@ -38,7 +38,10 @@ if(DL_Exists("Root/Images/TxtAdv/Navigation/Look") == false) then
     Font_SetProperty("Add Alias", "Sample Options Main", "Loomgrave Title Medium")
     Font_SetProperty("Add Alias", "Sample Options Header", "Deck Editor Header")
     Font_SetProperty("Add Alias", "Sample Options Main", "Deck Editor Main")
-    Font_SetProperty("Add Alias", "Sample Text Medium", "Deck Editor Small")
+    -- The editor's labels stand in columns 160 pixels apart ("+Water Damage"
+    -- beside "+Fire Damage"): a smaller face keeps them apart.
+    Font_Register("Sample Deck Small", "Data/UIFont.ttf", "Null", 16, iNearest)
+    Font_SetProperty("Add Alias", "Sample Deck Small", "Deck Editor Small")
     Font_SetProperty("Add Alias", "Sample Options Main", "Deck Editor Button")
     local zaWorld = {
         {"Root/Images/AdventureUI/Dialogue/LG|", {"Mask_WorldRender"}},

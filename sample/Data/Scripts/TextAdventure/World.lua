@@ -57,15 +57,17 @@ gzTextMark = nil
 function gfnTextShowPlayer()
     local zState = gzTextVar
     zState.zExplored = zState.zExplored or {}
-    -- A room seen only in the dark stays off the map; the mark still shows.
-    local zHere = gzTextRooms[zState.sRoom]
-    if(zHere.sDark == nil or zState.zLampLit) then zState.zExplored[zState.sRoom] = true end
+    -- Every room the player has been in is on the map (a room off it draws
+    -- nothing, so a dark cellar would leave the map blank); a dark room stays
+    -- greyed until the lamp is lit.
+    zState.zExplored[zState.sRoom] = true
     -- Every room, so that a loaded game shows only the rooms it had seen.
     for sName, zRoom in pairs(gzTextRooms) do
         if(zRoom.iX ~= nil) then
             local bSeen = zState.zExplored[sName] == true
+            local bLit = zRoom.sDark == nil or zState.zLampLit == true
             TL_SetProperty("Set Room Explored", zRoom.iX, zRoom.iY, zRoom.iZ, bSeen)
-            TL_SetProperty("Set Room Visible", zRoom.iX, zRoom.iY, zRoom.iZ, bSeen)
+            TL_SetProperty("Set Room Visible", zRoom.iX, zRoom.iY, zRoom.iZ, bSeen and bLit)
         end
     end
     TL_SetProperty("Reresolve Fades")

@@ -172,6 +172,7 @@ public:
 
     // ---- Combat ----
     void SetCombatType(int type) { mCombat.mChosenCombatType = type; }
+    int GetChosenCombatType() const { return mCombat.mChosenCombatType; }
     void SetCombatActiveMode(bool flag) { mCombat.mCombatActiveMode = flag; }
     void ActivateCombat();
     void SetHideStatsFlag(bool flag) { mCombat.mHideStats = flag; }

@@ -1,6 +1,6 @@
 -- The meadow's villager: stands on the map's "VillagerSpot" and talks when the
--- player walks up and presses Activate. It wears the walker's frames.
-local sFrames = "Root/Images/Sprites/SampleWalker/"
+-- player walks up and presses Activate. It wears its own blue cloak.
+local sFrames = "Root/Images/Sprites/SampleVillager/"
 local saFacingFrames = {"N", "E", "E", "E", "S", "W", "W", "W"}
 
 TA_CreateUsingPosition("Villager", "VillagerSpot")
