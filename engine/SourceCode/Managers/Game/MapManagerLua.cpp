@@ -54,8 +54,9 @@ int Hook_MapM_BackToTitle(lua_State* L)
 void MapManager::HookToLuaState(lua_State* L)
 {
     static const LuaHook xFunctions[] = {
-        {"MapM_SetOneGame", &Hook_MapM_SetOneGame, "one game: bool -> nothing",
-         "Whether the program plays only one game (its title then quits instead of returning)."},
+        {"MapM_SetOneGame", &Hook_MapM_SetOneGame,
+         "one game: bool -> nothing",
+         "Whether the program holds only one game: leaving the text adventure's title then quits the program instead of going back to the engine's title."},
         {"MapM_SetOverlayColor", &Hook_MapM_SetOverlayColor, "r: number, g: number, b: number, a: number -> nothing",
          "Covers the canvas with that colour over the level."},
         {"MapM_Shake", &Hook_MapM_Shake, "power: number, seconds: number -> nothing",

@@ -257,7 +257,7 @@ void AdventureMenu::HookToLuaState(lua_State* L)
         {"AM_GetProperty", &Hook_AM_GetProperty},
         {"AM_SetProperty", &Hook_AM_SetProperty},
         {"AM_SetMapInfo", &Hook_AM_SetMapInfo, "image: text, overlay: text, x: int [, y: int] -> nothing",
-         "Sets the pause menu's map screen: its image, its overlay image and the player's mark on it."},
+         "Sets the pause menu's map screen: its image, its overlay image and where its marker stands."},
         {"AM_SetFormProperty", &Hook_AM_SetFormProperty},
         {"AM_SetShopProperty", &Hook_AM_SetShopProperty},
         {"AM_GetShopInventory", &Hook_AM_GetShopInventory, "-> text",

@@ -182,7 +182,7 @@ void BrackenholdRoom::HookToLuaState(lua_State* L)
         {"BR_PushItem", &Hook_BR_PushItem, "slot: int -> nothing",
          "Pushes the active room's item in that slot as the active object."},
         {"BR_IsPlayerPresent", &Hook_BR_IsPlayerPresent, "-> bool", "Whether the player is in the active room."},
-        {"BR_OpenContainer", &Hook_BR_OpenContainer, "slot: int, opener: text, silent: bool -> nothing",
+        {"BR_OpenContainer", &Hook_BR_OpenContainer, "slot: int, opener: text, by player: bool -> nothing",
          "Opens the active room's container in that slot, spilling its items into the room."},
         {"BR_GetNextPathTo", &Hook_BR_GetNextPathTo, "room: text -> text",
          "The name of the next room on the way from the active room to the named room, or \"Null\"."},

@@ -59,10 +59,10 @@ void VelvetchimeLevel::HookToLuaState(lua_State* L)
         {"VelvetchimeLevel_SetBackground", &Hook_VelvetchimeLevel_SetBackground, "image: text -> nothing",
          "Sets the novel's background image by its library path."},
         {"VelvetchimeLevel_SaveCheckpoint", &Hook_VelvetchimeLevel_SaveCheckpoint,
-         "script: text, label: text, text: text -> nothing",
-         "Records a checkpoint of the novel and writes the game's save and gallery files (not while loading)."},
+         "name: text, script: text, argument: text -> nothing",
+         "Records the novel's checkpoint of this name with the script and argument that resume it, and writes the game's save and gallery files (not while loading)."},
         {"VelvetchimeLevel_FlagCheckpoint", &Hook_VelvetchimeLevel_FlagCheckpoint,
-         "label: text -> nothing",
+         "name: text -> nothing",
          "Marks the place of a checkpoint in the novel's script; while loading, the run stops at the one being loaded."},
     };
     RegisterHookTable(L, kHooks);
