@@ -45,13 +45,13 @@ void SteamManager::HookToLuaState(lua_State* L)
 {
     static const LuaHook xFunctions[] = {
         {"Steam_Activate", &Hook_Steam_Activate, "app: int -> nothing",
-         "Starts the store layer for that application number (this build has none, so nothing happens)."},
+         "Starts the store layer for that application number; this build has no store layer, so nothing happens."},
         {"Steam_AllocateAchievements", &Hook_Steam_AllocateAchievements, "count: int -> nothing",
-         "Makes room for that many achievements of the store layer (this build keeps them but sends nothing)."},
+         "Makes room for that many achievements of the store layer; nothing happens in this build."},
         {"Steam_SetAchievement", &Hook_Steam_SetAchievement, "slot: int, name: text -> nothing",
-         "Names the store layer's achievement in that slot."},
+         "Names the store layer's achievement in that slot; nothing happens in this build."},
         {"Steam_UnlockAchievement", &Hook_Steam_UnlockAchievement, "slot: int -> nothing",
-         "Unlocks the store layer's achievement in that slot (this build sends nothing)."},
+         "Unlocks the store layer's achievement in that slot; nothing happens in this build."},
     };
     RegisterHookTable(L, xFunctions);
 }
