@@ -27,17 +27,26 @@ quill_setup "$PROGRAM" stage_sample stage_minimal xwin
 ENGINE=$(pwd)/build/$PROGRAM
 echo "== Running the engine in $GAME =="
 
-if [ -n "${DISPLAY:-}" ] && [ -z "${QUILL_HEADLESS:-}" ]; then
+HEADLESS=""
+if [ -z "${DISPLAY:-}" ] || [ -n "${QUILL_HEADLESS:-}" ]; then HEADLESS=1; fi
+
+# Allegro's audio needs a device: headless, or on a machine without a sound
+# card (no ALSA playback device under /dev/snd), ALSA's null device, so the
+# game runs silent instead of failing to boot its sound system. A setting of
+# the caller's own is kept.
+if [ "$PROGRAM" = QuillmossEngineAllegro ] && [ -z "${ALSA_CONFIG_PATH:-}" ]; then
+  if [ -n "$HEADLESS" ] || ! ls /dev/snd/pcmC*p >/dev/null 2>&1; then
+    export ALSA_CONFIG_PATH=$(pwd)/build/asound-null.conf
+    printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$ALSA_CONFIG_PATH"
+  fi
+fi
+
+if [ -z "$HEADLESS" ]; then
   cd "$GAME" && exec "$ENGINE" "$@"
 fi
 
 quill_headless_env
 quill_start_xvfb
-# Allegro's audio needs a device: without a sound card, ALSA's null device.
-if [ "$PROGRAM" = QuillmossEngineAllegro ] && [ -z "${ALSA_CONFIG_PATH:-}" ]; then
-  export ALSA_CONFIG_PATH=$(pwd)/build/asound-null.conf
-  printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$ALSA_CONFIG_PATH"
-fi
 SHOT=$(pwd)/build/screenshot.png
 (cd "$GAME" && exec "$ENGINE" "$@") &
 PID=$!

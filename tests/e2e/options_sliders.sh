@@ -1,46 +1,77 @@
 #!/usr/bin/env bash
-# The title's Options screen as the player meets it: the configuration holds
-# the music at 40 and the sounds at 100; each slider's handle stands at its
-# value and each value is written under its own track (not on the next
-# row's). Apply keeps both values, and the configuration script written at
-# exit holds them.
+# The title's Options screen as the player meets it, from the sample's own
+# stored values: a fresh copy stores no volumes, so the music stands at 75
+# and the sounds at 100. Each slider's handle stands at its value and each
+# value is written right of its own track, on its own row. Apply keeps both;
+# a return to the title from a game (the text adventure's "title") leaves
+# them as stored, and so does a second start; the configuration written at
+# each exit holds them.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/text_adventure_lib.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 GAME=$(fresh_game "$SAMPLE")
-printf '%s\n' 'OM_SetOption("MusicVolume", "40")' 'OM_SetOption("SoundVolume", "100")' >> "$GAME/Config_Engine.lua"
+grep -q "Volume" "$GAME/Config_Engine.lua" && fail "the sample's configuration stores a volume; this run starts from none"
+
+# The tracks run from x TRACK_LEFT to TRACK_RIGHT at y 360 (music) and 384
+# (sound); a handle is a white triangle standing on its track, its tip at
+# the value. The values stand right of the tracks, on their rows: nothing of
+# a value is drawn below its track, where the next row's name begins.
+TRACK_LEFT=667 TRACK_RIGHT=817
+options_shown() {
+  local music=$((TRACK_LEFT + 150 * 75 / 100)) sound=$TRACK_RIGHT
+  expect_near $((music - 8)) 349 16 4 255 255 255 40 40 "the music handle at 75" &&
+    expect_not_near $((TRACK_LEFT + 150 * 40 / 100 - 8)) 349 16 4 255 255 255 40 5 "no music handle at 40" &&
+    expect_near $((sound - 8)) 373 16 4 255 255 255 40 40 "the sound handle at 100" &&
+    expect_not_near $((TRACK_LEFT + 150 * 75 / 100 - 8)) 373 16 4 255 255 255 40 5 "no sound handle at 75" &&
+    expect_colours $((TRACK_RIGHT + 14)) 353 24 14 4 "the music value on its row" &&
+    expect_colours $((TRACK_RIGHT + 14)) 377 24 14 4 "the sound value on its row" &&
+    expect_not_near $((TRACK_LEFT + 60)) 364 40 10 255 255 255 90 1 "nothing under the music track" &&
+    expect_not_near $((TRACK_LEFT + 60)) 388 40 10 255 255 255 90 1 "nothing under the sound track"
+}
+
+# Opens Options (the n-th time), checks it, and Applies.
+options_apply() {
+  click_until_printed 251 359 "Sample game: menu action 2." "$1"   # "Options"
+  snap_until "options-$1" options_shown
+  click_until_printed 547 437 "Sample game: menu action 10." "$1"  # "Apply"
+}
+
+expect_stored() {
+  grep -q -x 'OM_SetOption("MusicVolume", "75")' "$GAME/Config_Engine.lua" ||
+    { cat "$GAME/Config_Engine.lua" >&2; fail "$1: the music volume was not kept"; }
+  grep -q -x 'OM_SetOption("SoundVolume", "100")' "$GAME/Config_Engine.lua" ||
+    { cat "$GAME/Config_Engine.lua" >&2; fail "$1: the sound volume was not kept"; }
+}
+
+quit_game() {
+  kill -INT "$PID"
+  wait_exit "$PID" 30
+  [ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
+}
+
 start_game "$GAME"
 trap 'kill -9 "$PID" 2>/dev/null' EXIT
 wait_for_line "$GAME" "$TITLE_LINE"
 press space                                         # any key ends the intro fade
-click_until_printed 251 359 "Sample game: menu action 2."   # "Options"
+options_apply 1
+# Into the text adventure and back: the return to the title resets the game.
+open_adventure 1
+say "title" "$(answer title Hall 0)"
+printed_within "$(patience 30)" "$TITLE_LINE" 2 || fail "the title did not come back"
+options_apply 2
+quit_game
+expect_stored "the first run"
 
-# The tracks run from x 683 to 833 at y 360 (music) and 384 (sound); a
-# handle is a white triangle standing on its track, its tip at the value.
-# The values under the tracks' middle (x 758): the music's between the two
-# tracks, the sound's below its own, and nothing right on the sound track's
-# top, where the music's value used to fall. Screenshots are taken until the
-# screen has opened and all of them hold.
-options_shown() {
-  expect_near 735 349 16 4 255 255 255 40 40 "the music handle at 40" &&
-    expect_not_near 787 349 16 4 255 255 255 40 5 "no music handle at 75" &&
-    expect_near 825 373 16 4 255 255 255 40 40 "the sound handle at 100" &&
-    expect_not_near 712 373 16 4 255 255 255 40 5 "no sound handle at 75" &&
-    expect_colours 748 364 22 12 4 "the music value under its track" &&
-    expect_not_near 748 381 22 3 255 255 255 90 3 "nothing right on the sound track's top" &&
-    expect_colours 748 388 22 12 4 "the sound value under its track"
-}
-snap_until options options_shown
-
-click_until_printed 547 437 "Sample game: menu action 10."  # "Apply"
-kill -INT "$PID"
-wait_exit "$PID" 30
-[ "$STATUS" = "0" ] || { cat "$GAME/stderr.txt" >&2; fail "status $STATUS"; }
-grep -q -x 'OM_SetOption("MusicVolume", "40")' "$GAME/Config_Engine.lua" ||
-  { cat "$GAME/Config_Engine.lua" >&2; fail "the music volume was not kept"; }
-grep -q -x 'OM_SetOption("SoundVolume", "100")' "$GAME/Config_Engine.lua" ||
-  { cat "$GAME/Config_Engine.lua" >&2; fail "the sound volume was not kept"; }
+# A second start reads the stored values.
+mv "$GAME/stderr.txt" "$GAME/stderr-1.txt"
+start_game "$GAME"
+wait_for_line "$GAME" "$TITLE_LINE"
+press space
+options_apply 1
+quit_game
+expect_stored "the second run"
 rm -rf "$GAME"
 echo "PASS"

@@ -8,6 +8,7 @@
 #include "Managers/Game/ResetManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/OptionsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -74,17 +75,21 @@ TEST(EngineHarness, FixedSeedMakesRunsRepeatable)
     EXPECT_EQ(first, second);
 }
 
-TEST(EngineHarness, ResetRequestSetsBothVolumesToThreeQuarters)
+TEST(EngineHarness, ResetRequestBringsBackTheStoredVolumes)
 {
     EngineHarness engine("sample");
     ASSERT_TRUE(engine.Boot());
+    // The player stored the music at 40 and the sounds at 100; a script
+    // turned both down since.
+    OptionsManager::Fetch()->SetOptionI("MusicVolume", 40);
+    OptionsManager::Fetch()->SetOptionI("SoundVolume", 100);
     AudioManager::Fetch()->ChangeMusicVolumeTo(0.2f);
-    AudioManager::Fetch()->ChangeSoundVolumeTo(1.0f);
+    AudioManager::Fetch()->ChangeSoundVolumeTo(0.3f);
     Global::Shared()->mResetRequested = 1;
     engine.Tick();
     EXPECT_EQ(Global::Shared()->mResetRequested, 0);
-    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.75f);
-    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetSoundVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetSoundVolume(), 1.0f);
 
     // A return to the title also purges the script variables, forgets the
     // field enemies beaten in the game left behind and rebuilds the title menu.
@@ -92,6 +97,7 @@ TEST(EngineHarness, ResetRequestSetsBothVolumesToThreeQuarters)
     ASSERT_EQ(luaL_dostring(L, "VM_SetVar('Root/Variables/Test/Run/iScore', 'N', 12)"), LUA_OK);
     ASSERT_NE(DataLibrary::Fetch()->GetEntry("Root/Variables/Test/Run/iScore"), nullptr);
     AudioManager::Fetch()->ChangeMusicVolumeTo(0.0f);
+    AudioManager::Fetch()->ChangeSoundVolumeTo(0.75f);
     AdventureLevel::KillEnemy("STD|SampleMeadow|MeadowSlime");
     AdventureLevel::MarkEnemyMugged("STD|SampleMeadow|MeadowSlime");
     MapManager::Fetch()->mBackToTitle = true;
@@ -99,7 +105,8 @@ TEST(EngineHarness, ResetRequestSetsBothVolumesToThreeQuarters)
     EXPECT_FALSE(MapManager::Fetch()->mBackToTitle);
     EXPECT_EQ(AdventureLevel::GetDestroyedEnemiesList()->GetListSize(), 0);
     EXPECT_FALSE(AdventureLevel::IsEnemyMugged("STD|SampleMeadow|MeadowSlime"));
-    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetMusicVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(AudioManager::Fetch()->GetSoundVolume(), 1.0f);
     EXPECT_EQ(DataLibrary::Fetch()->GetEntry("Root/Variables/Test/Run/iScore"), nullptr);
     EXPECT_EQ(MapManager::Fetch()->GetMenuStackSize(), 1);
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,8 +95,9 @@ protected:
     // Puts the pointer at a canvas point relative to the menu's panel.
     void PointAt(FlexMenu& menu, float x, float y)
     {
-        mControls->SetMouseCoordsByCanvas(static_cast<int>(menu.GetPanel().mLft + x),
-                                          static_cast<int>(menu.GetPanel().mTop + y), 0);
+        // The pixel nearest the point: a centred panel may stand half a pixel off the grid.
+        mControls->SetMouseCoordsByCanvas(static_cast<int>(std::lround(menu.GetPanel().mLft + x)),
+                                          static_cast<int>(std::lround(menu.GetPanel().mTop + y)), 0);
     }
 
     void PointAtButton(FlexMenu& menu, FlexButton* button)
@@ -567,7 +569,9 @@ TEST_F(FlexMenuUnit, MeasuringAndLyingLengthsLineSlidersUp)
     longName.SetName("Sound Volume");
     EXPECT_FLOAT_EQ(shortName.GetTextWidth(), 30);
     shortName.SetSliderMode(0, 100);
-    EXPECT_FLOAT_EQ(shortName.GetTextWidth(), 30 + 150 + 30);
+    // The name, the track and its room, then the widest value ("100", 30
+    // wide) at half size after a gap of 15, so the value fits on the row.
+    EXPECT_FLOAT_EQ(shortName.GetTextWidth(), 30 + 150 + 30 + 15 + 30 * 0.5f);
     EXPECT_FLOAT_EQ(shortName.CalcSliderLeftEdge(), 55);
     // The same lying length puts both sliders at the same place.
     shortName.SetLyingLengthString("Sound Volume");

@@ -4,14 +4,14 @@
 #
 #   cmake -DROOT=<source dir> -DOUT=<file.inc> -DFILES=<a;b;...> -P ScanSources.cmake
 #
-# A registration is a hook-table entry {"Name", &Hook} or lua_register(L, "Name", ...);
+# A registration is a hook-table entry {"Name", &Hook, ...} or lua_register(L, "Name", ...);
 # a row table is a luabind::Family declared with its function's name.
 set(table "// Written by tools/luaapi/ScanSources.cmake at build time; do not edit.\n")
 list(SORT FILES)
 foreach(path IN LISTS FILES)
   file(READ "${path}" text)
   file(RELATIVE_PATH relative "${ROOT}" "${path}")
-  string(REGEX MATCHALL "{[ \t]*\"[A-Za-z0-9_]+\"[ \t]*,[ \t]*&?[A-Za-z0-9_:]+[ \t]*}" entries "${text}")
+  string(REGEX MATCHALL "{[ \t]*\"[A-Za-z0-9_]+\"[ \t]*,[ \t]*&?[A-Za-z_][A-Za-z0-9_:]*[ \t]*[,}]" entries "${text}")
   string(REGEX MATCHALL "lua_register[ \t]*\\([ \t]*[A-Za-z0-9_]+[ \t]*,[ \t]*\"[A-Za-z0-9_]+\"" calls "${text}")
   foreach(entry IN LISTS entries calls)
     string(REGEX REPLACE "^[^\"]*\"([A-Za-z0-9_]+)\".*$" "\\1" name "${entry}")

@@ -1,21 +1,25 @@
 // Writes the Lua API reference from the engine itself: every global the
 // registrars install, grouped by family, with the source file that registers
-// it, and for each property function the rows of its binding table (name and
-// argument count) and the file that declares them. The files come from a table
+// it, what each plain function takes, gives and does (the LuaHook texts of its
+// registration table), and for each property function the rows of its binding
+// table (name and argument count) and the file that declares them. The files come from a table
 // the build reads out of the engine's <Class>Lua.cpp files
 // (ScanSources.cmake writes LuaSources.inc).
 //
 //   luaapi OUT.md          writes the reference
 //   luaapi --check REF.md  exits 1 (and says what differs) when REF.md is not
-//                          what the engine would write now, or a row does not
-//                          say what it takes and gives
+//                          what the engine would write now, or a row or a
+//                          plain function does not say what it takes and gives
 //   luaapi --unsigned      lists the property functions whose rows do not
-//                          yet say what they take and give (Row::mUsage)
+//                          yet say what they take and give (Row::mUsage), and
+//                          the plain functions without their texts (LuaHook)
 #include "Managers/External/LuaBind.h"
+#include "Managers/External/LuaManager.h"
 #include "ZBoot/Startup.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -130,6 +134,36 @@ std::vector<std::string> RegisteredGlobals()
     return names;
 }
 
+// A plain function's texts, or null when its registration table gives none
+// (or only one of the two).
+const LuaHook* DescribedHook(const std::string& global)
+{
+    const LuaHook* hook = LuaHookRegistered(global.c_str());
+    return hook && hook->mUsage && hook->mLine ? hook : nullptr;
+}
+
+// The registered globals that are not property functions, and have no texts.
+std::vector<std::string> UndescribedFunctions()
+{
+    std::set<std::string> tables;
+    for(const luabind::FamilyBase* family : luabind::FamilyBase::All()) tables.insert(family->Function());
+    std::vector<std::string> left;
+    for(const std::string& global : RegisteredGlobals())
+        if(!tables.count(global) && !DescribedHook(global)) left.push_back(global);
+    std::sort(left.begin(), left.end());
+    return left;
+}
+
+void WriteRow(std::ostream& out, const luabind::RowInfo& row, const std::string& extra)
+{
+    std::string count = (row.mFlags & luabind::kAnyCount) ? "any" : std::to_string(row.mArgs);
+    auto usage = UsageOf(row.mUsage);
+    std::string note = FlagText(row.mFlags);
+    if(!extra.empty()) note += (note.empty() ? "" : ", ") + extra;
+    out << "  | " << row.mName << " | " << count << " | " << usage.first << " | " << usage.second << " | " << note
+        << " |\n";
+}
+
 std::string Reference(std::vector<std::string>* missing, std::vector<std::string>* unplaced)
 {
     std::map<std::string, std::set<std::string>> families;
@@ -147,7 +181,8 @@ std::string Reference(std::vector<std::string>* missing, std::vector<std::string
     out << "A property function takes the property name first; the count is the total number of arguments,\n";
     out << "the name included. Names are matched without case unless the row says \"case kept\".\n";
     out << "\"takes\" names the arguments after the property name (with their kinds: int, number, bool, text,\n";
-    out << "id), \"gives\" what the call returns.\n";
+    out << "id), \"gives\" what the call returns. A plain function lists its arguments the same way (in\n";
+    out << "\"[...]\" those it may be called without), what it gives, and one sentence on what it does.\n";
     out << "Each family names the file that registers its globals (paths from the repository's root); a global\n";
     out << "registered elsewhere, and rows declared in another file, name theirs.\n";
     for(const auto& family : families)
@@ -183,7 +218,14 @@ std::string Reference(std::vector<std::string>* missing, std::vector<std::string
             auto table = tables.find(global);
             if(table == tables.end())
             {
-                out << "- `" << global << "`" << where << "\n";
+                const LuaHook* hook = DescribedHook(global);
+                out << "- `" << global << "`" << where;
+                if(hook)
+                {
+                    auto usage = UsageOf(hook->mUsage);
+                    out << ": takes " << usage.first << "; gives " << usage.second << ". " << hook->mLine;
+                }
+                out << "\n";
                 continue;
             }
             std::string rows = FilesOf(global, true);
@@ -192,13 +234,19 @@ std::string Reference(std::vector<std::string>* missing, std::vector<std::string
             std::string rowsWhere = rows == files ? "" : " (rows in " + rows + ")";
             out << "- `" << global << "`" << where << ", properties" << rowsWhere << ":\n\n";
             out << "  | property | arguments | takes | gives | note |\n  |---|---|---|---|---|\n";
+            std::set<std::string> own;
             for(const luabind::RowInfo& row : table->second->Rows())
             {
-                std::string count = (row.mFlags & luabind::kAnyCount) ? "any" : std::to_string(row.mArgs);
-                auto usage = UsageOf(row.mUsage);
-                out << "  | " << row.mName << " | " << count << " | " << usage.first << " | " << usage.second << " | "
-                    << FlagText(row.mFlags) << " |\n";
+                WriteRow(out, row, "");
+                own.insert(row.mName);
             }
+            // The rows of the function this one hands unmatched names on to,
+            // which answer here as well.
+            const char* shared = table->second->SharesRowsOf();
+            auto lender = shared ? tables.find(shared) : tables.end();
+            if(lender != tables.end())
+                for(const luabind::RowInfo& row : lender->second->Rows())
+                    if(!own.count(row.mName)) WriteRow(out, row, std::string("from `") + shared + "`");
             out << "\n";
         }
     }
@@ -220,6 +268,7 @@ int main(int argc, char** argv)
         }
         for(const auto& entry : left)
             printf("%s: %d of %d rows without usage\n", entry.first.c_str(), entry.second.first, entry.second.second);
+        for(const std::string& global : UndescribedFunctions()) printf("%s: no texts\n", global.c_str());
         return 0;
     }
     if(argc == 3 && !strcmp(argv[1], "--check"))
@@ -243,6 +292,14 @@ int main(int argc, char** argv)
                             family->Function(), row.mName, row.mArgs);
                     status = 1;
                 }
+        for(const std::string& global : UndescribedFunctions())
+        {
+            fprintf(stderr,
+                    "luaapi: %s does not say what it takes, gives and does (the usage and the line of its entry "
+                    "in the table that registers it)\n",
+                    global.c_str());
+            status = 1;
+        }
         for(const std::string& global : unplaced)
         {
             fprintf(stderr,

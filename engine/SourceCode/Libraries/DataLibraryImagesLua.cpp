@@ -122,12 +122,19 @@ int Hook_DL_ExtractPalette(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kImageHooks[] = {
-    {"DL_LoadBitmap", &Hook_DL_LoadBitmap},
-    {"DL_ExtractBitmap", &Hook_DL_ExtractBitmap},
-    {"DL_ExtractDummyBitmap", &Hook_DL_ExtractDummyBitmap},
-    {"DL_ReportBitmap", &Hook_DL_ReportBitmap},
-    {"DL_ExtractPalette", &Hook_DL_ExtractPalette},
+const LuaHook kImageHooks[] = {
+    {"DL_LoadBitmap", &Hook_DL_LoadBitmap,
+     "file: text, path: text -> nothing",
+     "Loads the image file and stores it at that library path (an empty image, with an error line, when the file is missing)."},
+    {"DL_ExtractBitmap", &Hook_DL_ExtractBitmap,
+     "lump: text, path: text [, padded: any] -> nothing",
+     "Stores the image lump of that name from the open archive at the library path, padded as a tile when a third argument is given; a path that already holds an image (other than the stand-in) is left as it is."},
+    {"DL_ExtractDummyBitmap", &Hook_DL_ExtractDummyBitmap, "path: text -> nothing",
+     "Makes the library path show the shared stand-in image, unless the path already holds something."},
+    {"DL_ReportBitmap", &Hook_DL_ReportBitmap, "path: text -> nothing",
+     "Prints whether an image is at that library path, and its size."},
+    {"DL_ExtractPalette", &Hook_DL_ExtractPalette, "lump: text, path: text -> nothing",
+     "Stores the palette lump of that name from the open archive at the library path."},
 };
 }
 

@@ -181,25 +181,38 @@ int Hook_VM_SetSaveFlag(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kDataLibraryHooks[] = {
-    {"DL_AddPath", &Hook_DL_AddPath},
-    {"DL_SetActiveObject", &Hook_DL_SetActiveObject},
-    {"DL_Exists", &Hook_DL_Exists},
-    {"DL_Purge", &Hook_DL_Purge},
-    {"DL_PushActiveEntity", &Hook_DL_PushActiveEntity},
-    {"DL_PopActiveEntity", &Hook_DL_PopActiveEntity},
-    {"DL_PopActiveObject", &Hook_DL_PopActiveEntity},
-    {"DL_ActiveIsValid", &Hook_DL_ActiveIsValid},
-    {"DL_GetActiveObjectType", &Hook_DL_GetActiveObjectType},
-    {"DL_ClearActiveEntity", &Hook_DL_ClearActiveEntity},
+const LuaHook kDataLibraryHooks[] = {
+    {"DL_AddPath", &Hook_DL_AddPath, "path: text -> nothing",
+     "Makes the folders of a library path (\"Root/Images/Mine/\"), so entries can be stored under it."},
+    {"DL_SetActiveObject", &Hook_DL_SetActiveObject, "path: text -> nothing",
+     "Makes the library entry at that path the active object."},
+    {"DL_Exists", &Hook_DL_Exists, "path: text -> bool", "Whether the library holds an entry at that path."},
+    {"DL_Purge", &Hook_DL_Purge,
+     "path: text, keep objects: bool -> nothing",
+     "Removes the library entry at that path, or everything under a folder path (\"ALL\": the whole library); with keep objects true they are unlisted without being freed."},
+    {"DL_PushActiveEntity", &Hook_DL_PushActiveEntity, "-> nothing",
+     "Pushes the active object onto the stack, leaving no active object."},
+    {"DL_PopActiveEntity", &Hook_DL_PopActiveEntity, "-> nothing",
+     "Makes the object pushed last the active object again."},
+    {"DL_PopActiveObject", &Hook_DL_PopActiveEntity, "-> nothing",
+     "Makes the object pushed last the active object again (the same as DL_PopActiveEntity)."},
+    {"DL_ActiveIsValid", &Hook_DL_ActiveIsValid, "-> bool", "Whether there is an active object."},
+    {"DL_GetActiveObjectType", &Hook_DL_GetActiveObjectType, "-> int",
+     "The active object's type code (0 without one)."},
+    {"DL_ClearActiveEntity", &Hook_DL_ClearActiveEntity, "-> nothing",
+     "Leaves no active object, without touching the stack."},
 };
 
-const luaL_Reg kVariableHooks[] = {
-    {"VM_Exists", &Hook_VM_Exists},
-    {"VM_SetVar", &Hook_VM_SetVar},
-    {"VM_GetVar", &Hook_VM_GetVar},
-    {"VM_RemVar", &Hook_VM_RemVar},
-    {"VM_SetSaveFlag", &Hook_VM_SetSaveFlag},
+const LuaHook kVariableHooks[] = {
+    {"VM_Exists", &Hook_VM_Exists, "path: text -> bool", "Whether the library holds an entry at that variable path."},
+    {"VM_SetVar", &Hook_VM_SetVar,
+     "path: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
+     "Sets the script variable at that path (\"Root/Variables/...\"), making it when needed (not while the novel replays to a checkpoint)."},
+    {"VM_GetVar", &Hook_VM_GetVar, "path: text, kind: text (\"N\" or \"S\") -> number|text",
+     "The script variable at that path as a number or a text (0 when missing, \"NULL\" for a text never set)."},
+    {"VM_RemVar", &Hook_VM_RemVar, "path: text -> nothing", "Removes the script variable at that path."},
+    {"VM_SetSaveFlag", &Hook_VM_SetSaveFlag, "path: text, saved: bool -> nothing",
+     "Whether the script variable at that path is written into saves."},
 };
 
 // ---- Font_ ----------------------------------------------------------------------
@@ -281,8 +294,10 @@ const luabind::Family<DataLibrary> kFontSetFamily("Font_SetProperty", kFontSetRo
 int Hook_Font_GetProperty(lua_State* L) { return kFontGetFamily.Dispatch(L); }
 int Hook_Font_SetProperty(lua_State* L) { return kFontSetFamily.Dispatch(L); }
 
-const luaL_Reg kFontHooks[] = {
-    {"Font_Register", &Hook_Font_Register},
+const LuaHook kFontHooks[] = {
+    {"Font_Register", &Hook_Font_Register,
+     "name: text, file: text, kerning script: text, size: int, flags: int -> nothing",
+     "Loads an outline font file at that size under a name, running its kerning script unless it is \"Null\" (nothing when the name is taken)."},
     {"Font_GetProperty", &Hook_Font_GetProperty},
     {"Font_SetProperty", &Hook_Font_SetProperty},
 };

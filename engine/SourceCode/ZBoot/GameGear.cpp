@@ -98,12 +98,24 @@ void GameGear::LogicHandler(MainPackage& package)
 
 namespace
 {
-void SetBothVolumesToThreeQuarters()
+// A reset and a return to the title bring both volumes back to what the
+// player stored, the options "MusicVolume" and "SoundVolume" in percent, as
+// the boot sets them: a fixed 0.75 here would lower a stored 100, and the
+// title's Options would then show and save the lowered value. An option no
+// script defined reads as 0.75.
+float StoredVolume(const char* option)
+{
+    OptionsManager* options = OptionsManager::Fetch();
+    const float percent = options ? options->GetOptionF(option) : -1.0f;
+    return percent >= 0.0f ? percent / 100.0f : 0.75f;
+}
+
+void RestoreStoredVolumes()
 {
     AudioManager* audio = AudioManager::Fetch();
     if(!audio) return;
-    audio->ChangeMusicVolume(0.75f - audio->GetMusicVolume());
-    audio->ChangeSoundVolume(0.75f - audio->GetSoundVolume());
+    audio->ChangeMusicVolume(StoredVolume("MusicVolume") - audio->GetMusicVolume());
+    audio->ChangeSoundVolume(StoredVolume("SoundVolume") - audio->GetSoundVolume());
 }
 
 void IssueFullReset()
@@ -145,7 +157,7 @@ void GameGear::PostLogicHandler()
     {
         global->mResetRequested = 0;
         IssueFullReset();
-        SetBothVolumesToThreeQuarters();
+        RestoreStoredVolumes();
     }
 
     if(maps && maps->mBackToTitle)
@@ -153,7 +165,7 @@ void GameGear::PostLogicHandler()
         maps->mBackToTitle = false;
         IssueFullReset();
         if(DataLibrary::Fetch()) DataLibrary::Fetch()->Purge("Root/Variables/");
-        SetBothVolumesToThreeQuarters();
+        RestoreStoredVolumes();
     }
 
     if(controls && controls->IsFirstPress("RecompileShaders") && DisplayManager::Fetch())

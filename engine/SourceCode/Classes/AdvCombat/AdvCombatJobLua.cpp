@@ -74,7 +74,7 @@ int Hook_AdvCombatJob_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L);
 
 void AdvCombatJob::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg cxHooks[] = {
+    static const LuaHook cxHooks[] = {
         {"AdvCombatJob_GetProperty", &Hook_AdvCombatJob_GetProperty},
         {"AdvCombatJob_SetProperty", &Hook_AdvCombatJob_SetProperty},
     };

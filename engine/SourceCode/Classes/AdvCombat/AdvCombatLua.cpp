@@ -368,7 +368,7 @@ int Hook_AdvCombat_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 void AdvCombat::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg cxHooks[] = {
+    static const LuaHook cxHooks[] = {
         {"AdvCombat_GetProperty", &Hook_AdvCombat_GetProperty},
         {"AdvCombat_SetProperty", &Hook_AdvCombat_SetProperty},
     };

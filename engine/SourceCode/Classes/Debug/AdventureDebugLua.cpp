@@ -56,7 +56,7 @@ int Hook_ADebug_SetProperty(lua_State* L) { return cxSet.Dispatch(L); }
 
 void AdventureDebug::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
+    static const LuaHook kHooks[] = {
         {"ADebug_SetProperty", &Hook_ADebug_SetProperty},
     };
     RegisterHookTable(L, kHooks);

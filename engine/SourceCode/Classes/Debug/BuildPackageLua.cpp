@@ -115,9 +115,11 @@ int Hook_BP_Create(lua_State* L)
 
 void BuildPackage::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"BP_Exists", &Hook_BP_Exists},
-        {"BP_Create", &Hook_BP_Create},
+    static const LuaHook kHooks[] = {
+        {"BP_Exists", &Hook_BP_Exists, "name: text -> bool",
+         "Whether a build package of this name is in the build list."},
+        {"BP_Create", &Hook_BP_Create, "name: text -> nothing",
+         "Makes a build package under this name in the build list and makes it the active object."},
         {"BP_SetProperty", &Hook_BP_SetProperty},
     };
     RegisterHookTable(L, kHooks);

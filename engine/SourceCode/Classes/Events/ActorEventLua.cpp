@@ -170,7 +170,7 @@ int Hook_ActorEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 int Hook_ActorEvent_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
-const luaL_Reg cxHooks[] = {
+const LuaHook cxHooks[] = {
     {"ActorEvent_SetProperty", &Hook_ActorEvent_SetProperty},
     {"ActorEvent_GetProperty", &Hook_ActorEvent_GetProperty},
 };

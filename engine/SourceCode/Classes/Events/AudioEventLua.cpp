@@ -37,7 +37,7 @@ const luabind::Family<AudioEvent> kSetFamily("AudioEvent_SetProperty", cxSetRows
 
 int Hook_AudioEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
-const luaL_Reg cxHooks[] = {
+const LuaHook cxHooks[] = {
     {"AudioEvent_SetProperty", &Hook_AudioEvent_SetProperty},
 };
 }

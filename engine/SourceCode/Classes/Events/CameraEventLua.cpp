@@ -52,7 +52,7 @@ int Hook_CameraEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); 
 
 int Hook_CameraEvent_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
-const luaL_Reg cxHooks[] = {
+const LuaHook cxHooks[] = {
     {"CameraEvent_SetProperty", &Hook_CameraEvent_SetProperty},
     {"CameraEvent_GetProperty", &Hook_CameraEvent_GetProperty},
 };

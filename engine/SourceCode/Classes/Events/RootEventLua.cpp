@@ -65,12 +65,16 @@ int Hook_REvent_DefineData(lua_State* L) { return WithDataList(L, "REvent_Define
 int Hook_REvent_GetData(lua_State* L) { return WithDataList(L, "REvent_GetData", &Hook_DataList_GetData); }
 int Hook_REvent_SetData(lua_State* L) { return WithDataList(L, "REvent_SetData", &Hook_DataList_SetData); }
 
-const luaL_Reg cxHooks[] = {
+const LuaHook cxHooks[] = {
     {"REvent_SetProperty", &Hook_REvent_SetProperty},
     {"REvent_GetProperty", &Hook_REvent_GetProperty},
-    {"REvent_DefineData", &Hook_REvent_DefineData},
-    {"REvent_GetData", &Hook_REvent_GetData},
-    {"REvent_SetData", &Hook_REvent_SetData},
+    {"REvent_DefineData", &Hook_REvent_DefineData,
+     "entry: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
+     "Defines an entry of the active event's data list, a number (\"N\") or a text (\"S\")."},
+    {"REvent_GetData", &Hook_REvent_GetData, "entry: text, kind: text (\"N\" or \"S\") -> number|text",
+     "An entry of the active event's data list, read as a number or a text (0 when missing)."},
+    {"REvent_SetData", &Hook_REvent_SetData, "entry: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
+     "Sets an entry of the active event's data list, a number (\"N\") or a text (\"S\")."},
 };
 }
 

@@ -52,7 +52,7 @@ int Hook_TimeEvent_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 int Hook_TimeEvent_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
-const luaL_Reg cxHooks[] = {
+const LuaHook cxHooks[] = {
     {"TimeEvent_SetProperty", &Hook_TimeEvent_SetProperty},
     {"TimeEvent_GetProperty", &Hook_TimeEvent_GetProperty},
 };

@@ -127,9 +127,12 @@ int Hook_AdInv_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 void AdventureInventory::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg cxHooks[] = {
-        {"AdInv_CreateItem", &Hook_AdInv_CreateItem},
-        {"AdInv_PushItem", &Hook_AdInv_PushItem},
+    static const LuaHook cxHooks[] = {
+        {"AdInv_CreateItem", &Hook_AdInv_CreateItem,
+         "name: text -> nothing",
+         "Pushes the active object and makes an adventure item of this name in the party's inventory, which becomes the active object."},
+        {"AdInv_PushItem", &Hook_AdInv_PushItem, "name: text -> nothing",
+         "Pushes the party's item of this name (or nothing) as the active object."},
         {"AdInv_GetProperty", &Hook_AdInv_GetProperty},
         {"AdInv_SetProperty", &Hook_AdInv_SetProperty},
     };

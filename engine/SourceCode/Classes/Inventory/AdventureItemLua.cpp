@@ -86,7 +86,7 @@ int Hook_AdItem_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 void AdventureItem::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg cxHooks[] = {
+    static const LuaHook cxHooks[] = {
         {"AdItem_GetProperty", &Hook_AdItem_GetProperty},
         {"AdItem_SetProperty", &Hook_AdItem_SetProperty},
     };

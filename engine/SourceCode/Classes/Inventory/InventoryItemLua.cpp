@@ -151,15 +151,22 @@ int Hook_InventoryItem_Consume(lua_State*)
 
 void InventoryItem::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"InventoryItem_CreatePrototype", &Hook_InventoryItem_CreatePrototype},
+    static const LuaHook xFunctions[] = {
+        {"InventoryItem_CreatePrototype", &Hook_InventoryItem_CreatePrototype, "name: text -> nothing",
+         "Makes an item prototype of this name, which becomes the active object."},
         {"InventoryItem_GetProperty", &Hook_InventoryItem_GetProperty},
         {"InventoryItem_SetProperty", &Hook_InventoryItem_SetProperty},
-        {"InventoryItem_CreateFromPrototype", &Hook_InventoryItem_CreateFromPrototype},
-        {"InventoryItem_PushPrototype", &Hook_InventoryItem_PushPrototype},
-        {"InventoryItem_PushCurrentUser", &Hook_InventoryItem_PushCurrentUser},
-        {"InventoryItem_PushCurrentTarget", &Hook_InventoryItem_PushCurrentTarget},
-        {"InventoryItem_Consume", &Hook_InventoryItem_Consume},
+        {"InventoryItem_CreateFromPrototype", &Hook_InventoryItem_CreateFromPrototype,
+         "prototype: text, room: text [, in container: bool, trap: text] -> nothing",
+         "Places a copy of the prototype in the room of the room level (or the player's bag); with in container true, in a container there, trapped with the trap prototype unless it is \"Null\"."},
+        {"InventoryItem_PushPrototype", &Hook_InventoryItem_PushPrototype, "name: text -> nothing",
+         "Pushes the item prototype of this name (or nothing) as the active object."},
+        {"InventoryItem_PushCurrentUser", &Hook_InventoryItem_PushCurrentUser, "-> nothing",
+         "Pushes the actor using the active item as the active object."},
+        {"InventoryItem_PushCurrentTarget", &Hook_InventoryItem_PushCurrentTarget, "[slot: int] -> nothing",
+         "Pushes the active item's target in that slot (0 when none is given) as the active object."},
+        {"InventoryItem_Consume", &Hook_InventoryItem_Consume, "-> nothing",
+         "Marks the active item as used up, so it is removed after its use."},
     };
     RegisterHookTable(L, xFunctions);
 }

@@ -76,12 +76,17 @@ int Hook_Container_InformTrapFailed(lua_State*)
 
 void WorldContainer::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"Container_SetNameGeneratorPath", &Hook_Container_SetNameGeneratorPath},
-        {"Container_SetNextName", &Hook_Container_SetNextName},
-        {"Container_SetNextDescription", &Hook_Container_SetNextDescription},
-        {"Container_InformTrapDespawn", &Hook_Container_InformTrapDespawn},
-        {"Container_InformTrapFailed", &Hook_Container_InformTrapFailed},
+    static const LuaHook xFunctions[] = {
+        {"Container_SetNameGeneratorPath", &Hook_Container_SetNameGeneratorPath, "path: text -> nothing",
+         "Sets the script that names and describes new containers."},
+        {"Container_SetNextName", &Hook_Container_SetNextName, "name: text -> nothing",
+         "Sets the name the container being made gets (called by the name script)."},
+        {"Container_SetNextDescription", &Hook_Container_SetNextDescription, "description: text -> nothing",
+         "Sets the description the container being made gets (called by the name script)."},
+        {"Container_InformTrapDespawn", &Hook_Container_InformTrapDespawn, "-> nothing",
+         "Tells the container whose trap script runs that the trap is gone after it."},
+        {"Container_InformTrapFailed", &Hook_Container_InformTrapFailed, "-> nothing",
+         "Tells the container whose trap script runs that the trap did not go off."},
         {"Container_GetProperty", &Hook_Container_GetProperty},
         {"Container_SetProperty", &Hook_Container_SetProperty},
     };

@@ -129,29 +129,41 @@ int Hook_TF_SetProperty(lua_State* L) { return kTFSet.Dispatch(L); }
 
 void MagicPack::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"Magic_CreateSpell", &Hook_Magic_CreateSpell},   {"Magic_ClearSpells", &Hook_Magic_ClearSpells},
-        {"Magic_GetProperty", &Hook_Magic_GetProperty},   {"Magic_SetProperty", &Hook_Magic_SetProperty},
-        {"Magic_PushTarget", &Hook_Magic_PushTarget},
+    static const LuaHook kHooks[] = {
+        {"Magic_CreateSpell", &Hook_Magic_CreateSpell,
+         "name: text -> nothing",
+         "Pushes the active object and adds a spell of this name to the spell list; the spell becomes the active object."},
+        {"Magic_ClearSpells", &Hook_Magic_ClearSpells, "-> nothing", "Empties the spell list."},
+        {"Magic_GetProperty", &Hook_Magic_GetProperty},
+        {"Magic_SetProperty", &Hook_Magic_SetProperty},
+        {"Magic_PushTarget", &Hook_Magic_PushTarget, "-> nothing",
+         "Pushes the target of the spell being cast as the active object."},
     };
     RegisterHookTable(L, kHooks);
 }
 
 void PerkPack::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"Perk_Register", &Hook_Perk_Register},       {"Perk_GetProperty", &Hook_Perk_GetProperty},
-        {"Perk_SetProperty", &Hook_Perk_SetProperty}, {"Perk_Unlock", &Hook_Perk_Unlock},
-        {"Perk_ClearList", &Hook_Perk_ClearList},
+    static const LuaHook kHooks[] = {
+        {"Perk_Register", &Hook_Perk_Register, "name: text -> nothing",
+         "Pushes the active object and adds a perk of this name to the perk list; the perk becomes the active object."},
+        {"Perk_GetProperty", &Hook_Perk_GetProperty},
+        {"Perk_SetProperty", &Hook_Perk_SetProperty},
+        {"Perk_Unlock", &Hook_Perk_Unlock, "name: text -> nothing",
+         "Unlocks the perk of this name (an error line when there is none)."},
+        {"Perk_ClearList", &Hook_Perk_ClearList, "-> nothing", "Empties the perk list."},
     };
     RegisterHookTable(L, kHooks);
 }
 
 void TransformPack::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"TF_Register", &Hook_TF_Register},       {"TF_ClearList", &Hook_TF_ClearList},
-        {"TF_GetProperty", &Hook_TF_GetProperty}, {"TF_SetProperty", &Hook_TF_SetProperty},
+    static const LuaHook kHooks[] = {
+        {"TF_Register", &Hook_TF_Register, "name: text -> nothing",
+         "Pushes the active object and adds a transformation of this name to the list; it becomes the active object."},
+        {"TF_ClearList", &Hook_TF_ClearList, "-> nothing", "Empties the transformation list."},
+        {"TF_GetProperty", &Hook_TF_GetProperty},
+        {"TF_SetProperty", &Hook_TF_SetProperty},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -62,15 +62,20 @@ int Hook_RE_SetDepth(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kHooks[] = {
-    {"RE_GetID", &Hook_RO_GetID},
-    {"RE_GetType", &Hook_RO_GetType},
-    {"RE_SetDestruct", &Hook_RE_SetDestruct},
-    {"RE_GetDestruct", &Hook_RE_GetDestruct},
-    {"RE_DefineData", &Hook_RE_DefineData},
-    {"RE_GetData", &Hook_RE_GetData},
-    {"RE_SetData", &Hook_RE_SetData},
-    {"RE_SetDepth", &Hook_RE_SetDepth},
+const LuaHook kHooks[] = {
+    {"RE_GetID", &Hook_RO_GetID, "-> int", "The active object's ID (0 without one)."},
+    {"RE_GetType", &Hook_RO_GetType, "-> int", "The active object's type code (0 without one)."},
+    {"RE_SetDestruct", &Hook_RE_SetDestruct, "destruct: bool -> nothing",
+     "Flags the active entity to be removed (or keeps it)."},
+    {"RE_GetDestruct", &Hook_RE_GetDestruct, "-> bool", "Whether the active entity is flagged to be removed."},
+    {"RE_DefineData", &Hook_RE_DefineData, "entry: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
+     "Defines an entry of the active entity's data list, a number (\"N\") or a text (\"S\")."},
+    {"RE_GetData", &Hook_RE_GetData, "entry: text, kind: text (\"N\" or \"S\") -> number|text",
+     "An entry of the active entity's data list, read as a number or a text (0 when missing)."},
+    {"RE_SetData", &Hook_RE_SetData, "entry: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
+     "Sets an entry of the active entity's data list, a number (\"N\") or a text (\"S\")."},
+    {"RE_SetDepth", &Hook_RE_SetDepth, "depth: number -> nothing",
+     "Sets the drawing depth of the active object, when it is drawn."},
 };
 }
 

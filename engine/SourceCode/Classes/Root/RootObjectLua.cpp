@@ -22,9 +22,9 @@ int Hook_RO_GetType(lua_State* L)
 
 void RootObject::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"RO_GetID", &Hook_RO_GetID},
-        {"RO_GetType", &Hook_RO_GetType},
+    static const LuaHook kHooks[] = {
+        {"RO_GetID", &Hook_RO_GetID, "-> int", "The active object's ID (0 without one)."},
+        {"RO_GetType", &Hook_RO_GetType, "-> int", "The active object's type code (0 without one)."},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -35,11 +35,14 @@ int Hook_PathAlias_GetString(lua_State* L)
     return luabind::PushText(L, Store()->GetString(lua_tolstring(L, 1, nullptr)));
 }
 
-const luaL_Reg kHooks[] = {
-    {"PathAlias_CreatePath", &Hook_PathAlias_CreatePath},
-    {"PathAlias_CreateAliasToPath", &Hook_PathAlias_CreateAliasToPath},
-    {"PathAlias_Clear", &Hook_PathAlias_Clear},
-    {"PathAlias_GetString", &Hook_PathAlias_GetString},
+const LuaHook kHooks[] = {
+    {"PathAlias_CreatePath", &Hook_PathAlias_CreatePath, "name: text, path: text -> nothing",
+     "Stores a path under a name in the path-alias store."},
+    {"PathAlias_CreateAliasToPath", &Hook_PathAlias_CreateAliasToPath, "alias: text, name: text -> nothing",
+     "Makes an alias that reads the path stored under the name."},
+    {"PathAlias_Clear", &Hook_PathAlias_Clear, "-> nothing", "Empties the path-alias store."},
+    {"PathAlias_GetString", &Hook_PathAlias_GetString, "name: text -> text",
+     "The path stored under the name or alias (nil when there is none)."},
 };
 }
 

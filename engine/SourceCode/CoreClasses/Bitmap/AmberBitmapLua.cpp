@@ -76,10 +76,12 @@ int Hook_Bitmap_DeactivateAtlasing(lua_State*)
 
 void AmberBitmap::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
+    static const LuaHook kHooks[] = {
         {"ALB_SetTextureProperty", &Hook_ALB_SetTextureProperty},
-        {"Bitmap_ActivateAtlasing", &Hook_Bitmap_ActivateAtlasing},
-        {"Bitmap_DeactivateAtlasing", &Hook_Bitmap_DeactivateAtlasing},
+        {"Bitmap_ActivateAtlasing", &Hook_Bitmap_ActivateAtlasing, "-> nothing",
+         "Images loaded from now on are packed into shared atlas textures."},
+        {"Bitmap_DeactivateAtlasing", &Hook_Bitmap_DeactivateAtlasing, "-> nothing",
+         "Finishes the atlas being filled and stops packing images."},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -181,11 +181,12 @@ void AmberCamera2D::RegisterCommands() { OptionsManager::RegisterCommand("Cam_Mo
 
 void AmberCamera2D::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
+    static const LuaHook xFunctions[] = {
         {"Camera_GetProperty", &Hook_Camera_GetProperty},
         {"Camera_SetProperty", &Hook_Camera_SetProperty},
         {"Camera_CallFunc", &Hook_Camera_CallFunc},
-        {"Camera_SetLockingState", &Hook_Camera_SetLockingState},
+        {"Camera_SetLockingState", &Hook_Camera_SetLockingState, "locked: bool -> nothing",
+         "Locks or frees the active 2D camera."},
     };
     RegisterHookTable(L, xFunctions);
 }

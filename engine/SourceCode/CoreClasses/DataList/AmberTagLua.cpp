@@ -21,9 +21,9 @@ int Hook_Tag_Get(lua_State* L)
     return 1;
 }
 
-const luaL_Reg kHooks[] = {
-    {"Tag_Set", &Hook_Tag_Set},
-    {"Tag_Get", &Hook_Tag_Get},
+const LuaHook kHooks[] = {
+    {"Tag_Set", &Hook_Tag_Set, "name: text, value: text -> nothing", "Sets the named tag's text."},
+    {"Tag_Get", &Hook_Tag_Get, "name: text -> text", "The named tag's text."},
 };
 }
 

@@ -118,10 +118,15 @@ int Hook_DataList_GetData(lua_State* L)
 
 void DataList::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"DataList_Define", &Hook_DataList_Define},
-        {"DataList_SetData", &Hook_DataList_SetData},
-        {"DataList_GetData", &Hook_DataList_GetData},
+    static const LuaHook kHooks[] = {
+        {"DataList_Define", &Hook_DataList_Define,
+         "entry: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
+         "Defines an entry of the active object's data list, a number (\"N\") or a text (\"S\")."},
+        {"DataList_SetData", &Hook_DataList_SetData,
+         "entry: text, kind: text (\"N\" or \"S\"), value: number|text -> nothing",
+         "Sets an entry of the active object's data list, a number (\"N\") or a text (\"S\")."},
+        {"DataList_GetData", &Hook_DataList_GetData, "entry: text, kind: text (\"N\" or \"S\") -> number|text",
+         "An entry of the active object's data list, read as a number or a text (0 when missing)."},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -43,9 +43,13 @@ int Hook_AmberFont_SetKerning(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kHooks[] = {
-    {"AmberFont_SetBitmapCharacter", &Hook_AmberFont_SetBitmapCharacter},
-    {"AmberFont_SetKerning", &Hook_AmberFont_SetKerning},
+const LuaHook kHooks[] = {
+    {"AmberFont_SetBitmapCharacter", &Hook_AmberFont_SetBitmapCharacter,
+     "character: int|text, left: number, top: number, right: number, bottom: number, advance: int -> nothing",
+     "Sets where a character of the active bitmap font lies in its image and how far the text moves on after it."},
+    {"AmberFont_SetKerning", &Hook_AmberFont_SetKerning,
+     "scale: number | first: int|text, second: int|text, kerning: number -> nothing",
+     "With one argument scales all kerning of the active bitmap font; with three, sets the kerning of one pair of characters."},
 };
 }
 

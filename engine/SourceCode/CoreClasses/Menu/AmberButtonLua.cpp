@@ -42,4 +42,10 @@ int Hook_AmberButton_SetProperty(lua_State* L) { return xFamily.Dispatch(L); }
 
 int AmberButton::LuaSetProperty(lua_State* L, const char* calledAs) { return xFamily.Dispatch(L, calledAs); }
 
-void AmberButton::HookToLuaState(lua_State* L) { lua_register(L, "AmberButton_SetProperty", &Hook_AmberButton_SetProperty); }
+void AmberButton::HookToLuaState(lua_State* L)
+{
+    static const LuaHook xFunctions[] = {
+        {"AmberButton_SetProperty", &Hook_AmberButton_SetProperty},
+    };
+    RegisterHookTable(L, xFunctions);
+}

@@ -47,12 +47,14 @@ int Hook_ALF_GetOpenPath(lua_State* L)
 
 void AmberLumpManager::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg hooks[] = {
-        {"ALF_SetDebugFlag", &Hook_ALF_SetDebugFlag},
-        {"ALF_Open", &Hook_ALF_Open},
-        {"ALF_Close", &Hook_ALF_Close},
-        {"ALF_IsFileOpen", &Hook_ALF_IsFileOpen},
-        {"ALF_GetOpenPath", &Hook_ALF_GetOpenPath},
+    static const LuaHook hooks[] = {
+        {"ALF_SetDebugFlag", &Hook_ALF_SetDebugFlag, "debug: bool -> nothing",
+         "Whether the archive reader prints what it reads."},
+        {"ALF_Open", &Hook_ALF_Open, "path: text -> nothing",
+         "Opens the archive at that path for reading, closing the one open before."},
+        {"ALF_Close", &Hook_ALF_Close, "-> nothing", "Closes the open archive."},
+        {"ALF_IsFileOpen", &Hook_ALF_IsFileOpen, "-> bool", "Whether an archive is open."},
+        {"ALF_GetOpenPath", &Hook_ALF_GetOpenPath, "-> text", "The path of the open archive, or \"NULL\"."},
     };
     RegisterHookTable(L, hooks);
 }

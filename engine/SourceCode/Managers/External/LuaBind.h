@@ -96,6 +96,9 @@ struct Errors
     int (*mNoName)(lua_State* L, const char* function, int args) = nullptr;
     int (*mNoObject)(lua_State* L, const char* function, int args) = nullptr;
     int (*mUnknown)(lua_State* L, const char* function, const char* property, int args) = nullptr;
+    // The property function whose rows the unmatched names are handed on to
+    // (through the reporters above), for the reference to list beside ours.
+    const char* mSharesRowsOf = nullptr;
 };
 
 // The wording of the families that report any unmatched name, or a known one
@@ -124,6 +127,7 @@ class FamilyBase
     const char* Function() const { return mFunction; }
     unsigned Flags() const { return mFlags; }
     const std::vector<RowInfo>& Rows() const { return mRows; }
+    const char* SharesRowsOf() const { return mErrors.mSharesRowsOf; }
 
     // Every family built in this program, in no set order.
     static const std::vector<const FamilyBase*>& All();

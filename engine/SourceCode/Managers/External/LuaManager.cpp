@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <lua.hpp>
+#include <map>
 #include <string>
 #include <strings.h>
 
@@ -715,13 +716,29 @@ char* LuaManager::GetArgumentAddedMacro(const char* text)
 }
 
 // ---- Registration and error reporters ---------------------------------------------------------
-void RegisterHookArray(lua_State* L, const luaL_Reg* table, int count)
+namespace
+{
+std::map<std::string, const LuaHook*>& HooksByName()
+{
+    static std::map<std::string, const LuaHook*> hooks;
+    return hooks;
+}
+}
+
+void RegisterHookArray(lua_State* L, const LuaHook* table, int count)
 {
     for(int i = 0; i < count; i++)
     {
-        lua_pushcclosure(L, table[i].func, 0);
-        lua_setglobal(L, table[i].name);
+        lua_pushcclosure(L, table[i].mFunction, 0);
+        lua_setglobal(L, table[i].mName);
+        HooksByName()[table[i].mName] = &table[i];
     }
+}
+
+const LuaHook* LuaHookRegistered(const char* name)
+{
+    auto found = HooksByName().find(name);
+    return found == HooksByName().end() ? nullptr : found->second;
 }
 
 namespace

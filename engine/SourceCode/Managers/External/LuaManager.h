@@ -10,7 +10,6 @@
 #include <cstdint>
 
 struct lua_State;
-struct luaL_Reg;
 class AmberLinkedList;
 struct TarballEntry;
 
@@ -129,15 +128,32 @@ private:
     bool mNextLoadFromDrive = false;
 };
 
-// Registers a table of Lua functions as globals.
+// One Lua global and what a script reads of it in the reference: what it
+// takes and gives, written "arguments -> results" like a property row's usage
+// ("" before the arrow for no arguments, "[...]" around optional ones), and
+// one sentence on what it does. A property function (its rows say the rest)
+// leaves both null.
+struct LuaHook
+{
+    const char* mName;
+    int (*mFunction)(lua_State* L);
+    const char* mUsage = nullptr;
+    const char* mLine = nullptr;
+};
+
+// Registers a table of Lua functions as globals, and keeps the table for the
+// reference (LuaHooksRegistered).
 template <int N>
-void RegisterHookTable(lua_State* L, const luaL_Reg (&table)[N]);
-void RegisterHookArray(lua_State* L, const luaL_Reg* table, int count);
+void RegisterHookTable(lua_State* L, const LuaHook (&table)[N]);
+void RegisterHookArray(lua_State* L, const LuaHook* table, int count);
 template <int N>
-void RegisterHookTable(lua_State* L, const luaL_Reg (&table)[N])
+void RegisterHookTable(lua_State* L, const LuaHook (&table)[N])
 {
     RegisterHookArray(L, table, N);
 }
+// Every hook registered so far in this program, by name (the last table
+// that registered a name wins).
+const LuaHook* LuaHookRegistered(const char* name);
 
 // Lua error reporters: print (unless silenced) and return what the calling
 // Lua function hands back to its script.

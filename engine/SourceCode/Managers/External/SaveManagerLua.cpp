@@ -41,10 +41,13 @@ int Hook_Save_ReadVelvetchimeGalleryData(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kSaveFunctions[] = {
-    {"Save_ExecuteAdventureLoad", &Hook_Save_ExecuteAdventureLoad},
-    {"Save_WriteVelvetchimeGalleryData", &Hook_Save_WriteVelvetchimeGalleryData},
-    {"Save_ReadVelvetchimeGalleryData", &Hook_Save_ReadVelvetchimeGalleryData},
+const LuaHook kSaveFunctions[] = {
+    {"Save_ExecuteAdventureLoad", &Hook_Save_ExecuteAdventureLoad, "path: text -> nothing",
+     "Loads the adventure save file at that path."},
+    {"Save_WriteVelvetchimeGalleryData", &Hook_Save_WriteVelvetchimeGalleryData, "path: text -> nothing",
+     "Writes the novel's gallery file to that path."},
+    {"Save_ReadVelvetchimeGalleryData", &Hook_Save_ReadVelvetchimeGalleryData, "path: text -> nothing",
+     "Reads the novel's gallery file from that path."},
 };
 }
 

@@ -43,11 +43,15 @@ int Hook_Steam_UnlockAchievement(lua_State* L)
 
 void SteamManager::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"Steam_Activate", &Hook_Steam_Activate},
-        {"Steam_AllocateAchievements", &Hook_Steam_AllocateAchievements},
-        {"Steam_SetAchievement", &Hook_Steam_SetAchievement},
-        {"Steam_UnlockAchievement", &Hook_Steam_UnlockAchievement},
+    static const LuaHook xFunctions[] = {
+        {"Steam_Activate", &Hook_Steam_Activate, "app: int -> nothing",
+         "Starts the store layer for that application number; this build has no store layer, so nothing happens."},
+        {"Steam_AllocateAchievements", &Hook_Steam_AllocateAchievements, "count: int -> nothing",
+         "Makes room for that many achievements of the store layer; nothing happens in this build."},
+        {"Steam_SetAchievement", &Hook_Steam_SetAchievement, "slot: int, name: text -> nothing",
+         "Names the store layer's achievement in that slot; nothing happens in this build."},
+        {"Steam_UnlockAchievement", &Hook_Steam_UnlockAchievement, "slot: int -> nothing",
+         "Unlocks the store layer's achievement in that slot; nothing happens in this build."},
     };
     RegisterHookTable(L, xFunctions);
 }

@@ -31,10 +31,11 @@ int Hook_CM_SetActiveCamera(lua_State* L)
 
 void CameraManager::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"CM_AddCamera", &Hook_CM_AddCamera},
-        {"CM_RemoveCamera", &Hook_CM_RemoveCamera},
-        {"CM_SetActiveCamera", &Hook_CM_SetActiveCamera},
+    static const LuaHook xFunctions[] = {
+        {"CM_AddCamera", &Hook_CM_AddCamera, "name: text -> nothing", "Makes a camera of this name."},
+        {"CM_RemoveCamera", &Hook_CM_RemoveCamera, "name: text -> nothing", "Removes the camera of this name."},
+        {"CM_SetActiveCamera", &Hook_CM_SetActiveCamera, "name: text -> nothing",
+         "Makes the camera of this name the one the view follows."},
     };
     RegisterHookTable(L, xFunctions);
 }

@@ -147,16 +147,25 @@ int Hook_EM_SetCleanerScript(lua_State* L)
 
 void EntityManager::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"EM_Exists", &Hook_EM_Exists},
-        {"EM_PushEntity", &Hook_EM_PushEntity},
-        {"EM_GetLastID", &Hook_EM_GetLastID},
-        {"EM_SetTurnController", &Hook_EM_SetTurnController},
-        {"EM_GetTurnCount", &Hook_EM_GetTurnCount},
-        {"EM_PushIterator", &Hook_EM_PushIterator},
-        {"EM_AutoIterate", &Hook_EM_AutoIterate},
-        {"EM_PopIterator", &Hook_EM_PopIterator},
-        {"EM_SetCleanerScript", &Hook_EM_SetCleanerScript},
+    static const LuaHook xFunctions[] = {
+        {"EM_Exists", &Hook_EM_Exists, "name: text | name: any, id: id -> bool",
+         "Whether an entity of this name, or with two arguments of the ID in the second, exists."},
+        {"EM_PushEntity", &Hook_EM_PushEntity,
+         "name: text | \"By ID\", id: id | \"SpecialList\", list: text, name: text | \"Last Player\" | \"Acting Entity\" | \"Adventure Party\" -> nothing",
+         "Pushes an entity found by name, by ID, in a special list, or the last player, the acting or the party entity, as the active object."},
+        {"EM_GetLastID", &Hook_EM_GetLastID, "-> int", "The ID of the entity registered last."},
+        {"EM_SetTurnController", &Hook_EM_SetTurnController, "path: text -> nothing",
+         "Sets the script that runs between turns of the turn loop."},
+        {"EM_GetTurnCount", &Hook_EM_GetTurnCount, "-> int", "How many turns the turn loop has run."},
+        {"EM_PushIterator", &Hook_EM_PushIterator, "-> nothing",
+         "Starts walking the entity list, pushing its first entity as the active object."},
+        {"EM_AutoIterate", &Hook_EM_AutoIterate,
+         "-> bool",
+         "Moves the walk to the next entity, which becomes the active object; false (with the walk's entry popped) after the last."},
+        {"EM_PopIterator", &Hook_EM_PopIterator, "-> nothing",
+         "Ends a walk of the entity list left before its end, popping its entry."},
+        {"EM_SetCleanerScript", &Hook_EM_SetCleanerScript, "path: text -> nothing",
+         "Sets the script that runs when the entities are cleared."},
     };
     RegisterHookTable(L, xFunctions);
 }

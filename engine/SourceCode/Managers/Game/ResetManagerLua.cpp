@@ -1,5 +1,6 @@
 // Game_Reset and Game_Quit.
 #include "Global/Global.h"
+#include "Managers/External/LuaManager.h"
 #include "Managers/Game/ResetManager.h"
 
 #include <lua.hpp>
@@ -21,6 +22,11 @@ int Hook_Game_Quit(lua_State*)
 
 void ResetManager::HookToLuaState(lua_State* L)
 {
-    lua_register(L, "Game_Reset", &Hook_Game_Reset);
-    lua_register(L, "Game_Quit", &Hook_Game_Quit);
+    static const LuaHook xFunctions[] = {
+        {"Game_Reset", &Hook_Game_Reset,
+         "-> nothing",
+         "Resets the game at the end of the tick: a full reset, and both volumes back at the stored options \"MusicVolume\" and \"SoundVolume\"."},
+        {"Game_Quit", &Hook_Game_Quit, "-> nothing", "Ends the program after this tick."},
+    };
+    RegisterHookTable(L, xFunctions);
 }

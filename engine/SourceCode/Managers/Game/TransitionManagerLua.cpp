@@ -67,10 +67,11 @@ int Hook_TM_ExecTransition(lua_State* L)
 
 void TransitionManager::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
+    static const LuaHook xFunctions[] = {
         {"TM_SetupTransition", &Hook_TM_SetupTransition},
         {"TM_ExecutorSetProperty", &Hook_TM_ExecutorSetProperty},
-        {"TM_ExecTransition", &Hook_TM_ExecTransition},
+        {"TM_ExecTransition", &Hook_TM_ExecTransition, "-> nothing",
+         "Pops the active transition object and starts it."},
     };
     RegisterHookTable(L, xFunctions);
 }

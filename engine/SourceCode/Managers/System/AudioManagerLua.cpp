@@ -153,14 +153,19 @@ const luabind::Family<AudioManager> kSetFamily("AudioManager_SetProperty", kSetR
 int Hook_AudioManager_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 int Hook_AudioManager_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
-const luaL_Reg kHooks[] = {
-    {"AudioManager_Register", Hook_AudioManager_Register},
-    {"AudioManager_PlayMusic", Hook_AudioManager_PlayMusic},
-    {"AudioManager_PlaySound", Hook_AudioManager_PlaySound},
-    {"AudioManager_PlaySpeech", Hook_AudioManager_PlaySpeech},
-    {"AudioManager_StopMusic", Hook_AudioManager_StopMusic},
-    {"AudioManager_FadeMusic", Hook_AudioManager_FadeMusic},
-    {"AudioManager_StopSound", Hook_AudioManager_StopSound},
+const LuaHook kHooks[] = {
+    {"AudioManager_Register", Hook_AudioManager_Register,
+     "name: text, kind: text (\"AsMusic\", \"AsRandomSound\", else a sound), mode: text (\"AsStream\", else loaded whole), file: text [, loop start: number, loop end: number] -> nothing",
+     "Registers a music track or a sound from a file under a name (a name taken already is left as it is), a music track looping between the two seconds when given; \"AsRandomSound\" instead names a group of numbered sounds, its third argument the count."},
+    {"AudioManager_PlayMusic", Hook_AudioManager_PlayMusic, "name: text -> nothing",
+     "Plays the named music track in place of the one playing."},
+    {"AudioManager_PlaySound", Hook_AudioManager_PlaySound, "name: text -> nothing", "Plays the named sound."},
+    {"AudioManager_PlaySpeech", Hook_AudioManager_PlaySpeech, "file: text -> nothing",
+     "Plays the voice file, stopping the voice played before."},
+    {"AudioManager_StopMusic", Hook_AudioManager_StopMusic, "-> nothing", "Stops all music."},
+    {"AudioManager_FadeMusic", Hook_AudioManager_FadeMusic, "ticks: int -> nothing",
+     "Fades the playing music out over that many ticks."},
+    {"AudioManager_StopSound", Hook_AudioManager_StopSound, "name: text -> nothing", "Stops the named sound."},
     {"AudioManager_GetProperty", Hook_AudioManager_GetProperty},
     {"AudioManager_SetProperty", Hook_AudioManager_SetProperty},
 };

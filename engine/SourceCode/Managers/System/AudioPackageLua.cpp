@@ -36,9 +36,11 @@ int Hook_AudioPackage_SetLocalVolume(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kHooks[] = {
-    {"AudioPackage_ActivateLoop", Hook_AudioPackage_ActivateLoop},
-    {"AudioPackage_SetLocalVolume", Hook_AudioPackage_SetLocalVolume},
+const LuaHook kHooks[] = {
+    {"AudioPackage_ActivateLoop", Hook_AudioPackage_ActivateLoop, "start: number, end: number -> nothing",
+     "Makes the package registered last loop between those seconds."},
+    {"AudioPackage_SetLocalVolume", Hook_AudioPackage_SetLocalVolume, "volume: number -> nothing",
+     "Sets the own volume (0 to 1) of the package registered last."},
 };
 }
 

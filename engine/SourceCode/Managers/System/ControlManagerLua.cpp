@@ -111,12 +111,16 @@ const luabind::Family<ControlManager> cxSetFamily("ControlManager_SetProperty", 
 int Hook_ControlManager_GetProperty(lua_State* L) { return cxGetFamily.Dispatch(L); }
 int Hook_ControlManager_SetProperty(lua_State* L) { return cxSetFamily.Dispatch(L); }
 
-const luaL_Reg cxHooks[] = {
-    {"Profile_Begin", &Hook_Profile_Begin},
-    {"Profile_End", &Hook_Profile_End},
-    {"Profile_SetActive", &Hook_Profile_SetActive},
-    {"CM_Rebind", &Hook_CM_Rebind},
-    {"CM_Overbind", &Hook_CM_Overbind},
+const LuaHook cxHooks[] = {
+    {"Profile_Begin", &Hook_Profile_Begin, "name: text -> nothing",
+     "Starts recording a control profile of this name: the CM_Rebind calls until Profile_End are kept in it."},
+    {"Profile_End", &Hook_Profile_End, "-> nothing", "Stops recording the control profile."},
+    {"Profile_SetActive", &Hook_Profile_SetActive, "name: text -> nothing",
+     "Applies the rebinds recorded in the named control profile."},
+    {"CM_Rebind", &Hook_CM_Rebind, "control: text, primary: text, secondary: text -> nothing",
+     "Binds a control to the two keys named."},
+    {"CM_Overbind", &Hook_CM_Overbind, "control: text, secondary: bool, key: int, mouse: int, joystick: int -> nothing",
+     "Sets one of a control's two bindings to those key, mouse button and joystick button codes."},
     {"ControlManager_GetProperty", &Hook_ControlManager_GetProperty},
     {"ControlManager_SetProperty", &Hook_ControlManager_SetProperty},
 };

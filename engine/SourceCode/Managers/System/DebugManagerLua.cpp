@@ -93,12 +93,25 @@ int Hook_Debug_SetFlag(lua_State* L)
 
 void DebugManager::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"Debug_SetVersion", &Hook_Debug_SetVersion},   {"Debug_PushPrint", &Hook_Debug_PushPrint},
-        {"Debug_PushPrintS", &Hook_Debug_PushPrintS},   {"Debug_PopPrint", &Hook_Debug_PopPrint},
-        {"Debug_Print", &Hook_Debug_Print},             {"Debug_ForcePrint", &Hook_Debug_ForcePrint},
-        {"Debug_DropEvents", &Hook_Debug_DropEvents},   {"Debug_RegisterFlag", &Hook_Debug_RegisterFlag},
-        {"Debug_GetFlag", &Hook_Debug_GetFlag},         {"Debug_SetFlag", &Hook_Debug_SetFlag},
+    static const LuaHook xFunctions[] = {
+        {"Debug_SetVersion", &Hook_Debug_SetVersion, "version: text -> nothing",
+         "Sets the game's version text (up to 79 characters)."},
+        {"Debug_PushPrint", &Hook_Debug_PushPrint, "print: bool, text: text -> nothing",
+         "Opens a nested debug section that prints when print is true, printing the text as its heading."},
+        {"Debug_PushPrintS", &Hook_Debug_PushPrintS, "option: text, text: text -> nothing",
+         "As Debug_PushPrint, printing when the named bool option is true (or the option name is \"TRUE\")."},
+        {"Debug_PopPrint", &Hook_Debug_PopPrint, "text: text -> nothing",
+         "Prints the text in the open debug section, when it prints, and closes it."},
+        {"Debug_Print", &Hook_Debug_Print, "text: text -> nothing",
+         "Prints the text to standard error, indented, when the open debug section prints."},
+        {"Debug_ForcePrint", &Hook_Debug_ForcePrint, "text: text -> nothing",
+         "Prints the text to standard error, always."},
+        {"Debug_DropEvents", &Hook_Debug_DropEvents, "-> nothing", "Drops the keys and clicks waiting for this tick."},
+        {"Debug_RegisterFlag", &Hook_Debug_RegisterFlag, "name: text, value: bool -> nothing",
+         "Makes a debug flag of this name with its value."},
+        {"Debug_GetFlag", &Hook_Debug_GetFlag, "name: text -> bool",
+         "The named debug flag (false when there is none)."},
+        {"Debug_SetFlag", &Hook_Debug_SetFlag, "name: text, value: bool -> nothing", "Sets the named debug flag."},
     };
     RegisterHookTable(L, xFunctions);
 }

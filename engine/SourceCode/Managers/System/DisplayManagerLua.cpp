@@ -120,12 +120,20 @@ int Hook_DM_ClearShaders(lua_State* L)
 
 void DisplayManager::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"DM_GetResolution", &Hook_DM_GetResolution},   {"DM_GetDisplayModeInfo", &Hook_DM_GetDisplayModeInfo},
-        {"DM_GetEnumeration", &Hook_DM_GetEnumeration}, {"DM_SetDisplayMode", &Hook_DM_SetDisplayMode},
-        {"DM_SetShaderPath", &Hook_DM_SetShaderPath},   {"DM_BuildShader", &Hook_DM_BuildShader},
-        {"DM_AddShaderAlias", &Hook_DM_AddShaderAlias}, {"DM_CompileShaders", &Hook_DM_CompileShaders},
-        {"DM_ClearShaders", &Hook_DM_ClearShaders},
+    static const LuaHook xFunctions[] = {
+        {"DM_GetResolution", &Hook_DM_GetResolution, "-> int, int", "The window's width and height."},
+        {"DM_GetDisplayModeInfo", &Hook_DM_GetDisplayModeInfo},
+        {"DM_GetEnumeration", &Hook_DM_GetEnumeration, "name: text -> int", "The number of a named display constant."},
+        {"DM_SetDisplayMode", &Hook_DM_SetDisplayMode, "mode: int -> nothing",
+         "Switches to the display mode of that index."},
+        {"DM_SetShaderPath", &Hook_DM_SetShaderPath, "path: text -> nothing",
+         "Sets the folder that shader files are read from."},
+        {"DM_BuildShader", &Hook_DM_BuildShader, "name: text, vertex: text, fragment: text -> nothing",
+         "Adds a shader program of this name built from the two shader files."},
+        {"DM_AddShaderAlias", &Hook_DM_AddShaderAlias, "program: text, alias: text -> nothing",
+         "Lets the named shader program be found under the alias too."},
+        {"DM_CompileShaders", &Hook_DM_CompileShaders, "-> nothing", "Compiles and links every shader program added."},
+        {"DM_ClearShaders", &Hook_DM_ClearShaders, "-> nothing", "Frees every shader program."},
     };
     RegisterHookTable(L, xFunctions);
 }

@@ -68,14 +68,18 @@ int Hook_LI_SetSuppression(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kHooks[] = {
-    {"LI_BootLoomgrave", Hook_LI_BootLoomgrave},
-    {"LI_WaitForKeypress", Hook_LI_WaitForKeypress},
-    {"LI_Interrupt", Hook_LI_Interrupt},
-    {"LI_Reset", Hook_LI_Reset},
-    {"LI_Finish", Hook_LI_Finish},
-    {"LI_GetLastInterruptCount", Hook_LI_GetLastInterruptCount},
-    {"LI_SetSuppression", Hook_LI_SetSuppression},
+const LuaHook kHooks[] = {
+    {"LI_BootLoomgrave", Hook_LI_BootLoomgrave, "path: text -> nothing",
+     "Gives the loading screen the text adventure's picture sequence from that path."},
+    {"LI_WaitForKeypress", Hook_LI_WaitForKeypress, "-> nothing",
+     "After the load, the loading screen waits for a key."},
+    {"LI_Interrupt", Hook_LI_Interrupt, "-> nothing",
+     "Counts one step of the load, redrawing the loading screen when due."},
+    {"LI_Reset", Hook_LI_Reset, "expected: number -> nothing", "Starts counting a load, expecting that many steps."},
+    {"LI_Finish", Hook_LI_Finish, "-> nothing", "Ends the load being counted."},
+    {"LI_GetLastInterruptCount", Hook_LI_GetLastInterruptCount, "-> int", "How many steps the load counted so far."},
+    {"LI_SetSuppression", Hook_LI_SetSuppression, "suppressed: bool -> nothing",
+     "Whether the loading screen draws nothing."},
 };
 }
 

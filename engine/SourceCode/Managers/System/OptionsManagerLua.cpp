@@ -151,13 +151,20 @@ int Hook_OM_WriteLoadFile(lua_State* L)
 
 void OptionsManager::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xHooks[] = {
-        {"OM_RegisterConfigPath", &Hook_OM_RegisterConfigPath},
-        {"OM_DefineOption", &Hook_OM_DefineOption},
-        {"OM_GetOption", &Hook_OM_GetOption},
-        {"OM_SetOption", &Hook_OM_SetOption},
-        {"OM_WriteConfigFiles", &Hook_OM_WriteConfigFiles},
-        {"OM_WriteLoadFile", &Hook_OM_WriteLoadFile},
+    static const LuaHook xHooks[] = {
+        {"OM_RegisterConfigPath", &Hook_OM_RegisterConfigPath, "path: text -> nothing",
+         "Adds a configuration script that the options are written back to."},
+        {"OM_DefineOption", &Hook_OM_DefineOption,
+         "name: text, kind: text (\"B\", \"I\", \"N\" or \"S\"), value: any, script: text -> nothing",
+         "Defines an option of that kind with its start value, kept in the named configuration script."},
+        {"OM_GetOption", &Hook_OM_GetOption, "name: text -> bool|int|number|text",
+         "The option's value (-700, with an error line, when there is none)."},
+        {"OM_SetOption", &Hook_OM_SetOption, "name: text, value: any -> nothing",
+         "Sets the option's value; changed options are written back to their configuration script at exit."},
+        {"OM_WriteConfigFiles", &Hook_OM_WriteConfigFiles, "-> nothing",
+         "Writes every configuration script that owns a changed option now."},
+        {"OM_WriteLoadFile", &Hook_OM_WriteLoadFile, "path: text -> nothing",
+         "Writes the load counters (the \"ExpectedLoad_\" options) to that file."},
     };
     RegisterHookTable(L, xHooks);
 }

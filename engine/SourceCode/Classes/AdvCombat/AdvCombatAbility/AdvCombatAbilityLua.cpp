@@ -176,7 +176,7 @@ int Hook_AdvCombatAbility_SetProperty(lua_State* L) { return kSetFamily.Dispatch
 
 void AdvCombatAbility::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg cxHooks[] = {
+    static const LuaHook cxHooks[] = {
         {"AdvCombatAbility_GetProperty", &Hook_AdvCombatAbility_GetProperty},
         {"AdvCombatAbility_SetProperty", &Hook_AdvCombatAbility_SetProperty},
     };

@@ -56,7 +56,7 @@ int Hook_AdvCombatAnimation_SetProperty(lua_State* L) { return kSetFamily.Dispat
 
 void AdvCombatAnimation::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg cxHooks[] = {
+    static const LuaHook cxHooks[] = {
         {"AdvCombatAnimation_GetProperty", &Hook_AdvCombatAnimation_GetProperty},
         {"AdvCombatAnimation_SetProperty", &Hook_AdvCombatAnimation_SetProperty},
     };

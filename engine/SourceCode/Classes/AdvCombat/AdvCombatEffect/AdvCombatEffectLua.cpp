@@ -172,7 +172,7 @@ int Hook_AdvCombatEffect_SetProperty(lua_State* L) { return kSetFamily.Dispatch(
 
 void AdvCombatEffect::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg cxHooks[] = {
+    static const LuaHook cxHooks[] = {
         {"AdvCombatEffect_GetProperty", &Hook_AdvCombatEffect_GetProperty},
         {"AdvCombatEffect_SetProperty", &Hook_AdvCombatEffect_SetProperty},
     };

@@ -485,7 +485,7 @@ int Hook_AdvCombatEntity_SetProperty(lua_State* L) { return kSetFamily.Dispatch(
 
 void AdvCombatEntity::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg cxHooks[] = {
+    static const LuaHook cxHooks[] = {
         {"AdvCombatEntity_GetProperty", &Hook_AdvCombatEntity_GetProperty},
         {"AdvCombatEntity_SetProperty", &Hook_AdvCombatEntity_SetProperty},
     };

@@ -253,13 +253,15 @@ int Hook_AM_GetShopInventory(lua_State* L)
 
 void AdventureMenu::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
+    static const LuaHook kHooks[] = {
         {"AM_GetProperty", &Hook_AM_GetProperty},
         {"AM_SetProperty", &Hook_AM_SetProperty},
-        {"AM_SetMapInfo", &Hook_AM_SetMapInfo},
+        {"AM_SetMapInfo", &Hook_AM_SetMapInfo, "image: text, overlay: text, x: int [, y: int] -> nothing",
+         "Sets the pause menu's map screen: its image, its overlay image and where its marker stands."},
         {"AM_SetFormProperty", &Hook_AM_SetFormProperty},
         {"AM_SetShopProperty", &Hook_AM_SetShopProperty},
-        {"AM_GetShopInventory", &Hook_AM_GetShopInventory},
+        {"AM_GetShopInventory", &Hook_AM_GetShopInventory, "-> text",
+         "The names of the items the pause menu's shop holds, as one text (empty without the menu)."},
         {"AM_SetGemcutterProperty", &Hook_AM_SetGemcutterProperty},
     };
     RegisterHookTable(L, kHooks);

@@ -62,8 +62,10 @@ int Hook_CM_RegisterSummonPack(lua_State* L)
 
 void CorrupterMenu::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"CM_RegisterSummonPack", &Hook_CM_RegisterSummonPack},
+    static const LuaHook kHooks[] = {
+        {"CM_RegisterSummonPack", &Hook_CM_RegisterSummonPack,
+         "name: text, health: int, willpower: int, mp cost: int, script: int, icon: text, portrait: text [, line: text ...] -> nothing",
+         "Adds a summon to the corrupter menu's list, with up to its description lines; with one argument only, empties the list."},
         {"CM_GetProperty", &Hook_CM_GetProperty},
         {"CM_SetProperty", &Hook_CM_SetProperty},
     };

@@ -122,7 +122,7 @@ int Hook_Dia_SetProperty(lua_State* L)
 
 void VelvetchimeDialogue::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
+    static const LuaHook kHooks[] = {
         {"Dia_SetProperty", &Hook_Dia_SetProperty},
     };
     RegisterHookTable(L, kHooks);

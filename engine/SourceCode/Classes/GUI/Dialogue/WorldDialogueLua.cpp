@@ -221,7 +221,7 @@ int Hook_WD_SetCreditsProperty(lua_State* L) { return kCredits.Dispatch(L); }
 
 void WorldDialogue::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
+    static const LuaHook kHooks[] = {
         {"WD_GetProperty", &Hook_WD_GetProperty},
         {"WD_SetProperty", &Hook_WD_SetProperty},
     };
@@ -231,7 +231,7 @@ void WorldDialogue::HookToLuaState(lua_State* L)
 
 void WorldDialogue::HookToLuaStateCredits(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
+    static const LuaHook kHooks[] = {
         {"WD_SetCreditsProperty", &Hook_WD_SetCreditsProperty},
     };
     RegisterHookTable(L, kHooks);

@@ -71,13 +71,18 @@ int Hook_VC_FinalizeDecisions(lua_State*)
 
 void VirtualConsole::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"VC_SetChar", &Hook_VC_SetChar},
-        {"VC_SetLine", &Hook_VC_SetLine},
-        {"VC_Clear", &Hook_VC_Clear},
-        {"VC_BeginDecision", &Hook_VC_BeginDecision},
-        {"VC_AppendDecision", &Hook_VC_AppendDecision},
-        {"VC_FinalizeDecisions", &Hook_VC_FinalizeDecisions},
+    static const LuaHook xFunctions[] = {
+        {"VC_SetChar", &Hook_VC_SetChar, "x: int, y: int, character: text -> nothing",
+         "Puts the first character of the text at that column and row of the virtual console."},
+        {"VC_SetLine", &Hook_VC_SetLine, "[index: int,] text: text -> nothing",
+         "Sets the virtual console's next line to the text, or with two arguments the line of that index."},
+        {"VC_Clear", &Hook_VC_Clear, "-> nothing", "Empties the virtual console."},
+        {"VC_BeginDecision", &Hook_VC_BeginDecision, "-> nothing",
+         "Starts a list of decisions on the virtual console."},
+        {"VC_AppendDecision", &Hook_VC_AppendDecision, "text: text, script: text, value: number -> nothing",
+         "Adds a decision to the list: its text, the script it runs and the number passed to it."},
+        {"VC_FinalizeDecisions", &Hook_VC_FinalizeDecisions, "-> nothing",
+         "Ends the list of decisions, which the player then picks from."},
     };
     RegisterHookTable(L, xFunctions);
 }

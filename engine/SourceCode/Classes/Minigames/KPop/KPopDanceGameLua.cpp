@@ -58,7 +58,7 @@ int Hook_KPop_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 int Hook_KPop_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
-const luaL_Reg cxKPopHooks[] = {
+const LuaHook cxKPopHooks[] = {
     {"KPop_GetProperty", &Hook_KPop_GetProperty},
     {"KPop_SetProperty", &Hook_KPop_SetProperty},
 };

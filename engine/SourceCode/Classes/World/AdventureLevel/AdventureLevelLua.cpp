@@ -635,15 +635,22 @@ int Hook_AL_CreateObject(lua_State* L)
 
 void AdventureLevel::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"AL_Create", Hook_AL_Create},
-        {"AL_ParseALF", Hook_AL_ParseALF},
+    static const LuaHook kHooks[] = {
+        {"AL_Create", Hook_AL_Create, "-> nothing",
+         "Makes a new adventure level and hands it to the map manager as the next level."},
+        {"AL_ParseALF", Hook_AL_ParseALF, "path: text -> nothing",
+         "Reads the tile map of the archive at that path into the active adventure level."},
         {"AL_GetProperty", Hook_AL_GetProperty},
         {"AL_SetProperty", Hook_AL_SetProperty},
-        {"AL_BeginTransitionTo", Hook_AL_BeginTransitionTo},
-        {"AL_RemoveObject", Hook_AL_RemoveObject},
-        {"AL_PulseIgnore", Hook_AL_PulseIgnore},
-        {"AL_CreateObject", Hook_AL_CreateObject},
+        {"AL_BeginTransitionTo", Hook_AL_BeginTransitionTo,
+         "map: text, script: text -> nothing",
+         "Starts the walk to that map's \"PlayerStart\", running the script after it; \"LASTSAVEINSTANT\" instead puts the player at the save point at once."},
+        {"AL_RemoveObject", Hook_AL_RemoveObject, "kind: text, name: text -> nothing",
+         "Removes the level's object of that kind and name."},
+        {"AL_PulseIgnore", Hook_AL_PulseIgnore, "[name: text] -> nothing",
+         "Sets the name that the level's next pulse passes over (none without an argument)."},
+        {"AL_CreateObject", Hook_AL_CreateObject, "kind: text, name: text, x: int, y: int, w: int, h: int -> nothing",
+         "Adds an \"Examinable\" area or a \"Path Node\" to the active adventure level."},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -179,8 +179,9 @@ int Hook_AdlevGenerator_Create(lua_State*)
     return 0;
 }
 
-const luaL_Reg cxHooks[] = {
-    {"AdlevGenerator_Create", &Hook_AdlevGenerator_Create},
+const LuaHook cxHooks[] = {
+    {"AdlevGenerator_Create", &Hook_AdlevGenerator_Create, "-> nothing",
+     "Makes a random level generator and hands it to the map manager as the next level."},
     {"AdlevGenerator_GetProperty", &Hook_AdlevGenerator_GetProperty},
     {"AdlevGenerator_SetProperty", &Hook_AdlevGenerator_SetProperty},
 };

@@ -56,9 +56,10 @@ int Hook_BSL_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
 void BlueSphereLevel::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"BSL_Create", &Hook_BSL_Create},
-        {"BSL_CreateAndStore", &Hook_BSL_CreateAndStore},
+    static const LuaHook xFunctions[] = {
+        {"BSL_Create", &Hook_BSL_Create, "-> nothing", "Makes a sphere minigame level in place of the current level."},
+        {"BSL_CreateAndStore", &Hook_BSL_CreateAndStore, "-> nothing",
+         "Makes a sphere minigame level that keeps the current level, to go back to it afterwards."},
         {"BSL_SetProperty", &Hook_BSL_SetProperty},
     };
     RegisterHookTable(L, xFunctions);

@@ -163,21 +163,31 @@ int Hook_BR_IsEffectPresent(lua_State* L)
 
 void BrackenholdRoom::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"BR_SetInternalName", &Hook_BR_SetInternalName},
-        {"BR_SetPosition", &Hook_BR_SetPosition},
-        {"BR_GetPosition", &Hook_BR_GetPosition},
-        {"BR_AddConnection", &Hook_BR_AddConnection},
-        {"BR_HasConnection", &Hook_BR_HasConnection},
-        {"BR_GetEntitiesTotal", &Hook_BR_GetEntitiesTotal},
-        {"BR_PushEntity", &Hook_BR_PushEntity},
-        {"BR_GetItemsTotal", &Hook_BR_GetItemsTotal},
-        {"BR_GetContainersTotal", &Hook_BR_GetContainersTotal},
-        {"BR_PushItem", &Hook_BR_PushItem},
-        {"BR_IsPlayerPresent", &Hook_BR_IsPlayerPresent},
-        {"BR_OpenContainer", &Hook_BR_OpenContainer},
-        {"BR_GetNextPathTo", &Hook_BR_GetNextPathTo},
-        {"BR_IsEffectPresent", &Hook_BR_IsEffectPresent},
+    static const LuaHook xFunctions[] = {
+        {"BR_SetInternalName", &Hook_BR_SetInternalName, "name: text -> nothing", "Sets the active room's name."},
+        {"BR_SetPosition", &Hook_BR_SetPosition, "x: int, y: int, z: int -> nothing",
+         "Sets the active room's place on the level's grid."},
+        {"BR_GetPosition", &Hook_BR_GetPosition, "-> int, int, int",
+         "The active room's x, y and z on the level's grid (-100 each without a room)."},
+        {"BR_AddConnection", &Hook_BR_AddConnection, "direction: text, room: text -> nothing",
+         "Connects the active room to the named room in a direction, by its first letter N, E, S, W, U or D."},
+        {"BR_HasConnection", &Hook_BR_HasConnection, "direction: text -> text",
+         "The name of the room the active room connects to in that direction, or \"Null\"."},
+        {"BR_GetEntitiesTotal", &Hook_BR_GetEntitiesTotal, "-> int", "How many entities are in the active room."},
+        {"BR_PushEntity", &Hook_BR_PushEntity, "slot: int -> nothing",
+         "Pushes the active room's entity in that slot as the active object."},
+        {"BR_GetItemsTotal", &Hook_BR_GetItemsTotal, "-> int", "How many items lie in the active room."},
+        {"BR_GetContainersTotal", &Hook_BR_GetContainersTotal, "-> int",
+         "How many containers stand in the active room."},
+        {"BR_PushItem", &Hook_BR_PushItem, "slot: int -> nothing",
+         "Pushes the active room's item in that slot as the active object."},
+        {"BR_IsPlayerPresent", &Hook_BR_IsPlayerPresent, "-> bool", "Whether the player is in the active room."},
+        {"BR_OpenContainer", &Hook_BR_OpenContainer, "slot: int, opener: text, by player: bool -> nothing",
+         "Opens the active room's container in that slot, spilling its items into the room."},
+        {"BR_GetNextPathTo", &Hook_BR_GetNextPathTo, "room: text -> text",
+         "The name of the next room on the way from the active room to the named room, or \"Null\"."},
+        {"BR_IsEffectPresent", &Hook_BR_IsEffectPresent, "effect: text -> bool",
+         "Whether an effect of this name is in the active room."},
     };
     RegisterHookTable(L, xFunctions);
 }

@@ -73,12 +73,17 @@ int Hook_CO_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
 void LuaContextOption::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"CO_WipePlayerCommands", &Hook_CO_WipePlayerCommands},
-        {"CO_RegisterCommand", &Hook_CO_RegisterCommand},
-        {"CO_MarkTargetAsLegal", &Hook_CO_MarkTargetAsLegal},
-        {"CO_PushCaller", &Hook_CO_PushCaller},
-        {"CO_PushTarget", &Hook_CO_PushTarget},
+    static const LuaHook xFunctions[] = {
+        {"CO_WipePlayerCommands", &Hook_CO_WipePlayerCommands, "-> nothing",
+         "Removes every context-menu command of the player."},
+        {"CO_RegisterCommand", &Hook_CO_RegisterCommand, "script: text -> nothing",
+         "Adds a context-menu command to the player, made by the script."},
+        {"CO_MarkTargetAsLegal", &Hook_CO_MarkTargetAsLegal, "-> nothing",
+         "Tells the context menu that the command being checked applies to its target."},
+        {"CO_PushCaller", &Hook_CO_PushCaller, "-> nothing",
+         "Pushes the entity that opened the context menu (when still listed) as the active object."},
+        {"CO_PushTarget", &Hook_CO_PushTarget, "-> nothing",
+         "Pushes the context menu's target (when still listed) as the active object."},
         {"CO_SetProperty", &Hook_CO_SetProperty},
     };
     RegisterHookTable(L, xFunctions);

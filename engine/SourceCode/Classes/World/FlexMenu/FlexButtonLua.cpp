@@ -47,7 +47,7 @@ int PlainButtonTable(lua_State* L, const char* function, const char*, int)
 {
     return AmberButton::LuaSetProperty(L, function);
 }
-const luabind::Errors kSetErrors = {nullptr, &PlainButtonTable, nullptr, &PlainButtonTable};
+const luabind::Errors kSetErrors = {nullptr, &PlainButtonTable, nullptr, &PlainButtonTable, "AmberButton_SetProperty"};
 
 const Row xGetRows[] = {
     {"Current Option", 1,
@@ -74,7 +74,7 @@ int Hook_FlexButton_GetProperty(lua_State* L) { return kGetFamily.Dispatch(L); }
 
 void FlexButton::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
+    static const LuaHook xFunctions[] = {
         {"FlexButton_SetProperty", &Hook_FlexButton_SetProperty},
         {"FlexButton_GetProperty", &Hook_FlexButton_GetProperty},
     };

@@ -150,17 +150,27 @@ int Hook_FlexMenu_SetDummySpriteFlag(lua_State* L)
 
 void FlexMenu::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg xFunctions[] = {
-        {"FlexMenu_Open", &Hook_FlexMenu_Open},
-        {"FlexMenu_FlagClose", &Hook_FlexMenu_FlagClose},
-        {"FlexMenu_Clear", &Hook_FlexMenu_Clear},
-        {"FlexMenu_RegisterButton", &Hook_FlexMenu_RegisterButton},
-        {"FlexMenu_PushButton", &Hook_FlexMenu_PushButton},
-        {"FlexMenu_SetHeaderSize", &Hook_FlexMenu_SetHeaderSize},
-        {"FlexMenu_SetHeaderLine", &Hook_FlexMenu_SetHeaderLine},
-        {"FlexMenu_ActivateIntro", &Hook_FlexMenu_ActivateIntro},
-        {"FlexMenu_ActivateLoading", &Hook_FlexMenu_ActivateLoading},
-        {"FlexMenu_SetDummySpriteFlag", &Hook_FlexMenu_SetDummySpriteFlag},
+    static const LuaHook xFunctions[] = {
+        {"FlexMenu_Open", &Hook_FlexMenu_Open, "-> nothing",
+         "Makes a flexible menu on top of the menu stack and pushes it as the active object."},
+        {"FlexMenu_FlagClose", &Hook_FlexMenu_FlagClose, "-> nothing",
+         "Closes the active menu at the end of the tick."},
+        {"FlexMenu_Clear", &Hook_FlexMenu_Clear, "-> nothing", "Removes the active menu's buttons."},
+        {"FlexMenu_RegisterButton", &Hook_FlexMenu_RegisterButton, "name: text -> nothing",
+         "Adds a button of this name to the active menu and pushes it as the active object (pop it when done)."},
+        {"FlexMenu_PushButton", &Hook_FlexMenu_PushButton, "name: text -> nothing",
+         "Pushes the active flexible menu's button of this name (or nothing) as the active object."},
+        {"FlexMenu_SetHeaderSize", &Hook_FlexMenu_SetHeaderSize, "lines: int -> nothing",
+         "Gives the active flexible menu's header that many empty lines."},
+        {"FlexMenu_SetHeaderLine", &Hook_FlexMenu_SetHeaderLine,
+         "index: int, text: text [, size: number] -> nothing",
+         "Sets one line of the active flexible menu's header, at that text size when given (more arguments set nothing)."},
+        {"FlexMenu_ActivateIntro", &Hook_FlexMenu_ActivateIntro, "-> nothing",
+         "Starts the active flexible menu's intro fade."},
+        {"FlexMenu_ActivateLoading", &Hook_FlexMenu_ActivateLoading, "-> nothing",
+         "Turns the active flexible menu into its save-loading screen."},
+        {"FlexMenu_SetDummySpriteFlag", &Hook_FlexMenu_SetDummySpriteFlag, "dummy: bool -> nothing",
+         "Whether flexible menus draw stand-in sprites."},
     };
     RegisterHookTable(L, xFunctions);
 }

@@ -21,8 +21,10 @@ int Hook_LVT_Create(lua_State* L)
 
 void LoomgraveTitle::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"LVT_Create", &Hook_LVT_Create},
+    static const LuaHook kHooks[] = {
+        {"LVT_Create", &Hook_LVT_Create,
+         "[script: text] -> nothing",
+         "Makes the text adventure's title level in place of the current level, running the script once a game is picked."},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -284,18 +284,23 @@ void TextLevel::HookToLuaState(lua_State* L)
 {
     // The word battle's rows find their battle in the active text level.
     WordCombat::xScriptTarget = &LevelWordBattle;
-    static const luaL_Reg kHooks[] = {
-        {"TL_Create", &Hook_TL_Create},
-        {"TL_CreateAndSuspend", &Hook_TL_CreateAndSuspend},
-        {"TL_Unsuspend", &Hook_TL_Unsuspend},
+    static const LuaHook kHooks[] = {
+        {"TL_Create", &Hook_TL_Create, "-> nothing", "Makes a text level in place of the current level."},
+        {"TL_CreateAndSuspend", &Hook_TL_CreateAndSuspend, "-> nothing",
+         "Makes a text level that keeps the current level, to go back to it with TL_Unsuspend."},
+        {"TL_Unsuspend", &Hook_TL_Unsuspend, "-> nothing",
+         "Ends the active text level and brings back the level it kept."},
         {"TL_GetProperty", &Hook_TL_GetProperty},
         {"TL_SetProperty", &Hook_TL_SetProperty},
         {"TL_SetTypeCombatProperty", &Hook_TL_SetTypeCombatProperty},
         {"TL_SetWordCombatProperty", &Hook_TL_SetWordCombatProperty},
-        {"TL_Save", &Hook_TL_Save},
-        {"TL_Load", &Hook_TL_Load},
-        {"TL_Exists", &Hook_TL_Exists},
-        {"TL_GetSaveFileList", &Hook_TL_GetSaveFileList},
+        {"TL_Save", &Hook_TL_Save, "path: text -> nothing",
+         "Writes the active text level's game to the save file at that path."},
+        {"TL_Load", &Hook_TL_Load, "path: text -> nothing",
+         "Reads the active text level's game from the save file at that path."},
+        {"TL_Exists", &Hook_TL_Exists, "path: text -> bool", "Whether a file can be opened at that path."},
+        {"TL_GetSaveFileList", &Hook_TL_GetSaveFileList, "folder: text -> int",
+         "Lists the save files of the folder for the active text level's load screen and gives how many there are."},
     };
     RegisterHookTable(L, kHooks);
 }

@@ -53,11 +53,17 @@ int Hook_VelvetchimeLevel_FlagCheckpoint(lua_State* L)
 
 void VelvetchimeLevel::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
-        {"VelvetchimeLevel_IsLoading", &Hook_VelvetchimeLevel_IsLoading},
-        {"VelvetchimeLevel_SetBackground", &Hook_VelvetchimeLevel_SetBackground},
-        {"VelvetchimeLevel_SaveCheckpoint", &Hook_VelvetchimeLevel_SaveCheckpoint},
-        {"VelvetchimeLevel_FlagCheckpoint", &Hook_VelvetchimeLevel_FlagCheckpoint},
+    static const LuaHook kHooks[] = {
+        {"VelvetchimeLevel_IsLoading", &Hook_VelvetchimeLevel_IsLoading, "-> bool",
+         "Whether the novel is running its script forward to a checkpoint being loaded."},
+        {"VelvetchimeLevel_SetBackground", &Hook_VelvetchimeLevel_SetBackground, "image: text -> nothing",
+         "Sets the novel's background image by its library path."},
+        {"VelvetchimeLevel_SaveCheckpoint", &Hook_VelvetchimeLevel_SaveCheckpoint,
+         "name: text, script: text, argument: text -> nothing",
+         "Records the novel's checkpoint of this name with the script and argument that resume it, and writes the game's save and gallery files (not while loading)."},
+        {"VelvetchimeLevel_FlagCheckpoint", &Hook_VelvetchimeLevel_FlagCheckpoint,
+         "name: text -> nothing",
+         "Marks the place of a checkpoint in the novel's script; while loading, the run stops at the one being loaded."},
     };
     RegisterHookTable(L, kHooks);
 }

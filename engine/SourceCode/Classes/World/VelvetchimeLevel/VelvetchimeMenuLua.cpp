@@ -49,7 +49,7 @@ int Hook_VelvetchimeMenu_SetProperty(lua_State* L) { return kSet.Dispatch(L); }
 
 void VelvetchimeMenu::HookToLuaState(lua_State* L)
 {
-    static const luaL_Reg kHooks[] = {
+    static const LuaHook kHooks[] = {
         {"VelvetchimeMenu_SetProperty", &Hook_VelvetchimeMenu_SetProperty},
     };
     RegisterHookTable(L, kHooks);

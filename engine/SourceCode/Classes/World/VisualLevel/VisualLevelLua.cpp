@@ -170,18 +170,29 @@ int Hook_VL_RebuildSelfMenu(lua_State*)
     return 0;
 }
 
-const luaL_Reg cxHooks[] = {
-    {"VL_BeginLevelConstruction", &Hook_VL_BeginLevelConstruction},
+const LuaHook cxHooks[] = {
+    {"VL_BeginLevelConstruction", &Hook_VL_BeginLevelConstruction, "[map: text, extra: text ...] -> nothing",
+     "Starts building a first-person level from the map file (and the extra files), which becomes the active object."},
     {"VL_SetProperty", &Hook_VL_SetProperty},
-    {"VL_AddSkybox", &Hook_VL_AddSkybox},
-    {"VL_AddRoom", &Hook_VL_AddRoom},
-    {"VL_ReplaceTexturesFromFile", &Hook_VL_ReplaceTexturesFromFile},
-    {"VL_FinishConstruction", &Hook_VL_FinishConstruction},
-    {"VL_CreateTextureRemap", &Hook_VL_CreateTextureRemap},
-    {"VL_ActivateStoryDisplay", &Hook_VL_ActivateStoryDisplay},
-    {"VL_FlagTeleport", &Hook_VL_FlagTeleport},
-    {"VL_ShouldTruncateSelfMenu", &Hook_VL_ShouldTruncateSelfMenu},
-    {"VL_RebuildSelfMenu", &Hook_VL_RebuildSelfMenu},
+    {"VL_AddSkybox", &Hook_VL_AddSkybox, "pattern: text -> nothing",
+     "Builds the sky of the first-person level being built from textures named by the pattern."},
+    {"VL_AddRoom", &Hook_VL_AddRoom, "name: text -> nothing",
+     "Adds a room of this name to the first-person level being built and pushes it as the active object."},
+    {"VL_ReplaceTexturesFromFile", &Hook_VL_ReplaceTexturesFromFile, "path: text -> nothing",
+     "Takes the textures of the first-person level being built from the file at that path."},
+    {"VL_FinishConstruction", &Hook_VL_FinishConstruction,
+     "-> nothing",
+     "Pops the first-person level being built and hands it to the map manager in place of the current level (an error line, and no level, when its map did not load)."},
+    {"VL_CreateTextureRemap", &Hook_VL_CreateTextureRemap,
+     "image: text, x: number, y: number, w: number, h: number -> nothing",
+     "Adds a texture of the first-person level taken from that part of the image at the library path."},
+    {"VL_ActivateStoryDisplay", &Hook_VL_ActivateStoryDisplay, "-> nothing",
+     "Switches the first-person level to its story display."},
+    {"VL_FlagTeleport", &Hook_VL_FlagTeleport, "-> nothing",
+     "Marks the player's next move in the first-person level as a teleport."},
+    {"VL_ShouldTruncateSelfMenu", &Hook_VL_ShouldTruncateSelfMenu, "-> bool",
+     "Whether a first-person level is running (its self menu is then shorter)."},
+    {"VL_RebuildSelfMenu", &Hook_VL_RebuildSelfMenu, "-> nothing", "Builds the first-person level's self menu again."},
 };
 }
 

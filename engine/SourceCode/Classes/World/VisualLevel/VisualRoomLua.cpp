@@ -33,7 +33,7 @@ const luabind::Family<VisualRoom> kSetFamily("VR_SetProperty", cxSetRows, luabin
 
 int Hook_VR_SetProperty(lua_State* L) { return kSetFamily.Dispatch(L); }
 
-const luaL_Reg cxHooks[] = {
+const LuaHook cxHooks[] = {
     {"VR_SetProperty", &Hook_VR_SetProperty},
 };
 }
