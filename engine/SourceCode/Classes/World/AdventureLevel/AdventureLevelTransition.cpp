@@ -13,6 +13,7 @@
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
+#include "Managers/External/SaveManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/LoadInterrupt.h"
@@ -125,16 +126,7 @@ bool MapFileResolvesInsideMaps(const char* game, const char* folder, const char*
 {
     char* mapsPath = InitializeString("%s/Maps", game);
     char* filePath = InitializeString("%s/Maps/%s/%s", game, folder, file);
-    char* maps = mapsPath ? realpath(mapsPath, nullptr) : nullptr;
-    char* resolved = filePath ? realpath(filePath, nullptr) : nullptr;
-    bool inside = false;
-    if(maps && resolved)
-    {
-        size_t length = strlen(maps);
-        inside = !strncmp(maps, resolved, length) && resolved[length] == '/';
-    }
-    free(maps);
-    free(resolved);
+    const bool inside = mapsPath && filePath && SaveManager::IsFileInsideFolder(filePath, mapsPath);
     free(mapsPath);
     free(filePath);
     return inside;
