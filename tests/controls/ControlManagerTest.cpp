@@ -457,6 +457,67 @@ TEST_F(ControlFixture, EveryInputOfATickIsKeptInOrder)
     EXPECT_EQ(keys(), "");
 }
 
+// A key press's record carries both characters of its key and the one it
+// typed by the Shift keys down as it arrived; the typed-character buffer
+// holds exactly the characters the records typed, in order.
+TEST_F(ControlFixture, KeyPressRecordsCarryWhatTheyTypeAndFillTheBuffer)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<Ev> mEvents;
+        // Per key press: plain, shifted, typed.
+        std::vector<std::vector<int>> mPresses;
+    };
+    const std::vector<Case> cases = {
+        {"letter", {KD(4)}, {{'a', 'A', 'a'}}},
+        {"Shift-held digit", {KD(225), KD(30)}, {{0, 0, 0}, {'1', '!', '!'}}},
+        {"punctuation after Shift let go", {KD(229), KU(229), KD(54)}, {{0, 0, 0}, {',', '<', ','}}},
+        {"Backspace", {KD(42)}, {{255, 255, 255}}},
+        {"key that types nothing", {KD(82)}, {{0, 0, 0}}},
+    };
+    for(const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        for(const Ev& ev : c.mEvents) Feed(mControls, ev);
+        Tick();
+        std::vector<std::vector<int>> presses;
+        std::string typed;
+        mControls->ForEachTickKeyPress([&](const TickInputPack& input) {
+            auto code = [](char c) { return static_cast<int>(static_cast<unsigned char>(c)); };
+            presses.push_back({code(input.mPlainCharacter), code(input.mShiftedCharacter), code(input.mCharacter)});
+            if(input.mCharacter) typed += input.mCharacter;
+            return true;
+        });
+        EXPECT_EQ(presses, c.mPresses);
+        std::string buffered;
+        for(int ch = mControls->PopKeyboardInputBuffer(); ch; ch = mControls->PopKeyboardInputBuffer())
+            buffered += static_cast<char>(ch);
+        EXPECT_EQ(buffered, typed);
+        for(int key : {225, 229}) Feed(mControls, KU(key));
+        Tick();
+    }
+}
+
+// Two readers handing inputs on in one tick: what the later one hands on
+// (arrived earlier) still comes first in the next tick.
+TEST_F(ControlFixture, HandingOnTwiceInOneTickKeepsArrivalOrder)
+{
+    auto keys = [this]() {
+        std::string seen;
+        for(int i = 0; i < mControls->GetTickInputCount(); i++) seen += mControls->GetTickInput(i)->mCharacter;
+        return seen;
+    };
+    for(int key : {4, 5, 6, 7, 8}) Feed(mControls, KD(key));
+    Tick();
+    mControls->CarryTickInputs(3);
+    mControls->CarryTickInputs(1);
+    EXPECT_EQ(keys(), "a");
+    Feed(mControls, KD(9));
+    Tick();
+    EXPECT_EQ(keys(), "bcdef");
+}
+
 TEST_F(ControlFixture, MousePositionsAreCanvasCoordinates)
 {
     int x = 0, y = 0, z = 0;

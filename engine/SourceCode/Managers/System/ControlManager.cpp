@@ -11,7 +11,9 @@
 #include "Managers/System/OptionsManager.h"
 #include "ZBoot/Platform.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -201,7 +203,7 @@ ControlState* ControlManager::CreateControlWatchingJoystick(int primary, int sec
 // ---- Construction -------------------------------------------------------------------------
 ControlManager::ControlManager()
     : mProfileList(new AmberLinkedList(true)), mControlList(new AmberLinkedList(true)),
-      mEventList(new AmberLinkedList(true)), mKeyboardInputBuffer(new AmberLinkedList(true))
+      mEventList(new AmberLinkedList(true))
 {
     mControlList->SetCaseSensitivity(true);
 
@@ -270,7 +272,6 @@ ControlManager::~ControlManager()
     FreeNameTable(mKeyNames, mKeyNamesTotal);
     FreeNameTable(mMouseNames, mMouseNamesTotal);
     FreeNameTable(mJoystickNames, mJoystickNamesTotal);
-    delete mKeyboardInputBuffer;
     free(mControlImages);
     if(mJoysticksOpened > 0) Platform().CloseJoysticks();
 }
@@ -437,9 +438,9 @@ void AppendEvent(AmberLinkedList* list, bool press, int key, int mouse, int joys
 }
 }
 
-// Every press and release of the tick is kept in order for text entry;
-// a key press also puts what it types, with the Shift keys down at that
-// moment, into the typed-character buffer.
+// Every press and release of the tick is kept in order for text entry,
+// a key press with what it types by the Shift keys down at that moment;
+// the typed-character buffer takes its character from the same record.
 void ControlManager::RecordTickInput(bool press, int key, int mouse, int joystick)
 {
     TickInputPack input;
@@ -448,9 +449,14 @@ void ControlManager::RecordTickInput(bool press, int key, int mouse, int joystic
     input.mMouse = mouse;
     input.mJoystick = joystick;
     input.mShiftHeld = IsShiftHeld();
-    if(press) input.mCharacter = GetTypedCharacter(key, input.mShiftHeld);
-    mArrivingInputs.push_back(input);
-    if(input.mCharacter) AppendTypedCharacter(input.mCharacter);
+    if(press)
+    {
+        input.mPlainCharacter = GetTypedCharacter(key, false);
+        input.mShiftedCharacter = GetTypedCharacter(key, true);
+        input.mCharacter = input.mShiftHeld ? input.mShiftedCharacter : input.mPlainCharacter;
+    }
+    mInputs.push_back(input);
+    AppendTypedCharacter(mInputs.back());
 
     const uint8_t bit = ShiftKeyBit(key);
     if(press) mShiftKeysDown |= bit;
@@ -618,10 +624,8 @@ void ControlManager::Update(int readKeyboard, int flag)
     mEventList->ClearList();
 
     // This tick's inputs: the ones handed on, then the new ones.
-    mTickInputs.swap(mCarriedInputs);
-    mCarriedInputs.clear();
-    mTickInputs.insert(mTickInputs.end(), mArrivingInputs.begin(), mArrivingInputs.end());
-    mArrivingInputs.clear();
+    mInputs.erase(mInputs.begin(), mInputs.begin() + static_cast<std::ptrdiff_t>(mTickInputCount));
+    mTickInputCount = mInputs.size();
     DebugManager::PopPrint("[ControlManager Complete Update]\n");
 }
 
@@ -691,38 +695,51 @@ char ControlManager::GetTypedCharacter(int key, bool shifted)
 
 int ControlManager::PopKeyboardInputBuffer()
 {
-    unsigned char* head = static_cast<unsigned char*>(mKeyboardInputBuffer->GetHead());
-    if(!head) return 0;
-    int character = *head;
-    mKeyboardInputBuffer->DeleteHead();
+    if(mTypedCount == 0) return 0;
+    const int character = static_cast<unsigned char>(mTypedBuffer[mTypedHead]);
+    mTypedHead = (mTypedHead + 1) % cxMaxTypedCharacters;
+    mTypedCount--;
     return character;
 }
 
-void ControlManager::ClearInputBuffer() { mKeyboardInputBuffer->ClearList(); }
+void ControlManager::ClearInputBuffer() { mTypedHead = mTypedCount = 0; }
 
-void ControlManager::AppendTypedCharacter(char character)
+// Past the buffer's size the oldest character goes.
+void ControlManager::AppendTypedCharacter(const TickInputPack& input)
 {
-    while(mKeyboardInputBuffer->GetListSize() >= cxMaxTypedCharacters) mKeyboardInputBuffer->DeleteHead();
-    SetMemoryData(__FILE__, __LINE__);
-    char* stored = quilmemoryalloc(1);
-    if(!stored) return;
-    *stored = character;
-    mKeyboardInputBuffer->AddElementAsTail("X", stored, &FreeThis);
+    if(!input.mCharacter) return;
+    if(mTypedCount == cxMaxTypedCharacters)
+    {
+        mTypedHead = (mTypedHead + 1) % cxMaxTypedCharacters;
+        mTypedCount--;
+    }
+    mTypedBuffer[(mTypedHead + mTypedCount) % cxMaxTypedCharacters] = input.mCharacter;
+    mTypedCount++;
 }
 
 const TickInputPack* ControlManager::GetTickInput(int index) const
 {
     if(index < 0 || index >= GetTickInputCount()) return nullptr;
-    return &mTickInputs[static_cast<size_t>(index)];
+    return &mInputs[static_cast<size_t>(index)];
 }
 
+// The handed-on inputs stay where they are, between this tick's and the
+// ones that arrived since, so that two entries handing on in one tick keep
+// them in arrival order.
 void ControlManager::CarryTickInputs(int from, const char* dropped)
 {
-    if(from < 0) from = 0;
-    for(size_t i = static_cast<size_t>(from); i < mTickInputs.size(); i++)
-        if(!(dropped && mTickInputs[i].mIsPress && IsInputOfControl(mTickInputs[i], dropped)))
-            mCarriedInputs.push_back(mTickInputs[i]);
-    if(static_cast<size_t>(from) < mTickInputs.size()) mTickInputs.resize(static_cast<size_t>(from));
+    const size_t start = from < 0 ? 0 : static_cast<size_t>(from);
+    if(start >= mTickInputCount) return;
+    auto first = mInputs.begin() + static_cast<std::ptrdiff_t>(start);
+    auto last = mInputs.begin() + static_cast<std::ptrdiff_t>(mTickInputCount);
+    if(dropped)
+    {
+        auto kept = std::remove_if(first, last, [this, dropped](const TickInputPack& input) {
+            return input.mIsPress && IsInputOfControl(input, dropped);
+        });
+        mInputs.erase(kept, last);
+    }
+    mTickInputCount = start;
 }
 
 bool ControlManager::IsInputOfControl(const TickInputPack& input, const char* control)

@@ -2,6 +2,7 @@
 // from code strings, recorded rebinding profiles and the control images.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -79,15 +80,18 @@ struct InputEventPack
 
 // One press or release of a key, mouse button or joystick button as text
 // entry reads it: every one of a tick, in the order they arrived, however
-// many arrive between two ticks.
+// many arrive between two ticks. A key press carries what it types, looked
+// up once as it arrives, so that its readers never ask the table again.
 struct TickInputPack
 {
     bool mIsPress = false;
     int32_t mKey = cxNotFromDevice;
     int32_t mMouse = cxNotFromDevice;
     int32_t mJoystick = cxNotFromDevice;
-    bool mShiftHeld = false; // a Shift key was down when it arrived
-    char mCharacter = 0;     // what a key press types (0: nothing)
+    bool mShiftHeld = false;     // a Shift key was down when it arrived
+    char mCharacter = 0;         // what a key press types, Shift as it stood (0: nothing)
+    char mPlainCharacter = 0;    // what the key types without Shift
+    char mShiftedCharacter = 0;  // and with it
 };
 
 // One control button image.
@@ -100,6 +104,20 @@ struct ControlImagePack
     void Initialize();
 };
 
+// One key press reaches its readers three ways, each with its own queue:
+// - the named controls ("Up", "Enter"; IsDown, IsFirstPress, IsFirstRelease):
+//   every mode reads them once a tick; Update settles them from the event
+//   list of the presses and releases that arrived since the last tick;
+// - the tick's inputs (GetTickInput, ForEachTickKeyPress, CarryTickInputs):
+//   one record per press and release in arrival order, with the characters
+//   it types and the Shift state; text entry (the string entry box, the
+//   name entries of the menus and the novel) reads them, and hands what it
+//   leaves on to the next tick;
+// - the typed-character buffer (PopKeyboardInputBuffer): the character each
+//   record types, appended as the record is made and kept until popped; the
+//   virtual console and the zone editor's renaming read it.
+// The codes of the tick's last press (GetKeyPressCodes) are for the
+// rebinding screens.
 class ControlManager
 {
 public:
@@ -164,7 +182,7 @@ public:
 
     // This tick's presses and releases, oldest first: those handed on from
     // the last tick, then those that arrived since.
-    int GetTickInputCount() const { return static_cast<int>(mTickInputs.size()); }
+    int GetTickInputCount() const { return static_cast<int>(mTickInputCount); }
     const TickInputPack* GetTickInput(int index) const;
     // Hands this tick's inputs from index on to the next tick, ahead of
     // those that arrive meanwhile, all but the presses of the control
@@ -176,8 +194,8 @@ public:
     // the last tick, however many there were.
     template <typename Visit> void ForEachTickKeyPress(Visit visit) const
     {
-        for(const TickInputPack& input : mTickInputs)
-            if(input.mIsPress && input.mKey >= 0 && !visit(input)) return;
+        for(size_t i = 0; i < mTickInputCount; i++)
+            if(mInputs[i].mIsPress && mInputs[i].mKey >= 0 && !visit(mInputs[i])) return;
     }
     // Whether an input is a press or release of one of the control's
     // keys, mouse buttons or joystick buttons.
@@ -213,7 +231,7 @@ private:
     static void NormalizeMouse(float& x, float& y);
     static AmberBitmap* LookUpImage(const char* path);
     int FindKeyByName(const char* name);
-    void AppendTypedCharacter(char character);
+    void AppendTypedCharacter(const TickInputPack& input);
     void RecordTickInput(bool press, int key, int mouse, int joystick);
 
     bool mIsEnabled = true;
@@ -247,15 +265,19 @@ private:
     char** mJoystickNames = nullptr;
 
     bool mShiftFlag = false;
-    AmberLinkedList* mKeyboardInputBuffer;
+    // The typed-character buffer: a ring of the last characters typed,
+    // oldest at mTypedHead.
+    char mTypedBuffer[cxMaxTypedCharacters] = {};
+    int32_t mTypedHead = 0;
+    int32_t mTypedCount = 0;
     char mTypedCharacters[cxKeyCodeCount][2];
     // Left (1) and right (2) Shift keys down, by their key events.
     uint8_t mShiftKeysDown = 0;
-    // Inputs that arrived since the last tick, this tick's, and those
-    // handed on to the next.
-    std::vector<TickInputPack> mArrivingInputs;
-    std::vector<TickInputPack> mTickInputs;
-    std::vector<TickInputPack> mCarriedInputs;
+    // The tick input records: the first mTickInputCount are this tick's;
+    // the rest wait for the next tick, those handed on ahead of those that
+    // arrived since.
+    std::vector<TickInputPack> mInputs;
+    size_t mTickInputCount = 0;
 
     int32_t mControlImagesTotal = 0;
     AmberBitmap* rControlErrorImage = nullptr;

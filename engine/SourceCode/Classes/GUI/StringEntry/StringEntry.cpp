@@ -214,13 +214,13 @@ void StringEntry::ActOnKey(int key)
     AppendShaped(c, IsDown(ControlManager::Fetch(), "Shift"));
 }
 
-void StringEntry::ActOnTypedKey(int key, bool shiftHeld)
+void StringEntry::ActOnTypedKey(const TickInputPack& input)
 {
-    ControlManager* controls = ControlManager::Fetch();
-    if(!controls) return;
+    const int key = input.mKey;
+    const bool shiftHeld = input.mShiftHeld;
     // The key's character as the platform's table types it unshifted; the
     // entry shapes letters and digits itself, by its Shift and Caps states.
-    const char plain = controls->GetTypedCharacter(key, false);
+    const char plain = input.mPlainCharacter;
     if((plain >= 'a' && plain <= 'z') || (plain >= '0' && plain <= '9'))
     {
         if(plain >= 'a' && plain <= 'z') Highlight(plain - 'a');
@@ -252,7 +252,7 @@ void StringEntry::ActOnTypedKey(int key, bool shiftHeld)
     // Punctuation: its shifted character while Shift is on (which stays on),
     // with its on-screen key lit where it has one.
     if(plain <= ' ' || plain >= 127) return;
-    AppendCharacter((mIsShifted || shiftHeld) ? controls->GetTypedCharacter(key, true) : plain);
+    AppendCharacter((mIsShifted || shiftHeld) ? input.mShiftedCharacter : plain);
     for(int i = SE_KEY_COMMA; i <= SE_KEY_RBRACE; i++)
         if(mKeyLabels[i][0] == plain) Highlight(i);
 }
@@ -314,7 +314,7 @@ void StringEntry::Update()
             continue;
         }
         keyPressed = true;
-        ActOnTypedKey(input.mKey, input.mShiftHeld);
+        ActOnTypedKey(input);
         if(controls->IsInputOfControl(input, "Shift") && !mIsShifted) mIsShifted = true;
     }
 

@@ -10,6 +10,7 @@
 
 class AmberFont;
 class AmberBitmap;
+struct TickInputPack;
 
 constexpr int cxStringEntryKeys = 53;
 constexpr int cxStringEntryTextSize = 256;
@@ -80,9 +81,9 @@ private:
     // Shapes, appends and clears the shift flag unless Shift is held.
     void AppendShaped(char c, bool shiftHeld);
     void ActOnKey(int key);
-    // A key pressed on the keyboard, by what it types; shiftHeld: a Shift
-    // key was down as it was pressed.
-    void ActOnTypedKey(int key, bool shiftHeld);
+    // A key pressed on the keyboard, by the characters and Shift state its
+    // tick input recorded.
+    void ActOnTypedKey(const TickInputPack& input);
 
     bool mIsComplete = false;
     bool mIsCancelled = false;
