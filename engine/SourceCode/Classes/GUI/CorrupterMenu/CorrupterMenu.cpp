@@ -1,9 +1,9 @@
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/GUI/Interface/BorderCard.h"
 #include "Classes/Packs/CorrupterPacks.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
-#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/DataList/DataList.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -309,7 +309,7 @@ void CorrupterMenu::UpdateStatusMode(float mouseX, float mouseY)
 // ---- Drawing ------------------------------------------------------------------------------
 void CorrupterMenu::DrawTextButton(const TwoDimensionReal& box, const char* text, const QuillmossColor& colour)
 {
-    VisualLevel::RenderBorderCardOver(rCardBorder, box, CARD_ALL);
+    BorderCard::RenderBorderCardOver(rCardBorder, box, CARD_ALL);
     colour.SetAsMixer();
     rMainFont->DrawText(box.mLft + 8.0f, box.mTop + 8.0f, 0, 1.0f, text);
     QuillmossColor::ClearMixer();
@@ -318,7 +318,7 @@ void CorrupterMenu::DrawTextButton(const TwoDimensionReal& box, const char* text
 void CorrupterMenu::Render()
 {
     if(!mResourcesVerified) return;
-    VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, CARD_ALL);
+    BorderCard::RenderBorderCardOver(rCardBorder, 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, CARD_ALL);
     RenderHeader();
     switch(mPage)
     {
@@ -393,7 +393,7 @@ void CorrupterMenu::RenderStatusMode()
     PerkPack* perk = perks[static_cast<size_t>(mHighlightedPerk)].get();
     const bool affordable = perk->GetCost() <= xPlayerMP;
     const bool buyable = affordable && perk->GetUnlockCount() < perk->GetUnlocksMax();
-    VisualLevel::RenderBorderCardOver(rCardBorder, mConfirmBox, CARD_ALL);
+    BorderCard::RenderBorderCardOver(rCardBorder, mConfirmBox, CARD_ALL);
     DrawTextButton(mCancelButton, "Cancel", buyable ? cxSelected : cxWarning);
     if(buyable) DrawTextButton(mConfirmButton, "Confirm", cxSelected);
     (affordable ? mNormalColour : cxWarning).SetAsMixer();

@@ -9,10 +9,10 @@
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/GUI/Interface/BorderCard.h"
 #include "Classes/Packs/CorrupterPacks.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/ContextMenu/ContextMenu.h"
-#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Macros/HitDetection.h"
@@ -351,7 +351,7 @@ void CorrupterMenu::RenderUnrolledMenu(const TwoDimensionReal& box)
         if(row == mHighlightedQuickCast) mHighlightColour.SetAsMixer();
         else if(spell->GetMPCost() > xPlayerMP) mUnaffordableColour.SetAsMixer();
         else mNormalColour.SetAsMixer();
-        const float scale = VisualLevel::ResolveLargestScale(rSmallFont, room, spell->GetName());
+        const float scale = BorderCard::ResolveLargestScale(rSmallFont, room, spell->GetName());
         rSmallFont->DrawText(box.mLft + kQuickInset, box.mTop + kQuickInset + kQuickRowHeight * static_cast<float>(row), 0,
                              scale, spell->GetName());
         row++;

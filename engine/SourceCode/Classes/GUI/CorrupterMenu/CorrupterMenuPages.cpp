@@ -2,9 +2,9 @@
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/GUI/Interface/BorderCard.h"
 #include "Classes/Packs/CorrupterPacks.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
-#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/DataList/DataList.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -238,7 +238,7 @@ void CorrupterMenu::RenderSummonConfirmation()
     const int cost = (mHighlightedSummon >= 0 && mHighlightedSummon < static_cast<int>(xSummonPackList.size()))
                          ? xSummonPackList[static_cast<size_t>(mHighlightedSummon)]->mMPCost
                          : 0;
-    VisualLevel::RenderBorderCardOver(rCardBorder, mConfirmBox, CARD_ALL);
+    BorderCard::RenderBorderCardOver(rCardBorder, mConfirmBox, CARD_ALL);
     DrawTextButton(mCancelButton, "Cancel", QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
     if(mSummonAffordable) DrawTextButton(mConfirmButton, "Confirm", QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
     char mp[64], price[64];

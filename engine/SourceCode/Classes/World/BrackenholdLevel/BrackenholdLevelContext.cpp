@@ -3,11 +3,11 @@
 
 #include "Classes/Effects/RootEffect.h"
 #include "Classes/Entities/Actor/Actor.h"
+#include "Classes/GUI/Interface/BorderCard.h"
 #include "Classes/Inventory/InventoryItem.h"
 #include "Classes/Inventory/WorldContainer.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/ContextMenu/ContextMenu.h"
-#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Canvas.h"
@@ -345,7 +345,7 @@ void BrackenholdLevel::RenderEntityActorRow(Actor* actor, float y, bool hovered,
     char buffer[256];
     // An infected actor's weapon is squeezed into its column to leave room for the count.
     if(infected && turns > 0 && actor->GetWeapon())
-        weaponScale = VisualLevel::ResolveLargestScale(mInterface.rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
+        weaponScale = BorderCard::ResolveLargestScale(mInterface.rSmallFont, 94.0f * b - 72.0f * b, actor->GetWeapon()->GetName());
     const bool scaleY = AmberFont::xScaleAffectsY;
     AmberFont::xScaleAffectsY = false;
     if(!HidesColumns(actor->GetName()))

@@ -1,9 +1,9 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 
+#include "Classes/GUI/Interface/BorderCard.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
 #include "Classes/Root/ObjectKind.h"
 #include "Classes/World/FlexMenu/FlexButton.h"
-#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -384,8 +384,8 @@ void FlexMenu::RenderScreenCard(const TwoDimensionReal& box, bool lit)
 {
     static const QuillmossColor cxCardColour(0.0f, 0.0f, 0.0f, 0.85f);
     static const QuillmossColor cxCardHighlight(0.0f, 0.0f, 0.4f, 0.85f);
-    VisualLevel::RenderBorderCardOver(rCardBorder, box.mLft, box.mTop, box.mRgt, box.mBot, CARD_ALL,
-                                      lit ? cxCardHighlight : cxCardColour);
+    BorderCard::RenderBorderCardOver(rCardBorder, box.mLft, box.mTop, box.mRgt, box.mBot, CARD_ALL,
+                                     lit ? cxCardHighlight : cxCardColour);
 }
 
 void FlexMenu::HighlightOnlySlot(int slot)
@@ -591,8 +591,8 @@ void FlexMenu::Render()
     {
         // The frame takes the menu's alpha too, so the intro hides it.
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
-        VisualLevel::RenderBorderCardOver(rCardBorder, 0.0f, 0.0f, width, height, CARD_ALL,
-                                          QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f * alpha));
+        BorderCard::RenderBorderCardOver(rCardBorder, 0.0f, 0.0f, width, height, CARD_ALL,
+                                         QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f * alpha));
     }
     RenderHeaderLines(alpha);
 

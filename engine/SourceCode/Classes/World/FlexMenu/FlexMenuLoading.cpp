@@ -5,7 +5,6 @@
 #include "Classes/World/FlexMenu/FlexMenu.h"
 
 #include "Classes/GUI/StringEntry/StringEntry.h"
-#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"

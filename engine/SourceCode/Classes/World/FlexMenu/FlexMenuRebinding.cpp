@@ -3,7 +3,6 @@
 // pressing the new key, mouse button or joystick button.
 #include "Classes/World/FlexMenu/FlexMenu.h"
 
-#include "Classes/World/VisualLevel/VisualLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"

@@ -1,6 +1,6 @@
 #include "Classes/World/GalleryMenu/GalleryMenu.h"
 
-#include "Classes/World/VisualLevel/VisualLevel.h"
+#include "Classes/GUI/Interface/BorderCard.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
@@ -228,7 +228,7 @@ void GalleryMenu::Render()
     if(!mIsResolved) return;
 
     QuillmossColor::ClearMixer();
-    VisualLevel::RenderBorderCardOver(rCardBorder, cxBackLeft, cxBackTop, cxBackRight, cxBackBottom, CARD_ALL);
+    BorderCard::RenderBorderCardOver(rCardBorder, cxBackLeft, cxBackTop, cxBackRight, cxBackBottom, CARD_ALL);
 
     int slot = 0;
     for(void* data = mEntries->PushIterator(); data; data = mEntries->AutoIterate(), slot++)
@@ -236,8 +236,8 @@ void GalleryMenu::Render()
         auto* entry = static_cast<GalleryEntry*>(data);
         const float y = cxRowTop + static_cast<float>(slot) * mRowHeight;
         const float nameWidth = static_cast<float>(rFont->GetTextWidth(entry->mName));
-        VisualLevel::RenderBorderCardOver(rCardBorder, cxColumnLeft, y, nameWidth + cxNameCardPad, y + mRowHeight,
-                                          CARD_FRAME);
+        BorderCard::RenderBorderCardOver(rCardBorder, cxColumnLeft, y, nameWidth + cxNameCardPad, y + mRowHeight,
+                                         CARD_FRAME);
         rFont->DrawText(cxNameTextX, y + cxNameTextDown, 0, 1.0f, entry->mName);
     }
 

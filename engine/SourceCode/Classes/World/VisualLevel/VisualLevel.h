@@ -1,5 +1,4 @@
-// The first-person room level, and the card-drawing routines that several
-// menus share.
+// The first-person room level.
 //
 // A visual level is a classic room level drawn from the player's eye: the
 // rooms, actors, turns and console are the classic level's, while the camera
@@ -9,6 +8,7 @@
 // (-x, -y, -(z + 48)). Headings are the camera's third angle in degrees.
 #pragma once
 
+#include "Classes/GUI/Interface/BorderCard.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/VisualLevel/VisualLevelConsole.h"
 #include "Classes/World/VisualLevel/VisualLevelEntities.h"
@@ -47,23 +47,9 @@ struct RemapPack
     float mS0 = 0.0f, mT0 = 0.0f, mS1 = 1.0f, mT1 = 1.0f;
 };
 
-// Piece flags of a border card.
-enum : unsigned short
-{
-    CARD_TOP_LEFT = 0x001,
-    CARD_TOP = 0x002,
-    CARD_TOP_RIGHT = 0x004,
-    CARD_LEFT = 0x008,
-    CARD_CENTRE = 0x010,
-    CARD_RIGHT = 0x020,
-    CARD_BOTTOM_LEFT = 0x040,
-    CARD_BOTTOM = 0x080,
-    CARD_BOTTOM_RIGHT = 0x100,
-    CARD_ALL = 0x1FF,
-    CARD_FRAME = 0x1EF,
-};
-
-class VisualLevel : public BrackenholdLevel
+// The level draws its panels with the shared border card, reached through
+// the level's name too.
+class VisualLevel : public BrackenholdLevel, public BorderCard
 {
 public:
     VisualLevel();
@@ -292,29 +278,10 @@ public:
     ZoneNode* GetNodeByName(const char* name) const;
 
     // ---- Border cards ----------------------------------------------------------------
-    // Texture rectangles of the nine 8-pixel slices (top-left, top, top-right,
-    // left, centre, right, bottom-left, bottom, bottom-right), built from the
-    // first card image drawn while the top-left entry's width is 0.
-    static TwoDimensionReal mBorderSizes[9];
-    static void ClearBorderSizes();
-    static void BuildBorderSizes(AmberBitmap* image);
-    // Text colour of RenderTextButton.
-    static QuillmossColor xTextColor;
-
-    static void RenderBorderCardOver(AmberBitmap* image, float left, float top, float right, float bottom,
-                                     unsigned short pieces, QuillmossColor centre);
-    static void RenderBorderCardOver(AmberBitmap* image, float left, float top, float right, float bottom,
-                                     unsigned short pieces);
-    static void RenderBorderCardOver(AmberBitmap* image, TwoDimensionReal box, unsigned short pieces);
-    static void RenderBorderCardOver(AmberBitmap* image, TwoDimensionReal box, unsigned short pieces,
-                                     QuillmossColor centre);
+    using BorderCard::RenderBorderCardOver;
     // With the level's own card-border image.
     void RenderBorderCardOver(float left, float top, float right, float bottom, unsigned short pieces);
     void SetCardBorderImage(AmberBitmap* image) { mImages.rCardBorder = image; }
-
-    static void RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimensionReal box, float inset,
-                                 const char* text);
-    static float ResolveLargestScale(AmberFont* font, float width, const char* text);
 
 
     // ---- Entities in the view -------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // edges and one tick of its input (menus, the key wait, the character card,
 // the skip-turn button, the system menu and the radar's zoom); and the card
 // routines that several menus share.
+#include "Classes/GUI/Interface/BorderCard.h"
 #include "Classes/GUI/Interface/InterfaceDrawing.h"
 #include "Classes/Root/RootObjectBusy.h"
 #include "Classes/Entities/Actor/Actor.h"
@@ -26,8 +27,8 @@
 #include <cmath>
 #include <string>
 
-TwoDimensionReal VisualLevel::mBorderSizes[9] = {};
-QuillmossColor VisualLevel::xTextColor(1.0f, 1.0f, 1.0f, 1.0f);
+TwoDimensionReal BorderCard::mBorderSizes[9] = {};
+QuillmossColor BorderCard::xTextColor(1.0f, 1.0f, 1.0f, 1.0f);
 
 namespace
 {
@@ -315,12 +316,12 @@ bool VisualLevel::HandleCharacterCardClick(float mx, float my)
 }
 
 // ---- Border cards -------------------------------------------------------------------------
-void VisualLevel::ClearBorderSizes()
+void BorderCard::ClearBorderSizes()
 {
     for(TwoDimensionReal& slice : mBorderSizes) slice.Set(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void VisualLevel::BuildBorderSizes(AmberBitmap* image)
+void BorderCard::BuildBorderSizes(AmberBitmap* image)
 {
     if(!image) return;
     float w = static_cast<float>(image->GetWidthSafe());
@@ -339,8 +340,8 @@ void VisualLevel::BuildBorderSizes(AmberBitmap* image)
     }
 }
 
-void VisualLevel::RenderBorderCardOver(AmberBitmap* image, float left, float top, float right, float bottom,
-                                       unsigned short pieces, QuillmossColor centre)
+void BorderCard::RenderBorderCardOver(AmberBitmap* image, float left, float top, float right, float bottom,
+                                      unsigned short pieces, QuillmossColor centre)
 {
     if(pieces == 0 || !image) return;
     if(mBorderSizes[0].GetWidth() == 0.0f) BuildBorderSizes(image);
@@ -373,19 +374,19 @@ void VisualLevel::RenderBorderCardOver(AmberBitmap* image, float left, float top
     }
 }
 
-void VisualLevel::RenderBorderCardOver(AmberBitmap* image, float left, float top, float right, float bottom,
-                                       unsigned short pieces)
+void BorderCard::RenderBorderCardOver(AmberBitmap* image, float left, float top, float right, float bottom,
+                                      unsigned short pieces)
 {
     RenderBorderCardOver(image, left, top, right, bottom, pieces, QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f));
 }
 
-void VisualLevel::RenderBorderCardOver(AmberBitmap* image, TwoDimensionReal box, unsigned short pieces)
+void BorderCard::RenderBorderCardOver(AmberBitmap* image, TwoDimensionReal box, unsigned short pieces)
 {
     RenderBorderCardOver(image, box.mLft, box.mTop, box.mRgt, box.mBot, pieces);
 }
 
-void VisualLevel::RenderBorderCardOver(AmberBitmap* image, TwoDimensionReal box, unsigned short pieces,
-                                       QuillmossColor centre)
+void BorderCard::RenderBorderCardOver(AmberBitmap* image, TwoDimensionReal box, unsigned short pieces,
+                                      QuillmossColor centre)
 {
     RenderBorderCardOver(image, box.mLft, box.mTop, box.mRgt, box.mBot, pieces, centre);
 }
@@ -395,8 +396,8 @@ void VisualLevel::RenderBorderCardOver(float left, float top, float right, float
     RenderBorderCardOver(mImages.rCardBorder, left, top, right, bottom, pieces);
 }
 
-void VisualLevel::RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimensionReal box, float inset,
-                                   const char* text)
+void BorderCard::RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimensionReal box, float inset,
+                                  const char* text)
 {
     RenderBorderCardOver(image, box, CARD_FRAME);
     if(!font || !text) return;
@@ -405,7 +406,7 @@ void VisualLevel::RenderTextButton(AmberBitmap* image, AmberFont* font, TwoDimen
     QuillmossColor::ClearMixer();
 }
 
-float VisualLevel::ResolveLargestScale(AmberFont* font, float width, const char* text)
+float BorderCard::ResolveLargestScale(AmberFont* font, float width, const char* text)
 {
     if(!font || !text || width < 1.0f) return 1.0f;
     float w = static_cast<float>(font->GetTextWidth(text));
