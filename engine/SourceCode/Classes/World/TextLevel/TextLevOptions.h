@@ -13,6 +13,7 @@
 
 #include "Classes/Root/RootObject.h"
 #include "Classes/World/TextLevel/LVTMenuOptionPack.h"
+#include "Classes/World/TextLevel/TextLevOptionsHost.h"
 #include "Macros/Geometry.h"
 
 #include <cstdint>
@@ -20,17 +21,6 @@
 
 class AmberBitmap;
 class AmberFont;
-
-// What the options screen reads from and writes to the level that owns it.
-class TextLevOptionsHost
-{
-public:
-    virtual ~TextLevOptionsHost() = default;
-    virtual bool IsDarkTheme() const = 0;
-    virtual void SetDarkMode(bool dark) = 0;
-    virtual bool IsLargeTextMode() const = 0;
-    virtual void SetLargeText(bool large) = 0;
-};
 
 struct TLO_Option_Pack
 {

@@ -1,4 +1,5 @@
 #include "Classes/World/TextLevel/TextLevel.h"
+#include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevelOverlays.h"
 #include "Classes/World/TextLevel/TextLevelPlayerMap.h"
 #include "Classes/World/TextLevel/TextLevelWorld.h"

@@ -18,7 +18,7 @@
 
 #include "Classes/Root/RootObjectBusy.h"
 
-#include "Classes/World/TextLevel/TextLevOptions.h"
+#include "Classes/World/TextLevel/TextLevOptionsHost.h"
 #include "Classes/World/TextLevel/TextLevelCombat.h"
 #include "Classes/World/TextLevel/TextLevelFades.h"
 #include "Classes/World/TextLevel/TextLevelInput.h"
@@ -49,6 +49,7 @@ class AudioPackage;
 class DeckEditor;
 class StringEntry;
 class TextLevelWorld;
+class TextLevOptions;
 
 class TextLevel : public TiledLevel, public TextLevOptionsHost
 {

@@ -3,6 +3,7 @@
 // battles, its locality window, its options screen and deck editor, and its
 // saves.
 #include "Classes/World/TextLevel/DeckEditor.h"
+#include "Classes/World/TextLevel/TextLevOptions.h"
 #include "Classes/World/TextLevel/TextLevel.h"
 #include "Classes/World/TextLevel/TextLevelWorldLua.h"
 #include "Classes/World/TextLevel/TypingCombat/TypingCombatLink.h"

@@ -9,6 +9,7 @@
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
 #include "Classes/World/TextLevel/DeckEditor.h"
+#include "Classes/World/TextLevel/TextLevOptions.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
