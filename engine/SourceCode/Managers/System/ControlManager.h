@@ -88,10 +88,10 @@ struct TickInputPack
     int32_t mKey = cxNotFromDevice;
     int32_t mMouse = cxNotFromDevice;
     int32_t mJoystick = cxNotFromDevice;
-    bool mShiftHeld = false;     // a Shift key was down when it arrived
-    char mCharacter = 0;         // what a key press types, Shift as it stood (0: nothing)
-    char mPlainCharacter = 0;    // what the key types without Shift
-    char mShiftedCharacter = 0;  // and with it
+    bool mShiftHeld = false;    // a Shift key was down when it arrived
+    char mCharacter = 0;        // what a key press types, Shift as it stood (0: nothing)
+    char mPlainCharacter = 0;   // what the key types without Shift
+    char mShiftedCharacter = 0; // and with it
 };
 
 // One control button image.
