@@ -6,7 +6,6 @@
 #include "Classes/Inventory/InventorySubClass.h"
 #include "Classes/Inventory/WorldContainer.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
-#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"
 

@@ -1,5 +1,4 @@
 // The MapM_ family.
-#include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaBind.h"
 #include "Managers/External/LuaManager.h"

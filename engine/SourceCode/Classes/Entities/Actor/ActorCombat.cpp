@@ -4,7 +4,6 @@
 
 #include "Classes/Inventory/InventoryItem.h"
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
-#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
 #include "Managers/Game/EntityManager.h"
 

@@ -7,7 +7,6 @@
 #include "Classes/Entities/Actor/Actor.h"
 
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
-#include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 
 #include <string>

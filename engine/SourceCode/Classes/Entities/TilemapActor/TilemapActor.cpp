@@ -3,7 +3,6 @@
 
 #include "Classes/Entities/TilemapActor/TilemapActorInternal.h"
 #include "Classes/Entities/TilemapActor/TilemapActorGrid.h"
-#include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
