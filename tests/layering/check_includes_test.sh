@@ -54,7 +54,6 @@ while IFS='|' read -r file include report; do
   [ -n "$file" ] || continue
   put "$file" $include
   reports=$(printf '%s\n%s' "${reports:-}" "$report")
-  expect "$reports"
 done <<'TABLE'
 CoreClasses/Fonts/Glyphs.cpp|Managers/System/Display.h|CoreClasses/Fonts/Glyphs.cpp:1: CoreClasses (core) includes Managers/System/Display.h (manager) against the layering rule (docs/layering.md)
 Managers/System/Audio.cpp|Classes/GUI/Menu/Widget.h|Managers/System/Audio.cpp:1: Managers/System (manager) includes Classes/GUI/Menu/Widget.h (game) against the layering rule (docs/layering.md)
@@ -64,6 +63,7 @@ Classes/World/FlexMenu/FlexMenuCards.cpp|Classes/World/AdventureLevel/AdventureL
 Classes/World/TextLevel/TextLevelMap.h|Classes/World/AdventureLevel/AdventureLevel.h|Classes/World/TextLevel/TextLevelMap.h:1: TextLevel (level) includes Classes/World/AdventureLevel/AdventureLevel.h (level) against the layering rule (docs/layering.md)
 Classes/World/TiledLevel/TileLayer.h|Classes/Root/RootObject.h ../AdventureLevel/AdventureLevel.h|Classes/World/TiledLevel/TileLayer.h:2: TiledLevel (level) includes Classes/World/AdventureLevel/AdventureLevel.h (level) against the layering rule (docs/layering.md)
 TABLE
+expect "$reports"
 
 # The real tree's exceptions aside, a tree that keeps to the rule passes.
 rm "$tree/engine/SourceCode/CoreClasses/Fonts/Glyphs.cpp" "$tree/engine/SourceCode/Managers/System/Audio.cpp" \
