@@ -156,12 +156,31 @@ void WADFile::SaveToFile(const char* path)
 
     buffer.AppendStringWithoutNull("LGHT");
     move();
+    // A shared placeholder is read back once for all the polygons showing it.
+    const AmberBitmap* shared = nullptr;
+    uint8_t* sharedPixels = nullptr;
+    int sharedWidth = 0, sharedHeight = 0;
     for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
-        polygon->WriteLightmapToBuffer(&buffer);
+        if(!polygon->sharesLightmap || !polygon->lightmap)
+        {
+            polygon->WriteLightmapToBuffer(&buffer);
+            move();
+            continue;
+        }
+        if(polygon->lightmap != shared)
+        {
+            free(sharedPixels);
+            shared = polygon->lightmap;
+            sharedPixels = shared->ReadBackPixels(sharedWidth, sharedHeight);
+        }
+        buffer.AppendInt16(static_cast<short>(sharedWidth));
+        buffer.AppendInt16(static_cast<short>(sharedHeight));
         move();
+        if(sharedPixels) put(sharedPixels, static_cast<size_t>(sharedWidth) * sharedHeight * 4);
     }
+    free(sharedPixels);
 
     if(!out.Commit()) DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
 }
@@ -228,6 +247,8 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     DebugManager::Print("Expected data flag: %i\n", flags);
 
     AmberLinkedList* polygons = new AmberLinkedList(true);
+    // The placeholder lightmap the read polygons share; the level takes it with them.
+    AmberBitmap* placeholder = WorldPolygon::NewPlaceholderLightmap();
     CacheTexture* textures = nullptr;
     int texturesTotal = 0;
     int polygonRecords = 0;
@@ -260,7 +281,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
                     ok = false;
                     break;
                 }
-                polygon->Initialize();
+                polygon->InitializeSharing(placeholder);
                 if(!polygon->ReadFromFile(data, size, cursor))
                 {
                     DebugManager::Print("WADFile:LoadFromFile - Error, polygon %i runs past the end of the file.\n", i);
@@ -357,6 +378,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     {
         if(ok) DebugManager::Print("WADFile:LoadFromFile - Error, the file holds no polygons.\n");
         delete polygons;
+        delete placeholder;
         free(textures);
         return false;
     }
@@ -367,6 +389,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     Clear(false);
     ReceiveSkybox(skybox);
     mWorld.mWorldPolygonList = polygons;
+    mWorld.mPlaceholderLightmap = placeholder;
 
     SetUploadFlags(GL_LINEAR, GL_REPEAT);
     mCache.mOwnsCompressedTextures = 1;

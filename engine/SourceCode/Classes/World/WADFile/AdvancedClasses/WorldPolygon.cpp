@@ -61,18 +61,30 @@ void RotateAroundAxis(Point3DPack& point, const Point3DPack& axis, float angle)
 }
 
 // ---- WorldPolygon ------------------------------------------------------------------------------
+AmberBitmap* WorldPolygon::NewPlaceholderLightmap()
+{
+    static const uint8_t cxPlaceholder[4] = {255, 255, 0, 0};
+    return new AmberBitmap(cxPlaceholder, 1, 1);
+}
+
 void WorldPolygon::Initialize()
 {
     *this = WorldPolygon();
-    static const uint8_t cxPlaceholder[4] = {255, 255, 0, 0};
-    lightmap = new AmberBitmap(cxPlaceholder, 1, 1);
+    lightmap = NewPlaceholderLightmap();
+}
+
+void WorldPolygon::InitializeSharing(AmberBitmap* placeholder)
+{
+    *this = WorldPolygon();
+    lightmap = placeholder;
+    sharesLightmap = placeholder ? 1 : 0;
 }
 
 void WorldPolygon::DeleteThis(void* block)
 {
     WorldPolygon* polygon = static_cast<WorldPolygon*>(block);
     if(!polygon) return;
-    delete polygon->lightmap;
+    if(!polygon->sharesLightmap) delete polygon->lightmap;
     free(polygon->points); // the block of all three point arrays
     free(polygon->lightmapPixels);
     free(polygon);
@@ -400,7 +412,8 @@ void WorldPolygon::FinalizeLightmap()
     AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_NEAREST;
     AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_CLAMP_TO_EDGE;
     AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_CLAMP_TO_EDGE;
-    delete lightmap;
+    if(!sharesLightmap) delete lightmap;
+    sharesLightmap = 0;
     lightmap = new AmberBitmap(lightmapPixels, lightmapWidth, lightmapHeight);
     free(lightmapPixels);
     lightmapPixels = nullptr;
@@ -499,7 +512,8 @@ bool WorldPolygon::ReadLightmapFromFile(const uint8_t* data, int64_t size, int64
     AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_NEAREST;
     AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_REPEAT;
     AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_REPEAT;
-    delete lightmap;
+    if(!sharesLightmap) delete lightmap;
+    sharesLightmap = 0;
     lightmap = new AmberBitmap(cxGrey, 1, 1);
     AmberBitmap::RestoreDefaultTextureFlags();
     free(lightmapPixels);

@@ -17,6 +17,9 @@ class WADFile;
 struct WorldPolygon
 {
     uint8_t isSky = 0;
+    // The lightmap image is a placeholder shared by many polygons (their
+    // level's), borrowed rather than owned, until a lightmap of its own is made.
+    uint8_t sharesLightmap = 0;
     int32_t pointsTotal = 0;
     // One owned block (Allocate): points, then texCoords, then lightmapCoords.
     Point3DPack* points = nullptr;
@@ -26,7 +29,7 @@ struct WorldPolygon
     Point3DPack* texCoords = nullptr;
     Point3DPack* lightmapCoords = nullptr;
     AmberBitmap* rTexture = nullptr;
-    AmberBitmap* lightmap = nullptr; // owned
+    AmberBitmap* lightmap = nullptr; // owned unless sharesLightmap
     Point3DPack boundsMin{};
     Point3DPack boundsMax{};
     Point3DPack luxelStepU{};
@@ -39,6 +42,11 @@ struct WorldPolygon
     int32_t atlasY = 0;
 
     void Initialize();
+    // As Initialize, with the given image (a 1x1 placeholder made like the
+    // one Initialize makes) borrowed as the placeholder lightmap.
+    void InitializeSharing(AmberBitmap* placeholder);
+    // A new 1x1 placeholder lightmap image, as Initialize gives each polygon.
+    static AmberBitmap* NewPlaceholderLightmap();
     static void DeleteThis(void* polygon);
     void Allocate(int count);
     void SetPoint(int i, float x, float y, float z);
