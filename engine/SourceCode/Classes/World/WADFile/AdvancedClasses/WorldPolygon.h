@@ -26,6 +26,7 @@ struct WorldPolygon
     Point3DPack normal{};
     Point3DPack center{};
     float planeValue = 0.0f;
+    int16_t textureSlot = -1; // -1 none, -2 sky (here, where the record has room for it)
     Point3DPack* texCoords = nullptr;
     Point3DPack* lightmapCoords = nullptr;
     AmberBitmap* rTexture = nullptr;
@@ -37,7 +38,6 @@ struct WorldPolygon
     int32_t lightmapWidth = 0;
     int32_t lightmapHeight = 0;
     uint8_t* lightmapPixels = nullptr; // owned, only while baking
-    int16_t textureSlot = -1;          // -1 none, -2 sky
     int32_t atlasX = 0;
     int32_t atlasY = 0;
 
