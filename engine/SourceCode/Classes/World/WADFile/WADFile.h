@@ -321,9 +321,9 @@ protected:
     // FindContainingFloorPoly(x, y, reference list, false), through the
     // reference index while it matches the list.
     WAD_FloorPoly* FindReferenceFloor(float x, float y);
-    // BuildBinaryMesh appending its pieces to output; false when the map
-    // cannot be meshed.
-    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output);
+    // BuildBinaryMesh appending its pieces to output, or (output null) as
+    // records to the vector; false when the map cannot be meshed.
+    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output, std::vector<WAD_FloorPoly>* records);
     // The linedefs, in index order, that can align a floor (special 181 with
     // both sides), and GetCorrectZ looking only at them.
     static std::vector<int> AlignedLines(const WadMap& map);

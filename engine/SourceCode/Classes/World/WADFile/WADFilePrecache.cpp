@@ -678,8 +678,10 @@ void WADFile::PrecacheFloors()
     for(size_t k = 0; k < scanned.size(); k++)
         if(waiting[k]) scanList.AddElementAsTail("X", scanned[k]);
 
-    // 5. What the cutter declined goes to the binary mesh.
-    MeshInto(&scanList, pieces);
+    // 5. What the cutter declined goes to the binary mesh, whose pieces
+    // follow the cutter's (as records: a large map has a great many).
+    std::vector<WAD_FloorPoly> meshPieces;
+    MeshInto(&scanList, nullptr, &meshPieces);
     for(void* polygon = scanList.PushIterator(); polygon; polygon = scanList.AutoIterate())
         withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
     scanList.ClearList();
@@ -688,6 +690,8 @@ void WADFile::PrecacheFloors()
     std::vector<WAD_FloorPoly*> kept;
     for(WAD_FloorPoly* piece : ListToVector(pieces))
         if(piece && piece->rFloorImage && piece->verticesTotal >= 3) kept.push_back(piece);
+    for(WAD_FloorPoly& piece : meshPieces)
+        if(piece.rFloorImage && piece.verticesTotal >= 3) kept.push_back(&piece);
 
     // 7. The final array.
     ClearPrecache();
@@ -726,5 +730,8 @@ void WADFile::PrecacheFloors()
     DebugManager::Print("Floor polys scanned: %i\n", mFloors.mFloorPolysTotal);
     if(mFloors.mFloorPolysTotal > 0) mFloors.mIsPrecached = 1;
     delete pieces;
+    // What the records kept (those the array did not take, or all when it
+    // could not be made) goes as the list's pieces go.
+    for(WAD_FloorPoly& piece : meshPieces) free(piece.vertices);
     DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
 }

@@ -24,6 +24,8 @@ namespace
 // Largest cache file read, and largest atlas built (bytes).
 constexpr int64_t cxMaxCacheBytes = 512LL * 1024 * 1024;
 constexpr int64_t cxMaxAtlasBytes = 256LL * 1024 * 1024;
+// What the cache writer gathers before passing it to the file.
+constexpr uint32_t cxWriteBlock = 64 * 1024;
 
 struct CacheTexture
 {
@@ -120,12 +122,16 @@ void WADFile::SaveToFile(const char* path)
     auto put = [&](const void* data, size_t length) {
         if(data && length > 0 && out.IsOpen()) out.Put(data, length);
     };
-    auto move = [&]() {
+    // What the buffer holds goes to the file once it holds a block's worth
+    // (at every call when asked for all).
+    auto moveAtLeast = [&](uint32_t least) {
         const uint8_t* data = buffer.GetRawData();
-        if(!data) return;
+        if(!data || buffer.GetCursor() < least || buffer.GetCursor() == 0) return;
         put(data, buffer.GetCursor());
         buffer.RemoveBytes(static_cast<int>(buffer.GetCursor()));
     };
+    auto move = [&]() { moveAtLeast(0); };
+    auto moveSome = [&]() { moveAtLeast(cxWriteBlock); };
     buffer.AppendStringWithoutNull("AGD");
     buffer.AppendUInt8(0);
     buffer.AppendUInt8(7);
@@ -136,8 +142,9 @@ void WADFile::SaveToFile(const char* path)
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
         polygon->WriteToBuffer(this, &buffer, false);
-        move();
+        moveSome();
     }
+    move();
 
     buffer.AppendStringWithoutNull("TEXS");
     buffer.AppendInt16(static_cast<short>(mCache.mCompressedTextureList->GetListSize()));
@@ -166,7 +173,7 @@ void WADFile::SaveToFile(const char* path)
         if(!polygon->sharesLightmap || !polygon->lightmap)
         {
             polygon->WriteLightmapToBuffer(&buffer);
-            move();
+            moveSome();
             continue;
         }
         if(polygon->lightmap != shared)
@@ -177,9 +184,10 @@ void WADFile::SaveToFile(const char* path)
         }
         buffer.AppendInt16(static_cast<short>(sharedWidth));
         buffer.AppendInt16(static_cast<short>(sharedHeight));
-        move();
-        if(sharedPixels) put(sharedPixels, static_cast<size_t>(sharedWidth) * sharedHeight * 4);
+        if(sharedPixels) buffer.AppendVoidData(sharedPixels, static_cast<unsigned>(sharedWidth * sharedHeight * 4));
+        moveSome();
     }
+    move();
     free(sharedPixels);
 
     if(!out.Commit()) DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
