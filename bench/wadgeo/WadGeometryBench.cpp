@@ -1,5 +1,6 @@
 // Building the world geometry of every map of freedoom2.wad: the file read
-// once, then for each map a level that takes the file's bytes and builds the
+// once, then for each map a level that reads the file's bytes (shared with
+// it, not copied: as a level reading the file itself keeps them) and builds the
 // floors, walls and things, the world polygons and the geometry cache, timed
 // per map; beside it, in the same run, a node builder (zdbsp) building every
 // map of the same file, and the level's read of the file against a raw read.
@@ -22,6 +23,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -48,12 +50,12 @@ double Median(std::vector<double> values)
 
 // Seconds to build and cache one map from the file's bytes (a level reads
 // the whole file); negative when the map is not in the file.
-double BuildMap(const std::vector<uint8_t>& bytes, int map, const std::string& cache)
+double BuildMap(const std::shared_ptr<const std::vector<uint8_t>>& bytes, int map, const std::string& cache)
 {
     Clock::time_point start = Clock::now();
     WADFile level;
     level.Clear(false);
-    level.ParseMemory(bytes.data(), static_cast<int64_t>(bytes.size()));
+    level.ParseShared(bytes);
     level.BeginLevel(map);
     if(!level.IsLevelActive()) return -1.0;
     level.BuildLighting();
@@ -190,8 +192,8 @@ int64_t StatusKib(const char* field)
 // resident memory it held at its peak than before the build, and its seconds.
 int BuildOneMap(const std::string& wad, int map)
 {
-    std::vector<uint8_t> bytes = ReadBytes(wad);
-    if(bytes.empty()) return 1;
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadBytes(wad));
+    if(bytes->empty()) return 1;
     const std::string cache = "/tmp/quill_bench_wadgeo_" + std::to_string(static_cast<long>(getpid())) + ".agd";
     // Writing 5 to clear_refs starts the peak again from what is resident now.
     if(FILE* refs = fopen("/proc/self/clear_refs", "w"))
@@ -347,7 +349,7 @@ int main(int argc, char** argv)
     {
         // Like the node builder: the file is read once, then every map is built.
         Clock::time_point start = Clock::now();
-        std::vector<uint8_t> bytes = ReadBytes(wad);
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadBytes(wad));
         double total = Since(start);
         {
             QuietStderr quiet;

@@ -3,6 +3,7 @@
 #include "Managers.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "CoreClasses/Files/VirtualFile.h"
 #include "EngineHarness.h"
 #include "Global/Global.h"
 #include "Managers/External/AmberLumpManager.h"
@@ -180,6 +181,59 @@ TEST_F(ImageUpload, KindsSizesAndPadding)
     EXPECT_EQ(lumps->GetImage("Missing"), nullptr);
     std::string printed = capture.Take();
     EXPECT_NE(printed.find("Failed, can't find data\n"), std::string::npos);
+}
+
+// An image loaded at once is uploaded from where its lump was read (the
+// file's window, a read of its own, the archive in memory); a precache taken
+// for later holds its own copy. Each gives the pixels its lump stores, in
+// both reading modes, for images inside and beyond one window's reach, one
+// after another from the same archive.
+TEST_F(ImageUpload, ImagesUploadTheirLumpsPixelsWhereverTheyWereRead)
+{
+    auto pattern = [](int w, int h, int seed) {
+        Bytes b;
+        for(int i = 0; i < w * h; i++)
+            for(int c = 0; c < 4; c++) b.push_back(static_cast<uint8_t>(i * 7 + c * 31 + seed));
+        return b;
+    };
+    struct Case
+    {
+        const char* name;
+        int w, h;
+    };
+    // 16x16 lies in one window; 200x100 (80,000 bytes) is read apart.
+    const std::vector<Case> cases = {{"A", 16, 16}, {"B", 200, 100}, {"C", 16, 16}, {"D", 200, 100}};
+    std::vector<Lump> lumps;
+    for(size_t i = 0; i < cases.size(); i++)
+        lumps.push_back({cases[i].name, "IMAGE", ImagePayload(1, cases[i].w, cases[i].h, pattern(cases[i].w, cases[i].h, static_cast<int>(i)))});
+    bool memoryMode = VirtualFile::xUseRAMLoading;
+    AmberBitmap::xPadSpriteForEdging = false;
+    for(bool inMemory : {false, true})
+    {
+        SCOPED_TRACE(inMemory ? "memory mode" : "drive mode");
+        VirtualFile::xUseRAMLoading = inMemory;
+        mManager.Close();
+        AmberLumpManager* archive = OpenArchive(lumps);
+        // A precache taken first keeps its pixels through the loads after it.
+        AmberBitmapPrecache* later = archive->GetImageData("A");
+        ASSERT_NE(later, nullptr);
+        for(size_t i = 0; i < cases.size(); i++)
+        {
+            SCOPED_TRACE(cases[i].name);
+            AmberBitmap* image = archive->GetImage(cases[i].name);
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(TexturePixels(image->GetGLTextureHandle()), pattern(cases[i].w, cases[i].h, static_cast<int>(i)));
+            EXPECT_EQ(image->GetWidth(), cases[i].w);
+            EXPECT_EQ(image->GetHitbox(0).mBot, 4);
+            delete image;
+        }
+        uint32_t texture = AmberBitmap::UploadCompressed(later);
+        EXPECT_EQ(TexturePixels(texture), pattern(16, 16, 0));
+        GLuint name = texture;
+        glDeleteTextures(1, &name);
+        AmberBitmapPrecache::FreePrecache(later);
+    }
+    VirtualFile::xUseRAMLoading = memoryMode;
 }
 
 TEST_F(ImageUpload, OversizedImagesAreTrimmedWithOneWarning)

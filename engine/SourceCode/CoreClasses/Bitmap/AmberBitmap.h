@@ -44,7 +44,7 @@ enum
 };
 
 // One decoded image lump before upload. Made zero-filled; the owner frees
-// mData and mHitboxes (FreePrecache does both and the record).
+// mData (unless borrowed) and mHitboxes (FreePrecache does both and the record).
 struct AmberBitmapPrecache
 {
     uint8_t* mData;
@@ -60,6 +60,9 @@ struct AmberBitmapPrecache
     uint8_t mHitboxesTotal;
     AmHitbox* mHitboxes;
     int mTextureFlags[ALB_FLAGS_TOTAL];
+    // mData lies in bytes someone else holds (an image loaded at once reads
+    // its pixels where they were read): FreePrecache leaves it.
+    uint8_t mBorrowsData;
 
     static AmberBitmapPrecache* Create();
     static void FreePrecache(AmberBitmapPrecache* precache);

@@ -120,7 +120,7 @@ AmberBitmapPrecache* AmberBitmapPrecache::Create()
 void AmberBitmapPrecache::FreePrecache(AmberBitmapPrecache* precache)
 {
     if(!precache) return;
-    free(precache->mData);
+    if(!precache->mBorrowsData) free(precache->mData);
     free(precache->mHitboxes);
     free(precache);
 }

@@ -74,7 +74,10 @@ public:
     // The same readers over a lump's payload (the bytes behind its type
     // field). Every size, count and run is checked against the payload; a bad
     // lump prints an error line and gives null.
-    static AmberBitmapPrecache* ParseImageLump(const uint8_t* payload, uint32_t length, const char* name);
+    // borrow: the precache's pixels are left in the payload (which must
+    // outlive it) instead of copied out.
+    static AmberBitmapPrecache* ParseImageLump(const uint8_t* payload, uint32_t length, const char* name,
+                                               bool borrow = false);
     static AmberPalette* ParsePaletteLump(const uint8_t* payload, uint32_t length, const char* name);
     // Bitmap from a decoded record, as GetImage makes it (frees the record).
     static AmberBitmap* BitmapFromPrecache(AmberBitmapPrecache* precache, bool allowAtlas);

@@ -71,7 +71,8 @@ const uint8_t* AmberLumpManager::ReadPayload(const char* name, const char* type,
 }
 
 // ---- Images ----------------------------------------------------------------------------
-AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, uint32_t length, const char* name)
+AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, uint32_t length, const char* name,
+                                                     bool borrow)
 {
     static const uint8_t kNothing = 0;
     if(!payload) payload = &kNothing, length = 0;
@@ -120,7 +121,13 @@ AmberBitmapPrecache* AmberLumpManager::ParseImageLump(const uint8_t* payload, ui
         return refuse(why);
     };
 
-    if(precache->mDataLen > 0)
+    if(precache->mDataLen > 0 && borrow)
+    {
+        precache->mData = const_cast<uint8_t*>(c.mData + c.mPos);
+        precache->mBorrowsData = 1;
+        c.mPos += static_cast<uint32_t>(precache->mDataLen);
+    }
+    else if(precache->mDataLen > 0)
     {
         precache->mData = static_cast<uint8_t*>(malloc(static_cast<size_t>(precache->mDataLen)));
         if(!precache->mData) return refuseHeld("could not be given memory");
@@ -214,8 +221,23 @@ AmberBitmapPrecache* AmberLumpManager::BeginImageLoad(const char* name)
 
 AmberBitmap* AmberLumpManager::GetImage(const char* name)
 {
-    AmberBitmapPrecache* precache = BeginImageLoad(name);
-    if(!precache) return nullptr;
+    // As BeginImageLoad, but the pixels stay where the lump was read (the
+    // scratch, the file's window or the archive in memory) until they are
+    // uploaded, instead of being copied out first.
+    if(!mArchive.mIsOpen || !name) return nullptr;
+    DebugManager::PushPrint(xDebugFlag, "Loading Image %s\n", name);
+    uint32_t length = 0;
+    ReadBuffer scratch;
+    const uint8_t* payload = ReadPayload(name, "IMAGE", length, scratch);
+    AmberBitmapPrecache* precache = nullptr;
+    if(!payload) DebugManager::ForcePrint("Error in ALF file\n");
+    else precache = ParseImageLump(payload, length, name, true);
+    if(!precache)
+    {
+        DebugManager::ForcePrint("Failed, can't find data\n");
+        DebugManager::PopPrint("\n");
+        return nullptr;
+    }
     AmberBitmap* bitmap = BitmapFromPrecache(precache, true);
     DebugManager::PopPrint(bitmap ? "Lump uploaded successfully\n" : "\n");
     return bitmap;

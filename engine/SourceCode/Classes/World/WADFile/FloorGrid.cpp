@@ -38,8 +38,8 @@ bool FloorGrid::Contains(const WAD_FloorPoly* polygon, float x, float y)
 bool FloorGrid::Holds(int i, float x, float y) const
 {
     const WAD_FloorPoly* polygon = mPolygons[i];
-    if(mBands.empty() || mBands[i].count == 0) return Contains(polygon, x, y);
-    const Bands& bands = mBands[i];
+    if(mBandsOf.empty() || mBandsOf[i] < 0) return Contains(polygon, x, y);
+    const Bands& bands = mBands[mBandsOf[i]];
     int n = polygon->verticesTotal;
     int k = bands.Band(y);
     bool inside = false;
@@ -151,9 +151,15 @@ void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons)
         minY = std::min(minY, static_cast<double>(box.y0)), maxY = std::max(maxY, static_cast<double>(box.y1));
         any = true;
     }
-    mBands.resize(mPolygons.size());
+    mBandsOf.assign(mPolygons.size(), -1);
     for(size_t i = 0; i < mPolygons.size(); i++)
-        if(placed[i]) mBands[i] = BandsOf(mPolygons[i]);
+    {
+        if(!placed[i]) continue;
+        Bands bands = BandsOf(mPolygons[i]);
+        if(bands.count == 0) continue;
+        mBandsOf[i] = static_cast<int>(mBands.size());
+        mBands.push_back(std::move(bands));
+    }
     if(!any) return;
 
     // About one cell per polygon, square where the map allows.

@@ -54,7 +54,10 @@ private:
     static Bands BandsOf(const WAD_FloorPoly* polygon);
 
     bool mBuilt = false;
-    std::vector<Bands> mBands; // empty for polygons with few corners
+    // The bands of the polygons with many corners only: polygon i's are
+    // mBands[mBandsOf[i]], none when that is -1 (or mBandsOf is empty).
+    std::vector<Bands> mBands;
+    std::vector<int> mBandsOf;
     std::vector<WAD_FloorPoly*> mPolygons;
     std::vector<Box> mBoxes;
     std::vector<int> mEverywhere;

@@ -72,12 +72,6 @@ const SlotField cxSlotFields[] = {
 bool NameEquals(const WAD_Directory_Entry& entry, const char* name) { return strcmp(entry.name, name) == 0; }
 bool NameEqualsNoCase(const WAD_Directory_Entry& entry, const char* name) { return strcasecmp(entry.name, name) == 0; }
 
-void ReleaseDirectory(WAD_Directory_Entry* entries, int count)
-{
-    if(!entries) return;
-    for(int i = 0; i < count; i++) free(entries[i].data);
-    free(entries);
-}
 
 template <typename T>
 T* AllocArray(int count)
@@ -125,7 +119,8 @@ bool WADFile::ParseFile(const char* path)
         return false;
     }
 
-    // The whole file is read once; every lump is then cut from this copy.
+    // The whole file is read once into one block that the directory keeps;
+    // every lump lies inside it.
     uint8_t* bytes = nullptr;
     int64_t size = 0;
     long end = -1;
@@ -140,20 +135,44 @@ bool WADFile::ParseFile(const char* path)
     }
     fclose(file);
     DebugManager::Pop();
+    std::shared_ptr<const uint8_t> block(bytes, free);
 
     bool read = false;
     if(end == 0) fprintf(stderr, "[WADFile] Error, %s is empty.\n", path);
     else if(size <= 0) fprintf(stderr, "[WADFile] Error, %s could not be read.\n", path);
     else if(size < 4 || (memcmp(bytes, "IWAD", 4) != 0 && memcmp(bytes, "PWAD", 4) != 0))
         fprintf(stderr, "[WADFile] Error, %s is not a WAD file (no IWAD or PWAD header).\n", path);
-    else if(!(read = ParseMemory(bytes, size)))
+    else if(!(read = ParseBlock(block, size)))
         fprintf(stderr, "[WADFile] Error, %s was refused.\n", path);
-    free(bytes);
     return read;
 }
 
 bool WADFile::ParseMemory(const uint8_t* data, int64_t size)
 {
+    // The caller keeps its bytes: the directory gets a copy of the file.
+    uint8_t* copy = nullptr;
+    if(data && size >= 4 && (memcmp(data, "IWAD", 4) == 0 || memcmp(data, "PWAD", 4) == 0))
+    {
+        copy = static_cast<uint8_t*>(malloc(static_cast<size_t>(size)));
+        if(!copy)
+        {
+            fprintf(stderr, "[WADFile] Error, unable to allocate %lli bytes for the file.\n", static_cast<long long>(size));
+            return false;
+        }
+        memcpy(copy, data, static_cast<size_t>(size));
+    }
+    return ParseBlock(std::shared_ptr<const uint8_t>(copy, free), copy ? size : 0);
+}
+
+bool WADFile::ParseShared(const std::shared_ptr<const std::vector<uint8_t>>& bytes)
+{
+    if(!bytes) return ParseBlock(nullptr, 0);
+    return ParseBlock(std::shared_ptr<const uint8_t>(bytes, bytes->data()), static_cast<int64_t>(bytes->size()));
+}
+
+bool WADFile::ParseBlock(std::shared_ptr<const uint8_t> block, int64_t size)
+{
+    const uint8_t* data = block.get();
     DebugManager::PushPrint(false, "[WADFile] Reading %lli bytes\n", static_cast<long long>(size));
     if(!data || size < 4 || (memcmp(data, "IWAD", 4) != 0 && memcmp(data, "PWAD", 4) != 0))
     {
@@ -212,18 +231,7 @@ bool WADFile::ParseMemory(const uint8_t* data, int64_t size)
         entry.size = wadbytes::I32(record + 4);
         memcpy(entry.name, record + 8, 8);
         entry.name[8] = '\0';
-        if(entry.size > 0)
-        {
-            entry.data = static_cast<uint8_t*>(malloc(static_cast<size_t>(entry.size)));
-            if(!entry.data)
-            {
-                fprintf(stderr, "[WADFile] Error, unable to allocate lump %i.\n", i);
-                ReleaseDirectory(entries, count);
-                DebugManager::Pop();
-                return false;
-            }
-            memcpy(entry.data, data + entry.offset, static_cast<size_t>(entry.size));
-        }
+        if(entry.size > 0) entry.data = data + entry.offset;
         DebugManager::Print("Lump %i: %s\n", i, entry.name);
     }
 
@@ -269,10 +277,11 @@ bool WADFile::ParseMemory(const uint8_t* data, int64_t size)
     }
 
     mDirectory.mIsReady = 1;
+    mDirectory.mFiles.push_back(std::move(block));
     if(mDirectory.mLumps)
     {
         MergeLumps(count, entries);
-        ReleaseDirectory(entries, count);
+        free(entries);
     }
     else
     {
@@ -320,7 +329,6 @@ void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)
             WAD_Directory_Entry& fresh = entries[i];
             if(!fresh.data) continue;
             if(!CompareEight(fresh.name, existing.name)) continue;
-            free(existing.data);
             existing = fresh;
             fresh.data = nullptr;
             fresh.size = 0;
@@ -656,9 +664,10 @@ void WADFile::SetPaletteFromBytes(const uint8_t* data, int size)
 // ---- Emptying --------------------------------------------------------------------------------
 void WadDirectory::Release()
 {
-    ReleaseDirectory(mLumps, mLumpsTotal);
+    free(mLumps);
     mLumps = nullptr;
     mLumpsTotal = 0;
+    mFiles.clear();
 }
 
 void WadDirectory::ClearLevelSlots()

@@ -16,6 +16,7 @@
 #include "Macros/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AmberBitmap;
@@ -46,8 +47,12 @@ public:
     // False, with an error line naming the file, when it could not be read
     // or is no WAD file.
     bool ParseFile(const char* path);
-    // Reads a whole file already in memory; false when it was refused.
+    // Reads a whole file already in memory (copied: the caller keeps its
+    // bytes); false when it was refused.
     bool ParseMemory(const uint8_t* data, int64_t size);
+    // Reads a whole file held in shared bytes without copying them: the
+    // level keeps a reference, so many levels can read one file's bytes.
+    bool ParseShared(const std::shared_ptr<const std::vector<uint8_t>>& bytes);
     void MergeLumps(int count, WAD_Directory_Entry* entries);
     WAD_Directory_Entry* FindLump(const char* name);
     WAD_Directory_Entry* FindLumpNonFlat(const char* name);
@@ -309,13 +314,16 @@ public:
     static float xRunningArea;
 
 protected:
+    // Reads a whole file from a block the directory then keeps (its lumps
+    // lie inside it); false when it was refused. A null block is refused.
+    bool ParseBlock(std::shared_ptr<const uint8_t> block, int64_t size);
     void AppendLight(WorldLight* light);
     // FindContainingFloorPoly(x, y, reference list, false), through the
     // reference index while it matches the list.
     WAD_FloorPoly* FindReferenceFloor(float x, float y);
-    // BuildBinaryMesh appending its pieces to output; false when the map
-    // cannot be meshed.
-    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output);
+    // BuildBinaryMesh appending its pieces to output, or (output null) as
+    // records to the vector; false when the map cannot be meshed.
+    bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output, std::vector<WAD_FloorPoly>* records);
     // The linedefs, in index order, that can align a floor (special 181 with
     // both sides), and GetCorrectZ looking only at them.
     static std::vector<int> AlignedLines(const WadMap& map);

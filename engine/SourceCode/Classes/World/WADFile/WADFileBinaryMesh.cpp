@@ -52,7 +52,9 @@ struct Mesher
     }
 
     const WadMap& map;
+    // Pieces go to the list, or (when it is null) as records to the vector.
     AmberLinkedList* mesh;
+    std::vector<WAD_FloorPoly>* records = nullptr;
     // The reference floor under a point.
     std::function<WAD_FloorPoly*(float, float)> sourceAt;
     // Pieces that would take no floor or no ceiling image are not made (the
@@ -74,6 +76,30 @@ struct Mesher
     {
         const WAD_FloorPoly* source = sourceAt(sx, sy);
         if(onlyFlatted && !(source && source->rFloorImage && source->rCeilingImage)) return;
+        if(!mesh)
+        {
+            // The record takes what NewPieceFrom gives a piece.
+            records->emplace_back();
+            WAD_FloorPoly& record = records->back();
+            if(source)
+            {
+                record.sector = source->sector;
+                record.heightFloor = source->heightFloor;
+                record.heightCeiling = source->heightCeiling;
+                record.rFloorImage = source->rFloorImage;
+                record.rCeilingImage = source->rCeilingImage;
+            }
+            record.AllocVertices(static_cast<int>(points.size()));
+            int i = 0;
+            for(const MeshPoint& p : points)
+            {
+                if(i >= record.verticesTotal) break;
+                record.vertices[i].x = p.x;
+                record.vertices[i].y = p.y;
+                i++;
+            }
+            return;
+        }
         WAD_FloorPoly* polygon = NewPieceFrom(source);
         if(!polygon) return;
         polygon->AllocVertices(static_cast<int>(points.size()));
@@ -109,7 +135,7 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
 {
     if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices) return nullptr;
     AmberLinkedList* mesh = new AmberLinkedList(true);
-    if(!MeshInto(list, mesh))
+    if(!MeshInto(list, mesh, nullptr))
     {
         delete mesh;
         return nullptr;
@@ -117,9 +143,9 @@ AmberLinkedList* WADFile::BuildBinaryMesh(AmberLinkedList* list)
     return mesh;
 }
 
-bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output)
+bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output, std::vector<WAD_FloorPoly>* records)
 {
-    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || !output) return false;
+    if(!list || list->GetListSize() < 1 || mMap.mVerticesTotal < 1 || !mMap.mVertices || (!output && !records)) return false;
     float minX = mMap.mVertices[0].x, maxX = minX, minY = mMap.mVertices[0].y, maxY = minY;
     for(int i = 1; i < mMap.mVerticesTotal; i++)
     {
@@ -136,6 +162,7 @@ bool WADFile::MeshInto(AmberLinkedList* list, AmberLinkedList* output)
     }
     // Only pieces with both flats are made: the mesh keeps no other.
     Mesher mesher(mMap, output, [this](float x, float y) { return FindReferenceFloor(x, y); }, true);
+    mesher.records = records;
     int columns = static_cast<int>(spanX / 256.0) + 1;
     int rows = static_cast<int>(spanY / 256.0) + 1;
 
@@ -193,7 +220,7 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
 
 void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth)
 {
-    if(x1 - x0 < 0.25f || y1 - y0 < 0.25f || !mesh) return;
+    if(x1 - x0 < 0.25f || y1 - y0 < 0.25f || (!mesh && !records)) return;
     // The 0.25 floor ends the recursion near ten levels below a cell; the
     // depth bound holds it for degenerate float input too.
     if(depth > 16) return;

@@ -5,8 +5,10 @@
 #include "Classes/World/WADFile/WadStructures.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct WadDirectory
 {
@@ -22,13 +24,16 @@ struct WadDirectory
     // first asked for and forgotten whenever the directory changes.
     std::unordered_map<std::string, int> mNonFlatNames;
     bool mNonFlatNamesMade = false;
+    // The bytes of every file read into the directory, whole: each lump's
+    // data lies inside one of them (no lump is copied out).
+    std::vector<std::shared_ptr<const uint8_t>> mFiles;
 
     void ForgetNames()
     {
         mNonFlatNames.clear();
         mNonFlatNamesMade = false;
     }
-    // Frees every lump's data and the directory.
+    // Frees the directory and lets go of the files' bytes.
     void Release();
     void ClearLevelSlots();
 };

@@ -15,11 +15,11 @@
 
 namespace
 {
-WorldPolygon* NewWorldPolygon(int count, AmberBitmap* image)
+WorldPolygon* NewWorldPolygon(int count, AmberBitmap* image, AmberBitmap* placeholder)
 {
     WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
     if(!polygon) return nullptr;
-    polygon->Initialize();
+    polygon->InitializeSharing(placeholder);
     polygon->Allocate(count);
     polygon->rTexture = image;
     return polygon;
@@ -53,6 +53,18 @@ void WadWorld::Release()
 {
     delete mWorldPolygonList;
     delete mFaceCheckList;
+    delete mPlaceholderLightmap;
+    mWorldPolygonList = nullptr;
+    mFaceCheckList = nullptr;
+    mPlaceholderLightmap = nullptr;
+}
+
+void WadWorld::StartList()
+{
+    delete mWorldPolygonList;
+    delete mPlaceholderLightmap;
+    mPlaceholderLightmap = WorldPolygon::NewPlaceholderLightmap();
+    mWorldPolygonList = new AmberLinkedList(true);
 }
 
 void WadLighting::Release()
@@ -128,8 +140,8 @@ float WADFile::CorrectZAmong(WAD_FloorPoly* polygon, int j, bool floor, const st
 
 void WADFile::SubdividePolygons()
 {
-    delete mWorld.mWorldPolygonList;
-    mWorld.mWorldPolygonList = new AmberLinkedList(true);
+    mWorld.StartList();
+    AmberBitmap* placeholder = mWorld.mPlaceholderLightmap;
     auto append = [this](WorldPolygon* polygon)
     {
         if(polygon) mWorld.mWorldPolygonList->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
@@ -158,7 +170,7 @@ void WADFile::SubdividePolygons()
             }
         }
         if(t1 == wall.bottom && t2 == wall.bottom) continue;
-        WorldPolygon* polygon = NewWorldPolygon(4, wall.rImage);
+        WorldPolygon* polygon = NewWorldPolygon(4, wall.rImage, placeholder);
         if(!polygon) continue;
         polygon->SetPoint(0, wall.x1, wall.y1, t1);
         polygon->SetPoint(1, wall.x2, wall.y2, t2);
@@ -203,7 +215,7 @@ void WADFile::SubdividePolygons()
         const UDMFSector* sector = sectorValid ? &mMap.mSectors[floorPoly->sector] : nullptr;
         auto flat = [&](AmberBitmap* image, bool reverse, bool useFloorPanning, bool fixedZ, float z)
         {
-            WorldPolygon* polygon = NewWorldPolygon(n, image);
+            WorldPolygon* polygon = NewWorldPolygon(n, image, placeholder);
             if(!polygon) return;
             float px = 0.0f, py = 0.0f;
             if(sector)
@@ -249,7 +261,7 @@ void WADFile::SubdividePolygons()
             {
                 const UDMFVertex& a = floorPoly->vertices[m];
                 const UDMFVertex& b = floorPoly->vertices[(m + 1) % n];
-                WorldPolygon* polygon = NewWorldPolygon(4, image);
+                WorldPolygon* polygon = NewWorldPolygon(4, image, placeholder);
                 if(!polygon) continue;
                 polygon->SetPoint(0, a.x, a.y, cf);
                 polygon->SetPoint(1, b.x, b.y, cf);

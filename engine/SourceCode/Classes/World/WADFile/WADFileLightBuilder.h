@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class AmberBitmap;
 class AmberLinkedList;
 class WorldLight;
 
@@ -11,8 +12,15 @@ struct WadWorld
 {
     AmberLinkedList* mWorldPolygonList = nullptr; // owning; null until built or loaded
     AmberLinkedList* mFaceCheckList = nullptr;    // nothing fills it
+    // The 1x1 placeholder lightmap that the polygons built or read here show
+    // until they are baked: one image they all borrow, not one each (a large
+    // map has hundreds of thousands of polygons). Outlives their list.
+    AmberBitmap* mPlaceholderLightmap = nullptr;
 
+    // Deletes the polygon list, then the placeholder.
     void Release();
+    // Releases both and starts an empty list with a new placeholder.
+    void StartList();
 };
 
 struct WadLighting

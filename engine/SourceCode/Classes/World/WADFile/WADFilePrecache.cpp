@@ -16,6 +16,16 @@
 #include <unordered_map>
 
 // ---- WAD_FloorPoly -----------------------------------------------------------------------------
+namespace
+{
+// The white colours of every floor polygon of up to cxSharedColoursTotal vertices.
+const QuillmossColor* SharedWhite()
+{
+    static const std::vector<QuillmossColor> xWhite(WAD_FloorPoly::cxSharedColoursTotal, QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f));
+    return xWhite.data();
+}
+}
+
 void WAD_FloorPoly::AllocVertices(int count)
 {
     verticesTotal = 0;
@@ -25,16 +35,22 @@ void WAD_FloorPoly::AllocVertices(int count)
     if(count <= 0) return;
     static_assert(sizeof(UDMFVertex) % alignof(QuillmossColor) == 0, "the colours follow the vertices in one block");
     size_t n = static_cast<size_t>(count);
-    uint8_t* block = static_cast<uint8_t*>(malloc((sizeof(UDMFVertex) + 2 * sizeof(QuillmossColor)) * n));
+    bool shared = count <= cxSharedColoursTotal;
+    uint8_t* block = static_cast<uint8_t*>(malloc((sizeof(UDMFVertex) + (shared ? 0 : 2 * sizeof(QuillmossColor))) * n));
     if(!block) return;
     vertices = reinterpret_cast<UDMFVertex*>(block);
-    floorColors = reinterpret_cast<QuillmossColor*>(block + sizeof(UDMFVertex) * n);
-    ceilingColors = floorColors + n;
-    for(int i = 0; i < count; i++)
+    for(int i = 0; i < count; i++) vertices[i].Initialize();
+    if(shared)
     {
-        vertices[i].Initialize();
-        floorColors[i] = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
-        ceilingColors[i] = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
+        floorColors = SharedWhite();
+        ceilingColors = SharedWhite();
+    }
+    else
+    {
+        QuillmossColor* own = reinterpret_cast<QuillmossColor*>(block + sizeof(UDMFVertex) * n);
+        for(size_t i = 0; i < 2 * n; i++) own[i] = QuillmossColor(1.0f, 1.0f, 1.0f, 1.0f);
+        floorColors = own;
+        ceilingColors = own + n;
     }
     verticesTotal = count;
 }
@@ -53,13 +69,10 @@ WAD_FloorPoly* WAD_FloorPoly::Clone() const
     // original's list.
     copy->internalPolygons = nullptr;
     copy->rEnclosingPolygon = nullptr;
+    // The copy's colours are white, as every polygon's are.
     copy->AllocVertices(verticesTotal);
     if(copy->verticesTotal == verticesTotal && verticesTotal > 0 && vertices)
-    {
         memcpy(copy->vertices, vertices, sizeof(UDMFVertex) * static_cast<size_t>(verticesTotal));
-        if(floorColors) memcpy(copy->floorColors, floorColors, sizeof(QuillmossColor) * static_cast<size_t>(verticesTotal));
-        if(ceilingColors) memcpy(copy->ceilingColors, ceilingColors, sizeof(QuillmossColor) * static_cast<size_t>(verticesTotal));
-    }
     if(floors3DTotal > 0)
     {
         size_t bytes = sizeof(int32_t) * static_cast<size_t>(floors3DTotal);
@@ -85,7 +98,7 @@ void WAD_FloorPoly::DeleteThis(void* block)
 {
     WAD_FloorPoly* polygon = static_cast<WAD_FloorPoly*>(block);
     if(!polygon) return;
-    free(polygon->vertices); // the block of the vertices and both colour arrays
+    free(polygon->vertices); // the block of the vertices (and of the colours it holds)
     free(polygon->floors3DSectors);
     free(polygon->floors3DLinedefs);
     delete polygon->internalPolygons;
@@ -99,7 +112,7 @@ void WadFloors::ReleasePieces()
 {
     for(int i = 0; i < mFloorPolysTotal && mFloorPolys; i++)
     {
-        free(mFloorPolys[i].vertices); // the block of the vertices and both colour arrays
+        free(mFloorPolys[i].vertices); // the block of the vertices (and of the colours it holds)
         free(mFloorPolys[i].floors3DSectors);
         free(mFloorPolys[i].floors3DLinedefs);
     }
@@ -665,8 +678,10 @@ void WADFile::PrecacheFloors()
     for(size_t k = 0; k < scanned.size(); k++)
         if(waiting[k]) scanList.AddElementAsTail("X", scanned[k]);
 
-    // 5. What the cutter declined goes to the binary mesh.
-    MeshInto(&scanList, pieces);
+    // 5. What the cutter declined goes to the binary mesh, whose pieces
+    // follow the cutter's (as records: a large map has a great many).
+    std::vector<WAD_FloorPoly> meshPieces;
+    MeshInto(&scanList, nullptr, &meshPieces);
     for(void* polygon = scanList.PushIterator(); polygon; polygon = scanList.AutoIterate())
         withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
     scanList.ClearList();
@@ -675,6 +690,8 @@ void WADFile::PrecacheFloors()
     std::vector<WAD_FloorPoly*> kept;
     for(WAD_FloorPoly* piece : ListToVector(pieces))
         if(piece && piece->rFloorImage && piece->verticesTotal >= 3) kept.push_back(piece);
+    for(WAD_FloorPoly& piece : meshPieces)
+        if(piece.rFloorImage && piece.verticesTotal >= 3) kept.push_back(&piece);
 
     // 7. The final array.
     ClearPrecache();
@@ -713,5 +730,8 @@ void WADFile::PrecacheFloors()
     DebugManager::Print("Floor polys scanned: %i\n", mFloors.mFloorPolysTotal);
     if(mFloors.mFloorPolysTotal > 0) mFloors.mIsPrecached = 1;
     delete pieces;
+    // What the records kept (those the array did not take, or all when it
+    // could not be made) goes as the list's pieces go.
+    for(WAD_FloorPoly& piece : meshPieces) free(piece.vertices);
     DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
 }

@@ -24,6 +24,8 @@ namespace
 // Largest cache file read, and largest atlas built (bytes).
 constexpr int64_t cxMaxCacheBytes = 512LL * 1024 * 1024;
 constexpr int64_t cxMaxAtlasBytes = 256LL * 1024 * 1024;
+// What the cache writer gathers before passing it to the file.
+constexpr uint32_t cxWriteBlock = 64 * 1024;
 
 struct CacheTexture
 {
@@ -120,12 +122,16 @@ void WADFile::SaveToFile(const char* path)
     auto put = [&](const void* data, size_t length) {
         if(data && length > 0 && out.IsOpen()) out.Put(data, length);
     };
-    auto move = [&]() {
+    // What the buffer holds goes to the file once it holds a block's worth
+    // (at every call when asked for all).
+    auto moveAtLeast = [&](uint32_t least) {
         const uint8_t* data = buffer.GetRawData();
-        if(!data) return;
+        if(!data || buffer.GetCursor() < least || buffer.GetCursor() == 0) return;
         put(data, buffer.GetCursor());
         buffer.RemoveBytes(static_cast<int>(buffer.GetCursor()));
     };
+    auto move = [&]() { moveAtLeast(0); };
+    auto moveSome = [&]() { moveAtLeast(cxWriteBlock); };
     buffer.AppendStringWithoutNull("AGD");
     buffer.AppendUInt8(0);
     buffer.AppendUInt8(7);
@@ -136,8 +142,9 @@ void WADFile::SaveToFile(const char* path)
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
         polygon->WriteToBuffer(this, &buffer, false);
-        move();
+        moveSome();
     }
+    move();
 
     buffer.AppendStringWithoutNull("TEXS");
     buffer.AppendInt16(static_cast<short>(mCache.mCompressedTextureList->GetListSize()));
@@ -156,12 +163,32 @@ void WADFile::SaveToFile(const char* path)
 
     buffer.AppendStringWithoutNull("LGHT");
     move();
+    // A shared placeholder is read back once for all the polygons showing it.
+    const AmberBitmap* shared = nullptr;
+    uint8_t* sharedPixels = nullptr;
+    int sharedWidth = 0, sharedHeight = 0;
     for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
         polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
     {
-        polygon->WriteLightmapToBuffer(&buffer);
-        move();
+        if(!polygon->sharesLightmap || !polygon->lightmap)
+        {
+            polygon->WriteLightmapToBuffer(&buffer);
+            moveSome();
+            continue;
+        }
+        if(polygon->lightmap != shared)
+        {
+            free(sharedPixels);
+            shared = polygon->lightmap;
+            sharedPixels = shared->ReadBackPixels(sharedWidth, sharedHeight);
+        }
+        buffer.AppendInt16(static_cast<short>(sharedWidth));
+        buffer.AppendInt16(static_cast<short>(sharedHeight));
+        if(sharedPixels) buffer.AppendVoidData(sharedPixels, static_cast<unsigned>(sharedWidth * sharedHeight * 4));
+        moveSome();
     }
+    move();
+    free(sharedPixels);
 
     if(!out.Commit()) DebugManager::ForcePrint("WADFile:SaveToFile - Error, could not write %s.\n", path);
 }
@@ -228,6 +255,8 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     DebugManager::Print("Expected data flag: %i\n", flags);
 
     AmberLinkedList* polygons = new AmberLinkedList(true);
+    // The placeholder lightmap the read polygons share; the level takes it with them.
+    AmberBitmap* placeholder = WorldPolygon::NewPlaceholderLightmap();
     CacheTexture* textures = nullptr;
     int texturesTotal = 0;
     int polygonRecords = 0;
@@ -260,7 +289,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
                     ok = false;
                     break;
                 }
-                polygon->Initialize();
+                polygon->InitializeSharing(placeholder);
                 if(!polygon->ReadFromFile(data, size, cursor))
                 {
                     DebugManager::Print("WADFile:LoadFromFile - Error, polygon %i runs past the end of the file.\n", i);
@@ -357,6 +386,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     {
         if(ok) DebugManager::Print("WADFile:LoadFromFile - Error, the file holds no polygons.\n");
         delete polygons;
+        delete placeholder;
         free(textures);
         return false;
     }
@@ -367,6 +397,7 @@ bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
     Clear(false);
     ReceiveSkybox(skybox);
     mWorld.mWorldPolygonList = polygons;
+    mWorld.mPlaceholderLightmap = placeholder;
 
     SetUploadFlags(GL_LINEAR, GL_REPEAT);
     mCache.mOwnsCompressedTextures = 1;

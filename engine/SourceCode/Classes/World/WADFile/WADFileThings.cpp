@@ -353,7 +353,8 @@ void WADFile::CreateEnvironmentPolyAt(float x, float y, float z, AmberBitmap* im
         SetMemoryData(__FILE__, __LINE__);
         WorldPolygon* polygon = reinterpret_cast<WorldPolygon*>(quilmemoryalloc(sizeof(WorldPolygon)));
         if(!polygon) return;
-        polygon->Initialize();
+        if(mWorld.mPlaceholderLightmap) polygon->InitializeSharing(mWorld.mPlaceholderLightmap);
+        else polygon->Initialize();
         polygon->rTexture = image;
         polygon->Allocate(4);
         float c = cosf(a) * w / 2.0f;

@@ -20,7 +20,9 @@ struct WAD_Directory_Entry
     int32_t offset = 0;
     int32_t size = 0;
     char name[9] = {};
-    uint8_t* data = nullptr; // owned, null when size is 0
+    // Inside the bytes of the file it was read from (which the directory
+    // keeps); null when size is 0.
+    const uint8_t* data = nullptr;
 
     void Initialize() { *this = WAD_Directory_Entry{}; }
 };
@@ -189,8 +191,10 @@ struct WAD_FloorPoly
     int16_t heightCeiling = 0;
     int32_t verticesTotal = 0;
     UDMFVertex* vertices = nullptr;
-    QuillmossColor* floorColors = nullptr;
-    QuillmossColor* ceilingColors = nullptr;
+    // All white, and never changed: shared white arrays for all but the
+    // largest polygons (whose block holds their own).
+    const QuillmossColor* floorColors = nullptr;
+    const QuillmossColor* ceilingColors = nullptr;
     AmberLinkedList* internalPolygons = nullptr;
     AmberBitmap* rFloorImage = nullptr;
     AmberBitmap* rCeilingImage = nullptr;
@@ -200,8 +204,10 @@ struct WAD_FloorPoly
     int32_t* floors3DLinedefs = nullptr;
 
     void Initialize() { *this = WAD_FloorPoly{}; }
-    // One block holds the vertices, then the floor colours, then the
-    // ceiling colours; vertices owns it. What the polygon held is not freed.
+    // One block holds the vertices (and, past cxSharedColoursTotal vertices,
+    // the floor colours, then the ceiling colours); vertices owns it. What
+    // the polygon held is not freed.
+    static constexpr int cxSharedColoursTotal = 1024;
     void AllocVertices(int count);
     // Frees the block and clears the three pointers and the count.
     void FreeVertices();

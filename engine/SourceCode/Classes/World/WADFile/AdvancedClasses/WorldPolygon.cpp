@@ -61,18 +61,30 @@ void RotateAroundAxis(Point3DPack& point, const Point3DPack& axis, float angle)
 }
 
 // ---- WorldPolygon ------------------------------------------------------------------------------
+AmberBitmap* WorldPolygon::NewPlaceholderLightmap()
+{
+    static const uint8_t cxPlaceholder[4] = {255, 255, 0, 0};
+    return new AmberBitmap(cxPlaceholder, 1, 1);
+}
+
 void WorldPolygon::Initialize()
 {
     *this = WorldPolygon();
-    static const uint8_t cxPlaceholder[4] = {255, 255, 0, 0};
-    lightmap = new AmberBitmap(cxPlaceholder, 1, 1);
+    lightmap = NewPlaceholderLightmap();
+}
+
+void WorldPolygon::InitializeSharing(AmberBitmap* placeholder)
+{
+    *this = WorldPolygon();
+    lightmap = placeholder;
+    sharesLightmap = placeholder ? 1 : 0;
 }
 
 void WorldPolygon::DeleteThis(void* block)
 {
     WorldPolygon* polygon = static_cast<WorldPolygon*>(block);
     if(!polygon) return;
-    delete polygon->lightmap;
+    if(!polygon->sharesLightmap) delete polygon->lightmap;
     free(polygon->points); // the block of all three point arrays
     free(polygon->lightmapPixels);
     free(polygon);
@@ -217,10 +229,30 @@ void WorldPolygon::ComputeDotProduct()
     planeValue = DotProduct(normal.mX, normal.mY, normal.mZ, points[0].mX, points[0].mY, points[0].mZ);
 }
 
+namespace
+{
+// Whether Compress drops point i of the ring of count points.
+bool DropsPoint(const Point3DPack* p, int count, int i)
+{
+    const Point3DPack& prev = p[(i + count - 1) % count];
+    const Point3DPack& cur = p[i];
+    const Point3DPack& next = p[(i + 1) % count];
+    if(SamePoint(cur, prev) || SamePoint(cur, next)) return true;
+    if(!(prev.mZ == cur.mZ && cur.mZ == next.mZ)) return false;
+    double a1 = atan2(next.mY - cur.mY, next.mX - cur.mX);
+    double a0 = atan2(cur.mY - prev.mY, cur.mX - prev.mX);
+    return fabs(a1 - a0) < 0.0001;
+}
+}
+
 void WorldPolygon::Compress()
 {
     if(pointsTotal <= 4 || !points || !texCoords || !lightmapCoords) return;
     int count = pointsTotal;
+    // Most polygons lose no point: they keep their arrays as they are.
+    bool any = false;
+    for(int i = 0; i < count && !any; i++) any = DropsPoint(points, count, i);
+    if(!any) return;
     size_t bytes = static_cast<size_t>(count) * sizeof(Point3DPack);
     Point3DPack* p = static_cast<Point3DPack*>(malloc(bytes * 3));
     if(!p) return;
@@ -235,17 +267,7 @@ void WorldPolygon::Compress()
         removed = false;
         for(int i = 0; i < count; i++)
         {
-            const Point3DPack& prev = p[(i + count - 1) % count];
-            const Point3DPack& cur = p[i];
-            const Point3DPack& next = p[(i + 1) % count];
-            bool drop = SamePoint(cur, prev) || SamePoint(cur, next);
-            if(!drop && prev.mZ == cur.mZ && cur.mZ == next.mZ)
-            {
-                double a1 = atan2(next.mY - cur.mY, next.mX - cur.mX);
-                double a0 = atan2(cur.mY - prev.mY, cur.mX - prev.mX);
-                drop = fabs(a1 - a0) < 0.0001;
-            }
-            if(!drop) continue;
+            if(!DropsPoint(p, count, i)) continue;
             for(int k = i; k < count - 1; k++)
             {
                 p[k] = p[k + 1];
@@ -400,7 +422,8 @@ void WorldPolygon::FinalizeLightmap()
     AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_NEAREST;
     AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_CLAMP_TO_EDGE;
     AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_CLAMP_TO_EDGE;
-    delete lightmap;
+    if(!sharesLightmap) delete lightmap;
+    sharesLightmap = 0;
     lightmap = new AmberBitmap(lightmapPixels, lightmapWidth, lightmapHeight);
     free(lightmapPixels);
     lightmapPixels = nullptr;
@@ -499,7 +522,8 @@ bool WorldPolygon::ReadLightmapFromFile(const uint8_t* data, int64_t size, int64
     AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = GL_NEAREST;
     AmberBitmap::xStaticFlags[ALB_WRAP_S] = GL_REPEAT;
     AmberBitmap::xStaticFlags[ALB_WRAP_T] = GL_REPEAT;
-    delete lightmap;
+    if(!sharesLightmap) delete lightmap;
+    sharesLightmap = 0;
     lightmap = new AmberBitmap(cxGrey, 1, 1);
     AmberBitmap::RestoreDefaultTextureFlags();
     free(lightmapPixels);

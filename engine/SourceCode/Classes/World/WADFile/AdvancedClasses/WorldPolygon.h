@@ -17,16 +17,20 @@ class WADFile;
 struct WorldPolygon
 {
     uint8_t isSky = 0;
+    // The lightmap image is a placeholder shared by many polygons (their
+    // level's), borrowed rather than owned, until a lightmap of its own is made.
+    uint8_t sharesLightmap = 0;
     int32_t pointsTotal = 0;
     // One owned block (Allocate): points, then texCoords, then lightmapCoords.
     Point3DPack* points = nullptr;
     Point3DPack normal{};
     Point3DPack center{};
     float planeValue = 0.0f;
+    int16_t textureSlot = -1; // -1 none, -2 sky (here, where the record has room for it)
     Point3DPack* texCoords = nullptr;
     Point3DPack* lightmapCoords = nullptr;
     AmberBitmap* rTexture = nullptr;
-    AmberBitmap* lightmap = nullptr; // owned
+    AmberBitmap* lightmap = nullptr; // owned unless sharesLightmap
     Point3DPack boundsMin{};
     Point3DPack boundsMax{};
     Point3DPack luxelStepU{};
@@ -34,11 +38,15 @@ struct WorldPolygon
     int32_t lightmapWidth = 0;
     int32_t lightmapHeight = 0;
     uint8_t* lightmapPixels = nullptr; // owned, only while baking
-    int16_t textureSlot = -1;          // -1 none, -2 sky
     int32_t atlasX = 0;
     int32_t atlasY = 0;
 
     void Initialize();
+    // As Initialize, with the given image (a 1x1 placeholder made like the
+    // one Initialize makes) borrowed as the placeholder lightmap.
+    void InitializeSharing(AmberBitmap* placeholder);
+    // A new 1x1 placeholder lightmap image, as Initialize gives each polygon.
+    static AmberBitmap* NewPlaceholderLightmap();
     static void DeleteThis(void* polygon);
     void Allocate(int count);
     void SetPoint(int i, float x, float y, float z);
