@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, script,
 # engine and end-to-end tests under one virtual X server, then the unit tests
-# again in an AddressSanitizer/UndefinedBehaviorSanitizer build with one
-# end-to-end run of the program built the same way, then short libFuzzer runs
-# of the outside-file readers in a clang build.
+# again in a clang AddressSanitizer/UndefinedBehaviorSanitizer build with one
+# end-to-end run of the program built the same way and short libFuzzer runs
+# of the outside-file readers.
 set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
@@ -61,35 +61,25 @@ CTEST_ARGS=()
 rm -rf "$QUILL_ROOT/build/test-results"
 COUNT_CASES=1 run_ctest build env
 
-echo "== Sanitizer build (unit tests) =="
-# Line tables only (-g1): the sanitizers' reports still name each frame's
-# function, file and line, and the tree compiles and links faster.
+echo "== Sanitizer build (unit tests, fuzz targets and the program, with clang) =="
+# One clang tree with AddressSanitizer, UndefinedBehaviorSanitizer and
+# libFuzzer's coverage in every object: the unit tests, then one end-to-end
+# run of the program (it plays the sample game the regular build staged),
+# and short libFuzzer runs of the readers over corpora our writers make,
+# each fuzz target linking the whole engine instrumented.
+# -O1 with line tables only (-g1): the sanitizers' reports still name each
+# frame's function, file and line, clang compiles it about as fast as GCC
+# compiles the tree unoptimised, and the fuzz runs execute several times as
+# many inputs a second as at -O0.
 # Each unit test program runs all its cases in one process, as in build/ (a
 # sanitized process costs about a third of a second to start and end).
-cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON -DQUILL_UNIT_ONLY=ON \
-  -DQUILL_BUILD_BENCH=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUILL_TESTS_BY_PROGRAM=ON >/dev/null
+CC=clang CXX=clang++ cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQUILL_SANITIZE=ON -DQUILL_UNIT_ONLY=ON -DQUILL_BUILD_BENCH=OFF -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQUILL_TESTS_BY_PROGRAM=ON -DQUILL_E2E_GAME="$QUILL_ROOT/build/sample-pristine" >/dev/null
 rm -rf "$QUILL_ROOT/build-asan/test-results"
-cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)"
-CTEST_ARGS=(-L unit)
+cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)" --target all QuillmossEngineSDL
+CTEST_ARGS=(-L 'unit|sanitized|fuzz')
 COUNT_CASES=1 run_ctest build-asan env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$QUILL_ROOT/tests/lsan.supp"
-
-echo "== Sanitizer build (the program: one end-to-end run under the sanitizers) =="
-# Only the program is made here; it plays the sample game the regular build staged.
-cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-asan" -DQUILL_E2E_GAME="$QUILL_ROOT/build/sample-pristine" >/dev/null
-cmake --build "$QUILL_ROOT/build-asan" -j "$(nproc)" --target QuillmossEngineSDL
-CTEST_ARGS=(-L sanitized)
-run_ctest build-asan env
-
-echo "== Fuzzing build (short libFuzzer runs over corpora our writers make) =="
-# The fuzz targets instrument the readers they test and link the rest of the
-# engine from the regular build's core (built with the same -O2 -DNDEBUG, and
-# instrumented in neither tree).
-CC=clang CXX=clang++ cmake -S "$QUILL_ROOT" -B "$QUILL_ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DQUILL_PREBUILT_CORE="$QUILL_ROOT/build/libquill_core.a" -DQUILL_UNIT_ONLY=ON -DQUILL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$QUILL_ROOT/build-fuzz" -j "$(nproc)" --target quill_fuzzers
-CTEST_ARGS=(-L fuzz)
-run_ctest build-fuzz env
 
 echo "$PASSED passed, $FAILED failed"
 exit $status

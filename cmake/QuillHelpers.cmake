@@ -14,9 +14,9 @@ endfunction()
 # either way; each case runs in a process of its own unless the tree is
 # configured with QUILL_TESTS_BY_PROGRAM (below).
 # A test program's own sources compile unoptimised in every build: they call
-# into the -O2 core and libraries, and most of their compile time is code
-# generation for the test macros. The sanitizer build keeps its own flags.
-set(QUILL_TEST_OPTIMISE $<$<CONFIG:Release,RelWithDebInfo>:-O0>)
+# into the optimised core and libraries, and most of their compile time is
+# code generation for the test macros.
+set(QUILL_TEST_OPTIMISE -O0)
 # Each unit test program as one CTest test that runs all its cases in one
 # process, instead of one process per case: no listing of the cases at build time, and
 # no process start per case (a sanitized process costs a third of a second to

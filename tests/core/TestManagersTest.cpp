@@ -38,7 +38,8 @@ TEST(TestManagers, PutsFieldsAndFlagsBackLastFirst)
         managers.Set(&Global::mTickCounter, 9u); // set twice: the first value must come back
         managers.Keep(gxFlag, 3);
         managers.Keep(gxFlag, 4);
-        managers.AtEnd([&]() {
+        // made is gone by the time the managers end: the step keeps a copy.
+        managers.AtEnd([&, made]() {
             order += "last ";
             EXPECT_EQ(gxFlag, 4);
             EXPECT_EQ(g->mDataLibrary, made);

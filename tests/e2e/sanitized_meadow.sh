@@ -26,13 +26,14 @@ place_walker 4 132 6
 # Mesa unloads its software driver at shut-down, before the leak check, and
 # the check then counts the driver's own blocks as leaks whose frames it can
 # no longer name (so no suppression can match them). Loaded ahead of time
-# (after the sanitizer runtime, which must come first) the driver stays.
+# (after the sanitizer runtime where the program loads it as a shared
+# library, as GCC's builds do: it must come first) the driver stays.
 ASAN_RUNTIME=$(ldd "$ENGINE" | awk '/libasan/ { print $3; exit }')
 DRIVER=$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so 2>/dev/null | head -n 1)
-if [ -n "$ASAN_RUNTIME" ] && [ -n "$DRIVER" ]; then
+if [ -n "$DRIVER" ]; then
   REAL_ENGINE=$ENGINE
   ENGINE=$GAME/engine-with-driver.sh
-  printf '#!/bin/sh\nLD_PRELOAD="%s %s" exec "%s" "$@"\n' "$ASAN_RUNTIME" "$DRIVER" "$REAL_ENGINE" > "$ENGINE"
+  printf '#!/bin/sh\nLD_PRELOAD="%s" exec "%s" "$@"\n' "${ASAN_RUNTIME:+$ASAN_RUNTIME }$DRIVER" "$REAL_ENGINE" > "$ENGINE"
   chmod +x "$ENGINE"
 fi
 start_game "$GAME"

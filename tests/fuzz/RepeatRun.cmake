@@ -2,12 +2,17 @@
 # fresh folder, and fails when what the engine printed differs between the
 # two: the calls of a failing run must replay from its printed seed. The
 # fuzzer's own progress lines and the run's scratch folder are left out.
+# Nothing in a run may hang on the wall clock: the fuzzer re-reads its corpus
+# folder every second by default and runs again what it finds there, so that
+# is off (-reload=0), and a unit slower than usual on a loaded machine is not
+# reported (-report_slow_units).
 # -DTARGET=<program> -DSEEDS=<folder> -DWORK=<folder> -DRUNS=<count>
 foreach(run 1 2)
   set(out ${WORK}/run${run})
   file(REMOVE_RECURSE ${out})
   file(MAKE_DIRECTORY ${out})
-  execute_process(COMMAND ${TARGET} -seed=5 -runs=${RUNS} -max_len=4096 ${out} ${SEEDS}
+  execute_process(COMMAND ${TARGET} -seed=5 -runs=${RUNS} -max_len=4096 -reload=0 -report_slow_units=100000
+    ${out} ${SEEDS}
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE log)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} failed (${status}):\n${log}")

@@ -18,8 +18,10 @@
 // order of every table walk) from the clock and from addresses, so the
 // program runs with address randomisation off (it starts itself again so
 // when needed) and the clock stands still (time() is wrapped at link time).
-// Each failing input is also a file libFuzzer names; run the program on it
-// with the same -seed to replay it.
+// libFuzzer must not re-read its corpus folder on the wall clock (-reload=0),
+// or the inputs it runs again depend on how fast the machine is. Each failing
+// input is also a file libFuzzer names; run the program on it with the same
+// -seed to replay it.
 #include "../support/LuaStandardNames.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
