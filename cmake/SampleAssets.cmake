@@ -261,12 +261,13 @@ add_custom_command(
   COMMENT "Drawing the sample's short visual novel")
 add_custom_target(sample_novel DEPENDS ${QUILL_GENERATED_DATA}/NovelUI.alf ${QUILL_NOVEL_FONTS})
 list(APPEND QUILL_SAMPLE_ASSET_TARGETS sample_novel)
-# The short visual novel's load menu and settings panel, drawn and packed by
-# novelmenusgen; the novel's menu script registers them.
+# The short visual novel's load menu, settings panel, gallery and disclaimer,
+# drawn and packed by novelmenusgen, which writes the disclaimer's words in the
+# story's own bold face; the novel's menu script registers them.
 add_custom_command(
   OUTPUT ${QUILL_GENERATED_DATA}/NovelMenus.alf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_GENERATED_DATA}
-  COMMAND novelmenusgen ${QUILL_GENERATED_DATA}/NovelMenus.alf
+  COMMAND novelmenusgen /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${QUILL_GENERATED_DATA}/NovelMenus.alf
   DEPENDS novelmenusgen
   COMMENT "Drawing the short visual novel's load menu and settings panel")
 add_custom_target(sample_novel_menus DEPENDS ${QUILL_GENERATED_DATA}/NovelMenus.alf)

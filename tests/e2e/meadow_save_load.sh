@@ -7,10 +7,11 @@
 # party carries); Down turns the walker to the campfire (it blocks, so the
 # walker can only close the few pixels up to it) and Z opens the campfire
 # menu, which names the campfire; the menu saves into a new file. The pause
-# menu's "Quit or Reset" returns to the title; "Load Game", the first save row
-# and Enter load the save, the launch script prints what the party carries
-# again (the same platina and item count as when it was saved), and the
-# walker stands by the campfire, not on the map's start.
+# menu's Options screen is looked at and left; its "Quit or Reset" returns to
+# the title; "Load Game", the first save row and Enter load the save, the
+# launch script prints what the party carries again (the same platina and
+# item count as when it was saved), and the walker stands by the campfire,
+# not on the map's start.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -85,6 +86,19 @@ snap_until saved expect_near 430 60 500 10 70 150 60 20 90 "the meadow with no m
 # their chosen row in red (rows from y 284, 17 pixels apart); the
 # confirmation has two rows, the quit dialog three.
 PAUSE_FRAME="214 190 120 16"
+# First the pause menu's Options (right of Inventory, then up): its panel
+# takes in the Okay box (x 471 to 581) and the Defaults box, and runs on below
+# them; X goes back to the ring and X again closes the menu.
+options_shown() {
+  expect_near 452 300 12 300 31 40 52 14 80 "the options panel left of its rows and of Okay"
+  expect_near 480 686 400 8 31 40 52 14 80 "the options panel below Okay and Defaults"
+}
+press_then_shows x pause-first expect_near 627 260 6 90 $PAUSE_FRAME 90 "the pause menu open on Inventory"
+press Right
+press Up
+press_then_shows z options options_shown
+press x
+press_then_shows x options-left expect_near 430 60 500 10 70 150 60 20 90 "the meadow with no menu over it"
 RED="220 20 20 70"
 third_row() { $1 400 318 110 14 255 255 255 60 "$2" "the dialog's third row"; }
 quit_to_title_lit() { expect_near 400 301 60 14 $RED 10 "Quit to Title in red" && third_row expect_near 10; }

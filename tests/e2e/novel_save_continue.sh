@@ -25,17 +25,26 @@ click_until 700 410 "Sample game: the short story is saved."
 [ -s "$SLOT" ] || fail "no slot file $SLOT"
 [ -s "$GAME/Data/Saves/GalleryData.alf" ] || fail "no gallery file"
 
-# Back to the story's title: Continue and Gallery above and below New Game.
+# Back to the story's title: Continue and Gallery above and below New Game;
+# the Gallery box reaches below its 65 pointer rows to hold the tail of its
+# label's "y".
 xdotool mousemove --window "$WIN" 16 15 click 1
 saved_title_shown() {
   expect_near 90 346 430 45 40 39 49 12 40 "the Continue box"
   expect_near 90 529 430 45 40 39 49 12 40 "the Gallery box"
+  expect_near 90 584 430 12 40 39 49 12 80 "the Gallery box below its label"
 }
 snap_until title saved_title_shown
 
-# The gallery's second tile holds the classroom (its blackboard).
+# The gallery's second tile holds the classroom (its blackboard); the
+# heading's box (drawn from y 26) reaches down past the heading's "y" (to
+# 113), its gold rim showing right of the tiles.
 xdotool mousemove --window "$WIN" 300 551 click 1
-snap_until gallery expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery"
+gallery_shown() {
+  expect_near 600 158 160 45 40 64 48 16 80 "the classroom's picture in the gallery"
+  expect_near 822 111 36 3 236 196 92 30 80 "the gallery heading box's rim below the heading"
+}
+snap_until gallery gallery_shown
 xdotool mousemove --window "$WIN" 50 15 click 1        # back to the title
 snap_until title-again saved_title_shown
 

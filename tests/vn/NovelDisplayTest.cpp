@@ -28,13 +28,18 @@ TEST_F(SampleNovel, TheNovelTitleShowsItsCardAndNewGameOnly)
     EXPECT_NEAR(card.bottom - card.top, 180.0f, Tolerance());
     EXPECT_NEAR(card.top, 105.0f, 4.9f + Tolerance());
 
-    // New Game's box (452 x 65, gold rim) at (82, 426); no Continue box above it.
-    ExpectBox(Extent(60, 410, 560, 510, gold), 82.0f, 426.0f, 534.0f, 491.0f);
+    // New Game's box (gold rim) at (82, 426), 452 wide like its rectangle
+    // and 88 high, below which the label's letters reach; no Continue box
+    // above it.
+    ExpectBox(Extent(60, 410, 560, 530, gold), 82.0f, 426.0f, 534.0f, 514.0f);
     EXPECT_FALSE(Extent(60, 320, 560, 405, gold).any);
-    // The label is drawn inside the box in the light default colour.
-    Box label = Extent(100, 432, 530, 488, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    // The label is drawn inside the box in the light default colour, its
+    // letters clear of the box's rim.
+    Box label = Extent(60, 410, 560, 530, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
     ASSERT_TRUE(label.any);
     EXPECT_GE(label.left, 82.0f + 20.0f);
+    EXPECT_GT(label.top, 426.0f + 3.0f);
+    EXPECT_LT(label.bottom, 514.0f - 3.0f);
     // The close button's rose cross in the corner.
     EXPECT_TRUE(Extent(2, 2, 32, 29, [](const Rgb& c) { return Near(c, kRose, 20); }).any);
 }
@@ -56,11 +61,16 @@ TEST_F(SampleNovel, WithThreeSavesContinueAndGalleryShowAndNewGameIsHalfSeen)
     DrawFrame();
     auto gold = [](const Rgb& c) { return Near(c, kGold, 20); };
     // Continue and Gallery, full strength, above and below New Game.
-    ExpectBox(Extent(60, 320, 560, 405, gold), 82.0f, 336.0f, 534.0f, 401.0f);
-    ExpectBox(Extent(60, 505, 560, 600, gold), 82.0f, 519.0f, 534.0f, 584.0f);
+    ExpectBox(Extent(60, 320, 560, 425, gold), 82.0f, 336.0f, 534.0f, 424.0f);
+    ExpectBox(Extent(60, 517, 560, 630, gold), 82.0f, 519.0f, 534.0f, 607.0f);
+    // Gallery's label, the tail of its "y" included, inside its box.
+    Box label = Extent(60, 517, 560, 630, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    ASSERT_TRUE(label.any);
+    EXPECT_GT(label.bottom, 584.0f) << "the label reaches below the 65 rows that take the pointer";
+    EXPECT_LT(label.bottom, 607.0f - 3.0f);
     // New Game's rim at half strength: no longer gold, but brighter than
     // the dark fill of its box.
-    EXPECT_FALSE(Extent(60, 410, 560, 505, gold).any);
+    EXPECT_FALSE(Extent(60, 425, 560, 516, gold).any);
     const Rgb rim = At(300.0f, 427.0f);
     EXPECT_FALSE(Near(rim, kGold, 20));
     EXPECT_GT(rim.r, At(300.0f, 440.0f).r + 20);

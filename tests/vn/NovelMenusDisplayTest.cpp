@@ -77,11 +77,22 @@ TEST_F(SampleNovelMenus, TheFirstStoryTitleOpensOnTheDisclaimerWithItsButtons)
     mEngine->ClickCanvas(100.0f, 100.0f);
     EXPECT_EQ(title->GetMode(), VelvetchimeMenu::cxModeDisclaimer);
     DrawFrame();
-    // The card's amber rim; the quit button's berry rim and the proceed
-    // button's mint rim where their rectangles are.
+    // The card's amber rim and its cream words inside it; the quit button's
+    // berry rim where its rectangle is.
     ExpectBox(Extent(270, 70, 1100, 490, kAmber), 283.0f, 80.0f, 1083.0f, 480.0f);
+    const quilltest::Covered words = Extent(286, 83, 1080, 477, kCream);
+    ASSERT_TRUE(words.any) << "the disclaimer card is empty";
+    EXPECT_GT(words.bottom - words.top, 200.0f);
     ExpectBox(Extent(400, 492, 960, 596, kBerry), 421.0f, 504.0f, 941.0f, 597.0f);
-    ExpectBox(Extent(360, 598, 910, 745, kMint), 376.0f, 600.0f, 896.0f, 733.0f);
+    // The proceed button's mint rim goes round its click rectangle (376, 597,
+    // 520 by 136) and round both lines of its white label, which run wider.
+    ExpectBox(Extent(280, 598, 1060, 745, kMint), 300.0f, 600.0f, 1036.0f, 733.0f);
+    const quilltest::Covered label =
+        quilltest::CanvasExtent(mFrame, 280, 603, 1060, 730, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
+    ASSERT_TRUE(label.any);
+    EXPECT_GT(label.left, 303.0f);
+    EXPECT_LT(label.right, 1033.0f);
+    EXPECT_LT(label.left, 376.0f) << "the label's longer line runs past the click rectangle";
     mEngine->ClickCanvas(640.0f, 680.0f);
     EXPECT_EQ(title->GetMode(), VelvetchimeMenu::cxModeTitle);
 }

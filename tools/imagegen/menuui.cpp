@@ -80,9 +80,11 @@ std::vector<Piece> Pieces()
         {"IconFrame", 26, 26, Panel(0, 0, 26, 26, kInset)},
         {"SliderButton", 10, 16, {{Shape::Fill, 0, 0, 10, 16, kGold}}},
         // Options.
-        {"OptionsBack", 0, 0, Panel(470, 120, 896, 680)},
+        // "Okay" and "Defaults" are written centred on x 526 and 792 at y 642
+        // in the 26-pixel face; the panel takes in both of their boxes.
+        {"OptionsBack", 0, 0, Panel(446, 120, 920, 700)},
         {"OptionsInsert", 0, 0, {{Shape::Fill, 490, 215, 876, 600, kInset}}},
-        {"OptionsHeader", 0, 0, Panel(470, 120, 896, 172)},
+        {"OptionsHeader", 0, 0, Panel(446, 120, 920, 172)},
         {"OptionsBars", 0, 0, {{Shape::Fill, 490, 606, 876, 608, kGold}}},
         {"OptionsSliders", 0, 0,
          {{Shape::Fill, 712, 239, 864, 243, kWhite}, {Shape::Fill, 712, 280, 864, 284, kWhite},
@@ -90,7 +92,7 @@ std::vector<Piece> Pieces()
         {"OptionsTextBoxes", 0, 0,
          {{Shape::Frame, 770, 316, 864, 344, kGold}, {Shape::Frame, 770, 361, 864, 389, kGold},
           {Shape::Frame, 770, 443, 864, 471, kGold}, {Shape::Frame, 770, 529, 864, 557, kGold}}},
-        {"OptionsConfirm", 0, 0, {{Shape::Frame, 466, 636, 586, 676, kGold}, {Shape::Frame, 732, 636, 852, 676, kGold}}},
+        {"OptionsConfirm", 0, 0, {{Shape::Frame, 471, 636, 581, 682, kGold}, {Shape::Frame, 727, 636, 857, 682, kGold}}},
         // Status.
         {"StatusFill", 0, 0, Panel(20, 40, 1346, 740)},
         {"StatusBanner", 0, 0, Panel(20, 0, 200, 38)},

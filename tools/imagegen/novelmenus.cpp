@@ -3,16 +3,18 @@
 // settings panel (backing, header, the three lower buttons, slider grooves
 // and the two choice boxes), its gallery (backing, tile frame, page arrows)
 // and its disclaimer page with its two buttons, and packs them into one
-// archive.
+// archive. The disclaimer's words are written into its card with the font.
 //
-//   novelmenusgen OUT.alf
+//   novelmenusgen FONT.ttf OUT.alf
 //
 // Pieces the engine draws from the canvas origin are painted on a
 // canvas-sized sheet and trimmed; the rest are images of their own size.
 // Lumps are named "NovelMenus|<Name>".
+#include "FreeTypeGlyph.h"
 #include "LumpEncode.h"
 #include "PackArchive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -80,9 +82,37 @@ public:
                 if(std::fabs(u - v) < 0.1f || std::fabs(u + v - 1.0f) < 0.1f) Dot(x + i, y + j, c);
             }
     }
+    // A line of text centred on x with its top at y, mixed over what is there.
+    void Text(FT_Face face, const std::string& text, int size, int cx, int top, Colour c)
+    {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+        std::vector<quilltools::Glyph> glyphs;
+        int width = 0;
+        for(char ch : text)
+        {
+            glyphs.push_back(quilltools::RenderGlyph(face, static_cast<unsigned char>(ch), ascender));
+            width += glyphs.back().mAdvance;
+        }
+        int pen = cx - width / 2;
+        for(const quilltools::Glyph& g : glyphs)
+        {
+            for(int y = 0; g.mPresent && y < g.mRows; y++)
+                for(int x = 0; x < g.mWidth; x++) Mix(pen + g.mLeft + x, top + g.mTop + y, c, g.At(x, y));
+            pen += g.mAdvance;
+        }
+    }
     lumpbuild::Image& Image() { return mImage; }
 
 private:
+    void Mix(int x, int y, Colour c, int coverage)
+    {
+        if(coverage == 0 || x < 0 || y < 0 || x >= mImage.mWidth || y >= mImage.mHeight) return;
+        uint8_t* p = &mImage.mPixels[(static_cast<size_t>(y) * mImage.mWidth + x) * 4];
+        auto mix = [coverage](int from, int to) { return static_cast<uint8_t>(from + (to - from) * coverage / 255); };
+        p[0] = mix(p[0], c.r), p[1] = mix(p[1], c.g), p[2] = mix(p[2], c.b);
+        p[3] = std::max<uint8_t>(p[3], static_cast<uint8_t>(coverage));
+    }
     lumpbuild::Image mImage;
 };
 
@@ -93,7 +123,7 @@ struct Lump
     Sheet sheet;
 };
 
-std::vector<Lump> Draw()
+std::vector<Lump> Draw(FT_Face face)
 {
     std::vector<Lump> out;
     auto canvas = [&](const char* name) -> Sheet& {
@@ -130,8 +160,10 @@ std::vector<Lump> Draw()
                 if(std::abs(i + j - 19) <= 3) s.Dot(i, j, kBerry);
     }
 
-    // Settings panel.
-    canvas("SettingsBacking").Box(300, 40, 766, 680, kNight, kAmber);
+    // Settings panel. The right-hand column's headings ("Investigation
+    // Hints", "Flashing Images") begin at x 771 and run some 380 pixels in the
+    // 40-pixel font: the backing reaches past them, centred on the canvas.
+    canvas("SettingsBacking").Box(180, 40, 1006, 680, kNight, kAmber);
     canvas("SettingsHeaderBox").Box(470, 50, 240, 62, kBerry, kCream);
     {
         Sheet& s = canvas("SettingsDefaults");
@@ -169,26 +201,56 @@ std::vector<Lump> Draw()
         s.Box(0, 0, 71, 71, kBerry, kCream);
         s.Arrow(left ? 21 : 23, 17, 28, 37, kCream, left);
     }
-    // Disclaimer: a card, and the quit and proceed buttons plain and lit.
-    canvas("Disclaimer").Box(283, 80, 800, 400, kNight, kAmber);
+    // Disclaimer: a card with its words, and the quit and proceed buttons
+    // plain and lit. The engine writes the proceed button's two lines centred
+    // on x 668 at nine tenths of the 40-pixel font, wider than the 520 pixels
+    // it takes clicks in: the button is drawn as wide as its words, centred
+    // on them, around the whole of that rectangle.
+    {
+        Sheet& s = canvas("Disclaimer");
+        s.Box(283, 80, 800, 400, kNight, kAmber);
+        s.Text(face, "Before you begin", 40, 683, 112, kAmber);
+        const char* const lines[] = {"This short story is a work of fiction.",
+                                     "Its people, places and events are made up,",
+                                     "and any likeness to real persons is chance.",
+                                     "",
+                                     "Some of its scenes flicker and flash.",
+                                     "Flashing images can be turned off under",
+                                     "Settings, the gear at the top of the title."};
+        int top = 186;
+        for(const char* line : lines)
+        {
+            s.Text(face, line, 26, 683, top, kCream);
+            top += 38;
+        }
+    }
     canvas("DisclaimerNotReadyUnselected").Box(421, 504, 520, 93, kNight, kBerry);
     canvas("DisclaimerNotReadySelected").Box(421, 504, 520, 93, kCream, kBerry);
-    canvas("DisclaimerReadyUnselected").Box(376, 597, 520, 136, kNight, kMint);
-    canvas("DisclaimerReadySelected").Box(376, 597, 520, 136, kCream, kMint);
+    canvas("DisclaimerReadyUnselected").Box(300, 597, 736, 136, kNight, kMint);
+    canvas("DisclaimerReadySelected").Box(300, 597, 736, 136, kCream, kMint);
     return out;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if(argc != 2)
+    if(argc != 3)
     {
-        fprintf(stderr, "usage: novelmenusgen OUT.alf\n");
+        fprintf(stderr, "usage: novelmenusgen FONT.ttf OUT.alf\n");
         return 2;
+    }
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if(FT_Init_FreeType(&library) || FT_New_Face(library, argv[1], 0, &face))
+    {
+        fprintf(stderr, "novelmenusgen: cannot read the font %s\n", argv[1]);
+        return 1;
     }
     const int raw = lumpbuild::KindFromName("raw");
     std::vector<imagegen::EncodedLump> lumps;
-    for(Lump& lump : Draw())
+    for(Lump& lump : Draw(face))
         lumps.emplace_back("NovelMenus|" + lump.name, lumpbuild::EncodeImage(lump.sheet.Image(), raw, lump.onCanvas));
-    return imagegen::PackArchive("novelmenusgen", argv[1], lumps);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return imagegen::PackArchive("novelmenusgen", argv[2], lumps);
 }

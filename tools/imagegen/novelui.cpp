@@ -73,9 +73,13 @@ std::vector<Piece> Pieces()
         {"DialogueBlack", 0, 0, Panel(56, 572, 1310, 734, kInk, kGold)},
         {"DialogueWhite", 0, 0, Panel(56, 572, 1310, 734, kPaper, kRose)},
         {"ContinueIcon", 0, 0, {{Shape::Triangle, 1270, 704, 1292, 722, kRose}}},
-        {"NameBarLft", 0, 0, Panel(80, 524, 420, 572, kRose, kPaper)},
-        {"NameBarRgt", 0, 0, Panel(940, 524, 1280, 572, kRose, kPaper)},
-        {"InfoBoxTop", 0, 0, Panel(420, 250, 946, 300, kRose, kPaper)},
+        // The name bars hold the speaker's name in the 40-pixel face: written
+        // at y 530 (532 on the right, 260 for "Info"), its capitals stand
+        // from 11 to 40 below that and its descenders reach 49, so each bar
+        // runs on over the top of the box below it.
+        {"NameBarLft", 0, 0, Panel(80, 520, 420, 584, kRose, kPaper)},
+        {"NameBarRgt", 0, 0, Panel(940, 522, 1280, 586, kRose, kPaper)},
+        {"InfoBoxTop", 0, 0, Panel(420, 248, 946, 312, kRose, kPaper)},
         {"InfoBoxBot", 0, 0, Panel(420, 300, 946, 480, kInk, kGold)},
         // Decision bars, drawn at a point beside each decision's rectangle.
         {"DecisionBlack", 716, 95, Panel(0, 0, 716, 95, kInk, kGold)},
@@ -93,8 +97,12 @@ std::vector<Piece> Pieces()
           {Shape::Fill, 40, 70, 680, 80, kRose},
           {Shape::Fill, 40, 100, 680, 110, kGold},
           {Shape::Disc, 340, 20, 380, 60, kGold}}},
-        {"BoxBlack", 452, 65, Panel(0, 0, 452, 65, kInk, kGold)},
-        {"BoxWhite", 452, 65, Panel(0, 0, 452, 65, kPaper, kRose)},
+        // The title's button boxes, 452 wide like the buttons. Their labels
+        // are written at a box's top in the 60-pixel face, whose capitals
+        // stand from 16 to 60 below it and whose descenders reach 73, so the
+        // boxes are taller than the 65 pixels that take the pointer.
+        {"BoxBlack", 452, 88, Panel(0, 0, 452, 88, kInk, kGold)},
+        {"BoxWhite", 452, 88, Panel(0, 0, 452, 88, kPaper, kRose)},
     };
     // The pages still to come (load menu, gallery, disclaimer) find these
     // placeholders until they bring their own art.

@@ -4,8 +4,12 @@ Font_Register("Sample Menu", "Data/UIFont.ttf", "Null", 24, iNearest)
 Font_SetProperty("Add Alias", "Sample Menu", "Flex Menu Main")
 Font_SetProperty("Add Alias", "Sample Menu", "String Entry Header")
 Font_Register("Sample Button", "Data/UIFont.ttf", "Null", 20, iNearest)
-Font_SetProperty("Add Alias", "Sample Button", "Flex Button Main")
 Font_SetProperty("Add Alias", "Sample Button", "String Entry Main")
+-- A menu button writes its name 3 units below its row's top and underlines
+-- it from 20 to 22 while lit; this face's tallest letter is as tall as its
+-- size, which puts its line on the underline's top.
+Font_Register("Sample Menu Button", "Data/UIFont.ttf", "Null", 17, iNearest)
+Font_SetProperty("Add Alias", "Sample Menu Button", "Flex Button Main")
 -- The classic menu look draws its entries at one and a half times this size
 -- in rows 24 units apart, so its font is small enough for a line to fit one.
 Font_Register("Sample Classic", "Data/UIFont.ttf", "Null", 13, 0)
