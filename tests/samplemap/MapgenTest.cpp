@@ -77,7 +77,7 @@ TEST(Mapgen, TheSampleMapReadsBackAsItsDescriptionSaysIt)
                                             {"SlimeEast", "PatrolNode", 240.0f, 128.0f, nullptr},
                                             {"MeadowCampfire", "SavePoint", 64.0f, 96.0f, nullptr},
                                             {"EastCampfire", "SavePoint", 384.0f, 160.0f, nullptr},
-                                            {"MeadowChest", "Chest", 48.0f, 80.0f, nullptr},
+                                            {"MeadowChest", "Chest", 48.0f, 64.0f, nullptr},
                                             {"MeadowShop", "Examinable", 160.0f, 208.0f, nullptr},
                                             {"VillagerSpot", "Position", 64.0f, 176.0f, nullptr}};
     AmberLinkedList* objects = level.GetObjectData();

@@ -192,7 +192,7 @@ TEST_F(SampleMap, TheMeadowsTilesStandUprightAndItsObjectsAreDrawn)
         {11 + 3 * 8 + 1, 3 * 14 + 1, 100, 70, 40, "the corner tree's trunk, low in its tile (0, 0)"},
         {11 + 3 * 8 + 1, 3 * 5 + 1, 30, 90, 35, "the corner tree's crown, high in its tile (0, 0)"},
         {11 + 3 * (160 + 1) + 1, 3 * (208 + 3) + 1, 200, 50, 60, "the stall's awning, high in its tile (160, 208)"},
-        {11 + 3 * (48 + 3) + 1, 3 * (64 + 9) + 1, 225, 190, 60, "the closed chest's band on its tile (48, 64)"},
+        {11 + 3 * (48 + 3) + 1, 3 * (48 + 9) + 1, 225, 190, 60, "the closed chest's band on its tile (48, 48)"},
         {11 + 3 * (64 + 5) + 1, 3 * (96 + 10) + 1, 110, 70, 35, "the unlit campfire's logs on its tile (64, 96)"},
         {11 + 3 * (384 + 5) + 1, 3 * (160 + 10) + 1, 110, 70, 35, "the east campfire's logs on its tile (384, 160)"},
     };
@@ -376,10 +376,10 @@ TEST_F(SampleMap, TheChestGivesAndTheStallSells)
     AdventureInventory* inventory = AdventureInventory::Fetch();
     ASSERT_NE(inventory, nullptr);
     const int platina = inventory->GetPlatina();
-    ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 4 * 16 + 8)) << mEngine.Diagnostics();
+    ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 3 * 16 + 8)) << mEngine.Diagnostics();
     EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << mEngine.Diagnostics();
     EXPECT_EQ(inventory->GetPlatina(), platina + 50);
-    level->ActivateAt(3 * 16 + 8, 4 * 16 + 8);
+    level->ActivateAt(3 * 16 + 8, 3 * 16 + 8);
     EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << "an opened chest gives nothing more";
 
     ASSERT_TRUE(level->ActivateAt(10 * 16 + 8, 13 * 16 + 8));
