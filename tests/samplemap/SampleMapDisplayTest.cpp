@@ -366,8 +366,9 @@ TEST_F(SampleMap, TheMapScreenShowsTheMeadowAroundThePlayer)
     EXPECT_EQ(menu->GetRing().mCursor, 0) << "the ring's cursor goes back to button 0";
 }
 
-// The meadow's chest gives a potion and coins once; its stall opens the shop,
-// which draws its tabs and the platina over the map and sells a potion.
+// The meadow's chest gives a potion and coins once and says so in a box; its
+// stall opens the shop, which draws its tabs and the platina over the map and
+// sells a potion.
 TEST_F(SampleMap, TheChestGivesAndTheStallSells)
 {
     AdventureLevel* level = ReachTheMeadow();
@@ -379,7 +380,13 @@ TEST_F(SampleMap, TheChestGivesAndTheStallSells)
     ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 3 * 16 + 8)) << mEngine.Diagnostics();
     EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << mEngine.Diagnostics();
     EXPECT_EQ(inventory->GetPlatina(), platina + 50);
+    WorldDialogue* box = WorldDialogue::Fetch();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsVisible()) << "opening the chest shows what it gave";
+    EXPECT_EQ(quilltest::SampleDialoguePage(), "Received a Potion and 50 platina.");
+    ASSERT_TRUE(quilltest::CloseSampleDialogue(mEngine));
     level->ActivateAt(3 * 16 + 8, 3 * 16 + 8);
+    EXPECT_FALSE(box->IsVisible()) << "an opened chest says nothing more";
     EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << "an opened chest gives nothing more";
 
     ASSERT_TRUE(level->ActivateAt(10 * 16 + 8, 13 * 16 + 8));
