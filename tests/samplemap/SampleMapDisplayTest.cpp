@@ -9,6 +9,7 @@
 #include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -364,6 +365,50 @@ TEST_F(SampleMap, TheMapScreenShowsTheMeadowAroundThePlayer)
     mEngine.Tick(40);
     EXPECT_EQ(menu->GetMode(), AM_MODE_BASE);
     EXPECT_EQ(menu->GetRing().mCursor, 0) << "the ring's cursor goes back to button 0";
+}
+
+// No spot from which the walker reaches the chest puts the campfire in its
+// reach: at every walker position around the chest, when some facing's
+// activation points (the centre and corners of its activation square) fall
+// on the chest's tile, no facing's points fall on the campfire's.
+TEST_F(SampleMap, NoSpotThatReachesTheChestReachesTheCampfire)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
+    TilemapActor* walker = level->LocatePlayerActor();
+    ASSERT_NE(walker, nullptr);
+    auto* chest = static_cast<DoorPackage*>(level->GetChestList()->GetElementBySlot(0));
+    auto* campfire = static_cast<SavePointPackage*>(level->GetSavePointList()->GetElementBySlot(0));
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(campfire, nullptr);
+    const int chestTile[2] = {chest->mX / 16, chest->mY / 16};
+    const int campfireTile[2] = {campfire->mX / 16, campfire->mY / 16};
+    // Which of the two tiles the walker's reach takes in, facing this way.
+    auto reach = [&](int facing, bool& toChest, bool& toCampfire) {
+        walker->SetFacing(facing);
+        walker->ResolveActivationDimensions();
+        const TwoDimensionReal d = walker->GetActivationDimensions();
+        const float points[5][2] = {{d.mXCenter, d.mYCenter}, {d.mLft, d.mTop}, {d.mLft, d.mBot},
+                                    {d.mRgt, d.mTop}, {d.mRgt, d.mBot}};
+        for(const auto& p : points)
+        {
+            const int tx = static_cast<int>(p[0]) / 16, ty = static_cast<int>(p[1]) / 16;
+            if(tx == chestTile[0] && ty == chestTile[1]) toChest = true;
+            if(tx == campfireTile[0] && ty == campfireTile[1]) toCampfire = true;
+        }
+    };
+    int spotsReachingTheChest = 0;
+    for(int y = chest->mY - 32; y <= chest->mY + 32; y++)
+        for(int x = chest->mX - 32; x <= chest->mX + 32; x++)
+        {
+            walker->SetPositionByPixel(static_cast<float>(x), static_cast<float>(y));
+            bool toChest = false, toCampfire = false;
+            for(int facing = 0; facing < 8; facing++) reach(facing, toChest, toCampfire);
+            if(!toChest) continue;
+            spotsReachingTheChest++;
+            EXPECT_FALSE(toCampfire) << "a walker at (" << x << ", " << y << ") reaches both the chest and the campfire";
+        }
+    EXPECT_GT(spotsReachingTheChest, 0);
 }
 
 // The meadow's chest gives a potion and coins once and says so in a box; its
