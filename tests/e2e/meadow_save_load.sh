@@ -81,14 +81,18 @@ until snap received-closed && (expect_not_near $RECEIVED 1 "the box closed") > /
 done
 
 # Down, a tick at a time, walks the walker to the campfire and turns it
-# there; Z after each step opens the campfire's menu once it is in reach.
+# there; Z after every third step opens the campfire's menu once it is in
+# reach (the campfire blocks, so more steps only keep the walker before it).
 i=0
 until printed "$CAMPFIRE"; do
   press Down
+  press Down
+  press Down
   press z
+  # No Down while the menu may be opening: it would move the menu's cursor.
   printed_within 1 "$CAMPFIRE" || true
   i=$((i + 1))
-  [ $i -lt 80 ] || give_up "the campfire menu never opened"
+  [ $i -lt 40 ] || give_up "the campfire menu never opened"
 done
 
 # The campfire menu opens on "Rest"; Down to "Save Game", Z opens the save
