@@ -131,6 +131,27 @@ TEST(Mapgen, ABadDescriptionStopsWithAnErrorLine)
     }
 }
 
+// The map screen's picture tool reads the same description: '.' is an empty
+// tile anywhere in a row, and a word that is no tile number stops it with an
+// error line.
+TEST(Mapgen, TheMapScreenPictureToolTakesEmptyTilesAndRefusesBadOnes)
+{
+    quilltest::ScratchDir dir;
+    auto run = [&dir](const char* text, std::string& errors) {
+        dir.Write("map.txt", text);
+        const std::string log = dir.File("mapscreengen.log");
+        const std::string command = std::string("\"") + QUILL_MAPSCREENGEN + "\" \"" + dir.File("map.txt") + "\" \"" +
+                                    dir.File("out.alf") + "\" 2> \"" + log + "\"";
+        const int status = std::system(command.c_str());
+        errors = quilltest::ReadWholeFile(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string errors;
+    EXPECT_EQ(run("size 3 2\nlayer Decoration\n. . 5\n5 . .\n", errors), 0) << errors;
+    EXPECT_EQ(run("size 2 1\nlayer Ground\n0 x\n", errors), 1);
+    EXPECT_NE(errors.find("'x' is not a tile number"), std::string::npos) << errors;
+}
+
 TEST(Mapgen, QuotedNamesKeepTheirBlanksAndObjectsKeepTheirTileNumbers)
 {
     quilltest::ScratchDir dir;
