@@ -4,11 +4,13 @@
 # ("DeveloperLocal/Override.lua"); the enemy walks into it and the battle
 # begins, showing both slimes and the party's two portraits; the party
 # attacks (Z chooses the attack, Z again hits the highlighted enemy) until the
-# battle is won; the victory tally shows each member's experience towards the
-# next level, and the victory script prints the party's experience; the
-# field enemy leaves. With the argument "lose" the walker gives up instead
-# on the party's first turn (Right to the second cell, Z, Z to confirm):
-# the battle ends as a defeat and the game returns to the title.
+# battle is won (on the first turn the damage box over the highlighted slime
+# stands clear above its health box); the victory tally shows each member's
+# experience towards the next level, and the victory script prints the
+# party's experience; the field enemy leaves. With the argument "lose" the
+# walker gives up instead on the party's first turn (Right to the second
+# cell, Z, Z to confirm): the battle ends as a defeat and the game returns to
+# the title.
 set -u
 ENGINE=$1
 if [ $# -ge 3 ]; then MODE=$2 SAMPLE=$3; else MODE=win SAMPLE=$2; fi
@@ -85,7 +87,17 @@ else
       expect_not_near 940 190 50 10 90 150 240 20 5 "the bar's right part still empty"
   }
   turns() { grep -c -E -x "Sample game: (Walker|Companion) chooses." "$GAME/stderr.txt"; }
-  seen=0 i=0 since=$(game_cpu)
+  # The first turn: Z chooses the attack and shows its damage box over the
+  # first slime (x 888), whose health box stands from y 440 to 488: the box
+  # ("Damage: 10" in white) is drawn above it, and the health box's bottom
+  # rows show through clear. Z again attacks.
+  damage_box_clear() {
+    expect_near 842 410 96 16 255 255 255 40 4 "'Damage: 10' above the first slime's health box" &&
+      expect_not_near 842 478 60 14 255 255 255 40 1 "the health box's bottom row uncovered"
+  }
+  press_then_shows z target damage_box_clear
+  press z
+  seen=$(turns) i=0 since=$(game_cpu)
   until snap "victory" && (banner) > /dev/null 2>&1; do
     now=$(turns)
     if [ "$now" -gt "$seen" ]; then

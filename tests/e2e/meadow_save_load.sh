@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # A save made at the meadow's campfire and loaded again from the title, all
 # with the keyboard. "DeveloperLocal/Override.lua" starts the new game with
-# the walker between the chest (up and to the left) and the campfire (below),
-# facing north: the meadow shows its campfire, chest and villager; Z opens
-# the chest (a potion and 50 platina; the chest's script prints what the
-# party carries); Down turns the walker to the campfire (it blocks, so the
-# walker can only close the few pixels up to it) and Z opens the campfire
-# menu, which names the campfire; the menu saves into a new file. The pause
-# menu's Options screen is looked at and left; its "Quit or Reset" returns to
-# the title; "Load Game", the first save row and Enter load the save, the
-# launch script prints what the party carries again (the same platina and
-# item count as when it was saved), and the walker stands by the campfire,
-# not on the map's start.
+# the walker just below the chest, facing south towards the campfire two clear
+# rows further down: the meadow shows its campfire, chest and villager; Z
+# there reaches nothing (the campfire is out of reach); Up turns the walker to
+# the chest and Z opens it (a potion and 50 platina; the chest's script prints
+# what the party carries), and a box says what the party received; Z closes
+# it. Down walks the walker to the campfire (it blocks, so the walker stops in
+# front of it, facing it) and Z opens the campfire menu, which names the
+# campfire; the menu saves into a new file. The pause menu's Options screen
+# is looked at and left; its "Quit or Reset" returns to the title; "Load Game", the first save row
+# and Enter load the save, the launch script prints what the party carries
+# again (the same platina and item count as when it was saved), and the
+# walker stands by the campfire, not on the map's start.
 set -u
 ENGINE=$1 SAMPLE=$2
 . "$(dirname "$0")/common.sh"
@@ -19,9 +20,10 @@ ENGINE=$1 SAMPLE=$2
 [ -n "${DISPLAY:-}" ] || fail "needs an X display"
 
 GAME=$(fresh_game "$SAMPLE")
-# Map pixels: the walker's 8x8 body at (64, 84), in column 4 one row above the
-# campfire (64, 96); facing north its reach takes in the chest's tile (48, 64).
-place_walker 64 84 0
+# Map pixels: the walker's 8x8 body at (60, 64), just below the chest's tile
+# (48, 48) and three rows above the campfire's (64, 96), facing south; facing
+# north its reach takes in the chest's tile.
+place_walker 60 64 4
 start_game "$GAME"
 LOG=$GAME/stderr.txt
 
@@ -47,24 +49,50 @@ start_new_game
 # Canvas pixels: the map is drawn at three times its size from x = 11.
 meadow_objects() {
   expect_not_near 203 288 48 48 70 150 60 40 80 "the campfire's tile (64, 96) is not grass" &&
-    expect_not_near 155 192 48 48 70 150 60 40 50 "the chest's tile (48, 64) is not grass"
+    expect_not_near 155 144 48 48 70 150 60 40 50 "the chest's tile (48, 48) is not grass"
 }
 snap_until "meadow" meadow_objects
 
-press_until z "Sample game: the chest is open. The party has 50 platina and 1 item."
-CHEST=$(last_line "Sample game: the chest is open.")
-
-# Down until the walker faces the campfire and Z opens its menu. A Down press
-# the program did not see leaves the walker facing the open chest, where Z
-# does nothing.
 CAMPFIRE="Sample game: the campfire menu opens at the Gate campfire."
+press z
+printed_within 5 "$CAMPFIRE" && give_up "Z beside the chest opened the campfire menu"
+
+# Up until the walker faces the chest (it blocks, so the walker only turns)
+# and Z opens it.
+CHEST_LINE="Sample game: the chest is open. The party has 50 platina and 1 item."
+i=0
+until printed "$CHEST_LINE"; do
+  press Up
+  press z
+  printed_within 5 "$CHEST_LINE" || true
+  i=$((i + 1))
+  [ $i -lt 10 ] || give_up "the chest never opened"
+done
+CHEST=$(last_line "Sample game: the chest is open.")
+# The box over the foot of the screen: "Received a Potion and 50 platina."
+# in white from (42, 604); Z (once its words are out) closes it.
+RECEIVED="42 604 400 26 255 255 255 40"
+snap_until received expect_near $RECEIVED 8 "the chest's 'Received' line"
+i=0
+until snap received-closed && (expect_not_near $RECEIVED 1 "the box closed") > /dev/null 2>&1; do
+  press z
+  i=$((i + 1))
+  [ $i -lt 20 ] || give_up "the chest's box never closed"
+done
+
+# Down, a tick at a time, walks the walker to the campfire and turns it
+# there; Z after every third step opens the campfire's menu once it is in
+# reach (the campfire blocks, so more steps only keep the walker before it).
 i=0
 until printed "$CAMPFIRE"; do
   press Down
+  press Down
+  press Down
   press z
-  printed_within 5 "$CAMPFIRE" || true
+  # No Down while the menu may be opening: it would move the menu's cursor.
+  printed_within 1 "$CAMPFIRE" || true
   i=$((i + 1))
-  [ $i -lt 10 ] || give_up "the campfire menu never opened"
+  [ $i -lt 40 ] || give_up "the campfire menu never opened"
 done
 
 # The campfire menu opens on "Rest"; Down to "Save Game", Z opens the save
@@ -133,7 +161,7 @@ LOADED=$(last_line "Sample game: the save is loaded.")
 # campfire's tile, and no walker on the map's start (64, 128); the chest stays
 # open (its lid stands above its tile).
 walker_by_campfire() {
-  expect_not_near 158 180 42 12 70 150 60 40 50 "the open chest's lid above its tile (48, 64)" &&
+  expect_not_near 158 132 42 12 70 150 60 40 50 "the open chest's lid above its tile (48, 48)" &&
   expect_near 203 232 24 24 200 60 50 40 30 "the walker's cloak above the campfire (68, 88)" &&
     expect_not_near 203 374 24 24 200 60 50 40 5 "no walker on the map's start (64, 128)"
 }

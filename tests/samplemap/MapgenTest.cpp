@@ -77,7 +77,7 @@ TEST(Mapgen, TheSampleMapReadsBackAsItsDescriptionSaysIt)
                                             {"SlimeEast", "PatrolNode", 240.0f, 128.0f, nullptr},
                                             {"MeadowCampfire", "SavePoint", 64.0f, 96.0f, nullptr},
                                             {"EastCampfire", "SavePoint", 384.0f, 160.0f, nullptr},
-                                            {"MeadowChest", "Chest", 48.0f, 80.0f, nullptr},
+                                            {"MeadowChest", "Chest", 48.0f, 64.0f, nullptr},
                                             {"MeadowShop", "Examinable", 160.0f, 208.0f, nullptr},
                                             {"VillagerSpot", "Position", 64.0f, 176.0f, nullptr}};
     AmberLinkedList* objects = level.GetObjectData();
@@ -129,6 +129,27 @@ TEST(Mapgen, ABadDescriptionStopsWithAnErrorLine)
         EXPECT_EQ(RunMapgen(dir, dir.File("map.txt"), dir.File("out.alf"), errors), 1) << c.what;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.what << ": " << errors;
     }
+}
+
+// The map screen's picture tool reads the same description: '.' is an empty
+// tile anywhere in a row, and a word that is no tile number stops it with an
+// error line.
+TEST(Mapgen, TheMapScreenPictureToolTakesEmptyTilesAndRefusesBadOnes)
+{
+    quilltest::ScratchDir dir;
+    auto run = [&dir](const char* text, std::string& errors) {
+        dir.Write("map.txt", text);
+        const std::string log = dir.File("mapscreengen.log");
+        const std::string command = std::string("\"") + QUILL_MAPSCREENGEN + "\" \"" + dir.File("map.txt") + "\" \"" +
+                                    dir.File("out.alf") + "\" 2> \"" + log + "\"";
+        const int status = std::system(command.c_str());
+        errors = quilltest::ReadWholeFile(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string errors;
+    EXPECT_EQ(run("size 3 2\nlayer Decoration\n. . 5\n5 . .\n", errors), 0) << errors;
+    EXPECT_EQ(run("size 2 1\nlayer Ground\n0 x\n", errors), 1);
+    EXPECT_NE(errors.find("'x' is not a tile number"), std::string::npos) << errors;
 }
 
 TEST(Mapgen, QuotedNamesKeepTheirBlanksAndObjectsKeepTheirTileNumbers)

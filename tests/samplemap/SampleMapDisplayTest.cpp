@@ -9,6 +9,7 @@
 #include "Classes/Inventory/AdventureInventory.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/AdventureLevel/AdventureLevelRecords.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/TiledLevel/TiledLevel.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -192,7 +193,7 @@ TEST_F(SampleMap, TheMeadowsTilesStandUprightAndItsObjectsAreDrawn)
         {11 + 3 * 8 + 1, 3 * 14 + 1, 100, 70, 40, "the corner tree's trunk, low in its tile (0, 0)"},
         {11 + 3 * 8 + 1, 3 * 5 + 1, 30, 90, 35, "the corner tree's crown, high in its tile (0, 0)"},
         {11 + 3 * (160 + 1) + 1, 3 * (208 + 3) + 1, 200, 50, 60, "the stall's awning, high in its tile (160, 208)"},
-        {11 + 3 * (48 + 3) + 1, 3 * (64 + 9) + 1, 225, 190, 60, "the closed chest's band on its tile (48, 64)"},
+        {11 + 3 * (48 + 3) + 1, 3 * (48 + 9) + 1, 225, 190, 60, "the closed chest's band on its tile (48, 48)"},
         {11 + 3 * (64 + 5) + 1, 3 * (96 + 10) + 1, 110, 70, 35, "the unlit campfire's logs on its tile (64, 96)"},
         {11 + 3 * (384 + 5) + 1, 3 * (160 + 10) + 1, 110, 70, 35, "the east campfire's logs on its tile (384, 160)"},
     };
@@ -366,8 +367,53 @@ TEST_F(SampleMap, TheMapScreenShowsTheMeadowAroundThePlayer)
     EXPECT_EQ(menu->GetRing().mCursor, 0) << "the ring's cursor goes back to button 0";
 }
 
-// The meadow's chest gives a potion and coins once; its stall opens the shop,
-// which draws its tabs and the platina over the map and sells a potion.
+// No spot from which the walker reaches the chest puts the campfire in its
+// reach: at every walker position around the chest, when some facing's
+// activation points (the centre and corners of its activation square) fall
+// on the chest's tile, no facing's points fall on the campfire's.
+TEST_F(SampleMap, NoSpotThatReachesTheChestReachesTheCampfire)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) return;
+    TilemapActor* walker = level->LocatePlayerActor();
+    ASSERT_NE(walker, nullptr);
+    auto* chest = static_cast<DoorPackage*>(level->GetChestList()->GetElementBySlot(0));
+    auto* campfire = static_cast<SavePointPackage*>(level->GetSavePointList()->GetElementBySlot(0));
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(campfire, nullptr);
+    const int chestTile[2] = {chest->mX / 16, chest->mY / 16};
+    const int campfireTile[2] = {campfire->mX / 16, campfire->mY / 16};
+    // Which of the two tiles the walker's reach takes in, facing this way.
+    auto reach = [&](int facing, bool& toChest, bool& toCampfire) {
+        walker->SetFacing(facing);
+        walker->ResolveActivationDimensions();
+        const TwoDimensionReal d = walker->GetActivationDimensions();
+        const float points[5][2] = {{d.mXCenter, d.mYCenter}, {d.mLft, d.mTop}, {d.mLft, d.mBot},
+                                    {d.mRgt, d.mTop}, {d.mRgt, d.mBot}};
+        for(const auto& p : points)
+        {
+            const int tx = static_cast<int>(p[0]) / 16, ty = static_cast<int>(p[1]) / 16;
+            if(tx == chestTile[0] && ty == chestTile[1]) toChest = true;
+            if(tx == campfireTile[0] && ty == campfireTile[1]) toCampfire = true;
+        }
+    };
+    int spotsReachingTheChest = 0;
+    for(int y = chest->mY - 32; y <= chest->mY + 32; y++)
+        for(int x = chest->mX - 32; x <= chest->mX + 32; x++)
+        {
+            walker->SetPositionByPixel(static_cast<float>(x), static_cast<float>(y));
+            bool toChest = false, toCampfire = false;
+            for(int facing = 0; facing < 8; facing++) reach(facing, toChest, toCampfire);
+            if(!toChest) continue;
+            spotsReachingTheChest++;
+            EXPECT_FALSE(toCampfire) << "a walker at (" << x << ", " << y << ") reaches both the chest and the campfire";
+        }
+    EXPECT_GT(spotsReachingTheChest, 0);
+}
+
+// The meadow's chest gives a potion and coins once and says so in a box; its
+// stall opens the shop, which draws its tabs and the platina over the map and
+// sells a potion.
 TEST_F(SampleMap, TheChestGivesAndTheStallSells)
 {
     AdventureLevel* level = ReachTheMeadow();
@@ -376,10 +422,16 @@ TEST_F(SampleMap, TheChestGivesAndTheStallSells)
     AdventureInventory* inventory = AdventureInventory::Fetch();
     ASSERT_NE(inventory, nullptr);
     const int platina = inventory->GetPlatina();
-    ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 4 * 16 + 8)) << mEngine.Diagnostics();
+    ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 3 * 16 + 8)) << mEngine.Diagnostics();
     EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << mEngine.Diagnostics();
     EXPECT_EQ(inventory->GetPlatina(), platina + 50);
-    level->ActivateAt(3 * 16 + 8, 4 * 16 + 8);
+    WorldDialogue* box = WorldDialogue::Fetch();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsVisible()) << "opening the chest shows what it gave";
+    EXPECT_EQ(quilltest::SampleDialoguePage(), "Received a Potion and 50 platina.");
+    ASSERT_TRUE(quilltest::CloseSampleDialogue(mEngine));
+    level->ActivateAt(3 * 16 + 8, 3 * 16 + 8);
+    EXPECT_FALSE(box->IsVisible()) << "an opened chest says nothing more";
     EXPECT_EQ(inventory->GetCountOf("Potion"), 1) << "an opened chest gives nothing more";
 
     ASSERT_TRUE(level->ActivateAt(10 * 16 + 8, 13 * 16 + 8));

@@ -75,8 +75,9 @@ TEST_F(SampleMenuArt, TheItemsEquipmentDoctorBagShopAndCampfireScreensDrawTheirA
     AdventureMenu* menu = level->GetMenu();
     ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
     // The chest's potion, so the bag has a row.
-    ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 4 * 16 + 8)) << mEngine.Diagnostics();
+    ASSERT_TRUE(level->ActivateAt(3 * 16 + 8, 3 * 16 + 8)) << mEngine.Diagnostics();
     ASSERT_EQ(AdventureInventory::Fetch()->GetCountOf("Potion"), 1);
+    ASSERT_TRUE(quilltest::CloseSampleDialogue(mEngine)) << "the chest's box stays open";
 
     // Items: the ring's first button.
     for(int key : {kSampleCancel, kSampleActivate}) Press(key);

@@ -6,6 +6,7 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 
+#include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Macros/Geometry.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace quilltest
 {
@@ -57,6 +59,30 @@ inline void PressSampleKey(EngineHarness& engine, int key)
     engine.Tick(1);
     controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
     engine.Tick(1);
+}
+
+// The text of the world dialogue's page, its lines joined.
+inline std::string SampleDialoguePage()
+{
+    std::string page;
+    if(WorldDialogue* box = WorldDialogue::Fetch())
+        for(const std::string& line : box->GetPageText()) page += line;
+    return page;
+}
+
+// Presses Activate, as a player does, until the world dialogue's box (one a
+// script showed, such as the chest's notice) has closed and let the game run
+// on; false when it stays open.
+inline bool CloseSampleDialogue(EngineHarness& engine)
+{
+    WorldDialogue* box = WorldDialogue::Fetch();
+    for(int i = 0; i < 40 && box && box->IsVisible(); i++)
+    {
+        PressSampleKey(engine, kSampleActivate);
+        engine.Tick(5);
+    }
+    engine.Tick(30);
+    return !box || !box->IsVisible();
 }
 
 // The pixels of a canvas rectangle that pass a test of their RGBA bytes.

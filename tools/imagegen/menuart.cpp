@@ -520,16 +520,19 @@ std::vector<Piece> ShopScreen()
     {
         Sheet s = Sheet::Canvas();
         s.Panel(12, 6, 1354, 54, Rgba{40, 40, 70, 240}); // shop name and platina
+        s.Panel(12, 116, 734, 548);                         // the list
+        s.Inset(14, 160, 732, 546, kDeep);
+        // The tabs stand on the list's top rim, drawn over it: a label is
+        // written from y 81 and its letters reach y 111 (the tail of a "y"),
+        // so each tab's inside must run below that.
         for(int t = 0; t < 4; t++)
         {
             const int l = tabCentres[t] - 60, r = tabCentres[t] + 60;
             if(t == shown)
-                s.Panel(l, 70, r, 114, Rgba{90, 70, 40, 245});
+                s.Panel(l, 68, r, 118, Rgba{90, 70, 40, 245});
             else
-                s.Panel(l, 74, r, 112, Rgba{36, 38, 56, 230});
+                s.Panel(l, 74, r, 118, Rgba{36, 38, 56, 230});
         }
-        s.Panel(12, 116, 734, 548);  // the list
-        s.Inset(14, 160, 732, 546, kDeep);
         s.Panel(748, 116, 1354, 336); // the item panel
         s.Inset(950, 140, 1344, 328);
         s.Panel(12, 552, 1354, 758);  // the description

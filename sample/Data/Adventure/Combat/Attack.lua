@@ -19,7 +19,10 @@ elseif(iCode == 15) then
     local sBox = "Attack" .. AdvCombat_GetProperty("Prediction Get Cluster ID")
     AdvCombat_SetProperty("Prediction Create Box", sBox)
     AdvCombat_SetProperty("Prediction Set Host", sBox, AdvCombat_GetProperty("Prediction Get Targets ID", 0))
-    AdvCombat_SetProperty("Prediction Set Offsets", sBox, 0, -120)
+    -- Centred above the target: the enemy's health box stands from about 170
+    -- to 120 pixels above its place, so the box (about 24 pixels high) goes
+    -- higher still.
+    AdvCombat_SetProperty("Prediction Set Offsets", sBox, 0, -190)
     AdvCombat_SetProperty("Prediction Allocate Strings", sBox, 1)
     AdvCombat_SetProperty("Prediction Set String Text", sBox, 0, "Damage: " .. fnDamage())
 elseif(iCode == 16) then
