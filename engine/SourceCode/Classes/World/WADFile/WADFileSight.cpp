@@ -76,21 +76,28 @@ bool Apply(const double m[16], double x, double y, double z, double w, double ou
     return true;
 }
 
-// Whether the segment meets the box (minimum x, y, maximum x, y).
-bool SegmentMeetsBox(double x1, double y1, double x2, double y2, const double box[4])
+// Whether the segment comes within margin of the convex hull of the points:
+// no axis (an edge's normal of either) keeps them apart by more.
+bool SegmentNearPoints(double x1, double y1, double x2, double y2, const double (*points)[2], int count, double margin)
 {
-    if(std::max(x1, x2) < box[0] || std::min(x1, x2) > box[2] || std::max(y1, y2) < box[1] || std::min(y1, y2) > box[3])
-        return false;
-    const double dx = x2 - x1, dy = y2 - y1;
-    int positive = 0, negative = 0;
-    const double cx[4] = {box[0], box[2], box[2], box[0]}, cy[4] = {box[1], box[1], box[3], box[3]};
-    for(int k = 0; k < 4; k++)
-    {
-        const double side = dx * (cy[k] - y1) - dy * (cx[k] - x1);
-        positive += side >= 0.0;
-        negative += side <= 0.0;
-    }
-    return positive > 0 && negative > 0;
+    auto apart = [&](double nx, double ny) {
+        const double length = std::sqrt(nx * nx + ny * ny);
+        if(!(length > 1e-12)) return false;
+        nx /= length, ny /= length;
+        double low = 1e300, high = -1e300;
+        for(int k = 0; k < count; k++)
+        {
+            const double d = points[k][0] * nx + points[k][1] * ny;
+            low = std::min(low, d), high = std::max(high, d);
+        }
+        const double a = x1 * nx + y1 * ny, b = x2 * nx + y2 * ny;
+        return std::min(a, b) > high + margin || std::max(a, b) < low - margin;
+    };
+    if(apart(-(y2 - y1), x2 - x1)) return false;
+    for(int i = 0; i < count; i++)
+        for(int j = i + 1; j < count; j++)
+            if(apart(-(points[j][1] - points[i][1]), points[j][0] - points[i][0])) return false;
+    return true;
 }
 
 double DistanceToSegment(double px, double py, double x1, double y1, double x2, double y2)
@@ -428,23 +435,21 @@ bool WADFile::SeeFromEye()
     // The space between the eye and the near plane is not drawn: it must
     // hold nothing (no line of the eye's sector, no floor or ceiling), or
     // the rays would start past what stops them.
-    double box[4] = {eye[0], eye[1], eye[0], eye[1]}, zLow = eye[2], zHigh = eye[2];
+    double near[5][2] = {{eye[0], eye[1]}}, zLow = eye[2], zHigh = eye[2];
     for(int k = 0; k < 4; k++)
     {
         double corner[3];
         if(!Apply(inverseClip, k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, -1.0, 1.0, corner)) return false;
-        box[0] = std::min(box[0], corner[0]), box[1] = std::min(box[1], corner[1]);
-        box[2] = std::max(box[2], corner[0]), box[3] = std::max(box[3], corner[1]);
+        near[k + 1][0] = corner[0], near[k + 1][1] = corner[1];
         zLow = std::min(zLow, corner[2]), zHigh = std::max(zHigh, corner[2]);
     }
-    box[0] -= 1.0, box[1] -= 1.0, box[2] += 1.0, box[3] += 1.0;
     const int first = EyeSector(eye[0], eye[1]);
     if(first < 0) return false;
     if(!(zLow > sight.mFloor[first] + 0.01 && zHigh < sight.mCeiling[first] - 0.01)) return false;
     for(int k = sight.mSectorStarts[first]; k < sight.mSectorStarts[first + 1]; k++)
     {
         const WadSight::Line& line = sight.mLines[sight.mSectorLines[k]];
-        if(SegmentMeetsBox(line.x1, line.y1, line.x2, line.y2, box)) return false;
+        if(SegmentNearPoints(line.x1, line.y1, line.x2, line.y2, near, 5, 1.0)) return false;
     }
 
     // The search, breadth first so the ranks run nearest first.
