@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -916,4 +917,171 @@ TEST_F(World3D, FlatsDrawnByFaceKeepThePixelsAndTheLists)
         }
     WADFile::xDrawItemRun = defaultRun;
     WADFile::xDrawWhatTheViewHolds = 1;
+}
+
+namespace
+{
+// The eye at level point (x, y, z) through the level's own projection (its
+// near plane 2 map units ahead), looking along the heading, pitched.
+void LookThroughTheLevelsLens(const LevelEye& e, float pitch)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double aspect = static_cast<double>(Global::Shared()->mWindowWidth) / Global::Shared()->mWindowHeight;
+    glFrustum(-0.1 * 0.75 * aspect, 0.1 * 0.75 * aspect, 0.075, -0.075, 0.1, 4000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(0.05f, 0.05f, 0.05f);
+    glRotatef(90.0f + pitch, 1.0f, 0.0f, 0.0f);
+    glRotatef(e.heading, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-e.x, -e.y, -e.z);
+}
+
+// The depth buffer of the frame just drawn, rows as the frame's.
+std::vector<float> ReadDepth(const Frame& frame)
+{
+    std::vector<float> depth(static_cast<size_t>(frame.w) * frame.h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.w, frame.h, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    return depth;
+}
+
+// Eyes 41 units over the player starts and over floor polygons spread
+// through the map, each turned its own way: where a player could stand, at
+// least a player's width from every line and under a ceiling over its head.
+std::vector<LevelEye> EyesOver(WADFile& map, int polygonsWanted)
+{
+    std::vector<LevelEye> eyes;
+    for(int i = 0; i < map.GetWorldSpritesTotal(); i++)
+        if(map.GetWorldSprites()[i].type == 1)
+        {
+            const float x = map.GetWorldSprites()[i].x, y = map.GetWorldSprites()[i].y;
+            for(float heading : {0.0f, 150.0f}) eyes.push_back({x, y, map.GetHeightAtPoint(x, y) + 41.0f, heading});
+        }
+    auto clear = [&](float x, float y) {
+        for(int l = 0; l < map.GetLinedefsTotal(); l++)
+        {
+            const UDMFLinedef& line = map.GetLinedefs()[l];
+            if(line.v1 < 0 || line.v2 < 0 || line.v1 >= map.GetVerticesTotal() || line.v2 >= map.GetVerticesTotal()) continue;
+            const UDMFVertex& a = map.GetVertices()[line.v1];
+            const UDMFVertex& b = map.GetVertices()[line.v2];
+            const float dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+            const float t = length > 0.0f ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length, 0.0f, 1.0f) : 0.0f;
+            if(std::hypot(a.x + t * dx - x, a.y + t * dy - y) < 20.0f) return false;
+        }
+        return true;
+    };
+    const int polygons = map.GetFloorPolysTotal();
+    for(int i = 1; i <= polygonsWanted && polygons > 0; i++)
+        for(int j = (i * polygons) / (polygonsWanted + 1); j < polygons; j++)
+        {
+            const WAD_FloorPoly& polygon = map.GetFloorPolys()[j];
+            if(!polygon.vertices || polygon.verticesTotal < 3 || polygon.sector < 0 || polygon.sector >= map.GetSectorsTotal())
+                continue;
+            float x = 0.0f, y = 0.0f;
+            for(int k = 0; k < polygon.verticesTotal; k++) x += polygon.vertices[k].x, y += polygon.vertices[k].y;
+            x /= polygon.verticesTotal, y /= polygon.verticesTotal;
+            const float z = map.GetHeightAtPoint(x, y) + 41.0f;
+            if(z + 16.0f > map.GetSectors()[polygon.sector].heightceiling || !clear(x, y)) continue;
+            eyes.push_back({x, y, z, 47.0f * i});
+            break;
+        }
+    return eyes;
+}
+}
+
+// Calling only the items of the sectors the eye can see through the map's
+// openings, nearest first, draws the same picture as the whole drawing,
+// through the level's own lens: from eyes over freedoom2's MAP02, MAP12 and
+// MAP15 and over the sample's own first-person map, level and pitched. The
+// whole drawing through every item's list gives the very same pixels; the
+// whole drawing as one long list differs in a handful at most, where the
+// software GL lays that list's polygons out apart from the short lists'
+// (the same with the frustum alone). The sample's map has a bridge, whose
+// faces the software GL colours apart in one long list (see
+// DrawingWhatTheViewHoldsKeepsThePixels): there the whole drawing is sent
+// without a list. Over each map's eyes the search answers (the eye stands
+// inside the map) and leaves out lists the frustum held.
+TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
+{
+    struct Case
+    {
+        std::string name, wad;
+        int map, polygons;
+        bool immediate;
+    };
+    std::vector<Case> cases = {{"the sample's first-person map", mEngine->Dir() + "/Data/FirstPerson/FirstPerson.wad", 0, 4, true}};
+    const std::string freedoom = QUILL_FREEDOOM_DIR "/usr/share/games/doom/freedoom2.wad";
+    if(FILE* probe = fopen(freedoom.c_str(), "rb"))
+    {
+        fclose(probe);
+        cases.push_back({"freedoom2 MAP02", freedoom, 1, 6, false});
+        cases.push_back({"freedoom2 MAP12", freedoom, 11, 6, false});
+        cases.push_back({"freedoom2 MAP15", freedoom, 14, 6, false});
+    }
+    int eyesTotal = 0;
+    for(const Case& c : cases)
+    {
+        WADFile* map = Open(c.wad, c.map);
+        ASSERT_GT(map->GetFloorPolysTotal(), 0) << c.name;
+        const std::vector<LevelEye> eyes = EyesOver(*map, c.polygons);
+        int answered = 0, leftOut = 0, draws = 0;
+        for(const LevelEye& e : eyes)
+            for(float pitch : {0.0f, -25.0f})
+            {
+                SCOPED_TRACE(c.name + " from " + std::to_string(e.x) + "," + std::to_string(e.y) + "," + std::to_string(e.z) +
+                             " heading " + std::to_string(e.heading) + " pitch " + std::to_string(pitch));
+                auto look = [&] { LookThroughTheLevelsLens(e, pitch); };
+                WADFile::xDrawWhatTheViewHolds = 0;
+                Frame whole = quilltest::DrawInFrustum(look, [&] {
+                    if(!c.immediate)
+                    {
+                        map->Render();
+                        return;
+                    }
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(GL_FRONT);
+                    map->EmitWorldDrawing();
+                    glDisable(GL_CULL_FACE);
+                    map->RenderWorldSprites();
+                }, true);
+                WADFile::xDrawWhatTheViewHolds = 1;
+                WADFile::xDrawEveryItem = 1;
+                Frame every = quilltest::DrawInFrustum(look, [&] { map->Render(); }, true);
+                const std::vector<float> everyDepth = ReadDepth(every);
+                WADFile::xDrawEveryItem = 0;
+                Frame seen = quilltest::DrawInFrustum(look, [&] { map->Render(); }, true);
+                const std::vector<float> seenDepth = ReadDepth(seen);
+                glDisable(GL_CULL_FACE);
+                int drawn = 0, differing = 0, differingFromOneList = 0, throughCracks = 0;
+                CountDifferences(every, seen, drawn, differing);
+                EXPECT_GT(drawn, whole.w * whole.h / 10);
+                // Every pixel the same, but where the map's own polygons
+                // leave a crack (a flat's edge running past a vertex of the
+                // wall beside it) or touch along an edge: a ray through the
+                // crack meets what lies past the walls, which the eye's
+                // search leaves out, and an edge pixel goes to whichever
+                // face was drawn first. Those pixels show something no
+                // nearer, one here and there; on the sample's map none.
+                for(size_t i = 0; i < seenDepth.size(); i++)
+                    if(memcmp(&every.px[i * 4], &seen.px[i * 4], 3) != 0) throughCracks += seenDepth[i] >= everyDepth[i];
+                EXPECT_EQ(differing - throughCracks, 0);
+                EXPECT_LE(throughCracks, c.immediate ? 0 : every.w * every.h / 16000);
+                CountDifferences(whole, seen, drawn, differingFromOneList);
+                EXPECT_LE(differingFromOneList, every.w * every.h / 16000);
+                answered += map->GetDrawItemsSeenByEye();
+                leftOut += map->GetDrawItemsInFrustum() - map->GetDrawItemsCalled();
+                draws++;
+                if(differing && mFrames.size() < 4)
+                {
+                    mFrames.push_back(whole);
+                    mFrames.push_back(seen);
+                }
+            }
+        eyesTotal += static_cast<int>(eyes.size());
+        EXPECT_GT(answered, draws / 2) << c.name;
+        EXPECT_GT(leftOut, 0) << c.name;
+    }
+    if(cases.size() < 4) GTEST_SKIP() << freedoom << " is not at hand (scripts/build.sh, quill_fetch_freedoom)";
+    EXPECT_GE(eyesTotal, 20);
 }

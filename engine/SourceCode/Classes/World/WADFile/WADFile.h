@@ -228,8 +228,26 @@ public:
     void EmitWorldDrawing();
     // While the items are compiled: an item begins here with this box
     // (each call ends the one before), or the items end.
-    void BeginDrawItem(const float* box);
+    // The item's sector is -1 for an item drawn wherever the frustum holds
+    // it; opaque says its textures are wholly opaque.
+    void BeginDrawItem(const float* box, int sector = -1, bool opaque = false);
+    // Whether the next item (of that sector) begins a new run.
+    bool NextItemOpensRun(int sector) const;
     void EndDrawItems();
+    // What the eye can see (WADFileSight.cpp): the search's map, built on
+    // first use; the search from the current view's eye (false when the
+    // eye is not inside the map, or the answer is every direction); whether
+    // a box lies in a direction the rays go on in past a leak.
+    void BuildSight();
+    bool SeeFromEye();
+    // The sector holding the eye's point, or -1.
+    int EyeSector(double ex, double ey);
+    bool IsSeenInLeak(const float* box) const;
+    // Whether every texel of the image is opaque (read back from the GL
+    // once; a null image draws an untextured quad), and the same answer from
+    // what was read before (false for an image not read).
+    bool IsImageOpaque(const AmberBitmap* image);
+    bool IsImageKnownOpaque(const AmberBitmap* image) const;
     // glColor3f, remembered while the items are compiled so each item
     // starts in the colour the whole drawing would have there.
     void SetDrawColour(float r, float g, float b);
@@ -285,6 +303,10 @@ public:
     // The drawing's item lists, and how many the last frame called.
     int GetDrawItemsTotal() const { return static_cast<int>(mDrawing.mItemLists.size()); }
     int GetDrawItemsCalled() const { return static_cast<int>(mDrawing.mVisible.size()); }
+    // How many of the item lists the last frame's frustum held, and whether
+    // the eye's search narrowed them.
+    int GetDrawItemsInFrustum() const { return mDrawing.mInFrustum; }
+    bool GetDrawItemsSeenByEye() const { return mDrawing.mSight.mAnswered; }
 
     // ---- Program-wide settings --------------------------------------------------------
     static uint8_t xRenderWithVAOs;
@@ -295,6 +317,14 @@ public:
     // On (the default), the display list drawing calls only the items the
     // view's frustum holds; off, the whole list every frame.
     static uint8_t xDrawWhatTheViewHolds;
+    // On (the default), of those, only the items of the sectors the eye can
+    // see through the map's openings, nearest first where that keeps the
+    // picture; off, every item the frustum holds, in the drawing's order.
+    // Items change with it on the next compile (a run keeps to one sector).
+    static uint8_t xDrawWhatTheEyeSees;
+    // On, every item's list is called, in the drawing's order: the whole
+    // drawing through the same lists the culled frames call (off by default).
+    static uint8_t xDrawEveryItem;
     // How many items in a row share one list and box.
     static int xDrawItemRun;
     // On (the default), the floor polygons of a run that set their own

@@ -13,7 +13,9 @@
 #include "Managers/System/GLEntryPoints.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace
@@ -66,6 +68,10 @@ void WadDrawing::ReleaseItemLists()
     if(mEpilogueList) glDeleteLists(mEpilogueList, 1);
     mItemLists.clear();
     mItemBoxes.clear();
+    mItemSectorStarts.clear();
+    mItemSectors.clear();
+    mItemFlags.clear();
+    mSight.Clear();
     mPrologueList = mEpilogueList = 0;
     mItemsBuilt = false;
 }
@@ -197,6 +203,9 @@ void WADFile::Render()
 
 void WADFile::EmitWorldDrawing()
 {
+    mDrawing.mRunOpen = false;
+    mDrawing.mItemsInRun = 0;
+    mDrawing.mRunSector = -1;
     if(mWorld.mWorldPolygonList)
     {
         if(xRenderTextures && xRenderLightmaps)
@@ -229,6 +238,8 @@ void WADFile::CompileDrawingItems()
 {
     mDrawing.ReleaseItemLists();
     mDrawing.mItemsBuilt = true;
+    // The search's map reads textures back from the GL: before any list opens.
+    if(xDrawWhatTheEyeSees && !mWorld.mWorldPolygonList) BuildSight();
     mDrawing.mPrologueList = glGenLists(1);
     if(!mDrawing.mPrologueList) return;
     mDrawing.mRecording = true;
@@ -242,29 +253,46 @@ void WADFile::CompileDrawingItems()
     mDrawing.mItemOpen = false;
 }
 
-void WADFile::BeginDrawItem(const float* box)
+bool WADFile::NextItemOpensRun(int sector) const
 {
-    if(!mDrawing.mRecording) return;
     // Runs of a few neighbours in the drawing's order share a list and a
-    // box: fewer lists to compile and call, boxes still small.
+    // box: fewer lists to compile and call, boxes still small. Seeing by
+    // sector, a run keeps to one sector.
     const int run = xDrawItemRun > 0 ? xDrawItemRun : 1;
-    const uint32_t list = mDrawing.mItemOpen && ++mDrawing.mItemsInRun < run ? 0 : glGenLists(1);
-    if(list) mDrawing.mItemsInRun = 0;
+    if(!mDrawing.mRunOpen || mDrawing.mItemsInRun + 1 >= run) return true;
+    return xDrawWhatTheEyeSees && sector != mDrawing.mRunSector;
+}
+
+void WADFile::BeginDrawItem(const float* box, int sector, bool opaque)
+{
+    const bool opens = NextItemOpensRun(sector);
+    if(opens) mDrawing.mRunOpen = true, mDrawing.mItemsInRun = 0, mDrawing.mRunSector = sector;
+    else mDrawing.mItemsInRun++;
+    if(!mDrawing.mRecording) return;
+    const uint32_t list = opens ? glGenLists(1) : 0;
+    const uint8_t flags = (sector < 0 ? WadDrawing::cxItemAnywhere : 0) | (opaque ? 0 : WadDrawing::cxItemSeeThrough);
     if(!list)
     {
         // Within a run, or out of lists: the item joins the open list, an
-        // item's box growing to hold it (the lists around the items are
-        // always called).
+        // item's box growing to hold it, its sector joining the list's (the
+        // lists around the items are always called).
         if(mDrawing.mItemOpen)
         {
             float* last = &mDrawing.mItemBoxes[mDrawing.mItemBoxes.size() - 6];
             for(int k = 0; k < 3; k++) last[k] = fminf(last[k], box[k]), last[k + 3] = fmaxf(last[k + 3], box[k + 3]);
+            mDrawing.mItemFlags.back() |= flags;
+            if(sector >= 0 && (mDrawing.mItemSectors.size() == static_cast<size_t>(mDrawing.mItemSectorStarts.back()) ||
+                               mDrawing.mItemSectors.back() != sector))
+                mDrawing.mItemSectors.push_back(sector);
         }
         return;
     }
     glEndList();
+    mDrawing.mItemSectorStarts.push_back(static_cast<int32_t>(mDrawing.mItemSectors.size()));
     mDrawing.mItemLists.push_back(list);
     mDrawing.mItemBoxes.insert(mDrawing.mItemBoxes.end(), box, box + 6);
+    mDrawing.mItemFlags.push_back(flags);
+    if(sector >= 0) mDrawing.mItemSectors.push_back(sector);
     mDrawing.mItemOpen = true;
     glNewList(list, GL_COMPILE);
     if(mDrawing.mColourKnown) glColor3f(mDrawing.mColour[0], mDrawing.mColour[1], mDrawing.mColour[2]);
@@ -341,9 +369,55 @@ void WADFile::CallVisibleItems()
     GetViewPlanes(planes);
     std::vector<uint32_t>& visible = mDrawing.mVisible;
     visible.clear();
+    mDrawing.mInFrustum = 0;
     const size_t total = mDrawing.mItemLists.size();
-    for(size_t i = 0; i < total; i++)
-        if(IsBoxInView(planes, &mDrawing.mItemBoxes[i * 6])) visible.push_back(mDrawing.mItemLists[i]);
+    const bool sight = !xDrawEveryItem && xDrawWhatTheEyeSees && !mWorld.mWorldPolygonList && mDrawing.mItemFlags.size() == total &&
+                       SeeFromEye();
+    if(xDrawEveryItem)
+    {
+        visible = mDrawing.mItemLists;
+        mDrawing.mInFrustum = static_cast<int>(total);
+    }
+    else if(!sight)
+    {
+        for(size_t i = 0; i < total; i++)
+            if(IsBoxInView(planes, &mDrawing.mItemBoxes[i * 6])) visible.push_back(mDrawing.mItemLists[i]);
+        mDrawing.mInFrustum = static_cast<int>(visible.size());
+    }
+    else
+    {
+        // Of the lists the frustum holds, those of a sector the eye reached,
+        // those drawn anywhere, and those in a direction past a leak; each
+        // ranked by the nearest of its sectors.
+        const WadSight& seen = mDrawing.mSight;
+        std::vector<std::pair<int32_t, uint32_t>>& order = mDrawing.mOrder;
+        order.clear();
+        bool seeThrough = false;
+        const size_t sectorsEnd = mDrawing.mItemSectors.size();
+        for(size_t i = 0; i < total; i++)
+        {
+            const float* box = &mDrawing.mItemBoxes[i * 6];
+            if(!IsBoxInView(planes, box)) continue;
+            mDrawing.mInFrustum++;
+            int32_t rank = INT32_MAX;
+            const size_t end = i + 1 < total ? static_cast<size_t>(mDrawing.mItemSectorStarts[i + 1]) : sectorsEnd;
+            for(size_t k = static_cast<size_t>(mDrawing.mItemSectorStarts[i]); k < end; k++)
+            {
+                const int sector = mDrawing.mItemSectors[k];
+                if(seen.IsSeen(sector)) rank = std::min(rank, seen.mRank[sector]);
+            }
+            if(rank == INT32_MAX && !(mDrawing.mItemFlags[i] & WadDrawing::cxItemAnywhere) && !IsSeenInLeak(box)) continue;
+            seeThrough |= (mDrawing.mItemFlags[i] & WadDrawing::cxItemSeeThrough) != 0;
+            order.push_back({rank, mDrawing.mItemLists[i]});
+        }
+        // Nearest first lets the depth test turn away what lies behind; a
+        // see-through texel blended over what was drawn before it would
+        // change with the order, so then the drawing's own order stays.
+        if(!seeThrough || !glIsEnabled(GL_BLEND))
+            std::stable_sort(order.begin(), order.end(),
+                             [](const std::pair<int32_t, uint32_t>& a, const std::pair<int32_t, uint32_t>& b) { return a.first < b.first; });
+        for(const auto& [rank, list] : order) visible.push_back(list);
+    }
     if(mDrawing.mPrologueList) glCallList(mDrawing.mPrologueList);
     if(!visible.empty())
     {
@@ -626,7 +700,6 @@ void WADFile::RenderPrimitive()
     // Plain floor polygons wait here until their run's list closes, then
     // draw floors first and ceilings after (see xGroupFlatsByFace).
     const bool apart = xGroupFlatsByFace && glIsEnabled(GL_CULL_FACE);
-    const int run = xDrawItemRun > 0 ? xDrawItemRun : 1;
     std::vector<WAD_FloorPoly*> waiting;
     auto drawWaiting = [&]() {
         if(waiting.empty()) return;
@@ -656,7 +729,6 @@ void WADFile::RenderPrimitive()
         }
         waiting.clear();
     };
-    int inRun = 0;
     for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
     {
         WAD_FloorPoly* polygon = &mFloors.mFloorPolys[f];
@@ -680,9 +752,21 @@ void WADFile::RenderPrimitive()
             }
         }
         // A new run opens a new list: what waits belongs to the one before.
-        if(inRun == 0) drawWaiting();
-        inRun = (inRun + 1) % run;
-        BeginDrawItem(box);
+        const int sector = polygon->sector >= 0 && polygon->sector < mMap.mSectorsTotal ? polygon->sector : -1;
+        if(NextItemOpensRun(sector)) drawWaiting();
+        bool opaque = false;
+        if(mDrawing.mRecording)
+        {
+            opaque = IsImageKnownOpaque(polygon->rFloorImage) && IsImageKnownOpaque(polygon->rCeilingImage);
+            for(int k = 0; k < polygon->floors3DTotal && polygon->floors3DSectors && mMap.mSectors && opaque; k++)
+            {
+                const int c = polygon->floors3DSectors[k];
+                if(c < 0 || c >= mMap.mSectorsTotal) continue;
+                opaque = IsImageKnownOpaque(GetFlatTexture(mMap.mSectors[c].textureceiling)) &&
+                         IsImageKnownOpaque(GetFlatTexture(mMap.mSectors[c].texturefloor));
+            }
+        }
+        BeginDrawItem(box, sector, opaque);
         if(apart && IsPlainFlat(polygon, mMap.mSectorsTotal))
         {
             waiting.push_back(polygon);
@@ -701,7 +785,8 @@ void WADFile::RenderPrimitive()
         const WAD_WallPoly& wall = mWalls.mWallPolys[w];
         const float box[6] = {fminf(wall.x1, wall.x2), fminf(wall.y1, wall.y2), fminf(wall.top, wall.bottom),
                               fmaxf(wall.x1, wall.x2), fmaxf(wall.y1, wall.y2), fmaxf(wall.top, wall.bottom)};
-        BeginDrawItem(box);
+        const bool walled = !wall.is3DFloorWall && wall.sector >= 0 && wall.sector < mMap.mSectorsTotal;
+        BeginDrawItem(box, walled ? wall.sector : -1, mDrawing.mRecording && IsImageKnownOpaque(wall.rImage));
         if(wall.rImage)
         {
             wall.rImage->Bind();

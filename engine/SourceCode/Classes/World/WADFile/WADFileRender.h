@@ -2,6 +2,8 @@
 // (run by WADFileRender.cpp).
 #pragma once
 
+#include "Classes/World/WADFile/WADFileSight.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -17,19 +19,37 @@ struct WadDrawing
     // for drawing only what the view holds: the state set before the items,
     // one list and one box (minimum x, y, z, maximum x, y, z) per run of
     // items, and what follows them.
+    // Each list also names the sectors its items belong to (a floor polygon's,
+    // a wall's visible side's; none for an item drawn wherever the frustum
+    // holds it), so the lists of sectors the eye cannot see are left out
+    // too (see WadSight).
     // Items are called in their own order, so the depth ties resolve as in
-    // the whole list.
+    // the whole list; where the eye's search answered and no list called
+    // holds a see-through texture under blending, nearest sectors first.
     bool mItemsBuilt = false;
     uint32_t mPrologueList = 0;
     uint32_t mEpilogueList = 0;
     std::vector<uint32_t> mItemLists;
     std::vector<float> mItemBoxes;
     std::vector<uint32_t> mVisible;
+    // List i's sectors are mItemSectors[mItemSectorStarts[i]] to [mItemSectorStarts[i + 1]].
+    std::vector<int32_t> mItemSectorStarts, mItemSectors;
+    // Per list: cxItemAnywhere (an item without a sector), cxItemSeeThrough
+    // (an item with a texture not wholly opaque).
+    static constexpr uint8_t cxItemAnywhere = 1, cxItemSeeThrough = 2;
+    std::vector<uint8_t> mItemFlags;
+    int mInFrustum = 0;
+    std::vector<std::pair<int32_t, uint32_t>> mOrder;
+    WadSight mSight;
     // While the items are being compiled: whether a list is open, and the
     // state an item relies on from those before it.
     bool mRecording = false;
     bool mItemOpen = false;
+    // The runs of items, counted whether or not lists are being compiled
+    // (the whole drawing groups its flats by the same runs).
+    bool mRunOpen = false;
     int mItemsInRun = 0;
+    int mRunSector = -1;
     bool mColourKnown = false;
     float mColour[3] = {1.0f, 1.0f, 1.0f};
     bool mStencilAlways = false;

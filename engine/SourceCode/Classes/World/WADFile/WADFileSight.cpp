@@ -1,0 +1,570 @@
+// What the eye can see of a map (see WADFileSight.h): the map's lines, the
+// walls along them and the sectors they close, built once; then, each frame,
+// a search from the eye's sector through the openings, each opening
+// narrowing the directions the search goes on in.
+#include "Classes/World/WADFile/WADFileSight.h"
+#include "Classes/World/WADFile/WADFile.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+constexpr double cxPi = 3.14159265358979323846;
+// Directions are widened by this much (a few pixels' worth), so a pixel the
+// GL rounds across an opening's edge is still counted in.
+constexpr double cxConeMargin = 0.005;
+// Closer than this to a line, the eye sees it at every angle.
+constexpr double cxNearLine = 0.5;
+// Searches longer than this give up: the frustum alone decides.
+constexpr int cxSearchBudget = 200000;
+constexpr size_t cxLeakConesMost = 256;
+
+// Inverts a 4x4 column-major matrix; false when it is singular.
+bool Invert(const double m[16], double out[16])
+{
+    double inv[16];
+    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+             m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
+             m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+             m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
+              m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
+             m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+             m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+             m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+              m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+             m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+              m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+              m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
+             m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+              m[8] * m[2] * m[5];
+    double det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+    if(!(std::fabs(det) > 1e-300)) return false;
+    for(int i = 0; i < 16; i++) out[i] = inv[i] / det;
+    return true;
+}
+
+// m (column-major) times (x, y, z, w), divided through by the result's w;
+// false when that w is not usable.
+bool Apply(const double m[16], double x, double y, double z, double w, double out[3])
+{
+    double r[4];
+    for(int k = 0; k < 4; k++) r[k] = m[k] * x + m[4 + k] * y + m[8 + k] * z + m[12 + k] * w;
+    if(!(std::fabs(r[3]) > 1e-12)) return false;
+    for(int k = 0; k < 3; k++) out[k] = r[k] / r[3];
+    return true;
+}
+
+// Whether the segment comes within margin of the convex hull of the points:
+// no axis (an edge's normal of either) keeps them apart by more.
+bool SegmentNearPoints(double x1, double y1, double x2, double y2, const double (*points)[2], int count, double margin)
+{
+    auto apart = [&](double nx, double ny) {
+        const double length = std::sqrt(nx * nx + ny * ny);
+        if(!(length > 1e-12)) return false;
+        nx /= length, ny /= length;
+        double low = 1e300, high = -1e300;
+        for(int k = 0; k < count; k++)
+        {
+            const double d = points[k][0] * nx + points[k][1] * ny;
+            low = std::min(low, d), high = std::max(high, d);
+        }
+        const double a = x1 * nx + y1 * ny, b = x2 * nx + y2 * ny;
+        return std::min(a, b) > high + margin || std::max(a, b) < low - margin;
+    };
+    if(apart(-(y2 - y1), x2 - x1)) return false;
+    for(int i = 0; i < count; i++)
+        for(int j = i + 1; j < count; j++)
+            if(apart(-(points[j][1] - points[i][1]), points[j][0] - points[i][0])) return false;
+    return true;
+}
+
+double DistanceToSegment(double px, double py, double x1, double y1, double x2, double y2)
+{
+    const double dx = x2 - x1, dy = y2 - y1, length = dx * dx + dy * dy;
+    double t = length > 0.0 ? ((px - x1) * dx + (py - y1) * dy) / length : 0.0;
+    t = std::min(1.0, std::max(0.0, t));
+    const double qx = x1 + t * dx - px, qy = y1 + t * dy - py;
+    return std::sqrt(qx * qx + qy * qy);
+}
+
+// Whether the spans (bottom, top) cover [low, high].
+bool Covers(std::vector<std::pair<float, float>> spans, float low, float high)
+{
+    if(!(high > low)) return true;
+    std::sort(spans.begin(), spans.end());
+    float reached = low;
+    for(const auto& [bottom, top] : spans)
+    {
+        if(bottom > reached) break;
+        reached = std::max(reached, top);
+        if(reached >= high) return true;
+    }
+    return reached >= high;
+}
+}
+
+// ---- Cones ----------------------------------------------------------------------------------------
+double WadSight::Wrap(double a)
+{
+    a = std::fmod(a, 2.0 * cxPi);
+    if(a <= -cxPi) a += 2.0 * cxPi;
+    else if(a > cxPi) a -= 2.0 * cxPi;
+    return a;
+}
+
+WadSight::Cone WadSight::Meet(const Cone& a, const Cone& b, bool& empty)
+{
+    empty = false;
+    if(a.full) return b;
+    if(b.full) return a;
+    // Both arcs are under half a turn, so they meet in one arc or none.
+    const double d = Wrap(b.c - a.c);
+    const double low = std::max(-a.h, d - b.h), high = std::min(a.h, d + b.h);
+    if(low > high)
+    {
+        empty = true;
+        return a;
+    }
+    Cone out;
+    out.full = false;
+    out.c = Wrap(a.c + (low + high) * 0.5);
+    out.h = (high - low) * 0.5;
+    return out;
+}
+
+bool WadSight::Holds(const Cone& outer, const Cone& inner)
+{
+    if(outer.full) return true;
+    if(inner.full) return false;
+    return std::fabs(Wrap(inner.c - outer.c)) + inner.h <= outer.h + 1e-9;
+}
+
+WadSight::Cone WadSight::SegmentCone(double ex, double ey, double x1, double y1, double x2, double y2)
+{
+    Cone cone;
+    if(DistanceToSegment(ex, ey, x1, y1, x2, y2) < cxNearLine) return cone;
+    const double a1 = std::atan2(y1 - ey, x1 - ex), a2 = std::atan2(y2 - ey, x2 - ex);
+    const double d = Wrap(a2 - a1);
+    const double h = std::fabs(d) * 0.5 + cxConeMargin;
+    if(h >= cxPi * 0.5 - 0.01) return cone;
+    cone.full = false;
+    cone.c = Wrap(a1 + d * 0.5);
+    cone.h = h;
+    return cone;
+}
+
+WadSight::Cone WadSight::BoxCone(double ex, double ey, const float* box2)
+{
+    Cone cone;
+    if(ex >= box2[0] - cxNearLine && ex <= box2[2] + cxNearLine && ey >= box2[1] - cxNearLine &&
+       ey <= box2[3] + cxNearLine)
+        return cone;
+    const double xs[4] = {box2[0], box2[2], box2[2], box2[0]}, ys[4] = {box2[1], box2[1], box2[3], box2[3]};
+    const double a0 = std::atan2(ys[0] - ey, xs[0] - ex);
+    double low = 0.0, high = 0.0;
+    for(int k = 1; k < 4; k++)
+    {
+        const double d = Wrap(std::atan2(ys[k] - ey, xs[k] - ex) - a0);
+        low = std::min(low, d), high = std::max(high, d);
+    }
+    const double h = (high - low) * 0.5 + cxConeMargin;
+    if(h >= cxPi * 0.5 - 0.01) return cone;
+    cone.full = false;
+    cone.c = Wrap(a0 + (low + high) * 0.5);
+    cone.h = h;
+    return cone;
+}
+
+// ---- Building ---------------------------------------------------------------------------------
+bool WADFile::IsImageKnownOpaque(const AmberBitmap* image) const
+{
+    if(!image) return true; // drawn as an untextured quad
+    for(const auto& [known, opaque] : mDrawing.mSight.mOpacity)
+        if(known == image) return opaque;
+    return false;
+}
+
+bool WADFile::IsImageOpaque(const AmberBitmap* image)
+{
+    if(!image) return true;
+    for(const auto& [known, opaque] : mDrawing.mSight.mOpacity)
+        if(known == image) return opaque;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    int w = 0, h = 0;
+    uint8_t* pixels = image->ReadBackPixels(w, h);
+    bool opaque = pixels != nullptr;
+    for(size_t i = 0; pixels && i < static_cast<size_t>(w) * static_cast<size_t>(h); i++)
+        if(pixels[i * 4 + 3] != 255)
+        {
+            opaque = false;
+            break;
+        }
+    free(pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    mDrawing.mSight.mOpacity.push_back({image, opaque});
+    return opaque;
+}
+
+void WADFile::BuildSight()
+{
+    WadSight& sight = mDrawing.mSight;
+    sight.Clear();
+    sight.mBuilt = true;
+    const int sectors = mMap.mSectorsTotal;
+    if(sectors < 1 || !mMap.mSectors || mMap.mLinedefsTotal < 1 || !mMap.mLinedefs || !mMap.mSidedefs ||
+       !mMap.mVertices)
+        return;
+    auto validSide = [&](int i) { return i >= 0 && i < mMap.mSidedefsTotal; };
+    auto validSector = [&](int i) { return i >= 0 && i < sectors; };
+    sight.mLeaks.assign(sectors, 0);
+    sight.mAlways.assign(sectors, 0);
+    sight.mFloor.resize(sectors);
+    sight.mCeiling.resize(sectors);
+    for(int s = 0; s < sectors; s++)
+    {
+        sight.mFloor[s] = static_cast<float>(mMap.mSectors[s].heightfloor);
+        sight.mCeiling[s] = static_cast<float>(mMap.mSectors[s].heightceiling);
+        if(sight.mFloor[s] > sight.mCeiling[s]) sight.mLeaks[s] = sight.mAlways[s] = 1;
+    }
+
+    // The lines, and the walls the wall building made along each, in the
+    // order it made them: for each line it kept, one wall for a one-sided
+    // line, else an upper, a lower and a middle wall, each only when made.
+    std::vector<double> sectorArea(sectors, 0.0);
+    std::vector<std::vector<std::pair<float, float>>> spans[2];
+    int next = 0;
+    const int wallsTotal = mWalls.mWallPolys ? mWalls.mWallPolysTotal : 0;
+    auto wallAt = [&](const UDMFVertex& a, const UDMFVertex& b, bool flipped, int sector, float bottom, float top,
+                      bool topAtMost) -> const WAD_WallPoly* {
+        if(next >= wallsTotal) return nullptr;
+        const WAD_WallPoly& w = mWalls.mWallPolys[next];
+        const UDMFVertex& first = flipped ? b : a;
+        const UDMFVertex& second = flipped ? a : b;
+        if(w.is3DFloorWall || w.sector != sector || w.x1 != first.x || w.y1 != first.y || w.x2 != second.x ||
+           w.y2 != second.y || w.bottom != bottom || (topAtMost ? w.top > top : w.top != top))
+            return nullptr;
+        next++;
+        return &w;
+    };
+    for(int i = 0; i < mMap.mLinedefsTotal; i++)
+    {
+        const UDMFLinedef& line = mMap.mLinedefs[i];
+        const int frontSector = validSide(line.sidefront) ? mMap.mSidedefs[line.sidefront].sector : -1;
+        const int backSector = validSide(line.sideback) ? mMap.mSidedefs[line.sideback].sector : -1;
+        const bool vertices =
+            line.v1 >= 0 && line.v1 < mMap.mVerticesTotal && line.v2 >= 0 && line.v2 < mMap.mVerticesTotal;
+        if(!vertices || !validSector(frontSector))
+        {
+            // No walls were made along it: whatever lies past it shows.
+            if(validSector(frontSector)) sight.mLeaks[frontSector] = sight.mAlways[frontSector] = 1;
+            if(validSector(backSector)) sight.mLeaks[backSector] = sight.mAlways[backSector] = 1;
+            continue;
+        }
+        const UDMFVertex& va = mMap.mVertices[line.v1];
+        const UDMFVertex& vb = mMap.mVertices[line.v2];
+        const double cross = static_cast<double>(va.x) * vb.y - static_cast<double>(vb.x) * va.y;
+        WadSight::Line entry;
+        entry.x1 = va.x, entry.y1 = va.y, entry.x2 = vb.x, entry.y2 = vb.y;
+        entry.sector[0] = frontSector;
+        sectorArea[frontSector] += cross;
+        std::vector<std::pair<float, float>> faces[2];
+        auto note = [&](const WAD_WallPoly* w, int side) {
+            if(w && IsImageOpaque(w->rImage)) faces[side].push_back({w->bottom, w->top});
+        };
+        const float FF = sight.mFloor[frontSector], FC = sight.mCeiling[frontSector];
+        if(!validSector(backSector))
+        {
+            note(wallAt(va, vb, false, frontSector, FF, FC, false), 0);
+            entry.sealed[0] = Covers(faces[0], FF, FC);
+        }
+        else
+        {
+            entry.sector[1] = backSector;
+            sectorArea[backSector] -= cross;
+            const float BF = sight.mFloor[backSector], BC = sight.mCeiling[backSector];
+            if(BC != FC)
+            {
+                if(BC < FC) note(wallAt(va, vb, false, frontSector, BC, FC, false), 0);
+                else note(wallAt(va, vb, true, backSector, FC, BC, false), 1);
+            }
+            if(BF != FF)
+            {
+                if(BF < FF) note(wallAt(va, vb, true, backSector, BF, FF, false), 1);
+                else note(wallAt(va, vb, false, frontSector, FF, BF, false), 0);
+            }
+            note(BC < FC ? wallAt(va, vb, false, frontSector, FF, FC, true)
+                         : wallAt(va, vb, false, frontSector, BF, BC, true),
+                 0);
+            const float low = std::max(FF, BF), high = std::min(FC, BC);
+            entry.open = high > low;
+            for(int side = 0; side < 2 && frontSector != backSector; side++)
+            {
+                const float F = side ? BF : FF, C = side ? BC : FC;
+                entry.sealed[side] =
+                    entry.open ? Covers(faces[side], F, std::min(low, C)) && Covers(faces[side], std::max(high, F), C)
+                               : Covers(faces[side], F, C);
+            }
+        }
+        sight.mLines.push_back(entry);
+    }
+    // Walls left over that are not the 3D floors' own: the walls were not
+    // made the way they are read here, so nothing is left out.
+    if(next < wallsTotal && !mWalls.mWallPolys[next].is3DFloorWall) return;
+
+    // The floor polygons: each sector's must be drawn, opaque, level, and
+    // cover the sector's area exactly.
+    std::vector<double> polygonArea(sectors, 0.0);
+    for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
+    {
+        const WAD_FloorPoly& polygon = mFloors.mFloorPolys[f];
+        if(!validSector(polygon.sector) || !polygon.vertices) continue;
+        const int s = polygon.sector;
+        if(!polygon.rFloorImage || !polygon.rCeilingImage || !IsImageOpaque(polygon.rFloorImage) ||
+           !IsImageOpaque(polygon.rCeilingImage))
+            sight.mLeaks[s] = 1;
+        double area = 0.0;
+        for(int k = 0; k < polygon.verticesTotal; k++)
+        {
+            const UDMFVertex& a = polygon.vertices[k];
+            const UDMFVertex& b = polygon.vertices[(k + 1) % polygon.verticesTotal];
+            area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+            if(a.hasZFloor || a.hasZCeiling) sight.mLeaks[s] = 1;
+        }
+        polygonArea[s] += std::fabs(area) * 0.5;
+    }
+    // The 3D floors' flats, looked at now so items can tell theirs (a GL
+    // read cannot run while a list is compiled).
+    for(int f = 0; f < mFloors.mFloorPolysTotal && mFloors.mFloorPolys; f++)
+    {
+        const WAD_FloorPoly& polygon = mFloors.mFloorPolys[f];
+        for(int k = 0; k < polygon.floors3DTotal && polygon.floors3DSectors; k++)
+        {
+            const int c = polygon.floors3DSectors[k];
+            if(!validSector(c)) continue;
+            IsImageOpaque(GetFlatTexture(mMap.mSectors[c].textureceiling));
+            IsImageOpaque(GetFlatTexture(mMap.mSectors[c].texturefloor));
+        }
+    }
+    for(int w = 0; w < wallsTotal; w++) IsImageOpaque(mWalls.mWallPolys[w].rImage);
+    // Floor polygons over more than the sector's area may reach past it:
+    // the sector's items are drawn wherever the frustum holds them. Under
+    // it, rays pass through where they are missing.
+    for(int s = 0; s < sectors; s++)
+    {
+        const double area = std::fabs(sectorArea[s]) * 0.5, tolerance = 1.0 + area * 1e-4;
+        if(polygonArea[s] > area + tolerance) sight.mAlways[s] = 1;
+        if(polygonArea[s] < area - tolerance) sight.mLeaks[s] = 1;
+    }
+    // Which side of a line its front sidedef lies on: the side most sectors'
+    // outlines turn around (a sector's signed area is positive with its
+    // inside on the left of its lines).
+    int left = 0, right = 0;
+    for(int s = 0; s < sectors; s++) left += sectorArea[s] > 0.0, right += sectorArea[s] < 0.0;
+    sight.mFrontOnLeft = left > right;
+    sight.mSidesKnown = left + right > 0 && std::min(left, right) * 20 < left + right;
+    // Each sector's lines.
+    sight.mSectorStarts.assign(sectors + 1, 0);
+    for(const WadSight::Line& entry : sight.mLines)
+    {
+        sight.mSectorStarts[entry.sector[0] + 1]++;
+        if(entry.sector[1] >= 0 && entry.sector[1] != entry.sector[0]) sight.mSectorStarts[entry.sector[1] + 1]++;
+    }
+    for(int s = 0; s < sectors; s++) sight.mSectorStarts[s + 1] += sight.mSectorStarts[s];
+    sight.mSectorLines.resize(sight.mSectorStarts[sectors]);
+    std::vector<int32_t> fill(sight.mSectorStarts.begin(), sight.mSectorStarts.end() - 1);
+    for(size_t l = 0; l < sight.mLines.size(); l++)
+    {
+        const WadSight::Line& entry = sight.mLines[l];
+        sight.mSectorLines[fill[entry.sector[0]]++] = static_cast<int32_t>(l);
+        if(entry.sector[1] >= 0 && entry.sector[1] != entry.sector[0])
+            sight.mSectorLines[fill[entry.sector[1]]++] = static_cast<int32_t>(l);
+    }
+    sight.mSeenStamp.assign(sectors, 0);
+    sight.mRank.assign(sectors, 0);
+    sight.mSearched.assign(sectors, {});
+    sight.mUsable = true;
+}
+
+// ---- Seeing ---------------------------------------------------------------------------------------
+bool WADFile::SeeFromEye()
+{
+    WadSight& sight = mDrawing.mSight;
+    sight.mAnswered = false;
+    if(!sight.mBuilt) BuildSight();
+    if(!sight.mUsable) return false;
+    float projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    double p[16], m[16], clip[16], inverseModelview[16], inverseClip[16];
+    for(int k = 0; k < 16; k++) p[k] = projection[k], m[k] = modelview[k];
+    for(int c = 0; c < 4; c++)
+        for(int r = 0; r < 4; r++)
+        {
+            double sum = 0.0;
+            for(int k = 0; k < 4; k++) sum += p[k * 4 + r] * m[c * 4 + k];
+            clip[c * 4 + r] = sum;
+        }
+    if(!Invert(m, inverseModelview) || !Invert(clip, inverseClip)) return false;
+    double eye[3];
+    if(!Apply(inverseModelview, 0.0, 0.0, 0.0, 1.0, eye)) return false;
+    sight.mEyeX = eye[0], sight.mEyeY = eye[1];
+
+    // The space between the eye and the near plane is not drawn: it must
+    // hold nothing (no line of the eye's sector, no floor or ceiling), or
+    // the rays would start past what stops them.
+    double near[5][2] = {{eye[0], eye[1]}}, zLow = eye[2], zHigh = eye[2];
+    for(int k = 0; k < 4; k++)
+    {
+        double corner[3];
+        if(!Apply(inverseClip, k & 1 ? 1.0 : -1.0, k & 2 ? 1.0 : -1.0, -1.0, 1.0, corner)) return false;
+        near[k + 1][0] = corner[0], near[k + 1][1] = corner[1];
+        zLow = std::min(zLow, corner[2]), zHigh = std::max(zHigh, corner[2]);
+    }
+    const int first = EyeSector(eye[0], eye[1]);
+    if(first < 0) return false;
+    if(!(zLow > sight.mFloor[first] + 0.01 && zHigh < sight.mCeiling[first] - 0.01)) return false;
+    for(int k = sight.mSectorStarts[first]; k < sight.mSectorStarts[first + 1]; k++)
+    {
+        const WadSight::Line& line = sight.mLines[sight.mSectorLines[k]];
+        if(SegmentNearPoints(line.x1, line.y1, line.x2, line.y2, near, 5, 1.0)) return false;
+    }
+
+    // The search, breadth first so the ranks run nearest first.
+    sight.mStamp++;
+    if(sight.mStamp == 0)
+    {
+        std::fill(sight.mSeenStamp.begin(), sight.mSeenStamp.end(), 0u);
+        sight.mStamp = 1;
+    }
+    sight.mLeakCones.clear();
+    std::vector<std::pair<int, WadSight::Cone>>& queue = sight.mQueue;
+    queue.clear();
+    int rank = 0;
+    auto reach = [&](int s, const WadSight::Cone& cone) {
+        if(sight.mSeenStamp[s] != sight.mStamp)
+        {
+            sight.mSeenStamp[s] = sight.mStamp;
+            sight.mRank[s] = rank++;
+            sight.mSearched[s].clear();
+        }
+        else
+            for(const WadSight::Cone& done : sight.mSearched[s])
+                if(WadSight::Holds(done, cone)) return;
+        sight.mSearched[s].push_back(cone);
+        queue.push_back({s, cone});
+    };
+    reach(first, WadSight::Cone{});
+    for(size_t q = 0; q < queue.size(); q++)
+    {
+        if(q > static_cast<size_t>(cxSearchBudget)) return false;
+        const int s = queue[q].first;
+        const WadSight::Cone cone = queue[q].second;
+        if(sight.mLeaks[s])
+        {
+            if(cone.full) return false;
+            sight.mLeakCones.push_back(cone);
+        }
+        for(int k = sight.mSectorStarts[s]; k < sight.mSectorStarts[s + 1]; k++)
+        {
+            const WadSight::Line& line = sight.mLines[sight.mSectorLines[k]];
+            const int side = line.sector[0] == s ? 0 : 1;
+            if(!line.open && line.sealed[side]) continue;
+            bool empty = false;
+            const WadSight::Cone through =
+                WadSight::Meet(cone, WadSight::SegmentCone(eye[0], eye[1], line.x1, line.y1, line.x2, line.y2), empty);
+            if(empty) continue;
+            if(!line.sealed[side])
+            {
+                if(through.full) return false;
+                sight.mLeakCones.push_back(through);
+            }
+            if(line.open) reach(line.sector[1 - side], through);
+        }
+        if(sight.mLeakCones.size() > cxLeakConesMost) return false;
+    }
+    sight.mAnswered = true;
+    return true;
+}
+
+int WADFile::EyeSector(double ex, double ey)
+{
+    // The sector on the eye's side of the first line a ray from the eye
+    // meets; the floor polygon under the eye must agree unless its sector's
+    // polygons reach past the sector.
+    const WadSight& sight = mDrawing.mSight;
+    if(!sight.mSidesKnown) return -1;
+    const double directions[3][2] = {{1.0, 0.0001234}, {-0.0002345, 1.0}, {-1.0, -0.0003456}};
+    int found = -1;
+    for(const auto& d : directions)
+    {
+        double nearest = 1e300;
+        int line = -1;
+        bool clean = true;
+        for(size_t l = 0; l < sight.mLines.size(); l++)
+        {
+            const WadSight::Line& L = sight.mLines[l];
+            const double sx = L.x2 - L.x1, sy = L.y2 - L.y1;
+            const double denominator = d[0] * sy - d[1] * sx;
+            if(std::fabs(denominator) < 1e-12) continue;
+            const double qx = L.x1 - ex, qy = L.y1 - ey;
+            const double t = (qx * sy - qy * sx) / denominator;     // along the ray
+            const double u = (qx * d[1] - qy * d[0]) / denominator; // along the line
+            if(t <= 0.0 || u < 0.0 || u > 1.0 || t >= nearest) continue;
+            nearest = t, line = static_cast<int>(l);
+            const double length = std::sqrt(sx * sx + sy * sy);
+            clean = u * length > 0.01 && (1.0 - u) * length > 0.01;
+        }
+        if(line < 0) return -1; // outside the map
+        if(!clean) continue;
+        const WadSight::Line& L = sight.mLines[line];
+        const double side = (L.x2 - L.x1) * (ey - L.y1) - (L.y2 - L.y1) * (ex - L.x1);
+        if(side == 0.0) continue;
+        found = L.sector[(side > 0.0) == sight.mFrontOnLeft ? 0 : 1];
+        break;
+    }
+    if(found < 0) return -1;
+    const WAD_FloorPoly* under = FindContainingFloorPoly(static_cast<float>(ex), static_cast<float>(ey));
+    const int polygonSector = under ? under->sector : -1;
+    if(polygonSector != found &&
+       (polygonSector < 0 || polygonSector >= static_cast<int>(sight.mAlways.size()) || !sight.mAlways[polygonSector]))
+        return -1;
+    return found;
+}
+
+bool WADFile::IsSeenInLeak(const float* box) const
+{
+    const WadSight& sight = mDrawing.mSight;
+    if(sight.mLeakCones.empty()) return false;
+    const float box2[4] = {box[0], box[1], box[3], box[4]};
+    const WadSight::Cone cone = WadSight::BoxCone(sight.mEyeX, sight.mEyeY, box2);
+    for(const WadSight::Cone& leak : sight.mLeakCones)
+    {
+        bool empty = false;
+        WadSight::Meet(leak, cone, empty);
+        if(!empty) return true;
+    }
+    return false;
+}
