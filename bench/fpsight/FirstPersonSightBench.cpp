@@ -120,7 +120,7 @@ Run Measure(const std::string& wad, int slot, bool eyeSees, const std::vector<Ey
     run.walking = (CpuMs() - walkStart) / static_cast<double>(walk.size());
     run.calledWalking /= static_cast<double>(walk.size());
     level.reset();
-    WADFile::xDrawWhatTheEyeSees = 1;
+    WADFile::xDrawWhatTheEyeSees = 0;
     return run;
 }
 }

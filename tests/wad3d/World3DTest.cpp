@@ -1004,6 +1004,11 @@ std::vector<LevelEye> EyesOver(WADFile& map, int polygonsWanted)
 // inside the map) and leaves out lists the frustum held.
 TEST_F(World3D, DrawingWhatTheEyeSeesKeepsThePixels)
 {
+    WADFile::xDrawWhatTheEyeSees = 1;
+    struct EyeSearchOff
+    {
+        ~EyeSearchOff() { WADFile::xDrawWhatTheEyeSees = 0; }
+    } searchOff;
     struct Case
     {
         std::string name, wad;
