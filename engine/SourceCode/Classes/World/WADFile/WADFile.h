@@ -329,6 +329,14 @@ protected:
     // in the atlas or in the level's images.
     void AdoptCachePolygons(AmberLinkedList* polygons, AmberBitmap* placeholder);
     void BindCacheTextures(bool atlas, int* widths, int* heights, uint8_t** pixels);
+    // PrecacheFloors' steps: the sector outlines scanned from the lines,
+    // the cutter taking them into pieces, the binary mesh covering what it
+    // declined, and the floor array made from the kept pieces.
+    std::vector<WAD_FloorPoly*> ScanSectorOutlines(std::vector<int>& involvement);
+    void CutScannedOutlines(const std::vector<WAD_FloorPoly*>& scanned, const std::vector<WAD_FloorPoly*>& clones,
+                            AmberLinkedList* pieces, AmberLinkedList& withdrawn, AmberLinkedList& declined);
+    void MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn, std::vector<WAD_FloorPoly>& meshPieces);
+    void FillFloorArray(const std::vector<WAD_FloorPoly*>& kept);
     // The linedefs, in index order, that can align a floor (special 181 with
     // both sides), and GetCorrectZ looking only at them.
     static std::vector<int> AlignedLines(const WadMap& map);
