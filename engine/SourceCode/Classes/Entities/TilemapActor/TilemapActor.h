@@ -302,6 +302,24 @@ private:
     void FreeRecords();
     bool SideBlocked(int x0, int y0, int stepX, int stepY, int first, int last, bool narrow);
 
+    // EmulateMovement's steps. The walk speed (running marks the tick); the
+    // facing and step of the held directions, false for a diagonal; the
+    // remainders carried into whole pixels; the remainders eased after a
+    // slide; the walk animation from where the tick started; the collision
+    // depth under the actor's middle.
+    struct WalkStart
+    {
+        float x, y, remainderX, remainderY;
+    };
+    float TakeWalkSpeed();
+    bool FaceAndStep(bool left, bool up, bool right, bool down, float speed, float& dx, float& dy);
+    void CarryRemainders(float dx, float dy, int& ix, int& iy);
+    void EaseRemainders();
+    void UpdateWalkAnimation(const WalkStart& start, bool straight, bool slid);
+    // A straight walk against its side still moving within the pixel.
+    bool IsCreeping(const WalkStart& start);
+    void TakeDepthUnderfoot();
+
     // Field enemy internals: the battle start on contact, the movement state
     // step that ends each enemy tick, and the spotted test of the roaming,
     // looking and turning states (raises the alert to at least 1).

@@ -16,6 +16,20 @@
 #include <cstdlib>
 #include <strings.h>
 
+namespace
+{
+// The share of the speed a diagonal step takes on each axis (1 / sqrt 2).
+constexpr float cxDiagonalShare = 0.707107f;
+// A sub-pixel remainder past this lets the walk slide around a corner; a
+// slide takes as much off it.
+constexpr float cxSlideRemainder = 0.35f;
+// The actor's middle, from its corner (it is 8 pixels square).
+constexpr float cxActorMiddle = 4.0f;
+// The facing a step turns the actor to, by [up, none, down][left, none, right]:
+// 0 faces up and the numbers go clockwise in eighths.
+constexpr int32_t cxFacingOfStep[3][3] = {{7, 0, 1}, {6, -1, 2}, {5, 4, 3}};
+}
+
 // ---- Side tests ----------------------------------------------------------------------------
 // Samples (x0 + i * stepX, y0 + i * stepY) for i = first to last.
 bool TilemapActor::SideBlocked(int x0, int y0, int stepX, int stepY, int first, int last, bool narrow)
@@ -83,179 +97,141 @@ bool TilemapActor::IsPositionClippedOverride(int x, int y)
 // ---- Walking -------------------------------------------------------------------------------
 bool TilemapActor::EmulateMovement(bool left, bool up, bool right, bool down)
 {
-    float speed = mMoveSpeed;
-    bool straight = true;
+    const WalkStart start{mTrueX, mTrueY, mRemainderX, mRemainderY};
+    float speed = TakeWalkSpeed();
     float dx = 0.0f;
     float dy = 0.0f;
-    float oldX = mTrueX;
-    float oldY = mTrueY;
-    float oldRemX = mRemainderX;
-    float oldRemY = mRemainderY;
+    bool straight = FaceAndStep(left, up, right, down, speed, dx, dy);
+    int ix = 0;
+    int iy = 0;
+    CarryRemainders(dx, dy, ix, iy);
+
+    bool allowanceBefore = mSlideAllowance != 0;
+    bool result = HandleMovement(ix, iy, straight);
+    bool slid = allowanceBefore && !mSlideAllowance && straight;
+    if(slid) EaseRemainders();
+
+    UpdateWalkAnimation(start, straight, slid);
+    TakeDepthUnderfoot();
+    ResolveActivationDimensions();
+    return result;
+}
+
+float TilemapActor::TakeWalkSpeed()
+{
     mEnemy.mRanThisTick = 0;
-    if(mIsRunning)
-    {
-        mEnemy.mRanThisTick = 1;
-        speed = mRunSpeed;
-    }
+    if(!mIsRunning) return mMoveSpeed;
+    mEnemy.mRanThisTick = 1;
+    return mRunSpeed;
+}
 
-    const float d = 0.707107f;
-    if(left && !right)
+bool TilemapActor::FaceAndStep(bool left, bool up, bool right, bool down, float speed, float& dx, float& dy)
+{
+    // Both sides held: the actor neither turns nor steps.
+    if(left && right) return true;
+    int across = left ? -1 : right ? 1 : 0;
+    int along = (up && !down) ? -1 : (down && !up) ? 1 : 0;
+    if(across == 0 && along == 0)
     {
-        if(up && !down)
-        {
-            mFacing = 7;
-            dx = -d * speed;
-            dy = -d * speed;
-            straight = false;
-        }
-        else if(down && !up)
-        {
-            mFacing = 5;
-            dx = -d * speed;
-            dy = d * speed;
-            straight = false;
-        }
-        else
-        {
-            mFacing = 6;
-            dx = -speed;
-            mRemainderY = 0.0f;
-        }
+        mRemainderX = 0.0f;
+        mRemainderY = 0.0f;
+        return true;
     }
-    else if(right && !left)
+    mFacing = cxFacingOfStep[along + 1][across + 1];
+    if(across != 0 && along != 0)
     {
-        if(up && !down)
-        {
-            mFacing = 1;
-            dx = d * speed;
-            dy = -d * speed;
-            straight = false;
-        }
-        else if(down && !up)
-        {
-            mFacing = 3;
-            dx = d * speed;
-            dy = d * speed;
-            straight = false;
-        }
-        else
-        {
-            mFacing = 2;
-            dx = speed;
-            mRemainderY = 0.0f;
-        }
+        dx = across * cxDiagonalShare * speed;
+        dy = along * cxDiagonalShare * speed;
+        return false;
     }
-    else if(!left && !right)
+    // A straight step drops the sub-pixel remainder across it.
+    if(across != 0)
     {
-        if(up && !down)
-        {
-            mFacing = 0;
-            dy = -speed;
-            mRemainderX = 0.0f;
-        }
-        else if(down && !up)
-        {
-            mFacing = 4;
-            dy = speed;
-            mRemainderX = 0.0f;
-        }
-        else
-        {
-            mRemainderX = 0.0f;
-            mRemainderY = 0.0f;
-        }
+        dx = across * speed;
+        mRemainderY = 0.0f;
     }
+    else
+    {
+        dy = along * speed;
+        mRemainderX = 0.0f;
+    }
+    return true;
+}
 
+void TilemapActor::CarryRemainders(float dx, float dy, int& ix, int& iy)
+{
     float sx = mRemainderX + dx;
     float sy = mRemainderY + dy;
     mRemainderX = std::fmod(sx, 1.0f);
     mRemainderY = std::fmod(sy, 1.0f);
-    if(mRemainderX < -0.35f || mRemainderX > 0.35f || mRemainderY < -0.35f || mRemainderY > 0.35f)
+    if(mRemainderX < -cxSlideRemainder || mRemainderX > cxSlideRemainder || mRemainderY < -cxSlideRemainder ||
+       mRemainderY > cxSlideRemainder)
         mSlideAllowance = 1;
-    int ix = static_cast<int>(sx);
-    int iy = static_cast<int>(sy);
+    ix = static_cast<int>(sx);
+    iy = static_cast<int>(sy);
     if(ix != 0 || iy != 0) mSlideAllowance = 1;
+}
 
-    bool allowanceBefore = mSlideAllowance != 0;
-    bool result = HandleMovement(ix, iy, straight);
+void TilemapActor::EaseRemainders()
+{
+    auto ease = [](float& r) {
+        if(r > cxSlideRemainder)
+            r -= cxSlideRemainder;
+        else if(r < -cxSlideRemainder)
+            r += cxSlideRemainder;
+        else
+            r = 0.0f;
+    };
+    ease(mRemainderX);
+    ease(mRemainderY);
+}
 
-    bool slid = allowanceBefore && !mSlideAllowance && straight;
-    if(slid)
-    {
-        auto ease = [](float& r) {
-            if(r > 0.35f)
-                r -= 0.35f;
-            else if(r < -0.35f)
-                r += 0.35f;
-            else
-                r = 0.0f;
-        };
-        ease(mRemainderX);
-        ease(mRemainderY);
-    }
-
+void TilemapActor::UpdateWalkAnimation(const WalkStart& start, bool straight, bool slid)
+{
     auto advance = [this]() {
         mIsMoving = 1;
         mMoveTimer++;
         mIdleTicks = 0;
     };
-    if(mTrueX != oldX || mTrueY != oldY || slid)
-    {
+    // Without the walk advancing, an actor that does not animate by itself
+    // stands; the timer's -1 marks a walk held against a wall.
+    auto stand = [this](int timer) {
+        if(mAnimation.mAutoAnimates) return;
+        mIsMoving = 0;
+        mMoveTimer = timer;
+    };
+    if(mTrueX != start.x || mTrueY != start.y || slid)
         advance();
-    }
-    else if(mRemainderX == oldRemX && mRemainderY == oldRemY)
-    {
-        if(!mAnimation.mAutoAnimates)
-        {
-            mIsMoving = 0;
-            mMoveTimer = 0;
-        }
-    }
+    else if(mRemainderX == start.remainderX && mRemainderY == start.remainderY)
+        stand(0);
     else if(!straight)
     {
-        if(!mSlideAllowance)
-        {
-            if(!mAnimation.mAutoAnimates)
-            {
-                mIsMoving = 0;
-                mMoveTimer = -1;
-            }
-        }
+        if(mSlideAllowance)
+            advance();
         else
-        {
-            advance();
-        }
+            stand(-1);
     }
+    else if(IsCreeping(start))
+        advance();
     else
-    {
-        bool creeping = false;
-        if(mRemainderX > 0.0f && oldRemX > 0.0f && !IsRgtClippedNarrow())
-            creeping = true;
-        else if(mRemainderX < 0.0f && oldRemX < 0.0f && !IsLftClippedNarrow())
-            creeping = true;
-        else if(mRemainderY > 0.0f && oldRemY > 0.0f && !IsBotClippedNarrow())
-            creeping = true;
-        else if(mRemainderY < 0.0f && oldRemY < 0.0f && !IsTopClippedNarrow())
-            creeping = true;
-        if(creeping)
-        {
-            advance();
-        }
-        else if(!mAnimation.mAutoAnimates)
-        {
-            mIsMoving = 0;
-            mMoveTimer = -1;
-        }
-    }
+        stand(-1);
+}
 
+bool TilemapActor::IsCreeping(const WalkStart& start)
+{
+    if(mRemainderX > 0.0f && start.remainderX > 0.0f && !IsRgtClippedNarrow()) return true;
+    if(mRemainderX < 0.0f && start.remainderX < 0.0f && !IsLftClippedNarrow()) return true;
+    if(mRemainderY > 0.0f && start.remainderY > 0.0f && !IsBotClippedNarrow()) return true;
+    if(mRemainderY < 0.0f && start.remainderY < 0.0f && !IsTopClippedNarrow()) return true;
+    return false;
+}
+
+void TilemapActor::TakeDepthUnderfoot()
+{
     AdventureLevel* adventure = AdventureLevel::Fetch();
-    if(adventure)
-    {
-        int depth = adventure->GetEffectiveDepth(mTrueX + 4.0f, mTrueY + 4.0f);
-        if(depth != -1) mCollisionDepth = depth;
-    }
-    ResolveActivationDimensions();
-    return result;
+    if(!adventure) return;
+    int depth = adventure->GetEffectiveDepth(mTrueX + cxActorMiddle, mTrueY + cxActorMiddle);
+    if(depth != -1) mCollisionDepth = depth;
 }
 
 bool TilemapActor::HandleMovement(int dx, int dy, bool straight)

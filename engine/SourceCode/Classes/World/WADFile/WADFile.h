@@ -356,6 +356,19 @@ protected:
     // BuildBinaryMesh appending its pieces to output, or (output null) as
     // records to the vector; false when the map cannot be meshed.
     bool MeshInto(AmberLinkedList* declined, AmberLinkedList* output, std::vector<WAD_FloorPoly>* records);
+    // LoadFromMemory's steps once the cache is checked: the read polygons
+    // replace the level's data (its skybox kept), then find their textures
+    // in the atlas or in the level's images.
+    void AdoptCachePolygons(AmberLinkedList* polygons, AmberBitmap* placeholder);
+    void BindCacheTextures(bool atlas, int* widths, int* heights, uint8_t** pixels);
+    // PrecacheFloors' steps: the sector outlines scanned from the lines,
+    // the cutter taking them into pieces, the binary mesh covering what it
+    // declined, and the floor array made from the kept pieces.
+    std::vector<WAD_FloorPoly*> ScanSectorOutlines(std::vector<int>& involvement);
+    void CutScannedOutlines(const std::vector<WAD_FloorPoly*>& scanned, const std::vector<WAD_FloorPoly*>& clones,
+                            AmberLinkedList* pieces, AmberLinkedList& withdrawn, AmberLinkedList& declined);
+    void MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn, std::vector<WAD_FloorPoly>& meshPieces);
+    void FillFloorArray(const std::vector<WAD_FloorPoly*>& kept);
     // The linedefs, in index order, that can align a floor (special 181 with
     // both sides), and GetCorrectZ looking only at them.
     static std::vector<int> AlignedLines(const WadMap& map);

@@ -18,6 +18,15 @@ namespace
 {
 // Cells along either side of the mesh; classic maps need at most 256.
 constexpr int cxMaxMeshCells = 1024;
+// A cell narrower than this is not covered, and the recursion goes no deeper.
+constexpr float cxLeastCellSide = 0.25f;
+constexpr int cxDeepestCell = 16;
+// How far inside a piece's corner its sector is sampled.
+constexpr float cxSampleInset = 0.5f;
+// How far past the cell the sides are drawn when the splitting line is met
+// with them, and the most places it can meet them.
+constexpr float cxSlotReach = 1.0f;
+constexpr size_t cxMostSlots = 4;
 
 struct MeshPoint
 {
@@ -25,6 +34,17 @@ struct MeshPoint
 };
 
 bool Same(const MeshPoint& a, float x, float y) { return a.x == x && a.y == y; }
+
+// A cell of the mesh, x0 <= x1 and y0 <= y1.
+struct CellBox
+{
+    float x0, y0, x1, y1;
+    bool Holds(const MeshPoint& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    MeshPoint Corner00() const { return {x0, y0}; }
+    MeshPoint Corner10() const { return {x1, y0}; }
+    MeshPoint Corner11() const { return {x1, y1}; }
+    MeshPoint Corner01() const { return {x0, y1}; }
+};
 
 // A mesh piece without corners that takes the sector, heights and flats of
 // the reference floor it lies in.
@@ -117,6 +137,21 @@ struct Mesher
     // Covers the cell with pieces, testing only the candidate lines (in
     // ascending index order; any line that can meet the cell among them).
     void Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth);
+
+    // Cell's steps. GatherLines keeps the candidates whose boxes meet the
+    // cell (near) and, up to the first line lying inside the cell, those
+    // that cross it (counted); true when a line lies inside.
+    bool GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near, std::vector<int>& counted) const;
+    static bool Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b);
+    void Quarter(const CellBox& box, const std::vector<int>& near, int depth);
+    // Cuts the cell along the one line that crosses it into two pieces.
+    void SplitAlong(const CellBox& box, int lineIndex);
+    // Where the line through e1 and e2 meets the cell's sides (or their
+    // corners), horizontal sides first.
+    static std::vector<MeshPoint> SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoint& e2);
+    void AddFourSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots);
+    void AddThreeSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots);
+    void AddTwoSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots);
 
     // The near and counted lines of each depth the recursion reaches, kept
     // between cells.
@@ -220,63 +255,17 @@ void WADFile::Subdivide(float x0, float y0, float x1, float y1, AmberLinkedList*
 
 void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth)
 {
-    if(x1 - x0 < 0.25f || y1 - y0 < 0.25f || (!mesh && !records)) return;
-    // The 0.25 floor ends the recursion near ten levels below a cell; the
+    if(x1 - x0 < cxLeastCellSide || y1 - y0 < cxLeastCellSide || (!mesh && !records)) return;
+    // The side floor ends the recursion near ten levels below a cell; the
     // depth bound holds it for degenerate float input too.
-    if(depth > 16) return;
+    if(depth > cxDeepestCell) return;
+    const CellBox box{x0, y0, x1, y1};
 
-    // The lines are tested in index order up to the first that lies inside
-    // the cell; every line whose box meets the cell is kept for the quarters.
-    bool containsLine = false;
     std::vector<int> ownCounted, ownNear;
     bool shared = depth >= 0 && depth < cxDepths;
     std::vector<int>& counted = shared ? countedAt[depth] : ownCounted;
     std::vector<int>& near = shared ? nearAt[depth] : ownNear;
-    counted.clear();
-    near.clear();
-    for(int i : candidates)
-    {
-        if(!Splits(i)) continue;
-        const UDMFLinedef& line = map.mLinedefs[i];
-        float ax = map.mVertices[line.v1].x, ay = map.mVertices[line.v1].y;
-        float bx = map.mVertices[line.v2].x, by = map.mVertices[line.v2].y;
-        if(std::max(ax, bx) < x0 || std::min(ax, bx) > x1 || std::max(ay, by) < y0 || std::min(ay, by) > y1) continue;
-        near.push_back(i);
-        if(containsLine) continue;
-        DebugManager::Print("Subdividing checks linedef %i.\n", i);
-        bool aIn = ax >= x0 && ax <= x1 && ay >= y0 && ay <= y1;
-        bool bIn = bx >= x0 && bx <= x1 && by >= y0 && by <= y1;
-        if(aIn && bIn)
-        {
-            containsLine = true;
-            continue;
-        }
-        float lx = 0, ly = 0, tx = 0, ty = 0, rx = 0, ry = 0, ox = 0, oy = 0;
-        bool left = MeetSegments(ax, ay, bx, by, x0, y0, x0, y1, &lx, &ly) == 1;
-        bool top = MeetSegments(ax, ay, bx, by, x0, y0, x1, y0, &tx, &ty) == 1;
-        bool right = MeetSegments(ax, ay, bx, by, x1, y0, x1, y1, &rx, &ry) == 1;
-        bool bottom = MeetSegments(ax, ay, bx, by, x0, y1, x1, y1, &ox, &oy) == 1;
-        int hits = left + top + right + bottom;
-        bool counts = false;
-        if(hits >= 3) counts = true;
-        else if(left && right) counts = true;
-        else if(top && bottom) counts = true;
-        else if(left && top) counts = !(lx == x0 && ly == y0);
-        else if(left && bottom) counts = !(lx == x0 && ly == y1);
-        else if(right && top) counts = !(tx == x1 && ty == y0);
-        else if(right && bottom) counts = !(ox == x1 && oy == y1);
-        else if(hits == 1)
-        {
-            float hx = left ? lx : top ? tx : right ? rx : ox;
-            float hy = left ? ly : top ? ty : right ? ry : oy;
-            counts = !((hx == ax && hy == ay) || (hx == bx && hy == by));
-        }
-        if(counts)
-        {
-            DebugManager::Print("Linedef %i intercepts.\n", i);
-            counted.push_back(i);
-        }
-    }
+    bool containsLine = GatherLines(box, candidates, near, counted);
 
     if(counted.empty() && !containsLine)
     {
@@ -285,24 +274,117 @@ void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>
     }
     if(counted.size() != 1 || containsLine)
     {
-        float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
-        Cell(x0, y0, mx, my, near, depth + 1);
-        Cell(mx, y0, x1, my, near, depth + 1);
-        Cell(x0, my, mx, y1, near, depth + 1);
-        Cell(mx, my, x1, y1, near, depth + 1);
+        Quarter(box, near, depth);
         return;
     }
+    SplitAlong(box, counted[0]);
+    DebugManager::Print("Done.\n");
+}
 
-    // The single-line split.
-    const UDMFLinedef& line = map.mLinedefs[counted[0]];
+bool Mesher::GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near, std::vector<int>& counted) const
+{
+    bool containsLine = false;
+    counted.clear();
+    near.clear();
+    for(int i : candidates)
+    {
+        if(!Splits(i)) continue;
+        const UDMFLinedef& line = map.mLinedefs[i];
+        MeshPoint a{map.mVertices[line.v1].x, map.mVertices[line.v1].y};
+        MeshPoint b{map.mVertices[line.v2].x, map.mVertices[line.v2].y};
+        if(std::max(a.x, b.x) < box.x0 || std::min(a.x, b.x) > box.x1 || std::max(a.y, b.y) < box.y0 ||
+           std::min(a.y, b.y) > box.y1)
+            continue;
+        near.push_back(i);
+        if(containsLine) continue;
+        DebugManager::Print("Subdividing checks linedef %i.\n", i);
+        if(box.Holds(a) && box.Holds(b))
+        {
+            containsLine = true;
+            continue;
+        }
+        if(Crosses(box, a, b))
+        {
+            DebugManager::Print("Linedef %i intercepts.\n", i);
+            counted.push_back(i);
+        }
+    }
+    return containsLine;
+}
+
+bool Mesher::Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b)
+{
+    const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    float lx = 0, ly = 0, tx = 0, ty = 0, rx = 0, ry = 0, ox = 0, oy = 0;
+    bool left = MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x0, y1, &lx, &ly) == 1;
+    bool top = MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x1, y0, &tx, &ty) == 1;
+    bool right = MeetSegments(a.x, a.y, b.x, b.y, x1, y0, x1, y1, &rx, &ry) == 1;
+    bool bottom = MeetSegments(a.x, a.y, b.x, b.y, x0, y1, x1, y1, &ox, &oy) == 1;
+    int hits = left + top + right + bottom;
+    if(hits >= 3) return true;
+    if(left && right) return true;
+    if(top && bottom) return true;
+    if(left && top) return !(lx == x0 && ly == y0);
+    if(left && bottom) return !(lx == x0 && ly == y1);
+    if(right && top) return !(tx == x1 && ty == y0);
+    if(right && bottom) return !(ox == x1 && oy == y1);
+    if(hits == 1)
+    {
+        float hx = left ? lx : top ? tx : right ? rx : ox;
+        float hy = left ? ly : top ? ty : right ? ry : oy;
+        return !((hx == a.x && hy == a.y) || (hx == b.x && hy == b.y));
+    }
+    return false;
+}
+
+void Mesher::Quarter(const CellBox& box, const std::vector<int>& near, int depth)
+{
+    const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
+    Cell(x0, y0, mx, my, near, depth + 1);
+    Cell(mx, y0, x1, my, near, depth + 1);
+    Cell(x0, my, mx, y1, near, depth + 1);
+    Cell(mx, my, x1, y1, near, depth + 1);
+}
+
+void Mesher::SplitAlong(const CellBox& box, int lineIndex)
+{
+    const UDMFLinedef& line = map.mLinedefs[lineIndex];
     MeshPoint e1{map.mVertices[line.v1].x, map.mVertices[line.v1].y};
     MeshPoint e2{map.mVertices[line.v2].x, map.mVertices[line.v2].y};
+    std::vector<MeshPoint> slots = SlotsOf(box, e1, e2);
+    size_t n = slots.size();
+    if(n == 4)
+    {
+        DebugManager::Print("Got 4 slot case:\n");
+        AddFourSlotPieces(box, slots);
+    }
+    else if(n == 3)
+    {
+        DebugManager::Print("Got 3 slot case:\n");
+        AddThreeSlotPieces(box, slots);
+    }
+    else if(n == 2)
+    {
+        DebugManager::Print("Got 2 slot case:\n");
+        AddTwoSlotPieces(box, slots);
+    }
+    else if(n == 1)
+    {
+        DebugManager::Print("Got 1 slot case:\n");
+        Add(box.x0 + cxSampleInset, box.y0 + cxSampleInset, {box.Corner00(), box.Corner10(), box.Corner11(), box.Corner01()});
+    }
+}
+
+std::vector<MeshPoint> Mesher::SlotsOf(const CellBox& box, const MeshPoint& e1, const MeshPoint& e2)
+{
+    const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
     std::vector<MeshPoint> slots;
     auto endAt = [&](float x, float y) { return Same(e1, x, y) || Same(e2, x, y); };
     for(float py : {y0, y1})
     {
         float hx = 0, hy = 0;
-        if(MeetSegments(e1.x, e1.y, e2.x, e2.y, x0 - 1.0f, py, x1 + 1.0f, py, &hx, &hy) == 1)
+        if(MeetSegments(e1.x, e1.y, e2.x, e2.y, x0 - cxSlotReach, py, x1 + cxSlotReach, py, &hx, &hy) == 1)
         {
             if(hx >= x0 && hx <= x1) slots.push_back({hx, hy});
         }
@@ -312,133 +394,133 @@ void Mesher::Cell(float x0, float y0, float x1, float y1, const std::vector<int>
     for(float px : {x0, x1})
     {
         float hx = 0, hy = 0;
-        if(MeetSegments(e1.x, e1.y, e2.x, e2.y, px, y0 - 1.0f, px, y1 + 1.0f, &hx, &hy) == 1)
+        if(MeetSegments(e1.x, e1.y, e2.x, e2.y, px, y0 - cxSlotReach, px, y1 + cxSlotReach, &hx, &hy) == 1)
         {
             if(hy >= y0 && hy <= y1) slots.push_back({hx, hy});
         }
         else if(endAt(px, y0)) slots.push_back({px, y0});
         else if(endAt(px, y1)) slots.push_back({px, y1});
     }
-    if(slots.size() > 4) slots.resize(4);
+    if(slots.size() > cxMostSlots) slots.resize(cxMostSlots);
+    return slots;
+}
 
-    const float a = 0.5f;
-    MeshPoint c00{x0, y0}, c10{x1, y0}, c11{x1, y1}, c01{x0, y1};
-    size_t n = slots.size();
-    if(n == 4)
+// The line runs corner to corner.
+void Mesher::AddFourSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots)
+{
+    const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1, a = cxSampleInset;
+    const MeshPoint c00 = box.Corner00(), c10 = box.Corner10(), c11 = box.Corner11(), c01 = box.Corner01();
+    const MeshPoint &s0 = slots[0], &s1 = slots[1];
+    if(Same(s0, x0, y0) && Same(s1, x1, y1))
     {
-        DebugManager::Print("Got 4 slot case:\n");
-        const MeshPoint &s0 = slots[0], &s1 = slots[1];
-        if(Same(s0, x0, y0) && Same(s1, x1, y1))
+        Add(x0 + a, y1 - a, {c00, c11, c01});
+        Add(x1 - a, y0 + a, {c10, c11, c00});
+    }
+    else if(Same(s0, x1, y0) && Same(s1, x0, y1))
+    {
+        Add(x0 + a, y0 + a, {c00, c10, c01});
+        Add(x1 - a, y1 - a, {c10, c11, c01});
+    }
+}
+
+// The line runs from a corner to a side.
+void Mesher::AddThreeSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots)
+{
+    const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1, a = cxSampleInset;
+    const MeshPoint c00 = box.Corner00(), c10 = box.Corner10(), c11 = box.Corner11(), c01 = box.Corner01();
+    const MeshPoint &s0 = slots[0], &s1 = slots[1], &s2 = slots[2];
+    if(s0.y == y0 && s1.y == y1)
+    {
+        if(Same(s2, x0, y0))
         {
-            Add(x0 + a, y1 - a, {c00, c11, c01});
-            Add(x1 - a, y0 + a, {c10, c11, c00});
+            Add(x0 + a, y1 - a, {c00, s1, c01});
+            Add(x1 - a, y0 + a, {c00, c10, c11, s1});
         }
-        else if(Same(s0, x1, y0) && Same(s1, x0, y1))
+        else if(Same(s2, x0, y1))
         {
-            Add(x0 + a, y0 + a, {c00, c10, c01});
-            Add(x1 - a, y1 - a, {c10, c11, c01});
+            Add(x0 + a, y0 + a, {c00, s0, c01});
+            Add(x1 - a, y1 - a, {s0, c10, c11, c01});
+        }
+        else if(Same(s2, x1, y0))
+        {
+            Add(x0 + a, y1 - a, {c00, c10, s1, c01});
+            Add(x1 - a, y1 - a, {c10, c11, s1});
+        }
+        else if(Same(s2, x1, y1))
+        {
+            Add(x0 + a, y1 - a, {c00, s0, c11, c01});
+            Add(x1 - a, y0 + a, {s0, c10, c11});
         }
     }
-    else if(n == 3)
+    else if(s0.y == y0)
     {
-        DebugManager::Print("Got 3 slot case:\n");
-        const MeshPoint &s0 = slots[0], &s1 = slots[1], &s2 = slots[2];
-        if(s0.y == y0 && s1.y == y1)
+        if(s0.x == x0)
         {
-            if(Same(s2, x0, y0))
-            {
-                Add(x0 + a, y1 - a, {c00, s1, c01});
-                Add(x1 - a, y0 + a, {c00, c10, c11, s1});
-            }
-            else if(Same(s2, x0, y1))
-            {
-                Add(x0 + a, y0 + a, {c00, s0, c01});
-                Add(x1 - a, y1 - a, {s0, c10, c11, c01});
-            }
-            else if(Same(s2, x1, y0))
-            {
-                Add(x0 + a, y1 - a, {c00, c10, s1, c01});
-                Add(x1 - a, y1 - a, {c10, c11, s1});
-            }
-            else if(Same(s2, x1, y1))
-            {
-                Add(x0 + a, y1 - a, {c00, s0, c11, c01});
-                Add(x1 - a, y0 + a, {s0, c10, c11});
-            }
-        }
-        else if(s0.y == y0)
-        {
-            if(s0.x == x0)
-            {
-                Add(x0 + a, y1 - a, {c00, s2, c11, c01});
-                Add(x1 - a, y0 + a, {c00, c10, s2});
-            }
-            else
-            {
-                Add(x0 + a, y0 + a, {c00, c10, s1});
-                Add(x1 - a, y0 + a, {c10, c11, c01, s1});
-            }
-        }
-        else if(s0.y == y1)
-        {
-            if(s0.x == x0)
-            {
-                Add(x0 + a, y0 + a, {c00, c10, s2, c01});
-                Add(x1 - a, y1 - a, {c01, s2, c11});
-            }
-            else
-            {
-                Add(x0 + a, y1 - a, {c11, c01, s1});
-                Add(x1 - a, y0 + a, {c00, c10, c11, s1});
-            }
-        }
-    }
-    else if(n == 2)
-    {
-        DebugManager::Print("Got 2 slot case:\n");
-        const MeshPoint &s0 = slots[0], &s1 = slots[1];
-        if(s0.x == s1.x && s0.y == s1.y) Add(x0 + a, y0 + a, {c00, c10, c11, c01});
-        else if(s0.y == y0)
-        {
-            if(s1.y == y1)
-            {
-                Add(x0 + a, y0 + a, {c00, s0, s1, c01});
-                Add(x1 - a, y0 + a, {s0, c10, c11, s1});
-            }
-            else if(s1.x == x0)
-            {
-                Add(x0 + a, y0 + a, {c00, s0, s1});
-                Add(x1 - a, y0 + a, {s0, c10, c11, c01, s1});
-            }
-            else if(s1.x == x1)
-            {
-                Add(x0 + a, y0 + a, {c00, s0, s1, c11, c01});
-                Add(x1 - a, y0 + a, {s0, c10, s1});
-            }
-        }
-        else if(s0.y == y1)
-        {
-            if(s1.x == x0)
-            {
-                Add(x0 + a, y1 - a, {s0, s1, c01});
-                Add(x1 - a, y0 + a, {c00, c10, c11, s0, s1});
-            }
-            else if(s1.x == x1)
-            {
-                Add(x0 + a, y0 + a, {c00, c10, s1, s0, c01});
-                Add(x1 - a, y1 - a, {s0, s1, c11});
-            }
+            Add(x0 + a, y1 - a, {c00, s2, c11, c01});
+            Add(x1 - a, y0 + a, {c00, c10, s2});
         }
         else
         {
-            Add(x0 + a, y0 + a, {c00, c10, s1, s0});
-            Add(x1 - a, y1 - a, {s0, s1, c11, c01});
+            Add(x0 + a, y0 + a, {c00, c10, s1});
+            Add(x1 - a, y0 + a, {c10, c11, c01, s1});
         }
     }
-    else if(n == 1)
+    else if(s0.y == y1)
     {
-        DebugManager::Print("Got 1 slot case:\n");
-        Add(x0 + a, y0 + a, {c00, c10, c11, c01});
+        if(s0.x == x0)
+        {
+            Add(x0 + a, y0 + a, {c00, c10, s2, c01});
+            Add(x1 - a, y1 - a, {c01, s2, c11});
+        }
+        else
+        {
+            Add(x0 + a, y1 - a, {c11, c01, s1});
+            Add(x1 - a, y0 + a, {c00, c10, c11, s1});
+        }
     }
-    DebugManager::Print("Done.\n");
+}
+
+// The line runs from side to side (or touches the cell at one point).
+void Mesher::AddTwoSlotPieces(const CellBox& box, const std::vector<MeshPoint>& slots)
+{
+    const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1, a = cxSampleInset;
+    const MeshPoint c00 = box.Corner00(), c10 = box.Corner10(), c11 = box.Corner11(), c01 = box.Corner01();
+    const MeshPoint &s0 = slots[0], &s1 = slots[1];
+    if(s0.x == s1.x && s0.y == s1.y) Add(x0 + a, y0 + a, {c00, c10, c11, c01});
+    else if(s0.y == y0)
+    {
+        if(s1.y == y1)
+        {
+            Add(x0 + a, y0 + a, {c00, s0, s1, c01});
+            Add(x1 - a, y0 + a, {s0, c10, c11, s1});
+        }
+        else if(s1.x == x0)
+        {
+            Add(x0 + a, y0 + a, {c00, s0, s1});
+            Add(x1 - a, y0 + a, {s0, c10, c11, c01, s1});
+        }
+        else if(s1.x == x1)
+        {
+            Add(x0 + a, y0 + a, {c00, s0, s1, c11, c01});
+            Add(x1 - a, y0 + a, {s0, c10, s1});
+        }
+    }
+    else if(s0.y == y1)
+    {
+        if(s1.x == x0)
+        {
+            Add(x0 + a, y1 - a, {s0, s1, c01});
+            Add(x1 - a, y0 + a, {c00, c10, c11, s0, s1});
+        }
+        else if(s1.x == x1)
+        {
+            Add(x0 + a, y0 + a, {c00, c10, s1, s0, c01});
+            Add(x1 - a, y1 - a, {s0, s1, c11});
+        }
+    }
+    else
+    {
+        Add(x0 + a, y0 + a, {c00, c10, s1, s0});
+        Add(x1 - a, y1 - a, {s0, s1, c11, c01});
+    }
 }

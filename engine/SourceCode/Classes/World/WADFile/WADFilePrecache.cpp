@@ -18,6 +18,9 @@
 // ---- WAD_FloorPoly -----------------------------------------------------------------------------
 namespace
 {
+// The floor scan reports its progress through the outlines in this many marks.
+constexpr size_t cxProgressMarks = 10;
+
 // The white colours of every floor polygon of up to cxSharedColoursTotal vertices.
 const QuillmossColor* SharedWhite()
 {
@@ -563,6 +566,80 @@ void WADFile::CheckInternalPolygons(WAD_FloorPoly* polygon, AmberLinkedList* lis
     RecordInternalPolygons(OutlineOf(polygon), OutlineSet(ListToVector(list)));
 }
 
+namespace
+{
+// 1. Involvement: how many sides of each line still bound a sector.
+std::vector<int> LineInvolvement(const WadMap& map)
+{
+    std::vector<int> involvement(static_cast<size_t>(map.mLinedefsTotal), 0);
+    for(int i = 0; i < map.mLinedefsTotal; i++)
+    {
+        const UDMFLinedef& line = map.mLinedefs[i];
+        if(!ValidIndex(line.v1, map.mVerticesTotal) || !ValidIndex(line.v2, map.mVerticesTotal)) continue;
+        if(line.v1 == line.v2 || map.mVertices[line.v1].CompareTo(map.mVertices[line.v2]))
+        {
+            DebugManager::ForcePrint("Warning: Linedef %i has no length and bounds nothing.\n", i);
+            continue;
+        }
+        bool hasFront = ValidIndex(line.sidefront, map.mSidedefsTotal);
+        bool hasBack = ValidIndex(line.sideback, map.mSidedefsTotal);
+        involvement[i] = hasBack ? 2 : 1;
+        if(hasFront && hasBack && map.mSidedefs[line.sidefront].sector == map.mSidedefs[line.sideback].sector) involvement[i] = 0;
+    }
+    return involvement;
+}
+
+// 3. Holes and islands.
+void RecordAllInternalPolygons(const std::vector<WAD_FloorPoly*>& scanned)
+{
+    OutlineSet outlines(scanned);
+    for(const Outline& outline : outlines.outlines) RecordInternalPolygons(outline, outlines);
+}
+
+// 4. The reference clones of the scanned outlines (with their links), in
+// the reference list; a clone that could not be made is null.
+std::vector<WAD_FloorPoly*> CloneReferenceFloors(const std::vector<WAD_FloorPoly*>& scanned, AmberLinkedList* references)
+{
+    std::vector<WAD_FloorPoly*> clones;
+    std::unordered_map<const WAD_FloorPoly*, WAD_FloorPoly*> cloneOf;
+    for(WAD_FloorPoly* polygon : scanned)
+    {
+        WAD_FloorPoly* clone = polygon->Clone();
+        clones.push_back(clone);
+        cloneOf.emplace(polygon, clone);
+        if(clone) references->AddElementAsTail("X", clone, WAD_FloorPoly::DeleteThis);
+    }
+    auto cloneFor = [&](const WAD_FloorPoly* original) -> WAD_FloorPoly* {
+        auto found = original ? cloneOf.find(original) : cloneOf.end();
+        return found == cloneOf.end() ? nullptr : found->second;
+    };
+    for(size_t k = 0; k < scanned.size(); k++)
+    {
+        if(!clones[k]) continue;
+        clones[k]->rEnclosingPolygon = cloneFor(scanned[k]->rEnclosingPolygon);
+        for(WAD_FloorPoly* inner : ListToVector(scanned[k]->internalPolygons))
+        {
+            WAD_FloorPoly* innerClone = cloneFor(inner);
+            if(!innerClone) continue;
+            if(!clones[k]->internalPolygons) clones[k]->internalPolygons = new AmberLinkedList(false);
+            clones[k]->internalPolygons->AddElementAsTail("X", innerClone);
+        }
+    }
+    return clones;
+}
+
+// 6. Pieces without a floor image are dropped (freed with their list).
+std::vector<WAD_FloorPoly*> KeptPieces(AmberLinkedList* pieces, std::vector<WAD_FloorPoly>& meshPieces)
+{
+    std::vector<WAD_FloorPoly*> kept;
+    for(WAD_FloorPoly* piece : ListToVector(pieces))
+        if(piece && piece->rFloorImage && piece->verticesTotal >= 3) kept.push_back(piece);
+    for(WAD_FloorPoly& piece : meshPieces)
+        if(piece.rFloorImage && piece.verticesTotal >= 3) kept.push_back(&piece);
+    return kept;
+}
+}
+
 void WADFile::PrecacheFloors()
 {
     DebugManager::PushPrint(false, "[Precache Floor Polys] Begin with %i linedefs, %i sidedefs, %i sectors.\n",
@@ -576,24 +653,30 @@ void WADFile::PrecacheFloors()
         return;
     }
 
-    // 1. Involvement: how many sides of each line still bound a sector.
-    std::vector<int> involvement(static_cast<size_t>(mMap.mLinedefsTotal), 0);
-    for(int i = 0; i < mMap.mLinedefsTotal; i++)
-    {
-        const UDMFLinedef& line = mMap.mLinedefs[i];
-        if(!ValidIndex(line.v1, mMap.mVerticesTotal) || !ValidIndex(line.v2, mMap.mVerticesTotal)) continue;
-        if(line.v1 == line.v2 || mMap.mVertices[line.v1].CompareTo(mMap.mVertices[line.v2]))
-        {
-            DebugManager::ForcePrint("Warning: Linedef %i has no length and bounds nothing.\n", i);
-            continue;
-        }
-        bool hasFront = ValidIndex(line.sidefront, mMap.mSidedefsTotal);
-        bool hasBack = ValidIndex(line.sideback, mMap.mSidedefsTotal);
-        involvement[i] = hasBack ? 2 : 1;
-        if(hasFront && hasBack && mMap.mSidedefs[line.sidefront].sector == mMap.mSidedefs[line.sideback].sector) involvement[i] = 0;
-    }
+    std::vector<int> involvement = LineInvolvement(mMap);
+    std::vector<WAD_FloorPoly*> scanned = ScanSectorOutlines(involvement);
+    RecordAllInternalPolygons(scanned);
+    std::vector<WAD_FloorPoly*> clones = CloneReferenceFloors(scanned, mFloors.mReferenceFloorList);
+    mFloors.mReferences.Build(mFloors.mReferenceFloorList);
 
-    // 2. Scan every sector side of every line.
+    AmberLinkedList* pieces = new AmberLinkedList(true);
+    // The outlines withdrawn as holes or declined by the mesh, freed with the list.
+    AmberLinkedList withdrawn(true);
+    AmberLinkedList declined(false);
+    CutScannedOutlines(scanned, clones, pieces, withdrawn, declined);
+    std::vector<WAD_FloorPoly> meshPieces;
+    MeshDeclinedOutlines(declined, withdrawn, meshPieces);
+    FillFloorArray(KeptPieces(pieces, meshPieces));
+    delete pieces;
+    // What the records kept (those the array did not take, or all when it
+    // could not be made) goes as the list's pieces go.
+    for(WAD_FloorPoly& piece : meshPieces) free(piece.vertices);
+    DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
+}
+
+// 2. Scan every sector side of every line.
+std::vector<WAD_FloorPoly*> WADFile::ScanSectorOutlines(std::vector<int>& involvement)
+{
     mFloors.mLinesAtVertex.Build(mMap);
     AmberLinkedList scanList(false);
     int count = 0;
@@ -613,47 +696,19 @@ void WADFile::PrecacheFloors()
             if(polygon) scanList.AddElementAsTail("X", polygon), count++;
         }
     }
-
     mFloors.mLinesAtVertex = LinesAtVertex{};
-
-    // 3. Holes and islands.
     std::vector<WAD_FloorPoly*> scanned = ListToVector(&scanList);
     scanList.ClearList();
-    OutlineSet outlines(scanned);
-    for(const Outline& outline : outlines.outlines) RecordInternalPolygons(outline, outlines);
+    return scanned;
+}
 
-    // 4. Reference clones (with their links), then the cutter.
-    std::vector<WAD_FloorPoly*> clones;
-    std::unordered_map<const WAD_FloorPoly*, WAD_FloorPoly*> cloneOf;
-    for(WAD_FloorPoly* polygon : scanned)
-    {
-        WAD_FloorPoly* clone = polygon->Clone();
-        clones.push_back(clone);
-        cloneOf.emplace(polygon, clone);
-        if(clone) mFloors.mReferenceFloorList->AddElementAsTail("X", clone, WAD_FloorPoly::DeleteThis);
-    }
-    auto cloneFor = [&](const WAD_FloorPoly* original) -> WAD_FloorPoly* {
-        auto found = original ? cloneOf.find(original) : cloneOf.end();
-        return found == cloneOf.end() ? nullptr : found->second;
-    };
-    for(size_t k = 0; k < scanned.size(); k++)
-    {
-        if(!clones[k]) continue;
-        clones[k]->rEnclosingPolygon = cloneFor(scanned[k]->rEnclosingPolygon);
-        for(WAD_FloorPoly* inner : ListToVector(scanned[k]->internalPolygons))
-        {
-            WAD_FloorPoly* innerClone = cloneFor(inner);
-            if(!innerClone) continue;
-            if(!clones[k]->internalPolygons) clones[k]->internalPolygons = new AmberLinkedList(false);
-            clones[k]->internalPolygons->AddElementAsTail("X", innerClone);
-        }
-    }
-    mFloors.mReferences.Build(mFloors.mReferenceFloorList);
-
+// 4. The cutter takes each outline that is not a hole; a taken outline's
+// reference clone keeps no flats. What the cutter declined goes to the list.
+void WADFile::CutScannedOutlines(const std::vector<WAD_FloorPoly*>& scanned, const std::vector<WAD_FloorPoly*>& clones,
+                                 AmberLinkedList* pieces, AmberLinkedList& withdrawn, AmberLinkedList& declined)
+{
     // The scanned outlines not yet taken by the cutter or withdrawn as holes.
     std::vector<char> waiting(scanned.size(), 1);
-    AmberLinkedList* pieces = new AmberLinkedList(true);
-    AmberLinkedList withdrawn(true);
     for(size_t k = 0; k < scanned.size(); k++)
     {
         WAD_FloorPoly* polygon = scanned[k];
@@ -666,7 +721,8 @@ void WADFile::PrecacheFloors()
             waiting[k] = 0;
             if(isHole && !polygon->processed) withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
         }
-        if(scanned.size() > 10 && k % (scanned.size() / 10) == 0) DebugManager::Print("%i ", static_cast<int>(k));
+        if(scanned.size() > cxProgressMarks && k % (scanned.size() / cxProgressMarks) == 0)
+            DebugManager::Print("%i ", static_cast<int>(k));
     }
     // Polygons that an enclosing polygon's reprocessing took are already pieces.
     for(size_t k = 0; k < scanned.size(); k++)
@@ -676,24 +732,23 @@ void WADFile::PrecacheFloors()
             waiting[k] = 0;
         }
     for(size_t k = 0; k < scanned.size(); k++)
-        if(waiting[k]) scanList.AddElementAsTail("X", scanned[k]);
+        if(waiting[k]) declined.AddElementAsTail("X", scanned[k]);
+}
 
-    // 5. What the cutter declined goes to the binary mesh, whose pieces
-    // follow the cutter's (as records: a large map has a great many).
-    std::vector<WAD_FloorPoly> meshPieces;
-    MeshInto(&scanList, nullptr, &meshPieces);
-    for(void* polygon = scanList.PushIterator(); polygon; polygon = scanList.AutoIterate())
+// 5. What the cutter declined goes to the binary mesh, whose pieces follow
+// the cutter's (as records: a large map has a great many); the declined
+// outlines are then withdrawn.
+void WADFile::MeshDeclinedOutlines(AmberLinkedList& declined, AmberLinkedList& withdrawn, std::vector<WAD_FloorPoly>& meshPieces)
+{
+    MeshInto(&declined, nullptr, &meshPieces);
+    for(void* polygon = declined.PushIterator(); polygon; polygon = declined.AutoIterate())
         withdrawn.AddElementAsTail("X", polygon, WAD_FloorPoly::DeleteThis);
-    scanList.ClearList();
+    declined.ClearList();
+}
 
-    // 6. Pieces without a floor image are dropped (freed with the list).
-    std::vector<WAD_FloorPoly*> kept;
-    for(WAD_FloorPoly* piece : ListToVector(pieces))
-        if(piece && piece->rFloorImage && piece->verticesTotal >= 3) kept.push_back(piece);
-    for(WAD_FloorPoly& piece : meshPieces)
-        if(piece.rFloorImage && piece.verticesTotal >= 3) kept.push_back(&piece);
-
-    // 7. The final array.
+// 7. The final array: the kept pieces' vertices move to its records.
+void WADFile::FillFloorArray(const std::vector<WAD_FloorPoly*>& kept)
+{
     ClearPrecache();
     int total = static_cast<int>(kept.size());
     if(total > 0)
@@ -729,9 +784,4 @@ void WADFile::PrecacheFloors()
     mFloors.mPieceGrid.Build(std::move(array));
     DebugManager::Print("Floor polys scanned: %i\n", mFloors.mFloorPolysTotal);
     if(mFloors.mFloorPolysTotal > 0) mFloors.mIsPrecached = 1;
-    delete pieces;
-    // What the records kept (those the array did not take, or all when it
-    // could not be made) goes as the list's pieces go.
-    for(WAD_FloorPoly& piece : meshPieces) free(piece.vertices);
-    DebugManager::PopPrint("[Precache Floor Polys] Completed\n");
 }

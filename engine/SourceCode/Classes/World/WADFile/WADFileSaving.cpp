@@ -27,6 +27,24 @@ constexpr int64_t cxMaxAtlasBytes = 256LL * 1024 * 1024;
 // What the cache writer gathers before passing it to the file.
 constexpr uint32_t cxWriteBlock = 64 * 1024;
 
+// ---- Reading a cache file ----
+// The file opens with "AGD", a zero and a byte of flags naming the sections
+// that follow, in this order: polygons ("POLY" and a 32-bit count), textures
+// ("TEXS" and a 16-bit count, then each image's 16-bit width and height and
+// its RGBA pixels) and lightmaps ("LGHT", then one image per polygon record).
+constexpr int64_t cxCacheHeaderBytes = 5;
+constexpr int cxCacheHasPolygons = 0x01;
+constexpr int cxCacheHasTextures = 0x02;
+constexpr int cxCacheHasLightmaps = 0x04;
+constexpr int64_t cxSectionTagBytes = 4;
+constexpr int64_t cxPolygonSectionBytes = cxSectionTagBytes + 4;
+constexpr int64_t cxTextureSectionBytes = cxSectionTagBytes + 2;
+// Each polygon record takes at least this many bytes.
+constexpr int64_t cxLeastPolygonRecordBytes = 3;
+// An image's width and height fields, and the bytes of one of its pixels.
+constexpr int64_t cxImageSizeBytes = 4;
+constexpr int64_t cxImagePixelBytes = 4;
+
 struct CacheTexture
 {
     int width;
@@ -47,6 +65,247 @@ void SetUploadFlags(int filter, int wrap)
     AmberBitmap::xStaticFlags[ALB_MAG_FILTER] = filter;
     AmberBitmap::xStaticFlags[ALB_WRAP_S] = wrap;
     AmberBitmap::xStaticFlags[ALB_WRAP_T] = wrap;
+}
+
+// Where the reader stands in a cache file.
+struct CacheCursor
+{
+    const uint8_t* data;
+    int64_t size;
+    int64_t at = 0;
+    bool Remains(int64_t n) const { return n >= 0 && size - at >= n; }
+};
+
+// What a checked cache file holds, until it replaces the level's data.
+struct CacheContents
+{
+    AmberLinkedList* polygons = nullptr;
+    AmberBitmap* placeholder = nullptr;
+    CacheTexture* textures = nullptr;
+    int texturesTotal = 0;
+    // The polygon records the file holds, kept or not.
+    int polygonRecords = 0;
+    void Discard()
+    {
+        delete polygons;
+        delete placeholder;
+        free(textures);
+    }
+};
+
+// The read textures' sizes and pixels, handed to the texture atlas.
+struct AtlasSources
+{
+    int* widths = nullptr;
+    int* heights = nullptr;
+    uint8_t** pixels = nullptr;
+    ~AtlasSources()
+    {
+        free(widths);
+        free(heights);
+        free(pixels);
+    }
+};
+
+// The tag at the cursor, or blanks when the file ends first.
+const uint8_t* TagAt(const CacheCursor& file)
+{
+    return file.Remains(cxSectionTagBytes) ? file.data + file.at : reinterpret_cast<const uint8_t*>("    ");
+}
+
+bool ReadCacheHeader(CacheCursor& file, int& flags)
+{
+    DebugManager::Print("Checking header.\n");
+    const uint8_t* data = file.data;
+    if(!file.Remains(cxCacheHeaderBytes) || memcmp(data, "AGD", 3) != 0 || data[3] != 0)
+    {
+        char h[4] = {0, 0, 0, 0};
+        for(int i = 0; i < 4 && i < file.size; i++) h[i] = static_cast<char>(data[i]);
+        DebugManager::Print("Finished load, file was of erroneous type. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
+        return false;
+    }
+    DebugManager::Print("Successfully read header %c%c%c%c.\n", data[0], data[1], data[2], data[3]);
+    flags = data[4];
+    file.at = cxCacheHeaderBytes;
+    DebugManager::Print("Expected data flag: %i\n", flags);
+    return true;
+}
+
+// Polygons that cannot be drawn are dropped as they are read.
+bool ReadCachePolygons(CacheCursor& file, CacheContents& contents)
+{
+    DebugManager::Print("Reading polygons.\n");
+    if(!file.Remains(cxPolygonSectionBytes) || memcmp(file.data + file.at, "POLY", 4) != 0)
+    {
+        const uint8_t* h = TagAt(file);
+        DebugManager::Print("Finished load, polygon header was erroneous. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
+        return false;
+    }
+    int32_t count = wadbytes::I32(file.data + file.at + cxSectionTagBytes);
+    file.at += cxPolygonSectionBytes;
+    contents.polygonRecords = count;
+    bool ok = true;
+    if(count < 0 || count > (file.size - file.at) / cxLeastPolygonRecordBytes)
+    {
+        DebugManager::Print("WADFile:LoadFromFile - Error, polygon count %i does not fit the file.\n", count);
+        ok = false;
+    }
+    for(int32_t i = 0; ok && i < count; i++)
+    {
+        WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
+        if(!polygon)
+        {
+            ok = false;
+            break;
+        }
+        polygon->InitializeSharing(contents.placeholder);
+        if(!polygon->ReadFromFile(file.data, file.size, file.at))
+        {
+            DebugManager::Print("WADFile:LoadFromFile - Error, polygon %i runs past the end of the file.\n", i);
+            WorldPolygon::DeleteThis(polygon);
+            ok = false;
+            break;
+        }
+        polygon->Compress();
+        if(polygon->textureSlot == -2 || polygon->pointsTotal < 3) WorldPolygon::DeleteThis(polygon);
+        else contents.polygons->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
+    }
+    if(ok) DebugManager::Print("Finished reading polygons. Got %i polygons.\n", contents.polygons->GetListSize());
+    return ok;
+}
+
+// The textures' pixels stay inside the file's bytes.
+bool ReadCacheTextures(CacheCursor& file, CacheContents& contents)
+{
+    DebugManager::Print("Reading textures.\n");
+    if(!file.Remains(cxTextureSectionBytes) || memcmp(file.data + file.at, "TEXS", 4) != 0)
+    {
+        const uint8_t* h = TagAt(file);
+        DebugManager::Print("Finished load, texture header was erroneous. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
+        return false;
+    }
+    int count = wadbytes::I16(file.data + file.at + cxSectionTagBytes);
+    file.at += cxTextureSectionBytes;
+    if(count < 0 || count > (file.size - file.at) / cxImageSizeBytes)
+    {
+        DebugManager::Print("WADFile:LoadFromFile - Error, texture count %i does not fit the file.\n", count);
+        return false;
+    }
+    if(count > 0)
+    {
+        contents.textures = static_cast<CacheTexture*>(calloc(static_cast<size_t>(count), sizeof(CacheTexture)));
+        if(!contents.textures) return false;
+    }
+    for(int i = 0; i < count; i++)
+    {
+        if(!file.Remains(cxImageSizeBytes))
+        {
+            DebugManager::Print("WADFile:LoadFromFile - Error, texture %i runs past the end of the file.\n", i);
+            return false;
+        }
+        int width = wadbytes::I16(file.data + file.at);
+        int height = wadbytes::I16(file.data + file.at + 2);
+        int64_t bytes = static_cast<int64_t>(width) * height * cxImagePixelBytes;
+        file.at += cxImageSizeBytes;
+        if(width < 0 || height < 0 || !file.Remains(bytes))
+        {
+            DebugManager::Print("WADFile:LoadFromFile - Error, texture %i (%i x %i) does not fit the file.\n", i, width, height);
+            return false;
+        }
+        contents.textures[i].width = width;
+        contents.textures[i].height = height;
+        contents.textures[i].pixels = file.data + file.at;
+        file.at += bytes;
+        contents.texturesTotal++;
+    }
+    return true;
+}
+
+// The baked lightmaps are not used, but a cache that promises them must hold them.
+bool SkipCacheLightmaps(CacheCursor& file, int polygonRecords)
+{
+    if(!file.Remains(cxSectionTagBytes) || memcmp(file.data + file.at, "LGHT", 4) != 0)
+    {
+        DebugManager::Print("WADFile:LoadFromFile - Error, lightmap header was erroneous.\n");
+        return false;
+    }
+    file.at += cxSectionTagBytes;
+    for(int i = 0; i < polygonRecords; i++)
+    {
+        bool fits = false;
+        if(file.Remains(cxImageSizeBytes))
+        {
+            int width = wadbytes::I16(file.data + file.at), height = wadbytes::I16(file.data + file.at + 2);
+            int64_t bytes = (width > 0 && height > 0) ? static_cast<int64_t>(width) * height * cxImagePixelBytes : 0;
+            fits = width >= 0 && height >= 0 && file.Remains(cxImageSizeBytes + bytes);
+            if(fits) file.at += cxImageSizeBytes + bytes;
+        }
+        if(!fits)
+        {
+            DebugManager::Print("WADFile:LoadFromFile - Error, lightmap %i does not fit the file.\n", i);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Replacing the level's data with a read cache ----
+// Makes the level's images from the read textures; true when they are to
+// go to an atlas, whose sources are then filled.
+bool UploadCacheTextures(const CacheContents& contents, WadCache& cache, AtlasSources& sources)
+{
+    int total = contents.texturesTotal;
+    SetUploadFlags(GL_LINEAR, GL_REPEAT);
+    cache.mOwnsCompressedTextures = 1;
+    bool atlas = !WADFile::xDisallowTextureAtlas && total > 0;
+    if(atlas)
+    {
+        sources.widths = static_cast<int*>(calloc(static_cast<size_t>(total), sizeof(int)));
+        sources.heights = static_cast<int*>(calloc(static_cast<size_t>(total), sizeof(int)));
+        sources.pixels = static_cast<uint8_t**>(calloc(static_cast<size_t>(total), sizeof(uint8_t*)));
+        if(!sources.widths || !sources.heights || !sources.pixels) atlas = false;
+    }
+    for(int i = 0; i < total; i++)
+    {
+        const CacheTexture& texture = contents.textures[i];
+        AmberBitmap* image = new AmberBitmap(texture.pixels, texture.width, texture.height);
+        cache.mCompressedTextureList->AddElementAsTail("X", image, AmberBitmap::DeleteThis);
+        if(atlas)
+        {
+            sources.widths[i] = texture.width;
+            sources.heights[i] = texture.height;
+            sources.pixels[i] = const_cast<uint8_t*>(texture.pixels); // borrowed, read only
+        }
+    }
+    DebugManager::Print("Read %i textures and added them to compression table.\n", total);
+    AmberBitmap::RestoreDefaultTextureFlags();
+    DebugManager::Print("Finished reading texture data. Got %i textures.\n", total);
+    return atlas;
+}
+
+// A slot must name a texture of the list; any other is treated as none.
+void CheckTextureSlots(AmberLinkedList* polygons, int texturesTotal)
+{
+    int index = 0;
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(polygons->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(polygons->AutoIterate()), index++)
+    {
+        if(polygon->textureSlot < 0 || polygon->textureSlot >= texturesTotal)
+        {
+            if(polygon->textureSlot != -1)
+                DebugManager::ForcePrint("WADFile:LoadFromFile - Error, polygon %i had a NULL texture in slot %i.\n",
+                                         index, polygon->textureSlot);
+            polygon->textureSlot = -1;
+        }
+    }
+}
+
+// Each polygon draws the texture of its slot itself.
+void PointAtOwnTextures(AmberLinkedList* polygons, AmberLinkedList* textures)
+{
+    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(polygons->PushIterator()); polygon;
+        polygon = static_cast<WorldPolygon*>(polygons->AutoIterate()))
+        polygon->rTexture = static_cast<AmberBitmap*>(textures->GetElementBySlot(polygon->textureSlot));
 }
 }
 
@@ -237,254 +496,78 @@ void WADFile::LoadFromFile(const char* path)
 bool WADFile::LoadFromMemory(const uint8_t* data, int64_t size)
 {
     if(!data || size < 0) size = 0;
-    int64_t cursor = 0;
-    auto remains = [&](int64_t n) { return n >= 0 && size - cursor >= n; };
+    CacheCursor file{data, size};
 
-    // ---- Check everything first ----
-    DebugManager::Print("Checking header.\n");
-    if(!remains(5) || memcmp(data, "AGD", 3) != 0 || data[3] != 0)
-    {
-        char h[4] = {0, 0, 0, 0};
-        for(int i = 0; i < 4 && i < size; i++) h[i] = static_cast<char>(data[i]);
-        DebugManager::Print("Finished load, file was of erroneous type. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
-        return false;
-    }
-    DebugManager::Print("Successfully read header %c%c%c%c.\n", data[0], data[1], data[2], data[3]);
-    int flags = data[4];
-    cursor = 5;
-    DebugManager::Print("Expected data flag: %i\n", flags);
-
-    AmberLinkedList* polygons = new AmberLinkedList(true);
+    // Everything is checked before the level is touched.
+    int flags = 0;
+    if(!ReadCacheHeader(file, flags)) return false;
+    CacheContents contents;
+    contents.polygons = new AmberLinkedList(true);
     // The placeholder lightmap the read polygons share; the level takes it with them.
-    AmberBitmap* placeholder = WorldPolygon::NewPlaceholderLightmap();
-    CacheTexture* textures = nullptr;
-    int texturesTotal = 0;
-    int polygonRecords = 0;
+    contents.placeholder = WorldPolygon::NewPlaceholderLightmap();
     bool ok = true;
-    if(flags & 0x01)
-    {
-        DebugManager::Print("Reading polygons.\n");
-        if(!remains(8) || memcmp(data + cursor, "POLY", 4) != 0)
-        {
-            const uint8_t* h = remains(4) ? data + cursor : reinterpret_cast<const uint8_t*>("    ");
-            DebugManager::Print("Finished load, polygon header was erroneous. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
-            ok = false;
-        }
-        else
-        {
-            int32_t count = wadbytes::I32(data + cursor + 4);
-            cursor += 8;
-            polygonRecords = count;
-            // Each record takes at least three bytes.
-            if(count < 0 || count > (size - cursor) / 3)
-            {
-                DebugManager::Print("WADFile:LoadFromFile - Error, polygon count %i does not fit the file.\n", count);
-                ok = false;
-            }
-            for(int32_t i = 0; ok && i < count; i++)
-            {
-                WorldPolygon* polygon = static_cast<WorldPolygon*>(malloc(sizeof(WorldPolygon)));
-                if(!polygon)
-                {
-                    ok = false;
-                    break;
-                }
-                polygon->InitializeSharing(placeholder);
-                if(!polygon->ReadFromFile(data, size, cursor))
-                {
-                    DebugManager::Print("WADFile:LoadFromFile - Error, polygon %i runs past the end of the file.\n", i);
-                    WorldPolygon::DeleteThis(polygon);
-                    ok = false;
-                    break;
-                }
-                polygon->Compress();
-                if(polygon->textureSlot == -2 || polygon->pointsTotal < 3) WorldPolygon::DeleteThis(polygon);
-                else polygons->AddElementAsTail("X", polygon, WorldPolygon::DeleteThis);
-            }
-            if(ok) DebugManager::Print("Finished reading polygons. Got %i polygons.\n", polygons->GetListSize());
-        }
-    }
-    if(ok && (flags & 0x02))
-    {
-        DebugManager::Print("Reading textures.\n");
-        if(!remains(6) || memcmp(data + cursor, "TEXS", 4) != 0)
-        {
-            const uint8_t* h = remains(4) ? data + cursor : reinterpret_cast<const uint8_t*>("    ");
-            DebugManager::Print("Finished load, texture header was erroneous. Header: %c%c%c%c.\n", h[0], h[1], h[2], h[3]);
-            ok = false;
-        }
-        else
-        {
-            int count = wadbytes::I16(data + cursor + 4);
-            cursor += 6;
-            if(count < 0 || count > (size - cursor) / 4)
-            {
-                DebugManager::Print("WADFile:LoadFromFile - Error, texture count %i does not fit the file.\n", count);
-                ok = false;
-            }
-            else if(count > 0)
-            {
-                textures = static_cast<CacheTexture*>(calloc(static_cast<size_t>(count), sizeof(CacheTexture)));
-                if(!textures) ok = false;
-            }
-            for(int i = 0; ok && i < count; i++)
-            {
-                if(!remains(4))
-                {
-                    DebugManager::Print("WADFile:LoadFromFile - Error, texture %i runs past the end of the file.\n", i);
-                    ok = false;
-                    break;
-                }
-                int width = wadbytes::I16(data + cursor);
-                int height = wadbytes::I16(data + cursor + 2);
-                int64_t bytes = static_cast<int64_t>(width) * height * 4;
-                cursor += 4;
-                if(width < 0 || height < 0 || !remains(bytes))
-                {
-                    DebugManager::Print("WADFile:LoadFromFile - Error, texture %i (%i x %i) does not fit the file.\n",
-                                             i, width, height);
-                    ok = false;
-                    break;
-                }
-                textures[i].width = width;
-                textures[i].height = height;
-                textures[i].pixels = data + cursor;
-                cursor += bytes;
-                texturesTotal++;
-            }
-        }
-    }
-    // The baked lightmaps are not used, but a cache that promises them must hold them.
-    if(ok && (flags & 0x04))
-    {
-        if(!remains(4) || memcmp(data + cursor, "LGHT", 4) != 0)
-        {
-            DebugManager::Print("WADFile:LoadFromFile - Error, lightmap header was erroneous.\n");
-            ok = false;
-        }
-        else
-            cursor += 4;
-        for(int i = 0; ok && i < polygonRecords; i++)
-        {
-            int64_t before = cursor;
-            if(!remains(4)) ok = false;
-            else
-            {
-                int width = wadbytes::I16(data + cursor), height = wadbytes::I16(data + cursor + 2);
-                int64_t bytes = (width > 0 && height > 0) ? static_cast<int64_t>(width) * height * 4 : 0;
-                if(width < 0 || height < 0 || !remains(4 + bytes)) ok = false;
-                else cursor += 4 + bytes;
-            }
-            if(!ok)
-            {
-                cursor = before;
-                DebugManager::Print("WADFile:LoadFromFile - Error, lightmap %i does not fit the file.\n", i);
-            }
-        }
-    }
-    if(!ok || !(flags & 0x01))
+    if(flags & cxCacheHasPolygons) ok = ReadCachePolygons(file, contents);
+    if(ok && (flags & cxCacheHasTextures)) ok = ReadCacheTextures(file, contents);
+    if(ok && (flags & cxCacheHasLightmaps)) ok = SkipCacheLightmaps(file, contents.polygonRecords);
+    if(!ok || !(flags & cxCacheHasPolygons))
     {
         if(ok) DebugManager::Print("WADFile:LoadFromFile - Error, the file holds no polygons.\n");
-        delete polygons;
-        delete placeholder;
-        free(textures);
+        contents.Discard();
         return false;
     }
 
-    // ---- The file is sound: replace the level's data ----
-    Skybox* skybox = LiberateSkybox();
-    DebugManager::Print("Clearing previous data.\n");
-    Clear(false);
-    ReceiveSkybox(skybox);
-    mWorld.mWorldPolygonList = polygons;
-    mWorld.mPlaceholderLightmap = placeholder;
-
-    SetUploadFlags(GL_LINEAR, GL_REPEAT);
-    mCache.mOwnsCompressedTextures = 1;
-    bool atlas = !xDisallowTextureAtlas && texturesTotal > 0;
-    int* widths = nullptr;
-    int* heights = nullptr;
-    uint8_t** pixels = nullptr;
-    if(atlas)
-    {
-        widths = static_cast<int*>(calloc(static_cast<size_t>(texturesTotal), sizeof(int)));
-        heights = static_cast<int*>(calloc(static_cast<size_t>(texturesTotal), sizeof(int)));
-        pixels = static_cast<uint8_t**>(calloc(static_cast<size_t>(texturesTotal), sizeof(uint8_t*)));
-        if(!widths || !heights || !pixels) atlas = false;
-    }
-    for(int i = 0; i < texturesTotal; i++)
-    {
-        AmberBitmap* image = new AmberBitmap(textures[i].pixels, textures[i].width, textures[i].height);
-        mCache.mCompressedTextureList->AddElementAsTail("X", image, AmberBitmap::DeleteThis);
-        if(atlas)
-        {
-            widths[i] = textures[i].width;
-            heights[i] = textures[i].height;
-            pixels[i] = const_cast<uint8_t*>(textures[i].pixels); // borrowed, read only
-        }
-    }
-    DebugManager::Print("Read %i textures and added them to compression table.\n", texturesTotal);
-    AmberBitmap::RestoreDefaultTextureFlags();
-    DebugManager::Print("Finished reading texture data. Got %i textures.\n", texturesTotal);
-
-    // A slot must name a texture of the list; any other is treated as none.
-    int index = 0;
-    for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
-        polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()), index++)
-    {
-        if(polygon->textureSlot < 0 || polygon->textureSlot >= texturesTotal)
-        {
-            if(polygon->textureSlot != -1)
-                DebugManager::ForcePrint("WADFile:LoadFromFile - Error, polygon %i had a NULL texture in slot %i.\n",
-                                         index, polygon->textureSlot);
-            polygon->textureSlot = -1;
-        }
-    }
-
-    if(!atlas)
-    {
-        DebugManager::Print("Crossloading texture references.\n");
-        for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
-            polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
-            polygon->rTexture = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
-        // The stored lightmaps are not read back: without the shared grey
-        // lightmap the polygons would keep their unbaked placeholders (with
-        // alpha 0) and draw nothing.
-        if(xRenderLightmaps) BuildLightmapAtlas(true);
-    }
-    else
-    {
-        if(xRenderTextures)
-        {
-            DebugManager::Print("Assembling texture atlas.\n");
-            BuildTextureAtlas(widths, heights, pixels);
-            DebugManager::Print("Completed.\n");
-        }
-        if(xRenderLightmaps)
-        {
-            DebugManager::Print("Assembling lightmap atlas.\n");
-            BuildLightmapAtlas(true);
-            DebugManager::Print("Completed.\n");
-        }
-        DebugManager::Print("Cleaning up.\n");
-        // Without an atlas the polygons draw their own textures.
-        if(!mCache.mTextureAtlas)
-        {
-            for(WorldPolygon* polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->PushIterator()); polygon;
-                polygon = static_cast<WorldPolygon*>(mWorld.mWorldPolygonList->AutoIterate()))
-                polygon->rTexture = static_cast<AmberBitmap*>(mCache.mCompressedTextureList->GetElementBySlot(polygon->textureSlot));
-        }
-    }
-    free(widths);
-    free(heights);
-    free(pixels);
-    free(textures);
+    // The file is sound: replace the level's data.
+    AdoptCachePolygons(contents.polygons, contents.placeholder);
+    AtlasSources sources;
+    bool atlas = UploadCacheTextures(contents, mCache, sources);
+    CheckTextureSlots(mWorld.mWorldPolygonList, contents.texturesTotal);
+    BindCacheTextures(atlas, sources.widths, sources.heights, sources.pixels);
+    free(contents.textures);
 
     DebugManager::Print("Cleaning up.\n");
     mDirectory.mIsReady = 1;
     mDirectory.mIsLevelActive = 1;
     BuildHeightLookups();
     return true;
+}
+
+void WADFile::AdoptCachePolygons(AmberLinkedList* polygons, AmberBitmap* placeholder)
+{
+    Skybox* skybox = LiberateSkybox();
+    DebugManager::Print("Clearing previous data.\n");
+    Clear(false);
+    ReceiveSkybox(skybox);
+    mWorld.mWorldPolygonList = polygons;
+    mWorld.mPlaceholderLightmap = placeholder;
+}
+
+void WADFile::BindCacheTextures(bool atlas, int* widths, int* heights, uint8_t** pixels)
+{
+    if(!atlas)
+    {
+        DebugManager::Print("Crossloading texture references.\n");
+        PointAtOwnTextures(mWorld.mWorldPolygonList, mCache.mCompressedTextureList);
+        // The stored lightmaps are not read back: without the shared grey
+        // lightmap the polygons would keep their unbaked placeholders (with
+        // alpha 0) and draw nothing.
+        if(xRenderLightmaps) BuildLightmapAtlas(true);
+        return;
+    }
+    if(xRenderTextures)
+    {
+        DebugManager::Print("Assembling texture atlas.\n");
+        BuildTextureAtlas(widths, heights, pixels);
+        DebugManager::Print("Completed.\n");
+    }
+    if(xRenderLightmaps)
+    {
+        DebugManager::Print("Assembling lightmap atlas.\n");
+        BuildLightmapAtlas(true);
+        DebugManager::Print("Completed.\n");
+    }
+    DebugManager::Print("Cleaning up.\n");
+    // Without an atlas the polygons draw their own textures.
+    if(!mCache.mTextureAtlas) PointAtOwnTextures(mWorld.mWorldPolygonList, mCache.mCompressedTextureList);
 }
 
 void WADFile::BuildTextureAtlas(int* widths, int* heights, uint8_t** pixels)
