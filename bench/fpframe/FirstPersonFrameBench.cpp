@@ -231,39 +231,39 @@ void PrintNodeWalk(quilltest::EngineHarness& engine, const std::string& wad)
     fflush(stdout);
 }
 
-// Our frames along a demo's poses, each drawn as DrawFrom draws and
-// swapped: the figures after the same skipped frames as the port's (the
-// median of three runs on one opened level). QUILL_FPFRAME_SHOTS=DIR writes
-// frame `shot` of the first run there as a PNG.
-portpeer::Figures OursAlong(int map, const std::string& wad, const demowalk::Demo& demo, int shot,
-                            const std::string& shotPath)
+std::unique_ptr<WADFile> OpenMap(const std::string& wad, int map)
 {
     auto level = std::make_unique<WADFile>();
-    {
-        QuietStderr quiet;
-        level->Clear(false);
-        level->ParseFile(wad.c_str());
-        level->BeginLevel(map - 1);
-    }
+    QuietStderr quiet;
+    level->Clear(false);
+    level->ParseFile(wad.c_str());
+    level->BeginLevel(map - 1);
+    return level;
+}
+
+// The eye of a demo's pose: the map's y runs the other way in the level, and
+// a heading of 0 looks along the map's y.
+Eye EyeAt(const demowalk::Pose& pose)
+{
+    return {static_cast<float>(pose.x), static_cast<float>(-pose.y), static_cast<float>(pose.floor),
+            static_cast<float>(pose.angle - 90.0)};
+}
+
+// Our frames along a demo's poses, each drawn as DrawFrom draws and
+// swapped: the figures after the same skipped frames as the port's (the
+// median of three runs on one opened level).
+portpeer::Figures OursAlong(int map, const std::string& wad, const demowalk::Demo& demo)
+{
+    std::unique_ptr<WADFile> level = OpenMap(wad, map);
     std::vector<portpeer::Figures> runs;
     std::vector<std::pair<double, double>> stamps;
     for(int run = 0; run < 3; run++)
     {
         stamps.clear();
         const Clock::time_point start = Clock::now();
-        for(size_t i = 0; i < demo.poses.size(); i++)
+        for(const demowalk::Pose& pose : demo.poses)
         {
-            const demowalk::Pose& pose = demo.poses[i];
-            // The map's y runs the other way in the level, and a heading of
-            // 0 looks along the map's y.
-            const Eye eye{static_cast<float>(pose.x), static_cast<float>(-pose.y), static_cast<float>(pose.floor),
-                          static_cast<float>(pose.angle - 90.0)};
-            if(run == 0 && static_cast<int>(i) + 1 == shot && !shotPath.empty())
-            {
-                DrawFrom(*level, eye, false, cxPortStretch);
-                quilltest::WriteFramePng(quilltest::ReadBackBuffer(), shotPath);
-            }
-            DrawFrom(*level, eye, true, cxPortStretch);
+            DrawFrom(*level, EyeAt(pose), true, cxPortStretch);
             stamps.push_back({CpuMs(), Ms(start)});
         }
         runs.push_back(portpeer::FromStamps(stamps, portpeer::cxSkipFrames - 1));
@@ -290,26 +290,29 @@ void CompareWithPort(const std::string& wad, int map)
         printf("(first-person %s beside the port: %s)\n", name, (standing.why + walking.why).c_str());
         return;
     }
-    const char* shots = getenv("QUILL_FPFRAME_SHOTS");
-    const std::string folder = shots ? shots : "";
-    // The frames compared by eye: the walk's first look around, and a tic on
-    // its second leg.
-    const int shot = static_cast<int>(walking.poses.size()) / 4;
-    auto shotPath = [&](const char* who, const char* what, const char* ext) {
-        return folder.empty() ? std::string() : folder + "/" + who + "-" + name + "-" + what + "." + ext;
-    };
-    const portpeer::Figures oursStanding = OursAlong(map, wad, standing, 100, shotPath("ours", "standing", "png"));
-    const portpeer::Figures oursWalking = OursAlong(map, wad, walking, shot, shotPath("ours", "walking", "png"));
+    portpeer::Port port(wad, QUILL_FPFRAME_SWAPCLOCK);
+    // QUILL_FPFRAME_SHOTS=DIR: no figures, only the last frame of each demo
+    // from both programs written there, to compare by eye (any turn the
+    // port's player took off the walk's path shows in the last frame).
+    if(const char* shots = getenv("QUILL_FPFRAME_SHOTS"))
+    {
+        std::unique_ptr<WADFile> level = OpenMap(wad, map);
+        for(const auto& [what, demo] : {std::pair{"standing", &standing}, std::pair{"walking", &walking}})
+        {
+            const std::string prefix = std::string(shots) + "/" + name + "-" + what;
+            DrawFrom(*level, EyeAt(demo->poses.back()), false, cxPortStretch);
+            quilltest::WriteFramePng(quilltest::ReadBackBuffer(), prefix + "-ours.png");
+            portpeer::Figures ignored;
+            if(port.Usable()) port.Play(map, *demo, ignored, std::to_string(tics) + " " + prefix + "-port.ppm");
+        }
+        if(!port.Usable()) printf("(no frames of the port on %s: %s)\n", name, port.Why().c_str());
+        return;
+    }
+    const portpeer::Figures oursStanding = OursAlong(map, wad, standing);
+    const portpeer::Figures oursWalking = OursAlong(map, wad, walking);
     fflush(stdout);
 
-    portpeer::Port port(wad, QUILL_FPFRAME_SWAPCLOCK);
     portpeer::Figures peerStanding, peerWalking;
-    if(port.Usable() && !folder.empty())
-    {
-        portpeer::Figures ignored;
-        port.Play(map, standing, ignored, "100 " + shotPath("port", "standing", "ppm"));
-        if(port.Usable()) port.Play(map, walking, ignored, std::to_string(shot) + " " + shotPath("port", "walking", "ppm"));
-    }
     const bool measured = port.Usable() && port.Measure(map, standing, peerStanding) && port.Measure(map, walking, peerWalking);
     if(!measured)
     {

@@ -3,8 +3,9 @@
 // it) and the monotonic clock are read after it returns. At exit, one line a
 // swap goes to the file QUILL_SWAP_LOG names: "<cpu ms> <wall ms>", both
 // since the process started. QUILL_SWAP_SHOT="N PATH" also writes the frame
-// drawn before swap N (counted from 1) to PATH as a binary PPM, so a view can
-// be compared with ours.
+// drawn before swap N (counted from 1) to PATH as a binary PPM, and each
+// frame after it over that, so a view (the last one of a run, with N at the
+// run's tics) can be compared with ours.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -92,7 +93,7 @@ extern "C" void SDL_GL_SwapWindow(void* window)
 {
     using Swap = void (*)(void*);
     static Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
-    if(xLog.shotAt == static_cast<long>(xLog.stamps.size()) + 1) WriteShot(xLog.shotPath);
+    if(xLog.shotAt > 0 && static_cast<long>(xLog.stamps.size()) + 1 >= xLog.shotAt) WriteShot(xLog.shotPath);
     if(real) real(window);
     xLog.stamps.push_back({CpuMs(), WallMs()});
 }
