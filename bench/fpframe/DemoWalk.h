@@ -7,9 +7,9 @@
 // adds b/256 of a circle), and it holds only while nothing touches the
 // player: each leg of a walk is kept clear of blocking lines (one-sided,
 // impassable, too high a step, too low a gap, a line with a special, a floor
-// that hurts or moves), of things, and of the lines' ends, with a margin, so
-// no collision or trigger can turn the port's player off the path computed
-// here.
+// that hurts or moves), of the things that may stand in the way, and of the
+// lines' ends, with a margin, so no collision or trigger can turn the port's
+// player off the path computed here.
 #pragma once
 
 #include <algorithm>
@@ -364,11 +364,6 @@ inline Demo FivePlaceWalk(const Map& map, int places, int tics)
         return demo;
     }
     const Obstacles obstacles = FindObstacles(map);
-    if(!Clear(map, obstacles, start->x, start->y))
-    {
-        // Still a walk: the start itself may stand near a wall; legs must
-        // leave it clear.
-    }
     struct Leg
     {
         uint32_t heading;
@@ -384,7 +379,8 @@ inline Demo FivePlaceWalk(const Map& map, int places, int tics)
         return static_cast<int>(difference / (static_cast<int32_t>(2) << 24));
     };
     // Pressing forward for `pressed` tics along heading, then standing until
-    // the player stops; false when any place on the way is not clear.
+    // the player stops; false when any place on the way is not clear (the
+    // first two tics' aside: the player's start may stand close to a wall).
     auto walkLeg = [&](Mover mover, uint32_t heading, int pressed, Mover& end) {
         mover.angle = heading;
         for(int i = 0; i < pressed + 80; i++)
