@@ -171,11 +171,12 @@ inline Map LoadMap(const std::string& wad, const std::string& name)
     return map;
 }
 
-// The eye at one tic: where the player stands (map units, y up), the floor
-// under it and the facing in degrees (0 east, counter-clockwise).
+// The eye at one tic: where the player stands (map units, y up), the height
+// of its feet (the floor under it, or above while it falls) and the facing
+// in degrees (0 east, counter-clockwise).
 struct Pose
 {
-    double x, y, floor, angle;
+    double x, y, z, angle;
 };
 
 // A demo's commands and the poses after each of its tics.
@@ -258,28 +259,78 @@ inline Obstacles FindObstacles(const Map& map)
     return found;
 }
 
-// The player's movement, tic by tic.
+// The floor the player stands on: its centre's sector's, raised to the
+// higher side of every two-sided line that touches its box (16 each way),
+// as the classic position check finds it.
+inline double FloorUnder(const Map& map, double x, double y)
+{
+    const int centre = map.SectorAt(x, y);
+    double floor = centre >= 0 ? map.sectors[centre].floor : 0.0;
+    const double r = 16.0;
+    for(const Map::Line& line : map.lines)
+    {
+        if(line.front < 0 || line.back < 0) continue;
+        const Map::Vertex& a = map.vertices[line.v1];
+        const Map::Vertex& b = map.vertices[line.v2];
+        if(std::max(a.x, b.x) <= x - r || std::min(a.x, b.x) >= x + r || std::max(a.y, b.y) <= y - r ||
+           std::min(a.y, b.y) >= y + r)
+            continue;
+        // The box's corners on both sides of the line: it crosses the box.
+        int sides = 0;
+        for(const double cx : {x - r, x + r})
+            for(const double cy : {y - r, y + r})
+                sides |= (cx - a.x) * (b.y - a.y) - (cy - a.y) * (b.x - a.x) > 0.0 ? 1 : 2;
+        if(sides != 3) continue;
+        floor = std::max({floor, static_cast<double>(map.sectors[line.front].floor),
+                          static_cast<double>(map.sectors[line.back].floor)});
+    }
+    return floor;
+}
+
+// The player's movement, tic by tic. On a map, the player stands on the
+// highest floor under its box; over a lower floor it falls (gravity 1 unit a
+// tic, 2 in the first), and while in the air it is neither thrust nor slowed.
 struct Mover
 {
     double x, y, momentumX = 0.0, momentumY = 0.0;
-    uint32_t angle; // a circle is 2^32
+    uint32_t angle = 0; // a circle is 2^32
+    double z = 0.0, momentumZ = 0.0;
 
-    void Tic(int8_t forward, uint8_t turn)
+    void Tic(int8_t forward, uint8_t turn, const Map* map = nullptr)
     {
         angle += static_cast<uint32_t>(turn) << 24;
-        // The facing as the classic sine table holds it (8,192 steps).
-        const double radians = static_cast<double>(angle >> 19) * 2.0 * cxPi / 8192.0;
-        const double thrust = forward / 32.0;
-        momentumX += thrust * std::cos(radians);
-        momentumY += thrust * std::sin(radians);
+        const bool onGround = z <= (map ? FloorUnder(*map, x, y) : 0.0);
+        if(onGround)
+        {
+            // The facing as the classic sine table holds it (8,192 steps).
+            const double radians = static_cast<double>(angle >> 19) * 2.0 * cxPi / 8192.0;
+            const double thrust = forward / 32.0;
+            momentumX += thrust * std::cos(radians);
+            momentumY += thrust * std::sin(radians);
+        }
         x += momentumX;
         y += momentumY;
+        const double floor = map ? FloorUnder(*map, x, y) : 0.0;
         const double stop = 1.0 / 16.0;
-        if(forward == 0 && std::abs(momentumX) < stop && std::abs(momentumY) < stop) momentumX = momentumY = 0.0;
-        else momentumX *= 59392.0 / 65536.0, momentumY *= 59392.0 / 65536.0;
+        if(z <= floor)
+        {
+            if(forward == 0 && std::abs(momentumX) < stop && std::abs(momentumY) < stop) momentumX = momentumY = 0.0;
+            else momentumX *= 59392.0 / 65536.0, momentumY *= 59392.0 / 65536.0;
+        }
+        z += momentumZ;
+        if(z <= floor) z = floor, momentumZ = 0.0;
+        else momentumZ = momentumZ == 0.0 ? -2.0 : momentumZ - 1.0;
     }
     double Degrees() const { return static_cast<double>(angle) * 360.0 / 4294967296.0; }
 };
+
+// Standing on the player's start.
+inline Mover StartMover(const Map& map, const Map::Thing& start)
+{
+    Mover mover{start.x, start.y, 0.0, 0.0, static_cast<uint32_t>(start.angle / 45) << 29};
+    mover.z = FloorUnder(map, start.x, start.y);
+    return mover;
+}
 
 // Clear of every obstacle with the margins: the player's box (16 units each
 // way, so up to 23 from its centre) and 1 more from a line; a thing's box (at
@@ -293,19 +344,6 @@ inline bool Clear(const Map& map, const Obstacles& obstacles, double x, double y
         if(std::abs(x - tx) < 50.0 && std::abs(y - ty) < 50.0) return false;
     const int sector = map.SectorAt(x, y);
     return sector >= 0 && HarmlessSector(map.sectors[sector]);
-}
-
-// The highest floor under the player's box, as the player stands on it.
-inline double FloorUnder(const Map& map, double x, double y)
-{
-    double floor = -1e9;
-    const double offsets[5][2] = {{0, 0}, {-16, -16}, {16, -16}, {-16, 16}, {16, 16}};
-    for(const auto& offset : offsets)
-    {
-        const int sector = map.SectorAt(x + offset[0], y + offset[1]);
-        if(sector >= 0) floor = std::max(floor, static_cast<double>(map.sectors[sector].floor));
-    }
-    return floor < -1e8 ? 0.0 : floor;
 }
 
 inline const Map::Thing* PlayerStart(const Map& map)
@@ -323,10 +361,10 @@ struct Recorder
 
     void Tic(int8_t forward, uint8_t turn)
     {
-        mover.Tic(forward, turn);
+        mover.Tic(forward, turn, &map);
         demo.forward.push_back(forward);
         demo.turn.push_back(turn);
-        demo.poses.push_back({mover.x, mover.y, FloorUnder(map, mover.x, mover.y), mover.Degrees()});
+        demo.poses.push_back({mover.x, mover.y, mover.z, mover.Degrees()});
     }
 };
 
@@ -340,7 +378,7 @@ inline Demo Standing(const Map& map, int tics)
         demo.why = "the map has no player start";
         return demo;
     }
-    Recorder recorder{map, demo, {start->x, start->y, 0.0, 0.0, static_cast<uint32_t>(start->angle / 45) << 29}};
+    Recorder recorder{map, demo, StartMover(map, *start)};
     for(int i = 0; i < tics; i++) recorder.Tic(0, 0);
     demo.places = 1;
     return demo;
@@ -371,7 +409,7 @@ inline Demo FivePlaceWalk(const Map& map, int places, int tics)
     };
     std::vector<Leg> legs;
     std::vector<std::pair<double, double>> visited{{start->x, start->y}};
-    Mover at{start->x, start->y, 0.0, 0.0, static_cast<uint32_t>(start->angle / 45) << 29};
+    Mover at = StartMover(map, *start);
     // The turn from one facing to another in steps of 2/256 of a circle
     // (both facings are multiples of it).
     auto turnTics = [](uint32_t from, uint32_t to) {
@@ -385,7 +423,7 @@ inline Demo FivePlaceWalk(const Map& map, int places, int tics)
         mover.angle = heading;
         for(int i = 0; i < pressed + 80; i++)
         {
-            mover.Tic(i < pressed ? 25 : 0, 0);
+            mover.Tic(i < pressed ? 25 : 0, 0, &map);
             if(i >= 2 && !Clear(map, obstacles, mover.x, mover.y)) return false;
             if(i >= pressed && mover.momentumX == 0.0 && mover.momentumY == 0.0) break;
         }
@@ -438,7 +476,7 @@ inline Demo FivePlaceWalk(const Map& map, int places, int tics)
     demo.places = static_cast<int>(legs.size()) + 1;
 
     // Played out: look around, turn, walk, stop; out and back again.
-    Recorder recorder{map, demo, {start->x, start->y, 0.0, 0.0, static_cast<uint32_t>(start->angle / 45) << 29}};
+    Recorder recorder{map, demo, StartMover(map, *start)};
     auto look = [&] {
         for(int i = 0; i < 128; i++) recorder.Tic(0, 2);
     };

@@ -245,7 +245,7 @@ std::unique_ptr<WADFile> OpenMap(const std::string& wad, int map)
 // a heading of 0 looks along the map's y.
 Eye EyeAt(const demowalk::Pose& pose)
 {
-    return {static_cast<float>(pose.x), static_cast<float>(-pose.y), static_cast<float>(pose.floor),
+    return {static_cast<float>(pose.x), static_cast<float>(-pose.y), static_cast<float>(pose.z),
             static_cast<float>(pose.angle - 90.0)};
 }
 

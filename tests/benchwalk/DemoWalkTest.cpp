@@ -95,26 +95,43 @@ TEST(DemoWalk, KeepsOutOfWhatWouldStopOrSteerThePlayer)
             // Off the walls, box corner included, and off the barrel's box.
             ASSERT_GE(std::min({pose.x, pose.y, 512.0 - pose.y}), 16.0 * std::sqrt(2.0));
             ASSERT_FALSE(std::abs(pose.x - 300.0) < 16.0 + 10.0 && std::abs(pose.y - 400.0) < 16.0 + 10.0);
-            ASSERT_EQ(pose.floor, 0.0);
+            ASSERT_EQ(pose.z, 0.0);
         }
     }
 }
 
-TEST(DemoWalk, CrossesAPlainLineAndClimbsALowStep)
+TEST(DemoWalk, CrossesAPlainLineUpAndDownALowStep)
 {
     quilltest::ScratchDir dir;
-    const demowalk::Map map = demowalk::LoadMap(SplitRoom{0, 0, 16}.Write(dir.Path() + "/split.wad"), "MAP01");
-    ASSERT_EQ(map.why, "");
-    const demowalk::Demo walk = demowalk::FivePlaceWalk(map, 5, 1400);
-    ASSERT_EQ(walk.why, "");
-    EXPECT_GT(FurthestEast(walk), 600.0);
-    bool climbed = false;
-    for(const demowalk::Pose& pose : walk.poses)
+    for(int east : {16, -16})
     {
-        if(pose.x > 530.0) EXPECT_EQ(pose.floor, 16.0);
-        climbed = climbed || pose.floor == 16.0;
+        SCOPED_TRACE(east);
+        const demowalk::Map map = demowalk::LoadMap(SplitRoom{0, 0, east}.Write(dir.Path() + "/split.wad"), "MAP01");
+        ASSERT_EQ(map.why, "");
+        const demowalk::Demo walk = demowalk::FivePlaceWalk(map, 5, 1400);
+        ASSERT_EQ(walk.why, "");
+        EXPECT_GT(FurthestEast(walk), 600.0);
+        int inTheAir = 0;
+        for(size_t i = 1; i < walk.poses.size(); i++)
+        {
+            const demowalk::Pose& pose = walk.poses[i];
+            if(pose.x > 530.0 && pose.x - walk.poses[i - 1].x <= 0.0) EXPECT_EQ(pose.z, east);
+            // Up a step at once.
+            if(pose.z > walk.poses[i - 1].z) EXPECT_EQ(pose.z, std::max(east, 0));
+            if(pose.z != 0.0 && pose.z != east)
+            {
+                // Falling the step down: neither thrust nor slowed, and
+                // faster each tic.
+                inTheAir++;
+                ASSERT_GE(i, 2u);
+                const demowalk::Pose& before = walk.poses[i - 1];
+                EXPECT_NEAR(pose.x - before.x, before.x - walk.poses[i - 2].x, 1e-9);
+                EXPECT_LT(pose.z - before.z, 0.0);
+            }
+        }
+        // Down over a few tics, walking east or back west.
+        EXPECT_GT(inTheAir, 0);
     }
-    EXPECT_TRUE(climbed);
 }
 
 TEST(DemoWalk, WalksAndTurnsAsTheClassicPlayer)
