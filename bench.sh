@@ -108,7 +108,8 @@ if [ -x build/bench/frame/bench_frame ]; then
 fi
 
 # Instruction counts of a short frame benchmark: only DrawBitmapFrame (three
-# frames of 2,000 bitmaps) is counted, not the boot before it.
+# frames of 2,000 bitmaps) is counted, not the boot before it nor the frame
+# drawn first, in which the software GL compiles its drawing code once.
 echo "== callgrind: bench_scene BM_ShortBitmapFrame =="
 if ! command -v valgrind >/dev/null 2>&1 || ! command -v callgrind_annotate >/dev/null 2>&1; then
   echo "(valgrind is not installed: skipping the callgrind run)"

@@ -6,18 +6,26 @@
 // only the items the view's frustum holds, and replaying the whole map's list
 // (the drawing the cost followed the map's size with), so the ratio holds on
 // any GL; beside them a cleared frame with nothing drawn, the floor. Each
-// frame ends in glFinish. Prints the first frame (the lists compiled) apart,
-// and the CPU per frame standing and walking beside a source port's on the
-// same map (PortPeer.h). Skipped when the WAD is not at hand; reported, never
-// failing.
+// frame ends in glFinish. Prints the first frame (the lists compiled) apart.
+// Then, on MAP02, MAP12, MAP15 and MAP24, the CPU per frame of the whole
+// process standing and walking beside a source port's on the same map
+// (PortPeer.h): both programs play the same demo (DemoWalk.h: 1,400 tics
+// standing at the player's start, and a five-place walk out and back), draw
+// a 1366x768 window from the same place with the same field of view and
+// swap every frame; the median of three runs each, and the longest frame of
+// the walk. Skipped when the WAD is not at hand; reported, never failing.
 #include "EngineHarness.h"
 
+#include "DemoWalk.h"
+#include "FrameCapture.h"
 #include "FreedoomWad.h"
 #include "NodeWalk.h"
 #include "PortPeer.h"
 
 #include "Classes/World/WADFile/WADFile.h"
 #include "Classes/World/WADFile/WadStructures.h"
+#include "Managers/System/DisplayManager.h"
+#include "Managers/System/GLEntryPoints.h"
 
 #include <GL/gl.h>
 
@@ -41,9 +49,16 @@ struct Eye
     float x, y, z, heading;
 };
 
+// The port draws the map's pixels 1.2 times as tall as wide (the classic
+// 320x200 picture shown at 4:3): at the same width its view spans less
+// height. The frames beside it are drawn so.
+constexpr float cxPortStretch = 1.2f;
+
 // The level's projection and camera: level point (x, y, z) at eye height,
-// looking level along the heading.
-void DrawFrom(WADFile& level, const Eye& eye)
+// looking level along the heading; stretch makes the view that much taller
+// at the same width. The frame ends in glFinish, or with swap in the
+// window's swap.
+void DrawFrom(WADFile& level, const Eye& eye, bool swap = false, float stretch = 1.0f)
 {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -52,7 +67,7 @@ void DrawFrom(WADFile& level, const Eye& eye)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const float aspect = 1366.0f / 768.0f;
-    glFrustum(-0.1 * 0.75 * aspect, 0.1 * 0.75 * aspect, 0.075, -0.075, 0.1, 4000.0);
+    glFrustum(-0.1 * 0.75 * aspect, 0.1 * 0.75 * aspect, 0.075 / stretch, -0.075 / stretch, 0.1, 4000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glScalef(0.05f, 0.05f, 0.05f);
@@ -63,7 +78,8 @@ void DrawFrom(WADFile& level, const Eye& eye)
     glColor4f(1, 1, 1, 1);
     level.Render();
     glDisable(GL_DEPTH_TEST);
-    glFinish();
+    if(swap) DisplayManager::Fetch()->SwapBuffers();
+    else glFinish();
 }
 
 double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
@@ -215,6 +231,113 @@ void PrintNodeWalk(quilltest::EngineHarness& engine, const std::string& wad)
     fflush(stdout);
 }
 
+std::unique_ptr<WADFile> OpenMap(const std::string& wad, int map)
+{
+    auto level = std::make_unique<WADFile>();
+    QuietStderr quiet;
+    level->Clear(false);
+    level->ParseFile(wad.c_str());
+    level->BeginLevel(map - 1);
+    return level;
+}
+
+// The eye of a demo's pose: the map's y runs the other way in the level, and
+// a heading of 0 looks along the map's y.
+Eye EyeAt(const demowalk::Pose& pose)
+{
+    return {static_cast<float>(pose.x), static_cast<float>(-pose.y), static_cast<float>(pose.z),
+            static_cast<float>(pose.angle - 90.0)};
+}
+
+// Our frames along a demo's poses, each drawn as DrawFrom draws and
+// swapped: the figures after the same skipped frames as the port's (the
+// median of three runs on one opened level).
+portpeer::Figures OursAlong(int map, const std::string& wad, const demowalk::Demo& demo)
+{
+    std::unique_ptr<WADFile> level = OpenMap(wad, map);
+    std::vector<portpeer::Figures> runs;
+    std::vector<std::pair<double, double>> stamps;
+    for(int run = 0; run < 3; run++)
+    {
+        stamps.clear();
+        const Clock::time_point start = Clock::now();
+        for(const demowalk::Pose& pose : demo.poses)
+        {
+            DrawFrom(*level, EyeAt(pose), true, cxPortStretch);
+            stamps.push_back({CpuMs(), Ms(start)});
+        }
+        runs.push_back(portpeer::FromStamps(stamps, portpeer::cxSkipFrames - 1));
+    }
+    return portpeer::Median(runs);
+}
+
+// Standing and walking on one map, ours beside the port's.
+void CompareWithPort(const std::string& wad, int map)
+{
+    char name[8];
+    snprintf(name, sizeof name, "MAP%02d", map);
+    const demowalk::Map layout = demowalk::LoadMap(wad, name);
+    if(!layout.why.empty())
+    {
+        printf("(first-person %s beside the port: %s)\n", name, layout.why.c_str());
+        return;
+    }
+    const int tics = 1400;
+    const demowalk::Demo standing = demowalk::Standing(layout, tics);
+    const demowalk::Demo walking = demowalk::FivePlaceWalk(layout, 5, tics);
+    if(!standing.why.empty() || !walking.why.empty())
+    {
+        printf("(first-person %s beside the port: %s)\n", name, (standing.why + walking.why).c_str());
+        return;
+    }
+    portpeer::Port port(wad, QUILL_FPFRAME_SWAPCLOCK);
+    // QUILL_FPFRAME_SHOTS=DIR: no figures, only the last frame of each demo
+    // from both programs written there, to compare by eye (any turn the
+    // port's player took off the walk's path shows in the last frame).
+    if(const char* shots = getenv("QUILL_FPFRAME_SHOTS"))
+    {
+        std::unique_ptr<WADFile> level = OpenMap(wad, map);
+        for(const auto& [what, demo] : {std::pair{"standing", &standing}, std::pair{"walking", &walking}})
+        {
+            const std::string prefix = std::string(shots) + "/" + name + "-" + what;
+            DrawFrom(*level, EyeAt(demo->poses.back()), false, cxPortStretch);
+            quilltest::WriteFramePng(quilltest::ReadBackBuffer(), prefix + "-ours.png");
+            portpeer::Figures ignored;
+            if(port.Usable()) port.Play(map, *demo, ignored, std::to_string(tics) + " " + prefix + "-port.ppm");
+        }
+        if(!port.Usable()) printf("(no frames of the port on %s: %s)\n", name, port.Why().c_str());
+        return;
+    }
+    const portpeer::Figures oursStanding = OursAlong(map, wad, standing);
+    const portpeer::Figures oursWalking = OursAlong(map, wad, walking);
+    fflush(stdout);
+
+    portpeer::Figures peerStanding, peerWalking;
+    const bool measured = port.Usable() && port.Measure(map, standing, peerStanding) && port.Measure(map, walking, peerWalking);
+    if(!measured)
+    {
+        printf("first-person %s standing: ours %.2f ms CPU (%.2f ms wall) per frame; walking: ours %.2f ms CPU "
+               "(%.2f ms wall), longest frame %.1f ms (%.1f ms CPU)\n",
+               name, oursStanding.cpuMs, oursStanding.wallMs, oursWalking.cpuMs, oursWalking.wallMs,
+               oursWalking.longestMs, oursWalking.longestCpuMs);
+        printf("(no ratio to the source port on %s: %s)\n", name, port.Why().c_str());
+        return;
+    }
+    printf("first-person %s standing beside the port (%d frames): ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
+           "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
+           name, oursStanding.frames, oursStanding.cpuMs, oursStanding.wallMs, peerStanding.cpuMs, peerStanding.wallMs,
+           oursStanding.cpuMs / peerStanding.cpuMs);
+    printf("first-person %s walking beside the port (a %d-place walk out and back, %d frames): ours %.2f ms CPU "
+           "(%.2f ms wall), the port %.2f ms CPU (%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
+           name, walking.places, oursWalking.frames, oursWalking.cpuMs, oursWalking.wallMs, peerWalking.cpuMs,
+           peerWalking.wallMs, oursWalking.cpuMs / peerWalking.cpuMs);
+    printf("first-person %s walk's longest frame: ours %.1f ms (%.1f ms CPU), the port %.1f ms (%.1f ms CPU); ratio "
+           "ours vs the port: %.2f\n",
+           name, oursWalking.longestMs, oursWalking.longestCpuMs, peerWalking.longestMs, peerWalking.longestCpuMs,
+           oursWalking.longestMs / peerWalking.longestMs);
+    fflush(stdout);
+}
+
 int main()
 {
     const std::string wad = FindFreedoom2Wad();
@@ -227,6 +350,16 @@ int main()
     if(!engine.Boot())
     {
         printf("(the sample did not boot: no first-person frame figures)\n");
+        return 0;
+    }
+    // Frames swap as soon as they are drawn, as the port's do (its vsync is
+    // off too).
+    awglSwapIntervalEXT(0);
+
+    // QUILL_FPFRAME_PORT=N: only the comparison with the port on MAP N.
+    if(const char* only = getenv("QUILL_FPFRAME_PORT"); only && atoi(only) > 0)
+    {
+        CompareWithPort(wad, atoi(only));
         return 0;
     }
 
@@ -297,23 +430,8 @@ int main()
     // The same kind of walk through a first-person level's own nodes.
     PrintNodeWalk(engine, wad);
 
-    // The peer: the same map drawn by a source port on the same GL, CPU per
-    // frame beside ours (the process's, every thread).
-    portpeer::Figures peerStanding, peerWalking;
-    std::string why;
-    if(!portpeer::Measure(wad, 2, 140, peerStanding, peerWalking, why))
-        printf("(no ratio to the source port: %s)\n", why.c_str());
-    else
-    {
-        printf("first-person MAP02 standing beside the port: ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
-               "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
-               culled.cpuStanding, culled.standing, peerStanding.cpuMs, peerStanding.wallMs,
-               culled.cpuStanding / peerStanding.cpuMs);
-        printf("first-person MAP02 walking beside the port: ours %.2f ms CPU (%.2f ms wall), the port %.2f ms CPU "
-               "(%.2f ms wall) per frame; ratio ours vs the port: %.2f\n",
-               culled.cpuWalking, culled.walking, peerWalking.cpuMs, peerWalking.wallMs,
-               culled.cpuWalking / peerWalking.cpuMs);
-    }
+    // Beside the source port, map by map.
+    for(int map : {2, 12, 15, 24}) CompareWithPort(wad, map);
     fflush(stdout);
     return 0;
 }

@@ -1,25 +1,26 @@
 // The peer of the first-person frames: a source port (Debian's dsda-doom, or
 // QUILL_FP_PEER_COMMAND) drawing the same map of the same WAD through its GL
-// renderer on the same software GL under the same X server. It plays short
-// demos written here (a fixed run of tics: standing still, or walking and
-// turning) in its fast playback, which draws one frame a tic as fast as it
-// can, and its CPU per frame is the process's CPU time (every thread, as
-// wait4 reports it) of a long demo less that of a one-tic demo, over the tics
-// between them: the boot, the WAD's loading and the level's setup cancel out.
+// renderer on the same software GL under the same X server, in a 1366x768
+// window as ours. It plays demos written here (DemoWalk.h) in its timed
+// playback, which draws and swaps one frame a tic as fast as it can (its fast
+// playback draws only one tic in several, so a figure per tic there is not a
+// figure per frame), with a configuration of its own: no status bar, no
+// weapon, no view bob, no messages, no wipe, no vsync, one frame a tic. The
+// swap clock (SwapClock.cpp, loaded into the port) stamps each swap with the
+// process's CPU (every thread) and the wall clock, so the port's boot, its
+// WAD's loading and the level's first frames are left out: the figures count
+// the frames after the first cxSkipFrames.
 #pragma once
 
-#include <cerrno>
+#include "DemoWalk.h"
+
+#include <algorithm>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,9 +28,15 @@
 
 namespace portpeer
 {
+// Frames left out at the start of a demo, by both programs: the level's
+// first frames upload its textures.
+constexpr int cxSkipFrames = 35;
+
 struct Figures
 {
-    double cpuMs = 0.0, wallMs = 0.0;
+    double cpuMs = 0.0, wallMs = 0.0;     // per frame after the skipped ones
+    double longestMs = 0.0, longestCpuMs = 0.0; // the longest of those frames, wall and CPU
+    int frames = 0;
 };
 
 inline std::string FindCommand()
@@ -42,28 +49,6 @@ inline std::string FindCommand()
     return std::string();
 }
 
-// A demo in the classic 13-byte header form (version 109, skill 3, the map
-// of the second game's numbering, no monsters, one player) and one 4-byte
-// command a tic: forward move, side move, turn (the angle's high byte),
-// buttons; then the end marker.
-inline bool WriteDemo(const std::string& path, int map, int tics, int8_t forward, uint8_t turn)
-{
-    FILE* file = fopen(path.c_str(), "wb");
-    if(!file) return false;
-    const uint8_t header[13] = {109, 2, 1, static_cast<uint8_t>(map), 0, 0, 0, 1, 0, 1, 0, 0, 0};
-    bool good = fwrite(header, 1, sizeof header, file) == sizeof header;
-    for(int i = 0; i < tics && good; i++)
-    {
-        const uint8_t command[4] = {static_cast<uint8_t>(forward), 0, turn, 0};
-        good = fwrite(command, 1, sizeof command, file) == sizeof command;
-    }
-    const uint8_t end = 0x80;
-    good = good && fwrite(&end, 1, 1, file) == 1;
-    return fclose(file) == 0 && good;
-}
-
-inline double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
-
 inline double Now()
 {
     timespec t;
@@ -71,96 +56,193 @@ inline double Now()
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-// Plays one demo; true with the process's CPU and wall seconds when the port
-// ran to its end and reported the tics it timed. why says what went wrong.
-inline bool Play(const std::string& command, const std::string& wad, const std::string& folder,
-                 const std::string& demo, int tics, double& cpu, double& wall, std::string& why)
+// The figures of frames stamped (CPU ms, wall ms) at each swap, stamps[i]
+// ending frame i + 1: the frames after stamps[skip] to the last one.
+inline Figures FromStamps(const std::vector<std::pair<double, double>>& stamps, int skip)
 {
-    const std::string log = folder + "/port.log";
-    const double start = Now();
-    const pid_t child = fork();
-    if(child < 0)
+    Figures figures;
+    const int last = static_cast<int>(stamps.size()) - 1;
+    if(last <= skip) return figures;
+    figures.frames = last - skip;
+    figures.cpuMs = (stamps[last].first - stamps[skip].first) / figures.frames;
+    figures.wallMs = (stamps[last].second - stamps[skip].second) / figures.frames;
+    for(int i = skip + 1; i <= last; i++)
     {
-        why = "fork failed";
-        return false;
+        figures.longestMs = std::max(figures.longestMs, stamps[i].second - stamps[i - 1].second);
+        figures.longestCpuMs = std::max(figures.longestCpuMs, stamps[i].first - stamps[i - 1].first);
     }
-    if(child == 0)
-    {
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if(out >= 0) dup2(out, 1), dup2(out, 2), close(out);
-        setenv("HOME", folder.c_str(), 1);
-        execl(command.c_str(), command.c_str(), "-iwad", wad.c_str(), "-fastdemo", demo.c_str(), "-vidmode", "gl",
-              "-geom", "1366x768w", "-nosound", "-nomusic", "-nojoy", "-nomouse", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    pid_t done = 0;
-    // Generous: a machine at load 50 takes many seconds to boot the port.
-    while((done = wait4(child, &status, WNOHANG, &usage)) == 0 && Now() - start < 300.0) usleep(20000);
-    if(done == 0)
-    {
-        kill(child, SIGKILL);
-        wait4(child, &status, 0, &usage);
-        why = "the port did not finish its demo within 300 s";
-        return false;
-    }
-    wall = Now() - start;
-    cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-    if(!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    {
-        why = (WIFEXITED(status) ? "the port exited with " + std::to_string(WEXITSTATUS(status))
-                                 : "the port ended on signal " + std::to_string(WTERMSIG(status))) +
-              " (see " + log + ")";
-        return false;
-    }
-    // "Timed N gametics in M realtics": the demo was played to its end.
-    FILE* file = fopen(log.c_str(), "r");
-    bool timed = false;
-    char line[512];
-    while(file && fgets(line, sizeof line, file))
-    {
-        unsigned played = 0, real = 0;
-        if(sscanf(line, "Timed %u gametics in %u realtics", &played, &real) == 2 && static_cast<int>(played) == tics)
-            timed = true;
-    }
-    if(file) fclose(file);
-    if(!timed) why = "the port did not report playing the demo's " + std::to_string(tics) + " tics (see " + log + ")";
-    return timed;
+    return figures;
 }
 
-// The port's standing and walking CPU and wall per frame on one map; false
-// with why when it could not be measured.
-inline bool Measure(const std::string& wad, int map, int tics, Figures& standing, Figures& walking, std::string& why)
+// The median of each figure over runs.
+inline Figures Median(std::vector<Figures> runs)
 {
-    const std::string command = FindCommand();
-    if(command.empty())
-    {
-        why = "dsda-doom is not installed";
-        return false;
-    }
-    char pattern[] = "/tmp/quill-fppeer-XXXXXX";
-    if(!mkdtemp(pattern))
-    {
-        why = "no temporary folder";
-        return false;
-    }
-    const std::string folder = pattern;
-    const std::string one = folder + "/one.lmp", stand = folder + "/stand.lmp", walk = folder + "/walk.lmp";
-    if(!WriteDemo(one, map, 1, 0, 0) || !WriteDemo(stand, map, tics, 0, 0) || !WriteDemo(walk, map, tics, 25, 2))
-    {
-        why = "the demos could not be written in " + folder;
-        return false;
-    }
-    double cpu1 = 0, wall1 = 0, cpuS = 0, wallS = 0, cpuW = 0, wallW = 0;
-    if(!Play(command, wad, folder, one, 1, cpu1, wall1, why) || !Play(command, wad, folder, stand, tics, cpuS, wallS, why) ||
-       !Play(command, wad, folder, walk, tics, cpuW, wallW, why))
-        return false;
-    const double frames = tics - 1;
-    standing = {(cpuS - cpu1) * 1000.0 / frames, (wallS - wall1) * 1000.0 / frames};
-    walking = {(cpuW - cpu1) * 1000.0 / frames, (wallW - wall1) * 1000.0 / frames};
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return true;
+    Figures median;
+    if(runs.empty()) return median;
+    auto pick = [&](double Figures::*field) {
+        std::vector<double> values;
+        for(const Figures& run : runs) values.push_back(run.*field);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    median.cpuMs = pick(&Figures::cpuMs);
+    median.wallMs = pick(&Figures::wallMs);
+    median.longestMs = pick(&Figures::longestMs);
+    median.longestCpuMs = pick(&Figures::longestCpuMs);
+    median.frames = runs.front().frames;
+    return median;
 }
+
+// The port's settings for these runs, in its configuration's own form; the
+// rest it fills in with its defaults.
+inline bool WriteConfig(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "w");
+    if(!file) return false;
+    fputs("videomode \"OpenGL\"\n"
+          "screenblocks 11\n"
+          "hud_displayed 0\n"
+          "hudadd_demoprogressbar 0\n"
+          "dsda_hide_weapon 1\n"
+          "dsda_viewbob 0\n"
+          "dsda_weaponbob 0\n"
+          "uncapped_framerate 0\n"
+          "render_wipescreen 0\n"
+          "render_vsync 0\n"
+          "show_messages 0\n",
+          file);
+    return fclose(file) == 0;
+}
+
+class Port
+{
+public:
+    // swapClock: the swap clock library to load into the port.
+    Port(const std::string& wad, const std::string& swapClock) : mWad(wad), mSwapClock(swapClock)
+    {
+        mCommand = FindCommand();
+        if(mCommand.empty())
+        {
+            mWhy = "dsda-doom is not installed";
+            return;
+        }
+        if(access(mSwapClock.c_str(), R_OK) != 0)
+        {
+            mWhy = "the swap clock " + mSwapClock + " was not built";
+            return;
+        }
+        char pattern[] = "/tmp/quill-fppeer-XXXXXX";
+        if(!mkdtemp(pattern))
+        {
+            mWhy = "no temporary folder";
+            return;
+        }
+        mFolder = pattern;
+        if(!WriteConfig(mFolder + "/port.cfg")) mWhy = "the port's configuration could not be written";
+    }
+    ~Port()
+    {
+        if(mFolder.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+    Port(const Port&) = delete;
+    Port& operator=(const Port&) = delete;
+
+    bool Usable() const { return mWhy.empty(); }
+    const std::string& Why() const { return mWhy; }
+    const std::string& Folder() const { return mFolder; }
+
+    // Plays the demo of map `map` (its tics long) once; the figures after the
+    // skipped frames, or false with Why() when the port did not play it to
+    // its end with a frame a tic. shot: "N PATH" writes frame N there.
+    bool Play(int map, const demowalk::Demo& demo, Figures& figures, const std::string& shot = "")
+    {
+        const std::string path = mFolder + "/walk.lmp", log = mFolder + "/port.log", swaps = mFolder + "/swaps.txt";
+        if(!demowalk::WriteDemo(path, map, demo)) return Fail("the demo could not be written in " + mFolder);
+        const int tics = static_cast<int>(demo.forward.size());
+        unlink(swaps.c_str());
+        const double start = Now();
+        const pid_t child = fork();
+        if(child < 0) return Fail("fork failed");
+        if(child == 0)
+        {
+            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if(out >= 0) dup2(out, 1), dup2(out, 2), close(out);
+            setenv("HOME", mFolder.c_str(), 1);
+            setenv("LD_PRELOAD", mSwapClock.c_str(), 1);
+            setenv("QUILL_SWAP_LOG", swaps.c_str(), 1);
+            if(!shot.empty()) setenv("QUILL_SWAP_SHOT", shot.c_str(), 1);
+            else unsetenv("QUILL_SWAP_SHOT");
+            const std::string config = mFolder + "/port.cfg";
+            execl(mCommand.c_str(), mCommand.c_str(), "-iwad", mWad.c_str(), "-config", config.c_str(), "-timedemo",
+                  path.c_str(), "-vidmode", "gl", "-geom", "1366x768w", "-nosound", "-nomusic", "-nojoy", "-nomouse",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        pid_t done = 0;
+        // Generous: a machine at load 50 takes minutes over a long demo.
+        while((done = waitpid(child, &status, WNOHANG)) == 0 && Now() - start < 900.0) usleep(20000);
+        if(done == 0)
+        {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return Fail("the port did not finish its demo within 900 s");
+        }
+        if(!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return Fail((WIFEXITED(status) ? "the port exited with " + std::to_string(WEXITSTATUS(status))
+                                           : "the port ended on signal " + std::to_string(WTERMSIG(status))) +
+                        " (see " + log + ")");
+        // "Timed N gametics in M realtics": the demo was played to its end.
+        bool timed = false;
+        char line[512];
+        if(FILE* file = fopen(log.c_str(), "r"))
+        {
+            while(fgets(line, sizeof line, file))
+            {
+                unsigned played = 0, real = 0;
+                if(sscanf(line, "Timed %u gametics in %u realtics", &played, &real) == 2 &&
+                   static_cast<int>(played) == tics)
+                    timed = true;
+            }
+            fclose(file);
+        }
+        if(!timed)
+            return Fail("the port did not report playing the demo's " + std::to_string(tics) + " tics (see " + log + ")");
+        std::vector<std::pair<double, double>> stamps;
+        if(FILE* file = fopen(swaps.c_str(), "r"))
+        {
+            double cpu = 0, wall = 0;
+            while(fscanf(file, "%lf %lf", &cpu, &wall) == 2) stamps.push_back({cpu, wall});
+            fclose(file);
+        }
+        // A frame a tic (and a few around the level's start).
+        if(static_cast<int>(stamps.size()) < tics || static_cast<int>(stamps.size()) > tics + 10)
+            return Fail("the port swapped " + std::to_string(stamps.size()) + " frames over " + std::to_string(tics) +
+                        " tics, not one a tic");
+        // The last frames line up with the demo's last tics.
+        figures = FromStamps(stamps, static_cast<int>(stamps.size()) - tics + cxSkipFrames - 1);
+        return true;
+    }
+
+    // The median of three plays.
+    bool Measure(int map, const demowalk::Demo& demo, Figures& figures)
+    {
+        std::vector<Figures> runs(3);
+        for(Figures& run : runs)
+            if(!Play(map, demo, run)) return false;
+        figures = Median(runs);
+        return true;
+    }
+
+private:
+    bool Fail(const std::string& why)
+    {
+        mWhy = why;
+        return false;
+    }
+
+    std::string mWad, mSwapClock, mCommand, mFolder, mWhy;
+};
 }
