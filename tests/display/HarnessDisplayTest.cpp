@@ -93,11 +93,13 @@ TEST(HarnessDisplay, TheServersPointerDoesNotReachTheEngine)
     const int startX = x, startY = y;
 
     // The real pointer moves over the window, as another test run may move
-    // it: SDL sees the motion (its own mouse state follows it)...
+    // it: SDL sees the motion (its own mouse state follows it)... The display
+    // tests beside this one share the server's pointer and move it too, so
+    // the pointer is put back each time until SDL sees it there.
     int seenX = -1, seenY = -1;
     for(int i = 0; i < 1000 && !(seenX == 300 && seenY == 200); i++)
     {
-        if(i % 100 == 0) SDL_WarpMouseInWindow(window, 300, 200);
+        SDL_WarpMouseInWindow(window, 300, 200);
         SDL_Delay(10);
         SDL_PumpEvents();
         SDL_GetMouseState(&seenX, &seenY);

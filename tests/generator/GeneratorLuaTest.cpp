@@ -281,3 +281,20 @@ TEST_F(GeneratorLuaTest, WallGridLinesReadTheShapeRowByRowAndSkipTheCentre)
     Run("AdlevGenerator_SetProperty('Floors Total', 1) AdlevGenerator_SetProperty('Floor Position', 0, 32, 32)");
     EXPECT_EQ(generator->GetTextureData().mFloors[0].mLft, 0.0f);
 }
+
+// Atlas cells come from scripts as any integer: the largest and smallest
+// still map their cell and the next without overflowing (the sanitizer tree
+// stops on a signed overflow).
+TEST_F(GeneratorLuaTest, AtlasCellsAtTheIntegerLimitsMapWithoutOverflow)
+{
+    Run("AdlevGenerator_Create()");
+    AdventureLevelGenerator* generator = Active();
+    ASSERT_NE(generator, nullptr);
+    for(const char* row : {"Treasure Pos", "Enemy Pos", "Floor Edge Pos"})
+    {
+        SCOPED_TRACE(row);
+        Run(std::string("AdlevGenerator_SetProperty('") + row + "', 2147483647, 2147483647)");
+        Run(std::string("AdlevGenerator_SetProperty('") + row + "', -2147483648, -2147483648)");
+    }
+    Run("AdlevGenerator_SetProperty('Ladder Pos', 2147483647, 2147483647, 2147483647, 2147483647)");
+}

@@ -31,10 +31,12 @@ void MapUV(TwoDimensionReal& rect, int column, int row, float baseU, float baseV
     rect.Set(left, top, left + cw - 2.0f * cw / 32.0f, top + ch - 2.0f * ch / 32.0f);
 }
 
-// The exact atlas cell (x, y).
-void MapCell(TwoDimensionReal& rect, int x, int y, float cw, float ch)
+// The exact atlas cell (x, y). Cells come from scripts as any integer, so
+// the neighbouring cells are counted in floats, where no step past the
+// largest integer can overflow.
+void MapCell(TwoDimensionReal& rect, float x, float y, float cw, float ch)
 {
-    rect.Set(x * cw, y * ch, (x + 1) * cw, (y + 1) * ch);
+    rect.Set(x * cw, y * ch, (x + 1.0f) * cw, (y + 1.0f) * ch);
 }
 
 // Viewer depth of texture layers 0 to 8.
@@ -183,25 +185,30 @@ void AdventureLevelGenerator::SetFloorEdgingPosition(int x, int y)
 {
     ALGTextureData& data = mTextureData;
     for(int i = 0; i < 8; i++)
-        MapCell(data.mFloorEdges[i], x + cxFloorEdgeCells[i][0], y + cxFloorEdgeCells[i][1], data.mCellW, data.mCellH);
+        MapCell(data.mFloorEdges[i], static_cast<float>(x) + cxFloorEdgeCells[i][0],
+                static_cast<float>(y) + cxFloorEdgeCells[i][1], data.mCellW, data.mCellH);
 }
 
 void AdventureLevelGenerator::SetTreasurePosition(int x, int y)
 {
-    MapCell(mTextureData.mTreasure, x, y, mTextureData.mCellW, mTextureData.mCellH);
+    MapCell(mTextureData.mTreasure, static_cast<float>(x), static_cast<float>(y), mTextureData.mCellW, mTextureData.mCellH);
 }
 
 void AdventureLevelGenerator::SetEnemyUV(int x, int y)
 {
-    for(int i = 0; i < 3; i++) MapCell(mTextureData.mEnemy[i], x, y + i, mTextureData.mCellW, mTextureData.mCellH);
+    for(int i = 0; i < 3; i++)
+        MapCell(mTextureData.mEnemy[i], static_cast<float>(x), static_cast<float>(y) + i, mTextureData.mCellW,
+                mTextureData.mCellH);
 }
 
 void AdventureLevelGenerator::SetLadderPosition(int x1, int y1, int x2, int y2)
 {
     for(int i = 0; i < 3; i++)
     {
-        MapCell(mTextureData.mExitLadder[i], x1, y1 + i, mTextureData.mCellW, mTextureData.mCellH);
-        MapCell(mTextureData.mEntranceLadder[i], x2, y2 + i, mTextureData.mCellW, mTextureData.mCellH);
+        MapCell(mTextureData.mExitLadder[i], static_cast<float>(x1), static_cast<float>(y1) + i, mTextureData.mCellW,
+                mTextureData.mCellH);
+        MapCell(mTextureData.mEntranceLadder[i], static_cast<float>(x2), static_cast<float>(y2) + i, mTextureData.mCellW,
+                mTextureData.mCellH);
     }
 }
 
