@@ -17,6 +17,7 @@
 #include "NodeWalk.h"
 
 #include "Classes/World/WADFile/WADFile.h"
+#include "Managers/System/DisplayManager.h"
 
 #include <GL/gl.h>
 
@@ -44,12 +45,7 @@ void DrawFrom(WADFile& level, const Eye& eye)
 {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
+    DisplayManager::ApplyStandardState();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const float aspect = 1366.0f / 768.0f;
