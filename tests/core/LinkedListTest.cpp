@@ -1,4 +1,5 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Global/Utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -241,4 +242,41 @@ TEST(LinkedList, CloneSharesTheSameData)
     EXPECT_EQ(owner.GetElementBySlot(3), nullptr);
     EXPECT_EQ(owner.GetElementBySlot(-1), nullptr);
     EXPECT_EQ(owner.GetSlotOfElementByPtr(owner.GetTail()), 2);
+}
+
+TEST(LinkedList, RemovalByNameOrPointerTakesTheFirstMatchFromTheHead)
+{
+    // Names repeat: A X X X. Callers look an entry up by name and then remove
+    // it by name (the alias store, a purge that keeps its objects), so removal
+    // must take the same first match the lookup found, never a later one.
+    AmberLinkedList list(false);
+    int v[4] = {0, 1, 2, 3};
+    list.AddElement("A", &v[0]);
+    list.AddElement("X", &v[1]);
+    list.AddElement("X", &v[2]);
+    list.AddElement("X", &v[3]);
+    for(int expected : {1, 2, 3})
+    {
+        ASSERT_EQ(list.GetElementByName("X"), &v[expected]);
+        EXPECT_EQ(list.RemoveElementS("X"), &v[expected]);
+    }
+    EXPECT_EQ(list.RemoveElementS("X"), nullptr);
+    EXPECT_EQ(list.RemoveElementS("A"), &v[0]);
+    EXPECT_EQ(list.GetListSize(), 0);
+    EXPECT_EQ(list.RemoveElementS("A"), nullptr);
+
+    // One pointer held by three entries with their own deleters: the first
+    // entry holding it goes first, with its own deleter.
+    xDeleted = 0;
+    AmberLinkedList owning(true);
+    int* shared = NewInt(9);
+    owning.AddElement("first", NewInt(1), &CountingDeleter);
+    owning.AddElement("middle", shared, &DontDeleteThis);
+    owning.AddElement("last", shared, &CountingDeleter);
+    EXPECT_TRUE(owning.RemoveElementP(shared));
+    EXPECT_EQ(xDeleted, 0);
+    ASSERT_EQ(owning.GetListSize(), 2);
+    EXPECT_STREQ(owning.GetNameOfElementBySlot(1), "last");
+    EXPECT_TRUE(owning.RemoveElementP(shared));
+    EXPECT_EQ(xDeleted, 1);
 }

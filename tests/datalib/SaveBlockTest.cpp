@@ -123,7 +123,8 @@ TEST_F(SaveBlockTest, RoundTripKeepsOrderKindsAndValues)
     EXPECT_STREQ(name->mText, "Quill");
     EXPECT_FLOAT_EQ(name->mValue, 0.0f);
     EXPECT_FLOAT_EQ(volume->mValue, 0.25f);
-    EXPECT_EQ(floor->mSaveFlag, 0);
+    // The reader made these variables, so they start with the save flag at 1.
+    EXPECT_EQ(floor->mSaveFlag, 1);
     EXPECT_EQ(restored.GetEntry("Root/Variables/Chapter2/Flags/Level"), nullptr);
     EXPECT_EQ(restored.GetEntry("Root/Paths/System/Startup/sAdventurePath"), nullptr);
 
@@ -221,4 +222,41 @@ TEST_F(SaveBlockTest, BadCountsAndTruncationApplyNothing)
     EXPECT_TRUE(ReadBlock(target, good, false));
     EXPECT_NE(target.GetSysVar("Root/Variables/A/B/sTwo"), nullptr);
     EXPECT_FALSE(target.ReadFromFile(nullptr));
+}
+
+TEST_F(SaveBlockTest, ReadingKeepsSaveFlagsAndEndsTheZeroLengthRule)
+{
+    // An existing variable keeps the save flag a script gave it; one the
+    // block makes starts with the flag at 1.
+    Make("Root/Variables/A/B/iKept", 1.0f, nullptr)->mSaveFlag = 0;
+    AmberAutoBuffer buffer;
+    buffer.Set8BitsForStringLengths(true);
+    buffer.AppendInt32(2);
+    buffer.AppendStringWithLen("Root/Variables/A/B/iKept");
+    buffer.AppendCharacter('N');
+    buffer.AppendFloat(4.0f);
+    buffer.AppendStringWithLen("Root/Variables/A/B/iMade");
+    buffer.AppendCharacter('N');
+    buffer.AppendFloat(5.0f);
+    // What follows the block: an empty text, then a marker.
+    buffer.AppendUInt8(0);
+    buffer.AppendStringWithLen("after");
+    dir.Write("block.bin", BufferBytes(buffer));
+    VirtualFile file(dir.File("block.bin").c_str(), true);
+    file.SetUseOneByteForStringLengths(true);
+    ASSERT_TRUE(library.ReadFromFile(&file));
+    EXPECT_EQ(library.GetSysVar("Root/Variables/A/B/iKept")->mSaveFlag, 0);
+    EXPECT_FLOAT_EQ(library.GetSysVar("Root/Variables/A/B/iKept")->mValue, 4.0f);
+    EXPECT_EQ(library.GetSysVar("Root/Variables/A/B/iMade")->mSaveFlag, 1);
+
+    // The 0-means-256 rule stops with the block: a zero prefix behind it is
+    // an empty text again, and the next text reads as written.
+    char* empty = file.ReadLenString();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_STREQ(empty, "");
+    free(empty);
+    char* after = file.ReadLenString();
+    ASSERT_NE(after, nullptr);
+    EXPECT_STREQ(after, "after");
+    free(after);
 }

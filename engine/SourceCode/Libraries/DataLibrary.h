@@ -146,6 +146,8 @@ public:
     static void HookImagesToLuaState(lua_State* L);
 
 private:
+    // The body of ReadFromFile, read while the file's zero-means-256 rule is on.
+    bool ReadVariableBlock(VirtualFile* file);
     // Visits every entry of a section as (catalogue, heading, entry name, data).
     template <typename Visit>
     static void ForEachInSection(AmberLinkedList* section, Visit visit);

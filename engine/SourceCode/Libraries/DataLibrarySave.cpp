@@ -72,7 +72,14 @@ bool DataLibrary::ReadFromFile(VirtualFile* file)
     if(!file) return false;
     file->SetZeroLengthMeans256(true);
     file->ClearPastEnd();
+    const bool read = ReadVariableBlock(file);
+    // The zero-means-256 rule of old blocks ends with the block.
+    file->SetZeroLengthMeans256(false);
+    return read;
+}
 
+bool DataLibrary::ReadVariableBlock(VirtualFile* file)
+{
     // Every variable takes at least three bytes: two length prefixes and a kind.
     int32_t count = file->ReadInt32();
     if(file->IsPastEnd() || count < 0 || count > file->GetRemaining() / 3)
@@ -113,6 +120,8 @@ bool DataLibrary::ReadFromFile(VirtualFile* file)
         bool allowed = strncmp(read.mPath, kVariablesPrefix, strlen(kVariablesPrefix)) == 0;
         void* existing = allowed ? GetEntry(read.mPath) : nullptr;
         if(existing && KindOfObject(existing) != ObjectKind::SysVar) allowed = false;
+        // A variable the block makes starts with its save flag at 1; one that
+        // exists keeps the flag it has.
         SysVar* variable = allowed ? FindOrMakeSysVar(read.mPath) : nullptr;
         if(!variable)
         {
@@ -130,7 +139,6 @@ bool DataLibrary::ReadFromFile(VirtualFile* file)
         {
             variable->mValue = read.mValue;
         }
-        variable->mSaveFlag = 0;
     }
     FreeReadVariables(variables);
     return true;
