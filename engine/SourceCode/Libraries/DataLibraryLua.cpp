@@ -212,7 +212,7 @@ const LuaHook kVariableHooks[] = {
      "The script variable at that path as a number or a text (0 when missing, \"NULL\" for a text never set)."},
     {"VM_RemVar", &Hook_VM_RemVar, "path: text -> nothing", "Removes the script variable at that path."},
     {"VM_SetSaveFlag", &Hook_VM_SetSaveFlag, "path: text, saved: bool -> nothing",
-     "Whether the script variable at that path is written into saves."},
+     "Sets the save flag kept with the script variable at that path; saves write every variable under Root/Variables/ whatever its flag."},
 };
 
 // ---- Font_ ----------------------------------------------------------------------
