@@ -116,7 +116,8 @@ TEST_F(CameraTest, MisuseTable)
         {"Camera_GetProperty(nil)", get + "NULL\n", 0},
         {"Camera_GetProperty('DIMENSIONS')", get + "DIMENSIONS\n", 0},
         {"Camera_GetProperty('Static Dummy')", "", 0},
-        {"Camera_GetProperty('Dimensions', 1, 2)", "", 4},
+        // The name is matched with the whole argument count: "Dimensions" takes none after it.
+        {"Camera_GetProperty('Dimensions', 1, 2)", get + "Dimensions\n", 0},
         {"Camera_SetProperty()", "Camera_SetProperty:  Failed, invalid argument list\n", 0},
         {"Camera_SetProperty(nil, 1)", set + "NULL with 2 args\n", 0},
         {"Camera_SetProperty('currentpos', 1, 2)", set + "currentpos with 3 args\n", 0},

@@ -124,7 +124,7 @@ const Row xSetRows[] = {
 };
 
 const Row xGetRows[] = {
-    {"Dimensions", 0,
+    {"Dimensions", 1,
      [](lua_State* L, AmberCamera2D* c) {
          ThreeDimensionReal view = c->GetDimensions();
          lua_pushnumber(L, view.mLft);
@@ -133,7 +133,7 @@ const Row xGetRows[] = {
          lua_pushnumber(L, view.mBot);
          return 4;
      },
-     luabind::kAnyCount, "-> number, number, number, number"},
+     0, "-> number, number, number, number"},
 };
 
 // "CenterOnBox" with 5 arguments, or 8 with its three flags.
