@@ -1,9 +1,10 @@
 // The adventure level's per-tick driver, exit detection, map compilation and
-// the level-music switch.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/Entities/TilemapActor/ActorNotice.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/Debug/AdventureDebug.h"
+#include "Classes/Entities/TilemapActor/ActorNotice.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
@@ -397,8 +398,14 @@ void AdventureLevel::FinishPlayerTurn()
 
 void AdventureLevel::UpdateNotices()
 {
-    // Notices are drawn and aged by their own class; an empty list needs nothing.
-    (void)mNotices;
+    // Each notice ages one tick; an expired one is taken off and deleted.
+    for(int i = 0; i < mNotices->GetListSize();)
+    {
+        ActorNotice* notice = static_cast<ActorNotice*>(mNotices->GetElementBySlot(i));
+        if(notice) notice->Update();
+        if(!notice || notice->IsExpired()) mNotices->RemoveElementI(i);
+        else i++;
+    }
 }
 
 void AdventureLevel::HandlePlayerControls()
