@@ -12,6 +12,7 @@
 #include "TestWidgets.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
@@ -106,4 +107,32 @@ TEST_F(AdventureLevelDisplay, ANewLevelIsBlackWhileFadingInAndTheLetterboxCovers
     mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
     // The top bar covers rows 0 to 85.
     ExpectBox(quilltest::CanvasCoverage(mFrame, 2), 128.0f, 85.0f, 192.0f, 144.0f, "the blue cell below the bar");
+}
+
+TEST_F(AdventureLevelDisplay, TheRandomLevelReadoutShowsTheGeneratorsLastSeed)
+{
+    // The test font draws every glyph as an 8-pixel block, so the second
+    // readout line ("Seed: " and the digits, from x 10 at row 9 + 12) ends
+    // where its digits end.
+    mLevel->SetName("RandomLevel");
+    FinishFadeIn();
+    const uint32_t keptSeed = AdventureLevelGenerator::xLastSeed;
+    struct Case
+    {
+        uint32_t seed;
+        float right;
+    };
+    // "Seed: " is five 8-pixel glyphs and a 4-pixel space: 44 pixels from x 10.
+    const Case cases[] = {{7u, 54.0f + 8.0f}, {1234567u, 54.0f + 56.0f}};
+    for(const Case& c : cases)
+    {
+        AdventureLevelGenerator::xLastSeed = c.seed;
+        mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
+        const quilltest::Covered line = quilltest::CanvasExtent(
+            mFrame, 0.0f, 23.0f, 300.0f, 31.0f, [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; });
+        ASSERT_TRUE(line.any) << c.seed;
+        EXPECT_NEAR(line.left, 10.0f, 2.0f) << c.seed;
+        EXPECT_NEAR(line.right, c.right, 2.0f) << c.seed;
+    }
+    AdventureLevelGenerator::xLastSeed = keptSeed;
 }
