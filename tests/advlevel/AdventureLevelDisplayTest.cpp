@@ -1,7 +1,8 @@
 // A small map drawn through the adventure level on the booted sample game:
 // the camera-scaled world shows the tile layers where the camera puts them,
 // the new level is black while it fades in, and the letterbox covers the
-// canvas's top and bottom bands.
+// canvas's top and bottom bands; the random level's readout shows the
+// generator's last seed.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "LumpEncode.h"
