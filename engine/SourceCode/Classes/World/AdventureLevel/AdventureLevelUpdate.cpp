@@ -611,6 +611,7 @@ void AdventureLevel::CompileAfterParse()
     // Doors block sight while closed: four named lines per door on every engine.
     const float T = TileLayer::cxSizePerTile;
     int slot = 0;
+    mDoorLineSlots.clear();
     for(DoorPackage* door = static_cast<DoorPackage*>(mDoorList->PushIterator()); door;
         door = static_cast<DoorPackage*>(mDoorList->AutoIterate()), slot++)
     {
@@ -618,6 +619,7 @@ void AdventureLevel::CompileAfterParse()
         const float top = static_cast<float>(door->mY);
         const float right = left + (door->mIsWide ? 2.0f * T : T);
         const float bottom = top + T;
+        mDoorLineSlots.push_back(slot);
         for(int i = 0; i < mRayCollisionEnginesTotal; i++)
         {
             RayCollisionEngine* engine = mRayCollisionEngines[i];
@@ -637,6 +639,7 @@ void AdventureLevel::CompileAfterParse()
 void AdventureLevel::SetDoorLines(int slot, bool on)
 {
     if(slot < 0) return;
+    if(slot < static_cast<int>(mDoorLineSlots.size())) slot = mDoorLineSlots[static_cast<size_t>(slot)];
     for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++)
     {
         RayCollisionEngine* engine = mRayCollisionEngines[i];
