@@ -1,7 +1,8 @@
 // A small map drawn through the adventure level on the booted sample game:
 // the camera-scaled world shows the tile layers where the camera puts them,
 // the new level is black while it fades in, and the letterbox covers the
-// canvas's top and bottom bands.
+// canvas's top and bottom bands; the random level's readout shows the
+// generator's last seed.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "LumpEncode.h"
@@ -12,6 +13,7 @@
 #include "TestWidgets.h"
 
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
 #include "Classes/World/TiledLevel/TiledRawData.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Libraries/DataLibrary.h"
@@ -106,4 +108,32 @@ TEST_F(AdventureLevelDisplay, ANewLevelIsBlackWhileFadingInAndTheLetterboxCovers
     mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
     // The top bar covers rows 0 to 85.
     ExpectBox(quilltest::CanvasCoverage(mFrame, 2), 128.0f, 85.0f, 192.0f, 144.0f, "the blue cell below the bar");
+}
+
+TEST_F(AdventureLevelDisplay, TheRandomLevelReadoutShowsTheGeneratorsLastSeed)
+{
+    // The test font draws every glyph as an 8-pixel block, so the second
+    // readout line ("Seed: " and the digits, from x 10 at row 9 + 12) ends
+    // where its digits end.
+    mLevel->SetName("RandomLevel");
+    FinishFadeIn();
+    const uint32_t keptSeed = AdventureLevelGenerator::xLastSeed;
+    struct Case
+    {
+        uint32_t seed;
+        float right;
+    };
+    // "Seed: " is five 8-pixel glyphs and a 4-pixel space: 44 pixels from x 10.
+    const Case cases[] = {{7u, 54.0f + 8.0f}, {1234567u, 54.0f + 56.0f}};
+    for(const Case& c : cases)
+    {
+        AdventureLevelGenerator::xLastSeed = c.seed;
+        mFrame = quilltest::DrawOnCanvas([&] { mLevel->Render(); });
+        const quilltest::Covered line = quilltest::CanvasExtent(
+            mFrame, 0.0f, 23.0f, 300.0f, 31.0f, [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; });
+        ASSERT_TRUE(line.any) << c.seed;
+        EXPECT_NEAR(line.left, 10.0f, 2.0f) << c.seed;
+        EXPECT_NEAR(line.right, c.right, 2.0f) << c.seed;
+    }
+    AdventureLevelGenerator::xLastSeed = keptSeed;
 }

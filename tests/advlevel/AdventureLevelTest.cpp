@@ -8,6 +8,7 @@
 #include "MapLumps.h"
 #include "TestSupport.h"
 
+#include "Classes/Entities/TilemapActor/ActorNotice.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/Events/ActorEvent.h"
 #include "Classes/Events/CameraEvent.h"
@@ -805,6 +806,31 @@ TEST_F(AdventureLevelTest, CatalystChimeAndImageLayersTickWithTheLevel)
         frames.push_back(spin->mCurrentFrame);
     }
     EXPECT_EQ(frames, std::vector<float>({1, 2, 3, 4, 5, 6, 3, 4, 5, 2}));
+}
+
+TEST_F(AdventureLevelTest, NoticesAgeWithTheLevelAndAreDeletedOnceExpired)
+{
+    // Two notices of different lifetimes: each ages one tick a level update,
+    // the short one leaves the list when it expires and the long one stays.
+    auto* brief = new ActorNotice();
+    brief->SetTimerMax(3);
+    auto* lasting = new ActorNotice();
+    lasting->SetTimerMax(180);
+    mLevel->RegisterNotice(brief);
+    mLevel->RegisterNotice(lasting);
+    mLevel->Update();
+    mLevel->Update();
+    ASSERT_EQ(mLevel->GetNoticeList()->GetListSize(), 2);
+    EXPECT_TRUE(mLevel->DoesNoticeExist(brief));
+    mLevel->Update();
+    ASSERT_EQ(mLevel->GetNoticeList()->GetListSize(), 1);
+    EXPECT_FALSE(mLevel->DoesNoticeExist(brief));
+    EXPECT_TRUE(mLevel->DoesNoticeExist(lasting));
+    for(int i = 0; i < 176; i++) mLevel->Update();
+    EXPECT_TRUE(mLevel->DoesNoticeExist(lasting));
+    EXPECT_FALSE(lasting->IsExpired());
+    mLevel->Update();
+    EXPECT_EQ(mLevel->GetNoticeList()->GetListSize(), 0);
 }
 
 TEST_F(AdventureLevelTest, ExitsStartTransitionsWithThePositionAlongTheirLongSide)

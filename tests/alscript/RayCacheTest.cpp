@@ -1,5 +1,6 @@
 // The ray-collision engines of a map: built from the collision grids and
-// cached in the map archive on the first load, read back on later loads.
+// cached in the map archive on the first load, read back on later loads;
+// the sight lines of doors, also after a door is removed.
 #include "Managers.h"
 #include "MapLumps.h"
 #include "TestSupport.h"
@@ -11,6 +12,7 @@
 #include "Global/Global.h"
 #include "Managers/External/AmberLumpManager.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/MemoryManager.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +150,40 @@ TEST_F(RayCacheTest, DoorLinesBlockUntilTheDoorOpens)
     level.CloseDoor("Gate");
     level.GetLineCollision(0, 8.0f, 40.0f, 150.0f, 40.0f, x, y);
     EXPECT_NEAR(x, 48.0f, 0.01f);
+}
+
+TEST_F(RayCacheTest, ARemovedDoorStopsBlockingAndTheDoorsAfterItKeepTheirLines)
+{
+    // Three doors in a row across the ray's path, at x 48, 96 and 144.
+    WalledLevel level(false);
+    const char* names[] = {"A", "B", "C"};
+    for(int i = 0; i < 3; i++)
+    {
+        DoorPackage* door = static_cast<DoorPackage*>(calloc(1, sizeof(DoorPackage)));
+        door->mX = 48 + 48 * i;
+        door->mY = 32;
+        level.GetDoorList()->AddElementAsTail(names[i], door, DoorPackage::DeleteThis);
+    }
+    AmberLumpManager lumps;
+    ASSERT_TRUE(lumps.Open(mPath.c_str()));
+    level.ParseFile(&lumps);
+    lumps.Close();
+    auto hit = [&]() {
+        float x = 0.0f, y = 0.0f;
+        level.GetLineCollision(0, 8.0f, 40.0f, 180.0f, 40.0f, x, y);
+        return x;
+    };
+    EXPECT_NEAR(hit(), 48.0f, 0.01f);
+    level.RemoveObject("Door", "A");
+    EXPECT_NEAR(hit(), 96.0f, 0.01f) << "the removed door still blocks sight";
+    // Opening and closing B moves B's lines, not those of the door that
+    // stood before it in the list.
+    level.OpenDoor("B");
+    EXPECT_NEAR(hit(), 144.0f, 0.01f);
+    level.CloseDoor("B");
+    EXPECT_NEAR(hit(), 96.0f, 0.01f);
+    level.OpenDoor("C");
+    level.OpenDoor("B");
+    EXPECT_FLOAT_EQ(hit(), 180.0f);
+    MemoryManager::DumpAllMemory();
 }

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -240,9 +241,13 @@ TEST_F(AdventureSaveTest, MapSectionRunsTheConstructorTwiceAndReadsTheLevelBody)
 TEST_F(AdventureSaveTest, HostileMapNamesAreRefusedBeforeAnyScriptRuns)
 {
     fx.lua.Dir().Write("Games/Adventure/Evil/Constructor.lua", "gxPwned = true\n");
-    fx.lua.Dir().Write("Games/Adventure/Maps/Sub/Inner/Constructor.lua", "gxPwned = true\n");
+    // A complete map folder beside Maps, reached through a link inside it.
+    fx.lua.Dir().Write("Games/Adventure/Outside/Constructor.lua", "gxPwned = true\n");
+    std::filesystem::create_directory_symlink(fx.Adventure() + "/Outside", fx.Adventure() + "/Maps/Linked");
+    // A folder with no constructor to build the map from.
     mkdir((fx.Adventure() + "/Maps/Tricky.").c_str(), 0755);
-    const char* names[] = {"../Evil", "..", "Sub/Inner", "Sub\\Inner", "/etc", "Missing", "", "Tricky."};
+    const char* names[] = {"../Evil", "..", "Maps/../../Evil", "Sub\\Inner", "/etc", "Missing", "", "Tricky.",
+                           "Linked"};
     for(const char* name : names)
     {
         SCOPED_TRACE(name);
@@ -252,6 +257,25 @@ TEST_F(AdventureSaveTest, HostileMapNamesAreRefusedBeforeAnyScriptRuns)
         EXPECT_FALSE(fx.saves->LoadFrom(path.c_str()));
         EXPECT_NE(capture.Take().find("Load refused"), std::string::npos);
         EXPECT_EQ(fx.lua.Text("gxPwned"), "");
+    }
+}
+
+TEST_F(AdventureSaveTest, AnyMapFolderInsideMapsLoadsFromASave)
+{
+    // The names a transition accepts: a save made on such a map loads again.
+    const char* names[] = {"Map.B", "Bob's Den", "H\xc3\xb6hle", "Caves/Deep"};
+    for(const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        fx.lua.Dir().Write(std::string("Games/Adventure/Maps/") + name + "/Constructor.lua",
+                           "gxRuns = (gxRuns or 0) + 1\n");
+        fx.lua.Run("gxRuns = 0");
+        std::string path = fx.SavePath("File03.alf");
+        SaveFixture::WriteBytes(path, SaveWithMap(name));
+        StderrCapture capture;
+        EXPECT_TRUE(fx.saves->LoadFrom(path.c_str()));
+        EXPECT_EQ(capture.Take().find("Load refused"), std::string::npos);
+        EXPECT_EQ(fx.lua.Number("gxRuns"), 2.0);
     }
 }
 

@@ -329,8 +329,9 @@ bool SaveManager::LoadFrom(const char* path)
 
     // The name picks the script that runs, so it must name a map folder of the game.
     const char* root = AdventureLevel::xRootPath;
-    if(!root || !IsPlainMapName(mapName.c_str()) ||
-       !IsDirectory(std::string(root) + "/Maps/" + mapName))
+    if(!root || !IsMapNameInsideMaps(mapName.c_str()) ||
+       !IsDirectory(std::string(root) + "/Maps/" + mapName) ||
+       !IsMapFileInsideMaps(root, mapName.c_str(), "Constructor.lua"))
     {
         fprintf(stderr, "SaveManager::LoadFrom:  Error, map name \"%s\" in %s is not a map folder of the game. Load refused.\n",
                 mapName.c_str(), path);
@@ -506,16 +507,27 @@ bool SaveManager::RunControlsFile()
     return ok;
 }
 
-// Map names are plain folder names: letters, digits, space, '_' and '-'.
-bool SaveManager::IsPlainMapName(const char* name)
+bool SaveManager::IsMapNameInsideMaps(const char* name)
 {
-    if(!name || !name[0] || strlen(name) > 255) return false;
-    for(const char* p = name; *p; p++)
+    if(!name || !name[0] || name[0] == '/' || name[0] == '\\') return false;
+    const char* part = name;
+    while(true)
     {
-        char c = *p;
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                  c == '_' || c == '-';
-        if(!ok) return false;
+        const char* end = part;
+        while(*end && *end != '/' && *end != '\\') end++;
+        if(end - part == 2 && part[0] == '.' && part[1] == '.') return false;
+        if(!*end) return true;
+        part = end + 1;
     }
-    return true;
+}
+
+bool SaveManager::IsMapFileInsideMaps(const char* game, const char* folder, const char* file)
+{
+    if(!game || !folder || !file) return false;
+    char* mapsPath = InitializeString("%s/Maps", game);
+    char* filePath = InitializeString("%s/Maps/%s/%s", game, folder, file);
+    const bool inside = mapsPath && filePath && IsFileInsideFolder(filePath, mapsPath);
+    free(mapsPath);
+    free(filePath);
+    return inside;
 }

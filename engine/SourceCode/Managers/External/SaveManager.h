@@ -68,9 +68,13 @@ public:
     bool RunControlsFile();
     // The script's path, or null without the adventure path variable; caller frees.
     static char* BuildControlsPath();
-    // A map folder name scripts and saves may name: letters, digits, space,
-    // '_' and '-' only (no path separators, no "..").
-    static bool IsPlainMapName(const char* name);
+    // A map folder name under the game's Maps folder: any name a game gives
+    // its folders, sub-folders included, but never an absolute path or a ".."
+    // step out of it.
+    static bool IsMapNameInsideMaps(const char* name);
+    // The file of that map folder, as the file system finds it (links
+    // followed), exists and lies inside the game's Maps folder.
+    static bool IsMapFileInsideMaps(const char* game, const char* folder, const char* file);
 
     // ---- Visual-novel saves ----
     bool SaveVelvetchimeFile(const char* path);

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct lua_State;
 class ActorNotice;
@@ -547,6 +548,9 @@ protected:
     // ---- Collision: one engine per collision depth ----------------------------------------------
     int32_t mRayCollisionEnginesTotal = 0;
     RayCollisionEngine** mRayCollisionEngines = nullptr;
+    // The number in the names of each door's sight lines, in door-list order:
+    // a removed door leaves the numbers of the doors after it as they were.
+    std::vector<int> mDoorLineSlots;
 
     // ---- Full-screen animation ------------------------------------------------------------------
     uint8_t mIsMajorAnimationMode = 0;

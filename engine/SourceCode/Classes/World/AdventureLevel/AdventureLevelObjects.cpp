@@ -599,6 +599,16 @@ void AdventureLevel::RemoveObject(const char* kind, const char* name)
     {
         void* record = list->GetElementByName(name);
         if(!record || !list->SetRandomPointerToThis(record)) return;
+        if(list == mDoorList)
+        {
+            // A removed door no longer blocks sight, and the doors after it
+            // keep their own lines.
+            const int slot = mDoorList->GetSlotOfElementByPtr(record);
+            SetDoorLines(slot, false);
+            if(slot >= 0 && slot < static_cast<int>(mDoorLineSlots.size()))
+                mDoorLineSlots.erase(mDoorLineSlots.begin() + slot);
+            mDoorList->SetRandomPointerToThis(record);
+        }
         list->LiberateRandomPointerEntry();
         MemoryManager::AddGarbage(record, deleter);
         return;

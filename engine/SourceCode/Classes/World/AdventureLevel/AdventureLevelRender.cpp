@@ -8,6 +8,7 @@
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
 #include "Classes/Minigames/KPop/KPopDanceGame.h"
+#include "Classes/World/AdventureLevelGenerator/AdventureLevelGenerator.h"
 #include "Classes/World/RunningMinigame/RunningMinigame.h"
 #include "Classes/World/TiledLevel/TileLayer.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
@@ -324,7 +325,8 @@ void AdventureLevel::RenderRandomLevelReadout()
     SysVar* floor = library ? library->GetSysVar("Root/Variables/Chapter5/Scenes/iCurrentMinesFloor") : nullptr;
     const float y = mInterface.rStaminaBarMiddle->GetHeight() + 8.0f;
     font->DrawTextArgs(10.0f, y, 0, 1.0f, "Floor %i", floor ? static_cast<int>(floor->mValue) : 0);
-    font->DrawTextArgs(10.0f, y + font->GetTextHeight(), 0, 1.0f, "Seed: %i", 0);
+    font->DrawTextArgs(10.0f, y + font->GetTextHeight(), 0, 1.0f, "Seed: %i",
+                      static_cast<int>(AdventureLevelGenerator::xLastSeed));
 }
 
 void AdventureLevel::RenderCombat()

@@ -103,34 +103,6 @@ const char* ReadForcePosField(const char* cursor, float& value)
     return cursor;
 }
 
-// A map name names a folder under the game's Maps folder: any name a game
-// gives its folders, sub-folders included, but never an absolute path or a
-// ".." step out of it.
-bool MapNameStaysInMaps(const char* name)
-{
-    if(!name || !name[0] || name[0] == '/' || name[0] == '\\') return false;
-    const char* part = name;
-    while(true)
-    {
-        const char* end = part;
-        while(*end && *end != '/' && *end != '\\') end++;
-        if(end - part == 2 && part[0] == '.' && part[1] == '.') return false;
-        if(!*end) return true;
-        part = end + 1;
-    }
-}
-
-// A file of a map folder, as the file system finds it (links followed),
-// lies inside the game's Maps folder.
-bool MapFileResolvesInsideMaps(const char* game, const char* folder, const char* file)
-{
-    char* mapsPath = InitializeString("%s/Maps", game);
-    char* filePath = InitializeString("%s/Maps/%s/%s", game, folder, file);
-    const bool inside = mapsPath && filePath && SaveManager::IsFileInsideFolder(filePath, mapsPath);
-    free(mapsPath);
-    free(filePath);
-    return inside;
-}
 } // namespace
 
 void AdventureLevel::SetTriggerScript(const char* path) { ResetString(mTriggers.mScript, path); }
@@ -397,7 +369,7 @@ bool AdventureLevel::HandleTransition()
         ResetString(mTransition.mDestinationExit, nullptr);
         mTransition.mCountdown = -1;
     };
-    if(!MapNameStaysInMaps(folder))
+    if(!SaveManager::IsMapNameInsideMaps(folder))
     {
         fprintf(stderr, "AdventureLevel:HandleTransition - Error, map name \"%s\" leads outside the Maps folder.\n",
                 folder ? folder : "");
@@ -417,8 +389,8 @@ bool AdventureLevel::HandleTransition()
         dropRequest();
         return false;
     }
-    if(!MapFileResolvesInsideMaps(game, folder, "MapData.alf") ||
-       !MapFileResolvesInsideMaps(game, folder, "Constructor.lua"))
+    if(!SaveManager::IsMapFileInsideMaps(game, folder, "MapData.alf") ||
+       !SaveManager::IsMapFileInsideMaps(game, folder, "Constructor.lua"))
     {
         fprintf(stderr, "AdventureLevel:HandleTransition - Error, map folder \"%s\" lies outside the Maps folder.\n",
                 folder);

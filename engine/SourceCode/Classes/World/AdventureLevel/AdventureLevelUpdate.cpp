@@ -1,9 +1,10 @@
 // The adventure level's per-tick driver, exit detection, map compilation and
-// the level-music switch.
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
+#include "Classes/Entities/TilemapActor/ActorNotice.h"
 
 #include "Classes/AdvCombat/AdvCombat.h"
 #include "Classes/Debug/AdventureDebug.h"
+#include "Classes/Entities/TilemapActor/ActorNotice.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "Classes/GUI/Dialogue/WorldDialogue.h"
@@ -397,8 +398,14 @@ void AdventureLevel::FinishPlayerTurn()
 
 void AdventureLevel::UpdateNotices()
 {
-    // Notices are drawn and aged by their own class; an empty list needs nothing.
-    (void)mNotices;
+    // Each notice ages one tick; an expired one is taken off and deleted.
+    for(int i = 0; i < mNotices->GetListSize();)
+    {
+        ActorNotice* notice = static_cast<ActorNotice*>(mNotices->GetElementBySlot(i));
+        if(notice) notice->Update();
+        if(!notice || notice->IsExpired()) mNotices->RemoveElementI(i);
+        else i++;
+    }
 }
 
 void AdventureLevel::HandlePlayerControls()
@@ -604,6 +611,7 @@ void AdventureLevel::CompileAfterParse()
     // Doors block sight while closed: four named lines per door on every engine.
     const float T = TileLayer::cxSizePerTile;
     int slot = 0;
+    mDoorLineSlots.clear();
     for(DoorPackage* door = static_cast<DoorPackage*>(mDoorList->PushIterator()); door;
         door = static_cast<DoorPackage*>(mDoorList->AutoIterate()), slot++)
     {
@@ -611,6 +619,7 @@ void AdventureLevel::CompileAfterParse()
         const float top = static_cast<float>(door->mY);
         const float right = left + (door->mIsWide ? 2.0f * T : T);
         const float bottom = top + T;
+        mDoorLineSlots.push_back(slot);
         for(int i = 0; i < mRayCollisionEnginesTotal; i++)
         {
             RayCollisionEngine* engine = mRayCollisionEngines[i];
@@ -630,6 +639,7 @@ void AdventureLevel::CompileAfterParse()
 void AdventureLevel::SetDoorLines(int slot, bool on)
 {
     if(slot < 0) return;
+    if(slot < static_cast<int>(mDoorLineSlots.size())) slot = mDoorLineSlots[static_cast<size_t>(slot)];
     for(int i = 0; i < mRayCollisionEnginesTotal && mRayCollisionEngines; i++)
     {
         RayCollisionEngine* engine = mRayCollisionEngines[i];
