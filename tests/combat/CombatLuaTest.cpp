@@ -130,6 +130,28 @@ DL_PopActiveObject()
     EXPECT_EQ(mLua->Number("gxGroup"), 1);
 }
 
+// The creating properties push what they make; called without a name they
+// make nothing but still push (an empty active object), so the script's
+// pop that follows does not take away the object it had active before.
+TEST_F(CombatLuaTest, CreatingWithoutANameStillPairsThePop)
+{
+    Lua(R"(
+AdvCombat_SetProperty("Register Party Member", "Mei")
+gxMei = RO_GetID()
+gxAfter = {}
+for _, sName in ipairs({"Register Enemy", "Register Party Member", "Create Animation"}) do
+    if(sName == "Register Enemy") then AdvCombat_SetProperty(sName, nil, 0) else AdvCombat_SetProperty(sName, nil) end
+    gxAfter[#gxAfter + 1] = tostring(RO_GetID() == 0)
+    DL_PopActiveObject()
+    gxAfter[#gxAfter + 1] = tostring(RO_GetID() == gxMei)
+end
+gxAfter = table.concat(gxAfter, " ")
+DL_PopActiveObject()
+)");
+    EXPECT_EQ(mLua->Text("gxAfter"), "true true true true true true");
+    EXPECT_EQ(Combat()->GetRosterCount(), 1);
+}
+
 TEST_F(CombatLuaTest, EnemiesAndUniqueIDs)
 {
     Lua(R"(

@@ -258,3 +258,25 @@ TEST_F(PredictionTest, CancelHidesTheBoxesAndANewChoiceBuildsFreshOnes)
     EXPECT_TRUE(Box(BoxName(0))->IsShowing());
     EXPECT_FALSE(Combat()->IsClearingPredictionBoxes());
 }
+
+// Cancelling keeps the target clusters while their boxes fade and are
+// deleted; the clusters must then list no box, or highlighting one again
+// would reach freed boxes.
+TEST_F(PredictionTest, DeletedBoxesLeaveTheClustersThatListedThem)
+{
+    StartBattle({"Foe0", "Foe1"});
+    GiveGridAbility("Attack", kTargetedAbility, 0, 0);
+    ASSERT_TRUE(RunUntilPlayerTurn());
+    Press({kActivate});
+    ASSERT_EQ(Combat()->GetTargetClusterTotal(), 2);
+    ASSERT_EQ(Combat()->GetTargetClusterI(0)->mPredictionBoxes->GetListSize(), 1);
+    Press({kCancel});
+    Idle(6);
+    ASSERT_EQ(Combat()->GetPredictionBoxes()->GetListSize(), 0);
+    ASSERT_EQ(Combat()->GetTargetClusterTotal(), 2) << "the clusters outlive their boxes";
+    for(int c = 0; c < 2; c++)
+    {
+        EXPECT_EQ(Combat()->GetTargetClusterI(c)->mPredictionBoxes->GetListSize(), 0) << "cluster " << c;
+        Combat()->SetClusterAsActive(c);
+    }
+}

@@ -185,6 +185,24 @@ TEST_F(ResolutionTest, DropsArePaidInOrderThroughTheItemScriptAndListedOnce)
     EXPECT_EQ(mEnemies[0]->GetRewardList()->GetListSize(), 0);
 }
 
+// The drops panel's records borrow their names from the drops: a victory
+// begun again in the same battle empties both together, so no record is left
+// naming a freed drop.
+TEST_F(ResolutionTest, AVictoryBegunAgainEmptiesTheDropsPanelWithTheDrops)
+{
+    BeatenEnemies({0});
+    mEnemies[0]->AddRewardItem("Potion");
+    AdventureLevel::xItemListPath = InitializeString("%s", WriteScript("items.lua", "").c_str());
+    ToTally();
+    for(int t = 0; t < 45; t++) Tick();
+    ASSERT_EQ(Combat()->GetVictoryItemDisplays()->GetListSize(), 1);
+
+    Combat()->BeginResolutionSequence(ADVCOMBAT_RESOLUTION_VICTORY);
+    Tick();
+    EXPECT_EQ(Combat()->GetVictoryDrops()->GetListSize(), 0) << "the reward lists were moved the first time";
+    EXPECT_EQ(Combat()->GetVictoryItemDisplays()->GetListSize(), 0);
+}
+
 TEST_F(ResolutionTest, WithoutAnItemScriptNoDropIsPaid)
 {
     BeatenEnemies({0});

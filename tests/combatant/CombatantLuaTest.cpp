@@ -222,6 +222,23 @@ TEST_F(CombatantLuaTest, CreatedJobsAndAbilitiesBecomeActiveUntilPopped)
     EXPECT_EQ(mEntity->GetPassiveAbilityList()->GetListSize(), 0);
 }
 
+// Without a name nothing is made (it could not be registered, so no list
+// would own it), but an empty active object is pushed for the script's pop.
+TEST_F(CombatantLuaTest, CreatingWithoutANameMakesNothingAndPushesNone)
+{
+    Run(R"(
+        local S = AdvCombatEntity_SetProperty
+        for _, sName in ipairs({"Create Job", "Create Ability"}) do
+            S(sName, nil)
+            assert(DL_GetActiveObjectType() == 0, sName .. " pushed an object")
+            DL_PopActiveEntity()
+            assert(DL_GetActiveObjectType() == 55, sName .. " left the combatant's push unpaired")
+        end
+    )");
+    EXPECT_EQ(mEntity->GetJobList()->GetListSize(), 0);
+    EXPECT_EQ(mEntity->GetAbilityList()->GetListSize(), 0);
+}
+
 TEST_F(CombatantLuaTest, EquipmentMovesBetweenTheInventoryAndTheSlots)
 {
     AdventureItem* sword = MakeItem("Sword", {{STATS_ATTACK, 6}});

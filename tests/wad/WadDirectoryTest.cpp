@@ -126,6 +126,28 @@ TEST_F(WadTest, MergingReplacesLumpsBeforeTheFirstMarkerAndTurnsALevelToUDMF)
     EXPECT_EQ(level->GetLevelSlot(0)->textMap, level->GetLump(before + 1));
 }
 
+// A lump of the second file that holds nothing still replaces its namesake
+// (the first one only, and only before the file's first level marker), so a
+// patch can blank a lump; a lump with no data is never appended.
+TEST_F(WadTest, MergingAnEmptyLumpEmptiesItsNamesakeInPlace)
+{
+    WadWriter base("IWAD");
+    base.Add("TEXTURE2", std::string("old textures")).Add("SPARE", std::string("keep")).Add("SPARE", std::string("two"));
+    WadWriter patch;
+    patch.Add("TEXTURE2").Add("SPARE").Add("E1M1").Add("DEMO1");
+    auto level = Load(base);
+    level->ParseFile(patch.WriteTo(mScratch.File("patch.wad")).c_str());
+
+    ASSERT_EQ(level->GetLumpsTotal(), 3) << "nothing appended";
+    EXPECT_STREQ(level->GetLump(0)->name, "TEXTURE2");
+    EXPECT_EQ(level->GetLump(0)->size, 0);
+    EXPECT_EQ(level->GetLump(0)->data, nullptr);
+    EXPECT_EQ(level->GetLump(1)->size, 0) << "the first SPARE is emptied";
+    ASSERT_EQ(level->GetLump(2)->size, 3) << "one new lump replaces one old one";
+    EXPECT_EQ(memcmp(level->GetLump(2)->data, "two", 3), 0);
+    EXPECT_EQ(level->FindLump("TEXTURE2"), level->GetLump(0));
+}
+
 TEST_F(WadTest, FilesThatAreNotWadsChangeNothing)
 {
     WADFile level;

@@ -35,6 +35,11 @@ TEST(WadCutting, SegmentTests)
         {"parallel on different lines", {0, 0, 10, 0, 0, 5, 10, 5}, 2, 0, 0, 0},
         {"collinear overlapping", {0, 0, 10, 0, 5, 0, 15, 0}, 2, 2, 5, 0},
         {"collinear beyond the first", {0, 0, 10, 0, 20, 0, 30, 0}, 2, 0, 0, 0},
+        // Collinear but wholly behind the first segment's start: no meeting.
+        {"collinear behind the first", {0, 0, 10, 0, -20, 0, -10, 0}, 2, 0, 0, 0},
+        // An overlap that begins behind the start meets at the start itself,
+        // a point of both segments.
+        {"collinear overlap from behind", {0, 0, 10, 0, -5, 0, 5, 0}, 2, 2, 0, 0},
         {"end touching the other's middle", {0, 0, 10, 0, 5, 0, 5, 8}, -1, 1, 5, 0},
         {"shared end point", {0, 0, 10, 0, 10, 0, 10, 10}, -1, 1, 10, 0},
     };

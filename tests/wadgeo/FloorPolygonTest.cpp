@@ -91,6 +91,26 @@ TEST_F(GeoTest, OutlinesAreCutIntoConvexPiecesCoveringTheirArea)
         }
 }
 
+// An outline whose area a 32-bit float cannot hold exactly (above 2^24 and
+// odd): the ears' areas still add up to it within rounding, so the cutter
+// takes them and the L ends as convex pieces rather than one six-cornered one.
+TEST_F(GeoTest, LargeOutlinesAreCutDespiteRoundingOfTheirArea)
+{
+    const std::vector<Point> outline = {{0, 0}, {12289, 0}, {12289, 1001}, {1001, 1001}, {1001, 12289}, {0, 12289}};
+    ASSERT_GT(OutlineArea(outline), 16777216.0);
+    MapBuilder b;
+    b.Loop(outline, b.AddSector(0, 128));
+    auto level = Build(b);
+    ASSERT_GT(level->GetFloorPolysTotal(), 1) << mBuildOutput;
+    for(int i = 0; i < level->GetFloorPolysTotal(); i++)
+    {
+        const WAD_FloorPoly& piece = level->GetFloorPolys()[i];
+        EXPECT_LE(piece.verticesTotal, 4) << i;
+        EXPECT_TRUE(IsConvex(piece)) << i;
+    }
+    EXPECT_NEAR(SectorArea(*level, 0), OutlineArea(outline), 1.0);
+}
+
 TEST_F(GeoTest, RoomWithPillarIsMeshedAroundIt)
 {
     // The room's outline holds the pillar's: the room goes to the binary mesh,

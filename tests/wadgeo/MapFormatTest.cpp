@@ -121,6 +121,32 @@ TEST_F(MapFormatTest, ClassicLinesCarryTheirPegFlagsAnd3DFloorTag)
     EXPECT_GT(pegged, 0);
 }
 
+// The reference floors under a 3D floor list its control sector and, in
+// step, its line: a clone copies both arrays by the one count, so a
+// reference floor cloned later must hold as many lines as sectors.
+TEST_F(MapFormatTest, ReferenceFloorsKeepTheir3DFloorLinesInStep)
+{
+    Flagged f;
+    auto level = Read("classic.wad", f.b.Wad().Build());
+    ASSERT_TRUE(level->IsLevelActive()) << mBuildOutput;
+    AmberLinkedList* references = level->GetReferenceFloorList();
+    int under = 0;
+    for(int r = 0; references && r < references->GetListSize(); r++)
+    {
+        auto* floor = static_cast<WAD_FloorPoly*>(references->GetElementBySlot(r));
+        if(floor->sector != 0) continue;
+        under++;
+        ASSERT_EQ(floor->floors3DTotal, 1);
+        ASSERT_NE(floor->floors3DLinedefs, nullptr);
+        WAD_FloorPoly* copy = floor->Clone();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->floors3DSectors[0], 2);
+        EXPECT_EQ(copy->floors3DLinedefs[0], f.controlLine);
+        WAD_FloorPoly::DeleteThis(copy);
+    }
+    EXPECT_GT(under, 0);
+}
+
 TEST_F(MapFormatTest, BothFormatsBuildTheSameWorld)
 {
     Flagged f;

@@ -198,7 +198,9 @@ const Row<AdvCombat> cxSetRows[] = {
     {"Register Enemy", 3,
      [](lua_State* L, AdvCombat* c) {
          const char* name = ToText(L, 2);
-         if(!name) return 0;
+         // Without a name nothing is made, but an empty active object is
+         // still pushed so the script's pop stays paired with this call.
+         if(!name) return PushActive(nullptr), 0;
          AdvCombatEntity* enemy = new AdvCombatEntity();
          enemy->SetInternalName(name);
          c->RegisterEnemy(name, enemy, ToInt(L, 3));
@@ -224,7 +226,7 @@ const Row<AdvCombat> cxSetRows[] = {
     {"Register Party Member", 2,
      [](lua_State* L, AdvCombat* c) {
          const char* name = ToText(L, 2);
-         if(!name) return 0;
+         if(!name) return PushActive(nullptr), 0;
          AdvCombatEntity* member = new AdvCombatEntity();
          member->SetInternalName(name);
          member->SetDisplayName("DEFAULT");
@@ -344,7 +346,7 @@ const Row<AdvCombat> cxSetRows[] = {
     {"Create Animation", 2,
      [](lua_State* L, AdvCombat* c) {
          const char* name = ToText(L, 2);
-         if(!name) return 0;
+         if(!name) return PushActive(nullptr), 0;
          AdvCombatAnimation* animation = new AdvCombatAnimation();
          c->RegisterAnimation(name, animation);
          PushActive(animation);

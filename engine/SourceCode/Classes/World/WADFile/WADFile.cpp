@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 uint8_t WADFile::xRenderWithVAOs = 0;
 uint8_t WADFile::xRenderTextures = 1;
@@ -321,7 +322,9 @@ void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)
         entry.levelTag = static_cast<int8_t>(current < -128 ? -2 : (current > 127 ? -2 : current));
     }
 
-    // Replace untagged lumps in place with same-named lumps before the first marker.
+    // Replace untagged lumps in place with same-named lumps before the first
+    // marker. A new lump without data replaces too: the old lump is emptied.
+    std::vector<bool> used(static_cast<size_t>(count), false);
     for(int e = 0; e < mDirectory.mLumpsTotal; e++)
     {
         WAD_Directory_Entry& existing = mDirectory.mLumps[e];
@@ -329,9 +332,9 @@ void WADFile::MergeLumps(int count, WAD_Directory_Entry* entries)
         for(int i = 0; i < firstMarker; i++)
         {
             WAD_Directory_Entry& fresh = entries[i];
-            if(!fresh.data) continue;
-            if(!CompareEight(fresh.name, existing.name)) continue;
+            if(used[static_cast<size_t>(i)] || !CompareEight(fresh.name, existing.name)) continue;
             existing = fresh;
+            used[static_cast<size_t>(i)] = true;
             fresh.data = nullptr;
             fresh.size = 0;
             memset(fresh.name, 0, sizeof(fresh.name));
