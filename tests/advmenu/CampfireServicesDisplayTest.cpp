@@ -156,3 +156,36 @@ TEST_F(SampleCampfireServices, ThePauseRingShowsThePartysCatalysts)
     menu->Hide();
     mEngine.Tick(20);
 }
+
+// The list backing: its button rows stand 52 pixels apart from y 132 and only
+// as many as asked are drawn; without the assets it draws nothing.
+TEST_F(SampleCampfireServices, TheListBackingDrawsItsButtonRows)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+    const quilltest::Frame empty = quilltest::DrawOnCanvas([] {});
+    float answer = 0.0f;
+    const quilltest::Frame one = quilltest::DrawOnCanvas([&] { answer = menu->RenderCampfireMenuBacking(0, false); });
+    EXPECT_FLOAT_EQ(answer, 169.0f);
+    mFrame = quilltest::DrawOnCanvas([&] { answer = menu->RenderCampfireMenuBacking(4, false); });
+    EXPECT_FLOAT_EQ(answer, 169.0f);
+    // Changed pixels in a band of the buttons' column, as in frame `f`.
+    const auto changed = [&empty](const quilltest::Frame& f, float top, float bottom) {
+        int count = 0;
+        for(float y = top; y < bottom; y += 1.0f)
+            for(float x = 470.0f; x < 890.0f; x += 2.0f)
+            {
+                const uint8_t* a = empty.AtCanvas(x, y);
+                const uint8_t* b = f.AtCanvas(x, y);
+                if(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30) count++;
+            }
+        return count;
+    };
+    EXPECT_GT(changed(one, 134.0f, 180.0f), 100) << "a count below 1 still draws one row";
+    EXPECT_GT(changed(mFrame, 134.0f + 3 * 52.0f, 180.0f + 3 * 52.0f), 100) << "the fourth row";
+    EXPECT_GT(changed(mFrame, 134.0f + 3 * 52.0f, 180.0f + 3 * 52.0f),
+              changed(one, 134.0f + 3 * 52.0f, 180.0f + 3 * 52.0f) + 50)
+        << "one row draws nothing where the fourth stands";
+}
