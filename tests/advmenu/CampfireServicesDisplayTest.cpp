@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -188,4 +190,57 @@ TEST_F(SampleCampfireServices, TheListBackingDrawsItsButtonRows)
     EXPECT_GT(changed(mFrame, 134.0f + 3 * 52.0f, 180.0f + 3 * 52.0f),
               changed(one, 134.0f + 3 * 52.0f, 180.0f + 3 * 52.0f) + 50)
         << "one row draws nothing where the fourth stands";
+}
+
+// A save's note too wide for its block wraps at 220 pixels, 13 pixels a line
+// from 75 below the block's top, whatever the font's own line height.
+TEST_F(SampleCampfireServices, ALongSaveNoteWrapsThirteenPixelsALine)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+    const auto save = [](int slot, const std::string& note) {
+        std::string bytes = "QUILv101LOADINFO_";
+        for(const std::string& s : {note, std::string(), std::string("2026-12-17 06:00")})
+        {
+            bytes += static_cast<char>(s.size() & 0xFF);
+            bytes += static_cast<char>(s.size() >> 8);
+            bytes += s;
+        }
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(AdventureMenu::SavefilePath(slot)).parent_path(), ignored);
+        FILE* file = fopen(AdventureMenu::SavefilePath(slot).c_str(), "wb");
+        ASSERT_NE(file, nullptr) << AdventureMenu::SavefilePath(slot);
+        fwrite(bytes.data(), 1, bytes.size(), file);
+        fclose(file);
+    };
+    save(0, "");
+    save(1, "mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm mmmm");
+    menu->ScanExistingFiles();
+    menu->SortFilesBySlot();
+    ASSERT_EQ(menu->GetArraySlotFromLookups(1), 1);
+    const float x = 53.0f, y = 180.0f;
+    const quilltest::Frame bare = quilltest::DrawOnCanvas([&] { menu->RenderFileBlock(0, x, y, true, 1.0f); });
+    mFrame = quilltest::DrawOnCanvas([&] { menu->RenderFileBlock(1, x, y, true, 1.0f); });
+    // Rows of the block where the note put ink.
+    std::vector<int> rows;
+    for(int row = static_cast<int>(y) + 60; row < static_cast<int>(y) + 160; row++)
+    {
+        int changed = 0;
+        for(float px = x + 5.0f; px < x + 230.0f; px += 1.0f)
+        {
+            const uint8_t* a = bare.AtCanvas(px, static_cast<float>(row));
+            const uint8_t* b = mFrame.AtCanvas(px, static_cast<float>(row));
+            if(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) changed++;
+        }
+        if(changed > 0) rows.push_back(row);
+    }
+    ASSERT_FALSE(rows.empty()) << "the note is not drawn";
+    // Line tops: a row with ink after a row without.
+    std::vector<int> tops;
+    for(size_t i = 0; i < rows.size(); i++)
+        if(i == 0 || rows[i] != rows[i - 1] + 1) tops.push_back(rows[i]);
+    ASSERT_GE(tops.size(), 2u) << "the note did not wrap";
+    for(size_t i = 1; i < tops.size(); i++) EXPECT_NEAR(tops[i] - tops[i - 1], 13, 1) << "line " << i;
 }
