@@ -5,10 +5,17 @@
 #include "EngineHarness.h"
 #include "FrameCapture.h"
 #include "SampleDisplay.h"
+#include "TestWidgets.h"
 
+#include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/Entities/TilemapActor/TilemapActor.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 #include "Classes/Inventory/AdventureInventory.h"
+#include "Classes/Inventory/AdventureItem.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
 #include "Classes/World/AdventureLevel/AdventureLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Macros/Geometry.h"
@@ -243,4 +250,65 @@ TEST_F(SampleCampfireServices, ALongSaveNoteWrapsThirteenPixelsALine)
         if(i == 0 || rows[i] != rows[i - 1] + 1) tops.push_back(rows[i]);
     ASSERT_GE(tops.size(), 2u) << "the note did not wrap";
     for(size_t i = 1; i < tops.size(); i++) EXPECT_NEAR(tops[i] - tops[i - 1], 13, 1) << "line " << i;
+}
+
+// An items-screen entry named after a roster member shows the member's face:
+// the part of the face image its face table names, over 32x32 pixels.
+TEST_F(SampleCampfireServices, AnEntryNamedAfterAMemberShowsItsFace)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "the sample's launch script did not reach the meadow: " << mEngine.Diagnostics();
+    AdventureMenu* menu = level->GetMenu();
+    ASSERT_TRUE(menu->AreAssetsReady()) << mEngine.Diagnostics();
+    AdvCombatEntity* leader = AdvCombat::Fetch() ? AdvCombat::Fetch()->GetActiveMemberI(0) : nullptr;
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(leader->GetName(), nullptr);
+    const std::string name = leader->GetName();
+    ASSERT_NE(AdvCombat::Fetch()->GetRosterMemberS(name.c_str()), nullptr) << name;
+    // A face sheet red on its left half and green on its right: the face
+    // table names the right half.
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    for(int y = 0; y < 64; y++)
+        for(int x = 0; x < 64; x++)
+        {
+            uint8_t* p = &pixels[static_cast<size_t>((y * 64 + x) * 4)];
+            p[0] = x < 32 ? 200 : 20;
+            p[1] = x < 32 ? 20 : 200;
+            p[2] = 20;
+            p[3] = 255;
+        }
+    const char* path = "Root/Images/AdventureUI/FaceTest/Sheet";
+    DataLibrary* library = DataLibrary::Fetch();
+    library->AddPath(path);
+    library->RegisterPointer(path, new AmberBitmap(pixels.data(), 64, 64), &AmberBitmap::DeleteThis);
+    leader->SetFaceTableData(32.0f, 0.0f, 64.0f, 64.0f, path);
+
+    AdventureInventory* inventory = AdventureInventory::Fetch();
+    AdventureItem* item = new AdventureItem();
+    item->SetName("Face Test Item");
+    inventory->RegisterItem(item);
+    menu->Show();
+    menu->SetToItemsMenu();
+    AmberLinkedList* list = inventory->GetExtendedItemList();
+    list->ClearList();
+    list->AddElementAsTail("Null", item);
+    const quilltest::Frame plain = quilltest::DrawOnCanvas([&] { menu->RenderItemsMenu(); });
+    list->ClearList();
+    list->AddElementAsTail(name.c_str(), item);
+    mFrame = quilltest::DrawOnCanvas([&] { menu->RenderItemsMenu(); });
+    const auto green = [](const quilltest::Frame& f) {
+        int count = 0;
+        for(float y = 147.0f; y < 177.0f; y += 1.0f)
+            for(float x = 80.0f; x < 110.0f; x += 1.0f)
+            {
+                const uint8_t* p = f.AtCanvas(x, y);
+                if(std::abs(p[0] - 20) < 24 && std::abs(p[1] - 200) < 24 && std::abs(p[2] - 20) < 24) count++;
+            }
+        return count;
+    };
+    EXPECT_LT(green(plain), 50) << "an entry named Null shows no face";
+    EXPECT_GT(green(mFrame), 700) << "the named half of the sheet fills the 32x32 square";
+    list->ClearList();
+    inventory->RemoveItem("Face Test Item");
+    menu->Hide();
 }
