@@ -297,6 +297,22 @@ TEST_F(SkillsScreenTest, AJobWithoutAbilitiesSendsActivateBackToTheJobs)
     EXPECT_EQ(S().mMode, AM_SKILLS_JOBS);
 }
 
+// The screen always reopens on the first job; the job list reopens scrolled
+// so that the first job is shown, not where the last visit left it.
+TEST_F(SkillsScreenTest, ReopeningShowsTheFirstJob)
+{
+    MakeLeader(20, 1);
+    OpenSkills();
+    for(int i = 0; i < 19; i++) Tick({kDown});
+    ASSERT_EQ(S().mFirstJobShown, 6);
+    Tick({kCancel});
+    ASSERT_EQ(mMenu->GetMode(), AM_MODE_BASE);
+    Tick({kActivate});
+    ASSERT_EQ(mMenu->GetMode(), AM_MODE_SKILLS);
+    EXPECT_EQ(S().mJobCursor, 0);
+    EXPECT_EQ(S().mFirstJobShown, 0) << "the highlighted first job would stand above the shown rows";
+}
+
 // A menu hidden while the skills screen is its mode (a script or the level
 // hid it) takes no key on that screen and lets it fade out.
 TEST_F(SkillsScreenTest, AHiddenMenuLeavesTheSkillsScreenAlone)
