@@ -82,6 +82,9 @@ private:
     std::vector<AmberFont*> mFonts;
     std::vector<AmberBitmap*> mImages;
 };
+// The ring's group and the skills screen's group are asset groups like the others.
+using AdvMenuBaseImages = AdvMenuAssetGroup;
+using AdvMenuSkillImages = AdvMenuAssetGroup;
 
 class AdventureMenu : public RootObject
 {
