@@ -188,6 +188,22 @@ TEST_F(CampfireTest, OpenTimerFillsWhileVisibleAndCancelHides)
     EXPECT_LT(mMenu->GetCampfire().mOpenTimer, 10);
 }
 
+TEST_F(CampfireTest, ACampfireLeftWhileHiddenStillFadesOut)
+{
+    OpenCampfire();
+    for(int i = 0; i < 12; i++) Tick();
+    ASSERT_EQ(mMenu->GetCampfire().mOpenTimer, 10);
+    mMenu->SetSaveMode(false);
+    mMenu->Hide();
+    for(int expected = 9; expected >= 0; expected--)
+    {
+        Tick();
+        EXPECT_EQ(mMenu->GetCampfire().mOpenTimer, expected);
+    }
+    Tick();
+    EXPECT_EQ(mMenu->GetCampfire().mOpenTimer, 0) << "stops at 0";
+}
+
 TEST_F(CampfireTest, SaveIntoTheFirstFreeSlotAndReadItBack)
 {
     WriteSave(0, "Old", "2026-01-02 10:00");

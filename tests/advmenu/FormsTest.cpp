@@ -283,6 +283,33 @@ TEST_F(FormsTest, CancelStepsBackOneLevelAtATime)
     EXPECT_TRUE(Holds("gsBecame == nil"));
 }
 
+TEST_F(FormsTest, TheFormCursorIsKeptWhenTheMemberIsChosenAgain)
+{
+    SetParty();
+    Lua("gzForms.Oren = {{\"Bear\", \"Bear.lua\", \"HLT|UX1|\"}}");
+    OpenCampfire();
+    mMenu->ActivateFormsMenu();
+    Tick({kActivate});
+    Tick({kUp});
+    ASSERT_EQ(Forms().mFormGrid.mCursor, 1) << "Owl";
+    Tick({kCancel});
+    Tick();
+    Tick({kActivate});
+    ASSERT_EQ(Forms().mSelected, 0);
+    EXPECT_EQ(Forms().mFormGrid.mCursor, 1) << "Mira's forms open on Owl again";
+    Tick();
+    EXPECT_EQ(Forms().mFormGrid.mCursor, 1);
+
+    // Oren has one form: a cursor past his list comes back to it.
+    Tick({kCancel});
+    Tick();
+    Tick({kRight});
+    Tick({kActivate});
+    ASSERT_EQ(Forms().mSelected, 1) << "Oren";
+    Tick();
+    EXPECT_EQ(Forms().mFormGrid.mCursor, 0);
+}
+
 TEST_F(FormsTest, TheCampfiresTransformEntryOpensTheScreenAndFreezesTheGrid)
 {
     SetParty();

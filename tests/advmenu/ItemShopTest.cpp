@@ -9,6 +9,8 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
 #include "Global/Utilities.h"
+#include "Libraries/DataLibrary.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
@@ -16,6 +18,7 @@
 #include "ControlFixture.h"
 #include "LuaTestState.h"
 #include "MenuFixture.h"
+#include "TestWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -371,4 +374,36 @@ TEST_F(ItemShopTest, UnderTheShopTheRingFadesButTakesNoPress)
     EXPECT_EQ(mMenu->GetShop().mSubMode, 0);
     EXPECT_TRUE(mMenu->IsVisible()) << "Cancel left the list, it did not hide the menu";
     EXPECT_TRUE(mMenu->IsShopOpen());
+}
+
+// The vendor's description lines: the text split to its width in the menu's
+// main font, every word kept, in order.
+TEST_F(ItemShopTest, DescriptionLinesSplitToTheVendorWidth)
+{
+    DataLibrary::Fetch()->AddPath("Root/Images/GUI/System/");
+    AmberBitmap* sheet = quilltest::RegisterBlankImage("Root/Images/GUI/System/ShopTestSheet", 256, 64);
+    AmberFont* font = quilltest::RegisterFixedWidthFont(mLua->Dir(), sheet, "Shop Test Font", 10, {"Adventure Menu Main"});
+    ASSERT_NE(font, nullptr);
+    std::string text;
+    for(int i = 0; i < 60; i++) text += (i ? " " : "") + std::string("word") + std::to_string(i);
+    mMenu->AssembleDescriptionLines(text.c_str());
+    AmberLinkedList* lines = mMenu->GetShopDescriptionLines();
+    ASSERT_GE(lines->GetListSize(), 2) << "a text wider than 1229 pixels takes more than one line";
+    std::string joined;
+    for(int i = 0; i < lines->GetListSize(); i++)
+    {
+        const char* line = static_cast<const char*>(lines->GetElementBySlot(i));
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(font->GetTextWidth(line), 1230) << line;
+        joined += std::string(joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(Split(joined).size(), 60u) << joined;
+    EXPECT_EQ(Split(joined).front(), "word0");
+    EXPECT_EQ(Split(joined).back(), "word59");
+
+    mMenu->AssembleDescriptionLines("Short.");
+    ASSERT_EQ(lines->GetListSize(), 1) << "the old lines are emptied first";
+    EXPECT_STREQ(static_cast<const char*>(lines->GetElementBySlot(0)), "Short.");
+    mMenu->AssembleDescriptionLines(nullptr);
+    EXPECT_EQ(lines->GetListSize(), 0);
 }

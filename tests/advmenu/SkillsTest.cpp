@@ -297,6 +297,41 @@ TEST_F(SkillsScreenTest, AJobWithoutAbilitiesSendsActivateBackToTheJobs)
     EXPECT_EQ(S().mMode, AM_SKILLS_JOBS);
 }
 
+// The screen always reopens on the first job; the job list reopens scrolled
+// so that the first job is shown, not where the last visit left it.
+TEST_F(SkillsScreenTest, ReopeningShowsTheFirstJob)
+{
+    MakeLeader(20, 1);
+    OpenSkills();
+    for(int i = 0; i < 19; i++) Tick({kDown});
+    ASSERT_EQ(S().mFirstJobShown, 6);
+    Tick({kCancel});
+    ASSERT_EQ(mMenu->GetMode(), AM_MODE_BASE);
+    Tick({kActivate});
+    ASSERT_EQ(mMenu->GetMode(), AM_MODE_SKILLS);
+    EXPECT_EQ(S().mJobCursor, 0);
+    EXPECT_EQ(S().mFirstJobShown, 0) << "the highlighted first job would stand above the shown rows";
+}
+
+// A menu hidden while the skills screen is its mode (a script or the level
+// hid it) takes no key on that screen and lets it fade out.
+TEST_F(SkillsScreenTest, AHiddenMenuLeavesTheSkillsScreenAlone)
+{
+    MakeLeader(3, 1);
+    OpenSkills();
+    for(int i = 0; i < 15; i++) Tick();
+    ASSERT_EQ(S().mScreenTimer, 15);
+    mMenu->Hide();
+    ASSERT_EQ(mMenu->GetMode(), AM_MODE_SKILLS);
+    Tick({kDown});
+    EXPECT_EQ(S().mJobCursor, 0) << "the walk key moved the hidden screen's cursor";
+    EXPECT_EQ(S().mScreenTimer, 14);
+    Tick({kActivate});
+    EXPECT_EQ(S().mMode, AM_SKILLS_JOBS);
+    for(int i = 0; i < 20; i++) Tick();
+    EXPECT_EQ(S().mScreenTimer, 0);
+}
+
 // The campfire's relive list, as the relive resolve script fills it.
 using ReliveListTest = SkillsScreenTest;
 

@@ -23,6 +23,7 @@
 #include <lua.hpp>
 
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -398,6 +399,28 @@ TEST_F(AllegroDisplayManager, ARefusedModeSwitchLeavesThePreviousMode)
         EXPECT_EQ(al_get_display_width(display), width);
         EXPECT_EQ(al_get_display_height(display), height);
     }
+}
+
+// The status report reads the context this program made: its version and
+// colour sizes, not zeros.
+TEST_F(AllegroDisplayManager, TheStatusReportNamesTheContextsVersionAndBitSizes)
+{
+    OptionsManager* options = mManagers->Make(&Global::mOptionsManager);
+    quilltest::StderrCapture capture;
+    options->PrintReport();
+    const std::string printed = capture.Take();
+    int major = 0, minor = 0, red = 0, green = 0, blue = 0;
+    const size_t version = printed.find(" Received OpenGL Version ");
+    ASSERT_NE(version, std::string::npos) << printed;
+    ASSERT_EQ(sscanf(printed.c_str() + version, " Received OpenGL Version %i.%i", &major, &minor), 2) << printed;
+    EXPECT_GE(major, 2) << printed;
+    const size_t bits = printed.find(" Bit sizes: ");
+    ASSERT_NE(bits, std::string::npos) << printed;
+    ASSERT_EQ(sscanf(printed.c_str() + bits, " Bit sizes: %i %i %i", &red, &green, &blue), 3) << printed;
+    EXPECT_EQ(red, 8) << printed;
+    EXPECT_EQ(green, 8) << printed;
+    EXPECT_EQ(blue, 8) << printed;
+    EXPECT_NE(printed.find(" Expected OpenGL Version 4.5\n"), std::string::npos) << printed;
 }
 
 TEST_F(AllegroDisplayManager, TheCursorShowsAndHidesWherePlatformsDoIt)

@@ -132,6 +132,52 @@ TEST_F(ItemTest, CloneCopiesTheDescriptionButNotTheGemsOrTags)
     EXPECT_EQ(copy->GetStatistic(1), 7);
     EXPECT_EQ(copy->GetTagCount("Blade"), 0);
 }
+
+// A comparison line carries the sign of the change in its first character.
+TEST_F(ItemTest, ComparisonLinesSignTheDifference)
+{
+    struct Case
+    {
+        int a, b;
+        const char* expected; // null: no line
+    } cases[] = {
+        {3, 7, "+4"}, {7, 3, "-4"}, {5, 5, "00"}, {0, 0, nullptr}, {0, 12, "+12"}, {-2, 0, "+2"}, {2, -3, "-5"},
+    };
+    for(const Case& c : cases)
+    {
+        AmberLinkedList list(true);
+        ConstructComparisonLine(c.a, c.b, "%+i", &list);
+        if(!c.expected)
+        {
+            EXPECT_EQ(list.GetListSize(), 0) << c.a << " to " << c.b;
+            continue;
+        }
+        ASSERT_EQ(list.GetListSize(), 1) << c.a << " to " << c.b;
+        EXPECT_STREQ(static_cast<const char*>(list.GetElementBySlot(0)), c.expected) << c.a << " to " << c.b;
+        EXPECT_STREQ(list.GetNameOfElementBySlot(0), "X");
+    }
+    AmberLinkedList list(true);
+    ConstructComparisonLine(1, 2, nullptr, &list);
+    EXPECT_EQ(list.GetListSize(), 0) << "no format, no line";
+    ConstructComparisonLine(1, 2, " %i", nullptr); // no list: nothing to do, no crash
+}
+
+TEST_F(ItemTest, ComparisonLinesFollowThePairOfNames)
+{
+    AdventureItem sword, axe;
+    sword.SetName("Sword");
+    axe.SetName("Axe");
+    sword.ResolveComparisonLines(&axe);
+    EXPECT_STREQ(AdventureItem::xComparisonItemA, "Sword");
+    EXPECT_STREQ(AdventureItem::xComparisonItemB, "Axe");
+    EXPECT_EQ(AdventureItem::xComparisonLinesTotal, 0);
+    axe.ResolveComparisonLines(&sword);
+    EXPECT_STREQ(AdventureItem::xComparisonItemA, "Axe");
+    EXPECT_STREQ(AdventureItem::xComparisonItemB, "Sword");
+    sword.ResolveComparisonLines(nullptr);
+    EXPECT_STREQ(AdventureItem::xComparisonItemA, "Sword");
+    EXPECT_EQ(AdventureItem::xComparisonItemB, nullptr);
+}
 }
 
 // A command set to a script, then set again from a missing text or script,

@@ -194,6 +194,7 @@ WindowResult CreateWindow(const WindowRequest& request)
         xLastError = "al_create_display failed";
         return WindowResult::NoWindow;
     }
+    DebugManager::Print("Setting window title.\n");
     al_set_window_title(xRecord.rDisplay, request.mTitle ? request.mTitle : "Quillmoss Engine");
     al_set_target_backbuffer(xRecord.rDisplay);
     if(xRecord.rQueue) al_register_event_source(xRecord.rQueue, al_get_display_event_source(xRecord.rDisplay));

@@ -5,12 +5,17 @@
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
 
 uint32_t AdventureItem::xItemUniqueIDCounter = 1;
+char* AdventureItem::xComparisonItemA = nullptr;
+char* AdventureItem::xComparisonItemB = nullptr;
+int AdventureItem::xComparisonLinesTotal = 0;
+char** AdventureItem::xComparisonLines = nullptr;
 
 AdventureItem::AdventureItem() : mUniqueID(xItemUniqueIDCounter++), mTagList(new AmberLinkedList(true))
 {
@@ -213,6 +218,37 @@ void AdventureItem::ResolvePropertyLines(int key)
     if(mPropertyLinesTotal > 0 && key == mPropertyLinesKey && key != -1) return;
     FreePropertyLines();
     mPropertyLinesKey = key;
+}
+
+void AdventureItem::FreeComparisonLines()
+{
+    for(int i = 0; i < xComparisonLinesTotal; i++) free(xComparisonLines[i]);
+    free(xComparisonLines);
+    xComparisonLines = nullptr;
+    xComparisonLinesTotal = 0;
+}
+
+void AdventureItem::ResolveComparisonLines(const AdventureItem* other)
+{
+    const char* otherName = other ? other->GetName() : nullptr;
+    auto same = [](const char* a, const char* b) { return (!a && !b) || (a && b && strcmp(a, b) == 0); };
+    if(same(xComparisonItemA, mLocalName) && same(xComparisonItemB, otherName)) return;
+    ResetString(xComparisonItemA, mLocalName);
+    ResetString(xComparisonItemB, otherName);
+    FreeComparisonLines();
+}
+
+void ConstructComparisonLine(int a, int b, const char* format, AmberLinkedList* list)
+{
+    if(!list || !format || (a == 0 && b == 0)) return;
+    char buffer[256];
+    const int written = snprintf(buffer, sizeof(buffer), format, b - a);
+    if(written < 1) return;
+    buffer[0] = a < b ? '+' : (b < a ? '-' : '0');
+    char* line = static_cast<char*>(malloc(strlen(buffer) + 1));
+    if(!line) return;
+    strcpy(line, buffer);
+    list->AddElementAsTail("X", line, &free);
 }
 
 const char* AdventureItem::GetPropertyLine(int index) const

@@ -28,6 +28,12 @@ public:
 
     // The id the next constructed item receives; the save keeps it.
     static uint32_t xItemUniqueIDCounter;
+    // The last pair of names given to ResolveComparisonLines and the lines
+    // made for it.
+    static char* xComparisonItemA;
+    static char* xComparisonItemB;
+    static int xComparisonLinesTotal;
+    static char** xComparisonLines;
 
     // ---- Identity ----
     uint32_t GetItemUniqueID() const { return mUniqueID; }
@@ -121,6 +127,11 @@ public:
     const char* GetPropertyLine(int index) const;
     int GetPropertyByInventoryHeaders(int, bool) const { return 0; }
     int GetGemBoostPropertyByInventoryHeaders(int) const { return 0; }
+    // The lines comparing this item with another; rebuilt (empty) only when
+    // the pair of names changes.
+    void ResolveComparisonLines(const AdventureItem* other);
+    // Gems cost nothing to cut: there is nothing to set up.
+    static void InitGemcutterCosts() {}
 
     // ---- Tags: counts by name, compared exactly ----
     void AddTag(const char* name);
@@ -139,6 +150,7 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    static void FreeComparisonLines();
     void FreePropertyLines();
 
     bool mIsAdamantite = false;
@@ -175,3 +187,10 @@ private:
     bool mGemPlacementFailed = false;
     AdventureItem* rHostItem = nullptr;
 };
+
+// Adds the difference b - a, formatted with `format` (one int), to the list
+// under the name "X", its first character replaced by '+', '-' or '0' as b is
+// above, below or equal to a. Nothing when a and b are both 0 or either the
+// list or the format is missing.
+void ConstructComparisonLine(int a, int b, const char* format, AmberLinkedList* list);
+

@@ -342,6 +342,8 @@ void AdventureMenu::Update()
     }
     else
     {
+        // A campfire left behind by Show or SetSaveMode(false) still fades out.
+        if(mCampfire.mOpenTimer > 0) mCampfire.mOpenTimer--;
         if(mOpenFade > 0) mOpenFade--;
     }
 }

@@ -82,6 +82,9 @@ private:
     std::vector<AmberFont*> mFonts;
     std::vector<AmberBitmap*> mImages;
 };
+// The ring's group and the skills screen's group are asset groups like the others.
+using AdvMenuBaseImages = AdvMenuAssetGroup;
+using AdvMenuSkillImages = AdvMenuAssetGroup;
 
 class AdventureMenu : public RootObject
 {
@@ -184,12 +187,18 @@ public:
     void SetSellFlag(bool allowed) { mItemShop.mSellAllowed = allowed; }
     void AllowGemcutting() { InitializeGemcutterMode(); }
     void RegisterShopItem(const char* name, bool unlimited);
+    void RegisterItem(const char* name) { RegisterShopItem(name, false); }
+    void RegisterItemUnlimited(const char* name) { RegisterShopItem(name, true); }
     std::string AssembleInventoryString();
+    void AssembleDescriptionLines(const char* text);
+    AmberLinkedList* GetShopDescriptionLines() { return mItemShop.mDescriptionLines; }
     void UpdateShopMenu();
     void UpdateShopBuy();
     void UpdateShopSell();
     void RenderShopMenu();
     void RenderShopList(bool selling, bool active, float brightness);
+    void RenderShopBuy(bool active, float brightness) { RenderShopList(false, active, brightness); }
+    void RenderShopSell(bool active, float brightness) { RenderShopList(true, active, brightness); }
     void RenderShopBuyProperties(AdventureItem* item, float brightness);
     const AdvMenuItemShopVars& GetShop() const { return mItemShop; }
     AmberLinkedList* GetShopStock() { return mItemShop.mStock; }
@@ -200,6 +209,9 @@ public:
     void UpdateCampfireMenu();
     // A service screen of the campfire is open: the grid takes no input.
     bool IsCampfireServiceOpen() const;
+    // A list backing of `rows` button rows (at least 1), with the description
+    // box when asked; answers 169 (0 without the assets).
+    float RenderCampfireMenuBacking(int rows, bool withDescriptionBox);
     void RenderCampfireMenu();
     void ExecuteRest();
     void ScanExistingFiles();
@@ -448,6 +460,9 @@ void RenderIconGrid(const GridPackage* packs, int count, const AdvMenuAssetGroup
 // character boundary.
 void RenderAndAdvance(float x, float& y, AmberFont* font, const char* text);
 void ConditionalColor(bool flag);
+// The entries of an ability list (0 without a list): the status screen's
+// ability cursor stays below it.
+int ComputeAbilityCursorMax(AmberLinkedList* list);
 void RenderTextConditionalColor(AmberFont* font, float x, float y, int flags, float scale, const char* text,
                                 bool condition, const QuillmossColor& whenSet,
                                 const QuillmossColor& otherwise);

@@ -63,6 +63,10 @@ const EntryRow kEntries[cxCampfireEntries] = {
 // Campfire group: fonts, then images in the group's order.
 enum CampfireImage
 {
+    CFI_BASEBOT = 0,
+    CFI_BASEMID = 1,
+    CFI_BASETOP = 2,
+    CFI_BUTTON = 3,
     CFI_DESCRIPTIONBOX = 4,
     CFI_HEADER = 5,
     CFI_ICO_FRAME = 9,
@@ -182,6 +186,25 @@ void AdventureMenu::UpdateCampfireMenu()
         Hide();
         Sound("Menu|ChangeHighlight");
     }
+}
+
+float AdventureMenu::RenderCampfireMenuBacking(int rows, bool withDescriptionBox)
+{
+    if(!mAssetsReady) return 0.0f;
+    if(rows < 1) rows = 1;
+    const AdvMenuAssetGroup& group = mAssets[AM_ASSETS_CAMPFIRE];
+    AmberBitmap* top = group.Image(CFI_BASETOP);
+    glTranslatef(0.0f, -32.0f, 0.0f);
+    draw::Image(top, 400.0f, 122.0f);
+    draw::Image(group.Image(CFI_HEADER), 427.0f, 92.0f);
+    const float midTop = 122.0f + static_cast<float>(top->GetHeight());
+    const float midBottom = midTop + 52.0f * rows;
+    draw::ImagePart(group.Image(CFI_BASEMID), 400.0f, midTop, 966.0f, midBottom, 0.0f, 1.0f);
+    draw::Image(group.Image(CFI_BASEBOT), 400.0f, midBottom);
+    for(int i = 0; i < rows; i++) draw::Image(group.Image(CFI_BUTTON), 457.0f, 164.0f + 52.0f * i);
+    glTranslatef(0.0f, 32.0f, 0.0f);
+    if(withDescriptionBox) draw::Image(group.Image(CFI_DESCRIPTIONBOX));
+    return 169.0f;
 }
 
 void AdventureMenu::RenderCampfireMenu()

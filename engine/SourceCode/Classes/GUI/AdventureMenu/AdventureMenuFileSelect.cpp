@@ -6,9 +6,11 @@
 #include "Classes/AdvCombat/AdvCombatScreenDraw.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuShared.h"
 #include "Classes/GUI/StringEntry/StringEntry.h"
+#include "Classes/World/FlexMenu/FlexMenu.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "CoreClasses/Fonts/Subdivide.h"
 #include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Libraries/SysVar.h"
@@ -177,6 +179,11 @@ void AdventureMenu::ScanExistingFiles()
         f.mFreeCount--;
         if(saves) f.mSummaries[n] = saves->GetSaveInfo(path.c_str());
     }
+    // A flexible menu carries the table of party portraits: each summary's
+    // party entries take their pictures from it.
+    FlexMenu portraits;
+    for(LoadingPack* pack : f.mSummaries)
+        if(pack) portraits.CrossloadSaveImages(pack);
 }
 
 int AdventureMenu::GetArraySlotFromLookups(int position) const
@@ -515,15 +522,35 @@ void AdventureMenu::RenderFileBlock(int position, float x, float y, bool highlig
     }
     draw::Text(font, x + 5.0f, y + 3.0f, 0, pack->mFileName);
     if(font && font->GetTextWidth(pack->mNote) <= 220.0f)
+    {
         draw::Text(font, x + 5.0f, y + 88.0f, 0, pack->mNote);
-    else
-        RenderLineBounded(x + 5.0f, y + 75.0f, 220.0f, font, pack->mNote);
+    }
+    else if(font)
+    {
+        // A long note wraps to the block's width, 13 pixels a line.
+        const int length = static_cast<int>(strnlen(pack->mNote, sizeof(pack->mNote)));
+        int position = 0;
+        float lineY = y + 75.0f;
+        while(position < length)
+        {
+            int consumed = 0;
+            char* line = Subdivide::SubdivideString(consumed, pack->mNote + position, -1, 220, font, 1.0f);
+            if(line) draw::Text(font, x + 5.0f, std::floor(lineY), 0, line);
+            free(line);
+            if(consumed < 1) break;
+            position += consumed;
+            lineY += 13.0f;
+        }
+    }
     const char* space = strchr(pack->mDateTime, ' ');
     const std::string date = CutToCharacters(
         std::string(pack->mDateTime, space ? static_cast<size_t>(space - pack->mDateTime) : strlen(pack->mDateTime)).c_str(), 31);
     const std::string time = CutToCharacters(space ? space + 1 : "", 31);
     draw::Text(font, x + 233.0f, y + 3.0f, 0x20, date.c_str());
     draw::Text(font, x + 233.0f, y + 23.0f, 0x20, time.c_str());
+    // The party's portraits the scan matched to the save, at double size.
+    for(int i = 0; i < 4; i++)
+        if(AmberBitmap* portrait = pack->rPreviewImages[i]) portrait->DrawScaled(x - 12.0f + 32.0f * i, y + 9.0f, 2.0f, 2.0f);
 }
 
 void AdventureMenu::RenderFileSelection()

@@ -140,8 +140,9 @@ void AdventureMenu::ActivateFormsSubMenu(int member)
         return;
     }
 
+    // The form cursor stays where it was; the grid's tick puts one past the
+    // new list back on the first form.
     f.mSelected = member;
-    f.mFormGrid.mCursor = 0;
     f.mFormGrid.Layout(7, 3, 3, 1, static_cast<int>(f.mForms.size()));
     Sound("Menu|Select");
     for(const AdvFormEntry& form : f.mForms)

@@ -28,6 +28,7 @@ void AdventureMenu::InitializeGemcutterMode()
     mEquip.mGemcuttingAllowed = true;
     if(xGemAdjectiveList) xGemAdjectiveList->ClearList();
     if(AdventureInventory* inventory = AdventureInventory::Fetch()) inventory->BuildGemList();
+    AdventureItem::InitGemcutterCosts();
 }
 
 void AdventureMenu::RegisterGemAdjective(const char* name, AmberLinkedList* words)
@@ -55,6 +56,7 @@ void AdventureMenu::UpdateGemcutterMode()
         Sound("Menu|ChangeHighlight");
     }
     // "Activate" has no upgrade to start: the tab lists and shows only.
+    if(Pressed("Activate") && gems && gems->GetElementBySlot(e.mGemcutterCursor)) AdventureItem::InitGemcutterCosts();
 
     // The scroll follows the cursor by the shop's list rules.
     const int cursor = e.mGemcutterCursor;

@@ -38,6 +38,9 @@ struct AdvMenuItemShopVars
     int32_t mCompareCharacter = 0;
     // Owned items; the entry name "UNLIMITED" marks stock sold any number of times.
     AmberLinkedList* mStock;
+    // Owned texts: a description split to the vendor's width
+    // (AssembleDescriptionLines); the shop screens draw descriptions directly.
+    AmberLinkedList* mDescriptionLines;
     // 0 open, 1..3 opening, 4..6 closing.
     int32_t mFadeState = 0;
     int32_t mFadeTimer = 0;

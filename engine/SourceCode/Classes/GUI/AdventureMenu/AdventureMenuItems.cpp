@@ -2,6 +2,8 @@
 // at a time, with the highlighted item's description below. It only shows.
 #include "Classes/GUI/AdventureMenu/AdventureMenu.h"
 
+#include "Classes/AdvCombat/AdvCombat.h"
+#include "Classes/AdvCombat/AdvCombatEntity/AdvCombatEntity.h"
 #include "Classes/AdvCombat/AdvCombatScreenDraw.h"
 #include "Classes/GUI/AdventureMenu/AdventureMenuShared.h"
 #include "Classes/Inventory/AdventureInventory.h"
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 using namespace advmenu;
 namespace draw = advcombat::draw;
@@ -128,6 +131,20 @@ void AdventureMenu::RenderItemsMenu()
         if(k % 2 == 0) AmberBitmap::DrawRectFill(22.0f, y, 1349.0f, y + 23.0f, QuillmossColor(0.0f, 0.0f, 0.0f, 1.0f));
         QuillmossColor::ClearMixer();
         draw::Image(item->GetIconImage(), 57.0f, y);
+        // An entry named after a roster member shows that member's face.
+        const char* entryName = list->GetNameOfElementBySlot(index);
+        AdvCombat* combat = AdvCombat::Fetch();
+        if(entryName && strcasecmp(entryName, "Null") != 0 && combat)
+            if(AdvCombatEntity* member = combat->GetRosterMemberS(entryName))
+            {
+                TwoDimensionReal part;
+                AmberBitmap* face = member->GetFaceProperties(part);
+                // The member keeps its face rectangle as texture coordinates
+                // already (the face table divides by the image's size).
+                if(face && face->GetGLTextureHandle())
+                    AmberBitmap::DrawTexturedQuad(face->GetGLTextureHandle(), 79.0f, y, 111.0f, y + 32.0f, part.mLft,
+                                                  1.0f - part.mTop, part.mRgt, 1.0f - part.mBot);
+            }
         if(index == mScreenCursor)
         {
             RenderItemDescription(item);

@@ -168,12 +168,12 @@ const Row<Menu> kShopRows[] = {
      }, 0, "allowed: bool"},
     {"Add Item", 2,
      [](lua_State* L, Menu* menu) {
-         menu->RegisterShopItem(ToText(L, 2), false);
+         menu->RegisterItem(ToText(L, 2));
          return 0;
      }, 0, "name: text"},
     {"Add Item", 3,
      [](lua_State* L, Menu* menu) {
-         menu->RegisterShopItem(ToText(L, 2), true);
+         menu->RegisterItemUnlimited(ToText(L, 2));
          return 0;
      }, 0, "name: text, unlimited: anything"},
     {"Allow Gemcutting", 1,

@@ -125,8 +125,7 @@ bool AdventureMenu::UpdateMainMenu(bool handled)
             if(combat && combat->GetActivePartyCount() > 0 && combat->GetActiveMemberI(0))
             {
                 AdvCombatEntity* member = combat->GetActiveMemberI(0);
-                AmberLinkedList* abilities = member->GetAbilityList();
-                mStatus.mAbilityCount = abilities ? abilities->GetListSize() : 0;
+                mStatus.mAbilityCount = ComputeAbilityCursorMax(member->GetAbilityList());
                 SetStatusCharacter(0);
                 mMode = AM_MODE_STATUS;
                 Sound("Menu|Select");

@@ -12,10 +12,13 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "CoreClasses/Fonts/Subdivide.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <cstdint>
 #include <utility>
@@ -122,8 +125,12 @@ void StepCursor(int32_t& cursor, int size)
 }
 } // namespace
 
-AdvMenuItemShopVars::AdvMenuItemShopVars() : mStock(new AmberLinkedList(true)) {}
-AdvMenuItemShopVars::~AdvMenuItemShopVars() { delete mStock; }
+AdvMenuItemShopVars::AdvMenuItemShopVars() : mStock(new AmberLinkedList(true)), mDescriptionLines(new AmberLinkedList(true)) {}
+AdvMenuItemShopVars::~AdvMenuItemShopVars()
+{
+    delete mStock;
+    delete mDescriptionLines;
+}
 
 // ---- Opening and stock -----------------------------------------------------------------------------
 void AdventureMenu::InitializeShopMode(const char* name, const char* stockScript, const char* closingScript)
@@ -196,6 +203,28 @@ void AdventureMenu::RegisterShopItem(const char* name, bool unlimited)
         return;
     }
     mItemShop.mStock->AddElementAsTail(unlimited ? kUnlimited : kLimited, item, &RootObject::DeleteThis);
+}
+
+void AdventureMenu::AssembleDescriptionLines(const char* text)
+{
+    AmberLinkedList* lines = mItemShop.mDescriptionLines;
+    lines->ClearList();
+    if(!text) return;
+    // The menu's main font, as registered now (a game may register it after
+    // the menu was made).
+    AmberFont* font = mAssets[AM_ASSETS_CARD].Font(0);
+    if(!font && DataLibrary::Fetch()) font = DataLibrary::Fetch()->GetFont("Adventure Menu Main");
+    if(!font) return;
+    const int length = static_cast<int>(strlen(text));
+    int position = 0;
+    while(position < length)
+    {
+        int consumed = 0;
+        char* line = Subdivide::SubdivideString(consumed, text + position, -1, 1229, font, 1.0f);
+        if(line) lines->AddElementAsTail("X", line, &free);
+        if(consumed < 1) break;
+        position += consumed;
+    }
 }
 
 std::string AdventureMenu::AssembleInventoryString()
@@ -479,8 +508,8 @@ void AdventureMenu::RenderShopMenu()
         QuillmossColor::ClearMixer();
     }
     const bool inside = s.mSubMode != 0;
-    if(tab == 0) RenderShopList(false, inside, inside ? 1.0f : 0.5f);
-    if(tab == 1) RenderShopList(true, inside, inside ? 1.0f : 0.5f);
+    if(tab == 0) RenderShopBuy(inside, inside ? 1.0f : 0.5f);
+    if(tab == 1) RenderShopSell(inside, inside ? 1.0f : 0.5f);
     if(tab == 3) RenderGemcutterMode(inside, inside ? 1.0f : 0.5f);
 
     draw::Text(header, 29.0f, 19.0f, 0, s.mShopName.c_str());

@@ -20,12 +20,6 @@ namespace draw = advcombat::draw;
 
 namespace
 {
-int AbilityCount(AdvCombatEntity* member)
-{
-    AmberLinkedList* list = member ? member->GetAbilityList() : nullptr;
-    return list ? list->GetListSize() : 0;
-}
-
 void DrawPortrait(AdvCombatEntity* member, int slot)
 {
     AmberBitmap* portrait = member ? member->GetCombatPortrait() : nullptr;
@@ -46,6 +40,8 @@ void DrawBar(AmberBitmap* fill, float fraction)
     draw::ImagePart(fill, left, top, left + fill->GetWidth() * fraction, top + fill->GetHeight(), 0.0f, fraction);
 }
 } // namespace
+
+int ComputeAbilityCursorMax(AmberLinkedList* list) { return list ? list->GetListSize() : 0; }
 
 void AdventureMenu::LoadStatusMenu() { mAssets[AM_ASSETS_STATUS].Resolve(); }
 
@@ -81,7 +77,7 @@ void AdventureMenu::UpdateStatusMenu()
         SetStatusCharacter(((s.mCharacter + direction) % n + n) % n);
         AdvCombatEntity* member = combat->GetActiveMemberI(s.mCharacter);
         if(!member) return;
-        s.mAbilityCount = AbilityCount(member);
+        s.mAbilityCount = ComputeAbilityCursorMax(member->GetAbilityList());
         if(s.mInspectorCursor > s.mAbilityCount - 1) s.mInspectorCursor = s.mAbilityCount - 1;
         if(s.mInspectorCursor < 0) s.mInspectorCursor = 0;
         Sound("Menu|ChangeHighlight");

@@ -51,6 +51,8 @@ struct AdvWarpRegion
     std::string mScriptPath;
     AmberBitmap* mIcon = nullptr;
 };
+// One region of the warp screen with its destinations.
+using WarpPackage = AdvWarpRegion;
 
 struct AdvMenuWarpVars
 {
