@@ -186,6 +186,26 @@ TEST_F(Items, PurgeTakesFlaggedItemsAtHeadAndTailInOnePass)
     EXPECT_FALSE(list.HasChanged());
 }
 
+TEST_F(Items, TheMapsGroupedFloorStartsOverInTheFloorsOrder)
+{
+    // Two torches before a rope: taking the first torch leaves the other
+    // first on the floor, so its group comes first again, as a fresh group.
+    BrackenholdRoom* camp = Room("Camp");
+    InventoryItem* first = Item("Torch", kItemConsumable);
+    camp->RegisterItem(first);
+    camp->RegisterItem(Item("Torch", kItemConsumable));
+    camp->RegisterItem(Item("Rope", kItemConsumable));
+    ASSERT_EQ(camp->GetCompressedInventorySize(), 2);
+
+    camp->LiberateItem(first);
+    delete first;
+    ASSERT_EQ(camp->GetCompressedInventorySize(), 2);
+    EXPECT_STREQ(camp->GetItemPack(0)->rItem->GetName(), "Torch");
+    EXPECT_EQ(camp->GetItemPack(0)->mCount, 1);
+    EXPECT_STREQ(camp->GetItemPack(1)->rItem->GetName(), "Rope");
+    for(int slot : {0, 1}) EXPECT_EQ(camp->GetItemPack(slot)->mVisibility, 15) << slot;
+}
+
 TEST_F(Items, PrototypesCloneWithBanesAndBonusesButNotFlags)
 {
     InventoryItem* blade = Item("Silver Blade", kItemWeapon, 3, 1, 2);
