@@ -565,6 +565,33 @@ TEST_F(Items, BagsTakeUseAndDropConsumables)
                           "UseItemBySlotOn: Error, Item Odd has invalid type 0. Only consumables can be used on others.\n");
 }
 
+TEST_F(Items, OnlyAnItemOnTheActorsOwnFloorIsPickedUp)
+{
+    // A menu filled a moment ago may still offer an item that another room
+    // or another bag now holds: taking it would give it two owners.
+    Actor* hero = Spawn("Hero", "Cave", true);
+    Actor* other = Spawn("Other", "Camp");
+    InventoryItem* onCampFloor = Item("Rope", kItemConsumable);
+    Room("Camp")->RegisterItem(onCampFloor);
+    InventoryItem* inOthersBag = Item("Herb", kItemConsumable);
+    other->ReceiveItem(inOthersBag);
+    for(InventoryItem* item : {onCampFloor, inOthersBag})
+    {
+        hero->PickUpItemByPtr(item);
+        EXPECT_EQ(hero->GetInventorySize(), 0) << item->GetName();
+        EXPECT_EQ(Actor::xInstruction, -1) << item->GetName() << ": no turn spent";
+    }
+    EXPECT_EQ(Room("Camp")->GetItemsTotal(), 1);
+    EXPECT_EQ(other->GetInventorySize(), 1);
+
+    InventoryItem* onCaveFloor = Item("Torch", kItemConsumable);
+    Room("Cave")->RegisterItem(onCaveFloor);
+    hero->PickUpItemByPtr(onCaveFloor);
+    EXPECT_EQ(hero->GetItemBySlot(0), onCaveFloor);
+    EXPECT_EQ(Room("Cave")->GetItemsTotal(), 0);
+    EXPECT_EQ(Actor::xInstruction, kInstructionSpent);
+}
+
 TEST_F(Items, AFullBagLeavesTheItemOnTheFloor)
 {
     Actor* a = Spawn("Hoarder", "Camp");
