@@ -360,7 +360,7 @@ AmberBitmap* Actor::GetImageRef(const char* name)
 {
     if(!name) return nullptr;
     for(const NamedImage& entry : mImages)
-        if(!strcasecmp(entry.mName.c_str(), name)) return entry.rImage;
+        if(!strcmp(entry.mName.c_str(), name)) return entry.rImage;
     return nullptr;
 }
 
