@@ -156,7 +156,9 @@ void BrackenholdRoom::OpenContainer(int slot, const char* opener, bool isPlayer)
         BrackenholdLevel::AppendToConsoleStatic(text.c_str());
         BrackenholdLevel::AppendToConsoleStatic(" ");
     }
-    VisualLevel::LeaveRemnantOf(container);
+    // Only an opening the player watches shows: its sentence, its sound and,
+    // in the first-person view, the chest fading where it stood.
+    if(watched) VisualLevel::LeaveRemnantOf(container);
     container->Open();
     ReconstituteInventory();
     if(watched) WorldContainer::PlayOpenSound();
