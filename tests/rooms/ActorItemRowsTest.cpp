@@ -211,6 +211,21 @@ TEST_F(ActorItemRows, SettersAndGettersByName)
     EXPECT_EQ(den->GetItemsTotal(), floor + 1);
 }
 
+TEST_F(ActorItemRows, RegisteredImagesAreFoundByTheirExactName)
+{
+    DataLibrary::Fetch()->AddPath("Root/Images/GUI/Faces/Bat");
+    AmberBitmap* face = quilltest::RegisterBlankImage("Root/Images/GUI/Faces/Bat", 4, 4);
+    Actor* bat = Spawn("Bat");
+    AsActive(bat, "Actor_SetProperty('Image', 'Calm', 'Root/Images/GUI/Faces/Bat')");
+    EXPECT_EQ(bat->GetImageRef("Calm"), face);
+    // Names of images are compared as written, like every list's names.
+    EXPECT_EQ(bat->GetImageRef("calm"), nullptr);
+    AsActive(bat, "Actor_SetProperty('ActiveImage Ref', 'CALM')");
+    EXPECT_EQ(bat->GetActiveImage(), nullptr);
+    AsActive(bat, "Actor_SetProperty('ActiveImage Ref', 'Calm')");
+    EXPECT_EQ(bat->GetActiveImage(), face);
+}
+
 TEST_F(ActorItemRows, RenderTypesPastTheKnownOnesShowNothingAndTeamsKeepTheirByte)
 {
     DataLibrary::Fetch()->AddPath("Root/Images/GUI/3DUI/Coffin");

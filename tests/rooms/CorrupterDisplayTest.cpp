@@ -3,6 +3,7 @@
 // and the imp summoned into Wren's room for its MP.
 #include "EngineHarness.h"
 #include "FrameCapture.h"
+#include "Managers.h"
 #include "RoomAdventure.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -75,5 +76,40 @@ TEST_F(CorrupterDisplay, TheImpIsShownAndSummonedIntoWrensRoom)
     ClickCentre(menu->GetTab(CorrupterMenu::kMinions));
     ASSERT_EQ(menu->GetMinionList().size(), 1u);
     EXPECT_EQ(menu->GetMinionList()[0].mName, "Imp");
+}
+TEST_F(CorrupterDisplay, APerkTheMPCannotPayForTintsItsConfirmationCard)
+{
+    CorrupterMenu* menu = BrackenholdLevel::Fetch()->GetCorrupterMenu();
+    ASSERT_TRUE(menu->HasResources()) << mEngine->Diagnostics();
+    mEngine->ClickCanvas(20.0f, 25.0f);
+    mEngine->Tick(2);
+    ASSERT_TRUE(menu->IsVisible()) << mEngine->Diagnostics();
+    ASSERT_TRUE(menu->IsStatusMode());
+    // The first perk's row: 20 below the list's top, 36 high.
+    mEngine->ClickCanvas(menu->GetPerkListX() + 20.0f, menu->GetPerkListY() + 20.0f + 18.0f);
+    mEngine->Tick(2);
+    ASSERT_TRUE(menu->IsPerkConfirmationOpen());
+
+    // The confirmation card is centred on the canvas from y 192: its light
+    // frame crosses x 800 a pixel or two below that, above any text.
+    quilltest::ScopedStatic<int> mp{CorrupterMenu::xPlayerMP, 25};
+    Draw();
+    float frameY = 0.0f;
+    int paidGreen = -1, paidRed = 0;
+    for(float y = 186.0f; y <= 200.0f; y += 1.0f)
+    {
+        const uint8_t* p = At(800.0f, y);
+        ASSERT_NE(p, nullptr);
+        if(p[1] <= paidGreen) continue;
+        paidGreen = p[1];
+        paidRed = p[0];
+        frameY = y;
+    }
+    ASSERT_GT(paidGreen, 120) << "the card's frame is light";
+    CorrupterMenu::xPlayerMP = 0;
+    Draw();
+    const uint8_t* dear = At(800.0f, frameY);
+    EXPECT_LT(dear[1], paidGreen * 3 / 4) << "the card of a perk too dear for the MP is drawn reddened";
+    EXPECT_GE(dear[0], paidRed * 3 / 4);
 }
 } // namespace

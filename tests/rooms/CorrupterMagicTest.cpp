@@ -154,6 +154,10 @@ TEST_F(CorrupterMagicTest, TheMagicPageCastsTheChosenSpellOnThePlayer)
     EXPECT_FALSE(mMenu->IsVisible());
     EXPECT_EQ(CorrupterMenu::xPlayerMP, 15);
     EXPECT_EQ(Health(), 12);
+    // The quick cast also moved the highlight: the page shows the cast spell.
+    EXPECT_EQ(mMenu->GetHighlightedSpell(), 0);
+    EXPECT_STREQ(mMenu->GetDescriptionLine(0), "Knits wounds.");
+    EXPECT_GT(mMenu->GetCastButton().mLft, 0.0f);
 }
 
 TEST_F(CorrupterMagicTest, SpellsDearerThanTheMPAreLeftToTheirScriptsToRefuse)
@@ -250,6 +254,9 @@ TEST_F(CorrupterMagicTest, TransformationsExecuteFromActivateOrARightClick)
     Click(kListX, RowY(0), kMouseRight);
     EXPECT_FALSE(mMenu->IsVisible());
     EXPECT_EQ(mLua.Text("gsForms"), "Shade:1;Shade:1;");
+    // The right click moved the highlight: the page shows what was executed.
+    EXPECT_STREQ(mMenu->GetDescriptionLine(0), "Become a shadow.");
+    EXPECT_FLOAT_EQ(mMenu->GetActivateButton().mTop, 688.0f);
 }
 
 // ---- Context menu ---------------------------------------------------------------------------

@@ -186,6 +186,26 @@ TEST_F(Items, PurgeTakesFlaggedItemsAtHeadAndTailInOnePass)
     EXPECT_FALSE(list.HasChanged());
 }
 
+TEST_F(Items, TheMapsGroupedFloorStartsOverInTheFloorsOrder)
+{
+    // Two torches before a rope: taking the first torch leaves the other
+    // first on the floor, so its group comes first again, as a fresh group.
+    BrackenholdRoom* camp = Room("Camp");
+    InventoryItem* first = Item("Torch", kItemConsumable);
+    camp->RegisterItem(first);
+    camp->RegisterItem(Item("Torch", kItemConsumable));
+    camp->RegisterItem(Item("Rope", kItemConsumable));
+    ASSERT_EQ(camp->GetCompressedInventorySize(), 2);
+
+    camp->LiberateItem(first);
+    delete first;
+    ASSERT_EQ(camp->GetCompressedInventorySize(), 2);
+    EXPECT_STREQ(camp->GetItemPack(0)->rItem->GetName(), "Torch");
+    EXPECT_EQ(camp->GetItemPack(0)->mCount, 1);
+    EXPECT_STREQ(camp->GetItemPack(1)->rItem->GetName(), "Rope");
+    for(int slot : {0, 1}) EXPECT_EQ(camp->GetItemPack(slot)->mVisibility, 15) << slot;
+}
+
 TEST_F(Items, PrototypesCloneWithBanesAndBonusesButNotFlags)
 {
     InventoryItem* blade = Item("Silver Blade", kItemWeapon, 3, 1, 2);
@@ -543,6 +563,33 @@ TEST_F(Items, BagsTakeUseAndDropConsumables)
     a->UseItemBySlotOn(0, friendActor->GetID());
     EXPECT_EQ(err.Take(), "UseItemBySlot: Error, Item Odd has invalid type 0\n"
                           "UseItemBySlotOn: Error, Item Odd has invalid type 0. Only consumables can be used on others.\n");
+}
+
+TEST_F(Items, OnlyAnItemOnTheActorsOwnFloorIsPickedUp)
+{
+    // A menu filled a moment ago may still offer an item that another room
+    // or another bag now holds: taking it would give it two owners.
+    Actor* hero = Spawn("Hero", "Cave", true);
+    Actor* other = Spawn("Other", "Camp");
+    InventoryItem* onCampFloor = Item("Rope", kItemConsumable);
+    Room("Camp")->RegisterItem(onCampFloor);
+    InventoryItem* inOthersBag = Item("Herb", kItemConsumable);
+    other->ReceiveItem(inOthersBag);
+    for(InventoryItem* item : {onCampFloor, inOthersBag})
+    {
+        hero->PickUpItemByPtr(item);
+        EXPECT_EQ(hero->GetInventorySize(), 0) << item->GetName();
+        EXPECT_EQ(Actor::xInstruction, -1) << item->GetName() << ": no turn spent";
+    }
+    EXPECT_EQ(Room("Camp")->GetItemsTotal(), 1);
+    EXPECT_EQ(other->GetInventorySize(), 1);
+
+    InventoryItem* onCaveFloor = Item("Torch", kItemConsumable);
+    Room("Cave")->RegisterItem(onCaveFloor);
+    hero->PickUpItemByPtr(onCaveFloor);
+    EXPECT_EQ(hero->GetItemBySlot(0), onCaveFloor);
+    EXPECT_EQ(Room("Cave")->GetItemsTotal(), 0);
+    EXPECT_EQ(Actor::xInstruction, kInstructionSpent);
 }
 
 TEST_F(Items, AFullBagLeavesTheItemOnTheFloor)

@@ -251,6 +251,14 @@ TEST_F(RoomPanes, AClickIsTheLitButtonUnderBothItsPressAndItsRelease)
     };
     for(const Case& c : cases) EXPECT_EQ(level->EmulateClick(c.mX1, c.mY1, c.mX2, c.mY2), c.mExpected) << c.mWhat;
 
+    // The press is held from one tick to the release; a quick click whose
+    // press and release both fall in one tick is still a click.
+    EXPECT_EQ(level->HandlePadMouse(false, true, 112, 244), -1) << "a release with no press";
+    EXPECT_EQ(level->HandlePadMouse(true, false, 112, 244), -1);
+    EXPECT_EQ(level->HandlePadMouse(false, true, 112, 244), kInstructionNorth);
+    EXPECT_EQ(level->HandlePadMouse(false, true, 112, 244), -1) << "one press makes one click";
+    EXPECT_EQ(level->HandlePadMouse(true, true, 112, 284), kInstructionSkip) << "press and release in one tick";
+
     // The corrupter menu on screen takes the pad's clicks away.
     level->SetCorrupterMenuVisible(true);
     EXPECT_EQ(level->EmulateClick(112, 284, 112, 284), -1);

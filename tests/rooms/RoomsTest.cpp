@@ -570,6 +570,16 @@ TEST_F(Rooms, StunnedWakeupAndControlledTurns)
     EXPECT_EQ(RoomOf(hero), "Yard");
     hero->SetOverrideScript("null");
     EXPECT_FALSE(hero->IsControlled());
+    // Clearing by the word leaves a waiting command phase alone; clearing by
+    // giving no path starts it afresh, as a new script does.
+    {
+        quilltest::ScopedStatic<bool> controls{Actor::xAreControlsEnabled, true};
+        hero->SetOverrideScript("NULL");
+        EXPECT_TRUE(Actor::xAreControlsEnabled);
+        hero->SetOverrideScript(nullptr);
+        EXPECT_FALSE(hero->IsControlled());
+        EXPECT_FALSE(Actor::xAreControlsEnabled);
+    }
 
     // A stunned player still gets a command phase; the command is spent.
     hero->SetTurnsToRecovery(2);

@@ -281,6 +281,13 @@ TEST_F(ViewEntities, AnOpenedChestOnViewLeavesARemnantWithTheChestPicture)
     first->SetViewSlot(1);
     second->SetViewSlot(2);
 
+    WorldContainer* third = Chest("Third", Hall());
+    Rest(15);
+    third->SetViewSlot(3);
+    // A script's opening without an opener shows nothing, remnant included.
+    Hall()->OpenContainer(Hall()->GetSlotOfContainer(third), nullptr, false);
+    EXPECT_EQ(mLevel->GetExtraEntityPacksTotal(), 0);
+
     Hall()->OpenContainer(Hall()->GetSlotOfContainer(first), "Hero", true);
     ContextMenu::OpenContainer(second);
     ASSERT_EQ(mLevel->GetExtraEntityPacksTotal(), 2);

@@ -360,7 +360,7 @@ AmberBitmap* Actor::GetImageRef(const char* name)
 {
     if(!name) return nullptr;
     for(const NamedImage& entry : mImages)
-        if(!strcasecmp(entry.mName.c_str(), name)) return entry.rImage;
+        if(!strcmp(entry.mName.c_str(), name)) return entry.rImage;
     return nullptr;
 }
 
@@ -407,12 +407,14 @@ void Actor::SetWakeupScript(const char* path) { mWakeupScript = path ? path : ""
 
 void Actor::SetOverrideScript(const char* path)
 {
-    if(!path || !strcasecmp(path, "NULL"))
+    // The word "NULL" only clears; no path clears and, as a new path does,
+    // starts the player's turn afresh.
+    if(path && !strcasecmp(path, "NULL"))
     {
         mOverrideScript.clear();
         return;
     }
-    mOverrideScript = path;
+    mOverrideScript = path ? path : "";
     if(mIsPlayerControlled) xAreControlsEnabled = false;
 }
 

@@ -393,6 +393,8 @@ void CorrupterMenu::RenderStatusMode()
     PerkPack* perk = perks[static_cast<size_t>(mHighlightedPerk)].get();
     const bool affordable = perk->GetCost() <= xPlayerMP;
     const bool buyable = affordable && perk->GetUnlockCount() < perk->GetUnlocksMax();
+    // A perk the MP cannot pay for shows on a reddened card.
+    (affordable ? mNormalColour : cxWarning).SetAsMixer();
     BorderCard::RenderBorderCardOver(rCardBorder, mConfirmBox, CARD_ALL);
     DrawTextButton(mCancelButton, "Cancel", buyable ? cxSelected : cxWarning);
     if(buyable) DrawTextButton(mConfirmButton, "Confirm", cxSelected);

@@ -4,8 +4,8 @@
 //
 // Whether a spell may be cast is its script's answer; the menu only compares
 // costs with the player's MP to colour the entries. A cast or a
-// transformation may run any script, so once one has run nothing here
-// touches the menu again in that tick.
+// transformation may run any script, so records are looked up again by
+// index after one has run.
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 
 #include "Classes/Entities/Actor/Actor.h"
@@ -120,12 +120,11 @@ void CorrupterMenu::UpdateMagicMode(float mouseX, float mouseY)
     else if(FirstPress("MouseRgt") && overList)
     {
         mHighlightedSpell = ListRowAt(mouseY);
+        // The quick cast goes on to show what was cast, as a left click on
+        // the row would (the spell is looked up again below: the cast may
+        // have changed the list).
         MagicPack* spell = RecordAt(MagicPack::xMagicList, mHighlightedSpell);
-        if(spell && spell->CanCastNow())
-        {
-            CastOnPlayer(spell);
-            return;
-        }
+        if(spell && spell->CanCastNow()) CastOnPlayer(spell);
     }
 
     if(mHighlightedSpell == before) return;
@@ -216,11 +215,7 @@ void CorrupterMenu::UpdateTransformMode(float mouseX, float mouseY)
     else if(FirstPress("MouseRgt") && overList)
     {
         mHighlightedTransformation = ListRowAt(mouseY);
-        if(TransformPack* form = RecordAt(forms, mHighlightedTransformation))
-        {
-            Activate(form);
-            return;
-        }
+        if(TransformPack* form = RecordAt(forms, mHighlightedTransformation)) Activate(form);
     }
 
     if(mHighlightedTransformation == before || mHighlightedTransformation < 0) return;

@@ -60,6 +60,10 @@ InventoryPack* BrackenholdRoom::GetItemPack(int slot)
 
 void BrackenholdRoom::ReconstituteInventory()
 {
+    // Only the first-person view keeps packs across a rebuild (their view
+    // slots and fades); the map starts over, in the floor's own order.
+    const bool keepPacks = VisualLevel::Fetch() != nullptr;
+    if(!keepPacks) mCompressedItems->ClearList();
     // Packs whose item is gone go; the others keep their place and recount.
     for(int i = mCompressedItems->GetListSize() - 1; i >= 0; i--)
     {
@@ -84,6 +88,7 @@ void BrackenholdRoom::ReconstituteInventory()
         pack = new InventoryPack();
         pack->rItem = item;
         pack->mCount = 1;
+        if(!keepPacks) pack->mVisibility = 15;
         pack->r3DImage = item->Get3DImageFor();
         mCompressedItems->AddElementAsTail(item->GetName(), pack, &InventoryPack::DeleteThis);
     }
@@ -151,7 +156,9 @@ void BrackenholdRoom::OpenContainer(int slot, const char* opener, bool isPlayer)
         BrackenholdLevel::AppendToConsoleStatic(text.c_str());
         BrackenholdLevel::AppendToConsoleStatic(" ");
     }
-    VisualLevel::LeaveRemnantOf(container);
+    // Only an opening the player watches shows: its sentence, its sound and,
+    // in the first-person view, the chest fading where it stood.
+    if(watched) VisualLevel::LeaveRemnantOf(container);
     container->Open();
     ReconstituteInventory();
     if(watched) WorldContainer::PlayOpenSound();
