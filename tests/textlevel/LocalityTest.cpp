@@ -368,6 +368,26 @@ TEST_F(Locality, ThePopupClosesOutsideItsMarginAndRunsTheClickedLine)
     EXPECT_FALSE(mLocality.HandlePopupInput(500.0f, 300.0f, true));
 }
 
+TEST_F(Locality, AClickJustAboveThePopupRunsNoLine)
+{
+    // Within the margin but above the first line: no line is hovered, and a
+    // click there neither runs the first command nor closes the popup.
+    mLocality.RegisterPopupCommand("Read", "read sign");
+    mLocality.RegisterPopupCommand("Look", "look at sign");
+    mLocality.ComputePopupWindowDimensions(500.0f, 300.0f);
+    const TwoDimensionReal box = mLocality.GetPopupWindow();
+    for(const float above : {0.5f, kLine * 0.5f, kLine - 0.5f, 20.0f})
+    {
+        EXPECT_FALSE(mLocality.HandlePopupInput(box.mLft + 5.0f, box.mTop - above, true)) << above;
+        EXPECT_LT(mLocality.GetPopupHoverRow(), 0) << above;
+        EXPECT_TRUE(mLocality.IsPopupOpen()) << above;
+    }
+    EXPECT_TRUE(mCommands.empty());
+    // The first line itself still answers.
+    EXPECT_TRUE(mLocality.HandlePopupInput(box.mLft + 5.0f, box.mTop + 1.0f, true));
+    EXPECT_EQ(mCommands, std::vector<std::string>{"read sign"});
+}
+
 TEST_F(Locality, HoverRowsFollowTheMouseAndStopAtTheWindowsEdges)
 {
     Fill();

@@ -208,6 +208,51 @@ TEST_F(TextAdventureDisplay, ALookIsAnsweredBelowItsEcho)
     for(int row = 0; row < 3; row++) EXPECT_GT(CountInRow(lowest - row * mLine, kInk), 15) << "row " << row;
 }
 
+TEST_F(TextAdventureDisplay, AFullLogShowsThePartOfItsTopLineUnderTheZonesEdge)
+{
+    TextLevel* level = TextLevel::Fetch();
+    for(int i = 0; i < 40; i++) level->RegisterAppend("Mjgpqy|Mjgpqy|Mjgpqy|Mjgpqy|Mjgpqy|Mjgpqy|Mjgpqy|Mjgpqy");
+    // Three ticks a line for the stagger, then the last line's fade.
+    mEngine->Tick(150);
+    Draw();
+    // The rows stack up from 700; the first row reaching the zone's top
+    // (404) is drawn as well, so its lower part shows in the band between
+    // the top and the lowest row drawn whole.
+    int whole = 0;
+    while(700.0f - static_cast<float>(whole + 2) * mLine > 404.0f) whole++;
+    const float band = 700.0f - static_cast<float>(whole + 1) * mLine;
+    ASSERT_GT(band - 404.0f, 3.0f) << "the font leaves no band to look at";
+    int ink = 0;
+    for(float y = 405.0f; y < band; y += 1.0f)
+        for(float x = 4.0f; x < 940.0f; x += 1.0f)
+            if(IsAt(x, y, kInk)) ink++;
+    EXPECT_GT(ink, 20) << "the top line's lower part, between 404 and " << band;
+    EXPECT_TRUE(IsAt(500.0f, 403.0f, kEdge)) << "the frame above the zone stays clear";
+}
+
+TEST_F(TextAdventureDisplay, TheOptionsScreenOpenedOverThePlayerMapIsSeen)
+{
+    TextLevel* level = TextLevel::Fetch();
+    // A player map of one page-coloured layer over the whole screen.
+    LuaManager* lua = LuaManager::Fetch();
+    ASSERT_TRUE(lua->LoadLuaString("TL_SetProperty('Register Map Layer', 'Paper', 1, "
+                                   "'Root/Images/AdventureUI/Dialogue/LG|TextInput') "
+                                   "TL_SetProperty('Set Layer Visible', 'Paper', true) "
+                                   "TL_SetProperty('Show Player Map')"));
+    lua->ExecuteLoadedFile();
+    mEngine->Tick(40);
+    Draw();
+    ASSERT_TRUE(IsAt(800.0f, 450.0f, kPanel)) << "the player map's layer";
+    // The options screen a script opens then takes the keys and is drawn
+    // over the map.
+    level->ActivateOptionsMenu();
+    ASSERT_TRUE(level->GetOptionsScreen()->IsActive());
+    mEngine->Tick(40);
+    Draw();
+    EXPECT_TRUE(IsAt(800.0f, 450.0f, Rgb{38, 34, 46})) << "the options screen's dark card";
+    EXPECT_TRUE(IsAt(1080.0f, 650.0f, Rgb{60, 46, 40})) << "the Save button";
+}
+
 // The rows of the locality window, as it lists them.
 std::vector<std::string> LocalityRows()
 {

@@ -167,9 +167,10 @@ void TextLevel::RenderGUI()
     TextLevelWindows::RenderLocalityWindow(skin, mLocality);
     TextLevelWindows::RenderPopupWindow(skin, mLocality);
 
-    // 5: the player map over the page.
+    // 5: the player map over the page, then the deck editor and the options
+    // screen, each drawn only while shown: opened over the map they take the
+    // keys, so they are drawn over it too.
     mWorld->GetPlayerMap()->RenderPlayerMap();
-    // 5: the deck editor and the options screen, each drawn only while shown.
     mDeckEditor->Render();
     mOptionsScreen->Render();
 
@@ -196,7 +197,7 @@ void TextLevel::RenderTextZone()
     textColour.SetAsMixer();
 
     float pen = cxLogBottom;
-    bool waiting = false, first = true, previousBlank = false;
+    bool waiting = false, first = true, previousBlank = false, lastRow = false;
     int index = 0;
     for(const TextLogLine& line : mLog.mLines)
     {
@@ -222,7 +223,10 @@ void TextLevel::RenderTextZone()
         font->DrawText(x, pen, 0, 1.0f, body);
         previousBlank = blank;
         if(!positioned) pen -= height;
-        if(pen <= cxLogTop) break;
+        // The line that reaches past the zone's top is drawn too, its lower
+        // part showing under the top edge; then the walk ends.
+        if(lastRow) break;
+        if(pen <= cxLogTop) lastRow = true;
     }
 
     QuillmossColor::ClearMixer();
