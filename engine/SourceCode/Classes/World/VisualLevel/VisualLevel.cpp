@@ -19,6 +19,7 @@
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/OptionsManager.h"
@@ -117,6 +118,12 @@ VisualLevel* VisualLevel::Fetch()
 {
     BrackenholdLevel* level = BrackenholdLevel::Fetch();
     return (level && level->IsOfType(kTypeVisualLevel)) ? static_cast<VisualLevel*>(level) : nullptr;
+}
+
+int VisualLevel::GetFixedTextWidth(const char* text) const
+{
+    if(!mImages.mResolved || !mInterface.rMainFont || !text) return 1;
+    return static_cast<int>(mInterface.rMainFont->GetTextWidth(text));
 }
 
 ZoneNode* VisualLevel::GetNodeByID(uint32_t id) const { return id && mZoneEditor ? mZoneEditor->GetNode(id) : nullptr; }
