@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <lua.hpp>
 
@@ -111,3 +112,41 @@ TEST(EngineHarness, ResetRequestBringsBackTheStoredVolumes)
     EXPECT_EQ(MapManager::Fetch()->GetMenuStackSize(), 1);
 }
 
+
+// The load counters are written at the end of every boot, so the first start
+// of a game has none: that start reports nothing about them. A counters
+// script that is there and broken is still reported.
+TEST(EngineHarness, TheFirstStartWithoutLoadCountersIsQuietAndWritesThem)
+{
+    const struct
+    {
+        const char* mName;
+        const char* mContent; // nullptr: no counters file at all
+        bool mReported;
+    } cases[] = {
+        {"first start", nullptr, false},
+        {"broken counters", "OM_DefineOption(\"ExpectedLoad_BootSequence\", \"N\",\n", true},
+    };
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EngineHarness engine("sample");
+        const std::string counters = engine.Dir() + "/LoadCountersSDL.lua";
+        std::remove(counters.c_str());
+        ASSERT_EQ(fopen(counters.c_str(), "r"), nullptr);
+        if(c.mContent)
+        {
+            FILE* file = fopen(counters.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            fputs(c.mContent, file);
+            fclose(file);
+        }
+        ASSERT_TRUE(engine.Boot()) << engine.Diagnostics();
+        const std::string printed = engine.Diagnostics();
+        EXPECT_EQ(printed.find("LoadCountersSDL.lua") != std::string::npos, c.mReported) << printed;
+        // The boot writes the counters file either way.
+        FILE* written = fopen(counters.c_str(), "r");
+        EXPECT_NE(written, nullptr);
+        if(written) fclose(written);
+    }
+}

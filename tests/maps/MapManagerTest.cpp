@@ -114,6 +114,46 @@ TEST_F(MapManagerTest, ClipQueriesAgainstTheActiveLevel)
     EXPECT_TRUE(Maps()->GetClipAt(3.7f, 7.2f));
 }
 
+// The box forms look at the row or column just outside each edge (the
+// bottom row itself for the ground), against the wall at x 10 and the
+// single blocked point (3, 7).
+TEST_F(MapManagerTest, BoxEdgesAreTestedJustOutsideTheBox)
+{
+    const auto box = [](float l, float t, float r, float b) {
+        ThreeDimensionReal out{};
+        out.mLft = l;
+        out.mTop = t;
+        out.mRgt = r;
+        out.mBot = b;
+        return out;
+    };
+    const struct
+    {
+        const char* mName;
+        ThreeDimensionReal mBox;
+        bool mTop, mBot, mLft, mRgt, mGround;
+    } cases[] = {
+        {"point just above", box(2, 8, 9, 10), true, false, false, false, false},
+        {"point on the bottom row, wall on the right", box(0, 0, 10, 7), false, true, false, true, true},
+        {"inside the wall", box(11, 0, 15, 5), true, true, true, true, true},
+        {"open floor", box(4, 20, 8, 30), false, false, false, false, false},
+    };
+    Maps()->ReceiveLevel(new WallLevel());
+    for(const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EXPECT_EQ(Maps()->IsTopBlocked(c.mBox), c.mTop);
+        EXPECT_EQ(Maps()->IsBotBlocked(c.mBox), c.mBot);
+        EXPECT_EQ(Maps()->IsLftBlocked(c.mBox), c.mLft);
+        EXPECT_EQ(Maps()->IsRgtBlocked(c.mBox), c.mRgt);
+        EXPECT_EQ(Maps()->IsTouchingGround(c.mBox), c.mGround);
+    }
+    // Without a level nothing blocks.
+    Maps()->ReceiveLevel(nullptr);
+    EXPECT_FALSE(Maps()->IsRgtBlocked(box(0, 0, 10, 7)));
+    EXPECT_FALSE(Maps()->IsTouchingGround(box(0, 0, 10, 7)));
+}
+
 TEST_F(MapManagerTest, LevelsAreOwnedAndReplaced)
 {
     auto* first = new WallLevel();

@@ -3,6 +3,7 @@
 // console command line.
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Files/SafeFileWrite.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -146,6 +147,22 @@ TEST(OptionsTyped, EngineOptionsWriteThroughToTheirConsumersStorage)
     EXPECT_TRUE(Options()->GetOptionB("AutoRun3DMode"));
     OptionsManager::xAutoLaunch3DMode = 0;
     ResetRoomLevelStatics();
+}
+
+// "ForcePowerOfTwo" reaches the bitmap class when the options are
+// post-processed after the configuration scripts, and only then.
+TEST(OptionsTyped, PostProcessingHandsForcePowerOfTwoToTheBitmaps)
+{
+    LuaTestState lua;
+    Options()->SetupOptionList();
+    for(bool value : {true, false})
+    {
+        AmberBitmap::xForcePowerOfTwo = !value;
+        Options()->SetOptionB("ForcePowerOfTwo", value);
+        EXPECT_EQ(AmberBitmap::xForcePowerOfTwo, !value) << "before post-processing";
+        Options()->PostProcess();
+        EXPECT_EQ(AmberBitmap::xForcePowerOfTwo, value);
+    }
 }
 
 TEST(OptionsTyped, OwningScriptNameIsBoundedAndTerminated)

@@ -17,6 +17,7 @@
 #include "Classes/World/ZoneEditor/ZoneEditor.h"
 #include "Classes/World/ZoneEditor/ZoneNode.h"
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
@@ -151,6 +152,20 @@ TEST_F(VisualInterface, WithoutItsImagesTheLevelLaysNothingOutAndTakesNoClicks)
     ExpectRect(level.GetConsoleRect(), 0, 518, 966, 768, "console");
     EXPECT_FALSE(level.HandleUIUpdate());
     EXPECT_EQ(level.GetTicksThisTurn(), 0);
+}
+
+TEST_F(VisualInterface, FixedTextWidthIsTheMainFontsOnlyOnceTheImagesAreThere)
+{
+    {
+        VisualLevel level;
+        ASSERT_TRUE(level.AreInterfaceImagesResolved());
+        ASSERT_NE(level.GetFont(), nullptr);
+        EXPECT_EQ(level.GetFixedTextWidth("The Warden"), level.GetFont()->GetTextWidth("The Warden"));
+    }
+    DataLibrary::Fetch()->RemovePointer("Root/Images/GUI/3DUI/SkipTurnBtn");
+    VisualLevel bare;
+    EXPECT_FALSE(bare.AreInterfaceImagesResolved());
+    EXPECT_EQ(bare.GetFixedTextWidth("The Warden"), 1);
 }
 
 TEST_F(VisualInterface, SkipTurnByButtonOrEnterEndsThePlayersTurn)

@@ -197,6 +197,11 @@ TEST_F(VisualLevelScripts, ALevelPoppedWithoutFinishingIsDroppedWhenTheNextOneBe
     ASSERT_TRUE(mLua.Run("DL_PopActiveObject() DL_PopActiveObject() VL_FinishConstruction()")) << mLua.LastError();
     EXPECT_EQ(VisualLevel::Fetch(), second);
     EXPECT_EQ(second->GetRoomsTotal() + second->GetRoomsUnderConstruction(), 1);
+    // The third level left the stack with the room over it: the next
+    // construction drops it (and leaves nothing behind for a later test).
+    StderrCapture later;
+    ASSERT_TRUE(mLua.Run("VL_BeginLevelConstruction() VL_FinishConstruction()")) << mLua.LastError();
+    EXPECT_NE(later.Take().find(dropped), std::string::npos);
 }
 
 TEST_F(VisualLevelScripts, ALevelEndedAsARoomLevelStaysTheMapsLevelWhenTheNextOneBegins)

@@ -7,6 +7,8 @@
 #include "ViewLevelFixture.h"
 
 #include "Classes/Root/TypeCodes.h"
+#include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Managers/System/DebugManager.h"
 
 #include <gtest/gtest.h>
 
@@ -369,5 +371,47 @@ TEST_F(VisualLevelMovement, TheGeometryIsOnlyWrittenInsideTheGamesFolder)
     level->SetGeometryPath("/tmp/../etc/outside-geometry.bin");
     EXPECT_FALSE(level->SaveGeometryNow());
     EXPECT_NE(errors.Take().find("not a file inside the game's folder"), std::string::npos);
+}
+
+// Building and finishing a level report their steps (the building section is
+// always on); the tick's own report is off, and every way out of a tick
+// closes its section, so the debug printer's stack stays as it was.
+TEST_F(VisualLevelMovement, ConstructionReportsItsStepsAndATickLeavesTheDebugStackAsItFoundIt)
+{
+    VisualLevel* level = Build();
+    quilltest::StderrCapture capture;
+    const char* extra[] = {"no-such-extra.wad"};
+    level->ConstructWithFile(nullptr, 1, extra);
+    level->Finalize();
+    const std::string printed = capture.Take();
+    const char* steps[] = {"VisualLevel: Constructing with file NULL.\n",
+                           "Booted new WADFile.\n",
+                           "Cleared WADFile.\n",
+                           "Setting static reference file.\n",
+                           "Handling 1 additional paths.\n",
+                           " Path 0: no-such-extra.wad\n",
+                           "Exec BeginLevel().\n",
+                           "Construction finished normally.\n",
+                           "VisualLevel:Finalize - Running finalize routine.\n",
+                           "VisualLevel:Finalize - Complete.\n"};
+    size_t at = 0;
+    for(const char* step : steps)
+    {
+        const size_t found = printed.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\nin:\n" << printed;
+        at = found;
+    }
+
+    const int depth = DebugManager::xSuppressList->GetListSize();
+    const int indent = DebugManager::xCurrentIndent;
+    quilltest::StderrCapture ticking;
+    Tick(level);                       // places the camera
+    Tick(level, "ToggleFreeMovement"); // free movement on
+    Tick(level);
+    Tick(level, "ToggleFreeMovement"); // and off again
+    RunUntilStill(level, 200);
+    EXPECT_EQ(DebugManager::xSuppressList->GetListSize(), depth);
+    EXPECT_EQ(DebugManager::xCurrentIndent, indent);
+    EXPECT_EQ(ticking.Take().find("VisualLevel: Begin Update."), std::string::npos);
 }
 }

@@ -22,6 +22,7 @@ int AmberBitmap::xStaticFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, 
 int AmberBitmap::xDefaultFlags[ALB_FLAGS_TOTAL] = {GL_NEAREST, GL_NEAREST, 0, 0, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
 bool AmberBitmap::xPadSpriteForEdging = false;
 int AmberBitmap::xMaxTextureSize = 1024;
+bool AmberBitmap::xForcePowerOfTwo = false;
 float AmberBitmap::xAtlasMaxSize = 4096.0f;
 bool AmberBitmap::xDisallowAtlasing = true;
 bool AmberBitmap::xIsAtlasModeActive = false;

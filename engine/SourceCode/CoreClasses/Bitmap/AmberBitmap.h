@@ -172,6 +172,9 @@ public:
     static int xStaticFlags[ALB_FLAGS_TOTAL];
     static int xDefaultFlags[ALB_FLAGS_TOTAL];
     static bool xPadSpriteForEdging;
+    // The "ForcePowerOfTwo" option as the configuration scripts left it
+    // (copied by the options' post-processing); no upload reads it.
+    static bool xForcePowerOfTwo;
     // The context's largest texture side, and half of it for atlases.
     static int xMaxTextureSize;
     static float xAtlasMaxSize;

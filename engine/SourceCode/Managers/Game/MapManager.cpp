@@ -196,6 +196,26 @@ bool MapManager::CanMoveToV(float y, float x0, float x1)
 }
 
 bool MapManager::IsTouchingGround(float y, float x0, float x1) { return !CanMoveToV(y, x0, x1); }
+bool MapManager::IsTouchingGround(const ThreeDimensionReal& box)
+{
+    return IsTouchingGround(box.mBot, box.mLft, box.mRgt);
+}
+bool MapManager::IsTopBlocked(const ThreeDimensionReal& box)
+{
+    return !CanMoveToV(box.mTop - 1.0f, box.mLft, box.mRgt);
+}
+bool MapManager::IsBotBlocked(const ThreeDimensionReal& box)
+{
+    return !CanMoveToV(box.mBot, box.mLft, box.mRgt);
+}
+bool MapManager::IsLftBlocked(const ThreeDimensionReal& box)
+{
+    return !CanMoveToH(box.mLft - 1.0f, box.mTop, box.mBot);
+}
+bool MapManager::IsRgtBlocked(const ThreeDimensionReal& box)
+{
+    return !CanMoveToH(box.mRgt, box.mTop, box.mBot);
+}
 
 // ---- Tick and frame ------------------------------------------------------------------------------
 void MapManager::Update()

@@ -6,6 +6,7 @@
 #include "Classes/Root/IRenderable.h"
 #include "Classes/Root/IResettable.h"
 #include "Global/Global.h"
+#include "Macros/Geometry.h"
 
 #include <cstdint>
 
@@ -74,6 +75,13 @@ public:
     bool CanMoveToH(float x, float y0, float y1);
     bool CanMoveToV(float y, float x0, float x1);
     bool IsTouchingGround(float y, float x0, float x1);
+    // The same over a box's edges: its bottom row, and the rows and columns
+    // just outside each side.
+    bool IsTouchingGround(const ThreeDimensionReal& box);
+    bool IsTopBlocked(const ThreeDimensionReal& box);
+    bool IsBotBlocked(const ThreeDimensionReal& box);
+    bool IsLftBlocked(const ThreeDimensionReal& box);
+    bool IsRgtBlocked(const ThreeDimensionReal& box);
 
     // One tick and the frame.
     void Update();

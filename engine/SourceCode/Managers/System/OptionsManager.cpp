@@ -4,6 +4,7 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdLevel.h"
 #include "Classes/World/FlexMenu/FlexMenu.h"
 #include "Classes/World/VisualLevel/VisualLevel.h"
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Files/SafeFileWrite.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Global.h"
@@ -298,6 +299,7 @@ void OptionsManager::ClearUpdateFlags()
 void OptionsManager::PostProcess()
 {
     // ForcePowerOfTwo is kept and written back; no uploader reads it.
+    AmberBitmap::xForcePowerOfTwo = mForcePowerOfTwo != 0;
     ClearUpdateFlags();
 }
 

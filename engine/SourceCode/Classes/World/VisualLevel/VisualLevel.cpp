@@ -19,6 +19,7 @@
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
+#include "CoreClasses/Fonts/AmberFont.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/OptionsManager.h"
@@ -119,6 +120,12 @@ VisualLevel* VisualLevel::Fetch()
     return (level && level->IsOfType(kTypeVisualLevel)) ? static_cast<VisualLevel*>(level) : nullptr;
 }
 
+int VisualLevel::GetFixedTextWidth(const char* text) const
+{
+    if(!mImages.mResolved || !mInterface.rMainFont || !text) return 1;
+    return static_cast<int>(mInterface.rMainFont->GetTextWidth(text));
+}
+
 ZoneNode* VisualLevel::GetNodeByID(uint32_t id) const { return id && mZoneEditor ? mZoneEditor->GetNode(id) : nullptr; }
 
 ZoneNode* VisualLevel::GetNodeByName(const char* name) const
@@ -144,31 +151,51 @@ void VisualLevel::ConstructWithFile(const char* path) { ConstructWithFile(path, 
 
 void VisualLevel::ConstructWithFile(const char* path, int count, const char* const* extraPaths)
 {
+    DebugManager::PushPrint(true, "VisualLevel: Constructing with file %s.\n", path ? path : "NULL");
     if(mWADFile && xrActiveWADFile == mWADFile) xrActiveWADFile = nullptr;
     delete mWADFile;
     mWADFile = new WADFile();
+    DebugManager::Print("Booted new WADFile.\n");
     mWADFile->Clear(false);
-    if(path && !mWADFile->ParseFile(path))
+    DebugManager::Print("Cleared WADFile.\n");
+    if(path)
     {
-        mFailedToLoad = true;
-        DebugManager::ForcePrint("VisualLevel: Error, the map file %s did not load; the level will not open.\n", path);
+        DebugManager::Print("Exec ParseFile() on %s.\n", path);
+        if(!mWADFile->ParseFile(path))
+        {
+            mFailedToLoad = true;
+            DebugManager::ForcePrint("VisualLevel: Error, the map file %s did not load; the level will not open.\n",
+                                     path);
+        }
     }
+    DebugManager::Print("Setting static reference file.\n");
     xrActiveWADFile = mWADFile;
     if(count > 0 && extraPaths)
     {
+        DebugManager::Print("Handling %i additional paths.\n", count);
         for(int i = 0; i < count; i++)
+        {
+            DebugManager::Print(" Path %i: %s\n", i, extraPaths[i] ? extraPaths[i] : "NULL");
             if(extraPaths[i]) mWADFile->ParseFile(extraPaths[i]);
+        }
     }
-    if(mFailedToLoad) return;
+    if(mFailedToLoad)
+    {
+        DebugManager::PopPrint("Construction stopped: the map file did not load.\n");
+        return;
+    }
+    DebugManager::Print("Exec BeginLevel().\n");
     mWADFile->BeginLevel(0);
     if(path)
     {
+        DebugManager::Print("Storing camera info.\n");
         float x, y, z;
         GetCamera()->Get3DPosition(x, y, z);
         mEye.mX = -x;
         mEye.mY = -y;
         mEye.mZ = mWADFile->GetHeightAtPoint(mEye.mX, mEye.mY, z);
     }
+    DebugManager::PopPrint("Construction finished normally.\n");
 }
 
 void VisualLevel::SetReloadPath(const char* path) { ResetString(mReloadPath, path); }
@@ -216,6 +243,7 @@ void VisualLevel::LoadNodesNow()
 
 void VisualLevel::Finalize()
 {
+    DebugManager::PushPrint(true, "VisualLevel:Finalize - Running finalize routine.\n");
     FinalizeRooms();
     mNeedsPlacement = true;
     DisplayManager* display = DisplayManager::Fetch();
@@ -224,6 +252,7 @@ void VisualLevel::Finalize()
         display->LockMouse();
         DisplayManager::HideHardwareMouse();
     }
+    DebugManager::PopPrint("VisualLevel:Finalize - Complete.\n");
 }
 
 void VisualLevel::RebuildSelfMenu()
@@ -378,6 +407,7 @@ void VisualLevel::HandlePlayerReposition()
 // ---- The tick --------------------------------------------------------------------------------
 void VisualLevel::Update()
 {
+    DebugManager::PushPrint(false, "VisualLevel: Begin Update.\n");
     ControlManager* controls = ControlManager::Fetch();
     if(mWADFile)
     {
@@ -395,44 +425,55 @@ void VisualLevel::Update()
     }
     PlaceSkipTurnButton();
 
+    DebugManager::Print("Repositioning player.\n");
     HandlePlayerReposition();
 
     if(IsDamageAnimating())
     {
         UpdateDamageAnimation();
+        DebugManager::PopPrint("VisualLevel: Update is complete.\n");
         return;
     }
     if(mStory.mIsActive)
     {
         UpdateStoryMode();
+        DebugManager::PopPrint("VisualLevel: Update is complete.\n");
         return;
     }
     // The world waits while remnants of things that left the view fade.
-    if(!mBillboards.mRemnants.empty() && !IsMoving()) return;
-
-    if(mBillboards.mScrollTimer > 0)
+    if(!mBillboards.mRemnants.empty() && !IsMoving())
     {
-        mBillboards.mScrollTimer--;
-        return;
-    }
-    if(mBillboards.mScrollTimer < 0)
-    {
-        mBillboards.mScrollTimer++;
-        return;
-    }
-    if((mBillboards.mFocus < 0 || mBillboards.mFocus >= mBillboards.mVisibleCount) && CountVisibleEntities() > 0)
-    {
-        mBillboards.mFocusPrevious = mBillboards.mFocus;
-        mBillboards.mVisibleCount = CountVisibleEntities();
-        mBillboards.mFocus = mBillboards.mVisibleCount / 2;
-        mBillboards.mScrollTimer = -15;
+        DebugManager::PopPrint("VisualLevel: Objects are fading, update completes.\n");
         return;
     }
 
+    if(mBillboards.mScrollTimer != 0 ||
+       ((mBillboards.mFocus < 0 || mBillboards.mFocus >= mBillboards.mVisibleCount) && CountVisibleEntities() > 0))
+    {
+        if(mBillboards.mScrollTimer > 0) mBillboards.mScrollTimer--;
+        else if(mBillboards.mScrollTimer < 0) mBillboards.mScrollTimer++;
+        else
+        {
+            mBillboards.mFocusPrevious = mBillboards.mFocus;
+            mBillboards.mVisibleCount = CountVisibleEntities();
+            mBillboards.mFocus = mBillboards.mVisibleCount / 2;
+            mBillboards.mScrollTimer = -15;
+        }
+        DebugManager::PopPrint("VisualLevel: Update is complete.\n");
+        return;
+    }
+
+    DebugManager::Print("Updating WAD file.\n");
     for(int i = 0; i < GetRoomsTotal(); i++)
         if(BrackenholdRoom* room = GetRoomBySlot(i)) room->UpdatePulse();
-    if(HandleUIUpdate()) return;
+    DebugManager::Print("Running UI update.\n");
+    if(HandleUIUpdate())
+    {
+        DebugManager::PopPrint("VisualLevel: Update is complete, UI subroutine handled it.\n");
+        return;
+    }
 
+    DebugManager::Print("Checking movement toggle.\n");
     if(Pressed(controls, "ToggleFreeMovement"))
     {
         mIsFreeMovement = !mIsFreeMovement;
@@ -451,20 +492,32 @@ void VisualLevel::Update()
         }
     }
 
-    if(mIsFreeMovement) HandleMovement();
+    DebugManager::Print("Handling free movement.\n");
+    if(mIsFreeMovement)
+    {
+        DebugManager::Print("Running movement subroutine.\n");
+        HandleMovement();
+    }
     else
     {
         xrActiveWADFile = mWADFile;
+        DebugManager::Print("Running node movement subroutine.\n");
         HandleNodeMovementUpdate();
     }
     // "Quick Node": a node where the camera stands (not while the editor is typing or picking).
     if(mIsFreeMovement && mZoneEditor && !mZoneEditor->IsTakingInput() && Pressed(controls, "Quick Node"))
     {
+        DebugManager::Print("Placing quick node.\n");
         mZoneEditor->ExecuteCommand(ZoneEditor::cxCmdNewNode);
         mZoneEditor->ExecuteCommand(ZoneEditor::cxCmdSetToHere);
     }
 
-    if(Pressed(controls, "Load Level Data")) LoadGeometryNow();
+    if(Pressed(controls, "Load Level Data"))
+    {
+        DebugManager::Print("Ordering engine to load geometry.\n");
+        LoadGeometryNow();
+    }
+    DebugManager::PopPrint("VisualLevel: Update is complete.\n");
 }
 
 void VisualLevel::Render()

@@ -163,6 +163,12 @@ public:
     float HitOverlayAlpha();
     // All seven interface images were found: only then are the panes drawn.
     bool AreInterfaceImagesResolved() const { return mImages.mResolved; }
+    // The level's main console font, and a text's width in it (1 until the
+    // interface images are all there).
+    AmberFont* GetFont() const { return mInterface.rMainFont; }
+    int GetFixedTextWidth(const char* text) const;
+    // Draws nothing: the view is drawn by Render.
+    static void RenderView() {}
     const TwoDimensionReal& GetSkipTurnRect() const { return mSkipTurnRect; }
     const TwoDimensionReal& GetSelfMenuRect() const { return mPane.mSelfMenuRect; }
     const TwoDimensionReal& GetPortraitRect() const { return mPane.mPortraitRect; }
