@@ -419,7 +419,9 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
         Select();
         if(mIsTalking)
         {
-            if(VelvetchimeDialogueCharacter* c = TalkableAt(mRosterScroll + mHoveredRosterSlot))
+            // Shown to the chosen character; with nobody chosen the pointer
+            // is on the strip, not on the roster, and nobody is shown it.
+            if(VelvetchimeDialogueCharacter* c = TalkableAt(mChosenRosterSlot))
                 RunInvestigationScript(c->GetDialoguePath(), object->mScriptArgument);
         }
         else
