@@ -104,6 +104,31 @@ TEST_F(SampleClassroom, TheBareClassroomShowsAndTheBlackboardSpeaksInTheBox)
     EXPECT_TRUE(Near(At(600, 720), kFloor, 16));
 }
 
+// The settings' "Investigation Hints" outline every examinable spot where the
+// scene shows it: the blackboard's spot (canvas 170..1180 by 120..360) gets a
+// light frame on the board's green. (The classroom is no wider than the
+// canvas, so it never pans.)
+TEST_F(SampleClassroom, HintsOutlineTheSpotsWhereTheSceneShowsThem)
+{
+    ReachClassroom();
+    const bool kept = VelvetchimeDialogue::xShowInvestigationHints;
+    auto light = [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    // A light pixel on the left edge of the board's spot, in a band round x.
+    auto edgeAt = [&](float x) { return Extent(x - 4, 200, x + 4, 280, light); };
+
+    VelvetchimeDialogue::xShowInvestigationHints = false;
+    DrawFrame();
+    EXPECT_FALSE(edgeAt(170).any) << "no outline without the hints";
+
+    VelvetchimeDialogue::xShowInvestigationHints = true;
+    DrawFrame();
+    Box edge = edgeAt(170);
+    VelvetchimeDialogue::xShowInvestigationHints = kept;
+    ASSERT_TRUE(edge.any);
+    EXPECT_NEAR(edge.left, 170.0f, Tolerance());
+    EXPECT_TRUE(Near(At(683, 240), kBoard, 16)) << "the inside stays the board";
+}
+
 TEST_F(SampleClassroom, TheDeskHasItsOwnLineAndTheHouseGoesOnWithTheStory)
 {
     ReachClassroom();

@@ -559,6 +559,7 @@ void VelvetchimeDialogue::Render()
     mImages.rBorderBarsBot->Draw(-shake, 0.0f);
     mImages.rBorderBarsTop->Draw(-shake, 0.0f);
     glDepthMask(GL_TRUE);
+    if(xShowInvestigationHints) RenderInvestigationHints();
 
     // Shown images, centred over the scene above the box.
     auto drawShown = [](AmberBitmap* image, float alpha) {

@@ -276,6 +276,7 @@ private:
     void RenderInvestigationRoster();
     void RenderInvestigationTalk();
     void RenderCloseupAndTimer();
+    void RenderInvestigationHints();
     void OpenNameEntry() { ActivateNameEntry(); }
     void PlaceNameCharacter(char c);
     // One key pressed in the name entry, by what it types.

@@ -431,6 +431,29 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------
+// The settings panel's hints: every examinable spot outlined where the panned
+// scene shows it (clicks are moved back by the same half offset).
+void VelvetchimeDialogue::RenderInvestigationHints()
+{
+    if(mInvestigationObjects->GetListSize() < 1) return;
+    const float shift = VelvetchimeLevel::Fetch()->GetBackgroundOffset() * 0.5f;
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(2.0f);
+    for(int i = 0; i < mInvestigationObjects->GetListSize(); i++)
+    {
+        const auto* object = static_cast<InvestigationObject*>(mInvestigationObjects->GetElementBySlot(i));
+        const TwoDimensionReal& r = object->mHitbox;
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(r.mLft + shift, r.mTop);
+        glVertex2f(r.mRgt + shift, r.mTop);
+        glVertex2f(r.mRgt + shift, r.mBot);
+        glVertex2f(r.mLft + shift, r.mBot);
+        glEnd();
+    }
+    glLineWidth(1.0f);
+    glEnable(GL_TEXTURE_2D);
+}
+
 void VelvetchimeDialogue::RenderCloseupAndTimer()
 {
     if(rCurrentDiscoveredObject && rCurrentDiscoveredObject->rImage)
