@@ -5,8 +5,11 @@
 // lies says nothing, and the house icon (drawn by novelinvestigationgen)
 // goes on with the story.
 #include "SampleNovelFixture.h"
+#include "TestWidgets.h"
 
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
 
 using namespace quilltest::novel;
 
@@ -127,6 +130,40 @@ TEST_F(SampleClassroom, HintsOutlineTheSpotsWhereTheSceneShowsThem)
     ASSERT_TRUE(edge.any);
     EXPECT_NEAR(edge.left, 170.0f, Tolerance());
     EXPECT_TRUE(Near(At(683, 240), kBoard, 16)) << "the inside stays the board";
+}
+
+// A timed scene's clock: with a maximum set, the white bar ends at x 982 on
+// rows 15 to 20 and loses its left part as the time runs out (the sample has
+// no bar images; a flat red one stands in).
+TEST_F(SampleClassroom, TheTimerBarShrinksFromTheLeftTowardsItsRightEnd)
+{
+    ReachClassroom();
+    AmberBitmap* red = quilltest::MakeFlatImage(220, 5, 255, 0, 0, false);
+    ASSERT_TRUE(DataLibrary::Fetch()->RegisterPointer("Root/Images/UI/Investigation/TimerBarWhite", red,
+                                                      &AmberBitmap::DeleteThis));
+    Layer()->Construct();
+    auto isRed = [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+
+    struct Case
+    {
+        int time, maximum;
+        float left;
+    };
+    for(const Case& c : {Case{100, 100, 762.0f}, Case{50, 100, 872.0f}, Case{25, 100, 927.0f}})
+    {
+        SCOPED_TRACE(c.time);
+        Layer()->SetInvestigationTimeMax(c.maximum);
+        Layer()->SetInvestigationTime(c.time);
+        DrawFrame();
+        ExpectBox(Extent(600, 0, 1100, 60, isRed), c.left, 15.0f, 982.0f, 20.0f);
+    }
+    Layer()->SetInvestigationTime(0);
+    DrawFrame();
+    EXPECT_FALSE(Extent(600, 0, 1100, 60, isRed).any) << "no time left: no white bar";
+    Layer()->SetInvestigationTimeMax(-1);
+    Layer()->SetInvestigationTime(50);
+    DrawFrame();
+    EXPECT_FALSE(Extent(600, 0, 1100, 60, isRed).any) << "no maximum: no clock";
 }
 
 TEST_F(SampleClassroom, TheDeskHasItsOwnLineAndTheHouseGoesOnWithTheStory)

@@ -575,6 +575,7 @@ void VelvetchimeDialogue::Render()
     const float imageFade = mImageFadeTimer / static_cast<float>(cxImageFadeTicks);
     if(mImageFadeTimer < cxImageFadeTicks) drawShown(rPreviousShownImage, 1.0f - imageFade);
     if(mImageShown) drawShown(rShownImage, imageFade);
+    RenderCloseup();
 
     if(!IsInvestigating())
     {
@@ -612,7 +613,7 @@ void VelvetchimeDialogue::Render()
     }
     else
         RenderInvestigation();
-    RenderCloseupAndTimer();
+    RenderTimerBar();
 
     if(IsNameEntryActive()) RenderNameEntry();
     QuillmossColor::ClearMixer();

@@ -275,7 +275,8 @@ private:
     void RenderInvestigationBar();
     void RenderInvestigationRoster();
     void RenderInvestigationTalk();
-    void RenderCloseupAndTimer();
+    void RenderCloseup();
+    void RenderTimerBar();
     void RenderInvestigationHints();
     void OpenNameEntry() { ActivateNameEntry(); }
     void PlaceNameCharacter(char c);

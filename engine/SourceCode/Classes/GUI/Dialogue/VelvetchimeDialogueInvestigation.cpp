@@ -454,23 +454,24 @@ void VelvetchimeDialogue::RenderInvestigationHints()
     glEnable(GL_TEXTURE_2D);
 }
 
-void VelvetchimeDialogue::RenderCloseupAndTimer()
+void VelvetchimeDialogue::RenderCloseup()
 {
-    if(rCurrentDiscoveredObject && rCurrentDiscoveredObject->rImage)
-    {
-        DrawIf(mInvImages.rCloseupBacking, 0.0f, 0.0f);
-        const DiscoveredObject* o = rCurrentDiscoveredObject;
-        TexturedQuad(o->rImage, 300.0f, 164.0f, 732.0f, 516.0f, o->mTexLowU, o->mTexHighU, o->mTexLowV,
-                     o->mTexHighV);
-    }
-    if(!mInvestigationMode || mInvestigationTimeMax < 1 || mInvestigationTime < 0) return;
+    if(!rCurrentDiscoveredObject || !rCurrentDiscoveredObject->rImage) return;
+    DrawIf(mInvImages.rCloseupBacking, 0.0f, 0.0f);
+    const DiscoveredObject* o = rCurrentDiscoveredObject;
+    TexturedQuad(o->rImage, 300.0f, 164.0f, 732.0f, 516.0f, o->mTexLowU, o->mTexHighU, o->mTexLowV, o->mTexHighV);
+}
+
+// The clock of a timed scene, whenever the scripts set a maximum: the white
+// bar ends at x 982 and loses its left part as the time runs out.
+void VelvetchimeDialogue::RenderTimerBar()
+{
+    if(mInvestigationTimeMax < 1) return;
     DrawIf(mInvImages.rTimerBarBlack, 0.0f, 0.0f);
     AmberBitmap* white = mInvImages.rTimerBarWhite;
-    if(!white) return;
-    // The white bar's share of its width is the share of the time left.
-    const float share = static_cast<float>(mInvestigationTime) / static_cast<float>(mInvestigationTimeMax);
-    const float w = white->GetWidth() * share, h = static_cast<float>(white->GetHeight());
-    if(w > 0.0f) TexturedQuad(white, 0.0f, 0.0f, w, h, 0.0f, share, 0.0f, 1.0f);
+    if(!white || mInvestigationTime < 1) return;
+    const float f = 1.0f - static_cast<float>(mInvestigationTime) / static_cast<float>(mInvestigationTimeMax);
+    TexturedQuad(white, 762.0f + 220.0f * f, 15.0f, 982.0f, 20.0f, f, 1.0f, 0.0f, 1.0f);
 }
 
 void VelvetchimeDialogue::RenderInvestigationMode()
