@@ -352,6 +352,26 @@ TEST_F(DanceFixture, RecordingReplacesTheOldFileOnlyWhenClosedAndRefusesAnEmptyP
     EXPECT_FALSE(mGame->IsRecording());
 }
 
+// A chart record is written only inside the game folder: a script cannot aim
+// it at any file the user may write.
+TEST_F(DanceFixture, RecordingOutsideTheGameFolderIsRefusedWithALine)
+{
+    for(const char* path : {"/tmp/quillmoss-dance-chart.lua", "../quillmoss-dance-chart.lua"})
+    {
+        SCOPED_TRACE(path);
+        quilltest::StderrCapture capture;
+        mGame->ActivateSystemOutput(path);
+        EXPECT_FALSE(mGame->IsRecording());
+        EXPECT_NE(capture.Take().find("is not a file inside the game folder"), std::string::npos);
+        mGame->SetActive(true);
+        PressAt(30, "Up");
+        NewGame();
+        FILE* written = fopen(path, "rb");
+        EXPECT_EQ(written, nullptr) << "nothing was written there";
+        if(written) fclose(written);
+    }
+}
+
 // ---------------------------------------------------------------- Lua family
 
 TEST_F(DanceFixture, TheFamilyReportsMisuseAndChangesNothing)

@@ -95,6 +95,43 @@ TEST_F(SampleDialogue, TheVillagerTalksAndItsSecondChoiceAnswers)
     EXPECT_EQ(Page(box).rfind("Ah well.", 0), 0u) << Page(box);
 }
 
+// "Set Dialogue Hiding" is a scenes-mode setting: the plain box still shows
+// its page, while a scene with the flag shows no box and no text.
+TEST_F(SampleDialogue, TheHideFlagHidesThePageOnlyInScenes)
+{
+    AdventureLevel* level = ReachTheMeadow();
+    if(!level) GTEST_SKIP() << "no meadow: " << mEngine.Diagnostics();
+    WorldDialogue* box = WorldDialogue::Fetch();
+    ASSERT_TRUE(box->AreResourcesResolved()) << mEngine.Diagnostics();
+    auto page = [&]() {
+        box->Show();
+        box->SetInstantTextFlag(true);
+        box->AppendString("The pond was glowing again, brighter than before.");
+        box->BypassFade();
+        mEngine.Tick(3);
+    };
+    auto textLight = [&]() {
+        mFrame = quilltest::DrawOnCanvas([level] { level->Render(); });
+        return LightPixels(42.0f, 600.0f, 700.0f, 640.0f);
+    };
+    page();
+    box->Clear();
+    const int empty = textLight();
+    page();
+    box->SetHideFlag(true);
+    EXPECT_GT(textLight(), empty + 300) << "the plain box ignores the hide flag";
+
+    box->ActivateScenesMode();
+    box->BypassFade();
+    box->SetHideFlag(false);
+    const int inScene = textLight();
+    EXPECT_GT(inScene, empty + 300) << "a scene shows the page below it";
+    box->SetHideFlag(true);
+    EXPECT_LT(textLight(), inScene - 300) << "a hidden scene shows no text";
+    box->SetInstantTextFlag(false);
+    box->Wipe();
+}
+
 // With the sample's fonts, a long sentence wraps at the last blank before the
 // 1280-pixel limit and a word wider than the limit breaks where it is reached.
 TEST_F(SampleDialogue, LongTextWrapsAtBlanksBeforeThe1280PixelLimit)

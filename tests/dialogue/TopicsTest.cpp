@@ -114,6 +114,20 @@ TEST_F(TopicsTest, TheMenuOpensAfterTheConversationWithEachTopicsReadState)
     EXPECT_EQ(mLua->Number("iArgs"), 0);
 }
 
+// A character counts as listed whatever level it holds: clearing the read flag
+// of a level-0 topic leaves the character at -1, and the topic stays offered.
+TEST_F(TopicsTest, ACharacterListedAtLevelMinusOneIsStillOffered)
+{
+    mBox->RegisterTopic("Weather", "The weather", 0);
+    mBox->RegisterTopicFor("Weather", "Mira", 0);
+    mBox->ClearTopicReadFlag("Weather");
+    ASSERT_EQ(mBox->GetTopicNPCLevel("Weather", "Mira"), -1);
+    mBox->ActivateTopicsMode("Mira");
+    EXPECT_EQ(Menu(), (std::vector<std::string>{"The weather:No", "Goodbye:Yes"}));
+    mBox->ActivateTopicsMode("Tom");
+    EXPECT_EQ(Menu(), (std::vector<std::string>{"Goodbye:Yes"})) << "an unlisted character is not offered it";
+}
+
 TEST_F(TopicsTest, KeysMoveByRowsAndColumnsAndScrollTwelveEntries)
 {
     for(int i = 0; i < 11; i++)

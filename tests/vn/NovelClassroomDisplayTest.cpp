@@ -5,8 +5,11 @@
 // lies says nothing, and the house icon (drawn by novelinvestigationgen)
 // goes on with the story.
 #include "SampleNovelFixture.h"
+#include "TestWidgets.h"
 
+#include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
+#include "Libraries/DataLibrary.h"
 
 using namespace quilltest::novel;
 
@@ -102,6 +105,65 @@ TEST_F(SampleClassroom, TheBareClassroomShowsAndTheBlackboardSpeaksInTheBox)
     Move(683.0f, 450.0f);
     DrawFrame();
     EXPECT_TRUE(Near(At(600, 720), kFloor, 16));
+}
+
+// The settings' "Investigation Hints" outline every examinable spot where the
+// scene shows it: the blackboard's spot (canvas 170..1180 by 120..360) gets a
+// light frame on the board's green. (The classroom is no wider than the
+// canvas, so it never pans.)
+TEST_F(SampleClassroom, HintsOutlineTheSpotsWhereTheSceneShowsThem)
+{
+    ReachClassroom();
+    const bool kept = VelvetchimeDialogue::xShowInvestigationHints;
+    auto light = [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    // A light pixel on the left edge of the board's spot, in a band round x.
+    auto edgeAt = [&](float x) { return Extent(x - 4, 200, x + 4, 280, light); };
+
+    VelvetchimeDialogue::xShowInvestigationHints = false;
+    DrawFrame();
+    EXPECT_FALSE(edgeAt(170).any) << "no outline without the hints";
+
+    VelvetchimeDialogue::xShowInvestigationHints = true;
+    DrawFrame();
+    Box edge = edgeAt(170);
+    VelvetchimeDialogue::xShowInvestigationHints = kept;
+    ASSERT_TRUE(edge.any);
+    EXPECT_NEAR(edge.left, 170.0f, Tolerance());
+    EXPECT_TRUE(Near(At(683, 240), kBoard, 16)) << "the inside stays the board";
+}
+
+// A timed scene's clock: with a maximum set, the white bar ends at x 982 on
+// rows 15 to 20 and loses its left part as the time runs out (the sample has
+// no bar images; a flat red one stands in).
+TEST_F(SampleClassroom, TheTimerBarShrinksFromTheLeftTowardsItsRightEnd)
+{
+    ReachClassroom();
+    AmberBitmap* red = quilltest::MakeFlatImage(220, 5, 255, 0, 0, false);
+    ASSERT_TRUE(DataLibrary::Fetch()->RegisterPointer("Root/Images/UI/Investigation/TimerBarWhite", red,
+                                                      &AmberBitmap::DeleteThis));
+    Layer()->Construct();
+    auto isRed = [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+
+    struct Case
+    {
+        int time, maximum;
+        float left;
+    };
+    for(const Case& c : {Case{100, 100, 762.0f}, Case{50, 100, 872.0f}, Case{25, 100, 927.0f}})
+    {
+        SCOPED_TRACE(c.time);
+        Layer()->SetInvestigationTimeMax(c.maximum);
+        Layer()->SetInvestigationTime(c.time);
+        DrawFrame();
+        ExpectBox(Extent(600, 0, 1100, 60, isRed), c.left, 15.0f, 982.0f, 20.0f);
+    }
+    Layer()->SetInvestigationTime(0);
+    DrawFrame();
+    EXPECT_FALSE(Extent(600, 0, 1100, 60, isRed).any) << "no time left: no white bar";
+    Layer()->SetInvestigationTimeMax(-1);
+    Layer()->SetInvestigationTime(50);
+    DrawFrame();
+    EXPECT_FALSE(Extent(600, 0, 1100, 60, isRed).any) << "no maximum: no clock";
 }
 
 TEST_F(SampleClassroom, TheDeskHasItsOwnLineAndTheHouseGoesOnWithTheStory)

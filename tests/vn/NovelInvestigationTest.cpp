@@ -279,6 +279,44 @@ TEST_F(NovelInvestigation, TheStripScrollsShowsAndReopensDiscoveredObjects)
     EXPECT_EQ(Layer()->GetCurrentDiscoveredObject(), nullptr);
 }
 
+// An object clicked in the strip while talking is shown to the chosen
+// character only: with the roster scrolled and nobody chosen, the character
+// left of the shown ones is not handed it.
+TEST_F(NovelInvestigation, AnObjectIsShownOnlyToTheChosenCharacter)
+{
+    StartLevel();
+    Layer()->ActivateInvestigationMode();
+    for(const char* name : {"Ada", "Bo", "Cy", "Di"})
+    {
+        const std::string n = name;
+        fx->lua.Dir().Write(n + ".lua", "gsClicked = '" + n + " ' .. LM_GetScriptArgument(0)\n");
+        ASSERT_TRUE(fx->lua.Run("Dia_CreateCharacter('" + n + "') DL_PopActiveObject()\n"
+                                "Dia_SetProperty('Add Talkable Character', '" + n + "', '" +
+                                fx->lua.Dir().File(n + ".lua") + "')"));
+    }
+    ASSERT_EQ(Layer()->GetTalkableCharacters()->GetListSize(), 4);
+    ASSERT_TRUE(fx->lua.Run("Dia_SetProperty('Add Discovered Object', 'Key', 'Root/Images/Backgrounds/All/Sheet', '" +
+                            mScript + "', 'key')"));
+    const TwoDimensionReal& toggle = Layer()->GetStripRect(0);
+    Click(static_cast<int>(toggle.mXCenter), static_cast<int>(toggle.mYCenter));
+    ASSERT_TRUE(Layer()->IsTalking());
+    Click(960, 300); // the roster's right arrow
+    ASSERT_EQ(Layer()->GetRosterScroll(), 1);
+    ASSERT_EQ(Layer()->GetChosenRosterSlot(), -1);
+
+    // The strip's first slot below the roster's rectangles (they reach row 746).
+    const TwoDimensionReal& slot = Layer()->GetStripRect(4);
+    const int x = static_cast<int>(slot.mXCenter), y = static_cast<int>(slot.mBot) - 3;
+    Click(x, y);
+    EXPECT_EQ(Clicked(), "none") << "nobody chosen: nobody is shown the object";
+    EXPECT_EQ(Layer()->GetChosenRosterSlot(), -1);
+
+    Click(490, 300); // roster position 1 with the roster scrolled by one: Cy
+    ASSERT_EQ(Layer()->GetChosenRosterSlot(), 2);
+    Click(x, y);
+    EXPECT_EQ(Clicked(), "Cy key");
+}
+
 TEST_F(NovelInvestigation, TheClockKeepsToItsMaximum)
 {
     const struct

@@ -134,11 +134,12 @@ TEST_F(NovelLevel, ShakeJoltsEveryOtherTickWithAlternatingSignsForFifteenTicks)
         Tick();
         offsets.push_back(level->GetScreenShake());
     }
-    // The timer reaches 14, 12, ..., 2 on ticks 0, 2, ..., 12 (0-based); the
-    // jolt drawn at 0 is cleared at once.
+    // The timer reaches 14, 12, ..., 2, 0 on ticks 0, 2, ..., 14 (0-based):
+    // eight jolts; the sixteenth tick, with the timer already at 0, ends the
+    // shake.
     float last = 0.0f;
     int jolts = 0;
-    for(int tick = 0; tick < 14; tick++)
+    for(int tick = 0; tick < 15; tick++)
     {
         SCOPED_TRACE(tick);
         if(tick % 2 == 1)
@@ -153,10 +154,8 @@ TEST_F(NovelLevel, ShakeJoltsEveryOtherTickWithAlternatingSignsForFifteenTicks)
         last = jolt;
         jolts++;
     }
-    EXPECT_EQ(jolts, 7);
-    // The fifteenth tick leaves the timer at 0: the offset is gone.
-    EXPECT_FLOAT_EQ(offsets[14], 0.0f);
-    EXPECT_FLOAT_EQ(offsets[15], 0.0f);
+    EXPECT_EQ(jolts, 8);
+    EXPECT_FLOAT_EQ(offsets[15], 0.0f) << "the sixteenth tick puts the picture back";
 }
 
 TEST_F(NovelLevel, PlayTimeCountsOnlyWhileTheLevelUpdates)

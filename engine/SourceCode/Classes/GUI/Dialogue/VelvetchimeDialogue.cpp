@@ -559,6 +559,7 @@ void VelvetchimeDialogue::Render()
     mImages.rBorderBarsBot->Draw(-shake, 0.0f);
     mImages.rBorderBarsTop->Draw(-shake, 0.0f);
     glDepthMask(GL_TRUE);
+    if(xShowInvestigationHints) RenderInvestigationHints();
 
     // Shown images, centred over the scene above the box.
     auto drawShown = [](AmberBitmap* image, float alpha) {
@@ -574,6 +575,7 @@ void VelvetchimeDialogue::Render()
     const float imageFade = mImageFadeTimer / static_cast<float>(cxImageFadeTicks);
     if(mImageFadeTimer < cxImageFadeTicks) drawShown(rPreviousShownImage, 1.0f - imageFade);
     if(mImageShown) drawShown(rShownImage, imageFade);
+    RenderCloseup();
 
     if(!IsInvestigating())
     {
@@ -611,7 +613,7 @@ void VelvetchimeDialogue::Render()
     }
     else
         RenderInvestigation();
-    RenderCloseupAndTimer();
+    RenderTimerBar();
 
     if(IsNameEntryActive()) RenderNameEntry();
     QuillmossColor::ClearMixer();

@@ -275,7 +275,9 @@ private:
     void RenderInvestigationBar();
     void RenderInvestigationRoster();
     void RenderInvestigationTalk();
-    void RenderCloseupAndTimer();
+    void RenderCloseup();
+    void RenderTimerBar();
+    void RenderInvestigationHints();
     void OpenNameEntry() { ActivateNameEntry(); }
     void PlaceNameCharacter(char c);
     // One key pressed in the name entry, by what it types.

@@ -419,7 +419,9 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
         Select();
         if(mIsTalking)
         {
-            if(VelvetchimeDialogueCharacter* c = TalkableAt(mRosterScroll + mHoveredRosterSlot))
+            // Shown to the chosen character; with nobody chosen the pointer
+            // is on the strip, not on the roster, and nobody is shown it.
+            if(VelvetchimeDialogueCharacter* c = TalkableAt(mChosenRosterSlot))
                 RunInvestigationScript(c->GetDialoguePath(), object->mScriptArgument);
         }
         else
@@ -429,23 +431,47 @@ void VelvetchimeDialogue::UpdateInvestigationMode()
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------
-void VelvetchimeDialogue::RenderCloseupAndTimer()
+// The settings panel's hints: every examinable spot outlined where the panned
+// scene shows it (clicks are moved back by the same half offset).
+void VelvetchimeDialogue::RenderInvestigationHints()
 {
-    if(rCurrentDiscoveredObject && rCurrentDiscoveredObject->rImage)
+    if(mInvestigationObjects->GetListSize() < 1) return;
+    const float shift = VelvetchimeLevel::Fetch()->GetBackgroundOffset() * 0.5f;
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(2.0f);
+    for(int i = 0; i < mInvestigationObjects->GetListSize(); i++)
     {
-        DrawIf(mInvImages.rCloseupBacking, 0.0f, 0.0f);
-        const DiscoveredObject* o = rCurrentDiscoveredObject;
-        TexturedQuad(o->rImage, 300.0f, 164.0f, 732.0f, 516.0f, o->mTexLowU, o->mTexHighU, o->mTexLowV,
-                     o->mTexHighV);
+        const auto* object = static_cast<InvestigationObject*>(mInvestigationObjects->GetElementBySlot(i));
+        const TwoDimensionReal& r = object->mHitbox;
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(r.mLft + shift, r.mTop);
+        glVertex2f(r.mRgt + shift, r.mTop);
+        glVertex2f(r.mRgt + shift, r.mBot);
+        glVertex2f(r.mLft + shift, r.mBot);
+        glEnd();
     }
-    if(!mInvestigationMode || mInvestigationTimeMax < 1 || mInvestigationTime < 0) return;
+    glLineWidth(1.0f);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void VelvetchimeDialogue::RenderCloseup()
+{
+    if(!rCurrentDiscoveredObject || !rCurrentDiscoveredObject->rImage) return;
+    DrawIf(mInvImages.rCloseupBacking, 0.0f, 0.0f);
+    const DiscoveredObject* o = rCurrentDiscoveredObject;
+    TexturedQuad(o->rImage, 300.0f, 164.0f, 732.0f, 516.0f, o->mTexLowU, o->mTexHighU, o->mTexLowV, o->mTexHighV);
+}
+
+// The clock of a timed scene, whenever the scripts set a maximum: the white
+// bar ends at x 982 and loses its left part as the time runs out.
+void VelvetchimeDialogue::RenderTimerBar()
+{
+    if(mInvestigationTimeMax < 1) return;
     DrawIf(mInvImages.rTimerBarBlack, 0.0f, 0.0f);
     AmberBitmap* white = mInvImages.rTimerBarWhite;
-    if(!white) return;
-    // The white bar's share of its width is the share of the time left.
-    const float share = static_cast<float>(mInvestigationTime) / static_cast<float>(mInvestigationTimeMax);
-    const float w = white->GetWidth() * share, h = static_cast<float>(white->GetHeight());
-    if(w > 0.0f) TexturedQuad(white, 0.0f, 0.0f, w, h, 0.0f, share, 0.0f, 1.0f);
+    if(!white || mInvestigationTime < 1) return;
+    const float f = 1.0f - static_cast<float>(mInvestigationTime) / static_cast<float>(mInvestigationTimeMax);
+    TexturedQuad(white, 762.0f + 220.0f * f, 15.0f, 982.0f, 20.0f, f, 1.0f, 0.0f, 1.0f);
 }
 
 void VelvetchimeDialogue::RenderInvestigationMode()

@@ -60,21 +60,19 @@ void WorldDialogue::Render()
     float alpha = 1.0f;
     if(mClosingTimer != -1) alpha = 1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mClosingTimer), 30.0f);
 
-    if(!mHideFlag)
+    // The hide flag belongs to scenes mode; the plain box always shows its page.
+    QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
+    if(IsNamedSpeaker(mDisplaySpeaker))
     {
-        QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
-        if(IsNamedSpeaker(mDisplaySpeaker))
-        {
-            rBoxNamed->Draw();
-            rNamePanel->Draw();
-            rHeadingFont->DrawText(264.0f, 563.0f, 8 | 0x10, 1.0f, mDisplaySpeaker.c_str());
-        }
-        else
-        {
-            rBoxNameless->Draw();
-        }
-        RenderOnlyText(cxTextLeft, cxTextTop, alpha);
+        rBoxNamed->Draw();
+        rNamePanel->Draw();
+        rHeadingFont->DrawText(264.0f, 563.0f, 8 | 0x10, 1.0f, mDisplaySpeaker.c_str());
     }
+    else
+    {
+        rBoxNameless->Draw();
+    }
+    RenderOnlyText(cxTextLeft, cxTextTop, alpha);
     if(mDecisionMode && !mIsBlocking && mFlow.mTextComplete) RenderDecisions();
     if(mPromptActive && mPromptWidget && mFlow.mTextComplete) mPromptWidget->Render();
     RenderFlash();

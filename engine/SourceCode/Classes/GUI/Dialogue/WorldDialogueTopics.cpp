@@ -165,7 +165,11 @@ void WorldDialogue::BuildTopicListing(const char* character)
         for(const std::unique_ptr<DialogueTopic>& topic : mTopics)
         {
             if(!topic->GetDisplayName() || topic->GetLevel() == -1) continue;
-            if(topic->GetLevelOfNPC(mMenuCharacter.c_str()) == -1) continue;
+            // A listed character counts even at level -1 (a topic marked unread at level 0).
+            const std::vector<DialogueTopic::NPCLevel>& npcs = topic->GetNPCList();
+            if(std::none_of(npcs.begin(), npcs.end(),
+                            [&](const DialogueTopic::NPCLevel& npc) { return npc.mName == mMenuCharacter; }))
+                continue;
             mTopicMenu.push_back(TopicEntry{topic.get(), topic->HasDiscussedBefore(mMenuCharacter.c_str())});
         }
     }

@@ -157,6 +157,8 @@ void VelvetchimeLevel::Update()
 {
     if(mFadeInTimer < cxFadeTicks) mFadeInTimer++;
 
+    // Fifteen ticks of jolts, a new one on every even timer down to 0; the
+    // tick after the last jolt puts the picture back.
     if(mShakeTimer > 0)
     {
         mShakeTimer--;
@@ -166,7 +168,7 @@ void VelvetchimeLevel::Update()
             mShakeOffset = mShakeOffset <= 0.0f ? jolt : -jolt;
         }
     }
-    if(mShakeTimer <= 0)
+    else
     {
         mShakeTimer = 0;
         mShakeOffset = 0.0f;
