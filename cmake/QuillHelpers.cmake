@@ -17,12 +17,15 @@ endfunction()
 # into the optimised core and libraries, and most of their compile time is
 # code generation for the test macros.
 set(QUILL_TEST_OPTIMISE -O0)
-# Each unit test program as one CTest test that runs all its cases in one
-# process, instead of one process per case: no listing of the cases at build time, and
-# no process start per case (a sanitized process costs a third of a second to
-# start and end). Each program writes its cases' results to
-# QUILL_TEST_RESULTS/<program>.xml, which ./test.sh counts.
-option(QUILL_TESTS_BY_PROGRAM "Register each unit test program as one test running all its cases" ON)
+# Each test program as one CTest test that runs all its cases in one
+# process, instead of one process per case: no listing of the cases at build
+# time, and no process start per case (a sanitized process costs a third of a
+# second to start and end; a display process about a second, most of it the
+# software renderer's start and the window). Each program writes its cases'
+# results to QUILL_TEST_RESULTS/<program>.xml, which ./test.sh counts. A
+# display case still boots the engine anew: the harness shuts it down after
+# each case.
+option(QUILL_TESTS_BY_PROGRAM "Register each test program as one test running all its cases" ON)
 set(QUILL_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
 
 # quill_use_test_header(TARGET): TARGET's sources load the tests' precompiled
@@ -73,7 +76,8 @@ function(quill_add_unit_test name)
   target_compile_options(${name} PRIVATE ${QUILL_TEST_OPTIMISE})
   quill_use_test_header(${name})
   # One label per test program: "unit" (no display needed) or "display".
-  if(QUILL_TESTS_BY_PROGRAM AND ARG_LABELS STREQUAL "unit")
+  set_target_properties(${name} PROPERTIES QUILL_TEST_LABEL ${ARG_LABELS})
+  if(QUILL_TESTS_BY_PROGRAM)
     # One process runs all the program's cases but those kept apart
     # (quill_keep_apart); its report names each case, and the run's totals
     # count the cases from the XML report it leaves.
@@ -81,8 +85,7 @@ function(quill_add_unit_test name)
              "--gtest_filter=-$<JOIN:$<TARGET_PROPERTY:${name},QUILL_APART_CASES>,:>")
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABELS})
   else()
-    # Display programs keep a test per case: each boots the engine anew. Their
-    # cases are listed when ctest starts, not at build time.
+    # A test per case, listed when ctest starts, not at build time.
     gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABELS} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
   endif()
 endfunction()
@@ -98,7 +101,8 @@ function(quill_keep_apart program)
     set_property(TARGET ${program} APPEND PROPERTY QUILL_APART_CASES ${case})
     add_test(NAME ${program}.${case}
              COMMAND ${program} --gtest_filter=${case} --gtest_output=xml:${QUILL_TEST_RESULTS}/${program}.${case}.xml)
-    set_tests_properties(${program}.${case} PROPERTIES LABELS unit)
+    get_target_property(label ${program} QUILL_TEST_LABEL)
+    set_tests_properties(${program}.${case} PROPERTIES LABELS ${label})
   endforeach()
 endfunction()
 

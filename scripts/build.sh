@@ -7,6 +7,13 @@ quill_setup() {
   echo "== Checking the Debian packages the engine needs =="
   ./scripts/deps.sh
   echo "== Configuring the build in build/ =="
+  # clang compiles the test sources about three times as fast as GCC (they
+  # are mostly test macros over large headers) and the engine as fast, so a
+  # new build/ is a clang tree; CC and CXX choose another compiler (GCC
+  # builds it too). A tree already configured keeps its compiler.
+  if [ -z "${CC:-}${CXX:-}" ] && command -v clang >/dev/null 2>&1 && command -v clang++ >/dev/null 2>&1; then
+    export CC=clang CXX=clang++
+  fi
   # Optimised without debug information: the test programs link the core
   # statically, and with it each build tree is several times larger and slower
   # to link. QUILL_BUILD_TYPE=RelWithDebInfo builds one to debug.
