@@ -102,6 +102,22 @@ TEST_F(ScenesTest, ASecondChangeWithinTheFadeRestartsItFromTheFirstNewImage)
     EXPECT_FALSE(mBox->IsScenesMode());
 }
 
+// A wipe ends scenes mode and drops the images, but the script's fade length
+// and ignore-offsets setting stay for the next scene.
+TEST_F(ScenesTest, AWipeKeepsTheFadeLengthAndTheIgnoreOffsetsSetting)
+{
+    mBox->Show();
+    Lua("WD_SetProperty('Activate Scene') WD_SetProperty('Set Scene Fade Time', 20)\n"
+        "WD_SetProperty('Set Scene Image Fast', '" + Path("A") + "')\n"
+        "WD_SetProperty('Set Ignore Scene Offsets', true)");
+    ASSERT_TRUE(mBox->IsIgnoringSceneOffsets());
+    mBox->Wipe();
+    EXPECT_FALSE(mBox->IsScenesMode());
+    EXPECT_EQ(mBox->GetSceneImage(), nullptr);
+    EXPECT_EQ(mBox->GetSceneFadeLength(), 20);
+    EXPECT_TRUE(mBox->IsIgnoringSceneOffsets());
+}
+
 TEST_F(ScenesTest, AnAnimationOfFourFramesHoldsItsLastFrame)
 {
     mBox->Show();

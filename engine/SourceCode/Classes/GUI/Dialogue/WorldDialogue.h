@@ -238,6 +238,7 @@ public:
     void ActivateScenesMode();
     void DeactivateScenesMode();
     void SetIgnoreSceneOffsets(bool on) { mScene.mIgnoreOffsets = on; }
+    bool IsIgnoringSceneOffsets() const { return mScene.mIgnoreOffsets; }
     void SetSceneOffsets(float x, float y);
     void SetSceneFadeTimers(int length);
     void ChangeSceneImage(const char* path);

@@ -116,12 +116,15 @@ void WorldDialogue::UpdateSceneTimers()
     if(mScenesMode && mScene.mCrossFadeTimer < mScene.mFadeLength) mScene.mCrossFadeTimer++;
 }
 
+// The fade length and the ignore-offsets setting are the script's and outlive
+// a wipe; the images, frames and timers start afresh.
 void WorldDialogue::WipeScene()
 {
     mScenesMode = false;
-    const int fadeLength = mScene.mFadeLength;
+    const SceneState kept = mScene;
     mScene = SceneState();
-    mScene.mFadeLength = fadeLength;
+    mScene.mFadeLength = kept.mFadeLength;
+    mScene.mIgnoreOffsets = kept.mIgnoreOffsets;
 }
 
 void WorldDialogue::RenderScenesMode()
