@@ -17,6 +17,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -533,7 +534,7 @@ void VelvetchimeDialogue::RenderInvestigationTalk()
 void VelvetchimeDialogue::RenderInvestigationBar()
 {
     const float o = (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mBarSlideTimer), 25.0f)) * 69.0f;
-    glTranslatef(0.0f, o, 0.0f);
+    gfx::Translate(0.0f, o);
     DrawIf(mIsTalking ? mInvImages.rHand : mInvImages.rMagnifyingLens, 0.0f, o);
     DrawIf(mInvImages.rHouse, 0.0f, o);
     DrawIf(mInvImages.rArrows, 0.0f, o);
@@ -551,5 +552,5 @@ void VelvetchimeDialogue::RenderInvestigationBar()
         TexturedQuad(object->rImage, r.mLft + 3.0f, r.mTop + 3.0f, r.mRgt - 3.0f, r.mBot - 3.0f, object->mTexLowU,
                      object->mTexHighU, object->mTexLowV, object->mTexHighV);
     }
-    glTranslatef(0.0f, -o, 0.0f);
+    gfx::Translate(0.0f, -o);
 }
