@@ -47,10 +47,10 @@ LIST
 } | awk -F'\t' -v mode="$mode" '
 BEGIN {
   # Headers every layer may include: printing, the Lua binding kit, the
-  # options, the GL entry points and the platform hooks.
+  # options, the GL entry points, the 2D drawing layer and the platform hooks.
   split("Managers/System/DebugManager.h Managers/System/OptionsManager.h Managers/External/LuaManager.h " \
         "Managers/External/LuaBind.h Managers/External/LuaArgs.h Managers/System/GLEntryPoints.h " \
-        "Managers/System/GLGuard.h Managers/System/QuadBatch.h ZBoot/Platform.h", s, " ")
+        "Managers/System/GLGuard.h Managers/System/QuadBatch.h Managers/System/Draw2D.h ZBoot/Platform.h", s, " ")
   for (i in s) SERVICE[s[i]] = 1
   MENU["FlexMenu"] = MENU["GalleryMenu"] = MENU["ContextMenu"] = 1
   # The level kinds each kind is built on (its bases and the parts it owns).

@@ -2,6 +2,7 @@
 #include "Global/Utilities.h"
 
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <cstdarg>
@@ -24,9 +25,9 @@ void RenderTextToFit(AmberFont* font, float centreX, float centreY, float maximu
     }
     const float squeeze = maximumWidth / width;
     const float left = centreX - maximumWidth / 2.0f;
-    glPushMatrix();
-    glTranslatef(left, top, 0.0f);
-    glScalef(squeeze, 1.0f, 1.0f);
+    gfx::PushTransform();
+    gfx::Translate(left, top);
+    gfx::Scale(squeeze, 1.0f);
     font->DrawText(0.0f, 0.0f, 0, 1.0f, buffer);
-    glPopMatrix();
+    gfx::PopTransform();
 }

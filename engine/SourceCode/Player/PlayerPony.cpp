@@ -6,6 +6,7 @@
 #include "Global/Global.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/MemoryManager.h"
 #include "Classes/World/ContextMenu/LuaContextOption.h"
 
@@ -37,10 +38,10 @@ void PlayerPony::Reset(const char* name)
 
 void PlayerPony::Render()
 {
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, GetDepth());
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glPopMatrix();
+    gfx::PushTransform();
+    gfx::Translate(0.0f, 0.0f, GetDepth());
+    gfx::ResetColour();
+    gfx::PopTransform();
 }
 
 void PlayerPony::Update()

@@ -20,6 +20,7 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/LoadInterrupt.h"
 #include "Managers/System/MemoryManager.h"
 #include "Managers/System/OptionsManager.h"
@@ -223,7 +224,7 @@ void GameGear::RenderWorld()
     {
         float shakeX = 0.0f, shakeY = 0.0f;
         if(maps) maps->GetShakeFactors(shakeX, shakeY);
-        if(display && display->IsWindowOpen()) glTranslatef(shakeX, shakeY, 0.0f);
+        if(display && display->IsWindowOpen()) gfx::Translate(shakeX, shakeY);
         if(display && display->UsesSortedRendering())
         {
             AmberLinkedList* list = display->FetchRenderingList();

@@ -17,6 +17,7 @@
 #include "Global/Canvas.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <cstdio>
 #include <cstring>
@@ -298,8 +299,8 @@ void AdvCombat::RenderEntity(AdvCombatEntity* entity)
     }
 
     auto endStencil = [] {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
+        gfx::SetColourWrite(true);
+        gfx::SetDepthWrite(true);
         DisplayManager::DeactivateStencilling();
         QuillmossColor::ClearMixer();
     };
@@ -308,7 +309,7 @@ void AdvCombat::RenderEntity(AdvCombatEntity* entity)
     {
         const float a = EasingFunction::QuadraticInOut(static_cast<float>(entity->GetWhiteFlashTimer()), 15.0f);
         DisplayManager::ActivateMaskRender(10);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gfx::SetColourWrite(true);
         portrait->Draw(x, y);
         DisplayManager::ActivateStencilRender(10);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);

@@ -10,6 +10,7 @@
 #include "Classes/Inventory/AdventureInventory.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <algorithm>
 
@@ -91,12 +92,12 @@ void AdvCombat::RenderVictoryBanner(float p)
     const float s = 1.0f - 0.5f * p;
     const float c = cxCentreX / s;
     const float y = -140.0f * p;
-    glScalef(s, s, 1.0f);
+    gfx::Scale(s, s);
     AmberBitmap* banner = mResources.rImages[ACI_BANNER_BIG];
     if(banner) banner->Draw(c - 0.5f * banner->GetTrueWidth(), y);
     AmberFont* font = mResources.rFonts[ACF_HEADER];
     draw::Text(font, c - 0.5f * draw::TextWidth(font, cxVictoryWord), y + 262.0f, AMFONT_CENTER_Y, cxVictoryWord);
-    glScalef(1.0f / s, 1.0f / s, 1.0f);
+    gfx::Scale(1.0f / s, 1.0f / s);
 }
 
 void AdvCombat::RenderVictoryDrops(float p)

@@ -7,6 +7,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/Fonts/QuillmossString.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <cstdio>
@@ -64,22 +65,15 @@ inline void Silhouette(AmberBitmap* image, float x, float y)
     const AmberBitmap::QuadPlan plan = image->PlanQuad(x, y, 0);
     const float w = static_cast<float>(image->GetWidth());
     const float h = static_cast<float>(image->GetHeight());
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    glVertex2f(plan.mX, plan.mY);
-    glVertex2f(plan.mX + w, plan.mY);
-    glVertex2f(plan.mX + w, plan.mY + h);
-    glVertex2f(plan.mX, plan.mY + h);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::FillRect(plan.mX, plan.mY, plan.mX + w, plan.mY + h);
 }
 
 // Moves the drawing by (x, y) for the life of the object.
 class Shift
 {
 public:
-    Shift(float x, float y) : mX(x), mY(y) { glTranslatef(x, y, 0.0f); }
-    ~Shift() { glTranslatef(-mX, -mY, 0.0f); }
+    Shift(float x, float y) : mX(x), mY(y) { gfx::Translate(x, y); }
+    ~Shift() { gfx::Translate(-mX, -mY); }
     Shift(const Shift&) = delete;
     Shift& operator=(const Shift&) = delete;
 

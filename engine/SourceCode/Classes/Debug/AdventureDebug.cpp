@@ -19,6 +19,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
@@ -637,16 +638,7 @@ std::vector<std::pair<std::string, std::string>> AdventureDebug::PageRows() cons
 // ---- Frame -----------------------------------------------------------------------------------------
 void AdventureDebug::RenderOverlay()
 {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.2f, 0.2f, 0.2f, 0.9f);
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(cxCanvasWidthF, 0.0f);
-    glVertex2f(cxCanvasWidthF, cxCanvasHeightF);
-    glVertex2f(0.0f, cxCanvasHeightF);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.2f, 0.2f, 0.2f, 0.9f);
 }
 
 void AdventureDebug::Render()
@@ -672,7 +664,7 @@ void AdventureDebug::Render()
             rFont->DrawTextColor(kSecondColumn, y, 0, 1.0f, true, colour, colour,
                                  rows[static_cast<size_t>(i)].second.c_str());
     }
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::ResetColour();
     if(mMode == ADEBUG_MODE_MAIN)
     {
         AdventureLevel* level = AdventureLevel::Fetch();

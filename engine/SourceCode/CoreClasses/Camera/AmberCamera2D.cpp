@@ -8,6 +8,7 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 #include "Player/PlayerPony.h"
 
@@ -119,8 +120,8 @@ bool AmberCamera2D::IsObjectInFrame(float left, float top, float right, float bo
     return IsCollision(mView.mLft, mView.mTop, mView.mRgt, mView.mBot, left, top, right, bottom);
 }
 
-void AmberCamera2D::Translate2D() { glTranslatef(-mView.mLft, -mView.mTop, 0.0f); }
-void AmberCamera2D::Untranslate2D() { glTranslatef(mView.mLft, mView.mTop, 0.0f); }
+void AmberCamera2D::Translate2D() { gfx::Translate(-mView.mLft, -mView.mTop); }
+void AmberCamera2D::Untranslate2D() { gfx::Translate(mView.mLft, mView.mTop); }
 
 void AmberCamera2D::PositionInWorld()
 {
@@ -128,9 +129,9 @@ void AmberCamera2D::PositionInWorld()
     Global* global = Global::Shared();
     float halfW = static_cast<float>(global->mCanvasWidth) / 2.0f;
     float halfH = static_cast<float>(global->mCanvasHeight) / 2.0f;
-    glTranslatef(halfW, halfH, 0.0f);
-    glScalef(1.0f / mSteering.mScale, 1.0f / mSteering.mScale, 1.0f);
-    glTranslatef(-halfW, -halfH, 0.0f);
+    gfx::Translate(halfW, halfH);
+    gfx::Scale(1.0f / mSteering.mScale, 1.0f / mSteering.mScale);
+    gfx::Translate(-halfW, -halfH);
 }
 
 void AmberCamera2D::UnpositionInWorld()
@@ -139,9 +140,9 @@ void AmberCamera2D::UnpositionInWorld()
     Global* global = Global::Shared();
     float halfW = static_cast<float>(global->mCanvasWidth) / 2.0f;
     float halfH = static_cast<float>(global->mCanvasHeight) / 2.0f;
-    glTranslatef(halfW, halfH, 0.0f);
-    glScalef(mSteering.mScale, mSteering.mScale, 1.0f);
-    glTranslatef(-halfW, -halfH, 0.0f);
+    gfx::Translate(halfW, halfH);
+    gfx::Scale(mSteering.mScale, mSteering.mScale);
+    gfx::Translate(-halfW, -halfH);
 }
 
 // ---- Moving ---------------------------------------------------------------------------------
@@ -421,41 +422,41 @@ void AmberCamera2D::Render2D()
     OptionsManager* options = OptionsManager::Fetch();
     if(!options || !options->GetOptionB("ShowHitboxes")) return;
     DisplayManager::StdModelPush();
-    glDisable(GL_TEXTURE_2D);
-    glLineWidth(3.0f);
-    glColor3f(1.0f, 0.5f, 0.1f);
+    gfx::SetTexturing(false);
+    gfx::SetLineWidth(3.0f);
+    gfx::SetColour(1.0f, 0.5f, 0.1f);
     float w = mView.mRgt - mView.mLft, h = mView.mBot - mView.mTop;
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(w, 0.0f);
-    glVertex2f(w, h);
-    glVertex2f(0.0f, h);
-    glEnd();
-    glLineWidth(1.0f);
-    glColor3f(1.0f, 1.0f, 0.0f);
+    gfx::Begin(gfx::Primitive::LineLoop);
+    gfx::Vertex(0.0f, 0.0f);
+    gfx::Vertex(w, 0.0f);
+    gfx::Vertex(w, h);
+    gfx::Vertex(0.0f, h);
+    gfx::End();
+    gfx::SetLineWidth(1.0f);
+    gfx::SetColour(1.0f, 1.0f, 0.0f);
     for(int i = 0; i < mZoneCount && mZones; i++)
     {
         const CameraZone& z = mZones[i];
         if(!z.mActive) continue;
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(z.mLft, z.mTop);
-        glVertex2f(z.mRgt, z.mTop);
-        glVertex2f(z.mRgt, z.mBot);
-        glVertex2f(z.mLft, z.mBot);
-        glEnd();
+        gfx::Begin(gfx::Primitive::LineLoop);
+        gfx::Vertex(z.mLft, z.mTop);
+        gfx::Vertex(z.mRgt, z.mTop);
+        gfx::Vertex(z.mRgt, z.mBot);
+        gfx::Vertex(z.mLft, z.mBot);
+        gfx::End();
     }
-    glTranslatef(-mView.mLft, -mView.mTop, 0.0f);
-    glColor3f(1.0f, 0.75f, 0.0f);
+    gfx::Translate(-mView.mLft, -mView.mTop);
+    gfx::SetColour(1.0f, 0.75f, 0.0f);
     for(void* p = mPolygons->PushIterator(); p; p = mPolygons->AutoIterate())
     {
         auto* polygon = static_cast<const float*>(p);
         int points = static_cast<int>(polygon[0]);
-        glBegin(GL_LINE_LOOP);
-        for(int i = 0; i < points; i++) glVertex2f(polygon[1 + i * 2], polygon[2 + i * 2]);
-        glEnd();
+        gfx::Begin(gfx::Primitive::LineLoop);
+        for(int i = 0; i < points; i++) gfx::Vertex(polygon[1 + i * 2], polygon[2 + i * 2]);
+        gfx::End();
     }
-    glTranslatef(mView.mLft, mView.mTop, 0.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
+    gfx::Translate(mView.mLft, mView.mTop);
+    gfx::SetColour(1.0f, 1.0f, 1.0f);
+    gfx::SetTexturing(true);
     DisplayManager::StdModelPop();
 }

@@ -1,6 +1,7 @@
 #include "CoreClasses/Camera/AmberCamera3D.h"
 
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 #include "ZBoot/Platform.h"
 
 #include <GL/gl.h>
@@ -51,18 +52,18 @@ void AmberCamera3D::Get3DRotation(float& x, float& y, float& z)
 
 void AmberCamera3D::PositionInWorld()
 {
-    glRotatef(mRotationX, 1.0f, 0.0f, 0.0f);
-    glRotatef(mRotationY, 0.0f, 1.0f, 0.0f);
-    glRotatef(mRotationZ, 0.0f, 0.0f, 1.0f);
-    glTranslatef(mView.mXCenter, mView.mYCenter, mView.mReservedA);
+    gfx::Rotate(mRotationX, 1.0f, 0.0f, 0.0f);
+    gfx::Rotate(mRotationY, 0.0f, 1.0f, 0.0f);
+    gfx::Rotate(mRotationZ, 0.0f, 0.0f, 1.0f);
+    gfx::Translate(mView.mXCenter, mView.mYCenter, mView.mReservedA);
 }
 
 void AmberCamera3D::UnpositionInWorld()
 {
-    glTranslatef(-mView.mXCenter, -mView.mYCenter, -mView.mReservedA);
-    glRotatef(-mRotationZ, 0.0f, 0.0f, 1.0f);
-    glRotatef(-mRotationY, 0.0f, 1.0f, 0.0f);
-    glRotatef(-mRotationX, 1.0f, 0.0f, 0.0f);
+    gfx::Translate(-mView.mXCenter, -mView.mYCenter, -mView.mReservedA);
+    gfx::Rotate(-mRotationZ, 0.0f, 0.0f, 1.0f);
+    gfx::Rotate(-mRotationY, 0.0f, 1.0f, 0.0f);
+    gfx::Rotate(-mRotationX, 1.0f, 0.0f, 0.0f);
 }
 
 void AmberCamera3D::AttemptMove(bool, float dx, float dy, float dz)

@@ -1,4 +1,5 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 
@@ -11,9 +12,9 @@ QuillmossColor::MixerSink QuillmossColor::xMixerSink = &QuillmossColor::SendToOp
 void QuillmossColor::SendToOpenGL(float red, float green, float blue, float alpha, bool threeComponent)
 {
     if(threeComponent)
-        glColor3f(red, green, blue);
+        gfx::SetColour(red, green, blue);
     else
-        glColor4f(red, green, blue, alpha);
+        gfx::SetColour(red, green, blue, alpha);
 }
 
 // ---- Setters ------------------------------------------------------------------------

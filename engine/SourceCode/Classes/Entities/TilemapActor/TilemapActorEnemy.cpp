@@ -17,6 +17,7 @@
 #include "Macros/HitDetection.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -557,11 +558,11 @@ void TilemapActor::RenderVisibilityCone(bool, int)
         green = 1.0f - static_cast<float>(mPerception.mAlertLevel) / static_cast<float>(mPerception.mAlertThreshold);
 
     const float cx = mTrueX + 4.0f, cy = mTrueY + 4.0f;
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glBegin(GL_TRIANGLE_FAN);
-    glColor4f(red, green, 0.0f, 0.0f);
-    glVertex2f(cx, cy);
+    gfx::SetDepthWrite(false);
+    gfx::SetDepthTest(false);
+    gfx::Begin(gfx::Primitive::TriangleFan);
+    gfx::SetColour(red, green, 0.0f, 0.0f);
+    gfx::Vertex(cx, cy);
     for(float a = 0.0f; a < mPerception.mViewCone; a += 1.2f)
     {
         const float radians = (mPerception.mViewAngle + a - mPerception.mViewCone / 2.0f) * 3.1415926f / 180.0f;
@@ -569,14 +570,14 @@ void TilemapActor::RenderVisibilityCone(bool, int)
         float ey = cy + sinf(radians) * mPerception.mViewDistance;
         level->GetLineCollision(mCollisionDepth, cx, cy, ex, ey, ex, ey);
         const float length = GetPlanarDistance(cx, cy, ex, ey);
-        glColor4f(red, green, 0.0f, (length / mPerception.mViewDistance) * 0.45f);
-        glVertex2f(ex, ey);
+        gfx::SetColour(red, green, 0.0f, (length / mPerception.mViewDistance) * 0.45f);
+        gfx::Vertex(ex, ey);
     }
-    glColor4f(red, green, 0.0f, 0.0f);
-    glVertex2f(cx, cy);
-    glEnd();
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glLineWidth(1.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(red, green, 0.0f, 0.0f);
+    gfx::Vertex(cx, cy);
+    gfx::End();
+    gfx::SetDepthTest(true);
+    gfx::SetDepthWrite(true);
+    gfx::SetLineWidth(1.0f);
+    gfx::ResetColour();
 }

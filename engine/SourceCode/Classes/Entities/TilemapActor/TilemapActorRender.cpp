@@ -14,6 +14,7 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -307,16 +308,12 @@ void TilemapActor::Render()
         dy += o;
     }
     float z = ComputeRenderDepth();
-    glTranslatef(dx, dy, z);
+    gfx::Translate(dx, dy, z);
 
     if(mImages.mIsFlashingWhite)
     {
-        glEnable(GL_STENCIL_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glStencilFunc(GL_ALWAYS, 2, 0xFF);
-        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-        glStencilMask(0xFF);
+        gfx::BeginMask(2, true);
+        gfx::SetDepthWrite(true);
     }
 
     DisplayManager* display = DisplayManager::Fetch();
@@ -335,16 +332,16 @@ void TilemapActor::Render()
     bool drawShadow = mImages.rShadowImg && !mImages.mAutomaticShadowDisabled;
     if(mAnimation.mIsTiny)
     {
-        glTranslatef(8.0f, 8.0f, 0.0f);
-        glScalef(0.75f, 0.75f, 1.0f);
+        gfx::Translate(8.0f, 8.0f);
+        gfx::Scale(0.75f, 0.75f);
     }
     if(drawShadow) mImages.rShadowImg->Draw(0.0f, -o);
     mixer.SetAsMixer();
     frame->Draw(0.0f, 0.0f);
     if(mAnimation.mIsTiny)
     {
-        glScalef(1.3333334f, 1.3333334f, 1.0f);
-        glTranslatef(-8.0f, -8.0f, 0.0f);
+        gfx::Scale(1.3333334f, 1.3333334f);
+        gfx::Translate(-8.0f, -8.0f);
     }
 
     if(fullbright) ShaderUniform1i(CurrentProgram(), 0, "uFullbrightEntity");
@@ -366,7 +363,7 @@ void TilemapActor::Render()
             mPerception.rQuestionImg->Draw(13.0f, -4.0f);
         if(mPerception.mAlertLevel > 0 && !chasing)
         {
-            glTranslatef(17.0f, 2.0f, 0.0f);
+            gfx::Translate(17.0f, 2.0f);
             float r = mPerception.mAlertThreshold > 0
                           ? static_cast<float>(mPerception.mAlertLevel) / mPerception.mAlertThreshold
                           : 1.0f;
@@ -380,19 +377,19 @@ void TilemapActor::Render()
             }
             AmberBitmap* white = LookUpImage("Root/Images/System/System/WhitePixel");
             if(white) white->Bind();
-            glLineWidth(4.0f);
-            glBegin(GL_LINE_STRIP);
+            gfx::SetLineWidth(4.0f);
+            gfx::Begin(gfx::Primitive::LineStrip);
             int limit = static_cast<int>(r * 360.0f);
             for(int a = 0; a < limit; a += 5)
             {
                 float theta = (a - 90.0f) * 3.1415925f / 180.0f;
-                glVertex2f(13.0f * std::cos(theta), 13.0f * std::sin(theta));
+                gfx::Vertex(13.0f * std::cos(theta), 13.0f * std::sin(theta));
             }
-            glEnd();
+            gfx::End();
             if(lighting) ShaderUniform1i(CurrentProgram(), 0, "uUseMixer");
-            glLineWidth(1.0f);
+            gfx::SetLineWidth(1.0f);
             QuillmossColor::ClearMixer();
-            glTranslatef(-17.0f, -2.0f, 0.0f);
+            gfx::Translate(-17.0f, -2.0f);
         }
     }
 
@@ -405,8 +402,7 @@ void TilemapActor::Render()
 
     if(mImages.mIsFlashingWhite)
     {
-        glStencilFunc(GL_EQUAL, 2, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        gfx::UseMask(2);
         float a;
         if(mImages.mFlashTimer < 60)
             a = EasingFunction::QuadraticOut(static_cast<float>(mImages.mFlashTimer), 60.0f);
@@ -415,15 +411,15 @@ void TilemapActor::Render()
         else
             a = 1.0f - EasingFunction::QuadraticOut(static_cast<float>(mImages.mFlashTimer - 90), 60.0f);
         if(lighting) ShaderUniform1i(CurrentProgram(), static_cast<int>(a * 100.0f), "uIsFlashwhite");
-        glDisable(GL_TEXTURE_2D);
+        gfx::SetTexturing(false);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
         frame->Draw(0.0f, 0.0f);
-        glEnable(GL_TEXTURE_2D);
-        glDisable(GL_STENCIL_TEST);
+        gfx::SetTexturing(true);
+        gfx::EndMask();
         if(lighting) ShaderUniform1i(CurrentProgram(), 0, "uIsFlashwhite");
     }
     QuillmossColor::ClearMixer();
-    glTranslatef(-dx, -dy, -z);
+    gfx::Translate(-dx, -dy, -z);
 }
 
 void TilemapActor::RenderUI()

@@ -14,6 +14,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <cstdio>
@@ -378,20 +379,8 @@ void AdventureMenu::Render()
 // ---- Drawing helpers -------------------------------------------------------------------------------
 void AdventureMenu::RenderCursor(float x, float y)
 {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(x - 1.0f, y + 2.0f - 7.3f);
-    glVertex2f(x + 8.0f, y + 2.0f);
-    glVertex2f(x - 1.0f, y + 2.0f + 7.3f);
-    glEnd();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(x, y + 2.0f - 6.3f);
-    glVertex2f(x + 7.0f, y + 2.0f);
-    glVertex2f(x, y + 2.0f + 6.3f);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::FillTriangleIn(x - 1.0f, y + 2.0f - 7.3f, x + 8.0f, y + 2.0f, x - 1.0f, y + 2.0f + 7.3f, 0.0f, 0.0f, 0.0f);
+    gfx::FillTriangle(x, y + 2.0f - 6.3f, x + 7.0f, y + 2.0f, x, y + 2.0f + 6.3f);
 }
 
 void AdventureMenu::RenderBox(float x, float y, float w, float h)

@@ -17,7 +17,7 @@
 #include "Libraries/SysVar.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/Game/EntityManager.h"
-#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/Draw2D.h"
 
 #include <vector>
 
@@ -194,7 +194,7 @@ float AdventureMenu::RenderCampfireMenuBacking(int rows, bool withDescriptionBox
     if(rows < 1) rows = 1;
     const AdvMenuAssetGroup& group = mAssets[AM_ASSETS_CAMPFIRE];
     AmberBitmap* top = group.Image(CFI_BASETOP);
-    glTranslatef(0.0f, -32.0f, 0.0f);
+    gfx::Translate(0.0f, -32.0f, 0.0f);
     draw::Image(top, 400.0f, 122.0f);
     draw::Image(group.Image(CFI_HEADER), 427.0f, 92.0f);
     const float midTop = 122.0f + static_cast<float>(top->GetHeight());
@@ -202,7 +202,7 @@ float AdventureMenu::RenderCampfireMenuBacking(int rows, bool withDescriptionBox
     draw::ImagePart(group.Image(CFI_BASEMID), 400.0f, midTop, 966.0f, midBottom, 0.0f, 1.0f);
     draw::Image(group.Image(CFI_BASEBOT), 400.0f, midBottom);
     for(int i = 0; i < rows; i++) draw::Image(group.Image(CFI_BUTTON), 457.0f, 164.0f + 52.0f * i);
-    glTranslatef(0.0f, 32.0f, 0.0f);
+    gfx::Translate(0.0f, 32.0f, 0.0f);
     if(withDescriptionBox) draw::Image(group.Image(CFI_DESCRIPTIONBOX));
     return 169.0f;
 }

@@ -12,6 +12,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Utilities.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 using namespace advmenu;
 namespace draw = advcombat::draw;
@@ -133,8 +134,8 @@ void AdventureMenu::RenderHealMode()
             draw::Image(g.Image(DB_PORTRAITMASK), x, 0.0f);
             float px = 0.0f, py = 0.0f;
             member->GetUIRenderPosition(6, px, py);
-            glTranslatef(px + x, py, 0.0f);
-            glScalef(0.5f, 0.5f, 1.0f);
+            gfx::Translate(px + x, py);
+            gfx::Scale(0.5f, 0.5f);
             if(AmberBitmap* counter = member->GetCounterMask())
             {
                 DisplayManager::ActivateMaskRender(0);
@@ -145,8 +146,8 @@ void AdventureMenu::RenderHealMode()
                 portrait->DrawScaled(0.0f, 0.0f, 4.0f, 4.0f);
             else
                 portrait->Draw(0.0f, 0.0f);
-            glScalef(2.0f, 2.0f, 1.0f);
-            glTranslatef(-(px + x), -py, 0.0f);
+            gfx::Scale(2.0f, 2.0f);
+            gfx::Translate(-(px + x), -py);
             DisplayManager::DeactivateStencilling();
         }
         char health[48];

@@ -17,6 +17,7 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/External/SaveManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <cmath>
@@ -576,7 +577,7 @@ void AdventureMenu::RenderFileSelection()
     {
         shift = std::trunc(EasingFunction::QuadraticInOut(static_cast<float>(f.mTurnTimer), 10.0f) * cxCanvasWidthF);
         shift = f.mTurnForward ? -shift : shift;
-        glTranslatef(shift, 0.0f, 0.0f);
+        gfx::Translate(shift, 0.0f);
     }
     const bool confirming = f.mPendingDelete != -1 || f.mLastDelete != -1;
     const float e = EasingFunction::QuadraticInOut(static_cast<float>(f.mConfirmTimer), 10.0f);
@@ -604,7 +605,7 @@ void AdventureMenu::RenderFileSelection()
         const float beside = f.mTurnForward ? cxCanvasWidthF : -cxCanvasWidthF;
         for(int p = 0; p < cxSavePageSize; p++)
             RenderFileBlock(p + offset, (p % 5) * 256.0f + 53.0f + beside, (p / 5) * 113.0f + 180.4f, false, alpha);
-        glTranslatef(-shift, 0.0f, 0.0f);
+        gfx::Translate(-shift, 0.0f);
     }
 
     const float bob = 3.0f * std::sin(2.0f * 3.14159265f * f.mBobCycle / 120.0f);

@@ -16,6 +16,7 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
@@ -263,14 +264,7 @@ void AdventureMenu::RenderMapPicture()
     if(!player) return;
     const float cx = originX + adv.mOffsetX + player->GetWorldX() * adv.mScaleX;
     const float cy = originY + adv.mOffsetY + player->GetWorldY() * adv.mScaleY;
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    glVertex2f(cx - 5.0f, cy - 5.0f);
-    glVertex2f(cx + 5.0f, cy - 5.0f);
-    glVertex2f(cx + 5.0f, cy + 5.0f);
-    glVertex2f(cx - 5.0f, cy + 5.0f);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::FillRect(cx - 5.0f, cy - 5.0f, cx + 5.0f, cy + 5.0f);
 }
 
 void AdventureMenu::RenderMapMode()
@@ -302,13 +296,13 @@ void AdventureMenu::RenderMapMode()
     const bool zoomed = m.mZoom != 1.0f;
     if(zoomed)
     {
-        glPushMatrix();
-        glTranslatef(683.0f, 384.0f, 0.0f);
-        glScalef(m.mZoom, m.mZoom, 1.0f);
-        glTranslatef(-683.0f, -384.0f, 0.0f);
+        gfx::PushTransform();
+        gfx::Translate(683.0f, 384.0f);
+        gfx::Scale(m.mZoom, m.mZoom);
+        gfx::Translate(-683.0f, -384.0f);
     }
     RenderMapPicture();
-    if(zoomed) glPopMatrix();
+    if(zoomed) gfx::PopTransform();
 
     advcombat::draw::Image(m.mOverlay);
     if(AmberFont* font = mAssets[AM_ASSETS_CAMPFIRE].Font(1))

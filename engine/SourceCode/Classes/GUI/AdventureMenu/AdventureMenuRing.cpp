@@ -13,6 +13,7 @@
 #include "Global/Global.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 using namespace advmenu;
@@ -266,11 +267,11 @@ void RenderIconGrid(const GridPackage* packs, int count, const AdvMenuAssetGroup
         const float top = centreY + (pack.mYPos - centreY) * ease - frameW * scale / 2.0f;
         const float bright = 0.75f + 0.25f * h;
         QuillmossColor::SetMixer(bright, bright, bright, alpha);
-        glTranslatef(left, top, 0.0f);
-        glScalef(scale, scale, 1.0f);
+        gfx::Translate(left, top);
+        gfx::Scale(scale, scale);
         draw::Image(frame);
         draw::Image(group.Image(firstIcon + i));
-        glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-        glTranslatef(-left, -top, 0.0f);
+        gfx::Scale(1.0f / scale, 1.0f / scale);
+        gfx::Translate(-left, -top);
     }
 }

@@ -13,6 +13,7 @@
 #include "Classes/GUI/Interface/InterfaceDrawing.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <algorithm>
 
@@ -561,11 +562,11 @@ void AdventureMenu::RenderSkillsMode()
         const float y = 120.0f + skillRow * i;
         if(shown->GetIconBack() || shown->GetIconFrame() || shown->GetIcon())
         {
-            glPushMatrix();
-            glTranslatef(374.0f, y, 0.0f);
-            glScalef(0.5f, 0.5f, 1.0f);
+            gfx::PushTransform();
+            gfx::Translate(374.0f, y);
+            gfx::Scale(0.5f, 0.5f);
             DrawAbilityIcon(shown, 0.0f, 0.0f);
-            glPopMatrix();
+            gfx::PopTransform();
         }
         if(member->IsAbilityEquipped(shown)) draw::Image(g.Image(SK_SKILLEQUIPPED), 358.0f, y + 4.0f);
         draw::Text(skillFont, 399.0f, y, 0, shown->GetDisplayName());

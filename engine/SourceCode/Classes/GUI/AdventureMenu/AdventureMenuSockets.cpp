@@ -12,6 +12,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/EasingFunction.h"
+#include "Managers/System/Draw2D.h"
 
 using namespace advmenu;
 namespace draw = advcombat::draw;
@@ -148,7 +149,7 @@ void AdventureMenu::RenderSocketMode()
     };
 
     // Upper panel: the item's sockets.
-    glTranslatef(0.0f, -slide, 0.0f);
+    gfx::Translate(0.0f, -slide);
     draw::Image(g.Image(EQ_SOCKETA));
     draw::Text(header, 683.0f, 59.0f, 8, "Equipped Gems");
     draw::Image(item->GetIconImage(), 352.0f, 120.0f);
@@ -167,10 +168,10 @@ void AdventureMenu::RenderSocketMode()
     }
     AmberBitmap::DrawRectFill(334.0f, 298.0f, 1032.0f, 300.0f, QuillmossColor(0.6f, 0.6f, 0.6f, 1.0f));
     if(highlightedGem) RenderEquipmentDescription(highlightedGem);
-    glTranslatef(0.0f, slide, 0.0f);
+    gfx::Translate(0.0f, slide);
 
     // Lower panel: the gems on offer.
-    glTranslatef(0.0f, slide, 0.0f);
+    gfx::Translate(0.0f, slide);
     draw::Image(g.Image(EQ_SOCKETC));
     draw::Text(header, 47.0f, 439.0f, 0, "Available Gems");
     draw::Text(mainFont, 350.0f, 451.0f, 0, "Upgrades");
@@ -215,13 +216,13 @@ void AdventureMenu::RenderSocketMode()
         RenderListScrollbar(g.Image(EQ_SCROLLBARFRONT), size, e.mGemScroll);
         draw::Image(g.Image(EQ_SOCKETSCROLL));
     }
-    glTranslatef(0.0f, -slide, 0.0f);
+    gfx::Translate(0.0f, -slide);
 
     // Right panel: the comparison.
-    glTranslatef(slide, 0.0f, 0.0f);
+    gfx::Translate(slide, 0.0f);
     draw::Image(g.Image(EQ_SOCKETB));
     RenderGemComparison(highlightedGem, candidate);
-    glTranslatef(-slide, 0.0f, 0.0f);
+    gfx::Translate(-slide, 0.0f);
 }
 
 void AdventureMenu::RenderGemComparison(AdventureItem* gem, AdventureItem* candidate)

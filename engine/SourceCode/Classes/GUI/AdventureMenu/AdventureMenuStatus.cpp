@@ -14,6 +14,7 @@
 #include "Global/Canvas.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 using namespace advmenu;
 namespace draw = advcombat::draw;
@@ -217,9 +218,9 @@ void AdventureMenu::RenderStatusMenu()
     {
         const float shift =
             cxCanvasHeightF * (1.0f - EasingFunction::QuadraticOut(static_cast<float>(mStatus.mInspectorSlide), 10.0f));
-        glTranslatef(0.0f, shift, 0.0f);
+        gfx::Translate(0.0f, shift);
         RenderAbilityInspector(member);
-        glTranslatef(0.0f, -shift, 0.0f);
+        gfx::Translate(0.0f, -shift);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/External/LuaManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
@@ -105,12 +106,12 @@ void AdventureMenu::RenderCampGrid(const AdvCampGrid& grid, const char* title, A
         const float cy = (cell.mYPos - 307.2f) * spread + 307.2f;
         if(i < icons.size())
         {
-            glPushMatrix();
-            glTranslatef(cx - width * scale / 2.0f, cy - width * scale / 2.0f, 0.0f);
-            glScalef(scale, scale, 1.0f);
+            gfx::PushTransform();
+            gfx::Translate(cx - width * scale / 2.0f, cy - width * scale / 2.0f);
+            gfx::Scale(scale, scale);
             advcombat::draw::Image(frame);
             advcombat::draw::Image(icons[i], 0.0f, iconY);
-            glPopMatrix();
+            gfx::PopTransform();
         }
         if(i < names.size())
             advcombat::draw::Text(main, cx, cy - width * scale / 2.0f - 15.0f, 8, names[i], textBase + textGain * h);
@@ -346,8 +347,8 @@ void AdventureMenu::RenderWarpRegionMode()
     const float eased = EasingFunction::QuadraticOut(static_cast<float>(w.mPanTimer), 15.0f);
     const float cx = w.mPanOriginX + (w.mPanTargetX - w.mPanOriginX) * eased;
     const float cy = w.mPanOriginY + (w.mPanTargetY - w.mPanOriginY) * eased;
-    glPushMatrix();
-    glTranslatef(-cx, -cy, 0.0f);
+    gfx::PushTransform();
+    gfx::Translate(-cx, -cy);
     const AdvMapAdvanced& adv = mMap.mAdvanced;
     if(adv.mLayers.empty())
     {
@@ -376,7 +377,7 @@ void AdventureMenu::RenderWarpRegionMode()
             advcombat::draw::Image(pin, px, py);
         }
     }
-    glPopMatrix();
+    gfx::PopTransform();
     advcombat::draw::Image(region.mOverlay);
     if(main)
     {

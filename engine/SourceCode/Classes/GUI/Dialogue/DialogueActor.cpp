@@ -6,6 +6,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/OptionsManager.h"
 
@@ -221,10 +222,10 @@ void DialogueActor::RenderAtVN(AmberBitmap* image, float x, float y, float alpha
     const float s = PulseScale(1.0f, 0.05f);
     const float left = x - static_cast<float>(image->GetTrueWidth()) * 0.5f * s;
     const float top = y - static_cast<float>(image->GetTrueHeight()) * s;
-    glTranslatef(left, top, 0.0f);
-    glScalef(s, s, 1.0f);
+    gfx::Translate(left, top);
+    gfx::Scale(s, s);
     image->Draw(0.0f, 0.0f, flags);
-    glScalef(1.0f / s, 1.0f / s, 1.0f);
-    glTranslatef(-left, -top, 0.0f);
+    gfx::Scale(1.0f / s, 1.0f / s);
+    gfx::Translate(-left, -top);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
 }

@@ -4,6 +4,7 @@
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Skeleton.h"
 
 #include <GL/gl.h>
@@ -129,12 +130,12 @@ void SpineExpression::RenderAtCenter(float x, float y, float scale)
 {
     if(!mReady || scale == 0.0f) return;
 
-    glPushMatrix();
-    glTranslatef(x, y, 0.0f);
-    if(scale > 1.0f) glTranslatef(0.0f, (scale - 1.0f) * kSinkPerScale, 0.0f);
-    glScalef(scale, scale, 1.0f);
-    glScalef(1.0f, -1.0f, 1.0f);
-    if(mMirror) glScalef(-1.0f, 1.0f, 1.0f);
+    gfx::PushTransform();
+    gfx::Translate(x, y);
+    if(scale > 1.0f) gfx::Translate(0.0f, (scale - 1.0f) * kSinkPerScale);
+    gfx::Scale(scale, scale);
+    gfx::Scale(1.0f, -1.0f);
+    if(mMirror) gfx::Scale(-1.0f, 1.0f);
 
     for(int slot : mSkeleton->drawOrder)
     {
@@ -143,10 +144,10 @@ void SpineExpression::RenderAtCenter(float x, float y, float scale)
         if(!attachment) continue;
         switch(pose.blend)
         {
-        case skel::Blend::Additive: glBlendFunc(GL_ONE, GL_ONE); break;
-        case skel::Blend::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
-        case skel::Blend::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
-        default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case skel::Blend::Additive: gfx::SetBlend(gfx::Blend::Additive); break;
+        case skel::Blend::Multiply: gfx::SetBlend(gfx::Blend::Multiply); break;
+        case skel::Blend::Screen: gfx::SetBlend(gfx::Blend::Screen); break;
+        default: gfx::SetBlend(gfx::Blend::Premultiplied); break;
         }
         int count = 0;
         auto* bitmap = static_cast<AmberBitmap*>(mAtlas->Pages()[attachment->region->page].texture);
@@ -178,16 +179,15 @@ void SpineExpression::RenderAtCenter(float x, float y, float scale)
         const bool flipped = bitmap->GetInternalFlip();
         const float top = flipped ? bitmap->GetAtlasBot() : bitmap->GetAtlasTop();
         const float bottom = flipped ? bitmap->GetAtlasTop() : bitmap->GetAtlasBot();
-        glBegin(GL_TRIANGLES);
+        static gfx::TexVertex corners[cxMaxVertices];
         for(int i = 0; i < count; i++)
         {
             const Vertex& vertex = mVertices[i];
-            glTexCoord2f(left + vertex.u * (right - left), top + vertex.v * (bottom - top));
-            glVertex2f(vertex.x, vertex.y);
+            corners[i] = {vertex.x, vertex.y, left + vertex.u * (right - left), top + vertex.v * (bottom - top)};
         }
-        glEnd();
+        gfx::TexturedTriangles(corners, static_cast<size_t>(count));
     }
 
-    glPopMatrix();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gfx::PopTransform();
+    gfx::SetBlend(gfx::Blend::Alpha);
 }

@@ -17,6 +17,7 @@
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
 #include <GL/gl.h>
@@ -555,10 +556,10 @@ void VelvetchimeDialogue::Render()
 {
     if(!mResourcesReady) return;
     const float shake = VelvetchimeLevel::Fetch()->GetScreenShake();
-    glDepthMask(GL_FALSE);
+    gfx::SetDepthWrite(false);
     mImages.rBorderBarsBot->Draw(-shake, 0.0f);
     mImages.rBorderBarsTop->Draw(-shake, 0.0f);
-    glDepthMask(GL_TRUE);
+    gfx::SetDepthWrite(true);
     if(xShowInvestigationHints) RenderInvestigationHints();
 
     // Shown images, centred over the scene above the box.
@@ -566,11 +567,11 @@ void VelvetchimeDialogue::Render()
         if(!image) return;
         const float x = (cxCanvasWidthF - image->GetWidth() * 0.6f) / 2.0f;
         const float y = (614.4f - image->GetHeight() * 0.6f) / 2.0f;
-        glTranslatef(0.0f, 0.0f, -0.9f);
+        gfx::Translate(0.0f, 0.0f, -0.9f);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
         image->DrawScaled(x, y, 0.6f, 0.6f);
         QuillmossColor::ClearMixer();
-        glTranslatef(0.0f, 0.0f, 0.9f);
+        gfx::Translate(0.0f, 0.0f, 0.9f);
     };
     const float imageFade = mImageFadeTimer / static_cast<float>(cxImageFadeTicks);
     if(mImageFadeTimer < cxImageFadeTicks) drawShown(rPreviousShownImage, 1.0f - imageFade);

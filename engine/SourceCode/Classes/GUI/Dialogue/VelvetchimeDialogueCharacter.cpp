@@ -5,6 +5,7 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Utilities.h"
 #include "Macros/EasingFunction.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -181,7 +182,7 @@ void VelvetchimeDialogueCharacter::Render(float scale)
     const float s = focused ? scale : focus * 0.1f + 0.9f;
     const float ca = mExpressionFadeTimer / static_cast<float>(cxExpressionFadeTicks);
     const float pa = 1.0f - ca;
-    if(!focused) glTranslatef(0.0f, 0.0f, -0.000001f);
+    if(!focused) gfx::Translate(0.0f, 0.0f, -0.000001f);
 
     const bool previous = rPreviousExpression && pa > 0.0f;
     if(IsPositionAnimating() && mPositionMode == 1)
@@ -200,7 +201,7 @@ void VelvetchimeDialogueCharacter::Render(float scale)
         DrawExpression(rCurrentExpression, x, y, s, b * ca, ca);
     }
 
-    if(!focused) glTranslatef(0.0f, 0.0f, 0.000001f);
+    if(!focused) gfx::Translate(0.0f, 0.0f, 0.000001f);
 }
 
 void VelvetchimeDialogueCharacter::RenderAtCenter(float x, float y)

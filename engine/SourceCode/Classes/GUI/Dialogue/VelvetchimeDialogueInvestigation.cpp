@@ -17,6 +17,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -437,21 +438,14 @@ void VelvetchimeDialogue::RenderInvestigationHints()
 {
     if(mInvestigationObjects->GetListSize() < 1) return;
     const float shift = VelvetchimeLevel::Fetch()->GetBackgroundOffset() * 0.5f;
-    glDisable(GL_TEXTURE_2D);
-    glLineWidth(2.0f);
+    gfx::SetLineWidth(2.0f);
     for(int i = 0; i < mInvestigationObjects->GetListSize(); i++)
     {
         const auto* object = static_cast<InvestigationObject*>(mInvestigationObjects->GetElementBySlot(i));
         const TwoDimensionReal& r = object->mHitbox;
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(r.mLft + shift, r.mTop);
-        glVertex2f(r.mRgt + shift, r.mTop);
-        glVertex2f(r.mRgt + shift, r.mBot);
-        glVertex2f(r.mLft + shift, r.mBot);
-        glEnd();
+        gfx::OutlineRect(r.mLft + shift, r.mTop, r.mRgt + shift, r.mBot);
     }
-    glLineWidth(1.0f);
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetLineWidth(1.0f);
 }
 
 void VelvetchimeDialogue::RenderCloseup()
@@ -559,7 +553,7 @@ void VelvetchimeDialogue::RenderInvestigationTalk()
 void VelvetchimeDialogue::RenderInvestigationBar()
 {
     const float o = (1.0f - EasingFunction::QuadraticInOut(static_cast<float>(mBarSlideTimer), 25.0f)) * 69.0f;
-    glTranslatef(0.0f, o, 0.0f);
+    gfx::Translate(0.0f, o);
     DrawIf(mIsTalking ? mInvImages.rHand : mInvImages.rMagnifyingLens, 0.0f, o);
     DrawIf(mInvImages.rHouse, 0.0f, o);
     DrawIf(mInvImages.rArrows, 0.0f, o);
@@ -577,5 +571,5 @@ void VelvetchimeDialogue::RenderInvestigationBar()
         TexturedQuad(object->rImage, r.mLft + 3.0f, r.mTop + 3.0f, r.mRgt - 3.0f, r.mBot - 3.0f, object->mTexLowU,
                      object->mTexHighU, object->mTexLowV, object->mTexHighV);
     }
-    glTranslatef(0.0f, -o, 0.0f);
+    gfx::Translate(0.0f, -o);
 }

@@ -8,6 +8,7 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
@@ -81,14 +82,8 @@ void WorldDialogue::RenderDecisions()
     const float x = left + 24.0f;
     const float y = top + static_cast<float>(mDecisionCursor) * h + 7.0f + 8.0f;
     const float c = h * 0.8f - 2.0f;
-    glDisable(GL_TEXTURE_2D);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(x, y);
-    glVertex2f(x + 5.0f, y + c / 2.0f);
-    glVertex2f(x, y + c);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::FillTriangle(x, y, x + 5.0f, y + c / 2.0f, x, y + c);
     QuillmossColor::ClearMixer();
 }
 

@@ -9,6 +9,7 @@
 #include "Global/Canvas.h"
 #include "Global/Global.h"
 #include "Macros/EasingFunction.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <strings.h>
@@ -23,14 +24,9 @@ bool IsNamedSpeaker(const std::string& name)
 
 void WhiteBand(float top, float topAlpha, float bottom, float bottomAlpha)
 {
-    glBegin(GL_QUADS);
-    glColor4f(1.0f, 1.0f, 1.0f, topAlpha);
-    glVertex2f(0.0f, top);
-    glVertex2f(cxCanvasWidthF, top);
-    glColor4f(1.0f, 1.0f, 1.0f, bottomAlpha);
-    glVertex2f(cxCanvasWidthF, bottom);
-    glVertex2f(0.0f, bottom);
-    glEnd();
+    const float topColour[4] = {1.0f, 1.0f, 1.0f, topAlpha};
+    const float bottomColour[4] = {1.0f, 1.0f, 1.0f, bottomAlpha};
+    gfx::FillGradient(0.0f, top, cxCanvasWidthF, bottom, topColour, bottomColour);
 }
 }
 
@@ -119,7 +115,6 @@ void WorldDialogue::RenderFlash()
 {
     if(!mFlashActive || mFlashTimer < 0) return;
     const int t = mFlashTimer;
-    glDisable(GL_TEXTURE_2D);
     if(t < 75)
     {
         float h;
@@ -137,6 +132,5 @@ void WorldDialogue::RenderFlash()
         const float a = t < 195 ? 1.0f : 1.0f - EasingFunction::QuadraticIn(static_cast<float>(t - 195), 120.0f);
         WhiteBand(0.0f, a, cxCanvasHeightF, a);
     }
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::ResetColour();
 }

@@ -9,6 +9,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 #include "Managers/System/MemoryManager.h"
 
@@ -306,8 +307,8 @@ void WorldDialogue::RenderStageSlots(float alpha, float scale, float offset, boo
                 else
                     image ? actor->RenderAt(image, offset, 0.0f, a, flags) : actor->RenderAt(offset, 0.0f, a, flags);
             };
-            glTranslatef(x, cxBoxTop, 0.0f);
-            glScalef(scale, scale, 1.0f);
+            gfx::Translate(x, cxBoxTop);
+            gfx::Scale(scale, scale);
             if(s.mFade < kFadeTicks && mAppearanceTimer > 59)
             {
                 const float o =
@@ -320,8 +321,8 @@ void WorldDialogue::RenderStageSlots(float alpha, float scale, float offset, boo
             {
                 draw(s.rActor, nullptr, alpha);
             }
-            glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-            glTranslatef(-x, -cxBoxTop, 0.0f);
+            gfx::Scale(1.0f / scale, 1.0f / scale);
+            gfx::Translate(-x, -cxBoxTop);
         }
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -13,6 +13,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
@@ -40,13 +41,7 @@ std::string Bounded(const char* text, int length) { return std::string(text).sub
 
 void Cursor(float x, float y, float height)
 {
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(x, y);
-    glVertex2f(x + 5.0f, y + height * 0.5f);
-    glVertex2f(x, y + height);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::FillTriangle(x, y, x + 5.0f, y + height * 0.5f, x, y + height);
 }
 }
 
@@ -275,7 +270,7 @@ void WorldDialogue::RenderTopicsMode()
     rBoxNameless->Draw();
 
     const float row = mTextScale * static_cast<float>(rMainFont->GetTextHeight());
-    glTranslatef(42.0f, 592.0f, 0.0f);
+    gfx::Translate(42.0f, 592.0f);
     const int count = static_cast<int>(mTopicMenu.size());
     for(int i = std::max(0, mTopicsScroll); i < count && i < mTopicsScroll + kVisibleEntries; i++)
     {
@@ -291,7 +286,7 @@ void WorldDialogue::RenderTopicsMode()
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);
     Cursor(static_cast<float>(((cursor % 2) + 2) % 2) * kColumnWidth, static_cast<float>(cursor / 2) * row + 5.0f,
            row * 0.8f - 2.0f);
-    glTranslatef(-42.0f, -592.0f, 0.0f);
+    gfx::Translate(-42.0f, -592.0f);
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
     RenderDialogueActors(1.0f);

@@ -7,6 +7,7 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
 #include <GL/gl.h>
@@ -31,7 +32,7 @@ VirtualConsole::~VirtualConsole()
 void VirtualConsole::InvalidateLine(int y)
 {
     if(y < 0 || y >= cxConsoleLines || !mLineLists[y]) return;
-    glDeleteLists(mLineLists[y], 1);
+    gfx::DeleteList(mLineLists[y]);
     mLineLists[y] = 0;
 }
 
@@ -301,11 +302,11 @@ namespace
 {
 void DrawConsoleText(AmberFont* font, float lineOffset, const char* text)
 {
-    glPushMatrix();
-    glTranslatef(0.0f, lineOffset, 0.0f);
-    glScalef(0.18f, -0.18f, 0.18f);
+    gfx::PushTransform();
+    gfx::Translate(0.0f, lineOffset);
+    gfx::Scale(0.18f, -0.18f, 0.18f);
     font->DrawText(text);
-    glPopMatrix();
+    gfx::PopTransform();
 }
 }
 
@@ -320,22 +321,22 @@ void VirtualConsole::Render()
         return;
     }
 
-    glPushMatrix();
+    gfx::PushTransform();
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
-    glTranslatef(mDrawX, mDrawY + 5.0f, 0.0f);
+    gfx::Translate(mDrawX, mDrawY + 5.0f);
     char text[cxConsoleColumns + 2];
     for(int i = 0; i < cxConsoleLines; i++)
     {
         if(!mLineLists[i])
         {
-            mLineLists[i] = glGenLists(1);
+            mLineLists[i] = gfx::NewList();
             if(!mLineLists[i]) continue;
             GetLine(i, text);
-            glNewList(mLineLists[i], GL_COMPILE);
+            gfx::BeginList(mLineLists[i]);
             DrawConsoleText(font, i * mLineHeight, text);
-            glEndList();
+            gfx::EndList();
         }
-        glCallList(mLineLists[i]);
+        gfx::CallList(mLineLists[i]);
     }
     if(mIsInputActive)
     {
@@ -346,6 +347,6 @@ void VirtualConsole::Render()
         input[length] = '\0';
         DrawConsoleText(font, (cxConsoleLines - 1) * mLineHeight, input);
     }
-    glPopMatrix();
+    gfx::PopTransform();
     DebugManager::PopPrint("[Virtual Console] Complete Render\n");
 }

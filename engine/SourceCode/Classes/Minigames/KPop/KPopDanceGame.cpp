@@ -14,6 +14,7 @@
 #include "Managers/System/AudioPackage.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsWriter.h"
 
 #include <GL/gl.h>
@@ -496,11 +497,11 @@ void KPopDanceGame::Render()
 
         AmberBitmap* image = action->rImage;
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
-        glTranslatef(x, cxLaneY, 0.0f);
-        glScalef(scale, scale, 1.0f);
+        gfx::Translate(x, cxLaneY);
+        gfx::Scale(scale, scale);
         image->Draw(-image->GetTrueWidth() / 2.0f, -image->GetTrueHeight() / 2.0f);
-        glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-        glTranslatef(-x, -cxLaneY, 0.0f);
+        gfx::Scale(1.0f / scale, 1.0f / scale);
+        gfx::Translate(-x, -cxLaneY);
         action->mLastDrawnX = x;
         action = static_cast<KPopInstruction*>(mActionList->IncrementAndGetRandomPointerEntry());
     }
@@ -514,14 +515,14 @@ void KPopDanceGame::Render()
             float g = EasingFunction::QuadraticOut(static_cast<float>(flash->mTimer), 65.0f);
             float ox = flash->mX, oy = flash->mY - 30.0f * g;
             QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f - g);
-            glTranslatef(ox, oy, 0.0f);
-            glScalef(3.0f, 3.0f, 1.0f);
+            gfx::Translate(ox, oy);
+            gfx::Scale(3.0f, 3.0f);
             if(flash->rImage)
                 flash->rImage->Draw(-flash->rImage->GetTrueWidth() / 2.0f, -flash->rImage->GetTrueHeight() / 2.0f);
             else
                 flash->rFont->DrawText(0.0f, 0.0f, 0x18, 1.0f, flash->mText);
-            glScalef(1.0f / 3.0f, 1.0f / 3.0f, 1.0f);
-            glTranslatef(-ox, -oy, 0.0f);
+            gfx::Scale(1.0f / 3.0f, 1.0f / 3.0f);
+            gfx::Translate(-ox, -oy);
         }
         flash = static_cast<KPopResultPack*>(mResultList->AutoIterate());
     }

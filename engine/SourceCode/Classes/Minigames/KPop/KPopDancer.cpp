@@ -6,6 +6,7 @@
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -138,19 +139,19 @@ void KPopDancer::Render()
     if(!image) return;
 
     const float x = mGlide.mXCurrent, y = mGlide.mYCurrent;
-    glTranslatef(x, y, 0.0f);
-    glScalef(4.0f, 4.0f, 1.0f);
+    gfx::Translate(x, y);
+    gfx::Scale(4.0f, 4.0f);
     if(mPulseTimer >= 0 && mPulseTimer <= 3)
     {
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 0.1f);
         float extra = 1.0f + mSizeBoost * EasingFunction::QuadraticOut(static_cast<float>(mPulseTimer), 4.0f);
         if(extra <= 0.0f) extra = 1.0f;
-        glScalef(extra, extra, 1.0f);
+        gfx::Scale(extra, extra);
         image->Draw(-24.0f, -24.0f);
-        glScalef(1.0f / extra, 1.0f / extra, 1.0f);
+        gfx::Scale(1.0f / extra, 1.0f / extra);
         QuillmossColor::ClearMixer();
     }
     image->Draw(-24.0f, -24.0f);
-    glScalef(0.25f, 0.25f, 1.0f);
-    glTranslatef(-x, -y, 0.0f);
+    gfx::Scale(0.25f, 0.25f);
+    gfx::Translate(-x, -y);
 }

@@ -14,6 +14,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/External/LuaManager.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Player/PlayerPony.h"
 
 #include <GL/gl.h>
@@ -239,7 +240,7 @@ void ContextMenu::Update(float mouseX, float mouseY, bool firstPress)
 void ContextMenu::Render()
 {
     if(mOptions.empty()) return;
-    glTranslatef(mState.mX, mState.mY, 0.0f);
+    gfx::Translate(mState.mX, mState.mY);
     BrackenholdLevel::RenderBorder(0.0f, 0.0f, mState.mWidth, mState.mHeight, mState.mBorder, mState.mFrameColor,
                                    mState.mFillColor);
     if(mState.mHighlightedRow >= 0)
@@ -255,7 +256,7 @@ void ContextMenu::Render()
                             mOptions[i]->mText.c_str());
     }
     QuillmossColor::ClearMixer();
-    glTranslatef(-mState.mX, -mState.mY, 0.0f);
+    gfx::Translate(-mState.mX, -mState.mY);
 }
 
 void ContextMenu::ExecuteContextOption(ContextOption* option)

@@ -9,6 +9,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Macros/HitDetection.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -27,21 +28,14 @@ AmberFont* LookUpFont(const char* alias)
 
 void UntexturedQuad(float left, float top, float right, float bottom)
 {
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::FillRect(left, top, right, bottom);
 }
 
 // Alpha of the colour the menu set for this button.
 float CurrentAlpha()
 {
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    gfx::GetColour(colour);
     return colour[3];
 }
 }
@@ -267,7 +261,7 @@ void FlexButton::Render()
     if(classic && !classicFont) return;
 
     const float alpha = CurrentAlpha();
-    glTranslatef(mDimensions.mLft, mDimensions.mTop, 0.0f);
+    gfx::Translate(mDimensions.mLft, mDimensions.mTop);
     const float height = mDimensions.GetHeight();
     const char* option = mIsOptionMode ? GetOption(mOptionCursor) : nullptr;
 
@@ -300,7 +294,7 @@ void FlexButton::Render()
 
     if(mIsSliderMode) RenderSlider(classic, classic ? classicFont : rMainFont);
 
-    glTranslatef(-mDimensions.mLft, -mDimensions.mTop, 0.0f);
+    gfx::Translate(-mDimensions.mLft, -mDimensions.mTop);
     QuillmossColor::ClearMixer();
 }
 
@@ -325,13 +319,7 @@ void FlexButton::RenderSlider(bool classic, AmberFont* font)
     const float hy = height / 2.0f - mTrackThickness / 2.0f + mHandleOffset;
     if(classic) QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, alpha);
     else QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, alpha);
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(hx, hy);
-    glVertex2f(hx + 9.0f, hy - 9.0f);
-    glVertex2f(hx - 9.0f, hy - 9.0f);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::FillTriangle(hx, hy, hx + 9.0f, hy - 9.0f, hx - 9.0f, hy - 9.0f);
 
     // The value right of the track, its line centred on the track: the font
     // scales a line about its middle, so the unscaled line is placed with its

@@ -17,6 +17,7 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -575,7 +576,7 @@ void FlexMenu::Render()
     if(!mIsSorted) AutoSortButtons();
     if(!mLayoutReady) return;
 
-    glTranslatef(mPanel.mLft, mPanel.mTop, 0.0f);
+    gfx::Translate(mPanel.mLft, mPanel.mTop);
     const float alpha = mIsIntroActive ? static_cast<float>(mIntroTimer) / 120.0f : 1.0f;
     const float width = mPanel.GetWidth();
     const float height = mPanel.GetHeight();
@@ -585,7 +586,7 @@ void FlexMenu::Render()
         AmberBitmap::DrawRectFill(0.0f, 0.0f, width, height, QuillmossColor(0.7f, 0.7f, 0.7f, alpha));
         AmberBitmap::DrawRectFill(mClassicBorder, mClassicBorder, width - mClassicBorder, height - mClassicBorder,
                                   QuillmossColor(1.0f, 1.0f, 1.0f, alpha));
-        glEnable(GL_TEXTURE_2D);
+        gfx::SetTexturing(true);
     }
     else
     {
@@ -608,8 +609,8 @@ void FlexMenu::Render()
     RenderDescription();
 
     QuillmossColor::ClearMixer();
-    glTranslatef(-mPanel.mLft, -mPanel.mTop, 0.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gfx::Translate(-mPanel.mLft, -mPanel.mTop);
+    gfx::SetBlend(gfx::Blend::Alpha);
 }
 
 void FlexMenu::RenderHeaderLines(float alpha)

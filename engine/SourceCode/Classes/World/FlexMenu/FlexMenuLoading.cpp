@@ -17,6 +17,7 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -448,7 +449,7 @@ void FlexMenu::RenderLoadingMode()
         card(bar, false);
         AmberBitmap::DrawRectFill(bar.mLft + 6.0f, thumbTop, bar.mRgt - 7.0f, thumbBottom,
                                   QuillmossColor(0.0f, 1.0f, 1.0f, 1.0f));
-        glEnable(GL_TEXTURE_2D);
+        gfx::SetTexturing(true);
         QuillmossColor::ClearMixer();
         const float saves = static_cast<float>(mSaveList->GetListSize());
         if(mLoading.mOffset > 0) rUpArrow->Draw(mScrollUpBox.mLft, mScrollUpBox.mTop);

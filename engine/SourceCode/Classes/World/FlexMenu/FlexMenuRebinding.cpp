@@ -12,6 +12,7 @@
 #include "Managers/External/SaveManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -254,7 +255,7 @@ void FlexMenu::RenderRebindingMode()
 
     if(mRebinding.mTarget < 0) return;
     AmberBitmap::DrawRectFill(0.0f, 0.0f, cxCanvasWidth, cxCanvasHeight, QuillmossColor(0.0f, 0.0f, 0.0f, 0.85f));
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetTexturing(true);
     QuillmossColor::ClearMixer();
     TwoDimensionReal prompt{};
     prompt.Set(0.0f, 276.48f, cxCanvasWidth, 384.0f);

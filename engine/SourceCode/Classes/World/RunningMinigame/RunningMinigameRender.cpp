@@ -6,6 +6,7 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Global/Canvas.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -20,10 +21,10 @@ constexpr float kScale = 3.0f;
 void DrawAt(AmberBitmap* image, float x, float y, float z)
 {
     if(!image) return;
-    glPushMatrix();
-    glTranslatef(x, y, z);
+    gfx::PushTransform();
+    gfx::Translate(x, y, z);
     image->Draw();
-    glPopMatrix();
+    gfx::PopTransform();
 }
 
 float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
@@ -107,9 +108,9 @@ void RunningMinigame::Render()
 
 void RunningMinigame::RenderTrack()
 {
-    glPushMatrix();
-    glTranslatef(mRun.mScrollAccumulator * kScale + 32.0f, 192.0f, kBaseDepth);
-    glScalef(kScale, kScale, 1.0f);
+    gfx::PushTransform();
+    gfx::Translate(mRun.mScrollAccumulator * kScale + 32.0f, 192.0f, kBaseDepth);
+    gfx::Scale(kScale, kScale);
     const bool showBanner = static_cast<float>(mRun.mDistance) < 0.9f * static_cast<float>(mRun.mLength);
     for(int i = 0; i < cxColumns; i++)
     {
@@ -145,14 +146,14 @@ void RunningMinigame::RenderTrack()
             }
         }
     }
-    glPopMatrix();
+    gfx::PopTransform();
 }
 
 void RunningMinigame::RenderFigure(const RMGTrailEntry& entry, AmberBitmap* frame, float x, bool withSwat)
 {
-    glPushMatrix();
-    glTranslatef(x, 288.0f + kScale * entry.mY, FigureDepth(entry));
-    glScalef(kScale, kScale, 1.0f);
+    gfx::PushTransform();
+    gfx::Translate(x, 288.0f + kScale * entry.mY, FigureDepth(entry));
+    gfx::Scale(kScale, kScale);
     if(entry.mHeight <= 0.0f && rShadowImg) rShadowImg->Draw(-16.0f, -30.0f);
     if(frame) frame->Draw(-16.0f, entry.mHeight - 30.0f);
     if(withSwat)
@@ -162,7 +163,7 @@ void RunningMinigame::RenderFigure(const RMGTrailEntry& entry, AmberBitmap* fram
         else if(mRun.mAttackTimer >= 1)
             DrawAt(mCellImg[23], -13.0f, entry.mHeight - 32.0f, 0.0f);
     }
-    glPopMatrix();
+    gfx::PopTransform();
 }
 
 void RunningMinigame::RenderEnemies()
@@ -170,15 +171,15 @@ void RunningMinigame::RenderEnemies()
     for(auto* enemy = static_cast<RMGEnemy*>(mRun.mEnemyList.PushIterator()); enemy;
         enemy = static_cast<RMGEnemy*>(mRun.mEnemyList.AutoIterate()))
     {
-        glPushMatrix();
-        glTranslatef(cxCanvasWidthF - kScale * enemy->mX, 288.0f + kScale * enemy->mY,
-                     kBaseDepth + kStep + static_cast<float>(static_cast<int>(enemy->mY / 16.0f)) * kStep);
-        glScalef(kScale, kScale, 1.0f);
+        gfx::PushTransform();
+        gfx::Translate(cxCanvasWidthF - kScale * enemy->mX, 288.0f + kScale * enemy->mY,
+                       kBaseDepth + kStep + static_cast<float>(static_cast<int>(enemy->mY / 16.0f)) * kStep);
+        gfx::Scale(kScale, kScale);
         if(rShadowImg) rShadowImg->Draw(-16.0f, -22.0f);
         const int look = Clamp(enemy->mLook, 0, 2);
         AmberBitmap* image = mCellImg[(enemy->mKnockedAway ? 19 : 16) + look];
         if(image) image->Draw(-8.0f, -22.0f);
-        glPopMatrix();
+        gfx::PopTransform();
     }
 }
 
@@ -186,24 +187,24 @@ void RunningMinigame::RenderHearts(float offset)
 {
     for(const RMGHeart& heart : mRun.mHeartDisplay)
     {
-        glPushMatrix();
-        glTranslatef(heart.mX + offset, heart.mY, 0.0f);
-        glRotatef(heart.mAngle, 0.0f, 0.0f, 1.0f);
-        glScalef(kScale, kScale, 1.0f);
+        gfx::PushTransform();
+        gfx::Translate(heart.mX + offset, heart.mY);
+        gfx::Rotate(heart.mAngle, 0.0f, 0.0f, 1.0f);
+        gfx::Scale(kScale, kScale);
         mHeartImg->Draw(-8.0f, -8.0f);
-        glPopMatrix();
+        gfx::PopTransform();
     }
 }
 
 void RunningMinigame::RenderProgress()
 {
-    glPushMatrix();
-    glTranslatef(854.0f, 0.0f, 0.0f);
-    glScalef(kScale, kScale, 1.0f);
+    gfx::PushTransform();
+    gfx::Translate(854.0f, 0.0f);
+    gfx::Scale(kScale, kScale);
     mBarImg[0]->Draw(0.0f, 0.0f);
     for(int i = 1; i <= 8; i++) mBarImg[1]->Draw(16.0f * static_cast<float>(i), 0.0f);
     mBarImg[2]->Draw(144.0f, 0.0f);
-    glPopMatrix();
+    gfx::PopTransform();
 
     float p = mRun.mLength > 0 ? static_cast<float>(mRun.mDistance) / static_cast<float>(mRun.mLength) : 0.0f;
     p = Clamp01(p);

@@ -12,6 +12,7 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 
@@ -213,20 +214,11 @@ void VisualLevel::UpdateStoryMode()
 
 void VisualLevel::RenderStoryMode()
 {
-    // Over the letterbox margins too, when the window is wider than the canvas.
+    gfx::DimScreen(0.75f);
+
+    // The portrait centred over the letterbox margins too, when the window is wider than the canvas.
     const float margin = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
     const float left = -margin, right = cxCanvasWidthF + margin;
-
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-    glBegin(GL_QUADS);
-    glVertex2f(left, 0.0f);
-    glVertex2f(right, 0.0f);
-    glVertex2f(right, cxCanvasHeightF);
-    glVertex2f(left, cxCanvasHeightF);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     if(AmberBitmap* portrait = GetActivePortrait())
     {

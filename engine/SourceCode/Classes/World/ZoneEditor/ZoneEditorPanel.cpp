@@ -16,6 +16,7 @@
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <GL/gl.h>
 
@@ -367,16 +368,7 @@ void ZoneEditor::Render()
     if(!rFont) return;
 
     // Darken the view, across the letterbox margins of a wide window too.
-    const float margin = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
-    glDisable(GL_TEXTURE_2D);
-    SetColour(0.0f, 0.0f, 0.0f, 0.75f);
-    glBegin(GL_QUADS);
-    glVertex2f(-margin, 0.0f);
-    glVertex2f(cxCanvasWidthF + margin, 0.0f);
-    glVertex2f(cxCanvasWidthF + margin, cxCanvasHeightF);
-    glVertex2f(-margin, cxCanvasHeightF);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::DimScreen(0.75f);
 
     SetColour(1.0f, 1.0f, 1.0f);
     float px = 0.0f, py = 0.0f, pz = 0.0f, rx = 0.0f, ry = 0.0f, rz = 0.0f;

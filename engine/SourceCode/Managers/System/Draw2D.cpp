@@ -1,0 +1,264 @@
+// The 2D drawing layer's calls, each one short sequence of immediate-mode GL
+// (see Draw2D.h for the state each leaves).
+#include "Managers/System/Draw2D.h"
+
+#include "Global/Canvas.h"
+#include "Managers/System/DisplayManager.h"
+#include "Managers/System/GLEntryPoints.h"
+
+#include <vector>
+
+namespace gfx
+{
+namespace
+{
+// Untextured drawing: texturing off for the shape, on again after it.
+struct Untextured
+{
+    Untextured() { glDisable(GL_TEXTURE_2D); }
+    ~Untextured() { glEnable(GL_TEXTURE_2D); }
+};
+
+void Corners(float left, float top, float right, float bottom)
+{
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glVertex2f(left, bottom);
+}
+
+void Points(GLenum mode, const float* points, size_t count)
+{
+    if(!points || !count) return;
+    Untextured flat;
+    glBegin(mode);
+    for(size_t i = 0; i < count; i++) glVertex2f(points[i * 2], points[i * 2 + 1]);
+    glEnd();
+}
+
+struct ScissorState
+{
+    bool mWasOn;
+    GLint mBox[4];
+};
+std::vector<ScissorState> xScissors;
+}
+
+// ---- Colour ----------------------------------------------------------------------------------------
+void SetColour(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
+void ResetColour() { glColor4f(1.0f, 1.0f, 1.0f, 1.0f); }
+void GetColour(float rgba[4]) { glGetFloatv(GL_CURRENT_COLOR, rgba); }
+
+// ---- Untextured shapes -----------------------------------------------------------------------------
+void FillRect(float left, float top, float right, float bottom)
+{
+    Untextured flat;
+    glBegin(GL_QUADS);
+    Corners(left, top, right, bottom);
+    glEnd();
+}
+
+void FillRectIn(float left, float top, float right, float bottom, float r, float g, float b, float a)
+{
+    SetColour(r, g, b, a);
+    FillRect(left, top, right, bottom);
+    ResetColour();
+}
+
+void FillGradient(float left, float top, float right, float bottom, const float topRGBA[4], const float bottomRGBA[4])
+{
+    {
+        Untextured flat;
+        glBegin(GL_QUADS);
+        glColor4f(topRGBA[0], topRGBA[1], topRGBA[2], topRGBA[3]);
+        glVertex2f(left, top);
+        glVertex2f(right, top);
+        glColor4f(bottomRGBA[0], bottomRGBA[1], bottomRGBA[2], bottomRGBA[3]);
+        glVertex2f(right, bottom);
+        glVertex2f(left, bottom);
+        glEnd();
+    }
+    ResetColour();
+}
+
+void FillTriangle(float x0, float y0, float x1, float y1, float x2, float y2)
+{
+    Untextured flat;
+    glBegin(GL_TRIANGLES);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y2);
+    glEnd();
+}
+
+void FillTriangleIn(float x0, float y0, float x1, float y1, float x2, float y2, float r, float g, float b, float a)
+{
+    SetColour(r, g, b, a);
+    FillTriangle(x0, y0, x1, y1, x2, y2);
+    ResetColour();
+}
+
+void OutlineRect(float left, float top, float right, float bottom)
+{
+    Untextured flat;
+    glBegin(GL_LINE_LOOP);
+    Corners(left, top, right, bottom);
+    glEnd();
+}
+
+void Line(float x0, float y0, float x1, float y1)
+{
+    const float points[4] = {x0, y0, x1, y1};
+    Points(GL_LINES, points, 2);
+}
+
+void Lines(const float* points, size_t count) { Points(GL_LINES, points, count); }
+void LineLoop(const float* points, size_t count) { Points(GL_LINE_LOOP, points, count); }
+void SetLineWidth(float width) { glLineWidth(width); }
+
+void DimScreen(float alpha)
+{
+    // Over the letterbox margins too, when the window is wider than the canvas.
+    const float margin = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
+    FillRectIn(-margin, 0.0f, cxCanvasWidthF + margin, cxCanvasHeightF, 0.0f, 0.0f, 0.0f, alpha);
+}
+
+// ---- Textured shapes -------------------------------------------------------------------------------
+void TexturedQuad(float left, float top, float right, float bottom, float sl, float st, float sr, float sb)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(sl, st);
+    glVertex2f(left, top);
+    glTexCoord2f(sr, st);
+    glVertex2f(right, top);
+    glTexCoord2f(sr, sb);
+    glVertex2f(right, bottom);
+    glTexCoord2f(sl, sb);
+    glVertex2f(left, bottom);
+    glEnd();
+}
+
+void TexturedTriangles(const TexVertex* vertices, size_t count)
+{
+    if(!vertices || !count) return;
+    glBegin(GL_TRIANGLES);
+    for(size_t i = 0; i < count; i++)
+    {
+        glTexCoord2f(vertices[i].u, vertices[i].v);
+        glVertex2f(vertices[i].x, vertices[i].y);
+    }
+    glEnd();
+}
+
+// ---- Free shapes ---------------------------------------------------------------------------------
+void Begin(Primitive primitive)
+{
+    static const GLenum kModes[] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,   GL_LINE_LOOP,
+                                    GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_POLYGON};
+    glBegin(kModes[static_cast<int>(primitive)]);
+}
+void Vertex(float x, float y) { glVertex2f(x, y); }
+void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
+void TexCoord(float u, float v) { glTexCoord2f(u, v); }
+void End() { glEnd(); }
+
+// ---- Transform -------------------------------------------------------------------------------------
+void Translate(float x, float y, float z) { glTranslatef(x, y, z); }
+void Scale(float x, float y, float z) { glScalef(x, y, z); }
+void Rotate(float degrees, float x, float y, float z) { glRotatef(degrees, x, y, z); }
+void PushTransform() { glPushMatrix(); }
+void PopTransform() { glPopMatrix(); }
+
+// ---- Texturing, blending and depth ----------------------------------------------------------------------------
+void SetBlend(Blend blend)
+{
+    switch(blend)
+    {
+    case Blend::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case Blend::Additive: glBlendFunc(GL_ONE, GL_ONE); break;
+    case Blend::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+    case Blend::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+    default: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+}
+
+void SetDepthWrite(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+void SetDepthTest(bool on)
+{
+    if(on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+}
+void SetTexturing(bool on)
+{
+    if(on)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+}
+void SetColourWrite(bool on)
+{
+    const GLboolean write = on ? GL_TRUE : GL_FALSE;
+    glColorMask(write, write, write, write);
+}
+
+// ---- Masks -----------------------------------------------------------------------------------------
+void BeginMask(int reference, bool visible)
+{
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    const GLboolean show = visible ? GL_TRUE : GL_FALSE;
+    glColorMask(show, show, show, show);
+    glStencilFunc(GL_ALWAYS, reference, 0xFF);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+}
+
+void UseMask(int reference)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, reference, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void EndMask()
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void PushScissor(int x, int y, int width, int height)
+{
+    ScissorState previous{};
+    previous.mWasOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glGetIntegerv(GL_SCISSOR_BOX, previous.mBox);
+    xScissors.push_back(previous);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+}
+
+void PopScissor()
+{
+    if(xScissors.empty()) return;
+    const ScissorState previous = xScissors.back();
+    xScissors.pop_back();
+    glScissor(previous.mBox[0], previous.mBox[1], previous.mBox[2], previous.mBox[3]);
+    if(!previous.mWasOn) glDisable(GL_SCISSOR_TEST);
+}
+
+// ---- Programs --------------------------------------------------------------------------------------
+void UseProgram(unsigned program)
+{
+    if(aglUseProgram) aglUseProgram(program);
+}
+
+// ---- Display lists ---------------------------------------------------------------------------------
+unsigned NewList() { return glGenLists(1); }
+void BeginList(unsigned list) { glNewList(list, GL_COMPILE); }
+void EndList() { glEndList(); }
+void CallList(unsigned list) { glCallList(list); }
+void DeleteList(unsigned list)
+{
+    if(list) glDeleteLists(list, 1);
+}
+}

@@ -1,0 +1,125 @@
+// The 2D drawing layer: what screens, menus, entities and level kinds draw
+// with instead of calling OpenGL themselves. Each call leaves the state the
+// way the 2D scenes expect it between calls, so a caller never restores by
+// hand what a call changed:
+//  - texturing stays on: an untextured shape turns it off for itself only;
+//  - a shape drawn in a colour of its own (the *In calls, the gradient, the
+//    dim) leaves the colour white and opaque afterwards; the other shapes draw
+//    in the current colour and leave it as it was.
+// Every call reaches the context behind the quad batch's pending quads
+// (QuadBatch.h), so what was queued before is drawn before it.
+#pragma once
+
+#include <cstddef>
+
+namespace gfx
+{
+// ---- Colour ----------------------------------------------------------------------------------------
+void SetColour(float r, float g, float b, float a = 1.0f);
+// White and opaque: what textured drawing expects.
+void ResetColour();
+// The current colour, for a caller that draws in a shade of it.
+void GetColour(float rgba[4]);
+
+// ---- Untextured shapes -----------------------------------------------------------------------------
+// Corners in drawing order (left, top), (right, top), (right, bottom), (left, bottom).
+void FillRect(float left, float top, float right, float bottom);
+void FillRectIn(float left, float top, float right, float bottom, float r, float g, float b, float a = 1.0f);
+// A top-to-bottom gradient, each edge in its own colour.
+void FillGradient(float left, float top, float right, float bottom, const float topRGBA[4], const float bottomRGBA[4]);
+void FillTriangle(float x0, float y0, float x1, float y1, float x2, float y2);
+void FillTriangleIn(float x0, float y0, float x1, float y1, float x2, float y2, float r, float g, float b,
+                    float a = 1.0f);
+void OutlineRect(float left, float top, float right, float bottom);
+void Line(float x0, float y0, float x1, float y1);
+// points holds count (x, y) pairs.
+void Lines(const float* points, size_t count);
+void LineLoop(const float* points, size_t count);
+void SetLineWidth(float width);
+
+// The whole canvas and the letterbox margins beside it in black at alpha,
+// under the current transform (identity in the 2D scenes).
+void DimScreen(float alpha);
+
+// ---- Textured shapes (the bound texture, the current colour) ----------------------------------------
+// Texture coordinates (sl, st) at the top left corner to (sr, sb) at the bottom right.
+void TexturedQuad(float left, float top, float right, float bottom, float sl, float st, float sr, float sb);
+struct TexVertex
+{
+    float x, y, u, v;
+};
+void TexturedTriangles(const TexVertex* vertices, size_t count);
+
+// ---- Free shapes ---------------------------------------------------------------------------------
+// For the shapes the calls above do not cover (fans, strips, polygons, the
+// points of a path computed as they are drawn): Begin, a point at a time
+// (each in the current colour and texture coordinate), End. Rectangles go
+// through FillRect and TexturedQuad.
+enum class Primitive
+{
+    Points,
+    Lines,
+    LineStrip,
+    LineLoop,
+    Triangles,
+    TriangleStrip,
+    TriangleFan,
+    Polygon,
+};
+void Begin(Primitive primitive);
+void Vertex(float x, float y);
+void Vertex(float x, float y, float z);
+void TexCoord(float u, float v);
+void End();
+
+// ---- Transform -------------------------------------------------------------------------------------
+void Translate(float x, float y, float z = 0.0f);
+void Scale(float x, float y, float z = 1.0f);
+void Rotate(float degrees, float x, float y, float z);
+void PushTransform();
+void PopTransform();
+
+// ---- Texturing, blending and depth ----------------------------------------------------------------------------
+enum class Blend
+{
+    Alpha,         // the 2D scenes' standard: source alpha over the frame
+    Premultiplied, // colours already multiplied by their alpha
+    Additive,
+    Multiply,
+    Screen,
+};
+void SetBlend(Blend blend);
+void SetDepthWrite(bool on);
+void SetDepthTest(bool on);
+// Texturing off draws an image's quads as plain shapes (a silhouette in the
+// current colour) until it is turned on again.
+void SetTexturing(bool on);
+// Colour writes to the frame on or off (off: only depth and stencil are drawn).
+void SetColourWrite(bool on);
+
+// ---- Masks -----------------------------------------------------------------------------------------
+// A stencil mask: the shapes drawn between BeginMask and UseMask mark the
+// stencil with reference (and show on the frame only when visible); the
+// drawing between UseMask and EndMask shows only where the mark is.
+void BeginMask(int reference, bool visible);
+void UseMask(int reference);
+void EndMask();
+// A scissor box in window pixels (x, y from the bottom left) that replaces
+// the current one until PopScissor puts the previous box, or none, back.
+// Nests.
+void PushScissor(int x, int y, int width, int height);
+void PopScissor();
+
+// ---- Programs --------------------------------------------------------------------------------------
+// Binds a shader program (0: none) when the context offers programs.
+void UseProgram(unsigned program);
+
+// ---- Display lists ---------------------------------------------------------------------------------
+// A new list name, 0 when the context has none to give.
+unsigned NewList();
+// What is drawn from BeginList to EndList goes into the list, not the frame.
+void BeginList(unsigned list);
+void EndList();
+void CallList(unsigned list);
+void DeleteList(unsigned list);
+}

@@ -1,0 +1,371 @@
+// The 2D drawing layer against the GL its callers wrote out by hand: each
+// call gives the same pixels as the hand-written sequence it replaces and
+// leaves the state the callers restored by hand (texturing on; the colour
+// white after a shape in a colour of its own, else the caller's colour).
+// The masks show only what they mark, the scissor boxes nest, and quads the
+// batch still holds are drawn under a shape that follows them.
+#include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "EngineHarness.h"
+#include "FrameCapture.h"
+#include "Global/Canvas.h"
+#include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
+#include "Managers/System/QuadBatch.h"
+#include "PatternImage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A namespace of its own: the unity build puts this file beside the batch's tests.
+namespace draw2dtest
+{
+using quilltest::EngineHarness;
+using quilltest::Frame;
+
+namespace
+{
+const float kCallerColour[4] = {0.3f, 0.7f, 0.5f, 0.9f};
+
+int DifferentPixels(const Frame& a, const Frame& b)
+{
+    if(a.w != b.w || a.h != b.h || a.px.size() != b.px.size()) return -1;
+    int different = 0;
+    for(size_t i = 0; i < a.px.size(); i += 4)
+        if(a.px[i] != b.px[i] || a.px[i + 1] != b.px[i + 1] || a.px[i + 2] != b.px[i + 2]) different++;
+    return different;
+}
+
+int LitPixels(const Frame& frame)
+{
+    int lit = 0;
+    for(size_t i = 0; i < frame.px.size(); i += 4)
+        if(frame.px[i] || frame.px[i + 1] || frame.px[i + 2]) lit++;
+    return lit;
+}
+
+// What a draw left behind.
+struct LeftState
+{
+    bool mTextured = false;
+    float mColour[4] = {};
+};
+
+LeftState ReadState()
+{
+    LeftState s;
+    s.mTextured = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+    glGetFloatv(GL_CURRENT_COLOR, s.mColour);
+    return s;
+}
+
+void Quad(float left, float top, float right, float bottom)
+{
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glVertex2f(left, bottom);
+}
+
+const float kTopWhite[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+const float kBottomWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const float kLoop[] = {100.0f, 500.0f, 300.0f, 520.5f, 260.0f, 700.0f, 90.0f, 650.0f};
+const gfx::TexVertex kFan[] = {{600.0f, 300.0f, 0.0f, 0.0f},  {900.0f, 310.0f, 1.0f, 0.0f},
+                                {880.0f, 600.0f, 1.0f, 1.0f},  {600.0f, 300.0f, 0.0f, 0.0f},
+                                {880.0f, 600.0f, 1.0f, 1.0f},  {610.5f, 580.25f, 0.0f, 1.0f}};
+
+// One layer call, the hand-written GL it replaces, and whether the colour
+// comes back white (true) or stays the caller's.
+struct ShapeCase
+{
+    const char* mName;
+    std::function<void()> mLayer;
+    std::function<void()> mByHand;
+    bool mWhiteAfter;
+};
+
+std::vector<ShapeCase> ShapeCases()
+{
+    return {
+        {"rectangle in the current colour", [] { gfx::FillRect(40.0f, 30.5f, 400.25f, 200.0f); },
+         [] {
+             glDisable(GL_TEXTURE_2D);
+             glBegin(GL_QUADS);
+             Quad(40.0f, 30.5f, 400.25f, 200.0f);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+         },
+         false},
+        {"rectangle in its own colour", [] { gfx::FillRectIn(10.0f, 10.0f, 900.0f, 600.0f, 0.0f, 0.0f, 0.0f, 0.75f); },
+         [] {
+             glDisable(GL_TEXTURE_2D);
+             glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+             glBegin(GL_QUADS);
+             Quad(10.0f, 10.0f, 900.0f, 600.0f);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+         },
+         true},
+        {"gradient band", [] { gfx::FillGradient(0.0f, 200.0f, cxCanvasWidthF, 384.0f, kTopWhite, kBottomWhite); },
+         [] {
+             glDisable(GL_TEXTURE_2D);
+             glBegin(GL_QUADS);
+             glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
+             glVertex2f(0.0f, 200.0f);
+             glVertex2f(cxCanvasWidthF, 200.0f);
+             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+             glVertex2f(cxCanvasWidthF, 384.0f);
+             glVertex2f(0.0f, 384.0f);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+         },
+         true},
+        {"triangle in the current colour", [] { gfx::FillTriangle(500.0f, 100.0f, 505.0f, 112.5f, 500.0f, 125.0f); },
+         [] {
+             glDisable(GL_TEXTURE_2D);
+             glBegin(GL_TRIANGLES);
+             glVertex2f(500.0f, 100.0f);
+             glVertex2f(505.0f, 112.5f);
+             glVertex2f(500.0f, 125.0f);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+         },
+         false},
+        {"shadowed cursor",
+         [] {
+             gfx::FillTriangleIn(99.0f, 94.7f, 108.0f, 102.0f, 99.0f, 109.3f, 0.0f, 0.0f, 0.0f);
+             gfx::FillTriangle(100.0f, 95.7f, 107.0f, 102.0f, 100.0f, 108.3f);
+         },
+         [] {
+             glDisable(GL_TEXTURE_2D);
+             glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+             glBegin(GL_TRIANGLES);
+             glVertex2f(99.0f, 94.7f);
+             glVertex2f(108.0f, 102.0f);
+             glVertex2f(99.0f, 109.3f);
+             glEnd();
+             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+             glBegin(GL_TRIANGLES);
+             glVertex2f(100.0f, 95.7f);
+             glVertex2f(107.0f, 102.0f);
+             glVertex2f(100.0f, 108.3f);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+         },
+         true},
+        {"outlined rectangle", [] { gfx::OutlineRect(700.5f, 50.5f, 1000.5f, 250.5f); },
+         [] {
+             glDisable(GL_TEXTURE_2D);
+             glBegin(GL_LINE_LOOP);
+             Quad(700.5f, 50.5f, 1000.5f, 250.5f);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+         },
+         false},
+        {"line and loop",
+         [] {
+             gfx::Line(20.0f, 740.0f, 1340.0f, 700.0f);
+             gfx::LineLoop(kLoop, 4);
+         },
+         [] {
+             glDisable(GL_TEXTURE_2D);
+             glBegin(GL_LINES);
+             glVertex2f(20.0f, 740.0f);
+             glVertex2f(1340.0f, 700.0f);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+             glDisable(GL_TEXTURE_2D);
+             glBegin(GL_LINE_LOOP);
+             for(int i = 0; i < 4; i++) glVertex2f(kLoop[i * 2], kLoop[i * 2 + 1]);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+         },
+         false},
+        {"full-screen dim", [] { gfx::DimScreen(0.75f); },
+         [] {
+             const float margin = DisplayManager::xScaledOffsetX > 0.0f ? DisplayManager::xScaledOffsetX : 0.0f;
+             glDisable(GL_TEXTURE_2D);
+             glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+             glBegin(GL_QUADS);
+             Quad(-margin, 0.0f, cxCanvasWidthF + margin, cxCanvasHeightF);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+         },
+         true},
+        {"textured quad", [] { gfx::TexturedQuad(300.0f, 300.0f, 364.5f, 428.0f, 0.0f, 1.0f, 1.0f, 0.25f); },
+         [] {
+             glBegin(GL_QUADS);
+             glTexCoord2f(0.0f, 1.0f);
+             glVertex2f(300.0f, 300.0f);
+             glTexCoord2f(1.0f, 1.0f);
+             glVertex2f(364.5f, 300.0f);
+             glTexCoord2f(1.0f, 0.25f);
+             glVertex2f(364.5f, 428.0f);
+             glTexCoord2f(0.0f, 0.25f);
+             glVertex2f(300.0f, 428.0f);
+             glEnd();
+         },
+         false},
+        {"textured triangles", [] { gfx::TexturedTriangles(kFan, 6); },
+         [] {
+             glBegin(GL_TRIANGLES);
+             for(const gfx::TexVertex& v : kFan)
+             {
+                 glTexCoord2f(v.u, v.v);
+                 glVertex2f(v.x, v.y);
+             }
+             glEnd();
+         },
+         false},
+    };
+}
+
+class Draw2D : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mEngine.Boot()) << mEngine.Diagnostics();
+        mPixels = rendertest::Pattern(40);
+        mImage.reset(new AmberBitmap(mPixels.data(), 32, 32));
+    }
+    void TearDown() override
+    {
+        quadbatch::SetEnabled(true);
+        quilltest::WriteFrameIfFailed(mLast, "draw2d-failures", "layer");
+    }
+
+    // A gray backdrop, the caller's colour and the pattern bound, then draw;
+    // the state the draw left is read before the frame is.
+    Frame DrawCase(const std::function<void()>& draw, LeftState& left)
+    {
+        return quilltest::DrawOnCanvas([&] {
+            gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.25f, 0.25f, 0.25f);
+            mImage->Bind();
+            glColor4f(kCallerColour[0], kCallerColour[1], kCallerColour[2], kCallerColour[3]);
+            draw();
+            left = ReadState();
+        });
+    }
+
+    EngineHarness mEngine{"sample"};
+    std::vector<uint8_t> mPixels;
+    std::unique_ptr<AmberBitmap> mImage;
+    Frame mLast;
+};
+
+TEST_F(Draw2D, EachCallDrawsAndLeavesWhatTheHandWrittenGLDid)
+{
+    for(const ShapeCase& c : ShapeCases())
+    {
+        SCOPED_TRACE(c.mName);
+        LeftState byLayer, byHand;
+        const Frame layer = DrawCase(c.mLayer, byLayer);
+        const Frame hand = DrawCase(c.mByHand, byHand);
+        mLast = layer;
+        EXPECT_EQ(DifferentPixels(layer, hand), 0);
+        // Something beyond the backdrop was drawn.
+        const Frame backdrop = DrawCase([] {}, byHand);
+        EXPECT_GT(DifferentPixels(layer, backdrop), 20);
+
+        EXPECT_TRUE(byLayer.mTextured) << "texturing left off";
+        for(int i = 0; i < 4; i++)
+            EXPECT_FLOAT_EQ(byLayer.mColour[i], c.mWhiteAfter ? 1.0f : kCallerColour[i]) << "colour channel " << i;
+    }
+}
+
+// Quads the batch still holds go down before the shape drawn after them, and
+// the one queued after it lands on top: the same frame as quad by quad.
+TEST_F(Draw2D, ShapesKeepTheirPlaceAmongBatchedQuads)
+{
+    const uint32_t texture = mImage->GetGLTextureHandle();
+    auto scene = [&] {
+        AmberBitmap::DrawTexturedQuad(texture, 100.0f, 100.0f, 400.0f, 400.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+        gfx::FillRectIn(200.0f, 200.0f, 500.0f, 500.0f, 0.9f, 0.1f, 0.1f, 0.6f);
+        AmberBitmap::DrawTexturedQuad(texture, 300.0f, 300.0f, 600.0f, 600.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+        gfx::DimScreen(0.25f);
+    };
+    quadbatch::SetEnabled(false);
+    const Frame single = quilltest::DrawOnCanvas(scene);
+    quadbatch::SetEnabled(true);
+    const Frame batched = quilltest::DrawOnCanvas(scene);
+    mLast = batched;
+    EXPECT_EQ(DifferentPixels(batched, single), 0);
+    EXPECT_GT(LitPixels(batched), 1000);
+}
+
+// Drawn through the mask: only the marked rectangle turns red; an invisible
+// mask leaves no trace of itself; after EndMask the stencil test is off and
+// colour writes are on again.
+TEST_F(Draw2D, MaskShowsOnlyWhatItMarks)
+{
+    for(bool visible : {false, true})
+    {
+        SCOPED_TRACE(visible ? "visible mask" : "invisible mask");
+        bool stencilAfter = true;
+        GLboolean writes[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+        const Frame frame = quilltest::DrawOnCanvas([&] {
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            gfx::BeginMask(3, visible);
+            gfx::FillRectIn(400.0f, 200.0f, 800.0f, 500.0f, 0.0f, 0.0f, 1.0f);
+            gfx::UseMask(3);
+            gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 1.0f, 0.0f, 0.0f);
+            gfx::EndMask();
+            stencilAfter = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+            glGetBooleanv(GL_COLOR_WRITEMASK, writes);
+        });
+        mLast = frame;
+        const uint8_t* inside = frame.AtCanvas(600.0f, 350.0f);
+        EXPECT_GT(inside[0], 200);
+        EXPECT_LT(inside[2], 50) << "the mask's own colour shows through";
+        const uint8_t* outside = frame.AtCanvas(100.0f, 100.0f);
+        EXPECT_LT(outside[0] + outside[1] + outside[2], 10);
+        EXPECT_FALSE(stencilAfter);
+        for(GLboolean w : writes) EXPECT_EQ(w, GL_TRUE);
+    }
+}
+
+// Boxes nest: each pop puts back the box before it, the last one switches the
+// scissor test off again; a pop with nothing pushed changes nothing.
+TEST_F(Draw2D, ScissorBoxesNest)
+{
+    auto box = [] {
+        GLint b[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, b);
+        return std::vector<GLint>(b, b + 4);
+    };
+    glDisable(GL_SCISSOR_TEST);
+    const std::vector<GLint> start = box();
+    gfx::PopScissor();
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+    EXPECT_EQ(box(), start);
+
+    gfx::PushScissor(10, 20, 300, 200);
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+    gfx::PushScissor(50, 60, 70, 80);
+    EXPECT_EQ(box(), (std::vector<GLint>{50, 60, 70, 80}));
+    gfx::PopScissor();
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+    EXPECT_EQ(box(), (std::vector<GLint>{10, 20, 300, 200}));
+    gfx::PopScissor();
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+    EXPECT_EQ(box(), start);
+
+    // Drawn inside a box, nothing lands outside it.
+    const Frame frame = quilltest::DrawOnCanvas([] {
+        gfx::PushScissor(0, 0, 40, 40);
+        gfx::FillRectIn(-5000.0f, -5000.0f, 5000.0f, 5000.0f, 1.0f, 1.0f, 1.0f);
+        gfx::PopScissor();
+    });
+    mLast = frame;
+    EXPECT_EQ(LitPixels(frame), 40 * 40);
+}
+}
+}
