@@ -405,9 +405,7 @@ TEST_F(AbilityTest, MisuseIsReported)
         {&ability, "AdvCombatAbility_GetProperty('Tag Count')",
          "AdvCombatAbility_GetProperty: Failed, cannot resolve Tag Count with 1 args."},
         {nullptr, "assert(AdvCombatAbility_GetProperty('Static Dummy') == 0)", ""},
-        // Only the getter has a "Static Dummy"; the setter needs an ability for it too.
-        {nullptr, "AdvCombatAbility_SetProperty('Static Dummy', 1, 2, 3)",
-         "AdvCombatAbility_SetProperty: Failed, rActiveObject was wrong type, or NULL."},
+        {nullptr, "AdvCombatAbility_SetProperty('Static Dummy', 1, 2, 3)", ""},
         {&ability, "assert(AdvCombatAbility_GetProperty('cooldown') == 0)", ""},
     };
     for(const Case& c : cases)
@@ -433,6 +431,6 @@ TEST_F(AbilityTest, EveryKindOfMisuseIsReportedExactly)
 {
     AdvCombatAbility ability;
     AdvCombatJob job;
-    ExpectCalls(FamilyMisuse("AdvCombatAbility", &ability, &job, {"Cooldown", 1, 1}, {"Cooldown", 2, 0}, false));
+    ExpectCalls(FamilyMisuse("AdvCombatAbility", &ability, &job, {"Cooldown", 1, 1}, {"Cooldown", 2, 0}));
     EXPECT_EQ(ability.GetCooldown(), 0);
 }

@@ -131,7 +131,7 @@ std::string Upper(std::string text)
 }
 
 std::vector<ActiveCall> FamilyMisuse(const std::string& family, RootObject* object, RootObject* other,
-                                     const FamilyRow& getter, const FamilyRow& setter, bool setterDummy)
+                                     const FamilyRow& getter, const FamilyRow& setter)
 {
     const std::string get = family + "_GetProperty";
     const std::string set = family + "_SetProperty";
@@ -150,7 +150,7 @@ std::vector<ActiveCall> FamilyMisuse(const std::string& family, RootObject* obje
         {object, {get + "(7)", noGetArgs, 0}},
         {object, {set + "(true, 1)", noSetArgs, 0}},
         {nullptr, {get + "('Static Dummy', 1, 2)", "", 1}},
-        {other, {set + "('static dummy')", setterDummy ? "" : setType, 0}},
+        {other, {set + "('static dummy')", "", 0}},
         {nullptr, {CallOf(get, getterName, getter.mArgs), getType, 0}},
         {other, {CallOf(set, setterName, setter.mArgs), setType, 0}},
         {nullptr, {get + "('Nope')", getType, 0}},

@@ -50,11 +50,9 @@ struct FamilyRow
 // The misuse every family of the active object answers alike: no arguments,
 // a name that is not text, "Static Dummy" with any count and no object, an
 // object missing or of another type, an unknown name and a known one with
-// the wrong count. object is of the family's type, other is not. A family
-// whose setter has no "Static Dummy" (setterDummy false) reports it as a
-// call without the right object instead.
+// the wrong count. object is of the family's type, other is not.
 std::vector<ActiveCall> FamilyMisuse(const std::string& family, RootObject* object, RootObject* other,
-                                     const FamilyRow& getter, const FamilyRow& setter, bool setterDummy = true);
+                                     const FamilyRow& getter, const FamilyRow& setter);
 
 struct RecordedCall
 {

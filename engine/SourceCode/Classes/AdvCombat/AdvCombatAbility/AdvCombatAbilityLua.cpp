@@ -144,8 +144,8 @@ int Set_Enqueue(lua_State* L, AdvCombatAbility* a)
     return 0;
 }
 
-// The setter has no "Static Dummy": every row needs an ability.
 const Row<AdvCombatAbility> cxSetRows[] = {
+    {"Static Dummy", 0, &Nothing<AdvCombatAbility>, kStatic | kAnyCount, "anything"},
     {"Script Path", 2, &Set_ScriptPath, 0, "script path: text"},
     {"Script Response", 3, &Set_ScriptResponse, 0, "code: int, responds: bool"},
     {"Push Owner", 1, &Set_PushOwner, 0, "-> nothing"},
