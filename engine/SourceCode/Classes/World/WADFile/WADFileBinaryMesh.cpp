@@ -316,10 +316,21 @@ bool Mesher::Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b)
 {
     const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
     float lx = 0, ly = 0, tx = 0, ty = 0, rx = 0, ry = 0, ox = 0, oy = 0;
-    bool left = MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x0, y1, &lx, &ly) == 1;
-    bool top = MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x1, y0, &tx, &ty) == 1;
-    bool right = MeetSegments(a.x, a.y, b.x, b.y, x1, y0, x1, y1, &rx, &ry) == 1;
-    bool bottom = MeetSegments(a.x, a.y, b.x, b.y, x0, y1, x1, y1, &ox, &oy) == 1;
+    // A segment parallel to a side (a vertical line and the left and right
+    // sides, a horizontal one and the top and bottom) never meets it at a
+    // single point: MeetSegments answers 0 or 2 for parallel segments of
+    // some length. Such sides are not tested; most map lines are square to
+    // the grid.
+    // (Zero-length segments can meet at one point, and coordinates that are
+    // not finite make no determinant of zero: both are tested as before.)
+    const bool finite = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) &&
+                        std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+    const bool vertical = finite && a.x == b.x && a.y != b.y && y0 != y1;
+    const bool horizontal = finite && a.y == b.y && a.x != b.x && x0 != x1;
+    bool left = !vertical && MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x0, y1, &lx, &ly) == 1;
+    bool top = !horizontal && MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x1, y0, &tx, &ty) == 1;
+    bool right = !vertical && MeetSegments(a.x, a.y, b.x, b.y, x1, y0, x1, y1, &rx, &ry) == 1;
+    bool bottom = !horizontal && MeetSegments(a.x, a.y, b.x, b.y, x0, y1, x1, y1, &ox, &oy) == 1;
     int hits = left + top + right + bottom;
     if(hits >= 3) return true;
     if(left && right) return true;
