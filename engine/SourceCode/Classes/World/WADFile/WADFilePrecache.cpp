@@ -20,6 +20,8 @@ namespace
 {
 // The floor scan reports its progress through the outlines in this many marks.
 constexpr size_t cxProgressMarks = 10;
+// Grid cells per reference outline for the point search.
+constexpr double cxReferenceCellsPerPolygon = 16.0;
 
 // The white colours of every floor polygon of up to cxSharedColoursTotal vertices.
 const QuillmossColor* SharedWhite()
@@ -226,7 +228,9 @@ void ReferenceFloors::Build(AmberLinkedList* list)
         }
         std::sort(mInner[i].begin(), mInner[i].end());
     }
-    mGrid.Build(std::move(polygons));
+    // The reference outlines are few and large, and the mesh asks of a point
+    // in every piece: a finer grid than one cell each.
+    mGrid.Build(std::move(polygons), cxReferenceCellsPerPolygon);
 }
 
 bool ReferenceFloors::Indexes(AmberLinkedList* list) const
