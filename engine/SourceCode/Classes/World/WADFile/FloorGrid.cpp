@@ -15,6 +15,7 @@ float BoxMargin(float x0, float y0, float x1, float y1)
     return 1.0f + size * 1.0e-5f;
 }
 constexpr int cxMaxCellsPerSide = 1024;
+constexpr double cxMostFinerCells = 65536.0;
 }
 
 bool FloorGrid::Contains(const WAD_FloorPoly* polygon, float x, float y)
@@ -162,9 +163,12 @@ void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons, double cellsPerPolyg
     }
     if(!any) return;
 
-    // About cellsPerPolygon cells per polygon, square where the map allows.
+    // About cellsPerPolygon cells per polygon (but no more cells than
+    // cxMostFinerCells for that, so large overlapping polygons cannot fill
+    // many more cells than one each would), square where the map allows.
     double width = std::max(maxX - minX, 1.0), height = std::max(maxY - minY, 1.0);
-    double count = static_cast<double>(mPolygons.size()) * (cellsPerPolygon > 1.0 ? cellsPerPolygon : 1.0);
+    double count = static_cast<double>(mPolygons.size());
+    if(cellsPerPolygon > 1.0) count = std::max(count, std::min(count * cellsPerPolygon, cxMostFinerCells));
     double side = std::sqrt(width * height / count);
     mColumns = static_cast<int>(std::clamp(std::ceil(width / side), 1.0, static_cast<double>(cxMaxCellsPerSide)));
     mRows = static_cast<int>(std::clamp(std::ceil(height / side), 1.0, static_cast<double>(cxMaxCellsPerSide)));
