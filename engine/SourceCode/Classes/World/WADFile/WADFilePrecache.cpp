@@ -259,10 +259,9 @@ WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
     for(int i : mScratch)
     {
         bool innerHolds = false;
-        for(int j : mScratch)
-            if(std::binary_search(mInner[i].begin(), mInner[i].end(), j)) innerHolds = true;
-        for(WAD_FloorPoly* foreign : mForeign[i])
-            if(FloorContains(foreign, x, y)) innerHolds = true;
+        for(size_t k = 0; k < mScratch.size() && !innerHolds && !mInner[i].empty(); k++)
+            innerHolds = std::binary_search(mInner[i].begin(), mInner[i].end(), mScratch[k]);
+        for(size_t k = 0; k < mForeign[i].size() && !innerHolds; k++) innerHolds = FloorContains(mForeign[i][k], x, y);
         if(innerHolds) continue;
         WAD_FloorPoly* polygon = polygons[i];
         if(matches++ == 0) first = polygon;
