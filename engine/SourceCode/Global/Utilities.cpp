@@ -25,10 +25,13 @@ namespace
 uint32_t DefaultTickSource() { return Platform().GetTicksMs(); }
 TickSourceFunc xTickSource = &DefaultTickSource;
 
+// Copies at most size - 1 characters and ends the copy with a zero; the
+// bytes past it are not written (this runs on every list entry made).
 void CopyBounded(char* dest, const char* src, size_t size)
 {
-    strncpy(dest, src, size - 1);
-    dest[size - 1] = '\0';
+    size_t length = strnlen(src, size - 1);
+    memcpy(dest, src, length);
+    dest[length] = '\0';
 }
 }
 

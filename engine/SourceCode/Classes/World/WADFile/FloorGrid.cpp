@@ -15,6 +15,7 @@ float BoxMargin(float x0, float y0, float x1, float y1)
     return 1.0f + size * 1.0e-5f;
 }
 constexpr int cxMaxCellsPerSide = 1024;
+constexpr double cxMostFinerCells = 65536.0;
 }
 
 bool FloorGrid::Contains(const WAD_FloorPoly* polygon, float x, float y)
@@ -25,7 +26,7 @@ bool FloorGrid::Contains(const WAD_FloorPoly* polygon, float x, float y)
     for(int i = 0; i < n; i++)
     {
         const UDMFVertex& a = polygon->vertices[i];
-        const UDMFVertex& b = polygon->vertices[(i + 1) % n];
+        const UDMFVertex& b = polygon->vertices[i + 1 < n ? i + 1 : 0];
         if((a.y > y) != (b.y > y))
         {
             float crossX = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
@@ -47,7 +48,7 @@ bool FloorGrid::Holds(int i, float x, float y) const
     {
         int j = bands.edges[e];
         const UDMFVertex& a = polygon->vertices[j];
-        const UDMFVertex& b = polygon->vertices[(j + 1) % n];
+        const UDMFVertex& b = polygon->vertices[j + 1 < n ? j + 1 : 0];
         if((a.y > y) != (b.y > y))
         {
             float crossX = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
@@ -112,7 +113,7 @@ int FloorGrid::Row(double y) const
     return static_cast<int>(q);
 }
 
-void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons)
+void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons, double cellsPerPolygon)
 {
     Clear();
     mBuilt = true;
@@ -162,9 +163,12 @@ void FloorGrid::Build(std::vector<WAD_FloorPoly*> polygons)
     }
     if(!any) return;
 
-    // About one cell per polygon, square where the map allows.
+    // About cellsPerPolygon cells per polygon (but no more cells than
+    // cxMostFinerCells for that, so large overlapping polygons cannot fill
+    // many more cells than one each would), square where the map allows.
     double width = std::max(maxX - minX, 1.0), height = std::max(maxY - minY, 1.0);
     double count = static_cast<double>(mPolygons.size());
+    if(cellsPerPolygon > 1.0) count = std::max(count, std::min(count * cellsPerPolygon, cxMostFinerCells));
     double side = std::sqrt(width * height / count);
     mColumns = static_cast<int>(std::clamp(std::ceil(width / side), 1.0, static_cast<double>(cxMaxCellsPerSide)));
     mRows = static_cast<int>(std::clamp(std::ceil(height / side), 1.0, static_cast<double>(cxMaxCellsPerSide)));

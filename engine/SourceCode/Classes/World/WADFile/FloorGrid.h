@@ -12,9 +12,11 @@
 class FloorGrid
 {
 public:
-    // Indexes the polygons in the given order. Polygons with corners that
-    // are not finite numbers are candidates everywhere.
-    void Build(std::vector<WAD_FloorPoly*> polygons);
+    // Indexes the polygons in the given order, with about cellsPerPolygon
+    // cells for each up to a bounded number of cells (more cells: fewer
+    // boxes tested a point). Polygons with corners that are not finite
+    // numbers are candidates everywhere.
+    void Build(std::vector<WAD_FloorPoly*> polygons, double cellsPerPolygon = 1.0);
     void Clear() { *this = FloorGrid{}; }
     bool IsBuilt() const { return mBuilt; }
     const std::vector<WAD_FloorPoly*>& Polygons() const { return mPolygons; }

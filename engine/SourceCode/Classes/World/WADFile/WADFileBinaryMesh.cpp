@@ -69,6 +69,18 @@ struct Mesher
     Mesher(const WadMap& map, AmberLinkedList* mesh, std::function<WAD_FloorPoly*(float, float)> sourceAt, bool onlyFlatted)
         : map(map), mesh(mesh), sourceAt(std::move(sourceAt)), onlyFlatted(onlyFlatted)
     {
+        lines.resize(map.mLinedefsTotal > 0 ? static_cast<size_t>(map.mLinedefsTotal) : 0);
+        for(int i = 0; i < map.mLinedefsTotal; i++)
+        {
+            MeshLine& line = lines[static_cast<size_t>(i)];
+            line.splits = Splits(i);
+            if(!line.splits) continue;
+            const UDMFLinedef& def = map.mLinedefs[i];
+            line.a = {map.mVertices[def.v1].x, map.mVertices[def.v1].y};
+            line.b = {map.mVertices[def.v2].x, map.mVertices[def.v2].y};
+            line.x0 = std::min(line.a.x, line.b.x), line.x1 = std::max(line.a.x, line.b.x);
+            line.y0 = std::min(line.a.y, line.b.y), line.y1 = std::max(line.a.y, line.b.y);
+        }
     }
 
     const WadMap& map;
@@ -80,6 +92,14 @@ struct Mesher
     // Pieces that would take no floor or no ceiling image are not made (the
     // mesh drops them).
     bool onlyFlatted;
+    // Each linedef's ends and box, read once; only lines that split have them.
+    struct MeshLine
+    {
+        MeshPoint a{0.0f, 0.0f}, b{0.0f, 0.0f};
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        bool splits = false;
+    };
+    std::vector<MeshLine> lines;
 
     // A line can split a cell when its ends are vertices and it does not
     // have the same sector on both sides.
@@ -139,8 +159,9 @@ struct Mesher
     void Cell(float x0, float y0, float x1, float y1, const std::vector<int>& candidates, int depth);
 
     // Cell's steps. GatherLines keeps the candidates whose boxes meet the
-    // cell (near) and, up to the first line lying inside the cell, those
-    // that cross it (counted); true when a line lies inside.
+    // cell (near) and, until a line lying inside the cell or two that cross
+    // it are found, those that cross it (counted: at most two); true when a
+    // line lies inside.
     bool GatherLines(const CellBox& box, const std::vector<int>& candidates, std::vector<int>& near, std::vector<int>& counted) const;
     static bool Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b);
     void Quarter(const CellBox& box, const std::vector<int>& near, int depth);
@@ -288,15 +309,15 @@ bool Mesher::GatherLines(const CellBox& box, const std::vector<int>& candidates,
     near.clear();
     for(int i : candidates)
     {
-        if(!Splits(i)) continue;
-        const UDMFLinedef& line = map.mLinedefs[i];
-        MeshPoint a{map.mVertices[line.v1].x, map.mVertices[line.v1].y};
-        MeshPoint b{map.mVertices[line.v2].x, map.mVertices[line.v2].y};
-        if(std::max(a.x, b.x) < box.x0 || std::min(a.x, b.x) > box.x1 || std::max(a.y, b.y) < box.y0 ||
-           std::min(a.y, b.y) > box.y1)
-            continue;
+        if(i < 0 || static_cast<size_t>(i) >= lines.size() || !lines[static_cast<size_t>(i)].splits) continue;
+        const MeshLine& line = lines[static_cast<size_t>(i)];
+        const MeshPoint& a = line.a;
+        const MeshPoint& b = line.b;
+        if(line.x1 < box.x0 || line.x0 > box.x1 || line.y1 < box.y0 || line.y0 > box.y1) continue;
         near.push_back(i);
-        if(containsLine) continue;
+        // A line inside the cell or a second line across it quarters the
+        // cell whatever the rest do: only their nearness counts then.
+        if(containsLine || counted.size() >= 2) continue;
         DebugManager::Print("Subdividing checks linedef %i.\n", i);
         if(box.Holds(a) && box.Holds(b))
         {
@@ -316,10 +337,21 @@ bool Mesher::Crosses(const CellBox& box, const MeshPoint& a, const MeshPoint& b)
 {
     const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
     float lx = 0, ly = 0, tx = 0, ty = 0, rx = 0, ry = 0, ox = 0, oy = 0;
-    bool left = MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x0, y1, &lx, &ly) == 1;
-    bool top = MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x1, y0, &tx, &ty) == 1;
-    bool right = MeetSegments(a.x, a.y, b.x, b.y, x1, y0, x1, y1, &rx, &ry) == 1;
-    bool bottom = MeetSegments(a.x, a.y, b.x, b.y, x0, y1, x1, y1, &ox, &oy) == 1;
+    // A segment parallel to a side (a vertical line and the left and right
+    // sides, a horizontal one and the top and bottom) never meets it at a
+    // single point: MeetSegments answers 0 or 2 for parallel segments of
+    // some length. Such sides are not tested; most map lines are square to
+    // the grid.
+    // (Zero-length segments can meet at one point, and coordinates that are
+    // not finite make no determinant of zero: both are tested as before.)
+    const bool finite = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) &&
+                        std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+    const bool vertical = finite && a.x == b.x && a.y != b.y && y0 != y1;
+    const bool horizontal = finite && a.y == b.y && a.x != b.x && x0 != x1;
+    bool left = !vertical && MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x0, y1, &lx, &ly) == 1;
+    bool top = !horizontal && MeetSegments(a.x, a.y, b.x, b.y, x0, y0, x1, y0, &tx, &ty) == 1;
+    bool right = !vertical && MeetSegments(a.x, a.y, b.x, b.y, x1, y0, x1, y1, &rx, &ry) == 1;
+    bool bottom = !horizontal && MeetSegments(a.x, a.y, b.x, b.y, x0, y1, x1, y1, &ox, &oy) == 1;
     int hits = left + top + right + bottom;
     if(hits >= 3) return true;
     if(left && right) return true;

@@ -20,6 +20,8 @@ namespace
 {
 // The floor scan reports its progress through the outlines in this many marks.
 constexpr size_t cxProgressMarks = 10;
+// Grid cells per reference outline for the point search.
+constexpr double cxReferenceCellsPerPolygon = 16.0;
 
 // The white colours of every floor polygon of up to cxSharedColoursTotal vertices.
 const QuillmossColor* SharedWhite()
@@ -226,7 +228,9 @@ void ReferenceFloors::Build(AmberLinkedList* list)
         }
         std::sort(mInner[i].begin(), mInner[i].end());
     }
-    mGrid.Build(std::move(polygons));
+    // The reference outlines are few and large, and the mesh asks of a point
+    // in every piece: a finer grid than one cell each.
+    mGrid.Build(std::move(polygons), cxReferenceCellsPerPolygon);
 }
 
 bool ReferenceFloors::Indexes(AmberLinkedList* list) const
@@ -255,10 +259,9 @@ WAD_FloorPoly* ReferenceFloors::Find(float x, float y)
     for(int i : mScratch)
     {
         bool innerHolds = false;
-        for(int j : mScratch)
-            if(std::binary_search(mInner[i].begin(), mInner[i].end(), j)) innerHolds = true;
-        for(WAD_FloorPoly* foreign : mForeign[i])
-            if(FloorContains(foreign, x, y)) innerHolds = true;
+        for(size_t k = 0; k < mScratch.size() && !innerHolds && !mInner[i].empty(); k++)
+            innerHolds = std::binary_search(mInner[i].begin(), mInner[i].end(), mScratch[k]);
+        for(size_t k = 0; k < mForeign[i].size() && !innerHolds; k++) innerHolds = FloorContains(mForeign[i][k], x, y);
         if(innerHolds) continue;
         WAD_FloorPoly* polygon = polygons[i];
         if(matches++ == 0) first = polygon;

@@ -383,6 +383,16 @@ uint8_t* WADFile::ComposeWallTexture(const WAD_Texture_Definition* definition, i
     uint8_t* pixels = reinterpret_cast<uint8_t*>(quilmemoryallocarray(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
     if(!pixels) return nullptr;
     FillTransparentWhite(pixels, static_cast<int64_t>(width) * height);
+    // The palette's colours as bytes, made once for the texture's pixels.
+    uint8_t bytes[256][4];
+    for(int i = 0; i < 256; i++)
+    {
+        const QuillmossColor& colour = mPalette[static_cast<size_t>(i)];
+        bytes[i][0] = static_cast<uint8_t>(colour.r * 255.0f);
+        bytes[i][1] = static_cast<uint8_t>(colour.g * 255.0f);
+        bytes[i][2] = static_cast<uint8_t>(colour.b * 255.0f);
+        bytes[i][3] = static_cast<uint8_t>(colour.a * 255.0f);
+    }
 
     for(int p = 0; p < definition->patchesTotal && definition->patches; p++)
     {
@@ -413,12 +423,7 @@ uint8_t* WADFile::ComposeWallTexture(const WAD_Texture_Definition* definition, i
                 illegal++;
                 return;
             }
-            const QuillmossColor& colour = mPalette[index];
-            uint8_t* out = pixels + (static_cast<int64_t>(y) * width + x) * 4;
-            out[0] = static_cast<uint8_t>(colour.r * 255.0f);
-            out[1] = static_cast<uint8_t>(colour.g * 255.0f);
-            out[2] = static_cast<uint8_t>(colour.b * 255.0f);
-            out[3] = static_cast<uint8_t>(colour.a * 255.0f);
+            memcpy(pixels + (static_cast<int64_t>(y) * width + x) * 4, bytes[index], 4);
             legal++;
         });
         if(!whole) fprintf(stderr, "  Error, patch %s is malformed; only its readable posts were drawn.\n", name);
