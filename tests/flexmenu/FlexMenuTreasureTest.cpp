@@ -217,19 +217,23 @@ TEST_F(TreasureReport, EveryKeyOfATickStepsTheWordInOrder)
     ControlManager* controls = EnterGameWithForest("CATALYST|Health");
     ASSERT_NE(controls, nullptr);
 
-    constexpr int kUpArrow = 82, kLeftArrow = 80, kReturn = 40, kEscape = 41;
+    constexpr int kUpArrow = 82, kLeftArrow = 80, kReturn = 40, kEscape = 41, kLeftShift = 225;
     auto letters = [](const std::string& text) {
         std::vector<int> keys;
         for(char c : text) keys.push_back(4 + (c - 'a'));
         return keys;
     };
-    // The keys pressed and released before one tick of the menu.
+    // The keys pressed and released before one tick of the menu; a negative
+    // code is a key held down over the ones after it.
     auto tick = [&](FlexMenu& menu, const std::vector<int>& keys) {
+        std::vector<int> held;
         for(int key : keys)
         {
-            controls->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-            controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+            controls->InformOfPress(key < 0 ? -key : key, cxNotFromDevice, cxNotFromDevice);
+            if(key < 0) held.push_back(-key);
+            else controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
         }
+        for(int key : held) controls->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
         controls->Update(1, 0);
         menu.Update();
         controls->PostUpdate();
@@ -245,6 +249,8 @@ TEST_F(TreasureReport, EveryKeyOfATickStepsTheWordInOrder)
         {"the letters in the wrong order", {letters("eiuq")}, 1},
         {"keys that type no letter", {letters("q"), {kUpArrow, kEscape, kLeftArrow, kReturn}}, 1},
         {"letters over ticks with others between", {letters("qu"), {kUpArrow}, letters("xi"), letters("et")}, 5},
+        // A letter typed with Shift held steps the word as its plain letter.
+        {"Shift held over some letters", {letters("q"), {-kLeftShift, 4 + 'u' - 'a', 4 + 'i' - 'a'}, letters("e")}, 4},
     };
     struct stat status;
     for(const Case& c : cases)

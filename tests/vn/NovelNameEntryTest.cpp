@@ -15,7 +15,7 @@ using quilltest::NovelFixture;
 namespace
 {
 // Keyboard codes of the keys typed here.
-constexpr int kA = 4, kOne = 30, kReturn = 40, kBackspace = 42, kSpace = 44, kCapsLock = 57, kLShift = 225;
+constexpr int kA = 4, kOne = 30, kReturn = 40, kBackspace = 42, kSpace = 44, kCapsLock = 57, kLShift = 225, kRShift = 229;
 int Letter(char c) { return kA + (c - 'a'); }
 
 class NovelNameEntry : public NovelFixture
@@ -169,6 +169,10 @@ TEST_F(NovelNameEntry, EveryKeyOfATickIsTypedInOrder)
         {"Shift let go between letters", join({{{true, kLShift}}, taps("a"), {{false, kLShift}}, taps("b")}), "ZirAb",
          true},
         {"caps lock on and off", taps("^a^b"), "ZirAb", true},
+        {"the right Shift over two letters", join({{{true, kRShift}}, taps("ab"), {{false, kRShift}}, taps("c")}),
+         "ZirABc", true},
+        {"Shift with caps lock on", join({taps("^"), {{true, kLShift}}, taps("a"), {{false, kLShift}}, taps("b")}),
+         "ZiraB", true},
         {"a Backspace among them", taps("ab<c"), "Zirac", true},
         {"digits dropped among letters", taps("a1b"), "Zirab", true},
         {"Return ends the name", taps("a\nb"), "Zira", false},

@@ -198,18 +198,26 @@ TEST_F(NovelTitle, TypedWordsSetTheirFlagsEvenWithOtherKeysBetween)
 
 // However many keys arrive between two ticks, each steps the words in
 // order, by the letter it types: a key that types no letter (an arrow)
-// counts for none.
+// counts for none, and a letter typed with Shift held counts as itself.
 TEST_F(NovelTitle, EveryKeyOfATickStepsTheTypedWords)
 {
-    constexpr int kLeftArrow = 80, kUpArrow = 82, kReturn = 40;
-    // All the keys of one text pressed and released before the next tick.
+    constexpr int kLeftArrow = 80, kUpArrow = 82, kReturn = 40, kLeftShift = 225;
+    // All the keys of one text pressed and released before the next tick; a
+    // negative code is a key held down over the ones after it.
     auto typeInOneTick = [this](const std::vector<int>& keys) {
+        std::vector<int> held;
         for(int key : keys)
         {
-            Controls()->InformOfPress(key, cxNotFromDevice, cxNotFromDevice);
-            Controls()->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
+            Controls()->InformOfPress(key < 0 ? -key : key, cxNotFromDevice, cxNotFromDevice);
+            if(key < 0) held.push_back(-key);
+            else Controls()->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
         }
+        for(int key : held) Controls()->InformOfRelease(key, cxNotFromDevice, cxNotFromDevice);
         Tick(2);
+    };
+    auto shifted = [](std::vector<int> keys) {
+        keys.insert(keys.begin(), -kLeftShift);
+        return keys;
     };
     auto letters = [](const std::string& text) {
         std::vector<int> keys;
@@ -234,6 +242,10 @@ TEST_F(NovelTitle, EveryKeyOfATickStepsTheTypedWords)
          false, 1},
         {"an arrow before the letters", {{kLeftArrow}, letters("ant"), letters("la")}, 2,
          &VelvetchimeMenu::xSkipToChapter2, false, 2},
+        {"a word typed with Shift held", {shifted(letters("pebblerun"))}, 3, &VelvetchimeMenu::xImmediateRename,
+         true, 0},
+        {"Shift held over part of a word", {letters("lan"), shifted(letters("ter")), letters("ni")}, 2,
+         &VelvetchimeMenu::xSkipToChapter2, false, 8},
     };
     for(const Case& c : cases)
     {

@@ -451,6 +451,26 @@ public:
     static void HookToLuaState(lua_State* L);
 
 private:
+    // HandleApplication's steps: one a type, each given the text cut at its
+    // bars, and the combat text that numbers and words rise as.
+    struct ApplicationText;
+    void AddApplicationText(AdvCombatEntity* target, const char* words, QuillmossColor color, float rise);
+    void ApplyDamage(const ApplicationText& a);
+    void ApplyHealing(const ApplicationText& a);
+    void ApplyStun(const ApplicationText& a);
+    void ApplyText(const ApplicationText& a);
+    void ApplyPlaySound(const ApplicationText& a);
+    void ApplyCreateAnimation(const ApplicationText& a);
+    void ApplyFlashBlack(const ApplicationText& a);
+    void ApplyTitle(const ApplicationText& a);
+    void ApplyEffect(const ApplicationText& a);
+    void ApplyChangeParty(const ApplicationText& a);
+    void ApplyPosition(const ApplicationText& a);
+    void ApplyRunScript(const ApplicationText& a);
+    void ApplyFlashWhite(const ApplicationText& a);
+    void ApplyUnflashWhite(const ApplicationText& a);
+    void ApplyJobChange(const ApplicationText& a);
+
     void ClearOwnedString(char*& field, const char* value);
     void RebuildPrompts();
     bool IsEntityInList(AdvCombatEntity* entity, AmberLinkedList* list);

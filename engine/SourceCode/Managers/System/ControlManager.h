@@ -112,7 +112,8 @@ struct ControlImagePack
 //   one record per press and release in arrival order, with the characters
 //   it types and the Shift state; text entry (the string entry box, the
 //   name entries of the menus and the novel) reads them, and hands what it
-//   leaves on to the next tick;
+//   leaves on to the next tick; the words typed on the menus (the treasure
+//   word, the title's words) read them too, by the character without Shift;
 // - the typed-character buffer (PopKeyboardInputBuffer): the character each
 //   record types, appended as the record is made and kept until popped; the
 //   virtual console and the zone editor's renaming read it.

@@ -24,7 +24,9 @@ struct lua_State;
 class AmberBitmap;
 class AmberFont;
 class AmberLinkedList;
+class AdvCombatAbility;
 class AdvCombatEntity;
+class AdvCombatJob;
 class AdventureItem;
 class FlexMenu;
 class QuillmossColor;
@@ -380,6 +382,42 @@ public:
     const AdvMenuAssetGroup& GetAssetGroup(int index) const { return mAssets[index]; }
 
 private:
+    // UpdateSkillsMode's steps: the timers, then the keys of the job list,
+    // the ability list, the slot grid or the unlock question, with what
+    // their keys do.
+    void StepSkillsTimers();
+    void OpenSkillSlots(bool fromJobs);
+    void LeaveSkillSlots();
+    void MoveSkillsJobCursor(int delta);
+    void MoveSkillsAbilityCursor(int delta);
+    void UpdateSkillsJobList(AdvCombatEntity* member);
+    void UpdateSkillsAbilityList(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability);
+    void ActivateSkillsAbility(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability);
+    void UpdateSkillsSlotGrid(AdvCombatEntity* member, AdvCombatAbility* ability);
+    void ActivateSkillSlot(AdvCombatEntity* member, AdvCombatAbility* ability);
+    void UpdateSkillsUnlock(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability);
+    void UnlockSkillsAbility(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability);
+
+    // UpdateFileSelection's steps: the fades and page arrows, a page turn,
+    // the note entry and what its text does (rewrite a note, or save with
+    // it), the delete confirmation, the grid's keys and what each does.
+    // HandleFileGridKey and MoveFileCursorSideways answer true when the key
+    // ends the tick.
+    void StepFileSelectionTimers();
+    void StepFilePageTurn();
+    void UpdateSaveNoteEntry();
+    void RewriteEnteredNote(const char* text);
+    void SaveWithEnteredNote(const char* text);
+    void UpdateDeleteConfirmation();
+    void DeletePendingFile();
+    bool HandleFileGridKey();
+    void AskToDeleteFileUnderCursor();
+    void MoveFileCursorUp();
+    void MoveFileCursorDown();
+    bool MoveFileCursorSideways(bool forward);
+    void OpenNoteForFileCursor();
+    void EditNoteUnderFileCursor();
+
     void ResolveAssets();
     void RestoreSavedOptions();
     void RefreshOptionVariable(const char* path, bool on);

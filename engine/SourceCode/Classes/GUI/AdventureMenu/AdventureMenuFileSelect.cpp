@@ -34,6 +34,23 @@ const char* const kSortLabels[4] = {"Current Sort: Lowest Slot First", "Current 
                                     "Current Sort: Newest Save First", "Current Sort: Oldest Save First"};
 const char* const kNotePrompt = "Enter a note for this save file.";
 
+// The selection screen's timings, in ticks: the fade in and out, the page
+// arrows' bob cycle and their fade, a page turn, and the delete
+// confirmation's rise with the ticks it ignores the keys after opening.
+constexpr int cxFileFadeTicks = 10;
+constexpr int cxFileArrowBobTicks = 120;
+constexpr int cxFileArrowTicks = 15;
+constexpr int cxFilePageTurnTicks = 10;
+constexpr int cxFileConfirmTicks = 10;
+constexpr int cxFileConfirmGuardTicks = 2;
+// The sort orders F2 steps through.
+constexpr int cxFileSortOrders = 4;
+// A page's grid of file blocks: five columns of five rows; the cursor's
+// first block of the bottom row; the offset of the last page.
+constexpr int cxFileGridColumns = 5;
+constexpr int cxFileBottomRowStart = cxSavePageSize - cxFileGridColumns;
+constexpr int cxFileLastPageOffset = cxSaveSlots - cxSavePageSize;
+
 enum FileSelectImage
 {
     FSI_ARROWLFT,
@@ -274,233 +291,287 @@ void AdventureMenu::UpdateFileSelection()
         if(f.mFade > 0) f.mFade--;
         return;
     }
-    if(f.mFade < 10) f.mFade++;
-    f.mBobCycle = (f.mBobCycle + 1) % 120;
-    auto step = [](int32_t& timer, bool up) {
-        if(up && timer < 15) timer++;
-        else if(!up && timer > 0) timer--;
-    };
-    step(f.mLeftArrowTimer, f.mPageOffset >= 1);
-    step(f.mRightArrowTimer, f.mPageOffset <= 74);
-
+    StepFileSelectionTimers();
     if(f.mIsTurning)
     {
-        f.mTurnTimer++;
-        if(f.mTurnTimer < 10) return;
-        f.mIsTurning = false;
-        f.mPageOffset += f.mTurnForward ? cxSavePageSize : -cxSavePageSize;
+        StepFilePageTurn();
         return;
     }
-
     if(f.mIsEntering)
     {
-        f.mEntry->Update();
-        if(f.mEntry->IsCancelled())
-        {
-            f.mIsEntering = false;
-            f.mSavingSlot = -1;
-            return;
-        }
-        if(!f.mEntry->IsComplete()) return;
-        f.mIsEntering = false;
-        const char* text = f.mEntry->GetString();
-        if(!text || !text[0]) return;
-        SaveManager* saves = SaveManager::Fetch();
-        if(f.mSavingSlot < 0)
-        {
-            LoadingPack* pack = (f.mEntrySlot >= 0 && f.mEntrySlot < cxSaveSlots) ? f.mSummaries[f.mEntrySlot] : nullptr;
-            if(!pack) return;
-            if(!saves || !saves->RewriteSaveNote(pack->mFullPath, text))
-            {
-                f.mErrorLine = "The note could not be written.";
-                Sound("Menu|Failed");
-                return;
-            }
-            snprintf(pack->mNote, sizeof(pack->mNote), "%s", text);
-            f.mErrorLine.clear();
-            Sound("Menu|ChangeHighlight");
-            return;
-        }
-        const std::string path = SavefilePath(f.mSavingSlot);
-        if(saves) saves->SetSavegameName(text);
-        if(path.empty() || !saves || !saves->SaveAdventureFile(path.c_str()))
-        {
-            // The save did not reach the disk: say so and stay on the screen.
-            f.mErrorLine = "The game could not be saved.";
-            f.mSavingSlot = -1;
-            Sound("Menu|Failed");
-            return;
-        }
-        if(f.mIsNewFile) f.mFreeCount--;
-        f.mErrorLine.clear();
-        Sound("Menu|Save");
-        f.mIsOpen = false;
-        Hide();
+        UpdateSaveNoteEntry();
         return;
     }
-
     if(Pressed("F2"))
     {
-        f.mSortType = (f.mSortType + 1) % 4;
+        f.mSortType = (f.mSortType + 1) % cxFileSortOrders;
         ApplySavefileSort();
         return;
     }
-
     if(f.mPendingDelete != -1)
     {
-        if(f.mConfirmTimer < 10) f.mConfirmTimer++;
-        if(f.mConfirmTimer <= 2) return;
-        if(Pressed("Activate"))
-        {
-            const int slot = GetArraySlotFromLookups(f.mPendingDelete);
-            if(slot != -1)
-            {
-                const std::string path = SavefilePath(slot);
-                fprintf(stderr, "File Buf: %s\n", path.c_str());
-                if(path.empty() || remove(path.c_str()) != 0)
-                {
-                    fprintf(stderr, "Error, unable to delete file %s. Reasons unknown.\n", path.c_str());
-                    f.mErrorLine = "The file could not be deleted.";
-                }
-                else
-                {
-                    free(f.mSummaries[slot]);
-                    f.mSummaries[slot] = nullptr;
-                }
-                Sound("World|TranqShot");
-            }
-            f.mLastDelete = f.mPendingDelete;
-            f.mPendingDelete = -1;
-        }
-        else if(Pressed("Cancel"))
-        {
-            f.mLastDelete = f.mPendingDelete;
-            f.mPendingDelete = -1;
-            Sound("Menu|ChangeHighlight");
-        }
+        UpdateDeleteConfirmation();
         return;
     }
-
     if(f.mConfirmTimer > 0)
     {
         f.mConfirmTimer--;
         if(f.mConfirmTimer == 0) f.mLastDelete = -1;
     }
+    if(HandleFileGridKey()) return;
+    if(Pressed("F1")) EditNoteUnderFileCursor();
+}
 
+void AdventureMenu::StepFileSelectionTimers()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    if(f.mFade < cxFileFadeTicks) f.mFade++;
+    f.mBobCycle = (f.mBobCycle + 1) % cxFileArrowBobTicks;
+    auto step = [](int32_t& timer, bool up) {
+        if(up && timer < cxFileArrowTicks) timer++;
+        else if(!up && timer > 0) timer--;
+    };
+    // Each page arrow shows while there is a page on its side.
+    step(f.mLeftArrowTimer, f.mPageOffset > 0);
+    step(f.mRightArrowTimer, f.mPageOffset < cxFileLastPageOffset);
+}
+
+void AdventureMenu::StepFilePageTurn()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    f.mTurnTimer++;
+    if(f.mTurnTimer < cxFilePageTurnTicks) return;
+    f.mIsTurning = false;
+    f.mPageOffset += f.mTurnForward ? cxSavePageSize : -cxSavePageSize;
+}
+
+void AdventureMenu::UpdateSaveNoteEntry()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    f.mEntry->Update();
+    if(f.mEntry->IsCancelled())
+    {
+        f.mIsEntering = false;
+        f.mSavingSlot = -1;
+        return;
+    }
+    if(!f.mEntry->IsComplete()) return;
+    f.mIsEntering = false;
+    const char* text = f.mEntry->GetString();
+    if(!text || !text[0]) return;
+    if(f.mSavingSlot < 0)
+        RewriteEnteredNote(text);
+    else
+        SaveWithEnteredNote(text);
+}
+
+void AdventureMenu::RewriteEnteredNote(const char* text)
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    SaveManager* saves = SaveManager::Fetch();
+    LoadingPack* pack = (f.mEntrySlot >= 0 && f.mEntrySlot < cxSaveSlots) ? f.mSummaries[f.mEntrySlot] : nullptr;
+    if(!pack) return;
+    if(!saves || !saves->RewriteSaveNote(pack->mFullPath, text))
+    {
+        f.mErrorLine = "The note could not be written.";
+        Sound("Menu|Failed");
+        return;
+    }
+    snprintf(pack->mNote, sizeof(pack->mNote), "%s", text);
+    f.mErrorLine.clear();
+    Sound("Menu|ChangeHighlight");
+}
+
+void AdventureMenu::SaveWithEnteredNote(const char* text)
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    SaveManager* saves = SaveManager::Fetch();
+    const std::string path = SavefilePath(f.mSavingSlot);
+    if(saves) saves->SetSavegameName(text);
+    if(path.empty() || !saves || !saves->SaveAdventureFile(path.c_str()))
+    {
+        // The save did not reach the disk: say so and stay on the screen.
+        f.mErrorLine = "The game could not be saved.";
+        f.mSavingSlot = -1;
+        Sound("Menu|Failed");
+        return;
+    }
+    if(f.mIsNewFile) f.mFreeCount--;
+    f.mErrorLine.clear();
+    Sound("Menu|Save");
+    f.mIsOpen = false;
+    Hide();
+}
+
+void AdventureMenu::UpdateDeleteConfirmation()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    if(f.mConfirmTimer < cxFileConfirmTicks) f.mConfirmTimer++;
+    if(f.mConfirmTimer <= cxFileConfirmGuardTicks) return;
+    if(Pressed("Activate"))
+    {
+        DeletePendingFile();
+        f.mLastDelete = f.mPendingDelete;
+        f.mPendingDelete = -1;
+    }
+    else if(Pressed("Cancel"))
+    {
+        f.mLastDelete = f.mPendingDelete;
+        f.mPendingDelete = -1;
+        Sound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::DeletePendingFile()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    const int slot = GetArraySlotFromLookups(f.mPendingDelete);
+    if(slot == -1) return;
+    const std::string path = SavefilePath(slot);
+    fprintf(stderr, "File Buf: %s\n", path.c_str());
+    if(path.empty() || remove(path.c_str()) != 0)
+    {
+        fprintf(stderr, "Error, unable to delete file %s. Reasons unknown.\n", path.c_str());
+        f.mErrorLine = "The file could not be deleted.";
+    }
+    else
+    {
+        free(f.mSummaries[slot]);
+        f.mSummaries[slot] = nullptr;
+    }
+    Sound("World|TranqShot");
+}
+
+bool AdventureMenu::HandleFileGridKey()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
     if(Pressed("Delete"))
-    {
-        if(f.mCursor != -1 && GetArraySlotFromLookups(f.mCursor) != -1)
-        {
-            f.mPendingDelete = f.mCursor;
-            Sound("Menu|ChangeHighlight");
-        }
-        else
-        {
-            Sound("Menu|Failed");
-        }
-    }
+        AskToDeleteFileUnderCursor();
     else if(Pressed("Up"))
-    {
-        if(f.mCursor >= 0 && f.mCursor < 5)
-        {
-            f.mRememberedColumn = f.mCursor;
-            f.mCursor = -1;
-            Sound("Menu|ChangeHighlight");
-        }
-        else if(f.mCursor >= 5)
-        {
-            f.mCursor -= 5;
-            Sound("Menu|ChangeHighlight");
-        }
-    }
+        MoveFileCursorUp();
     else if(Pressed("Down"))
-    {
-        if(f.mCursor == -1)
-        {
-            f.mCursor = f.mRememberedColumn;
-            Sound("Menu|ChangeHighlight");
-        }
-        else if(f.mCursor < 20)
-        {
-            f.mCursor += 5;
-            Sound("Menu|ChangeHighlight");
-        }
-    }
+        MoveFileCursorDown();
     else if(Pressed("Left") && f.mCursor != -1)
-    {
-        const bool ctrl = CtrlHeld();
-        if(!ctrl && f.mCursor % 5 != 0)
-        {
-            f.mCursor--;
-            Sound("Menu|ChangeHighlight");
-        }
-        else if(f.mPageOffset > 24)
-        {
-            if(!ctrl) f.mCursor += 4;
-            f.mIsTurning = true;
-            f.mTurnForward = false;
-            f.mTurnTimer = 0;
-            Sound("Menu|ChangeHighlight");
-            return;
-        }
-    }
+        return MoveFileCursorSideways(false);
     else if(Pressed("Right") && f.mCursor != -1)
-    {
-        const bool ctrl = CtrlHeld();
-        if(!ctrl && f.mCursor % 5 != 4)
-        {
-            f.mCursor++;
-            Sound("Menu|ChangeHighlight");
-        }
-        else if(f.mPageOffset + cxSavePageSize <= 99)
-        {
-            if(!ctrl) f.mCursor -= 4;
-            f.mIsTurning = true;
-            f.mTurnForward = true;
-            f.mTurnTimer = 0;
-            Sound("Menu|ChangeHighlight");
-            return;
-        }
-    }
+        return MoveFileCursorSideways(true);
     else if(Pressed("Activate"))
     {
-        if(f.mCursor == -1)
-        {
-            int slot = -1;
-            for(int n = 0; n < cxSaveSlots && slot < 0; n++)
-                if(!f.mExists[n]) slot = n;
-            if(slot >= 0)
-            {
-                f.mIsNewFile = true;
-                OpenNoteEntry(f, slot, slot, "New Save Game");
-            }
-        }
-        else
-        {
-            const int slot = GetArraySlotFromLookups(f.mCursor);
-            if(slot == -1) return;
-            f.mIsNewFile = false;
-            OpenNoteEntry(f, slot, slot, f.mSummaries[slot] ? f.mSummaries[slot]->mNote : "");
-        }
-        Sound("Menu|Select");
-        return;
+        OpenNoteForFileCursor();
+        return true;
     }
     else if(Pressed("Cancel"))
     {
         mStartedHidingThisTick = true;
         f.mIsOpen = false;
         Sound("Menu|ChangeHighlight");
-        return;
+        return true;
     }
+    return false;
+}
 
-    if(Pressed("F1"))
+void AdventureMenu::AskToDeleteFileUnderCursor()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    if(f.mCursor != -1 && GetArraySlotFromLookups(f.mCursor) != -1)
     {
-        const int slot = f.mCursor != -1 ? GetArraySlotFromLookups(f.mCursor) : -1;
-        if(slot != -1 && f.mSummaries[slot])
-            OpenNoteEntry(f, slot, -1, f.mSummaries[slot]->mNote);
-        else
-            Sound("Menu|Failed");
+        f.mPendingDelete = f.mCursor;
+        Sound("Menu|ChangeHighlight");
     }
+    else
+    {
+        Sound("Menu|Failed");
+    }
+}
+
+void AdventureMenu::MoveFileCursorUp()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    if(f.mCursor >= 0 && f.mCursor < cxFileGridColumns)
+    {
+        // From the top row to the new-file button, remembering the column.
+        f.mRememberedColumn = f.mCursor;
+        f.mCursor = -1;
+        Sound("Menu|ChangeHighlight");
+    }
+    else if(f.mCursor >= cxFileGridColumns)
+    {
+        f.mCursor -= cxFileGridColumns;
+        Sound("Menu|ChangeHighlight");
+    }
+}
+
+void AdventureMenu::MoveFileCursorDown()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    if(f.mCursor == -1)
+    {
+        f.mCursor = f.mRememberedColumn;
+        Sound("Menu|ChangeHighlight");
+    }
+    else if(f.mCursor < cxFileBottomRowStart)
+    {
+        f.mCursor += cxFileGridColumns;
+        Sound("Menu|ChangeHighlight");
+    }
+}
+
+bool AdventureMenu::MoveFileCursorSideways(bool forward)
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    // Ctrl turns the page at once and keeps the cursor's block.
+    const bool ctrl = CtrlHeld();
+    const int edgeColumn = forward ? cxFileGridColumns - 1 : 0;
+    if(!ctrl && f.mCursor % cxFileGridColumns != edgeColumn)
+    {
+        f.mCursor += forward ? 1 : -1;
+        Sound("Menu|ChangeHighlight");
+        return false;
+    }
+    const bool pageBeyond = forward ? f.mPageOffset + cxSavePageSize < cxSaveSlots : f.mPageOffset >= cxSavePageSize;
+    if(!pageBeyond) return false;
+    // Past the edge the cursor comes in at the far column of the next page.
+    if(!ctrl) f.mCursor += forward ? -(cxFileGridColumns - 1) : cxFileGridColumns - 1;
+    f.mIsTurning = true;
+    f.mTurnForward = forward;
+    f.mTurnTimer = 0;
+    Sound("Menu|ChangeHighlight");
+    return true;
+}
+
+void AdventureMenu::OpenNoteForFileCursor()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    if(f.mCursor == -1)
+    {
+        // The new-file button saves into the first free slot.
+        int slot = -1;
+        for(int n = 0; n < cxSaveSlots && slot < 0; n++)
+            if(!f.mExists[n]) slot = n;
+        if(slot >= 0)
+        {
+            f.mIsNewFile = true;
+            OpenNoteEntry(f, slot, slot, "New Save Game");
+        }
+    }
+    else
+    {
+        const int slot = GetArraySlotFromLookups(f.mCursor);
+        if(slot == -1) return;
+        f.mIsNewFile = false;
+        OpenNoteEntry(f, slot, slot, f.mSummaries[slot] ? f.mSummaries[slot]->mNote : "");
+    }
+    Sound("Menu|Select");
+}
+
+void AdventureMenu::EditNoteUnderFileCursor()
+{
+    AdvMenuFileSelectVars& f = mCampfire.mFiles;
+    const int slot = f.mCursor != -1 ? GetArraySlotFromLookups(f.mCursor) : -1;
+    if(slot != -1 && f.mSummaries[slot])
+        OpenNoteEntry(f, slot, -1, f.mSummaries[slot]->mNote);
+    else
+        Sound("Menu|Failed");
 }
 
 void AdventureMenu::RenderFileBlock(int position, float x, float y, bool highlighted, float alpha)

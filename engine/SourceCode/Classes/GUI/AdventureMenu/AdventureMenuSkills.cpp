@@ -22,6 +22,19 @@ namespace draw = advcombat::draw;
 
 namespace
 {
+// The screen's timings, in ticks: its fade in and out, the highlight's
+// glide to a new cursor and its easing step a tick, and how long a job's
+// highlight stays lit after its abilities are left.
+constexpr int cxSkillsScreenTicks = 15;
+constexpr int cxSkillsCursorTicks = 10;
+constexpr int cxSkillsHighlightStep = 2;
+constexpr int cxSkillsJobReleaseTicks = 10;
+// The main menu's skills entry, where Cancel from the job list returns.
+constexpr int cxSkillsMainMenuEntry = 4;
+// The first slot of the grid the player fills.
+constexpr int cxSkillsFirstCustomColumn = 6;
+constexpr int cxSkillsFirstCustomRow = 1;
+
 enum SkillsFont
 {
     SK_FONT_HEADER,
@@ -243,21 +256,7 @@ bool MoveSlotCursor(AdvMenuSkillVars& s)
 bool AdventureMenu::UpdateSkillsMode(bool handled)
 {
     AdvMenuSkillVars& s = mSkills;
-    if(mMode == AM_MODE_SKILLS && mIsVisible)
-    {
-        if(s.mScreenTimer < 15) s.mScreenTimer++;
-    }
-    else if(s.mScreenTimer > 0)
-    {
-        s.mScreenTimer--;
-    }
-    s.mHighlightPos.Increment(2);
-    s.mHighlightSize.Increment(2);
-    if(s.mJobHeldTimer > 0)
-    {
-        s.mJobHeldTimer--;
-        if(s.mJobHeldTimer == 0) s.mJobHeld = false;
-    }
+    StepSkillsTimers();
     if(mMode != AM_MODE_SKILLS || !mIsVisible || handled) return false;
 
     AdvCombat* combat = AdvCombat::Fetch();
@@ -268,196 +267,240 @@ bool AdventureMenu::UpdateSkillsMode(bool handled)
         SetToMainMenu();
         return true;
     }
-    const bool mayCancel = !mStartedHidingThisTick;
-    AmberLinkedList* abilities = job->GetAbilityList();
-    AdvCombatAbility* ability = ElementAt<AdvCombatAbility>(abilities, s.mAbilityCursor);
-    auto backFromSlots = [&]() {
-        s.mMode = s.mCameFromJobs ? AM_SKILLS_JOBS : AM_SKILLS_ABILITIES;
-        RecomputeCursorPos(10);
-        Sound("Menu|Select");
-    };
-    auto openSlots = [&](bool fromJobs) {
-        s.mCameFromJobs = fromJobs;
-        s.mMode = AM_SKILLS_SLOT_BROWSE;
-        s.mSlotColumn = 0;
-        s.mSlotRow = 0;
-        RecomputeCursorPos(10);
-        Sound("Menu|Select");
-    };
-
+    AdvCombatAbility* ability = ElementAt<AdvCombatAbility>(job->GetAbilityList(), s.mAbilityCursor);
     switch(s.mMode)
     {
-    case AM_SKILLS_JOBS:
-        if(Pressed("Jump"))
-            openSlots(true);
-        else if(Pressed("Up") && s.mJobCursor > 0)
-        {
-            s.mJobCursor--;
-            s.mAbilityCursor = 0;
-            RecomputeJobOffset();
-            RecomputeCursorPos(10);
-            Sound("Menu|ChangeHighlight");
-        }
-        else if(Pressed("Down") && s.mJobCursor < CountOf(member->GetJobList()) - 1)
-        {
-            s.mJobCursor++;
-            s.mAbilityCursor = 0;
-            RecomputeJobOffset();
-            RecomputeCursorPos(10);
-            Sound("Menu|ChangeHighlight");
-        }
-        else if(Pressed("Activate"))
-        {
-            s.mJobHeld = true;
-            s.mJobHeldTimer = 0;
-            s.mJobHeldRect.SetWH(s.mHighlightPos.mXCurrent, s.mHighlightPos.mYCurrent, s.mHighlightSize.mXCurrent,
-                                 s.mHighlightSize.mYCurrent);
-            s.mMode = AM_SKILLS_ABILITIES;
-            s.mAbilityCursor = 0;
-            RecomputeSkillOffset();
-            RecomputeCursorPos(10);
-            Sound("Menu|Select");
-        }
-        else if(Pressed("Cancel") && mayCancel)
-        {
-            SetToMainMenu();
-            mBase.mCursor = 4;
-            Sound("Menu|Select");
-        }
-        return true;
-
-    case AM_SKILLS_ABILITIES:
-        if(Pressed("Jump"))
-            openSlots(false);
-        else if(Pressed("Up") && s.mAbilityCursor > 0)
-        {
-            s.mAbilityCursor--;
-            RecomputeSkillOffset();
-            RecomputeCursorPos(10);
-            Sound("Menu|ChangeHighlight");
-        }
-        else if(Pressed("Down"))
-        {
-            if(s.mAbilityCursor < CountOf(abilities) - 1)
-            {
-                s.mAbilityCursor++;
-                RecomputeSkillOffset();
-                RecomputeCursorPos(10);
-                Sound("Menu|ChangeHighlight");
-            }
-        }
-        else if(Pressed("Activate"))
-        {
-            if(!ability)
-                s.mMode = AM_SKILLS_JOBS;
-            else if(!ability->IsUnlocked())
-            {
-                if(member->GetGlobalJP() + job->GetCurrentJP() >= ability->GetJPCost())
-                    s.mMode = AM_SKILLS_UNLOCK;
-                else
-                    Sound("Menu|Failed");
-            }
-            else if(!member->IsAbilityEquipped(ability))
-            {
-                s.mCameFromJobs = false;
-                s.mMode = AM_SKILLS_SLOT_ASSIGN;
-                s.mSlotColumn = 6;
-                s.mSlotRow = 1;
-                RecomputeCursorPos(10);
-                Sound("Menu|Select");
-            }
-            else
-                Sound("Menu|Failed");
-        }
-        else if(Pressed("Cancel") && mayCancel)
-        {
-            s.mMode = AM_SKILLS_JOBS;
-            RecomputeCursorPos(10);
-            s.mJobHeldTimer = 10;
-            Sound("Menu|Select");
-        }
-        return true;
-
+    case AM_SKILLS_JOBS: UpdateSkillsJobList(member); break;
+    case AM_SKILLS_ABILITIES: UpdateSkillsAbilityList(member, job, ability); break;
     case AM_SKILLS_SLOT_BROWSE:
-    case AM_SKILLS_SLOT_ASSIGN:
-        if(Pressed("Jump"))
-        {
-            backFromSlots();
-            return true;
-        }
-        if(MoveSlotCursor(s))
-        {
-            RecomputeCursorPos(10);
-            Sound("Menu|ChangeHighlight");
-        }
-        if(Pressed("Activate"))
-        {
-            const bool custom = AdvMenuSkillVars::IsCustomizableSlot(s.mSlotColumn, s.mSlotRow);
-            if(s.mMode == AM_SKILLS_SLOT_BROWSE)
-            {
-                if(custom)
-                    member->SetAbilitySlot(s.mSlotColumn, s.mSlotRow, "Null");
-                else
-                    Sound("Menu|Failed");
-            }
-            else if(!ability)
-            {
-                s.mMode = AM_SKILLS_ABILITIES;
-                RecomputeCursorPos(10);
-                Sound("Menu|Failed");
-            }
-            else if(!custom)
-                Sound("Menu|Failed");
-            else
-            {
-                member->SetAbilitySlot(s.mSlotColumn, s.mSlotRow, ability->GetInternalName());
-                s.mMode = AM_SKILLS_ABILITIES;
-                RecomputeCursorPos(10);
-                Sound("Menu|Select");
-            }
-        }
-        else if(Pressed("Cancel") && mayCancel)
-            backFromSlots();
-        return true;
-
-    case AM_SKILLS_UNLOCK:
-        if(Pressed("Activate"))
-        {
-            if(ability && member->GetGlobalJP() + job->GetCurrentJP() < ability->GetJPCost())
-            {
-                s.mMode = AM_SKILLS_ABILITIES;
-                Sound("Menu|Failed");
-                return true;
-            }
-            if(ability)
-            {
-                const int cost = ability->GetJPCost();
-                const int jobJP = job->GetCurrentJP();
-                if(jobJP < cost)
-                {
-                    member->SetGlobalJP(member->GetGlobalJP() + jobJP - cost);
-                    job->SetCurrentJP(0);
-                }
-                else
-                {
-                    job->SetCurrentJP(jobJP - cost);
-                }
-                ability->SetUnlocked(true);
-            }
-            s.mMode = AM_SKILLS_ABILITIES;
-            Sound("Menu|BuyOrSell");
-        }
-        else if(Pressed("Cancel") && mayCancel)
-        {
-            s.mMode = AM_SKILLS_ABILITIES;
-            Sound("Menu|Select");
-        }
-        return true;
-
-    default:
-        s.mMode = AM_SKILLS_JOBS;
-        return true;
+    case AM_SKILLS_SLOT_ASSIGN: UpdateSkillsSlotGrid(member, ability); break;
+    case AM_SKILLS_UNLOCK: UpdateSkillsUnlock(member, job, ability); break;
+    default: s.mMode = AM_SKILLS_JOBS; break;
     }
+    return true;
+}
+
+void AdventureMenu::StepSkillsTimers()
+{
+    AdvMenuSkillVars& s = mSkills;
+    if(mMode == AM_MODE_SKILLS && mIsVisible)
+    {
+        if(s.mScreenTimer < cxSkillsScreenTicks) s.mScreenTimer++;
+    }
+    else if(s.mScreenTimer > 0)
+    {
+        s.mScreenTimer--;
+    }
+    s.mHighlightPos.Increment(cxSkillsHighlightStep);
+    s.mHighlightSize.Increment(cxSkillsHighlightStep);
+    if(s.mJobHeldTimer > 0)
+    {
+        s.mJobHeldTimer--;
+        if(s.mJobHeldTimer == 0) s.mJobHeld = false;
+    }
+}
+
+void AdventureMenu::OpenSkillSlots(bool fromJobs)
+{
+    AdvMenuSkillVars& s = mSkills;
+    s.mCameFromJobs = fromJobs;
+    s.mMode = AM_SKILLS_SLOT_BROWSE;
+    s.mSlotColumn = 0;
+    s.mSlotRow = 0;
+    RecomputeCursorPos(cxSkillsCursorTicks);
+    Sound("Menu|Select");
+}
+
+void AdventureMenu::LeaveSkillSlots()
+{
+    AdvMenuSkillVars& s = mSkills;
+    s.mMode = s.mCameFromJobs ? AM_SKILLS_JOBS : AM_SKILLS_ABILITIES;
+    RecomputeCursorPos(cxSkillsCursorTicks);
+    Sound("Menu|Select");
+}
+
+void AdventureMenu::MoveSkillsJobCursor(int delta)
+{
+    AdvMenuSkillVars& s = mSkills;
+    s.mJobCursor += delta;
+    s.mAbilityCursor = 0;
+    RecomputeJobOffset();
+    RecomputeCursorPos(cxSkillsCursorTicks);
+    Sound("Menu|ChangeHighlight");
+}
+
+void AdventureMenu::MoveSkillsAbilityCursor(int delta)
+{
+    AdvMenuSkillVars& s = mSkills;
+    s.mAbilityCursor += delta;
+    RecomputeSkillOffset();
+    RecomputeCursorPos(cxSkillsCursorTicks);
+    Sound("Menu|ChangeHighlight");
+}
+
+void AdventureMenu::UpdateSkillsJobList(AdvCombatEntity* member)
+{
+    AdvMenuSkillVars& s = mSkills;
+    if(Pressed("Jump"))
+        OpenSkillSlots(true);
+    else if(Pressed("Up") && s.mJobCursor > 0)
+        MoveSkillsJobCursor(-1);
+    else if(Pressed("Down") && s.mJobCursor < CountOf(member->GetJobList()) - 1)
+        MoveSkillsJobCursor(1);
+    else if(Pressed("Activate"))
+    {
+        // The job's highlight stays lit while its abilities are browsed.
+        s.mJobHeld = true;
+        s.mJobHeldTimer = 0;
+        s.mJobHeldRect.SetWH(s.mHighlightPos.mXCurrent, s.mHighlightPos.mYCurrent, s.mHighlightSize.mXCurrent,
+                             s.mHighlightSize.mYCurrent);
+        s.mMode = AM_SKILLS_ABILITIES;
+        s.mAbilityCursor = 0;
+        RecomputeSkillOffset();
+        RecomputeCursorPos(cxSkillsCursorTicks);
+        Sound("Menu|Select");
+    }
+    else if(Pressed("Cancel") && !mStartedHidingThisTick)
+    {
+        SetToMainMenu();
+        mBase.mCursor = cxSkillsMainMenuEntry;
+        Sound("Menu|Select");
+    }
+}
+
+void AdventureMenu::UpdateSkillsAbilityList(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability)
+{
+    AdvMenuSkillVars& s = mSkills;
+    if(Pressed("Jump"))
+        OpenSkillSlots(false);
+    else if(Pressed("Up") && s.mAbilityCursor > 0)
+        MoveSkillsAbilityCursor(-1);
+    else if(Pressed("Down"))
+    {
+        if(s.mAbilityCursor < CountOf(job->GetAbilityList()) - 1) MoveSkillsAbilityCursor(1);
+    }
+    else if(Pressed("Activate"))
+        ActivateSkillsAbility(member, job, ability);
+    else if(Pressed("Cancel") && !mStartedHidingThisTick)
+    {
+        s.mMode = AM_SKILLS_JOBS;
+        RecomputeCursorPos(cxSkillsCursorTicks);
+        s.mJobHeldTimer = cxSkillsJobReleaseTicks;
+        Sound("Menu|Select");
+    }
+}
+
+void AdventureMenu::ActivateSkillsAbility(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability)
+{
+    AdvMenuSkillVars& s = mSkills;
+    if(!ability)
+        s.mMode = AM_SKILLS_JOBS;
+    else if(!ability->IsUnlocked())
+    {
+        if(member->GetGlobalJP() + job->GetCurrentJP() >= ability->GetJPCost())
+            s.mMode = AM_SKILLS_UNLOCK;
+        else
+            Sound("Menu|Failed");
+    }
+    else if(!member->IsAbilityEquipped(ability))
+    {
+        // Placing it starts on the first slot the player fills.
+        s.mCameFromJobs = false;
+        s.mMode = AM_SKILLS_SLOT_ASSIGN;
+        s.mSlotColumn = cxSkillsFirstCustomColumn;
+        s.mSlotRow = cxSkillsFirstCustomRow;
+        RecomputeCursorPos(cxSkillsCursorTicks);
+        Sound("Menu|Select");
+    }
+    else
+        Sound("Menu|Failed");
+}
+
+void AdventureMenu::UpdateSkillsSlotGrid(AdvCombatEntity* member, AdvCombatAbility* ability)
+{
+    AdvMenuSkillVars& s = mSkills;
+    if(Pressed("Jump"))
+    {
+        LeaveSkillSlots();
+        return;
+    }
+    if(MoveSlotCursor(s))
+    {
+        RecomputeCursorPos(cxSkillsCursorTicks);
+        Sound("Menu|ChangeHighlight");
+    }
+    if(Pressed("Activate"))
+        ActivateSkillSlot(member, ability);
+    else if(Pressed("Cancel") && !mStartedHidingThisTick)
+        LeaveSkillSlots();
+}
+
+void AdventureMenu::ActivateSkillSlot(AdvCombatEntity* member, AdvCombatAbility* ability)
+{
+    AdvMenuSkillVars& s = mSkills;
+    const bool custom = AdvMenuSkillVars::IsCustomizableSlot(s.mSlotColumn, s.mSlotRow);
+    if(s.mMode == AM_SKILLS_SLOT_BROWSE)
+    {
+        // Browsing, Activate empties a slot the player fills.
+        if(custom)
+            member->SetAbilitySlot(s.mSlotColumn, s.mSlotRow, "Null");
+        else
+            Sound("Menu|Failed");
+    }
+    else if(!ability)
+    {
+        s.mMode = AM_SKILLS_ABILITIES;
+        RecomputeCursorPos(cxSkillsCursorTicks);
+        Sound("Menu|Failed");
+    }
+    else if(!custom)
+        Sound("Menu|Failed");
+    else
+    {
+        member->SetAbilitySlot(s.mSlotColumn, s.mSlotRow, ability->GetInternalName());
+        s.mMode = AM_SKILLS_ABILITIES;
+        RecomputeCursorPos(cxSkillsCursorTicks);
+        Sound("Menu|Select");
+    }
+}
+
+void AdventureMenu::UpdateSkillsUnlock(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability)
+{
+    AdvMenuSkillVars& s = mSkills;
+    if(Pressed("Activate"))
+    {
+        if(ability && member->GetGlobalJP() + job->GetCurrentJP() < ability->GetJPCost())
+        {
+            s.mMode = AM_SKILLS_ABILITIES;
+            Sound("Menu|Failed");
+            return;
+        }
+        if(ability) UnlockSkillsAbility(member, job, ability);
+        s.mMode = AM_SKILLS_ABILITIES;
+        Sound("Menu|BuyOrSell");
+    }
+    else if(Pressed("Cancel") && !mStartedHidingThisTick)
+    {
+        s.mMode = AM_SKILLS_ABILITIES;
+        Sound("Menu|Select");
+    }
+}
+
+void AdventureMenu::UnlockSkillsAbility(AdvCombatEntity* member, AdvCombatJob* job, AdvCombatAbility* ability)
+{
+    // The job's own points pay first; the global points pay the rest.
+    const int cost = ability->GetJPCost();
+    const int jobJP = job->GetCurrentJP();
+    if(jobJP < cost)
+    {
+        member->SetGlobalJP(member->GetGlobalJP() + jobJP - cost);
+        job->SetCurrentJP(0);
+    }
+    else
+    {
+        job->SetCurrentJP(jobJP - cost);
+    }
+    ability->SetUnlocked(true);
 }
 
 // ---- Render ----------------------------------------------------------------------------------------
@@ -465,7 +508,8 @@ void AdventureMenu::RenderSkillsMode()
 {
     AdvMenuSkillVars& s = mSkills;
     if(!mAssetsReady || !s.mImages) return;
-    const float e = EasingFunction::QuadraticInOut(static_cast<float>(s.mScreenTimer), 15.0f);
+    const float e =
+        EasingFunction::QuadraticInOut(static_cast<float>(s.mScreenTimer), static_cast<float>(cxSkillsScreenTicks));
     if(e <= 0.0f) return;
     AdvCombat* combat = AdvCombat::Fetch();
     AdvCombatEntity* member = combat ? combat->GetActiveMemberI(s.mCharacter) : nullptr;

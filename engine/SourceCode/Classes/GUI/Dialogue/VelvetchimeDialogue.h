@@ -14,6 +14,7 @@ class AmberBitmap;
 class AmberFont;
 class AmberLinkedList;
 class VelvetchimeDialogueCharacter;
+struct TickInputPack;
 
 // One decision: what it shows and the script it runs with its argument.
 struct VelvetchimeDecisionPack
@@ -280,8 +281,8 @@ private:
     void RenderInvestigationHints();
     void OpenNameEntry() { ActivateNameEntry(); }
     void PlaceNameCharacter(char c);
-    // One key pressed in the name entry, by what it types.
-    void TypeNameKey(int key, bool shiftHeld);
+    // One key pressed in the name entry, by what its record says it types.
+    void TypeNameKey(const TickInputPack& input);
 
     // Stage and speaker flags.
     bool mSnapPositions = false;

@@ -45,12 +45,13 @@ void VelvetchimeDialogue::PlaceNameCharacter(char c)
     mNameCursor++;
 }
 
-void VelvetchimeDialogue::TypeNameKey(int key, bool shiftHeld)
+void VelvetchimeDialogue::TypeNameKey(const TickInputPack& input)
 {
-    ControlManager* controls = ControlManager::Fetch();
-    const char plain = controls ? controls->GetTypedCharacter(key, false) : 0;
+    // The key's character without Shift, as its record holds it; the entry
+    // shapes letters itself by the Shift of the press and its caps lock.
+    const char plain = input.mPlainCharacter;
     if(plain >= 'a' && plain <= 'z')
-        PlaceNameCharacter(ShapeTypedCharacter(plain, shiftHeld, mCapsLock));
+        PlaceNameCharacter(ShapeTypedCharacter(plain, input.mShiftHeld, mCapsLock));
     else if(plain == ' ')
         PlaceNameCharacter(' ');
     else if(plain == cxTypedBackspace)
@@ -66,7 +67,7 @@ void VelvetchimeDialogue::TypeNameKey(int key, bool shiftHeld)
     }
     else if(plain == cxTypedReturn)
         DeactivateNameEntry();
-    else if(key == cxCapsLockKey)
+    else if(input.mKey == cxCapsLockKey)
         mCapsLock = !mCapsLock;
     // Digits, symbols and every other key type nothing here.
 }
@@ -79,7 +80,7 @@ void VelvetchimeDialogue::UpdateNameEntry()
     // Every key pressed since the last tick, in order, with the Shift keys as
     // they were at its press; a Return that closes the entry ends it.
     controls->ForEachTickKeyPress([this](const TickInputPack& input) {
-        TypeNameKey(input.mKey, input.mShiftHeld);
+        TypeNameKey(input);
         return mNameEntryActive;
     });
 }

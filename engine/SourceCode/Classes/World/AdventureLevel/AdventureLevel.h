@@ -433,6 +433,19 @@ public:
     static void HookToLuaState(lua_State* L);
 
 protected:
+    // ActivateAt's steps, each answering whether something answered: the
+    // doors, the chests (with their record and contents), the examinable
+    // areas, the actors, the switches, the save points and the chargers.
+    bool ActivateDoorsAt(int tx, int ty, TilemapActor* player);
+    bool OpenChestsAt(int tx, int ty);
+    void RecordChestOpened(const char* chestName);
+    void GiveChestContents(const DoorPackage* chest);
+    bool ExamineAt(float x, float y, TilemapActor* player);
+    bool ActivateActorsAt(float x, float y);
+    bool PressSwitchesAt(int tx, int ty, TilemapActor* player);
+    bool UseSavePointAt(int tx, int ty);
+    bool ChargePlayerLightAt(float x, float y);
+
     // True while something drawn over the level holds the world still: the
     // debug menu, a rest, a menu that blocks controls or a visible dialogue.
     bool IsHeldByOverlay() const;

@@ -22,6 +22,17 @@
 
 namespace
 {
+// The facings that keep the player from a door to another map: east and west.
+constexpr int cxFacingEast = 2;
+constexpr int cxFacingWest = 6;
+// An examinable area with this flag answers only a player below it.
+constexpr int cxExamineFromBelow = 1;
+// What a catalyst chest's contents begin with; the rest goes to the handler.
+const char* const cxCatalystPrefix = "CATALYST|";
+// A lit save point's light: from the point's corner to its middle, and its reach.
+constexpr float cxSaveLightOffset = 8.0f;
+constexpr float cxSaveLightRadius = 32000.0f;
+
 void PlaySoundNamed(const char* name)
 {
     AudioManager* audio = AudioManager::Fetch();
@@ -45,10 +56,24 @@ bool AdventureLevel::ActivateAt(float x, float y)
     const float t = TileLayer::cxSizePerTile;
     const int tx = static_cast<int>(x / t);
     const int ty = static_cast<int>(y / t);
-    bool result = false;
     TilemapActor* player = LocatePlayerActor();
 
-    // 1. Doors.
+    // Doors, chests and examinables all answer; then the first of actors,
+    // switches, save points and chargers that does.
+    const bool doors = ActivateDoorsAt(tx, ty, player);
+    const bool chests = OpenChestsAt(tx, ty);
+    const bool examined = ExamineAt(x, y, player);
+    if(doors || chests || examined) return true;
+    if(ActivateActorsAt(x, y)) return true;
+    if(PressSwitchesAt(tx, ty, player)) return true;
+    if(UseSavePointAt(tx, ty)) return true;
+    return ChargePlayerLightAt(x, y);
+}
+
+bool AdventureLevel::ActivateDoorsAt(int tx, int ty, TilemapActor* player)
+{
+    const float t = TileLayer::cxSizePerTile;
+    bool result = false;
     for(int s = 0; s < mDoorList->GetListSize(); s++)
     {
         DoorPackage* door = static_cast<DoorPackage*>(mDoorList->GetElementBySlot(s));
@@ -59,7 +84,8 @@ bool AdventureLevel::ActivateAt(float x, float y)
         if(!onTile) continue;
         if(door->mTransitionMap && door->mTransitionExit)
         {
-            if(player && (player->GetFacing() == 2 || player->GetFacing() == 6)) continue;
+            // A door to another map is not taken sideways.
+            if(player && (player->GetFacing() == cxFacingEast || player->GetFacing() == cxFacingWest)) continue;
             result = true;
             SetTransitionDestination(door->mTransitionMap, door->mTransitionExit);
             PlaySoundNamed(door->mIsAutoDoor ? "World|AutoDoorOpen" : "World|FlipSwitch");
@@ -79,8 +105,13 @@ bool AdventureLevel::ActivateAt(float x, float y)
             RunWithText(mExaminationScript, door->mExamineScript);
         }
     }
+    return result;
+}
 
-    // 2. Chests.
+bool AdventureLevel::OpenChestsAt(int tx, int ty)
+{
+    const float t = TileLayer::cxSizePerTile;
+    bool result = false;
     for(int s = 0; s < mChestList->GetListSize(); s++)
     {
         DoorPackage* chest = static_cast<DoorPackage*>(mChestList->GetElementBySlot(s));
@@ -91,72 +122,79 @@ bool AdventureLevel::ActivateAt(float x, float y)
         {
             result = true;
             chest->mIsOpened = 1;
-            if(strcasecmp(mName, "RandomLevel") != 0)
-            {
-                char path[512];
-                snprintf(path, sizeof(path), "Root/Variables/Chests/%s/%s", mName, chestName ? chestName : "");
-                DataLibrary* library = DataLibrary::Fetch();
-                SysVar* variable = library ? library->FindOrMakeSysVar(path) : nullptr;
-                if(variable)
-                {
-                    variable->mValue = 0.0f;
-                    variable->mSaveFlag = 1;
-                }
-            }
+            RecordChestOpened(chestName);
             PlaySoundNamed("World|FlipSwitch");
         }
-        if(chest->mContents)
-        {
-            if(strncasecmp(chest->mContents, "CATALYST|", 9) != 0)
-            {
-                if(xItemListPath) RunWithText(xItemListPath, chest->mContents);
-                WorldDialogue* dialogue = WorldDialogue::Fetch();
-                if(!chest->mExamineScript && dialogue)
-                {
-                    const std::string received = std::string("Received ") + chest->mContents + ".";
-                    dialogue->ShowNotice(received.c_str());
-                }
-            }
-            else
-            {
-                mLastCatalystChestX = static_cast<float>(chest->mX);
-                mLastCatalystChestY = static_cast<float>(chest->mY);
-                if(xCatalystHandlerPath) RunWithText(xCatalystHandlerPath, chest->mContents + 9);
-            }
-        }
+        if(chest->mContents) GiveChestContents(chest);
         if(chest->mExamineScript)
         {
             result = true;
             RunWithText(mExaminationScript, chest->mExamineScript);
         }
     }
+    return result;
+}
 
-    // 3. Examinables.
-    if(mExaminationScript)
+void AdventureLevel::RecordChestOpened(const char* chestName)
+{
+    // A generated level's chests are new each time: nothing is kept.
+    if(strcasecmp(mName, "RandomLevel") == 0) return;
+    char path[512];
+    snprintf(path, sizeof(path), "Root/Variables/Chests/%s/%s", mName, chestName ? chestName : "");
+    DataLibrary* library = DataLibrary::Fetch();
+    SysVar* variable = library ? library->FindOrMakeSysVar(path) : nullptr;
+    if(!variable) return;
+    variable->mValue = 0.0f;
+    variable->mSaveFlag = 1;
+}
+
+void AdventureLevel::GiveChestContents(const DoorPackage* chest)
+{
+    const size_t prefix = strlen(cxCatalystPrefix);
+    if(strncasecmp(chest->mContents, cxCatalystPrefix, prefix) == 0)
     {
-        for(int s = 0; s < mExaminablesList->GetListSize(); s++)
+        mLastCatalystChestX = static_cast<float>(chest->mX);
+        mLastCatalystChestY = static_cast<float>(chest->mY);
+        if(xCatalystHandlerPath) RunWithText(xCatalystHandlerPath, chest->mContents + prefix);
+        return;
+    }
+    if(xItemListPath) RunWithText(xItemListPath, chest->mContents);
+    WorldDialogue* dialogue = WorldDialogue::Fetch();
+    if(!chest->mExamineScript && dialogue)
+    {
+        const std::string received = std::string("Received ") + chest->mContents + ".";
+        dialogue->ShowNotice(received.c_str());
+    }
+}
+
+bool AdventureLevel::ExamineAt(float x, float y, TilemapActor* player)
+{
+    if(!mExaminationScript) return false;
+    bool result = false;
+    for(int s = 0; s < mExaminablesList->GetListSize(); s++)
+    {
+        ExaminePackage* pack = static_cast<ExaminePackage*>(mExaminablesList->GetElementBySlot(s));
+        const char* name = mExaminablesList->GetNameOfElementBySlot(s);
+        if(!pack || !AreaContains(pack, x, y)) continue;
+        // An area examined from below only needs the player past its bottom edge.
+        if((pack->mFlags & cxExamineFromBelow) && !(player && player->GetWorldY() >= pack->mY + pack->mH)) continue;
+        result = true;
+        if(pack->mIsTransition)
         {
-            ExaminePackage* pack = static_cast<ExaminePackage*>(mExaminablesList->GetElementBySlot(s));
-            const char* name = mExaminablesList->GetNameOfElementBySlot(s);
-            if(!pack || !AreaContains(pack, x, y)) continue;
-            if((pack->mFlags & 1) && !(player && player->GetWorldY() >= pack->mY + pack->mH)) continue;
-            result = true;
-            if(pack->mIsTransition)
-            {
-                if(strcasecmp(pack->mSound, "Null") != 0) PlaySoundNamed(pack->mSound);
-                SetTransitionDestination(pack->mRoomDestination, "PlayerStart");
-                SetTransitionPostExec(pack->mPostExec);
-            }
-            else
-            {
-                RunWithText(mExaminationScript, name);
-            }
+            if(strcasecmp(pack->mSound, "Null") != 0) PlaySoundNamed(pack->mSound);
+            SetTransitionDestination(pack->mRoomDestination, "PlayerStart");
+            SetTransitionPostExec(pack->mPostExec);
+        }
+        else
+        {
+            RunWithText(mExaminationScript, name);
         }
     }
+    return result;
+}
 
-    if(result) return true;
-
-    // 4.1. Actors.
+bool AdventureLevel::ActivateActorsAt(float x, float y)
+{
     EntityManager* entities = EntityManager::Fetch();
     AmberLinkedList* list = entities ? entities->GetEntityList() : nullptr;
     for(RootEntity* entity = list ? static_cast<RootEntity*>(list->PushIterator()) : nullptr; entity;
@@ -168,8 +206,14 @@ bool AdventureLevel::ActivateAt(float x, float y)
             return true;
         }
     }
+    return false;
+}
 
-    // 4.2. Switches, from below only.
+bool AdventureLevel::PressSwitchesAt(int tx, int ty, TilemapActor* player)
+{
+    // A switch is pressed from below only.
+    const float t = TileLayer::cxSizePerTile;
+    bool result = false;
     for(int s = 0; s < mSwitchList->GetListSize(); s++)
     {
         DoorPackage* button = static_cast<DoorPackage*>(mSwitchList->GetElementBySlot(s));
@@ -181,9 +225,12 @@ bool AdventureLevel::ActivateAt(float x, float y)
         RunWithText(mExaminationScript, name);
         if(xExaminationDidSomething) result = true;
     }
-    if(result) return true;
+    return result;
+}
 
-    // 4.3. Save points.
+bool AdventureLevel::UseSavePointAt(int tx, int ty)
+{
+    const float t = TileLayer::cxSizePerTile;
     for(SavePointPackage* point = static_cast<SavePointPackage*>(mSavePointList->PushIterator()); point;
         point = static_cast<SavePointPackage*>(mSavePointList->AutoIterate()))
     {
@@ -193,8 +240,8 @@ bool AdventureLevel::ActivateAt(float x, float y)
         {
             AdventureLight* light = new AdventureLight();
             light->SetName("SaveLight");
-            light->SetPosition(point->mX + 8.0f, point->mY + 8.0f);
-            light->SetRadial(32000.0f);
+            light->SetPosition(point->mX + cxSaveLightOffset, point->mY + cxSaveLightOffset);
+            light->SetRadial(cxSaveLightRadius);
             RegisterLight(light);
         }
         point->mIsLit = 1;
@@ -207,18 +254,20 @@ bool AdventureLevel::ActivateAt(float x, float y)
         }
         return true;
     }
+    return false;
+}
 
-    // 4.4. Chargers.
-    if(mLights.mPlayerLightAvailable)
+bool AdventureLevel::ChargePlayerLightAt(float x, float y)
+{
+    if(!mLights.mPlayerLightAvailable) return false;
+    bool result = false;
+    for(ExaminePackage* pack = static_cast<ExaminePackage*>(mChargerList->PushIterator()); pack;
+        pack = static_cast<ExaminePackage*>(mChargerList->AutoIterate()))
     {
-        for(ExaminePackage* pack = static_cast<ExaminePackage*>(mChargerList->PushIterator()); pack;
-            pack = static_cast<ExaminePackage*>(mChargerList->AutoIterate()))
-        {
-            if(!AreaContains(pack, x, y)) continue;
-            result = true;
-            mLights.mPlayerLightOn = 1;
-            mLights.mPlayerLightPower = mLights.mPlayerLightPowerMax;
-        }
+        if(!AreaContains(pack, x, y)) continue;
+        result = true;
+        mLights.mPlayerLightOn = 1;
+        mLights.mPlayerLightPower = mLights.mPlayerLightPowerMax;
     }
     return result;
 }

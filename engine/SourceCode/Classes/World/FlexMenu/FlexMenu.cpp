@@ -442,9 +442,10 @@ void FlexMenu::Update()
     if(!controls) return;
 
     // The typed word of the treasure report: every key pressed since the
-    // last tick, in order, by the character it types.
-    controls->ForEachTickKeyPress([this, controls](const TickInputPack& input) {
-        const char typed[2] = {controls->GetTypedCharacter(input.mKey, false), '\0'};
+    // last tick, in order, by the character it types without Shift, as its
+    // record holds it.
+    controls->ForEachTickKeyPress([this](const TickInputPack& input) {
+        const char typed[2] = {input.mPlainCharacter, '\0'};
         const int length = static_cast<int>(strlen(cxTreasureWord));
         if(typed[0] && HandleCheatCode(typed, mCheatProgress, length, cxTreasureWord))
         {

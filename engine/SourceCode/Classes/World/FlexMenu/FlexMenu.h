@@ -14,6 +14,7 @@ class AmberButton;
 class AmberFont;
 class AmberLinkedList;
 class FlexButton;
+class ControlManager;
 class StringEntry;
 struct LoadingPack;
 
@@ -199,6 +200,20 @@ private:
     LoadingPack* SaveInSlot(int slot);
     void ScrollLoadingBy(int delta);
     void RewriteNoteOf(LoadingPack* pack, const char* note);
+    // UpdateLoadingMode's steps: the note entry while it is open, the
+    // pointer (with a dragged scrollbar), the wheel, the keys that move the
+    // hover and its chime, and what a click or Enter on the hover does.
+    // ActOnLoadingHover answers true when a save was loaded (the tick ends),
+    // OpenLoadingNoteEntry false when the hovered row holds no save.
+    void UpdateLoadingNoteEntry();
+    void FollowLoadingPointer(int mouseX, int mouseY);
+    void ScrollLoadingByWheel(int mouseZ);
+    void MoveLoadingHoverByKeys(ControlManager* controls);
+    void ChimeForLoadingHover();
+    bool ActOnLoadingHover(float x, float y);
+    void BeginNewGameFromLoading();
+    bool LoadHoveredSave();
+    bool OpenLoadingNoteEntry();
     static bool IsPointWithinCell(float x, float y, float left, float top, float bottom);
     // Canvas centre the panel is placed around.
     static constexpr float cxCentreX = 683.0f;

@@ -43,6 +43,15 @@ constexpr float cxScrollTop = 230.4f;
 constexpr float cxScrollRight = 1284.04f;
 constexpr float cxScrollBottom = 714.24f;
 
+// What the hover stands on, by LoadingHoverAt: the rows of saves are 1 to
+// cxLoadingRows, and the rest have these codes.
+constexpr int cxHoverNewGame = 0;
+constexpr int cxHoverNothing = -1;
+constexpr int cxHoverBack = -2;
+constexpr int cxHoverControls = -3;
+constexpr int cxHoverScrollUp = -4;
+constexpr int cxHoverScrollDown = -5;
+
 // The adventure folder, or null (with the library's error line) when the
 // path variable is not set.
 const char* AdventurePath()
@@ -106,14 +115,14 @@ bool FlexMenu::GetScrollbarThumb(float& top, float& bottom) const
 
 int FlexMenu::LoadingHoverAt(float x, float y) const
 {
-    if(GetNewGameBox().IsPointWithin(x, y)) return 0;
-    if(mBackBox.IsPointWithin(x, y)) return -2;
-    if(mControlsBox.IsPointWithin(x, y)) return -3;
-    if(mScrollUpBox.IsPointWithin(x, y)) return -4;
-    if(mScrollDownBox.IsPointWithin(x, y)) return -5;
+    if(GetNewGameBox().IsPointWithin(x, y)) return cxHoverNewGame;
+    if(mBackBox.IsPointWithin(x, y)) return cxHoverBack;
+    if(mControlsBox.IsPointWithin(x, y)) return cxHoverControls;
+    if(mScrollUpBox.IsPointWithin(x, y)) return cxHoverScrollUp;
+    if(mScrollDownBox.IsPointWithin(x, y)) return cxHoverScrollDown;
     for(int r = 0; r < cxLoadingRows; r++)
         if(GetLoadingRow(r).IsPointWithin(x, y)) return r + 1;
-    return -1;
+    return cxHoverNothing;
 }
 
 LoadingPack* FlexMenu::SaveInSlot(int slot)
@@ -235,26 +244,9 @@ void FlexMenu::UpdateLoadingMode()
     // The note entry has the input while it is open.
     if(mLoading.mIsEditingNote)
     {
-        if(!mNoteEntry)
-        {
-            mLoading.mIsEditingNote = false;
-            return;
-        }
-        mNoteEntry->Update();
-        if(mNoteEntry->IsComplete())
-        {
-            mLoading.mIsEditingNote = false;
-            LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
-            const char* text = mNoteEntry->GetString();
-            if(text && text[0] && pack) RewriteNoteOf(pack, text);
-        }
-        else if(mNoteEntry->IsCancelled())
-        {
-            mLoading.mIsEditingNote = false;
-        }
+        UpdateLoadingNoteEntry();
         return;
     }
-
     if(controls->IsFirstPress("Escape"))
     {
         DeactivateLoadingMode();
@@ -262,51 +254,96 @@ void FlexMenu::UpdateLoadingMode()
         return;
     }
 
-    const int saves = mSaveList ? mSaveList->GetListSize() : 0;
     const int previous = mLoading.mHover;
     int mouseX = 0, mouseY = 0, mouseZ = 0;
     controls->GetMouseCoords(mouseX, mouseY, mouseZ);
     const float x = static_cast<float>(mouseX);
     const float y = static_cast<float>(mouseY);
-    if(mouseX != mLastMouseX || mouseY != mLastMouseY)
+    FollowLoadingPointer(mouseX, mouseY);
+    ScrollLoadingByWheel(mouseZ);
+    MoveLoadingHoverByKeys(controls);
+    mLastMouseZ = mouseZ;
+    if(mLoading.mHover != previous && mLoading.mHover != cxHoverNothing) ChimeForLoadingHover();
+
+    const bool clicked = controls->IsFirstPress("MouseLft");
+    if(clicked || controls->IsFirstPress("Enter"))
     {
-        mLoading.mHover = LoadingHoverAt(x, y);
-        if(mLoading.mIsDraggingScrollbar && saves > cxLoadingRows)
+        // A click acts on what lies under the pointer, moved or not.
+        if(clicked) mLoading.mHover = LoadingHoverAt(x, y);
+        if(ActOnLoadingHover(x, y)) return;
+    }
+    else if(controls->IsFirstPress("MouseRgt") && mLoading.mHover > 0)
+    {
+        if(!OpenLoadingNoteEntry()) return;
+    }
+
+    if(controls->IsFirstRelease("MouseLft")) mLoading.mIsDraggingScrollbar = false;
+}
+
+void FlexMenu::UpdateLoadingNoteEntry()
+{
+    if(!mNoteEntry)
+    {
+        mLoading.mIsEditingNote = false;
+        return;
+    }
+    mNoteEntry->Update();
+    if(mNoteEntry->IsComplete())
+    {
+        mLoading.mIsEditingNote = false;
+        LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
+        const char* text = mNoteEntry->GetString();
+        if(text && text[0] && pack) RewriteNoteOf(pack, text);
+    }
+    else if(mNoteEntry->IsCancelled())
+    {
+        mLoading.mIsEditingNote = false;
+    }
+}
+
+void FlexMenu::FollowLoadingPointer(int mouseX, int mouseY)
+{
+    if(mouseX == mLastMouseX && mouseY == mLastMouseY) return;
+    const int saves = mSaveList ? mSaveList->GetListSize() : 0;
+    const float y = static_cast<float>(mouseY);
+    mLoading.mHover = LoadingHoverAt(static_cast<float>(mouseX), y);
+    if(mLoading.mIsDraggingScrollbar && saves > cxLoadingRows)
+    {
+        // A dragged thumb moves a row each half of a row's share of the track.
+        const float step = 0.5f * (cxScrollBottom - cxScrollTop) / static_cast<float>(saves - cxLoadingRows);
+        if(y - mLoading.mScrollbarAnchor < -step && mLoading.mOffset >= 1)
         {
-            const float step = 0.5f * (cxScrollBottom - cxScrollTop) / static_cast<float>(saves - cxLoadingRows);
-            if(y - mLoading.mScrollbarAnchor < -step && mLoading.mOffset >= 1)
-            {
-                mLoading.mOffset--;
-                mLoading.mScrollbarAnchor -= step;
-            }
-            else if(y - mLoading.mScrollbarAnchor > step)
-            {
-                mLoading.mOffset++;
-                if(mLoading.mOffset > saves - cxLoadingRows) mLoading.mOffset--;
-                else mLoading.mScrollbarAnchor += step;
-            }
+            mLoading.mOffset--;
+            mLoading.mScrollbarAnchor -= step;
         }
-        mLastMouseX = mouseX;
-        mLastMouseY = mouseY;
+        else if(y - mLoading.mScrollbarAnchor > step)
+        {
+            mLoading.mOffset++;
+            if(mLoading.mOffset > saves - cxLoadingRows) mLoading.mOffset--;
+            else mLoading.mScrollbarAnchor += step;
+        }
     }
+    mLastMouseX = mouseX;
+    mLastMouseY = mouseY;
+}
 
+void FlexMenu::ScrollLoadingByWheel(int mouseZ)
+{
     // The wheel scrolls a row a notch.
-    if(mouseZ > mLastMouseZ)
-    {
-        ScrollLoadingBy(-1);
-        Chime();
-    }
-    else if(mouseZ < mLastMouseZ)
-    {
-        ScrollLoadingBy(1);
-        Chime();
-    }
+    if(mouseZ == mLastMouseZ) return;
+    ScrollLoadingBy(mouseZ > mLastMouseZ ? -1 : 1);
+    Chime();
+}
 
+void FlexMenu::MoveLoadingHoverByKeys(ControlManager* controls)
+{
     if(controls->IsFirstPress("Up") || controls->IsFirstPress("PageUp"))
     {
+        // Up from the first row scrolls while there are rows above it, and
+        // reaches New Game from the top.
         if(mLoading.mHover < 2)
         {
-            if(mLoading.mOffset < 1) mLoading.mHover = 0;
+            if(mLoading.mOffset < 1) mLoading.mHover = cxHoverNewGame;
             else
             {
                 ScrollLoadingBy(-1);
@@ -328,98 +365,100 @@ void FlexMenu::UpdateLoadingMode()
             Chime();
         }
     }
-    mLastMouseZ = mouseZ;
+}
 
-    if(mLoading.mHover != previous && mLoading.mHover != -1)
-    {
-        const bool row = mLoading.mHover > 0 && SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
-        if(mLoading.mHover == 0 || mLoading.mHover < -1 || row) Chime();
-    }
+void FlexMenu::ChimeForLoadingHover()
+{
+    // New Game, the buttons, and a row that holds a save chime; an empty row does not.
+    const bool row = mLoading.mHover > 0 && SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
+    if(mLoading.mHover == cxHoverNewGame || mLoading.mHover < cxHoverNothing || row) Chime();
+}
 
-    const bool clicked = controls->IsFirstPress("MouseLft");
-    if(clicked || controls->IsFirstPress("Enter"))
+bool FlexMenu::ActOnLoadingHover(float x, float y)
+{
+    const int saves = mSaveList ? mSaveList->GetListSize() : 0;
+    switch(mLoading.mHover)
     {
-        // A click acts on what lies under the pointer, moved or not.
-        if(clicked) mLoading.mHover = LoadingHoverAt(x, y);
-        switch(mLoading.mHover)
-        {
-        case -5:
-            ScrollLoadingBy(1);
-            Chime();
-            break;
-        case -4:
-            ScrollLoadingBy(-1);
-            Chime();
-            break;
-        case -3:
-            ActivateRebindingMode();
-            Chime();
-            break;
-        case -2:
-            DeactivateLoadingMode();
-            Chime();
-            break;
-        case -1:
-            if(saves > cxLoadingRows && GetScrollbarBox().IsPointWithin(x, y))
-            {
-                Chime();
-                mLoading.mIsDraggingScrollbar = true;
-                mLoading.mScrollbarAnchor = y;
-            }
-            break;
-        case 0:
-        {
-            Chime();
-            const char* adventure = AdventurePath();
-            if(!adventure) break;
-            const std::string base = adventure;
-            const std::string newGame = base + "/../../Saves/NewGame.alf";
-            // The launch script may close this menu: nothing of it is used after.
-            RunLaunchScript(base, nullptr);
-            if(SaveManager* manager = SaveManager::Fetch())
-            {
-                manager->SetSavegameName("New Game");
-                manager->SetSavegamePath(newGame.c_str());
-            }
-            break;
-        }
-        default:
-        {
-            Chime();
-            LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
-            const char* adventure = AdventurePath();
-            if(!pack || !adventure) break;
-            // Copied before the list is dropped; the path is one this menu formed.
-            const std::string path(pack->mFullPath, FieldLength(pack->mFullPath, sizeof(pack->mFullPath)));
-            const std::string note(pack->mNote, FieldLength(pack->mNote, sizeof(pack->mNote)));
-            const std::string base = adventure;
-            if(SaveManager* manager = SaveManager::Fetch())
-            {
-                manager->SetSavegameName(note.c_str());
-                manager->SetSavegamePath(path.c_str());
-            }
-            DeactivateLoadingMode();
-            RunLaunchScript(base, path.c_str());
-            return;
-        }
-        }
-    }
-    else if(controls->IsFirstPress("MouseRgt") && mLoading.mHover > 0)
-    {
+    case cxHoverScrollDown:
+        ScrollLoadingBy(1);
         Chime();
-        if(!mNoteEntry)
+        return false;
+    case cxHoverScrollUp:
+        ScrollLoadingBy(-1);
+        Chime();
+        return false;
+    case cxHoverControls:
+        ActivateRebindingMode();
+        Chime();
+        return false;
+    case cxHoverBack:
+        DeactivateLoadingMode();
+        Chime();
+        return false;
+    case cxHoverNothing:
+        if(saves > cxLoadingRows && GetScrollbarBox().IsPointWithin(x, y))
         {
-            mNoteEntry = new StringEntry();
-            mNoteEntry->SetPromptString("Enter a note for this file.");
+            Chime();
+            mLoading.mIsDraggingScrollbar = true;
+            mLoading.mScrollbarAnchor = y;
         }
-        mLoading.mIsEditingNote = true;
-        mNoteEntry->SetCompleteFlag(false);
-        LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
-        if(!pack) return;
-        mNoteEntry->SetString(pack->mNote);
+        return false;
+    case cxHoverNewGame:
+        Chime();
+        BeginNewGameFromLoading();
+        return false;
+    default: Chime(); return LoadHoveredSave();
     }
+}
 
-    if(controls->IsFirstRelease("MouseLft")) mLoading.mIsDraggingScrollbar = false;
+void FlexMenu::BeginNewGameFromLoading()
+{
+    const char* adventure = AdventurePath();
+    if(!adventure) return;
+    const std::string base = adventure;
+    const std::string newGame = base + "/../../Saves/NewGame.alf";
+    // The launch script may close this menu: nothing of it is used after.
+    RunLaunchScript(base, nullptr);
+    if(SaveManager* manager = SaveManager::Fetch())
+    {
+        manager->SetSavegameName("New Game");
+        manager->SetSavegamePath(newGame.c_str());
+    }
+}
+
+bool FlexMenu::LoadHoveredSave()
+{
+    LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
+    const char* adventure = AdventurePath();
+    if(!pack || !adventure) return false;
+    // Copied before the list is dropped; the path is one this menu formed.
+    const std::string path(pack->mFullPath, FieldLength(pack->mFullPath, sizeof(pack->mFullPath)));
+    const std::string note(pack->mNote, FieldLength(pack->mNote, sizeof(pack->mNote)));
+    const std::string base = adventure;
+    if(SaveManager* manager = SaveManager::Fetch())
+    {
+        manager->SetSavegameName(note.c_str());
+        manager->SetSavegamePath(path.c_str());
+    }
+    DeactivateLoadingMode();
+    RunLaunchScript(base, path.c_str());
+    return true;
+}
+
+bool FlexMenu::OpenLoadingNoteEntry()
+{
+    Chime();
+    if(!mNoteEntry)
+    {
+        mNoteEntry = new StringEntry();
+        mNoteEntry->SetPromptString("Enter a note for this file.");
+    }
+    mLoading.mIsEditingNote = true;
+    mNoteEntry->SetCompleteFlag(false);
+    LoadingPack* pack = SaveInSlot(mLoading.mHover - 1 + mLoading.mOffset);
+    if(!pack) return false;
+    mNoteEntry->SetString(pack->mNote);
+    return true;
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------

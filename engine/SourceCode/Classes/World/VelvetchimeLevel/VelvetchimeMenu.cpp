@@ -274,9 +274,9 @@ void VelvetchimeMenu::UpdateTitle()
     if(!controls) return;
 
     // The typed words: every key pressed since the last tick, in order, by
-    // the character it types.
-    controls->ForEachTickKeyPress([this, controls](const TickInputPack& input) {
-        const char typed[2] = {controls->GetTypedCharacter(input.mKey, false), '\0'};
+    // the character it types without Shift, as its record holds it.
+    controls->ForEachTickKeyPress([this](const TickInputPack& input) {
+        const char typed[2] = {input.mPlainCharacter, '\0'};
         if(typed[0]) StepCheatCodes(typed);
         return true;
     });
