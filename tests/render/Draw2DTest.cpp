@@ -76,6 +76,12 @@ const float kLoop[] = {100.0f, 500.0f, 300.0f, 520.5f, 260.0f, 700.0f, 90.0f, 65
 const gfx::TexVertex kFan[] = {{600.0f, 300.0f, 0.0f, 0.0f},  {900.0f, 310.0f, 1.0f, 0.0f},
                                 {880.0f, 600.0f, 1.0f, 1.0f},  {600.0f, 300.0f, 0.0f, 0.0f},
                                 {880.0f, 600.0f, 1.0f, 1.0f},  {610.5f, 580.25f, 0.0f, 1.0f}};
+// A row of tiles (with a depth, as the tile layers give), the texture read back
+// to front in the middle one.
+const float kCells[3][4] = {{100.0f, 600.0f, 0.0f, 1.0f}, {164.0f, 600.0f, 1.0f, 0.0f}, {228.5f, 600.25f, 0.0f, 1.0f}};
+const float kCellDepth = 0.0f;
+// Two slanted bars of one tick mark.
+const float kTick[2][8] = {{1052, 680, 1067, 697, 1062, 701, 1045, 686}, {1080, 667, 1087, 673, 1067, 697, 1061, 692}};
 
 // One layer call, the hand-written GL it replaces, and whether the colour
 // comes back white (true) or stays the caller's.
@@ -223,6 +229,105 @@ std::vector<ShapeCase> ShapeCases()
              glEnd();
          },
          false},
+        {"textured quads between one begin and end",
+         [] {
+             gfx::Begin(gfx::Primitive::Quads);
+             for(const auto& c : kCells)
+             {
+                 gfx::TexCoord(c[2], 0.0f);
+                 gfx::Vertex(c[0], c[1], kCellDepth);
+                 gfx::TexCoord(c[3], 0.0f);
+                 gfx::Vertex(c[0] + 64.0f, c[1], kCellDepth);
+                 gfx::TexCoord(c[3], 1.0f);
+                 gfx::Vertex(c[0] + 64.0f, c[1] + 64.0f, kCellDepth);
+                 gfx::TexCoord(c[2], 1.0f);
+                 gfx::Vertex(c[0], c[1] + 64.0f, kCellDepth);
+             }
+             gfx::End();
+         },
+         [] {
+             glBegin(GL_QUADS);
+             for(const auto& c : kCells)
+             {
+                 glTexCoord2f(c[2], 0.0f);
+                 glVertex3f(c[0], c[1], kCellDepth);
+                 glTexCoord2f(c[3], 0.0f);
+                 glVertex3f(c[0] + 64.0f, c[1], kCellDepth);
+                 glTexCoord2f(c[3], 1.0f);
+                 glVertex3f(c[0] + 64.0f, c[1] + 64.0f, kCellDepth);
+                 glTexCoord2f(c[2], 1.0f);
+                 glVertex3f(c[0], c[1] + 64.0f, kCellDepth);
+             }
+             glEnd();
+         },
+         false},
+        {"gradient through the alpha cut",
+         [] {
+             gfx::SetAlphaTest(true);
+             gfx::SetAlphaCut(0.5f);
+             gfx::FillGradient(0.0f, 200.0f, cxCanvasWidthF, 384.0f, kTopWhite, kBottomWhite);
+             gfx::SetAlphaTest(false);
+         },
+         [] {
+             glEnable(GL_ALPHA_TEST);
+             glAlphaFunc(GL_GREATER, 0.5f);
+             glDisable(GL_TEXTURE_2D);
+             glBegin(GL_QUADS);
+             glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
+             glVertex2f(0.0f, 200.0f);
+             glVertex2f(cxCanvasWidthF, 200.0f);
+             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+             glVertex2f(cxCanvasWidthF, 384.0f);
+             glVertex2f(0.0f, 384.0f);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+             glDisable(GL_ALPHA_TEST);
+         },
+         true},
+        {"textured quad multiplying the frame",
+         [] {
+             gfx::SetBlend(gfx::Blend::Modulate);
+             gfx::TexturedQuad(300.0f, 300.0f, 364.5f, 428.0f, 0.0f, 1.0f, 1.0f, 0.25f);
+             gfx::SetBlend(gfx::Blend::Alpha);
+         },
+         [] {
+             glBlendFunc(GL_DST_COLOR, GL_ZERO);
+             glBegin(GL_QUADS);
+             glTexCoord2f(0.0f, 1.0f);
+             glVertex2f(300.0f, 300.0f);
+             glTexCoord2f(1.0f, 1.0f);
+             glVertex2f(364.5f, 300.0f);
+             glTexCoord2f(1.0f, 0.25f);
+             glVertex2f(364.5f, 428.0f);
+             glTexCoord2f(0.0f, 0.25f);
+             glVertex2f(300.0f, 428.0f);
+             glEnd();
+             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+         },
+         false},
+        {"untextured quads between one begin and end",
+         [] {
+             gfx::SetTexturing(false);
+             gfx::SetColour(1.0f, 1.0f, 1.0f, 0.8f);
+             gfx::Begin(gfx::Primitive::Quads);
+             for(const auto& quad : kTick)
+                 for(int k = 0; k < 4; k++) gfx::Vertex(quad[2 * k], quad[2 * k + 1]);
+             gfx::End();
+             gfx::SetTexturing(true);
+             gfx::ResetColour();
+         },
+         [] {
+             glDisable(GL_TEXTURE_2D);
+             glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
+             glBegin(GL_QUADS);
+             for(const auto& quad : kTick)
+                 for(int k = 0; k < 4; k++) glVertex2f(quad[2 * k], quad[2 * k + 1]);
+             glEnd();
+             glEnable(GL_TEXTURE_2D);
+             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+         },
+         true},
     };
 }
 
@@ -332,6 +437,72 @@ TEST_F(Draw2D, MaskShowsOnlyWhatItMarks)
     }
 }
 
+// The alpha cut drops the faint half of a gradient outright; a cleared mask
+// lets nothing through.
+TEST_F(Draw2D, AlphaCutAndClearedMask)
+{
+    const Frame cut = quilltest::DrawOnCanvas([] {
+        gfx::SetAlphaTest(true);
+        gfx::SetAlphaCut(0.5f);
+        gfx::FillGradient(0.0f, 200.0f, cxCanvasWidthF, 400.0f, kTopWhite, kBottomWhite);
+        gfx::SetAlphaTest(false);
+    });
+    mLast = cut;
+    EXPECT_LT(cut.AtCanvas(600.0f, 240.0f)[0], 10) << "alpha 0.2 passed the cut";
+    EXPECT_GT(cut.AtCanvas(600.0f, 360.0f)[0], 150) << "alpha 0.8 was cut";
+
+    const Frame cleared = quilltest::DrawOnCanvas([] {
+        gfx::BeginMask(4, false);
+        gfx::FillRectIn(100.0f, 100.0f, 500.0f, 500.0f, 1.0f, 1.0f, 1.0f);
+        gfx::ClearMask();
+        gfx::UseMask(4);
+        gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 1.0f, 0.0f, 0.0f);
+        gfx::EndMask();
+    });
+    mLast = cleared;
+    EXPECT_EQ(LitPixels(cleared), 0);
+}
+
+// A raising mask lets each pixel be drawn over once (half-opaque red twice
+// shows as once); the raised part then passes the "from" test one higher,
+// the part marked once only the test at its own value, the rest neither.
+TEST_F(Draw2D, CountingMasks)
+{
+    auto markAndRaise = [](int redPasses) {
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        gfx::BeginMask(2, false);
+        gfx::FillRect(100.0f, 100.0f, 700.0f, 500.0f);
+        gfx::UseMaskRaising(2);
+        for(int i = 0; i < redPasses; i++) gfx::FillRectIn(100.0f, 100.0f, 400.0f, 500.0f, 1.0f, 0.0f, 0.0f, 0.5f);
+    };
+    const Frame twice = quilltest::DrawOnCanvas([&] {
+        markAndRaise(2);
+        gfx::EndMask();
+    });
+    mLast = twice;
+    const uint8_t* red = twice.AtCanvas(250.0f, 300.0f);
+    EXPECT_NEAR(red[0], 128, 8) << "drawn over more than once";
+
+    const Frame tests = quilltest::DrawOnCanvas([&] {
+        markAndRaise(1);
+        gfx::UseMaskFrom(3);
+        gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 1.0f, 0.0f, 1.0f);
+        gfx::UseMaskFrom(2);
+        gfx::FillRectIn(0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 0.0f, 1.0f, 0.5f);
+        gfx::EndMask();
+    });
+    mLast = tests;
+    const uint8_t* raised = tests.AtCanvas(250.0f, 300.0f);
+    EXPECT_GT(raised[1], 100) << "the raised part failed the test one higher";
+    EXPECT_GT(raised[2], 100) << "the raised part failed the test at the base value";
+    const uint8_t* marked = tests.AtCanvas(550.0f, 300.0f);
+    EXPECT_LT(marked[1], 10) << "the part marked once passed the test one higher";
+    EXPECT_GT(marked[2], 100);
+    const uint8_t* outside = tests.AtCanvas(900.0f, 300.0f);
+    EXPECT_LT(outside[0] + outside[1] + outside[2], 10);
+}
+
 // Boxes nest: each pop puts back the box before it, the last one switches the
 // scissor test off again; a pop with nothing pushed changes nothing.
 TEST_F(Draw2D, ScissorBoxesNest)
@@ -366,6 +537,50 @@ TEST_F(Draw2D, ScissorBoxesNest)
     });
     mLast = frame;
     EXPECT_EQ(LitPixels(frame), 40 * 40);
+}
+
+// Culling pushes nest like the scissor boxes: each pop puts back the faces
+// and the on/off state from before. Under front culling a quad wound as a
+// front face leaves no mark, one wound the other way does.
+TEST_F(Draw2D, CullingNestsAndDropsTheChosenFaces)
+{
+    auto faces = [] {
+        GLint f = 0;
+        glGetIntegerv(GL_CULL_FACE_MODE, &f);
+        return f;
+    };
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    gfx::PopCulling();
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_FALSE);
+    EXPECT_EQ(faces(), GL_BACK);
+
+    gfx::PushCulling(gfx::CullFaces::Front);
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_TRUE);
+    EXPECT_EQ(faces(), GL_FRONT);
+    gfx::PushCulling(gfx::CullFaces::Back);
+    EXPECT_EQ(faces(), GL_BACK);
+    gfx::PopCulling();
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_TRUE);
+    EXPECT_EQ(faces(), GL_FRONT);
+    gfx::PopCulling();
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_FALSE);
+    EXPECT_EQ(faces(), GL_BACK);
+
+    // A rectangle and its mirror image (top and bottom swapped) wind opposite
+    // ways: under front culling exactly one of them shows.
+    const Frame frame = quilltest::DrawOnCanvas([] {
+        gfx::PushCulling(gfx::CullFaces::Front);
+        gfx::SetColour(1.0f, 1.0f, 1.0f);
+        gfx::FillRect(100.0f, 100.0f, 300.0f, 300.0f);
+        gfx::FillRect(600.0f, 300.0f, 800.0f, 100.0f);
+        gfx::PopCulling();
+    });
+    mLast = frame;
+    const uint8_t* a = frame.AtCanvas(200.0f, 200.0f);
+    const uint8_t* b = frame.AtCanvas(700.0f, 200.0f);
+    EXPECT_NE(a[0] > 128, b[0] > 128) << "one of the two windings is culled";
+    EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_FALSE);
 }
 }
 }

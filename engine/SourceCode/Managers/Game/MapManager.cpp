@@ -16,8 +16,8 @@
 #include "Managers/External/LuaManager.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
@@ -276,8 +276,8 @@ void MapManager::Render()
 
 void MapManager::RenderOwned(bool drawLevel)
 {
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetTexturing(true);
+    gfx::ResetColour();
     if(drawLevel)
     {
         xHasRenderedMenus = 0;
@@ -298,19 +298,12 @@ void MapManager::RenderOwned(bool drawLevel)
     if(mIsOverlayActive)
     {
         Global* global = Global::Shared();
-        glDepthMask(GL_FALSE);
-        glDisable(GL_TEXTURE_2D);
-        if(mIsFading) glColor4f(0.0f, 0.0f, 0.0f, GetOverlayAlpha());
-        else glColor4f(mOverlayColor[0], mOverlayColor[1], mOverlayColor[2], mOverlayColor[3]);
-        glBegin(GL_QUADS);
-        glVertex2f(0.0f, 0.0f);
-        glVertex2f(static_cast<float>(global->mCanvasWidth), 0.0f);
-        glVertex2f(static_cast<float>(global->mCanvasWidth), static_cast<float>(global->mCanvasHeight));
-        glVertex2f(0.0f, static_cast<float>(global->mCanvasHeight));
-        glEnd();
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glEnable(GL_TEXTURE_2D);
-        glDepthMask(GL_TRUE);
+        gfx::SetDepthWrite(false);
+        if(mIsFading) gfx::SetColour(0.0f, 0.0f, 0.0f, GetOverlayAlpha());
+        else gfx::SetColour(mOverlayColor[0], mOverlayColor[1], mOverlayColor[2], mOverlayColor[3]);
+        gfx::FillRect(0.0f, 0.0f, static_cast<float>(global->mCanvasWidth), static_cast<float>(global->mCanvasHeight));
+        gfx::ResetColour();
+        gfx::SetDepthWrite(true);
     }
 }
 
@@ -319,9 +312,9 @@ void MapManager::DrawBackground(const char* path, float alpha)
     DataLibrary* library = DataLibrary::Fetch();
     AmberBitmap* image = library ? library->GetBitmap(path) : nullptr;
     if(!image) return;
-    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, alpha);
     image->Draw();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::ResetColour();
 }
 
 void MapManager::Reset(const char* packName)

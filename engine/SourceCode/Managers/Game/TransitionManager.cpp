@@ -4,8 +4,7 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Global/Global.h"
 #include "Managers/System/DisplayManager.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 TransitionManager::TransitionManager()
     : mState(Idle)
@@ -44,8 +43,7 @@ void TransitionManager::SetFadeSpeeds(float out, float in)
 void TransitionManager::DeleteCapture()
 {
     if(!mCapturedTexture) return;
-    GLuint texture = mCapturedTexture;
-    glDeleteTextures(1, &texture);
+    gfx::DeleteTexture(mCapturedTexture);
     mCapturedTexture = 0;
 }
 
@@ -96,36 +94,17 @@ void TransitionManager::Render()
     if(mState == CapturePending)
     {
         DeleteCapture();
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glReadBuffer(GL_FRONT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, global->mViewportWidth, global->mViewportHeight, 0);
-        glReadBuffer(GL_BACK);
-        mCapturedTexture = texture;
+        mCapturedTexture = gfx::GrabShownFrame(global->mViewportWidth, global->mViewportHeight);
         mState = FadingOut;
     }
     else if(mState == FadingOut && mCapturedTexture)
     {
-        glViewport(0, 0, global->mWindowWidth, global->mWindowHeight);
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        gfx::SetViewport(0, 0, global->mWindowWidth, global->mWindowHeight);
+        gfx::SetTexturing(true);
+        gfx::ResetColour();
         AmberBitmap::DrawTexturedQuad(mCapturedTexture, 0.0f, 0.0f, canvasW, canvasH, 0.0f, 1.0f, 1.0f, 0.0f);
     }
 
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, mFadeLevel);
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(canvasW, 0.0f);
-    glVertex2f(canvasW, canvasH);
-    glVertex2f(0.0f, canvasH);
-    glEnd();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
+    gfx::FillRectIn(0.0f, 0.0f, canvasW, canvasH, 0.0f, 0.0f, 0.0f, mFadeLevel);
     DisplayManager::StdModelPop();
 }

@@ -42,6 +42,13 @@ struct ScissorState
     GLint mBox[4];
 };
 std::vector<ScissorState> xScissors;
+
+struct CullState
+{
+    bool mWasOn;
+    GLint mFaces;
+};
+std::vector<CullState> xCulls;
 }
 
 // ---- Colour ----------------------------------------------------------------------------------------
@@ -154,7 +161,8 @@ void TexturedTriangles(const TexVertex* vertices, size_t count)
 void Begin(Primitive primitive)
 {
     static const GLenum kModes[] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,   GL_LINE_LOOP,
-                                    GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_POLYGON};
+                                    GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_POLYGON,
+                                    GL_QUADS};
     glBegin(kModes[static_cast<int>(primitive)]);
 }
 void Vertex(float x, float y) { glVertex2f(x, y); }
@@ -178,6 +186,7 @@ void SetBlend(Blend blend)
     case Blend::Additive: glBlendFunc(GL_ONE, GL_ONE); break;
     case Blend::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
     case Blend::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+    case Blend::Modulate: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
     default: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     }
 }
@@ -190,6 +199,7 @@ void SetDepthTest(bool on)
     else
         glDisable(GL_DEPTH_TEST);
 }
+void ClearDepth() { glClear(GL_DEPTH_BUFFER_BIT); }
 void SetTexturing(bool on)
 {
     if(on)
@@ -201,6 +211,38 @@ void SetColourWrite(bool on)
 {
     const GLboolean write = on ? GL_TRUE : GL_FALSE;
     glColorMask(write, write, write, write);
+}
+
+void SetAlphaTest(bool on)
+{
+    if(on)
+        glEnable(GL_ALPHA_TEST);
+    else
+        glDisable(GL_ALPHA_TEST);
+}
+void SetAlphaCut(float above) { glAlphaFunc(GL_GREATER, above); }
+
+void PushCulling(CullFaces faces)
+{
+    CullState previous{};
+    previous.mWasOn = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    previous.mFaces = GL_BACK;
+    glGetIntegerv(GL_CULL_FACE_MODE, &previous.mFaces);
+    xCulls.push_back(previous);
+    glEnable(GL_CULL_FACE);
+    glCullFace(faces == CullFaces::Front ? GL_FRONT : GL_BACK);
+}
+
+void PopCulling()
+{
+    if(xCulls.empty()) return;
+    const CullState previous = xCulls.back();
+    xCulls.pop_back();
+    glCullFace(static_cast<GLenum>(previous.mFaces));
+    if(previous.mWasOn)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
 }
 
 // ---- Masks -----------------------------------------------------------------------------------------
@@ -221,11 +263,27 @@ void UseMask(int reference)
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
+void UseMaskRaising(int reference)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, reference, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+}
+
+void UseMaskFrom(int reference)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_LEQUAL, reference, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
 void EndMask()
 {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
 }
+
+void ClearMask() { glClear(GL_STENCIL_BUFFER_BIT); }
 
 void PushScissor(int x, int y, int width, int height)
 {
@@ -245,6 +303,31 @@ void PopScissor()
     glScissor(previous.mBox[0], previous.mBox[1], previous.mBox[2], previous.mBox[3]);
     if(!previous.mWasOn) glDisable(GL_SCISSOR_TEST);
 }
+
+// ---- Textures and the frame --------------------------------------------------------------------------
+unsigned GrabShownFrame(int width, int height)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glReadBuffer(GL_FRONT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, width, height, 0);
+    glReadBuffer(GL_BACK);
+    return texture;
+}
+
+void DeleteTexture(unsigned texture)
+{
+    if(!texture) return;
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+}
+
+void SetViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
 
 // ---- Programs --------------------------------------------------------------------------------------
 void UseProgram(unsigned program)

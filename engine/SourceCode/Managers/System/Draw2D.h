@@ -53,8 +53,9 @@ void TexturedTriangles(const TexVertex* vertices, size_t count);
 // ---- Free shapes ---------------------------------------------------------------------------------
 // For the shapes the calls above do not cover (fans, strips, polygons, the
 // points of a path computed as they are drawn): Begin, a point at a time
-// (each in the current colour and texture coordinate), End. Rectangles go
-// through FillRect and TexturedQuad.
+// (each in the current colour and texture coordinate), End. A single
+// rectangle goes through FillRect or TexturedQuad; Quads is for many of them
+// between one Begin and End (a tile grid, a fog grid), four points each.
 enum class Primitive
 {
     Points,
@@ -65,6 +66,7 @@ enum class Primitive
     TriangleStrip,
     TriangleFan,
     Polygon,
+    Quads,
 };
 void Begin(Primitive primitive);
 void Vertex(float x, float y);
@@ -87,15 +89,33 @@ enum class Blend
     Additive,
     Multiply,
     Screen,
+    Modulate,      // the frame multiplied by the source colour, alpha ignored
 };
 void SetBlend(Blend blend);
 void SetDepthWrite(bool on);
 void SetDepthTest(bool on);
+// Clears the depth buffer only: a 3D view drawn over the canvas starts with
+// nothing in front of it.
+void ClearDepth();
 // Texturing off draws an image's quads as plain shapes (a silhouette in the
 // current colour) until it is turned on again.
 void SetTexturing(bool on);
 // Colour writes to the frame on or off (off: only depth and stencil are drawn).
 void SetColourWrite(bool on);
+// The alpha test: while on, a pixel whose alpha is not above the cut is not
+// drawn at all (no colour, no depth, no stencil mark).
+void SetAlphaTest(bool on);
+void SetAlphaCut(float above);
+// Face culling for the 3D overlays drawn into a world: PushCulling turns it on
+// for the given faces until PopCulling puts back the faces and the on/off
+// state from before. Nests.
+enum class CullFaces
+{
+    Front,
+    Back,
+};
+void PushCulling(CullFaces faces);
+void PopCulling();
 
 // ---- Masks -----------------------------------------------------------------------------------------
 // A stencil mask: the shapes drawn between BeginMask and UseMask mark the
@@ -104,11 +124,27 @@ void SetColourWrite(bool on);
 void BeginMask(int reference, bool visible);
 void UseMask(int reference);
 void EndMask();
+// UseMask for marks that count: UseMaskRaising draws where the mark equals
+// reference and raises the mark by one there, so each pixel is drawn over
+// once; UseMaskFrom draws where the mark is reference or above.
+void UseMaskRaising(int reference);
+void UseMaskFrom(int reference);
+// Clears every mark (the stencil to 0).
+void ClearMask();
 // A scissor box in window pixels (x, y from the bottom left) that replaces
 // the current one until PopScissor puts the previous box, or none, back.
 // Nests.
 void PushScissor(int x, int y, int width, int height);
 void PopScissor();
+
+// ---- Textures and the frame --------------------------------------------------------------------------
+// A new texture holding the bottom-left width x height pixels of the frame
+// last shown (the front buffer), sampled nearest, one level; it stays bound.
+unsigned GrabShownFrame(int width, int height);
+// Frees a texture (0: nothing).
+void DeleteTexture(unsigned texture);
+// The window area drawing lands in, in window pixels from the bottom left.
+void SetViewport(int x, int y, int width, int height);
 
 // ---- Programs --------------------------------------------------------------------------------------
 // Binds a shader program (0: none) when the context offers programs.

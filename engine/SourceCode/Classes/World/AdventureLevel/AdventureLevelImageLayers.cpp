@@ -7,8 +7,7 @@
 #include "Global/Canvas.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -90,12 +89,12 @@ QuillmossColor Between(const QuillmossColor& a, const QuillmossColor& b, int tim
 
 void CanvasQuad()
 {
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(cxCanvasWidth, 0.0f);
-    glVertex2f(cxCanvasWidth, cxCanvasHeight);
-    glVertex2f(0.0f, cxCanvasHeight);
-    glEnd();
+    gfx::Begin(gfx::Primitive::Quads);
+    gfx::Vertex(0.0f, 0.0f);
+    gfx::Vertex(cxCanvasWidth, 0.0f);
+    gfx::Vertex(cxCanvasWidth, cxCanvasHeight);
+    gfx::Vertex(0.0f, cxCanvasHeight);
+    gfx::End();
 }
 } // namespace
 
@@ -203,25 +202,25 @@ void AdventureLevel::RenderScriptFade(int pass)
         if(mScriptFade.mLayer != 3 || (pass != 1 && pass != 2)) return;
         if(pass == 1)
         {
-            glDisable(GL_TEXTURE_2D);
+            gfx::SetTexturing(false);
             QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 1.0f);
             CanvasQuad();
-            glEnable(GL_TEXTURE_2D);
+            gfx::SetTexturing(true);
             QuillmossColor::ClearMixer();
             return;
         }
     }
-    if(mScriptFade.mAlternateBlending) glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    if(mScriptFade.mAlternateBlending) gfx::SetBlend(gfx::Blend::Modulate);
     if(!mScriptFade.mIsActive && !mScriptFade.mHolds)
     {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gfx::SetBlend(gfx::Blend::Alpha);
         return;
     }
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     if(!mScriptFade.mIsActive) mScriptFade.mEnd.SetAsMixer();
     else Between(mScriptFade.mStart, mScriptFade.mEnd, mScriptFade.mTimer, mScriptFade.mTimerMax).SetAsMixer();
     CanvasQuad();
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetTexturing(true);
     QuillmossColor::ClearMixer();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gfx::SetBlend(gfx::Blend::Alpha);
 }

@@ -13,8 +13,7 @@
 #include "Global/Global.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DisplayManager.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 namespace
 {
@@ -30,9 +29,9 @@ int ActiveProgram()
 void DrawAt(AmberBitmap* image, float x, float y, float z)
 {
     if(!image) return;
-    glTranslatef(0.0f, 0.0f, z);
+    gfx::Translate(0.0f, 0.0f, z);
     image->Draw(x, y);
-    glTranslatef(0.0f, 0.0f, -z);
+    gfx::Translate(0.0f, 0.0f, -z);
 }
 
 // The image as two stacked 16-pixel rows of width w at (x, y): the upper row at
@@ -227,22 +226,22 @@ void AdventureLevel::RenderEntityUILayer()
 
 void AdventureLevel::RenderPatrolNodes()
 {
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-    glLineWidth(3.0f);
+    gfx::SetLineWidth(3.0f);
     for(TwoDimensionReal* node = static_cast<TwoDimensionReal*>(mPatrolNodeList->PushIterator()); node;
         node = static_cast<TwoDimensionReal*>(mPatrolNodeList->AutoIterate()))
     {
         const float cx = (node->mLft + node->mRgt) / 2.0f;
         const float cy = (node->mTop + node->mBot) / 2.0f;
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(cx - 3.0f, cy - 3.0f);
-        glVertex2f(cx + 3.0f, cy - 3.0f);
-        glVertex2f(cx + 3.0f, cy + 3.0f);
-        glVertex2f(cx - 3.0f, cy + 3.0f);
-        glEnd();
+        gfx::Begin(gfx::Primitive::LineLoop);
+        gfx::Vertex(cx - 3.0f, cy - 3.0f);
+        gfx::Vertex(cx + 3.0f, cy - 3.0f);
+        gfx::Vertex(cx + 3.0f, cy + 3.0f);
+        gfx::Vertex(cx - 3.0f, cy + 3.0f);
+        gfx::End();
     }
-    glLineWidth(1.0f);
+    gfx::SetLineWidth(1.0f);
     QuillmossColor::ClearMixer();
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetTexturing(true);
 }

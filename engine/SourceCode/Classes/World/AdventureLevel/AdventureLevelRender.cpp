@@ -21,6 +21,7 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <GL/gl.h>
@@ -35,16 +36,16 @@ const float cPi = 3.1415926f;
 
 void BlackQuad(float left, float top, float right, float bottom, float alpha)
 {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, alpha);
-    glBegin(GL_QUADS);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetTexturing(false);
+    gfx::SetColour(0.0f, 0.0f, 0.0f, alpha);
+    gfx::Begin(gfx::Primitive::Quads);
+    gfx::Vertex(left, top);
+    gfx::Vertex(right, top);
+    gfx::Vertex(right, bottom);
+    gfx::Vertex(left, bottom);
+    gfx::End();
+    gfx::SetTexturing(true);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // One image layer as a quad over the canvas with repeating texture coordinates.
@@ -59,7 +60,7 @@ void RenderOverlay(const OverlayPackage& pack, float cameraLeft, float cameraTop
     const float u1 = ox / w + pack.mScaler * cxCanvasWidth / w;
     const float vBottom = oy / h;
     const float vTop = oy / h - pack.mScaler * cxCanvasHeight / h;
-    glColor4f(1.0f, 1.0f, 1.0f, pack.mAlphaCurrent);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, pack.mAlphaCurrent);
     AmberBitmap::DrawTexturedQuad(pack.rImage->GetGLTextureHandle(), 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, u0,
                                   vTop, u1, vBottom, z);
 }
@@ -142,35 +143,35 @@ void AdventureLevel::RenderBackgroundImage()
     const float by = mImageLayers.mBackgroundScrollY * mCamera.mDimensions.mTop + mImageLayers.mBackgroundStartY;
     const float bw = static_cast<float>(image->GetTrueWidth());
     const float bh = static_cast<float>(image->GetTrueHeight());
-    glTranslatef(0.0f, 0.0f, -1.0f);
+    gfx::Translate(0.0f, 0.0f, -1.0f);
     image->Draw(bx, by);
     if(bx + bw < cxCanvasWidthF) image->Draw(bx + bw, by);
     if(by + bh < cxCanvasHeightF) image->Draw(bx, by + bh);
     if(bx + bw < cxCanvasWidthF && by + bh < cxCanvasHeightF) image->Draw(bx + bw, by + bh);
-    glTranslatef(0.0f, 0.0f, 1.0f);
+    gfx::Translate(0.0f, 0.0f, 1.0f);
 }
 
 void AdventureLevel::RenderBackgroundLayers()
 {
     const float left = mCamera.mDimensions.mLft;
     const float top = mCamera.mDimensions.mTop;
-    glTranslatef(0.0f, 0.0f, -1.0f);
+    gfx::Translate(0.0f, 0.0f, -1.0f);
     for(int i = 0; mImageLayers.mBackgroundPacks && i < mImageLayers.mBackgroundPacksTotal; i++)
         RenderOverlay(mImageLayers.mBackgroundPacks[i], left, top, 0.0f);
-    glTranslatef(0.0f, 0.0f, 1.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::Translate(0.0f, 0.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // ---- The world --------------------------------------------------------------------------------------
 void AdventureLevel::EnterWorld(AdventureLevelFrame& frame)
 {
     const float s = frame.mScale;
-    glTranslatef(frame.mShakeX, frame.mShakeY, 0.0f);
-    glScalef(s, s, 1.0f);
+    gfx::Translate(frame.mShakeX, frame.mShakeY, 0.0f);
+    gfx::Scale(s, s, 1.0f);
     UpdateCameraPosition();
     frame.mLeft = mCamera.mDimensions.mLft;
     frame.mTop = mCamera.mDimensions.mTop;
-    glTranslatef(-frame.mLeft, -frame.mTop, 0.0f);
+    gfx::Translate(-frame.mLeft, -frame.mTop, 0.0f);
     const float t = TileLayer::cxSizePerTile;
     frame.mTileLeft = static_cast<int>(frame.mLeft / t - 1.0f);
     frame.mTileTop = static_cast<int>(frame.mTop / t - 1.0f);
@@ -207,7 +208,7 @@ void AdventureLevel::EnterScaledCanvas(const AdventureLevelFrame& frame)
 {
     if(aglUseProgram) aglUseProgram(0);
     TilemapActor::xAllowRender = false;
-    glTranslatef(frame.mLeft, frame.mTop, 0.0f);
+    gfx::Translate(frame.mLeft, frame.mTop, 0.0f);
 }
 
 void AdventureLevel::RenderFallingRocks()
@@ -230,10 +231,10 @@ void AdventureLevel::RenderUnderwaterPass(const AdventureLevelFrame& frame)
     if(display && aglGetUniformLocation && aglUniform1i && display->mActiveProgram)
         aglUniform1i(aglGetUniformLocation(display->mActiveProgram, "uTimer"),
                      Global::Shared() ? static_cast<int>(Global::Shared()->mTickCounter) : 0);
-    glScalef(1.0f / s, 1.0f / s, 1.0f);
+    gfx::Scale(1.0f / s, 1.0f / s, 1.0f);
     AmberBitmap::DrawTexturedQuad(mUnderwater.mColorTexture, 0.0f, 0.0f, cxCanvasWidthF, cxCanvasHeightF, 0.0f, 1.0f,
                                   1.0f, 0.0f);
-    glScalef(s, s, 1.0f);
+    gfx::Scale(s, s, 1.0f);
     if(aglUseProgram) aglUseProgram(0);
     if(aglActiveTexture)
     {
@@ -247,18 +248,18 @@ void AdventureLevel::RenderForegroundLayers(const AdventureLevelFrame& frame)
 {
     for(int i = 0; mImageLayers.mForegroundPacks && i < mImageLayers.mForegroundPacksTotal; i++)
         RenderOverlay(mImageLayers.mForegroundPacks[i], frame.mLeft, frame.mTop, 0.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void AdventureLevel::RenderUpperEntitiesAndLeaveWorld(const AdventureLevelFrame& frame)
 {
     const float s = frame.mScale;
-    glTranslatef(-frame.mLeft, -frame.mTop, 0.0f);
+    gfx::Translate(-frame.mLeft, -frame.mTop, 0.0f);
     RenderEntities(true);
     TilemapActor::xAllowRender = false;
-    glTranslatef(frame.mLeft, frame.mTop, 0.0f);
-    glScalef(1.0f / s, 1.0f / s, 1.0f);
-    glTranslatef(-frame.mShakeX, -frame.mShakeY, 0.0f);
+    gfx::Translate(frame.mLeft, frame.mTop, 0.0f);
+    gfx::Scale(1.0f / s, 1.0f / s, 1.0f);
+    gfx::Translate(-frame.mShakeX, -frame.mShakeY, 0.0f);
 }
 
 // ---- The interface, in canvas pixels ----------------------------------------------------------------
@@ -268,7 +269,7 @@ void AdventureLevel::RenderStaminaBar()
     AmberBitmap* middle = mInterface.rStaminaBarMiddle;
     AmberBitmap* under = mInterface.rStaminaBarUnder;
     const float ratio = mStamina.mMaximum != 0.0f ? mStamina.mCurrent / mStamina.mMaximum : 0.0f;
-    glColor4f(1.0f, 1.0f, 1.0f, mStamina.mBarTimer / 15.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, mStamina.mBarTimer / 15.0f);
     mInterface.rStaminaBarOver->Draw(0.0f, 0.0f);
     const float w = static_cast<float>(middle->GetWidth());
     const float h = static_cast<float>(middle->GetHeight());
@@ -282,7 +283,7 @@ void AdventureLevel::RenderStaminaBar()
         AmberBitmap::DrawTexturedQuad(under->GetGLTextureHandle(), 4.0f + w * ratio, 4.0f, 4.0f + w, 4.0f + h, ratio,
                                       1.0f, 1.0f, 0.0f);
     }
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void AdventureLevel::RenderObjectives()
@@ -296,17 +297,17 @@ void AdventureLevel::RenderObjectives()
         const char* name = mObjectivesList->GetNameOfElementBySlot(i);
         if(flag && *flag)
         {
-            glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+            gfx::SetColour(0.0f, 1.0f, 0.0f, 1.0f);
             font->DrawTextArgs(0.0f, y, 1, 1.0f, "%s: Complete", name ? name : "");
         }
         else
         {
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
             font->DrawText(0.0f, y, 1, 1.0f, name ? name : "");
         }
         y += font->GetTextHeight();
     }
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void AdventureLevel::RenderLetterbox()
@@ -385,20 +386,20 @@ void AdventureLevel::RenderReinforcementPulse()
     float a = pt / 135.0f * 2.0f * cPi;
     if(pt > 30.0f) a += (pt - 30.0f) / 4.5f * 2.0f * cPi;
     const float r = EasingFunction::QuadraticIn(pt, 90.0f) * 2253.9f + 15.0f;
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-    glBegin(GL_TRIANGLES);
+    gfx::SetTexturing(false);
+    gfx::SetColour(0.0f, 0.0f, 0.0f, 0.75f);
+    gfx::Begin(gfx::Primitive::Triangles);
     for(int i = 0; i < 10; i++)
     {
         const float a0 = i * 0.628308f + a;
         const float a1 = (i + 1.001f) * 0.628308f + a;
-        glVertex2f(683.0f, 384.0f);
-        glVertex2f(683.0f + r * cosf(a0), 384.0f + r * sinf(a0));
-        glVertex2f(683.0f + 0.5f * r * cosf(a1), 384.0f + 0.5f * r * sinf(a1));
+        gfx::Vertex(683.0f, 384.0f);
+        gfx::Vertex(683.0f + r * cosf(a0), 384.0f + r * sinf(a0));
+        gfx::Vertex(683.0f + 0.5f * r * cosf(a1), 384.0f + 0.5f * r * sinf(a1));
     }
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::End();
+    gfx::SetTexturing(true);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void AdventureLevel::RenderRestOverlay()

@@ -6,8 +6,8 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "Global/Utilities.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,14 +44,14 @@ const float cxLayerDepths[9] = {-1.0f, -0.999999f, -0.999998f, -0.9f, -0.899999f
 
 void EmitQuad(const TwoDimensionReal& uv, float left, float top, float right, float bottom, float z)
 {
-    glTexCoord2f(uv.mLft, uv.mTop);
-    glVertex3f(left, top, z);
-    glTexCoord2f(uv.mRgt, uv.mTop);
-    glVertex3f(right, top, z);
-    glTexCoord2f(uv.mRgt, uv.mBot);
-    glVertex3f(right, bottom, z);
-    glTexCoord2f(uv.mLft, uv.mBot);
-    glVertex3f(left, bottom, z);
+    gfx::TexCoord(uv.mLft, uv.mTop);
+    gfx::Vertex(left, top, z);
+    gfx::TexCoord(uv.mRgt, uv.mTop);
+    gfx::Vertex(right, top, z);
+    gfx::TexCoord(uv.mRgt, uv.mBot);
+    gfx::Vertex(right, bottom, z);
+    gfx::TexCoord(uv.mLft, uv.mBot);
+    gfx::Vertex(left, bottom, z);
 }
 
 bool PassesPathFilter(int slot)
@@ -436,12 +436,12 @@ void ALGTile::RenderDebug(float x, float y) const
     float r, g, b;
     GetDebugColor(mDistance, r, g, b);
     QuillmossColor::SetMixer(r, g, b, 1.0f);
-    glVertex2f(x, y);
-    glVertex2f(x + 16.0f, y);
-    glVertex2f(x, y + 16.0f);
-    glVertex2f(x + 16.0f, y);
-    glVertex2f(x + 16.0f, y + 16.0f);
-    glVertex2f(x, y + 16.0f);
+    gfx::Vertex(x, y);
+    gfx::Vertex(x + 16.0f, y);
+    gfx::Vertex(x, y + 16.0f);
+    gfx::Vertex(x + 16.0f, y);
+    gfx::Vertex(x + 16.0f, y + 16.0f);
+    gfx::Vertex(x, y + 16.0f);
 }
 
 void ALGTile::RenderTextured(float x, float y) const

@@ -12,8 +12,8 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -146,65 +146,65 @@ void AdventureLevelGenerator::Render()
     MapManager::xHasRenderedMenus = 1;
 
     DisplayManager::StdModelPush();
-    glScalef(mZoom, mZoom, 1.0f);
-    glTranslatef(mViewOffset.mX, mViewOffset.mY, 0.0f);
+    gfx::Scale(mZoom, mZoom, 1.0f);
+    gfx::Translate(mViewOffset.mX, mViewOffset.mY, 0.0f);
     float mapW = mMapWidth * 16.0f;
     float mapH = mMapHeight * 16.0f;
     auto outline = [&]() {
         QuillmossColor::SetMixer(1.0f, 0.0f, 0.0f, 1.0f);
-        glBegin(GL_LINE_LOOP);
-        glVertex2f(0.0f, 0.0f);
-        glVertex2f(mapW, 0.0f);
-        glVertex2f(mapW, mapH);
-        glVertex2f(0.0f, mapH);
-        glEnd();
+        gfx::Begin(gfx::Primitive::LineLoop);
+        gfx::Vertex(0.0f, 0.0f);
+        gfx::Vertex(mapW, 0.0f);
+        gfx::Vertex(mapW, mapH);
+        gfx::Vertex(0.0f, mapH);
+        gfx::End();
     };
     if(mGeneration.mStep < 7)
     {
-        glDisable(GL_TEXTURE_2D);
+        gfx::SetTexturing(false);
         QuillmossColor::SetMixer(0.0f, 0.0f, 1.0f, 1.0f);
-        glBegin(GL_TRIANGLES);
+        gfx::Begin(gfx::Primitive::Triangles);
         for(int x = 0; x < mMapWidth && mTiles; x++)
             for(int y = 0; y < mMapHeight; y++) TileAt(x, y)->RenderDebug(x * 16.0f, y * 16.0f);
-        glEnd();
+        gfx::End();
         outline();
         QuillmossColor::SetMixer(0.0f, 1.0f, 0.0f, 1.0f);
         for(int i = 0; i < mRoomCount && mRooms; i++)
         {
             const ALGRoom* room = mRooms[i];
-            glBegin(GL_LINE_LOOP);
+            gfx::Begin(gfx::Primitive::LineLoop);
             if(room->mX == room->mX2 && room->mY == room->mY2)
             {
-                glVertex2f(room->mX * 16.0f + 6.0f, room->mY * 16.0f + 6.0f);
-                glVertex2f(room->mX * 16.0f + 10.0f, room->mY * 16.0f + 6.0f);
-                glVertex2f(room->mX * 16.0f + 10.0f, room->mY * 16.0f + 10.0f);
-                glVertex2f(room->mX * 16.0f + 6.0f, room->mY * 16.0f + 10.0f);
+                gfx::Vertex(room->mX * 16.0f + 6.0f, room->mY * 16.0f + 6.0f);
+                gfx::Vertex(room->mX * 16.0f + 10.0f, room->mY * 16.0f + 6.0f);
+                gfx::Vertex(room->mX * 16.0f + 10.0f, room->mY * 16.0f + 10.0f);
+                gfx::Vertex(room->mX * 16.0f + 6.0f, room->mY * 16.0f + 10.0f);
             }
             else
             {
-                glVertex2f(room->mX * 16.0f + 8.0f, room->mY * 16.0f + 8.0f);
-                glVertex2f(room->mX2 * 16.0f + 8.0f, room->mY2 * 16.0f + 8.0f);
-                glVertex2f(room->mX2 * 16.0f + 8.0f, room->mY2 * 16.0f + 16.0f);
-                glVertex2f(room->mX * 16.0f + 8.0f, room->mY * 16.0f + 16.0f);
+                gfx::Vertex(room->mX * 16.0f + 8.0f, room->mY * 16.0f + 8.0f);
+                gfx::Vertex(room->mX2 * 16.0f + 8.0f, room->mY2 * 16.0f + 8.0f);
+                gfx::Vertex(room->mX2 * 16.0f + 8.0f, room->mY2 * 16.0f + 16.0f);
+                gfx::Vertex(room->mX * 16.0f + 8.0f, room->mY * 16.0f + 16.0f);
             }
-            glEnd();
+            gfx::End();
         }
         QuillmossColor::ClearMixer();
-        glEnable(GL_TEXTURE_2D);
+        gfx::SetTexturing(true);
     }
     else
     {
-        glDisable(GL_TEXTURE_2D);
+        gfx::SetTexturing(false);
         outline();
-        glEnable(GL_TEXTURE_2D);
+        gfx::SetTexturing(true);
         QuillmossColor::ClearMixer();
         if(rAtlas && mTiles)
         {
             rAtlas->Bind();
-            glBegin(GL_QUADS);
+            gfx::Begin(gfx::Primitive::Quads);
             for(int x = 0; x < mMapWidth; x++)
                 for(int y = 0; y < mMapHeight; y++) TileAt(x, y)->RenderTextured(x * 16.0f, y * 16.0f);
-            glEnd();
+            gfx::End();
         }
     }
     DisplayManager::StdModelPop();

@@ -11,7 +11,7 @@
 #include "Macros/EasingFunction.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/DisplayManager.h"
-#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/Draw2D.h"
 
 #include <cmath>
 
@@ -40,9 +40,9 @@ Point3 Mid(const Point3& a, const Point3& b) { return Point3{(a.x + b.x) / 2.0f,
 // Undoes the camera's rotations so that what follows faces the viewer.
 void FaceViewer(float rx, float ry, float rz)
 {
-    glRotatef(-rz, 0.0f, 0.0f, 1.0f);
-    glRotatef(-ry, 0.0f, 1.0f, 0.0f);
-    glRotatef(-rx, 1.0f, 0.0f, 0.0f);
+    gfx::Rotate(-rz, 0.0f, 0.0f, 1.0f);
+    gfx::Rotate(-ry, 0.0f, 1.0f, 0.0f);
+    gfx::Rotate(-rx, 1.0f, 0.0f, 0.0f);
 }
 }
 
@@ -109,15 +109,15 @@ void BlueSphereLevel::RenderGlobe()
         mCamera->Get3DRotation(rx, ry, rz);
     }
     // The 3D view has its own depth, unaffected by what the canvas drew.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    gfx::ClearDepth();
 
     const float spin = (mPlay.mTurnFraction + mPlay.mFacingAngle) * 90.0f;
-    glScalef(0.05f, 0.05f, 0.05f);
-    glRotatef(rx, 1.0f, 0.0f, 0.0f);
-    glRotatef(ry, 0.0f, 1.0f, 0.0f);
-    glRotatef(rz, 0.0f, 0.0f, 1.0f);
-    glTranslatef(cx, cy, cz);
-    glRotatef(spin, 0.0f, 0.0f, 1.0f);
+    gfx::Scale(0.05f, 0.05f, 0.05f);
+    gfx::Rotate(rx, 1.0f, 0.0f, 0.0f);
+    gfx::Rotate(ry, 0.0f, 1.0f, 0.0f);
+    gfx::Rotate(rz, 0.0f, 0.0f, 1.0f);
+    gfx::Translate(cx, cy, cz);
+    gfx::Rotate(spin, 0.0f, 0.0f, 1.0f);
 
     // Scroll: the globe rolls along the facing by the step's progress.
     const float s = mPlay.mProgressFraction * 5.0f;
@@ -128,26 +128,26 @@ void BlueSphereLevel::RenderGlobe()
     else if(mPlay.mFacing == 6) latShift = -s;
 
     // Globe.
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
+    gfx::SetTexturing(false);
+    gfx::Begin(gfx::Primitive::Quads);
     for(int m = 0; m < 36; m++)
     {
         const float lat = 2.5f + 5.0f * static_cast<float>(m) + latShift;
         for(int k = 0; k < 72; k++)
         {
             const float lon = 2.5f + 5.0f * static_cast<float>(k) + lonShift;
-            if(((mPlay.mCheckerParity + k + m) & 1) == 0) glColor4f(0.376f, 0.126f, 1.0f, 1.0f);
-            else glColor4f(0.941f, 0.565f, 0.0f, 1.0f);
+            if(((mPlay.mCheckerParity + k + m) & 1) == 0) gfx::SetColour(0.376f, 0.126f, 1.0f, 1.0f);
+            else gfx::SetColour(0.941f, 0.565f, 0.0f, 1.0f);
             const Point3 c = P(lon, lat, kGlobeRadius);
             const Point3 corners[4] = {Mid(c, P(lon - 5.0f, lat - 5.0f, kGlobeRadius)),
                                        Mid(c, P(lon + 5.0f, lat - 5.0f, kGlobeRadius)),
                                        Mid(c, P(lon + 5.0f, lat + 5.0f, kGlobeRadius)),
                                        Mid(c, P(lon - 5.0f, lat + 5.0f, kGlobeRadius))};
-            for(const Point3& corner : corners) glVertex3f(corner.x, corner.y, corner.z);
+            for(const Point3& corner : corners) gfx::Vertex(corner.x, corner.y, corner.z);
         }
     }
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::End();
+    gfx::SetTexturing(true);
 
     // Spheres.
     float alpha = 1.0f, radius = kSphereRadius;
@@ -178,7 +178,7 @@ void BlueSphereLevel::RenderGlobe()
         baseLon = -50.0f;
         baseLat = 25.0f;
     }
-    glColor4f(alpha, alpha, alpha, alpha);
+    gfx::SetColour(alpha, alpha, alpha, alpha);
     for(int i = 0; i < cxBSLWindowRows; i++)
         for(int j = 0; j < cxBSLWindowCols; j++)
         {
@@ -186,32 +186,32 @@ void BlueSphereLevel::RenderGlobe()
             if(!image) continue;
             const Point3 at = P(5.0f * static_cast<float>(j) + baseLon + lonShift,
                                 5.0f * static_cast<float>(i) + baseLat + latShift, radius);
-            glPushMatrix();
-            glTranslatef(at.x, at.y, at.z);
-            glRotatef(-spin, 0.0f, 0.0f, 1.0f);
+            gfx::PushTransform();
+            gfx::Translate(at.x, at.y, at.z);
+            gfx::Rotate(-spin, 0.0f, 0.0f, 1.0f);
             FaceViewer(rx, ry, rz);
             AmberBitmap::DrawTexturedQuad(image->GetGLTextureHandle(), -2.0f, -2.0f, 2.0f, 2.0f, 0.0f, 1.0f, 1.0f,
                                           0.0f);
-            glPopMatrix();
+            gfx::PopTransform();
         }
 
     // Figure and shadow stand still on top of the turning globe. Their
     // point lies just under the globe's surface, so they are drawn over it
     // without the depth test.
-    glRotatef(-spin, 0.0f, 0.0f, 1.0f);
-    glDisable(GL_DEPTH_TEST);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::Rotate(-spin, 0.0f, 0.0f, 1.0f);
+    gfx::SetDepthTest(false);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     AmberBitmap* shadow = rImages[BSL_IMG_SHADOW];
     {
         const Point3 at = P(88.0f, 93.0f, kFigureRadius);
-        glPushMatrix();
-        glTranslatef(at.x, at.y, at.z);
+        gfx::PushTransform();
+        gfx::Translate(at.x, at.y, at.z);
         FaceViewer(rx, ry, rz);
-        glScalef(0.3f, 0.3f, 0.3f);
-        glTranslatef(-0.5f * static_cast<float>(shadow->GetWidth()) + 4.8f,
+        gfx::Scale(0.3f, 0.3f, 0.3f);
+        gfx::Translate(-0.5f * static_cast<float>(shadow->GetWidth()) + 4.8f,
                      -0.5f * static_cast<float>(shadow->GetHeight()) + 7.0f, -0.7f);
         shadow->RenderAt();
-        glPopMatrix();
+        gfx::PopTransform();
     }
     {
         float lift = 0.0f;
@@ -224,14 +224,14 @@ void BlueSphereLevel::RenderGlobe()
         AmberBitmap* first = rImages[BSL_IMG_RUN0];
         AmberBitmap* image = rImages[BSL_IMG_RUN0 + (frame < 0 ? 0 : frame)];
         const Point3 at = P(88.0f, 93.0f, kFigureRadius + lift);
-        glPushMatrix();
-        glTranslatef(at.x, at.y, at.z);
+        gfx::PushTransform();
+        gfx::Translate(at.x, at.y, at.z);
         FaceViewer(rx, ry, rz);
-        glScalef(0.3f, 0.3f, 0.3f);
-        glTranslatef(-0.5f * static_cast<float>(first->GetWidth()) - 1.5f,
+        gfx::Scale(0.3f, 0.3f, 0.3f);
+        gfx::Translate(-0.5f * static_cast<float>(first->GetWidth()) - 1.5f,
                      -0.5f * static_cast<float>(first->GetHeight()) + 1.0f + ((frame & 1) ? 0.5f : 0.0f), -0.7f);
         image->RenderAt();
-        glPopMatrix();
+        gfx::PopTransform();
     }
     QuillmossColor::ClearMixer();
 }

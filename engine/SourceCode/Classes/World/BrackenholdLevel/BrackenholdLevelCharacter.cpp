@@ -15,8 +15,8 @@
 #include "Managers/Game/EntityManager.h"
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 #include <cstring>
 
@@ -118,7 +118,7 @@ void BrackenholdLevel::RenderInventory(float& y)
 
 void BrackenholdLevel::RenderCharacterPane()
 {
-    glTranslatef(mLayout.mCharacterPane.mX, mLayout.mCharacterPane.mY, 0.0f);
+    gfx::Translate(mLayout.mCharacterPane.mX, mLayout.mCharacterPane.mY, 0.0f);
     RenderBorder(0.0f, 0.0f, mLayout.mCharacterPane.mW, mLayout.mCharacterPane.mH, mLayout.mCharacterPane.mBorder,
                  mLook.mFrameColor, mLook.mFillColor);
     // The portrait, or in its place the playing damage popup; the stats are written over either.
@@ -128,7 +128,7 @@ void BrackenholdLevel::RenderCharacterPane()
     if(player && mInterface.rSmallFont) RenderPlayerStats(player);
     if(mInterface.rSmallFont && !mCharacter.mSystemLines.empty()) RenderSystemLines();
     if(player && mInterface.rSmallFont) RenderInventoryList(player);
-    glTranslatef(-mLayout.mCharacterPane.mX, -mLayout.mCharacterPane.mY, 0.0f);
+    gfx::Translate(-mLayout.mCharacterPane.mX, -mLayout.mCharacterPane.mY, 0.0f);
     QuillmossColor::ClearMixer();
 }
 
@@ -141,11 +141,11 @@ void BrackenholdLevel::RenderActivePortrait()
     const float sx = (W - 2.0f * b) / tw, sy = (H - 100.0f - 2.0f * b) / th;
     if(sx <= 0.0f || sy <= 0.0f) return;
     const float s = sx < sy ? sx : sy;
-    glTranslatef(W / 2.0f, (H - 100.0f) / 2.0f, 0.0f);
-    glScalef(s, s, 1.0f);
+    gfx::Translate(W / 2.0f, (H - 100.0f) / 2.0f, 0.0f);
+    gfx::Scale(s, s, 1.0f);
     mCharacter.rActivePortrait->Draw(-tw / 2.0f, -th / 2.0f + 25.0f);
-    glScalef(1.0f / s, 1.0f / s, 1.0f);
-    glTranslatef(-W / 2.0f, -(H - 100.0f) / 2.0f, 0.0f);
+    gfx::Scale(1.0f / s, 1.0f / s, 1.0f);
+    gfx::Translate(-W / 2.0f, -(H - 100.0f) / 2.0f, 0.0f);
 }
 
 void BrackenholdLevel::RenderPlayerStats(Actor* player)

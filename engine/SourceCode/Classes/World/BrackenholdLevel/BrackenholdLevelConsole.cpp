@@ -6,8 +6,8 @@
 
 #include "Classes/GUI/CorrupterMenu/CorrupterMenu.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cmath>
 
 namespace
@@ -128,7 +128,7 @@ void BrackenholdLevel::RenderConsolePane()
 {
     if(!mInterface.mResolved || !mInterface.rConsoleFont) return;
     const Pane& pane = mLayout.mConsolePane;
-    glTranslatef(pane.mX, pane.mY, 0.0f);
+    gfx::Translate(pane.mX, pane.mY, 0.0f);
     RenderBorder(0.0f, 0.0f, pane.mW, pane.mH, pane.mBorder, mLook.mFrameColor, mLook.mFillColor);
     for(const ConsoleRow& row : LayoutConsole())
     {
@@ -137,7 +137,7 @@ void BrackenholdLevel::RenderConsolePane()
         mInterface.rConsoleFont->DrawText(pane.mBorder, row.mY, 0, 1.0f,
                                           row.rLine ? row.rLine->mText.c_str() : kKeypressPrompt);
     }
-    glTranslatef(-pane.mX, -pane.mY, 0.0f);
+    gfx::Translate(-pane.mX, -pane.mY, 0.0f);
     QuillmossColor::ClearMixer();
     if(HasMagicScript()) mMenus.mCorrupterMenu->RenderUnrolledMenu(GetQuickCastArea());
 }

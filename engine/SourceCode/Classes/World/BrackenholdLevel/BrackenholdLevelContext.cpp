@@ -12,9 +12,9 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Global/Canvas.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -225,11 +225,11 @@ void BrackenholdLevel::RenderEntityIcon(Actor* actor, float x, float y)
     case 4: BrackenholdRoom::RenderNestSymbol(x, y); break;
     case 6: BrackenholdRoom::RenderCoffinSymbol(x, y); break;
     case 5:
-        glTranslatef(x, y, 0.0f);
-        glScalef(0.45f, 0.45f, 1.0f);
+        gfx::Translate(x, y, 0.0f);
+        gfx::Scale(0.45f, 0.45f, 1.0f);
         BrackenholdRoom::RenderGlyphSymbol(0.0f, -10.0f);
-        glScalef(1.0f / 0.45f, 1.0f / 0.45f, 1.0f);
-        glTranslatef(-x, -y, 0.0f);
+        gfx::Scale(1.0f / 0.45f, 1.0f / 0.45f, 1.0f);
+        gfx::Translate(-x, -y, 0.0f);
         break;
     default: break;
     }
@@ -238,12 +238,12 @@ void BrackenholdLevel::RenderEntityIcon(Actor* actor, float x, float y)
 void BrackenholdLevel::RenderEntitiesPane()
 {
     mEntities.mLastRow = -1;
-    glTranslatef(mLayout.mEntitiesPane.mX, mLayout.mEntitiesPane.mY, 0.0f);
+    gfx::Translate(mLayout.mEntitiesPane.mX, mLayout.mEntitiesPane.mY, 0.0f);
     RenderBorder(0.0f, 0.0f, mLayout.mEntitiesPane.mW, mLayout.mEntitiesPane.mH, mLayout.mEntitiesPane.mBorder,
                  mLook.mFrameColor, mLook.mFillColor);
     RenderEntityRows();
     RenderEntitiesScrollBar();
-    glTranslatef(-mLayout.mEntitiesPane.mX, -mLayout.mEntitiesPane.mY, 0.0f);
+    gfx::Translate(-mLayout.mEntitiesPane.mX, -mLayout.mEntitiesPane.mY, 0.0f);
 }
 
 void BrackenholdLevel::RenderEntityRows()

@@ -10,8 +10,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/AudioManager.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 namespace
 {
@@ -28,25 +27,20 @@ void PlaySound(const char* name)
 // The image drawn a second time over its own stencil shape, in one colour.
 void DrawStencilled(AmberBitmap* image, float x, float y, bool showFirst, const QuillmossColor& colour)
 {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 2, 0xFF);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glColorMask(showFirst, showFirst, showFirst, showFirst);
-    glDepthMask(showFirst);
+    gfx::BeginMask(2, showFirst);
+    gfx::SetDepthWrite(showFirst);
     // Only the picture's own pixels take the mark, not its clear corners.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.1f);
+    gfx::SetAlphaTest(true);
+    gfx::SetAlphaCut(0.1f);
     image->Draw(x, y);
-    glDisable(GL_ALPHA_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilFunc(GL_EQUAL, 2, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetAlphaTest(false);
+    gfx::SetDepthWrite(true);
+    gfx::UseMask(2);
+    gfx::SetTexturing(false);
     colour.SetAsMixer();
     image->Draw(x, y);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_STENCIL_TEST);
+    gfx::SetTexturing(true);
+    gfx::EndMask();
     QuillmossColor::ClearMixer();
 }
 } // namespace
@@ -119,11 +113,11 @@ void BrackenholdLevel::RenderDamageAnimation()
         if(sx != 0.0f && sy != 0.0f)
         {
             const float scale = sx < sy ? sx : sy;
-            glTranslatef(w * 0.5f, (h - 100.0f) / 2.0f, 0.0f);
-            glScalef(scale, scale, 1.0f);
+            gfx::Translate(w * 0.5f, (h - 100.0f) / 2.0f, 0.0f);
+            gfx::Scale(scale, scale, 1.0f);
             SubRenderDamageAnimation(-tw / 2.0f, -th / 2.0f + 25.0f);
-            glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-            glTranslatef(-w * 0.5f, -(h - 100.0f) / 2.0f, 0.0f);
+            gfx::Scale(1.0f / scale, 1.0f / scale, 1.0f);
+            gfx::Translate(-w * 0.5f, -(h - 100.0f) / 2.0f, 0.0f);
         }
     }
 

@@ -7,8 +7,7 @@
 #include "Classes/World/BrackenholdLevel/BrackenholdRoom.h"
 #include "Macros/HitDetection.h"
 #include "Managers/Game/EntityManager.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 namespace
 {
@@ -72,19 +71,19 @@ void BrackenholdLevel::RebuildFogInfo()
 void BrackenholdLevel::RenderFogOverlay()
 {
     if(xDisableDynamicFog) return;
-    glTranslatef(-kOrigin, -kOrigin, 0.0f);
-    glTranslatef(25.0f, 25.0f, 0.0f);
-    glDisable(GL_TEXTURE_2D);
+    gfx::Translate(-kOrigin, -kOrigin, 0.0f);
+    gfx::Translate(25.0f, 25.0f, 0.0f);
+    gfx::SetTexturing(false);
 
     const bool fading = mFog.mFadeCounter < kFadeTicks;
     const float g = static_cast<float>(mFog.mFadeCounter) / kFadeTicks;
     auto corner = [&](int ci, int cj, float x, float y) {
         float alpha = 1.0f - mFog.mCurrent[ci][cj];
         if(fading) alpha = g * alpha + (1.0f - g) * (1.0f - mFog.mPrevious[ci][cj]);
-        glColor4f(0.0f, 0.0f, 0.0f, alpha);
-        glVertex2f(x, y);
+        gfx::SetColour(0.0f, 0.0f, 0.0f, alpha);
+        gfx::Vertex(x, y);
     };
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     for(int i = 1; i < cFogSize; i++)
         for(int j = 1; j < cFogSize; j++)
         {
@@ -95,10 +94,10 @@ void BrackenholdLevel::RenderFogOverlay()
             corner(i, j, x1, y1);
             corner(i - 1, j, x0, y1);
         }
-    glEnd();
+    gfx::End();
 
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glTranslatef(-25.0f, -25.0f, 0.0f);
-    glTranslatef(kOrigin, kOrigin, 0.0f);
+    gfx::SetTexturing(true);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::Translate(-25.0f, -25.0f, 0.0f);
+    gfx::Translate(kOrigin, kOrigin, 0.0f);
 }

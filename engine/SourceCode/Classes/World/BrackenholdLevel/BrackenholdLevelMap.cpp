@@ -10,9 +10,9 @@
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cstdlib>
 
@@ -53,8 +53,8 @@ void BrackenholdLevel::RenderWorld()
     Actor* player = Player();
     const float anchorX = 358.575f - 50.0f * 0.5f;
     const float anchorY = 144.0f - 50.0f * 0.5f;
-    glTranslatef(anchorX, anchorY, 0.0f);
-    if(xMapZoom != 0.0f) glScalef(xMapZoom, xMapZoom, 1.0f);
+    gfx::Translate(anchorX, anchorY, 0.0f);
+    if(xMapZoom != 0.0f) gfx::Scale(xMapZoom, xMapZoom, 1.0f);
 
     float offsetX = 0.0f, offsetY = 0.0f;
     int floor = 0;
@@ -73,7 +73,7 @@ void BrackenholdLevel::RenderWorld()
         }
         floor = player->GetWorldZ();
     }
-    glTranslatef(offsetX, offsetY, 0.0f);
+    gfx::Translate(offsetX, offsetY, 0.0f);
     RenderUnderlay(floor);
     for(BrackenholdRoom* room : mRooms.mAll)
     {
@@ -82,9 +82,9 @@ void BrackenholdLevel::RenderWorld()
     }
     if(xActorIconsMove) RenderActorIcons();
     RenderFogOverlay();
-    glTranslatef(-offsetX, -offsetY, 0.0f);
-    if(xMapZoom != 0.0f) glScalef(1.0f / xMapZoom, 1.0f / xMapZoom, 1.0f);
-    glTranslatef(-anchorX, -anchorY, 0.0f);
+    gfx::Translate(-offsetX, -offsetY, 0.0f);
+    if(xMapZoom != 0.0f) gfx::Scale(1.0f / xMapZoom, 1.0f / xMapZoom, 1.0f);
+    gfx::Translate(-anchorX, -anchorY, 0.0f);
     QuillmossColor::ClearMixer();
 }
 
@@ -260,14 +260,14 @@ void BrackenholdLevel::RenderUnderlay(int floor)
         if(underlay.mFloor != floor || !underlay.rImage) continue;
         const float hw = static_cast<float>(underlay.rImage->GetTrueWidth()) / 2.0f;
         const float hh = static_cast<float>(underlay.rImage->GetTrueHeight()) / 2.0f;
-        glTranslatef(underlay.mX, underlay.mY, 0.0f);
-        glTranslatef(hw, hh, 0.0f);
-        glScalef(0.45f, 0.45f, 1.0f);
-        glTranslatef(-hw, -hh, 0.0f);
+        gfx::Translate(underlay.mX, underlay.mY, 0.0f);
+        gfx::Translate(hw, hh, 0.0f);
+        gfx::Scale(0.45f, 0.45f, 1.0f);
+        gfx::Translate(-hw, -hh, 0.0f);
         underlay.rImage->Draw(0.0f, 0.0f);
-        glTranslatef(hw, hh, 0.0f);
-        glScalef(1.0f / 0.45f, 1.0f / 0.45f, 1.0f);
-        glTranslatef(-hw, -hh, 0.0f);
-        glTranslatef(-underlay.mX, -underlay.mY, 0.0f);
+        gfx::Translate(hw, hh, 0.0f);
+        gfx::Scale(1.0f / 0.45f, 1.0f / 0.45f, 1.0f);
+        gfx::Translate(-hw, -hh, 0.0f);
+        gfx::Translate(-underlay.mX, -underlay.mY, 0.0f);
     }
 }

@@ -9,8 +9,8 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cstring>
 #include <strings.h>
 
@@ -41,7 +41,7 @@ BrackenholdRoom::BrackenholdRoom()
 
 BrackenholdRoom::~BrackenholdRoom()
 {
-    if(mConnectionList != 0) glDeleteLists(mConnectionList, 1);
+    gfx::DeleteList(mConnectionList);
     // Actors outlive rooms: none may keep pointing here. The entity
     // manager's list is walked because an actor may remember this room as
     // its previous one without standing in it.

@@ -10,9 +10,9 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Global/Global.h"
 #include "Libraries/DataLibrary.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
-#include <GL/gl.h>
 #include <cmath>
 
 BrackenholdRoom::DicePackage BrackenholdRoom::xDicePackages[6][6];
@@ -95,24 +95,24 @@ void BrackenholdRoom::RenderGlyphSymbol(float x, float y) { DrawSymbol("Root/Ima
 void BrackenholdRoom::RenderCircle(float x, float y, float radius, float step)
 {
     if(step < 1.0f) return;
-    glTranslatef(x, y, 0.0f);
-    glBegin(GL_POLYGON);
-    for(float a = 0.0f; a < 6.283185f; a += step * 0.017453f) glVertex2f(std::cos(a) * radius, std::sin(a) * radius);
-    glEnd();
-    glTranslatef(-x, -y, 0.0f);
+    gfx::Translate(x, y, 0.0f);
+    gfx::Begin(gfx::Primitive::Polygon);
+    for(float a = 0.0f; a < 6.283185f; a += step * 0.017453f) gfx::Vertex(std::cos(a) * radius, std::sin(a) * radius);
+    gfx::End();
+    gfx::Translate(-x, -y, 0.0f);
 }
 
 void BrackenholdRoom::Render()
 {
     const float x = mGridX * cSpacing, y = mGridY * cSpacing;
-    glTranslatef(x, y, 0.0f);
-    glTranslatef(cSquareOuter, cSquareOuter, 0.0f);
+    gfx::Translate(x, y, 0.0f);
+    gfx::Translate(cSquareOuter, cSquareOuter, 0.0f);
     if(BrackenholdLevel::xShow2DUnderlays) RenderReducedBody();
     else RenderBody();
     RenderConnections();
     RenderEntities(false);
-    glTranslatef(-cSquareOuter, -cSquareOuter, 0.0f);
-    glTranslatef(-x, -y, 0.0f);
+    gfx::Translate(-cSquareOuter, -cSquareOuter, 0.0f);
+    gfx::Translate(-x, -y, 0.0f);
 }
 
 float BrackenholdRoom::GetLightingFactor()
@@ -152,8 +152,8 @@ void BrackenholdRoom::RenderConnections()
     // once and replayed. Should no list be had, they are drawn directly.
     if(mConnectionList == 0)
     {
-        mConnectionList = glGenLists(1);
-        if(mConnectionList != 0) glNewList(mConnectionList, GL_COMPILE);
+        mConnectionList = gfx::NewList();
+        if(mConnectionList != 0) gfx::BeginList(mConnectionList);
         const QuillmossColor bar(0.7490196f, 0.7490196f, 0.7490196f, 1.0f);
         const float h = cLineWidth / 2.0f, o = cSquareOuter / 2.0f;
         if(rConnections[kDirNorth]) AmberBitmap::DrawRectFill(-h, -cSquareOuter, h, -o, bar);
@@ -161,11 +161,11 @@ void BrackenholdRoom::RenderConnections()
         if(rConnections[kDirSouth]) AmberBitmap::DrawRectFill(-h, o, h, cSquareOuter, bar);
         if(rConnections[kDirWest]) AmberBitmap::DrawRectFill(-cSquareOuter, -h, -o, h, bar);
         QuillmossColor::ClearMixer();
-        if(mConnectionList != 0) glEndList();
+        if(mConnectionList != 0) gfx::EndList();
     }
     // The compiling frame shows its bars too.
-    if(mConnectionList != 0) glCallList(mConnectionList);
-    glEnable(GL_TEXTURE_2D);
+    if(mConnectionList != 0) gfx::CallList(mConnectionList);
+    gfx::SetTexturing(true);
     QuillmossColor::ClearMixer();
 
     AmberBitmap* arrow = nullptr;

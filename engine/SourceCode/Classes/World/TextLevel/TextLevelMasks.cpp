@@ -2,6 +2,7 @@
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "Global/Canvas.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/QuadBatch.h"
 
 #include <GL/gl.h>
@@ -178,16 +179,16 @@ void TextLevelMasks::DrawMask(AmberBitmap* mask)
         return;
     }
     mask->Bind();
-    glBegin(GL_QUADS);
-    glTexCoord2f(shape.mU0, shape.mV0);
-    glVertex2f(plan.mX + shape.mX0, plan.mY + shape.mY0);
-    glTexCoord2f(shape.mU1, shape.mV0);
-    glVertex2f(plan.mX + shape.mX1, plan.mY + shape.mY0);
-    glTexCoord2f(shape.mU1, shape.mV1);
-    glVertex2f(plan.mX + shape.mX1, plan.mY + shape.mY1);
-    glTexCoord2f(shape.mU0, shape.mV1);
-    glVertex2f(plan.mX + shape.mX0, plan.mY + shape.mY1);
-    glEnd();
+    gfx::Begin(gfx::Primitive::Quads);
+    gfx::TexCoord(shape.mU0, shape.mV0);
+    gfx::Vertex(plan.mX + shape.mX0, plan.mY + shape.mY0);
+    gfx::TexCoord(shape.mU1, shape.mV0);
+    gfx::Vertex(plan.mX + shape.mX1, plan.mY + shape.mY0);
+    gfx::TexCoord(shape.mU1, shape.mV1);
+    gfx::Vertex(plan.mX + shape.mX1, plan.mY + shape.mY1);
+    gfx::TexCoord(shape.mU0, shape.mV1);
+    gfx::Vertex(plan.mX + shape.mX0, plan.mY + shape.mY1);
+    gfx::End();
 }
 
 bool TextLevelMasks::CoversCanvas(AmberBitmap* image)
@@ -224,8 +225,8 @@ void TextLevelMasks::BeginClip(AmberBitmap* mask, int reference)
 {
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
+    gfx::SetColourWrite(false);
+    gfx::SetDepthWrite(false);
     glStencilFunc(GL_ALWAYS, reference, 0xFF);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     // Only the mask's pixels with alpha mark the window.
@@ -235,8 +236,8 @@ void TextLevelMasks::BeginClip(AmberBitmap* mask, int reference)
     mScissoring = Cuts() && mask && ScissorBox(mask, ShapeOf(mask), box);
     if(!mScissoring) DrawMask(mask);
     glDisable(GL_ALPHA_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
+    gfx::SetColourWrite(true);
+    gfx::SetDepthWrite(true);
     glStencilFunc(GL_EQUAL, reference, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     if(!mScissoring) return;

@@ -14,8 +14,8 @@
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "Managers/Game/MapManager.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -84,17 +84,17 @@ void TextLevel::RenderGUI()
     if(!mSkin.mIsConstructed) return;
     // 1: the page.
     // The white under the paper shows only where the paper lets it through.
-    glDepthMask(GL_FALSE);
+    gfx::SetDepthWrite(false);
     AmberBitmap* paper = mSkin.rImages[mSkin.mIsDarkMode ? kTextInputDark : kTextInput];
     if(mMasks.CoversCanvas(paper))
     {
-        glEnable(GL_TEXTURE_2D);
+        gfx::SetTexturing(true);
         QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
     }
     else
         AmberBitmap::DrawFullColor(QuillmossColor::cxWhite);
     paper->Draw(0.0f, 0.0f);
-    glDepthMask(GL_TRUE);
+    gfx::SetDepthWrite(true);
 
     // 2: the automap, behind the pad and the text.
     AutomapView view;
@@ -109,9 +109,9 @@ void TextLevel::RenderGUI()
     view.mFocusY = mZoom.mMapFocusY;
     view.mZoom = mZoom.mCurrentScale;
     view.mFade = mFades.mMapFadeValue;
-    glTranslatef(0.0f, 0.0f, -0.6f);
+    gfx::Translate(0.0f, 0.0f, -0.6f);
     mWorld->RenderAutomap(view);
-    glTranslatef(0.0f, 0.0f, 0.6f);
+    gfx::Translate(0.0f, 0.0f, 0.6f);
 
     // 3: the navigation pad and the zoom bar.
     if(!(mNavigationFlags & 0x200))

@@ -6,8 +6,8 @@
 #include "CoreClasses/Bitmap/AmberBitmap.h"
 #include "CoreClasses/Colors/QuillmossColor.h"
 #include "CoreClasses/Fonts/AmberFont.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -35,10 +35,10 @@ void EndStencil(const TextWindowSkin& skin)
 void DrawCentred(AmberBitmap* image, float scale)
 {
     if(!image) return;
-    glPushMatrix();
-    glScalef(scale, scale, 1.0f);
+    gfx::PushTransform();
+    gfx::Scale(scale, scale, 1.0f);
     image->Draw(-static_cast<float>(image->GetTrueWidth()) / 2.0f, -static_cast<float>(image->GetTrueHeight()) / 2.0f);
-    glPopMatrix();
+    gfx::PopTransform();
 }
 
 void WriteRow(AmberFont* font, float x, float y, const char* text, bool highlighted, const TextLevelLocality& locality,
@@ -110,10 +110,10 @@ void TextLevelWindows::RenderPortraitNormal(AmberBitmap* const* shown)
 {
     if(!shown) return;
     const float scale = FitScale(shown);
-    glPushMatrix();
-    glTranslatef(cxPortraitLeft + cxPortraitWidth / 2.0f, cxPortraitTop + cxPortraitHeight / 2.0f, 0.0f);
+    gfx::PushTransform();
+    gfx::Translate(cxPortraitLeft + cxPortraitWidth / 2.0f, cxPortraitTop + cxPortraitHeight / 2.0f, 0.0f);
     for(int i = 0; i < cxSlots; i++) DrawCentred(shown[i], scale);
-    glPopMatrix();
+    gfx::PopTransform();
 }
 
 void TextLevelWindows::RenderPortraitCrossfade(AmberBitmap* const* shown, AmberBitmap* const* previous, int timer)
@@ -122,8 +122,8 @@ void TextLevelWindows::RenderPortraitCrossfade(AmberBitmap* const* shown, AmberB
     CrossfadeAlphas(static_cast<float>(timer), oldAlpha, newAlpha);
     const float oldScale = FitScale(previous);
     const float newScale = FitScale(shown);
-    glPushMatrix();
-    glTranslatef(cxPortraitLeft + cxPortraitWidth / 2.0f, cxPortraitTop + cxPortraitHeight / 2.0f, 0.0f);
+    gfx::PushTransform();
+    gfx::Translate(cxPortraitLeft + cxPortraitWidth / 2.0f, cxPortraitTop + cxPortraitHeight / 2.0f, 0.0f);
     for(int i = 0; i < cxSlots; i++)
     {
         if(previous && previous[i])
@@ -137,7 +137,7 @@ void TextLevelWindows::RenderPortraitCrossfade(AmberBitmap* const* shown, AmberB
             DrawCentred(shown[i], newScale);
         }
     }
-    glPopMatrix();
+    gfx::PopTransform();
     QuillmossColor::ClearMixer();
 }
 
@@ -179,14 +179,14 @@ void TextLevelWindows::RenderPortraitWindow(const TextWindowSkin& skin, const Te
         else if(portrait.mCombatType == 2)
         {
             QuillmossColor::ClearMixer();
-            glPushMatrix();
-            glTranslatef(990.0f, 15.0f, 0.0f);
-            glScalef(0.5f, 0.5f, 1.0f);
+            gfx::PushTransform();
+            gfx::Translate(990.0f, 15.0f, 0.0f);
+            gfx::Scale(0.5f, 0.5f, 1.0f);
             AmberBitmap* const kinds[3] = {skin.rEmptyHeart, skin.rHalfHeart, skin.rHeart};
             for(int i = 0; i < portrait.mMaxHP; i += 2)
                 if(AmberBitmap* heart = kinds[HeartKind(i, portrait.mHP)])
                     heart->Draw(static_cast<float>(i / 2) * 32.0f, 0.0f);
-            glPopMatrix();
+            gfx::PopTransform();
         }
     }
     textColour.SetAsMixer();

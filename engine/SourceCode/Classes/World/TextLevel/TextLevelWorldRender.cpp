@@ -13,8 +13,8 @@
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <utility>
 
@@ -80,14 +80,14 @@ Corners Turned(Corners c, int flips)
 
 void Quad(float l, float t, float r, float b, float z, const Corners& c)
 {
-    glTexCoord2f(c.u[0], c.v[0]);
-    glVertex3f(l, t, z);
-    glTexCoord2f(c.u[1], c.v[1]);
-    glVertex3f(r, t, z);
-    glTexCoord2f(c.u[2], c.v[2]);
-    glVertex3f(r, b, z);
-    glTexCoord2f(c.u[3], c.v[3]);
-    glVertex3f(l, b, z);
+    gfx::TexCoord(c.u[0], c.v[0]);
+    gfx::Vertex(l, t, z);
+    gfx::TexCoord(c.u[1], c.v[1]);
+    gfx::Vertex(r, t, z);
+    gfx::TexCoord(c.u[2], c.v[2]);
+    gfx::Vertex(r, b, z);
+    gfx::TexCoord(c.u[3], c.v[3]);
+    gfx::Vertex(l, b, z);
 }
 
 bool CellOf(float value, int& out)
@@ -156,26 +156,24 @@ void TextLevelWorld::RenderAutomap(const AutomapView& view)
             AmberBitmap* image = overlay->rImage;
             if(overlay->mMode == 0)
             {
-                glStencilFunc(GL_EQUAL, kStencilAutomap, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-                glTranslatef(w.mXCenter, w.mYCenter, 0.0f);
-                glScalef(view.mZoom, view.mZoom, 1.0f);
+                gfx::UseMaskRaising(kStencilAutomap);
+                gfx::Translate(w.mXCenter, w.mYCenter, 0.0f);
+                gfx::Scale(view.mZoom, view.mZoom, 1.0f);
                 image->Draw(-image->GetTrueWidth() / 2.0f, -image->GetTrueHeight() / 2.0f);
-                glScalef(1.0f / view.mZoom, 1.0f / view.mZoom, 1.0f);
-                glTranslatef(-w.mXCenter, -w.mYCenter, 0.0f);
+                gfx::Scale(1.0f / view.mZoom, 1.0f / view.mZoom, 1.0f);
+                gfx::Translate(-w.mXCenter, -w.mYCenter, 0.0f);
                 continue;
             }
-            glStencilFunc(overlay->mMode == 1 ? GL_EQUAL : GL_LEQUAL, kStencilAutomap, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            if(overlay->mMode == 1) gfx::UseMask(kStencilAutomap);
+            else gfx::UseMaskFrom(kStencilAutomap);
             const float u0 = overlay->mX / overlay->mWrapW, v0 = overlay->mY / overlay->mWrapH;
             const float u1 = u0 + w.GetWidth() / overlay->mWrapW, v1 = v0 + w.GetHeight() / overlay->mWrapH;
             image->Bind();
-            glBegin(GL_QUADS);
+            gfx::Begin(gfx::Primitive::Quads);
             Quad(w.mLft, w.mTop, w.mRgt, w.mBot, 0.0f, FromRect(u0, v1, u1, v0));
-            glEnd();
+            gfx::End();
         }
-        glStencilFunc(GL_EQUAL, kStencilAutomap, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        gfx::UseMask(kStencilAutomap);
         QuillmossColor::ClearMixer();
     }
 
@@ -189,16 +187,16 @@ void TextLevelWorld::RenderBlankAutomap(const AutomapView& view, TwoDimensionRea
     AmberBitmap* parts = view.rMapParts;
     if(!parts) return;
     const float cx = window.mXCenter, cy = window.mYCenter;
-    glTranslatef(cx, cy, 0.0f);
-    glScalef(2.0f, 2.0f, 1.0f);
-    glTranslatef(-cx, -cy, 0.0f);
+    gfx::Translate(cx, cy, 0.0f);
+    gfx::Scale(2.0f, 2.0f, 1.0f);
+    gfx::Translate(-cx, -cy, 0.0f);
 
     const float ox = cx + view.mFocusX * kBlankCell, oy = cy + view.mFocusY * kBlankCell;
     const float half = kBlankCell / 2.0f;
     auto cell = [&](float x, float y, int lookup) {
         Quad(x - half, y - half, x + half, y + half, 0.0f, FromRect(BlankCell(parts, lookup)));
     };
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     for(auto& roomPtr : mRooms)
     {
         const AutomapPack& room = *roomPtr;
@@ -217,11 +215,11 @@ void TextLevelWorld::RenderBlankAutomap(const AutomapView& view, TwoDimensionRea
     }
     QuillmossColor::ClearMixer();
     cell(cx, cy, 3);
-    glEnd();
+    gfx::End();
 
-    glTranslatef(cx, cy, 0.0f);
-    glScalef(0.5f, 0.5f, 1.0f);
-    glTranslatef(-cx, -cy, 0.0f);
+    gfx::Translate(cx, cy, 0.0f);
+    gfx::Scale(0.5f, 0.5f, 1.0f);
+    gfx::Translate(-cx, -cy, 0.0f);
 }
 
 void TextLevelWorld::RenderTiledAutomap(const AutomapView& view, TwoDimensionReal window)
@@ -236,9 +234,9 @@ void TextLevelWorld::RenderTiledAutomap(const AutomapView& view, TwoDimensionRea
     const bool zoomable = std::isfinite(zoom) && zoom != 0.0f;
     if(zoomable)
     {
-        glTranslatef(cx, cy, 0.0f);
-        glScalef(zoom, zoom, 1.0f);
-        glTranslatef(-cx, -cy, 0.0f);
+        gfx::Translate(cx, cy, 0.0f);
+        gfx::Scale(zoom, zoom, 1.0f);
+        gfx::Translate(-cx, -cy, 0.0f);
     }
 
     mDrawOriginX = cx + view.mFocusX * mCellW - mScrollDisplaceX;
@@ -247,7 +245,7 @@ void TextLevelWorld::RenderTiledAutomap(const AutomapView& view, TwoDimensionRea
     auto centreY = [this](const AutomapPack& r) { return mDrawOriginY + r.mY * mCellH; };
     auto floorOf = [](const AutomapPack& r, int& z) { return CellOf(r.mZ, z); };
 
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     if(mUnderLow != -1000)
     {
         for(auto& room : mRooms)
@@ -282,7 +280,7 @@ void TextLevelWorld::RenderTiledAutomap(const AutomapView& view, TwoDimensionRea
         if(floorOf(*room, z) && z == mRenderingZ)
             RenderAutomapTileDoors(room.get(), centreX(*room), centreY(*room), false);
     }
-    glEnd();
+    gfx::End();
 
     // The hover icon over the highlighted room or door.
     if(highlighted)
@@ -307,9 +305,9 @@ void TextLevelWorld::RenderTiledAutomap(const AutomapView& view, TwoDimensionRea
 
     if(zoomable)
     {
-        glTranslatef(cx, cy, 0.0f);
-        glScalef(1.0f / zoom, 1.0f / zoom, 1.0f);
-        glTranslatef(-cx, -cy, 0.0f);
+        gfx::Translate(cx, cy, 0.0f);
+        gfx::Scale(1.0f / zoom, 1.0f / zoom, 1.0f);
+        gfx::Translate(-cx, -cy, 0.0f);
     }
 }
 
@@ -324,7 +322,7 @@ void TextLevelWorld::RenderAutomapTile(AutomapPack* room, float x, float y, int 
     // The authored tile layers of the room's floor.
     if(room->mIsExplored && (parts & 2) && mBuilder)
     {
-        glEnd();
+        gfx::End();
         int rx = 0, ry = 0, rz = 0;
         if(CellOf(room->mX, rx) && CellOf(room->mY, ry) && CellOf(room->mZ, rz))
         {
@@ -332,7 +330,7 @@ void TextLevelWorld::RenderAutomapTile(AutomapPack* room, float x, float y, int 
             {
                 TextLevZLevel* level = mBuilder->GetZLevelAt(i);
                 if(!level || level->mZ != rz || !level->mTileLayers) continue;
-                glTranslatef(x - 32.0f, y - 32.0f, d);
+                gfx::Translate(x - 32.0f, y - 32.0f, d);
                 room->mDrawnLft = x - 32.0f;
                 room->mDrawnTop = y - 32.0f;
                 const int tx = rx + 2 - mBuilder->GetLftExtent() - level->mTileOffX / 64;
@@ -343,11 +341,11 @@ void TextLevelWorld::RenderAutomapTile(AutomapPack* room, float x, float y, int 
                     auto* layer = static_cast<TileLayer*>(layers->GetElementBySlot(k));
                     if(layer) layer->RenderTile(tx, ty);
                 }
-                glTranslatef(-(x - 32.0f), -(y - 32.0f), -d);
+                gfx::Translate(-(x - 32.0f), -(y - 32.0f), -d);
             }
         }
         rTileset->Bind();
-        glBegin(GL_QUADS);
+        gfx::Begin(gfx::Primitive::Quads);
     }
 
     const float hw = mHalfCellW, hh = mHalfCellH;

@@ -6,8 +6,7 @@
 #include "Global/Global.h"
 #include "Global/Utilities.h"
 #include "Managers/System/DisplayManager.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -288,14 +287,14 @@ void TileLayer::EmitCell(const TilesetTile& tile, float x, float y, float z, uin
     float tex[8];
     CornerCoordinates(tile, left, tile.mTop, right, tile.mBot, tex);
     const float s = cxSizePerTile;
-    glTexCoord2f(tex[0], tex[1]);
-    glVertex3f(x, y, z);
-    glTexCoord2f(tex[2], tex[3]);
-    glVertex3f(x + s, y, z);
-    glTexCoord2f(tex[4], tex[5]);
-    glVertex3f(x + s, y + s, z);
-    glTexCoord2f(tex[6], tex[7]);
-    glVertex3f(x, y + s, z);
+    gfx::TexCoord(tex[0], tex[1]);
+    gfx::Vertex(x, y, z);
+    gfx::TexCoord(tex[2], tex[3]);
+    gfx::Vertex(x + s, y, z);
+    gfx::TexCoord(tex[4], tex[5]);
+    gfx::Vertex(x + s, y + s, z);
+    gfx::TexCoord(tex[6], tex[7]);
+    gfx::Vertex(x, y + s, z);
 }
 
 void TileLayer::Render() { RenderRange(0, 0, mGrids.mXSize, mGrids.mYSize); }
@@ -314,8 +313,8 @@ void TileLayer::RenderDislocatedOrNot(int x0, int y0, int x1, int y1, float offs
 {
     if(mDoNotRender) return;
     DisplayManager::StdModelPush();
-    glDepthMask(GL_TRUE);
-    if(mDepthMaskOff) glDepthMask(GL_FALSE);
+    gfx::SetDepthWrite(true);
+    if(mDepthMaskOff) gfx::SetDepthWrite(false);
 
     if(x0 < 0) x0 = 0;
     if(y0 < 0) y0 = 0;
@@ -346,16 +345,16 @@ void TileLayer::RenderDislocatedOrNot(int x0, int y0, int x1, int y1, float offs
     }
 
     AmberBitmap* bound = nullptr;
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     for(int y = y0; y < y1; y++)
     {
         float z = mDepth;
         if(mIsMidground) z += static_cast<float>(y) * 0.0001f;
         if(overridePerRow)
         {
-            glEnd();
+            gfx::End();
             ShaderUniform1f(program, level->GetCameraScale() * ((y + 1) * s - level->GetCameraTop()), "uOverrideY");
-            glBegin(GL_QUADS);
+            gfx::Begin(gfx::Primitive::Quads);
         }
         for(int x = x0; x < x1; x++)
         {
@@ -363,10 +362,10 @@ void TileLayer::RenderDislocatedOrNot(int x0, int y0, int x1, int y1, float offs
             if(!tile.rImage) continue;
             if(tile.rImage != bound)
             {
-                glEnd();
+                gfx::End();
                 bound = tile.rImage;
                 bound->Bind();
-                glBegin(GL_QUADS);
+                gfx::Begin(gfx::Primitive::Quads);
             }
             float px = x * s;
             float py = y * s + oscillation;
@@ -378,15 +377,15 @@ void TileLayer::RenderDislocatedOrNot(int x0, int y0, int x1, int y1, float offs
             EmitCell(tile, px, py, z, ticks, dislocated);
         }
     }
-    glEnd();
+    gfx::End();
     DisplayManager::StdModelPop();
 }
 
 void TileLayer::RenderTile(int x, int y)
 {
     if(mDoNotRender || !mGrids.mTiles) return;
-    glDepthMask(GL_TRUE);
-    if(mDepthMaskOff) glDepthMask(GL_FALSE);
+    gfx::SetDepthWrite(true);
+    if(mDepthMaskOff) gfx::SetDepthWrite(false);
     if(x < 0) x = 0;
     if(y < 0) y = 0;
     if(x >= mGrids.mXSize) x = mGrids.mXSize - 1;
@@ -394,7 +393,7 @@ void TileLayer::RenderTile(int x, int y)
     const TilesetTile& tile = mGrids.mTiles[x][y];
     if(!tile.rImage) return;
     tile.rImage->Bind();
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     EmitCell(tile, 0.0f, 0.0f, mDepth, Global::Shared()->mTickCounter, false);
-    glEnd();
+    gfx::End();
 }

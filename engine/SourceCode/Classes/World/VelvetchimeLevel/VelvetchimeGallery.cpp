@@ -12,7 +12,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
-#include "Managers/System/GLEntryPoints.h"
+#include "Managers/System/Draw2D.h"
 
 #include <cstdio>
 
@@ -209,14 +209,14 @@ void VelvetchimeMenu::RenderGallery()
         const TwoDimensionReal& c = mGalleryRects[cxGalleryZoomClose];
         AmberBitmap::DrawRectFill(c.mLft, c.mTop, c.mRgt, c.mBot, black);
         const float tick[2][8] = {{1052, 680, 1067, 697, 1062, 701, 1045, 686}, {1080, 667, 1087, 673, 1067, 697, 1061, 692}};
-        glDisable(GL_TEXTURE_2D);
-        glColor4f(1.0f, 1.0f, 1.0f, a);
-        glBegin(GL_QUADS);
+        gfx::SetTexturing(false);
+        gfx::SetColour(1.0f, 1.0f, 1.0f, a);
+        gfx::Begin(gfx::Primitive::Quads);
         for(const auto& quad : tick)
-            for(int k = 0; k < 4; k++) glVertex2f(quad[2 * k], quad[2 * k + 1]);
-        glEnd();
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            for(int k = 0; k < 4; k++) gfx::Vertex(quad[2 * k], quad[2 * k + 1]);
+        gfx::End();
+        gfx::SetTexturing(true);
+        gfx::ResetColour();
     }
 
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, a);

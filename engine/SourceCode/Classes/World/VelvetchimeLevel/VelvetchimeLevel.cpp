@@ -16,9 +16,9 @@
 #include "Managers/System/AudioManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -228,7 +228,7 @@ void VelvetchimeLevel::RenderBackground()
     const float s = cxBackgroundScale;
     if(mBackgroundFadeTimer < cxFadeTicks)
     {
-        glTranslatef(0.0f, 0.0f, -1.0f);
+        gfx::Translate(0.0f, 0.0f, -1.0f);
         DisplayManager* display = DisplayManager::Fetch();
         const bool invert = VelvetchimeDialogue::Fetch()->IsBackgroundInverted() && FlashingAllowed();
         if(invert && display) display->ActivateProgram("VelvetchimeLevel ColorInvert");
@@ -247,17 +247,17 @@ void VelvetchimeLevel::RenderBackground()
         }
         QuillmossColor::ClearMixer();
         if(invert && display) display->ActivateProgram(nullptr);
-        glTranslatef(0.0f, 0.0f, 1.0f);
+        gfx::Translate(0.0f, 0.0f, 1.0f);
     }
     else if(rCurrentBackground)
     {
-        glTranslatef(0.0f, 0.0f, -1.0f);
+        gfx::Translate(0.0f, 0.0f, -1.0f);
         DisplayManager* display = DisplayManager::Fetch();
         const bool invert = VelvetchimeDialogue::Fetch()->IsBackgroundInverted() && FlashingAllowed();
         if(invert && display) display->ActivateProgram("VelvetchimeLevel ColorInvert");
         rCurrentBackground->DrawScaled(mBackgroundOffset, 0.0f, s, s);
         if(invert && display) display->ActivateProgram(nullptr);
-        glTranslatef(0.0f, 0.0f, 1.0f);
+        gfx::Translate(0.0f, 0.0f, 1.0f);
     }
 }
 
@@ -276,17 +276,17 @@ void VelvetchimeLevel::Render()
     MapManager::xHasRenderedMenus = 1;
     if(!mImagesReady) return;
 
-    glTranslatef(mShakeOffset, 0.0f, 0.0f);
+    gfx::Translate(mShakeOffset, 0.0f, 0.0f);
     const float roll = FlashingAllowed() ? VelvetchimeDialogue::Fetch()->GetRenderDoubleOffset() : 0.0f;
-    if(roll != 0.0f) glTranslatef(0.0f, roll, 0.0f);
+    if(roll != 0.0f) gfx::Translate(0.0f, roll, 0.0f);
 
     RenderScene();
     if(roll != 0.0f)
     {
         const float away = roll > 0.0f ? -cxCanvasHeightF : cxCanvasHeightF;
-        glTranslatef(0.0f, away, 0.0f);
+        gfx::Translate(0.0f, away, 0.0f);
         RenderScene();
-        glTranslatef(0.0f, -away - roll, 0.0f);
+        gfx::Translate(0.0f, -away - roll, 0.0f);
     }
 
     AmberBitmap* creepy = VelvetchimeDialogue::Fetch()->GetCreepyOverlay();
@@ -296,7 +296,7 @@ void VelvetchimeLevel::Render()
         creepy->Draw(0.0f, 0.0f);
         QuillmossColor::ClearMixer();
     }
-    glTranslatef(-mShakeOffset, 0.0f, 0.0f);
+    gfx::Translate(-mShakeOffset, 0.0f, 0.0f);
     velvetchime::RenderSettingsPanel();
 
     if(mFadeInTimer < cxFadeTicks)

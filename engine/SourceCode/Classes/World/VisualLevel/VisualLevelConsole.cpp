@@ -14,8 +14,6 @@
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
-
 #include <string>
 #include <utility>
 
@@ -93,10 +91,10 @@ void VisualLevel::RenderConsolePane()
     mImages.rSkipTurnBtn->Draw(mSkipTurnRect.mLft, mSkipTurnRect.mTop);
     if(mSlide.mTicks >= 20) return;
 
-    glTranslatef(pane.mX, pane.mY + e, 0.0f);
+    gfx::Translate(pane.mX, pane.mY + e, 0.0f);
     RenderBorderCardOver(0.0f, 0.0f, pane.mW, pane.mH, CARD_ALL);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetTexturing(true);
     for(const ConsoleRow& row : LayoutConsolePane())
     {
         QuillmossColor shown = row.rLine ? row.rLine->mColor : QuillmossColor(1.0f, 0.0f, 0.0f, 1.0f);
@@ -106,9 +104,9 @@ void VisualLevel::RenderConsolePane()
         mInterface.rConsoleFont->DrawText(x, row.mY, 0, 1.0f, row.rLine ? row.rLine->mText.c_str() : kKeypressPrompt);
     }
     if(DisplayManager* display = DisplayManager::Fetch()) display->ActivateProgram(nullptr);
-    glTranslatef(-pane.mX, -(pane.mY + e), 0.0f);
+    gfx::Translate(-pane.mX, -(pane.mY + e), 0.0f);
     QuillmossColor::ClearMixer();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 float VisualLevel::ConsoleSlideOffset() const
@@ -254,5 +252,5 @@ void VisualLevel::RenderStoryMode()
                  1.0f - static_cast<float>(mStory.mFadeTimer) / 15.0f);
     }
     drawPage(mStory.mLines, 0.0f, 1.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }

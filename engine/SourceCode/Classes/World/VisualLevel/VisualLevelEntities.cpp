@@ -15,13 +15,12 @@
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/Game/EntityManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/OptionsManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <GL/gl.h>
 
 // Centre 683; 341.5 to the first neighbours, 614.7 to the second, then 136.6 a step.
 const float VisualLevel::cxPositions[VisualLevel::cEntitySlots] = {
@@ -252,13 +251,13 @@ void VisualLevel::PlaceBillboard(AmberBitmap* image, float x, float scale, float
 
     // Centred at (x, baseline), a touch nearer the further out it stands,
     // and darker the smaller it is drawn.
-    glTranslatef(x, cBillboardY, -(0.5f - scale * 0.01f));
-    glScalef(scale, scale, 1.0f);
+    gfx::Translate(x, cBillboardY, -(0.5f - scale * 0.01f));
+    gfx::Scale(scale, scale, 1.0f);
     const float light = 1.0f - (1.0f - scale / 0.75f) * 0.25f;
     QuillmossColor(light, light, light, alpha).SetAsMixer();
     image->Draw(-hw, -hh);
-    glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-    glTranslatef(-x, -cBillboardY, 0.5f - scale * 0.01f);
+    gfx::Scale(1.0f / scale, 1.0f / scale, 1.0f);
+    gfx::Translate(-x, -cBillboardY, 0.5f - scale * 0.01f);
     QuillmossColor::ClearMixer();
 }
 

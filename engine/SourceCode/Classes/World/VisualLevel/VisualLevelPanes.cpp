@@ -17,8 +17,7 @@
 #include "Libraries/DataLibrary.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DisplayManager.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 #include <algorithm>
 #include <string>
@@ -55,12 +54,12 @@ void Inset(TwoDimensionReal& rect, float left, float top, float right, float bot
 
 void FlatQuad(float left, float top, float right, float bottom)
 {
-    glBegin(GL_QUADS);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
+    gfx::Begin(gfx::Primitive::Quads);
+    gfx::Vertex(left, top);
+    gfx::Vertex(right, top);
+    gfx::Vertex(right, bottom);
+    gfx::Vertex(left, bottom);
+    gfx::End();
 }
 
 std::string EntryLabel(const InventoryPack& entry)
@@ -80,13 +79,13 @@ float VisualLevel::BarFraction(int value, int maximum)
 
 void VisualLevel::RenderBar(const QuillmossColor& color, float x, float y, float w, float h, float fraction)
 {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a);
+    gfx::SetTexturing(false);
+    gfx::SetColour(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a);
     FlatQuad(x - 2.0f, y - 2.0f, x + w + 2.0f, y + h + 2.0f);
-    glColor4f(color.r, color.g, color.b, color.a);
+    gfx::SetColour(color.r, color.g, color.b, color.a);
     FlatQuad(x, y, x + w * fraction, y + h);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetTexturing(true);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // ---- Portrait remaps ----------------------------------------------------------------------
@@ -276,7 +275,7 @@ void VisualLevel::RenderCharacterPane()
     LayoutCharacterPane();
     const PaneFrame f = GetPaneFrame();
     const float L = f.mLeft;
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 
     Squeeze(true);
     RenderSelfMenuCard();
@@ -322,7 +321,7 @@ void VisualLevel::RenderCharacterPane()
         }
     }
     Squeeze(false);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void VisualLevel::DrawEquipmentName(InventoryItem* item, const char* none, float x, float y, float width)
@@ -340,7 +339,7 @@ void VisualLevel::RenderAltCharacterPane()
     LayoutCharacterPane();
     const PaneFrame f = GetPaneFrame();
     const float Lp = f.mLeft;
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 
     Squeeze(true);
     RenderBorderCardOver(f.mStatsLeft, f.mStatsTop, Lp, f.mStatsTop + 88.0f, CARD_ALL);
@@ -359,11 +358,11 @@ void VisualLevel::RenderAltCharacterPane()
         {
             const float cx = (r.mLft + r.mRgt) / 2.0f, cy = (r.mTop + r.mBot - 25.0f) / 2.0f;
             const float scale = std::min(sx, sy);
-            glTranslatef(cx, cy, 0.0f);
-            glScalef(scale, scale, 1.0f);
+            gfx::Translate(cx, cy, 0.0f);
+            gfx::Scale(scale, scale, 1.0f);
             portrait->Draw(-tw / 2.0f, -th / 2.0f + 25.0f);
-            glScalef(1.0f / scale, 1.0f / scale, 1.0f);
-            glTranslatef(-cx, -cy, 0.0f);
+            gfx::Scale(1.0f / scale, 1.0f / scale, 1.0f);
+            gfx::Translate(-cx, -cy, 0.0f);
         }
     }
 
@@ -418,8 +417,8 @@ void VisualLevel::RenderAltCharacterPane()
         button->Draw(K, up.mTop, 2);
         button->Draw(K, down.mTop);
         const float M = up.mBot, Q = down.mTop;
-        glDisable(GL_TEXTURE_2D);
-        glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+        gfx::SetTexturing(false);
+        gfx::SetColour(0.0f, 0.0f, 0.0f, 1.0f);
         FlatQuad(K, M, K + 2.0f, Q);
         FlatQuad(N - 2.0f, M, N, Q);
         if(rows > 0)
@@ -427,13 +426,13 @@ void VisualLevel::RenderAltCharacterPane()
             const float f0 = static_cast<float>(mPane.mInventoryScroll) / static_cast<float>(total);
             const float f1 =
                 std::min(static_cast<float>(mPane.mInventoryScroll + rows) / static_cast<float>(total), 1.0f);
-            glColor4f(0.1f, 0.1f, 0.1f, 1.0f);
+            gfx::SetColour(0.1f, 0.1f, 0.1f, 1.0f);
             FlatQuad(K + 2.0f, M + (Q - M) * f0, N - 2.0f, M + (Q - M) * f1);
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
             FlatQuad(K + 4.0f, M + (Q - M) * f0 + 2.0f, N - 4.0f, M + (Q - M) * f1 - 2.0f);
         }
-        glEnable(GL_TEXTURE_2D);
+        gfx::SetTexturing(true);
     }
     Squeeze(false);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }

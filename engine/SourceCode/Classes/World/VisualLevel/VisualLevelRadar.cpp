@@ -14,6 +14,7 @@
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,43 +110,43 @@ void VisualLevel::RenderWorld()
     glClear(GL_STENCIL_BUFFER_BIT);
     glEnable(GL_STENCIL_TEST);
     glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DEPTH_TEST);
+    gfx::SetDepthTest(false);
     glStencilMask(0xFF);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.01f);
-    glBegin(GL_QUADS);
-    glVertex2f(rect.mLft + kStencilInset, rect.mTop + kStencilInset);
-    glVertex2f(rect.mRgt - kStencilInset, rect.mTop + kStencilInset);
-    glVertex2f(rect.mRgt - kStencilInset, rect.mBot - kStencilInset);
-    glVertex2f(rect.mLft + kStencilInset, rect.mBot - kStencilInset);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetColourWrite(true);
+    gfx::SetDepthWrite(false);
+    gfx::SetTexturing(false);
+    gfx::SetColour(0.0f, 0.0f, 0.0f, 0.01f);
+    gfx::Begin(gfx::Primitive::Quads);
+    gfx::Vertex(rect.mLft + kStencilInset, rect.mTop + kStencilInset);
+    gfx::Vertex(rect.mRgt - kStencilInset, rect.mTop + kStencilInset);
+    gfx::Vertex(rect.mRgt - kStencilInset, rect.mBot - kStencilInset);
+    gfx::Vertex(rect.mLft + kStencilInset, rect.mBot - kStencilInset);
+    gfx::End();
+    gfx::SetTexturing(true);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_ALPHA_TEST);
     glStencilFunc(GL_EQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glDepthMask(GL_TRUE);
+    gfx::SetDepthWrite(true);
     glStencilMask(0);
 
     const float cx = (rect.mLft + rect.mRgt) / 2.0f, cy = (rect.mTop + rect.mBot) / 2.0f;
     const float z = BrackenholdLevel::xMapZoom;
     const float s = VisualRoom::xDistanceScale;
-    glPushMatrix();
-    glTranslatef(cx, cy, 0.0f);
+    gfx::PushTransform();
+    gfx::Translate(cx, cy, 0.0f);
     if(z != 0.0f)
     {
-        glLineWidth(2.0f * z);
-        glScalef(z, z, 1.0f);
+        gfx::SetLineWidth(2.0f * z);
+        gfx::Scale(z, z, 1.0f);
     }
-    if(xRadarRotatesWithPlayer) glRotatef(GetRadarHeading(false), 0.0f, 0.0f, 1.0f);
+    if(xRadarRotatesWithPlayer) gfx::Rotate(GetRadarHeading(false), 0.0f, 0.0f, 1.0f);
     Actor* player = RadarPlayer();
     if(player)
     {
-        glTranslatef(kMapFactor * s * static_cast<float>(player->GetWorldX()),
+        gfx::Translate(kMapFactor * s * static_cast<float>(player->GetWorldX()),
                      kMapFactor * s * static_cast<float>(player->GetWorldY()), 0.0f);
     }
 
@@ -153,11 +154,11 @@ void VisualLevel::RenderWorld()
     for(BrackenholdRoom* room : mRooms.mAll)
         if(room && room->GetWorldZ() == layer) room->Render();
 
-    glPopMatrix();
-    glLineWidth(1.0f);
+    gfx::PopTransform();
+    gfx::SetLineWidth(1.0f);
     glStencilMask(0xFF);
     glDisable(GL_STENCIL_TEST);
-    glEnable(GL_DEPTH_TEST);
+    gfx::SetDepthTest(true);
     glEnable(GL_ALPHA_TEST);
 }
 

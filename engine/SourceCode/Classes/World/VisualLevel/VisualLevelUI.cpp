@@ -21,6 +21,7 @@
 #include "Managers/Game/MapManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DisplayManager.h"
+#include "Managers/System/Draw2D.h"
 #include "Managers/System/GLEntryPoints.h"
 
 #include <algorithm>
@@ -36,14 +37,14 @@ namespace
 // (uR, vB) at the bottom-right.
 void Quad(float left, float top, float right, float bottom, float uL, float vT, float uR, float vB)
 {
-    glTexCoord2f(uL, vT);
-    glVertex2f(left, top);
-    glTexCoord2f(uR, vT);
-    glVertex2f(right, top);
-    glTexCoord2f(uR, vB);
-    glVertex2f(right, bottom);
-    glTexCoord2f(uL, vB);
-    glVertex2f(left, bottom);
+    gfx::TexCoord(uL, vT);
+    gfx::Vertex(left, top);
+    gfx::TexCoord(uR, vT);
+    gfx::Vertex(right, top);
+    gfx::TexCoord(uR, vB);
+    gfx::Vertex(right, bottom);
+    gfx::TexCoord(uL, vB);
+    gfx::Vertex(left, bottom);
 }
 
 void SliceQuad(const TwoDimensionReal& slice, float left, float top, float right, float bottom)
@@ -138,23 +139,23 @@ void VisualLevel::RenderMenusOver()
     const float alpha = HitOverlayAlpha();
     if(alpha > 0.0f)
     {
-        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        gfx::SetColour(1.0f, 1.0f, 1.0f, alpha);
         AmberBitmap::DrawTexturedQuad(mImages.rHitOverlay->GetGLTextureHandle(), left, 0.0f, right, cxCanvasHeightF,
                                       0.0f, 1.0f, 1.0f, 0.0f);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     }
     if(!menus) return;
 
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
-    glBegin(GL_QUADS);
-    glVertex2f(left, 0.0f);
-    glVertex2f(right, 0.0f);
-    glVertex2f(right, cxCanvasHeightF);
-    glVertex2f(left, cxCanvasHeightF);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::SetTexturing(false);
+    gfx::SetColour(0.0f, 0.0f, 0.0f, 0.75f);
+    gfx::Begin(gfx::Primitive::Quads);
+    gfx::Vertex(left, 0.0f);
+    gfx::Vertex(right, 0.0f);
+    gfx::Vertex(right, cxCanvasHeightF);
+    gfx::Vertex(left, cxCanvasHeightF);
+    gfx::End();
+    gfx::SetTexturing(true);
+    gfx::SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     maps->RenderMenuStack();
 }
 
@@ -348,7 +349,7 @@ void BorderCard::RenderBorderCardOver(AmberBitmap* image, float left, float top,
     if(right - left < 24.0f || bottom - top < 24.0f) return;
 
     image->Bind();
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     if(pieces & CARD_TOP_LEFT) SliceQuad(mBorderSizes[0], left, top, left + 8, top + 8);
     if(pieces & CARD_TOP) SliceQuad(mBorderSizes[1], left + 8, top, right - 8, top + 8);
     if(pieces & CARD_TOP_RIGHT) SliceQuad(mBorderSizes[2], right - 8, top, right, top + 8);
@@ -357,19 +358,19 @@ void BorderCard::RenderBorderCardOver(AmberBitmap* image, float left, float top,
     if(pieces & CARD_BOTTOM_LEFT) SliceQuad(mBorderSizes[6], left, bottom - 8, left + 8, bottom);
     if(pieces & CARD_BOTTOM) SliceQuad(mBorderSizes[7], left + 8, bottom - 8, right - 8, bottom);
     if(pieces & CARD_BOTTOM_RIGHT) SliceQuad(mBorderSizes[8], right - 8, bottom - 8, right, bottom);
-    glEnd();
+    gfx::End();
 
     if(pieces & CARD_CENTRE)
     {
         centre.SetAsMixer();
-        glDisable(GL_TEXTURE_2D);
-        glBegin(GL_QUADS);
-        glVertex2f(left + 6, top + 6);
-        glVertex2f(right - 6, top + 6);
-        glVertex2f(right - 6, bottom - 6);
-        glVertex2f(left + 6, bottom - 6);
-        glEnd();
-        glEnable(GL_TEXTURE_2D);
+        gfx::SetTexturing(false);
+        gfx::Begin(gfx::Primitive::Quads);
+        gfx::Vertex(left + 6, top + 6);
+        gfx::Vertex(right - 6, top + 6);
+        gfx::Vertex(right - 6, bottom - 6);
+        gfx::Vertex(left + 6, bottom - 6);
+        gfx::End();
+        gfx::SetTexturing(true);
         QuillmossColor::ClearMixer();
     }
 }
@@ -428,11 +429,11 @@ void RenderExpandableHighlight(float left, float top, float right, float bottom,
     const float us[4] = {0.0f, c / w, 1.0f - c / w, 1.0f};
     const float ys[4] = {top, top + c, bottom - c, bottom};
     const float vs[4] = {1.0f, 1.0f - c / h, c / h, 0.0f};
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     for(int row = 0; row < 3; row++)
         for(int col = 0; col < 3; col++)
             Quad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1]);
-    glEnd();
+    gfx::End();
 }
 
 void RenderScrollbarFront(float x, float trackTop, float trackBottom, float first, float last, float total,
@@ -451,11 +452,11 @@ void RenderScrollbarFront(float x, float trackTop, float trackBottom, float firs
     }
     image->Bind();
     float cap = capSize / h;
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     Quad(x, top, x + w, top + capSize, 0.0f, 1.0f, 1.0f, 1.0f - cap);
     Quad(x, bottom - capSize, x + w, bottom, 0.0f, cap, 1.0f, 0.0f);
     Quad(x, top + capSize, x + w, bottom - capSize, 0.0f, 1.0f - cap, 1.0f, cap);
-    glEnd();
+    gfx::End();
 }
 
 void RenderPercent(float xFraction, float yFraction, AmberBitmap* image)
@@ -466,7 +467,7 @@ void RenderPercent(float xFraction, float yFraction, AmberBitmap* image)
     float top = static_cast<float>(image->GetYOffset());
     float right = left + xFraction * image->GetWidth();
     float bottom = top + yFraction * image->GetHeight();
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     Quad(left, top, right, bottom, 0.0f, 1.0f, xFraction, 1.0f - yFraction);
-    glEnd();
+    gfx::End();
 }

@@ -9,8 +9,7 @@
 #include "Managers/Game/CameraManager.h"
 #include "Managers/Game/EntityManager.h"
 #include "Managers/System/DebugManager.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 #include <cmath>
 #include <utility>
@@ -268,33 +267,33 @@ void VisualRoom::Render()
 {
     const float s = xDistanceScale;
     const float x = mGridX * s, y = mGridY * s;
-    glTranslatef(x, y, 0.0f);
-    glTranslatef(0.5f, 0.5f, 0.0f);
+    gfx::Translate(x, y, 0.0f);
+    gfx::Translate(0.5f, 0.5f, 0.0f);
 
-    glTranslatef(0.0f, 0.0f, -6e-6f);
+    gfx::Translate(0.0f, 0.0f, -6e-6f);
     RenderConnections();
-    glTranslatef(0.0f, 0.0f, 6e-6f);
-    glTranslatef(0.0f, 0.0f, -5e-6f);
+    gfx::Translate(0.0f, 0.0f, 6e-6f);
+    gfx::Translate(0.0f, 0.0f, -5e-6f);
     RenderBody();
-    glTranslatef(0.0f, 0.0f, 5e-6f);
+    gfx::Translate(0.0f, 0.0f, 5e-6f);
 
     AmberCamera3D* camera = VisualLevel::xRadarRotatesWithPlayer ? CameraManager::FetchActiveCamera3D() : nullptr;
     float rx = 0.0f, ry = 0.0f, rz = 0.0f;
     if(camera) camera->Get3DRotation(rx, ry, rz);
-    if(camera) glRotatef(rz, 0.0f, 0.0f, -1.0f);
+    if(camera) gfx::Rotate(rz, 0.0f, 0.0f, -1.0f);
     RenderEntities();
-    if(camera) glRotatef(-rz, 0.0f, 0.0f, -1.0f);
+    if(camera) gfx::Rotate(-rz, 0.0f, 0.0f, -1.0f);
 
-    glTranslatef(-0.5f, -0.5f, 0.0f);
-    glTranslatef(-x, -y, 0.0f);
+    gfx::Translate(-0.5f, -0.5f, 0.0f);
+    gfx::Translate(-x, -y, 0.0f);
 }
 
 void VisualRoom::RenderConnections()
 {
     const float s = xDistanceScale;
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.749f, 0.749f, 0.749f, 1.0f);
-    glBegin(GL_LINES);
+    gfx::SetTexturing(false);
+    gfx::SetColour(0.749f, 0.749f, 0.749f, 1.0f);
+    gfx::Begin(gfx::Primitive::Lines);
     for(BrackenholdRoom* other : rConnections)
     {
         if(!other) continue;
@@ -302,11 +301,11 @@ void VisualRoom::RenderConnections()
         const float dy = static_cast<float>(other->GetWorldY()) - mGridY;
         const float angle = std::atan2(dy, dx);
         const float length = std::sqrt(dx * dx + dy * dy) * 0.5f * s + 2.0f;
-        glVertex2f(0.0f, 0.0f);
-        glVertex2f(std::cos(angle) * length, std::sin(angle) * length);
+        gfx::Vertex(0.0f, 0.0f);
+        gfx::Vertex(std::cos(angle) * length, std::sin(angle) * length);
     }
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::End();
+    gfx::SetTexturing(true);
     QuillmossColor::ClearMixer();
 }
 
@@ -333,7 +332,7 @@ void VisualRoom::RenderBody()
 void VisualRoom::RenderSpecialIcons()
 {
     const float scale = 0.45f;
-    glScalef(scale, scale, 1.0f);
+    gfx::Scale(scale, scale, 1.0f);
     if(GetContainersTotal() > 0) RenderChestSymbol(-26.0f, -26.0f);
     if(IsOneItemPresent()) RenderItemSymbol(-18.0f, -26.0f);
     if(IsOneWeaponPresent()) RenderWeaponSymbol(-10.0f, -26.0f);
@@ -342,7 +341,7 @@ void VisualRoom::RenderSpecialIcons()
     if(IsActorWithTagPresent(4)) RenderNestSymbol(25.0f, 27.0f);
     if(IsActorWithTagPresent(6)) RenderCoffinSymbol(25.0f, 27.0f);
     if(IsActorWithTagPresent(5)) RenderGlyphSymbol(25.0f, 27.0f);
-    glScalef(1.0f / scale, 1.0f / scale, 1.0f);
+    gfx::Scale(1.0f / scale, 1.0f / scale, 1.0f);
 }
 
 bool VisualRoom::ShowsOnRadar(Actor* actor, Actor* player, bool nearPlayer, bool alwaysShow)
@@ -385,12 +384,12 @@ void VisualRoom::RenderEntities()
         if(type != 0 && type != 1) continue;
         const DicePackage& at = xDicePackages[row][drawn];
         actor->GetLocalColor().SetAsMixer();
-        glScalef(scale, scale, 1.0f);
-        glTranslatef(at.mX, at.mY, 0.0f);
+        gfx::Scale(scale, scale, 1.0f);
+        gfx::Translate(at.mX, at.mY, 0.0f);
         if(type == 0) RenderHumanSymbol(0.0f, 0.0f);
         else RenderMonsterSymbol(0.0f, 0.0f);
-        glTranslatef(-at.mX, -at.mY, 0.0f);
-        glScalef(1.0f / scale, 1.0f / scale, 1.0f);
+        gfx::Translate(-at.mX, -at.mY, 0.0f);
+        gfx::Scale(1.0f / scale, 1.0f / scale, 1.0f);
         if(++drawn > row)
         {
             mActors->PopIterator();

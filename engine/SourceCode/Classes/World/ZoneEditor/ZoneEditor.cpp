@@ -11,8 +11,7 @@
 #include "Managers/Game/CameraManager.h"
 #include "Managers/System/ControlManager.h"
 #include "Managers/System/DebugManager.h"
-
-#include <GL/gl.h>
+#include "Managers/System/Draw2D.h"
 
 #include <sys/stat.h>
 
@@ -63,7 +62,7 @@ ZoneEditor::ZoneEditor() : mNodeList(new AmberLinkedList(true)), mCommandList(ne
 
 ZoneEditor::~ZoneEditor()
 {
-    if(mCubeList) glDeleteLists(mCubeList, 1);
+    gfx::DeleteList(mCubeList);
     delete mCommandList;
     delete mNodeList;
     free(mSavePath);

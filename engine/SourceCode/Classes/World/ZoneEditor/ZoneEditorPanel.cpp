@@ -18,7 +18,6 @@
 #include "Managers/System/DisplayManager.h"
 #include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -329,25 +328,25 @@ void ZoneEditor::HandleNormalUpdate(bool leftClick, bool rightClick)
 void ZoneEditor::RenderBox(const TwoDimensionReal& box, float fillR, float fillG, float fillB, float fillA)
 {
     auto quad = [](float l, float t, float r, float b) {
-        glVertex2f(l, t);
-        glVertex2f(r, t);
-        glVertex2f(r, b);
-        glVertex2f(l, b);
+        gfx::Vertex(l, t);
+        gfx::Vertex(r, t);
+        gfx::Vertex(r, b);
+        gfx::Vertex(l, b);
     };
     constexpr float frame = 3.0f;
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     SetColour(fillR, fillG, fillB, fillA);
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     quad(box.mLft, box.mTop, box.mRgt, box.mBot);
-    glEnd();
+    gfx::End();
     SetColour(1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
+    gfx::Begin(gfx::Primitive::Quads);
     quad(box.mLft, box.mTop, box.mRgt, box.mTop + frame);
     quad(box.mLft, box.mBot - frame, box.mRgt, box.mBot);
     quad(box.mLft, box.mTop, box.mLft + frame, box.mBot);
     quad(box.mRgt - frame, box.mTop, box.mRgt, box.mBot);
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::End();
+    gfx::SetTexturing(true);
     SetColour(1.0f, 1.0f, 1.0f);
 }
 
@@ -464,18 +463,15 @@ void ZoneEditor::RenderNodesInWorld()
         world->SetupSkyboxStencil();
         world->SetSkyboxStencilState(false);
     }
-    GLint cullMode = GL_BACK;
-    glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     // The world's projection mirrors y, so the faces turned away from the
     // eye are the ones wound as front faces.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
+    gfx::PushCulling(gfx::CullFaces::Front);
 
     if(!mCubeList)
     {
-        mCubeList = glGenLists(1);
-        glNewList(mCubeList, GL_COMPILE);
+        mCubeList = gfx::NewList();
+        gfx::BeginList(mCubeList);
         constexpr float h = 10.0f;
         // Each face wound counter-clockwise seen from outside the cube.
         const float faces[6][4][3] = {
@@ -483,27 +479,26 @@ void ZoneEditor::RenderNodesInWorld()
             {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}}, {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
             {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}}, {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}},
         };
-        glBegin(GL_QUADS);
+        gfx::Begin(gfx::Primitive::Quads);
         for(const auto& face : faces)
-            for(const auto& corner : face) glVertex3f(corner[0], corner[1], corner[2]);
-        glEnd();
-        glEndList();
+            for(const auto& corner : face) gfx::Vertex(corner[0], corner[1], corner[2]);
+        gfx::End();
+        gfx::EndList();
     }
 
     for(int i = 0; i < GetNodesTotal(); i++)
     {
         ZoneNode* node = GetNodeBySlot(i);
         node->ActivateColorMixer();
-        glPushMatrix();
-        glTranslatef(node->GetX(), -node->GetY(), node->GetZ() - 15.0f);
-        glCallList(mCubeList);
-        glPopMatrix();
+        gfx::PushTransform();
+        gfx::Translate(node->GetX(), -node->GetY(), node->GetZ() - 15.0f);
+        gfx::CallList(mCubeList);
+        gfx::PopTransform();
     }
 
     SetColour(1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glCullFace(static_cast<GLenum>(cullMode));
+    gfx::SetTexturing(true);
+    gfx::PopCulling();
     if(world) world->DeactivateSkyboxStencil();
 }
 
@@ -523,16 +518,16 @@ void ZoneEditor::RenderNodeNames()
     {
         ZoneNode* node = GetNodeBySlot(i);
         node->ActivateColorMixer();
-        glPushMatrix();
+        gfx::PushTransform();
         // Above the cube, stood upright and turned to face the camera.
-        glTranslatef(node->GetX(), -node->GetY(), node->GetZ() - 15.0f + 12.0f);
-        glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-        glRotatef(heading, 0.0f, 1.0f, 0.0f);
+        gfx::Translate(node->GetX(), -node->GetY(), node->GetZ() - 15.0f + 12.0f);
+        gfx::Rotate(-90.0f, 1.0f, 0.0f, 0.0f);
+        gfx::Rotate(heading, 0.0f, 1.0f, 0.0f);
         // Centred, its foot just above the cube.
         const float width = TextWidth(node->GetName());
         const float height = static_cast<float>(rFont->GetTextHeight());
         rFont->DrawText(-width / 2.0f, -height - 0.4f, 0, 1.0f, node->GetName());
-        glPopMatrix();
+        gfx::PopTransform();
     }
 
     SetColour(1.0f, 1.0f, 1.0f);

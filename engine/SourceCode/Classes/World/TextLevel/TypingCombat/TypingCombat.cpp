@@ -14,8 +14,8 @@
 #include "Libraries/DataLibrary.h"
 #include "Macros/EasingFunction.h"
 #include "Managers/System/DebugManager.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -518,7 +518,7 @@ void TypingCombat::Render()
         fade = 1.0f - (mBattle.mPhaseTimer - 65) / 45.0f;
     if(fade < 0.0f) fade = 0.0f;
     AmberBitmap::DrawFullBlack(0.75f * fade);
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetTexturing(true);
     QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, fade);
 
     RenderPlayerSide();
@@ -553,19 +553,19 @@ void TypingCombat::RenderSwirl(int t)
     float radius = EasingFunction::QuadraticIn(static_cast<float>(t), 90.0f) * 2253.9f + 15.0f;
     float spin = t / 135.0f * cxPi * 2.0f;
     if(t > 30) spin += (t - 30) / 4.5f * cxPi * 2.0f;
-    glDisable(GL_TEXTURE_2D);
+    gfx::SetTexturing(false);
     QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f, 0.75f);
-    glBegin(GL_TRIANGLES);
+    gfx::Begin(gfx::Primitive::Triangles);
     for(int i = 0; i < 10; i++)
     {
         float a = i * unit + spin;
         float b = a + 1.001f * unit;
-        glVertex2f(683.0f, 384.0f);
-        glVertex2f(683.0f + std::cos(a) * radius, 384.0f + std::sin(a) * radius);
-        glVertex2f(683.0f + std::cos(b) * radius * 0.5f, 384.0f + std::sin(b) * radius * 0.5f);
+        gfx::Vertex(683.0f, 384.0f);
+        gfx::Vertex(683.0f + std::cos(a) * radius, 384.0f + std::sin(a) * radius);
+        gfx::Vertex(683.0f + std::cos(b) * radius * 0.5f, 384.0f + std::sin(b) * radius * 0.5f);
     }
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::End();
+    gfx::SetTexturing(true);
 }
 
 void TypingCombat::RenderRisingDamage(float x, int timer)
@@ -610,20 +610,15 @@ void TypingCombat::RenderEnemies()
             if(d <= 20) continue;
             // The dying enemy's shape goes into the stencil, then flashes
             // white and fades out in black.
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_ALWAYS, 5, 0xFF);
-            glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
             bool visible = d > 30;
-            glColorMask(visible, visible, visible, visible);
-            glEnable(GL_ALPHA_TEST);
-            glAlphaFunc(GL_GREATER, 0.0f);
+            gfx::BeginMask(5, visible);
+            gfx::SetAlphaTest(true);
+            gfx::SetAlphaCut(0.0f);
             QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
             image->Draw(left, top);
-            glDisable(GL_ALPHA_TEST);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glStencilFunc(GL_EQUAL, 5, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            glDisable(GL_TEXTURE_2D);
+            gfx::SetAlphaTest(false);
+            gfx::UseMask(5);
+            gfx::SetTexturing(false);
             if(visible)
                 QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f,
                                          1.0f - EasingFunction::QuadraticOut(static_cast<float>(d - 30), 10.0f));
@@ -631,8 +626,8 @@ void TypingCombat::RenderEnemies()
                 QuillmossColor::SetMixer(0.0f, 0.0f, 0.0f,
                                          EasingFunction::QuadraticInOut(static_cast<float>(d - 20), 10.0f));
             image->Draw(left, top);
-            glEnable(GL_TEXTURE_2D);
-            glDisable(GL_STENCIL_TEST);
+            gfx::SetTexturing(true);
+            gfx::EndMask();
             QuillmossColor::SetMixer(1.0f, 1.0f, 1.0f, 1.0f);
         }
         else if(enemy->mHitTimer % 6 <= 2)
@@ -658,7 +653,7 @@ void TypingCombat::RenderInputPhase(float alpha)
     if(left < 0.0f) left = 0.0f;
     AmberBitmap::DrawRectFill(0.0f, 576.0f, cxCanvasWidthF, 608.0f, QuillmossColor::MapRGBAF(1.0f, 1.0f, 0.0f, alpha));
     AmberBitmap::DrawRectFill(3.0f, 579.0f, left * 1360.0f, 605.0f, QuillmossColor::MapRGBAF(1.0f, 0.0f, 0.0f, alpha));
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetTexturing(true);
 }
 
 void TypingCombat::RenderWords()
@@ -724,7 +719,7 @@ void TypingCombat::RenderPhaseBanner()
         alpha = 0.65f - (lead - 67.5f) / 22.5f * 0.65f;
     if(alpha < 0.0f) alpha = 0.0f;
     AmberBitmap::DrawFullBlack(alpha);
-    glEnable(GL_TEXTURE_2D);
+    gfx::SetTexturing(true);
     if(lead < 13.5f || lead > 76.5f || !mRes.rHeaderFont) return;
     float x = 0.0f;
     if(lead < 22.5f)

@@ -1,8 +1,8 @@
 #include "Classes/World/TextLevel/WordCombat/WordCombatDrawing.h"
 
 #include "CoreClasses/Bitmap/AmberBitmap.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <cmath>
 
 namespace wordcombatdraw
@@ -29,16 +29,16 @@ void DrawPie(float x, float y, float radius, float fraction)
 {
     const float end = fraction * 6.2831853f;
     const float step = 0.052359f;
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_TRIANGLES);
+    gfx::SetTexturing(false);
+    gfx::Begin(gfx::Primitive::Triangles);
     for(float angle = 0.0f; angle < end; angle += step)
     {
         const float next = std::fmin(angle + step, end);
-        glVertex2f(x, y);
-        glVertex2f(x + std::cos(angle) * radius, y + std::sin(angle) * radius);
-        glVertex2f(x + std::cos(next) * radius, y + std::sin(next) * radius);
+        gfx::Vertex(x, y);
+        gfx::Vertex(x + std::cos(angle) * radius, y + std::sin(angle) * radius);
+        gfx::Vertex(x + std::cos(next) * radius, y + std::sin(next) * radius);
     }
-    glEnd();
-    glEnable(GL_TEXTURE_2D);
+    gfx::End();
+    gfx::SetTexturing(true);
 }
 }

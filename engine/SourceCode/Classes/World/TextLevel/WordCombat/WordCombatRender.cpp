@@ -11,8 +11,8 @@
 #include "CoreClasses/Fonts/AmberFont.h"
 #include "CoreClasses/LinkedLists/AmberLinkedList.h"
 #include "Macros/EasingFunction.h"
+#include "Managers/System/Draw2D.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
 
@@ -25,23 +25,18 @@ namespace
 // with or without its colour.
 void WriteStencil(AmberBitmap* image, float left, float top, bool withColour)
 {
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-    glStencilFunc(GL_ALWAYS, 5, 0xFF);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    if(!withColour) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gfx::BeginMask(5, withColour);
     image->Draw(left, top);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gfx::SetColourWrite(true);
 }
 
 // Fills the rectangle in a colour where the stencil holds 5, then leaves
 // the stencil test off.
 void FillOverStencil(float left, float top, float right, float bottom, float shade, float alpha)
 {
-    glStencilFunc(GL_EQUAL, 5, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    gfx::UseMask(5);
     AmberBitmap::DrawRectFill(left, top, right, bottom, QuillmossColor::MapRGBAF(shade, shade, shade, alpha));
-    glDisable(GL_STENCIL_TEST);
+    gfx::EndMask();
 }
 
 void DrawImage(AmberBitmap* image)
@@ -66,7 +61,7 @@ void WordCombat::Render()
     white();
     const float shakeX = mField->GetShakeX();
     const float shakeY = mField->GetShakeY();
-    glTranslatef(shakeX, shakeY, 0.0f);
+    gfx::Translate(shakeX, shakeY, 0.0f);
 
     DrawImage(mRes.rStaticWordDivider);
 
@@ -108,12 +103,12 @@ void WordCombat::Render()
     if(mDeckLowCounter > 0 && mRes.rBtnShuffleHighlight)
     {
         const float scale = mDeckLowCounter / 30.0f;
-        glPushMatrix();
-        glTranslatef(mShuffleBtn.mXCenter, mShuffleBtn.mYCenter, 0.0f);
-        glRotatef(mCycleTimer / 60.0f * 360.0f, 0.0f, 0.0f, 1.0f);
-        glScalef(scale, scale, 1.0f);
+        gfx::PushTransform();
+        gfx::Translate(mShuffleBtn.mXCenter, mShuffleBtn.mYCenter, 0.0f);
+        gfx::Rotate(mCycleTimer / 60.0f * 360.0f, 0.0f, 0.0f, 1.0f);
+        gfx::Scale(scale, scale, 1.0f);
         DrawCentred(mRes.rBtnShuffleHighlight, 0.0f, 0.0f);
-        glPopMatrix();
+        gfx::PopTransform();
     }
 
     // Buttons.
@@ -194,7 +189,7 @@ void WordCombat::Render()
     for(int i = 0; i < mIndicatorList->GetListSize(); i++)
         static_cast<IndicatorPack*>(mIndicatorList->GetElementBySlot(i))->Render();
 
-    glTranslatef(-shakeX, -shakeY, 0.0f);
+    gfx::Translate(-shakeX, -shakeY, 0.0f);
     QuillmossColor::ClearMixer();
     RenderOutOverlays();
     QuillmossColor::ClearMixer();
@@ -232,7 +227,7 @@ void WordCombat::RenderEnemies(float alpha)
                 FillOverStencil(left, top, left + w, top + h, 0.0f,
                                 EasingFunction::QuadraticInOut(static_cast<float>(death - 20), 10.0f));
             }
-            glClear(GL_STENCIL_BUFFER_BIT);
+            gfx::ClearMask();
         }
 
         if(enemy->mHitTimer > 0 && enemy->mHitTimer % 10 <= 4) continue;
