@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit, script,
-# engine and end-to-end tests under one virtual X server, then the unit tests
-# again in a clang AddressSanitizer/UndefinedBehaviorSanitizer build with one
-# end-to-end run of the program built the same way and short libFuzzer runs
-# of the outside-file readers.
+# Checks the C++ layout, installs what is missing, builds, and runs every
+# test: the unit, script, engine and end-to-end tests under one virtual X
+# server, then the unit tests again in a clang AddressSanitizer/
+# UndefinedBehaviorSanitizer build with one end-to-end run of the program
+# built the same way and short libFuzzer runs of the outside-file readers.
 set -euo pipefail
 . "$(dirname "$0")/scripts/build.sh"
 . "$(dirname "$0")/scripts/xvfb.sh"
+# The layout check comes first: it needs only clang-format and takes seconds.
+"$(dirname "$0")/scripts/deps.sh"
+echo "== Checking the C++ layout (scripts/format.sh --check) =="
+if ! "$(dirname "$0")/scripts/format.sh" --check; then
+  echo "test.sh: the files above are not in the layout of .clang-format; scripts/format.sh rewrites them" >&2
+  exit 1
+fi
 quill_setup
 quill_fetch_freedoom || echo "(freedoom could not be fetched: the tests on its maps skip)"
 quill_headless_env

@@ -10,7 +10,7 @@ PACKAGES=(
   libsndfile1-dev libsoundtouch-dev nlohmann-json3-dev
   liballegro5-dev liballegro-image5-dev liballegro-audio5-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
-  xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
+  xvfb xauth xdotool x11-utils clang libclang-rt-14-dev clang-format
 )
 
 missing=()

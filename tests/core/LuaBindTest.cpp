@@ -21,6 +21,7 @@ Counter gCounter;
 bool gHaveCounter = true;
 Counter* FetchCounter() { return gHaveCounter ? &gCounter : nullptr; }
 
+// clang-format off
 const luabind::Row<Counter> kRows[] = {
     {"Static Dummy", 0, &luabind::PushZero<Counter>, luabind::kStatic | luabind::kAnyCount},
     {"Value", 1,
@@ -43,6 +44,7 @@ const luabind::Row<Counter> kRows[] = {
      },
      luabind::kStatic},
 };
+// clang-format on
 
 const luabind::Family<Counter> kFamily("Test_Property", kRows, luabind::Fetched(&FetchCounter));
 const luabind::Family<Counter> kStrict("Test_Strict", kRows, luabind::Fetched(&FetchCounter),
@@ -451,6 +453,7 @@ int Find(const luabind::FamilyBase& family, const std::string& text, int args)
 TEST(LuaBindIndex, NamesCompareWholeWithoutCaseAtEveryLength)
 {
     // Lengths around the eight-byte words the lookup reads at a time.
+    // clang-format off
     static const luabind::Row<Counter> rows[] = {
         {"Abcdefg", 1, &luabind::Nothing<Counter>},           // 7
         {"Abcdefgh", 1, &luabind::Nothing<Counter>},          // 8
@@ -460,6 +463,7 @@ TEST(LuaBindIndex, NamesCompareWholeWithoutCaseAtEveryLength)
         {"A@B[C]D^", 1, &luabind::Nothing<Counter>},          // bytes one case bit from others
         {"", 1, &luabind::Nothing<Counter>},
     };
+    // clang-format on
     luabind::Family<Counter> family("Test_Lengths", rows, luabind::Fetched(&FetchCounter));
     struct Case
     {
@@ -495,6 +499,7 @@ TEST(LuaBindIndex, ARepeatedTextIsLookedUpAgainWhenItChanged)
 {
     // A script's name text may sit at one address call after call, or a
     // new text may come to sit where an old one was.
+    // clang-format off
     static const luabind::Row<Counter> rows[] = {
         {"Static Dummy", 0, &luabind::Nothing<Counter>, luabind::kAnyCount},
         {"Speed Value", 1, &luabind::Nothing<Counter>, luabind::kExactCase},
@@ -502,6 +507,7 @@ TEST(LuaBindIndex, ARepeatedTextIsLookedUpAgainWhenItChanged)
         {"Speed Value", 2, &luabind::Nothing<Counter>},
         {"Speed Valve", 1, &luabind::Nothing<Counter>},
     };
+    // clang-format on
     luabind::Family<Counter> family("Test_Reused", rows, luabind::Fetched(&FetchCounter));
     char text[] = "Speed Value";
     const size_t length = sizeof(text) - 1;
@@ -539,6 +545,7 @@ Lookups LookUpBoth(lua_State* L, const luabind::FamilyBase& family, int args)
     return {family.FindCalled(L, text, length, args), family.Find(text, length, args)};
 }
 
+// clang-format off
 const luabind::Row<Counter> kKeptRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<Counter>, luabind::kAnyCount},
     {"Speed Value", 1, &luabind::Nothing<Counter>, luabind::kExactCase},
@@ -548,6 +555,7 @@ const luabind::Row<Counter> kKeptRows[] = {
     {"Any Count", 0, &luabind::Nothing<Counter>, luabind::kAnyCount},
     {"", 1, &luabind::Nothing<Counter>},
 };
+// clang-format on
 const char* const kKeptNames[] = {"Speed Value", "SPEED VALUE", "speed value", "Speed Valve", "Speed Valu!",
                                   "any count",   "ANY COUNT",   "static dummy", "Unknown Row", "",
                                   "Speed Value ", "Speed"};
@@ -614,10 +622,12 @@ TEST(LuaBindKept, StatesAndFamiliesKeepApart)
     lua_pushstring(b, "Speed Value");
     EXPECT_EQ(2, LookUpBoth(a, first, 1).mCalled);
     EXPECT_EQ(1, LookUpBoth(b, first, 1).mCalled);
+    // clang-format off
     static const luabind::Row<Counter> laterRows[] = {
         {"Speed Value", 1, &luabind::Nothing<Counter>},
         {"speed value", 1, &luabind::Nothing<Counter>, luabind::kExactCase},
     };
+    // clang-format on
     luabind::Family<Counter> later("Test_KeptLater", laterRows, luabind::Fetched(&FetchCounter));
     for(int i = 0; i < 3; i++)
     {

@@ -250,6 +250,7 @@ using FontRow = luabind::Row<DataLibrary>;
 
 constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
 
+// clang-format off
 const FontRow kFontGetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy, "anything"},
     {"Font Exists", 2, [](lua_State* L, DataLibrary* library) {
@@ -265,7 +266,9 @@ const FontRow kFontGetRows[] = {
     {"Constant Precache With Downfade", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_DOWNFADE); }, 0, "-> int"},
     {"Constant Precache With Special S", 1, [](lua_State* L, DataLibrary*) { return PushInt(L, AMFONT_SPECIAL_S); }, 0, "-> int"},
 };
+// clang-format on
 
+// clang-format off
 const FontRow kFontSetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<DataLibrary>, kDummy, "anything"},
     {"Downfade", 3, [](lua_State* L, DataLibrary*) {
@@ -281,6 +284,7 @@ const FontRow kFontSetRows[] = {
          return 0;
      }, 0, "name: text, alias: text"},
 };
+// clang-format on
 
 // A name that is neither text nor a number is reported as "(null)".
 int NullName(lua_State*, const char* function, int args) { return LuaPropertyError(function, "(null)", args); }

@@ -12,10 +12,12 @@ namespace
 {
 using namespace luabind;
 
+// clang-format off
 const Row<AdvCombatJob> cxGetRows[] = {
     {"Static Dummy", 0, &PushZero<AdvCombatJob>, kStatic | kAnyCount, "anything -> 0"},
     {"Dummy", 1, &PushZero<AdvCombatJob>, 0, "anything -> 0"},
 };
+// clang-format on
 
 int Set_DisplayName(lua_State* L, AdvCombatJob* j)
 {
@@ -54,6 +56,7 @@ int Set_RemoveTag(lua_State* L, AdvCombatJob* j)
     return 0;
 }
 
+// clang-format off
 const Row<AdvCombatJob> cxSetRows[] = {
     {"Static Dummy", 0, &Nothing<AdvCombatJob>, kStatic | kAnyCount, "anything"},
     {"Display Name", 2, &Set_DisplayName, 0, "display name: text"},
@@ -63,6 +66,7 @@ const Row<AdvCombatJob> cxSetRows[] = {
     {"Add Tag", 3, &Set_AddTag, 0, "name: text, times: int"},
     {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, times: int"},
 };
+// clang-format on
 
 const auto kActive = Active<AdvCombatJob>(kTypeAdvCombatJob);
 const Family<AdvCombatJob> kGetFamily("AdvCombatJob_GetProperty", cxGetRows, kActive, kStringNameOnly);

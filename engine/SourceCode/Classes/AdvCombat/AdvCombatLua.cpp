@@ -30,6 +30,7 @@ uint32_t ElementID(TargetCluster* cluster, int slot)
 }
 
 // ---- Getter rows ----
+// clang-format off
 const Row<AdvCombat> cxGetRows[] = {
     {"Static Dummy", 0, &PushZero<AdvCombat>, kStatic | kAnyCount, "anything -> 0"},
     {"Party Of ID", 2, [](lua_State* L, AdvCombat* c) { return PushInt(L, c->GetPartyGroupingID(ToID(L, 2))); }, 0, "party of id: id -> int"},
@@ -116,6 +117,7 @@ const Row<AdvCombat> cxGetRows[] = {
          return PushText(L, a ? a->mText : nullptr);
      }, 0, "-> text"},
 };
+// clang-format on
 
 // Runs a script with a built-in ability active and "N" 0.0.
 void RunOnSystemAbility(AdvCombatAbility* ability, const char* path)
@@ -132,6 +134,7 @@ const char* RunningScript()
 }
 
 // ---- Setter rows, in the order they are tested ----
+// clang-format off
 const Row<AdvCombat> cxSetRows[] = {
     {"Static Dummy", 0, &Nothing<AdvCombat>, kStatic | kAnyCount, "anything"},
     {"Construct", 1, [](lua_State*, AdvCombat* c) { c->Construct(); return 0; }, 0, "-> nothing"},
@@ -358,6 +361,7 @@ const Row<AdvCombat> cxSetRows[] = {
          return 0;
      }, 0, "animation name: text, instance name: text, start tick: int, x: number, y: number"},
 };
+// clang-format on
 
 // The one combat, not the active object; without it the family stays quiet.
 const unsigned kFlags = kStringNameOnly | kQuietWithoutObject;

@@ -22,6 +22,7 @@ int Text(lua_State* L, int slot, std::string& out)
     return 1;
 }
 
+// clang-format off
 const Row<AdventureDebug> cxSetRows[] = {
     {"Warp Destinations Total", 2,
      [](lua_State* L, AdventureDebug*) { AdventureDebug::AllocateWarpDestinations(ToInt(L, 2)); return 0; }, kStatic, "warp destinations total: int"},
@@ -48,6 +49,7 @@ const Row<AdventureDebug> cxSetRows[] = {
      },
      kStatic, "path: text"},
 };
+// clang-format on
 
 const Family<AdventureDebug> cxSet("ADebug_SetProperty", cxSetRows, Fetched(&NoObject), kCallWithoutObject);
 

@@ -80,6 +80,7 @@ int Set_RegisterCommand(lua_State* L, BuildPackage* p)
     return 0;
 }
 
+// clang-format off
 const Row<BuildPackage> cxSetRows[] = {
     {"Core Directory", 2, &Set_CoreDirectory, 0, "core directory: text"},
     {"Build Directory", 2, &Set_BuildDirectory, 0, "build directory: text"},
@@ -87,6 +88,7 @@ const Row<BuildPackage> cxSetRows[] = {
     {"Resource Editor", 2, &Set_ResourceEditor, 0, "resource editor: text"},
     {"Register Command", 0, &Set_RegisterCommand, kAnyCount, "command: text, then the paths the command takes (none, one or two): text"},
 };
+// clang-format on
 
 const Family<BuildPackage> cxSet("BP_SetProperty", cxSetRows, Active<BuildPackage>(kTypeBuildPackage));
 

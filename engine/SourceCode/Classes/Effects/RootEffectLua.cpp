@@ -16,11 +16,13 @@ namespace
 {
 using namespace luabind;
 
+// clang-format off
 const Row<RootEffect> kSetRows[] = {
     {"Display Name", 2, [](lua_State* L, RootEffect* e) { e->SetDisplayName(ToText(L, 2)); return 0; }, 0, "display name: text"},
     {"Duration", 2, [](lua_State* L, RootEffect* e) { e->SetTurnsLeft(ToInt(L, 2)); return 0; }, 0, "duration: int"},
     {"Calling Script", 2, [](lua_State* L, RootEffect* e) { e->SetScriptPath(ToText(L, 2)); return 0; }, 0, "calling script: text"},
 };
+// clang-format on
 const Family<RootEffect> kSet("Effect_SetProperty", kSetRows, Active<RootEffect>(kTypeRootEffect));
 
 int Hook_Effect_SetProperty(lua_State* L) { return kSet.Dispatch(L); }

@@ -133,6 +133,7 @@ int Get_SubjectID(lua_State* L, ActorEvent* event)
     return 1;
 }
 
+// clang-format off
 const luabind::Row<ActorEvent> cxSetRows[] = {
     {"Subject ID", 2, &Set_SubjectID, 0, "subject id: id"},
     {"Subject Name", 2, &Set_SubjectName, 0, "subject name: text"},
@@ -155,10 +156,13 @@ const luabind::Row<ActorEvent> cxSetRows[] = {
     {"Autofold Party", 1, &Set_AutofoldParty, 0, "-> nothing"},
     {"Negative Move Timer", 2, &Set_NegativeMoveTimer, 0, "negative move timer: int"},
 };
+// clang-format on
 
+// clang-format off
 const luabind::Row<ActorEvent> cxGetRows[] = {
     {"Subject ID", 1, &Get_SubjectID, 0, "-> int"},
 };
+// clang-format on
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<ActorEvent> kSetFamily("ActorEvent_SetProperty", cxSetRows,

@@ -25,11 +25,13 @@ int Set_Music(lua_State* L, AudioEvent* event)
     return 0;
 }
 
+// clang-format off
 const luabind::Row<AudioEvent> cxSetRows[] = {
     {"Delay", 2, &Set_Delay, 0, "delay: int"},
     {"Sound", 2, &Set_Sound, 0, "sound: text"},
     {"Music", 2, &Set_Music, 0, "music: text"},
 };
+// clang-format on
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<AudioEvent> kSetFamily("AudioEvent_SetProperty", cxSetRows,

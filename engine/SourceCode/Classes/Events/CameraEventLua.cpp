@@ -31,16 +31,20 @@ int Set_FocusPosition(lua_State* L, CameraEvent* event)
     return 0;
 }
 
+// clang-format off
 const luabind::Row<CameraEvent> cxSetRows[] = {
     {"Max Move Speed", 2, &Set_MaxMoveSpeed, 0, "max move speed: number"},
     {"Focus Actor ID", 2, &Set_FocusActorID, 0, "focus actor id: id"},
     {"Focus Actor Name", 2, &Set_FocusActorName, 0, "focus actor name: text"},
     {"Focus Position", 3, &Set_FocusPosition, 0, "x: number, y: number"},
 };
+// clang-format on
 
+// clang-format off
 const luabind::Row<CameraEvent> cxGetRows[] = {
     {"Dummy", 1, &luabind::PushZero<CameraEvent>, 0, "anything -> 0"},
 };
+// clang-format on
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<CameraEvent> kSetFamily("CameraEvent_SetProperty", cxSetRows,

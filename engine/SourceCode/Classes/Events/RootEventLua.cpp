@@ -29,15 +29,19 @@ int Set_InstructionExec(lua_State* L, RootEvent* event)
     return 0;
 }
 
+// clang-format off
 const luabind::Row<RootEvent> cxSetRows[] = {
     {"Script Complete", 1, &Set_ScriptComplete, luabind::kStatic, "-> nothing"},
     {"ScriptExec", 2, &Set_ScriptExec, 0, "script exec: text"},
     {"InstructionExec", 2, &Set_InstructionExec, 0, "instruction exec: text"},
 };
+// clang-format on
 
+// clang-format off
 const luabind::Row<RootEvent> cxGetRows[] = {
     {"Dummy", 1, &luabind::PushZero<RootEvent>, 0, "anything -> 0"},
 };
+// clang-format on
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<RootEvent> kSetFamily("REvent_SetProperty", cxSetRows,

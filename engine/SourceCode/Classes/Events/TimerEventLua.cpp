@@ -32,15 +32,19 @@ int Get_TimerMax(lua_State* L, TimerEvent* event)
     return 1;
 }
 
+// clang-format off
 const luabind::Row<TimerEvent> cxSetRows[] = {
     {"Timer", 2, &Set_Timer, 0, "timer: int"},
     {"Timer", 3, &Set_TimerWithMax, 0, "ticks: int, ticks max: int"},
 };
+// clang-format on
 
+// clang-format off
 const luabind::Row<TimerEvent> cxGetRows[] = {
     {"Timer", 1, &Get_Timer, 0, "-> int"},
     {"Timer Max", 1, &Get_TimerMax, 0, "-> int"},
 };
+// clang-format on
 
 constexpr unsigned kEventFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<TimerEvent> kSetFamily("TimeEvent_SetProperty", cxSetRows,

@@ -54,6 +54,7 @@ int Hook_AdInv_PushItem(lua_State* L)
     return 0;
 }
 
+// clang-format off
 const Row<AdventureInventory> cxGetRows[] = {
     {"Platina", 1, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetPlatina()); }, 0, "-> int"},
     {"Item Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCountOf(ToText(L, 2))); }, 0, "item count: text -> int"},
@@ -69,6 +70,7 @@ const Row<AdventureInventory> cxGetRows[] = {
      }, 0, "-> number"},
     {"Catalyst Count", 2, [](lua_State* L, AdventureInventory* v) { return PushInt(L, v->GetCatalystCount(ToInt(L, 2))); }, 0, "catalyst count: int -> int"},
 };
+// clang-format on
 
 int Set_ItemImagePath(lua_State* L, AdventureInventory*)
 {
@@ -98,6 +100,7 @@ int AddPlatina(AdventureInventory* v, long long change)
     return 0;
 }
 
+// clang-format off
 const Row<AdventureInventory> cxSetRows[] = {
     {"Item Image Path", 2, &Set_ItemImagePath, 0, "item image path: text"},
     {"Doctor Bag Charges", 2, [](lua_State* L, AdventureInventory* v) { v->SetDoctorBagCharges(ToInt(L, 2)); return 0; }, 0, "doctor bag charges: int"},
@@ -116,6 +119,7 @@ const Row<AdventureInventory> cxSetRows[] = {
     {"Clear", 1, [](lua_State*, AdventureInventory* v) { v->Clear(); return 0; }, 0, "-> nothing"},
     {"Stack Items", 1, [](lua_State*, AdventureInventory* v) { v->StackItems(); return 0; }, 0, "-> nothing"},
 };
+// clang-format on
 
 const auto kInventory = Fetched<AdventureInventory>(&AdventureInventory::Fetch);
 const Family<AdventureInventory> kGetFamily("AdInv_GetProperty", cxGetRows, kInventory, kStringNameOnly);

@@ -22,6 +22,7 @@ int PushTextOr(lua_State* L, const char* text, const char* fallback)
     return 1;
 }
 
+// clang-format off
 const Row<AdventureItem> cxGetRows[] = {
     {"Damage Type", 3,
      [](lua_State* L, AdventureItem* i)
@@ -34,6 +35,7 @@ const Row<AdventureItem> cxGetRows[] = {
     {"Critical Sound", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetEquipmentCriticalSound(), nullptr); }, 0, "-> text"},
     {"Ability Path", 1, [](lua_State* L, AdventureItem* i) { return PushTextOr(L, i->GetAbilityPath(), "Null"); }, 0, "-> text"},
 };
+// clang-format on
 
 int Set_AddTag(lua_State* L, AdventureItem* i)
 {
@@ -48,6 +50,7 @@ int Set_RemoveTag(lua_State* L, AdventureItem* i)
     return 0;
 }
 
+// clang-format off
 const Row<AdventureItem> cxSetRows[] = {
     {"Name", 2, [](lua_State* L, AdventureItem* i) { i->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
     {"Name Lines", 3, [](lua_State* L, AdventureItem* i) { i->SetNameLines(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "top: text, bottom: text"},
@@ -75,6 +78,7 @@ const Row<AdventureItem> cxSetRows[] = {
     {"Remove Tag", 3, &Set_RemoveTag, 0, "name: text, n: int"},
     {"Ability Path", 2, [](lua_State* L, AdventureItem* i) { i->SetAbilityPath(ToText(L, 2)); return 0; }, 0, "ability path: text"},
 };
+// clang-format on
 
 const auto kActive = Active<AdventureItem>(kTypeAdventureItem);
 const Family<AdventureItem> kGetFamily("AdItem_GetProperty", cxGetRows, kActive, kStringNameOnly);

@@ -19,6 +19,7 @@ using namespace luabind;
 
 const Target<InventoryItem> kItem(Active<InventoryItem>(kTypeInventoryItem));
 
+// clang-format off
 const Row<InventoryItem> kGetRows[] = {
     {"Self Destruct", 1, [](lua_State* L, InventoryItem* i) { lua_pushboolean(L, i->IsFlaggedForDestruct()); return 1; }, 0, "-> bool"},
     {"Name", 1, [](lua_State* L, InventoryItem* i) { lua_pushstring(L, i->GetName()); return 1; }, 0, "-> text"},
@@ -28,7 +29,9 @@ const Row<InventoryItem> kGetRows[] = {
     {"DurabilityBreak", 1,
      [](lua_State* L, InventoryItem* i) { lua_pushinteger(L, i->GetDurabilityBreak()); return 1; }, 0, "-> int"},
 };
+// clang-format on
 
+// clang-format off
 const Row<InventoryItem> kSetRows[] = {
     {"Flag Destruct", 1, [](lua_State*, InventoryItem* i) { i->FlagDestruct(); return 0; }, 0, "-> nothing"},
     {"Auto Despawn", 1, [](lua_State*, InventoryItem* i) { i->SetAutoDespawn(true); return 0; }, 0, "-> nothing"},
@@ -48,6 +51,7 @@ const Row<InventoryItem> kSetRows[] = {
     {"DurabilityMax", 2, [](lua_State* L, InventoryItem* i) { i->SetDurabilityMax(ToInt(L, 2)); return 0; }, 0, "durability max: int"},
     {"DurabilityBreak", 2, [](lua_State* L, InventoryItem* i) { i->SetDurabilityBreak(ToInt(L, 2)); return 0; }, 0, "durability break: int"},
 };
+// clang-format on
 
 const Family<InventoryItem> kGet("InventoryItem_GetProperty", kGetRows, Active<InventoryItem>(kTypeInventoryItem), 0,
                                   &kNoMatchErrors);

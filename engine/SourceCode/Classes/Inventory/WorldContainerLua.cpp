@@ -20,17 +20,21 @@ int OpenAsPlayer(lua_State*, WorldContainer* c)
     ContextMenu::OpenContainer(c);
     return 0;
 }
+// clang-format off
 const Row<WorldContainer> kGetRows[] = {
     {"Name", 1, [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetName()); return 1; }, 0, "-> text"},
     {"Extra Trap Script", 1,
      [](lua_State* L, WorldContainer* c) { lua_pushstring(L, c->GetExtraTrapScript()); return 1; }, 0, "-> text"},
 };
+// clang-format on
 
+// clang-format off
 const Row<WorldContainer> kSetRows[] = {
     {"Flag Destruct", 1, [](lua_State*, WorldContainer* c) { c->SetDestruct(true); return 0; }, 0, "-> nothing"},
     {"Open", 1, &OpenAsPlayer, 0, "-> nothing"},
     {"Extra Trap Script", 2, [](lua_State* L, WorldContainer* c) { c->SetExtraTrap(ToText(L, 2)); return 0; }, 0, "extra trap script: text"},
 };
+// clang-format on
 
 const Family<WorldContainer> kGet("Container_GetProperty", kGetRows, Active<WorldContainer>(kTypeWorldContainer), 0,
                                   &kNoMatchErrors);

@@ -15,9 +15,12 @@ namespace
 using namespace luabind;
 
 // ---- Spells -------------------------------------------------------------------------------
+// clang-format off
 const Row<MagicPack> kMagicGetRows[] = {
     {"Name", 1, [](lua_State* L, MagicPack* m) { lua_pushstring(L, m->GetName()); return 1; }, 0, "-> text"},
 };
+// clang-format on
+// clang-format off
 const Row<MagicPack> kMagicSetRows[] = {
     {"Can Target", 1, [](lua_State*, MagicPack*) { MagicPack::xCanTargetThis = true; return 0; }, kStatic, "-> nothing"},
     {"Name", 2, [](lua_State* L, MagicPack* m) { m->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
@@ -28,36 +31,45 @@ const Row<MagicPack> kMagicSetRows[] = {
      [](lua_State* L, MagicPack* m) { m->SetContextMenuFlags(static_cast<uint8_t>(ToInt(L, 2) & 0xFF)); return 0; }, 0, "context target flags: int"},
     {"Cast From Menu", 2, [](lua_State* L, MagicPack* m) { m->SetCorrupterMenuFlag(ToBool(L, 2)); return 0; }, 0, "cast from menu: bool"},
 };
+// clang-format on
 const Family<MagicPack> kMagicGet("Magic_GetProperty", kMagicGetRows, Active<MagicPack>(kTypeMagicPack), 0,
                                   &kNoMatchErrors);
 const Family<MagicPack> kMagicSet("Magic_SetProperty", kMagicSetRows, Active<MagicPack>(kTypeMagicPack), 0,
                                   &kNoMatchErrors);
 
 // ---- Perks --------------------------------------------------------------------------------
+// clang-format off
 const Row<PerkPack> kPerkGetRows[] = {
     {"Name", 1, [](lua_State* L, PerkPack* p) { lua_pushstring(L, p->GetName()); return 1; }, 0, "-> text"},
     {"Max Unlocks", 1, [](lua_State* L, PerkPack* p) { lua_pushinteger(L, p->GetUnlocksMax()); return 1; }, 0, "-> int"},
 };
+// clang-format on
+// clang-format off
 const Row<PerkPack> kPerkSetRows[] = {
     {"Cost", 2, [](lua_State* L, PerkPack* p) { p->SetCost(ToInt(L, 2)); return 0; }, 0, "cost: int"},
     {"Max Unlocks", 2, [](lua_State* L, PerkPack* p) { p->SetMaxUnlocks(ToInt(L, 2)); return 0; }, 0, "max unlocks: int"},
     {"Unlock Script", 2, [](lua_State* L, PerkPack* p) { p->SetUnlockScript(ToText(L, 2)); return 0; }, 0, "unlock script: text"},
     {"Description", 2, [](lua_State* L, PerkPack* p) { p->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
 };
+// clang-format on
 const Family<PerkPack> kPerkGet("Perk_GetProperty", kPerkGetRows, Active<PerkPack>(kTypePerkPack), 0,
                                   &kNoMatchErrors);
 const Family<PerkPack> kPerkSet("Perk_SetProperty", kPerkSetRows, Active<PerkPack>(kTypePerkPack), 0,
                                   &kNoMatchErrors);
 
 // ---- Transformations ----------------------------------------------------------------------
+// clang-format off
 const Row<TransformPack> kTFGetRows[] = {
     {"Name", 1, [](lua_State* L, TransformPack* t) { lua_pushstring(L, t->GetName()); return 1; }, 0, "-> text"},
 };
+// clang-format on
+// clang-format off
 const Row<TransformPack> kTFSetRows[] = {
     {"Path", 2, [](lua_State* L, TransformPack* t) { t->SetScript(ToText(L, 2)); return 0; }, 0, "path: text"},
     {"Image", 2, [](lua_State* L, TransformPack* t) { t->SetDisplayImageS(ToText(L, 2)); return 0; }, 0, "image: text"},
     {"Description", 2, [](lua_State* L, TransformPack* t) { t->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
 };
+// clang-format on
 const Family<TransformPack> kTFGet("TF_GetProperty", kTFGetRows, Active<TransformPack>(kTypeTransformPack), 0,
                                   &kNoMatchErrors);
 const Family<TransformPack> kTFSet("TF_SetProperty", kTFSetRows, Active<TransformPack>(kTypeTransformPack), 0,

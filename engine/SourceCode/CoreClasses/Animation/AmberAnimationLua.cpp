@@ -50,6 +50,7 @@ int Hook_Anim_Create(lua_State* L)
 // Rows match a name with its case and its argument count.
 using Row = luabind::Row<AmberAnimation>;
 
+// clang-format off
 const Row kAnimProperties[] = {
     {"TotalFrames", 2,
      [](lua_State* L, AmberAnimation* a) {
@@ -70,6 +71,7 @@ const Row kAnimProperties[] = {
      }, 0, "slot: int, bitmap: text, ticks: int"},
     {"TicksPerFrame", 2, [](lua_State* L, AmberAnimation* a) { a->SetTicksPerFrame(ToFloat(L, 2)); return 0; }, 0, "ticks per frame: number"},
 };
+// clang-format on
 
 // The family words its errors its own way.
 int NoArgs(lua_State*, const char* function)

@@ -29,6 +29,7 @@ int SetDefaultFlag(lua_State* L, AmberBitmap*)
     return 0;
 }
 
+// clang-format off
 const Row kTextureProperties[] = {
     {"Special Sprite Padding", 2,
      [](lua_State* L, AmberBitmap*) {
@@ -51,6 +52,7 @@ const Row kTextureProperties[] = {
      },
      kFlag, "-> nothing"},
 };
+// clang-format on
 
 // No source: the object is always missing, so an unknown name ends quietly.
 const luabind::Family<AmberBitmap> kTextureFamily("ALB_SetTextureProperty", kTextureProperties,

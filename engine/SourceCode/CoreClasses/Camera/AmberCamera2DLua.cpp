@@ -90,6 +90,7 @@ int AddRectangle(lua_State* L, AmberCamera2D* c)
     return 0;
 }
 
+// clang-format off
 const Row xSetRows[] = {
     {"Polygon", 0, &SetPolygon, luabind::kAnyCount, "points: int, then x: number, y: number for each point"},
     {"CurrentPos", 3, [](lua_State* L, AmberCamera2D* c) { c->OverridePosition(ToFloat(L, 2), ToFloat(L, 3)); return 0; }, 0, "x: number, y: number"},
@@ -122,7 +123,9 @@ const Row xSetRows[] = {
          return 0;
      }, 0, "name: text, target x: int, target y: int, left: int, top: int, width: int, height: int"},
 };
+// clang-format on
 
+// clang-format off
 const Row xGetRows[] = {
     {"Dimensions", 1,
      [](lua_State* L, AmberCamera2D* c) {
@@ -135,6 +138,7 @@ const Row xGetRows[] = {
      },
      0, "-> number, number, number, number"},
 };
+// clang-format on
 
 // "CenterOnBox" with 5 arguments, or 8 with its three flags.
 int CenterOnBox(lua_State* L, AmberCamera2D* c)
@@ -145,12 +149,14 @@ int CenterOnBox(lua_State* L, AmberCamera2D* c)
     return 0;
 }
 
+// clang-format off
 const Row xCallRows[] = {
     {"CenterOnTarget", 3, [](lua_State* L, AmberCamera2D* c) { c->CenterOnPosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
     {"CenterOnPlayer", 1, [](lua_State*, AmberCamera2D* c) { c->CenterOnPlayer(); return 0; }, 0, "-> nothing"},
     {"CenterOnBox", 5, &CenterOnBox, 0, "left: int, top: int, right: int, bottom: int"},
     {"CenterOnBox", 8, &CenterOnBox, 0, "left: int, top: int, right: int, bottom: int, keep scale: bool, flag 2: bool, flag 3: bool"},
 };
+// clang-format on
 
 const auto xCamera = luabind::Fetched(&CameraManager::FetchActiveCamera2D);
 const luabind::Family<AmberCamera2D> xGetFamily("Camera_GetProperty", xGetRows, xCamera, kFamilyFlags, &kGetErrors);

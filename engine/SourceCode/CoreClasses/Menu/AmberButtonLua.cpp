@@ -23,6 +23,7 @@ AmberButton* ActiveButton()
 
 // Rows match a name without its case and with its argument count; "Static
 // Dummy" is answered before the active object is looked at.
+// clang-format off
 const luabind::Row<AmberButton> xRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<AmberButton>, luabind::kStatic | luabind::kAnyCount, "anything"},
     {"Name", 2, [](lua_State* L, AmberButton* b) { b->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
@@ -33,6 +34,7 @@ const luabind::Row<AmberButton> xRows[] = {
          return 0;
      }, 0, "priority: int, path: text, argument: int"},
 };
+// clang-format on
 
 const luabind::Family<AmberButton> xFamily("AmberButton_SetProperty", xRows, luabind::Fetched(&ActiveButton),
                                            luabind::kNameAfterObject);

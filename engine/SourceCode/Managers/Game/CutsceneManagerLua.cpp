@@ -70,6 +70,7 @@ int Hook_Cutscene_CreateEvent(lua_State* L)
 // over quietly.
 using Row = luabind::Row<CutsceneManager>;
 
+// clang-format off
 const Row cxParallelRows[] = {
     {"Create", 3, [](lua_State* L, CutsceneManager* m) { m->CreateParallelScript(ToText(L, 2), ToText(L, 3)); return 0; }, 0, "name: text, path: text"},
     {"Suspend", 2, [](lua_State* L, CutsceneManager* m) { m->SuspendParallelScript(ToText(L, 2)); return 0; }, 0, "suspend: text"},
@@ -79,6 +80,7 @@ const Row cxParallelRows[] = {
     {"SUSPENDTHIS", 1, [](lua_State*, CutsceneManager* m) { m->SuspendActiveScript(); return 0; }, 0, "-> nothing"},
     {"DELETETHIS", 1, [](lua_State*, CutsceneManager* m) { m->RemoveActiveScript(); return 0; }, 0, "-> nothing"},
 };
+// clang-format on
 
 int Quiet(lua_State*, const char*, const char*, int) { return 0; }
 const luabind::Errors cxParallelErrors = {nullptr, nullptr, nullptr, &Quiet};

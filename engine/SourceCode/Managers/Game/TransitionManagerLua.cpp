@@ -24,10 +24,13 @@ int Unresolved(lua_State*, const char* function, const char* property, int args)
 }
 const luabind::Errors xErrors = {nullptr, nullptr, nullptr, &Unresolved};
 
+// clang-format off
 const Row xSetupRows[] = {
     {"MapTarget", 0, &luabind::Nothing<TransitionManager>, luabind::kAnyCount, "anything"},
 };
+// clang-format on
 
+// clang-format off
 const Row xExecutorRows[] = {
     {"FadeSpeeds", 3,
      [](lua_State* L, TransitionManager* transitions) {
@@ -36,6 +39,7 @@ const Row xExecutorRows[] = {
      }, 0, "out: number, in: number"},
     {"Sample", 0, &luabind::Nothing<TransitionManager>, luabind::kAnyCount, "anything"},
 };
+// clang-format on
 
 const luabind::Family<TransitionManager> xSetupFamily("TM_SetupTransition", xSetupRows,
                                                       luabind::Fetched(&TransitionManager::Fetch), kFamilyFlags, &xErrors);

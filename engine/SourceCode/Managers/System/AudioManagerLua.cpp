@@ -115,6 +115,7 @@ int PushVolume(lua_State* L, float value)
     return 1;
 }
 
+// clang-format off
 const Row kGetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy, "anything"},
     {"Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, AudioManager::xMusicVolume); }, kAny, "anything -> number"},
@@ -122,7 +123,9 @@ const Row kGetRows[] = {
     {"Default Music Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.5f); }, kAny, "anything -> number"},
     {"Default Sound Volume", 0, [](lua_State* L, AudioManager*) { return PushVolume(L, 0.650001f); }, kAny, "anything -> number"},
 };
+// clang-format on
 
+// clang-format off
 const Row kSetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<AudioManager>, kDummy, "anything"},
     {"Music Volume", 0,
@@ -138,6 +141,7 @@ const Row kSetRows[] = {
      },
      kAny, "sound volume: number"},
 };
+// clang-format on
 
 // A name that is neither text nor a number is reported as "(null)".
 int NullName(lua_State*, const char* function, int args) { return LuaPropertyError(function, "(null)", args); }

@@ -91,17 +91,21 @@ int Set_ImagePack(lua_State* L, ControlManager* manager)
 constexpr unsigned kDummy = luabind::kStatic | luabind::kAnyCount;
 constexpr unsigned kFamilyFlags = luabind::kCallWithoutObject | luabind::kNameAfterObject;
 
+// clang-format off
 const Row cxGetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy, "anything"},
     {"Input Codes By String", 2, &Get_InputCodesByString, 0, "name: text -> key: int, mouse: int, joystick: int"},
 };
+// clang-format on
 
+// clang-format off
 const Row cxSetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<ControlManager>, kDummy, "anything"},
     {"Allocate Control Image Packs", 2, &Set_AllocateImagePacks, 0, "count: int"},
     {"Set Control Error Image", 2, &Set_ErrorImage, 0, "path: text"},
     {"Set Control Image Pack", 6, &Set_ImagePack, 0, "slot: int, key: int, mouse: int, joystick: int, path: text"},
 };
+// clang-format on
 
 const luabind::Family<ControlManager> cxGetFamily("ControlManager_GetProperty", cxGetRows,
                                                   luabind::Fetched(&ControlManager::Fetch), kFamilyFlags);

@@ -25,6 +25,7 @@ int Hook_DM_GetResolution(lua_State* L)
 // an unknown name.
 using Row = luabind::Row<DisplayManager>;
 
+// clang-format off
 const Row xModeInfoRows[] = {
     {"Current Mode", 1,
      [](lua_State* L, DisplayManager* display) {
@@ -47,6 +48,7 @@ const Row xModeInfoRows[] = {
          return 3;
      }, 0, "data: int -> int, int, int"},
 };
+// clang-format on
 
 int NoDisplay(lua_State* L, const char* function, int args)
 {

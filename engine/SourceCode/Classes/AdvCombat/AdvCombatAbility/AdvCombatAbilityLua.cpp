@@ -37,6 +37,7 @@ int Get_IsOwnerActing(lua_State* L, AdvCombatAbility* a)
     return 1;
 }
 
+// clang-format off
 const Row<AdvCombatAbility> cxGetRows[] = {
     {"Static Dummy", 0, &PushZero<AdvCombatAbility>, kStatic | kAnyCount, "anything -> 0"},
     {"Owner ID", 1, &Get_OwnerID, 0, "-> int"},
@@ -44,6 +45,7 @@ const Row<AdvCombatAbility> cxGetRows[] = {
     {"Tag Count", 2, &Get_TagCount, 0, "tag count: text -> int"},
     {"Is Owner Acting", 1, &Get_IsOwnerActing, 0, "-> bool"},
 };
+// clang-format on
 
 // ---- Setters ---------------------------------------------------------------------------------
 int Set_ScriptPath(lua_State* L, AdvCombatAbility* a)
@@ -144,6 +146,7 @@ int Set_Enqueue(lua_State* L, AdvCombatAbility* a)
     return 0;
 }
 
+// clang-format off
 const Row<AdvCombatAbility> cxSetRows[] = {
     {"Static Dummy", 0, &Nothing<AdvCombatAbility>, kStatic | kAnyCount, "anything"},
     {"Script Path", 2, &Set_ScriptPath, 0, "script path: text"},
@@ -165,6 +168,7 @@ const Row<AdvCombatAbility> cxSetRows[] = {
     {"Crossload Description Images", 1, &Set_CrossloadDescriptionImages, 0, "-> nothing"},
     {"Enqueue This Ability As Event", 2, &Set_Enqueue, 0, "priority: int"},
 };
+// clang-format on
 
 const auto kActive = Active<AdvCombatAbility>(kTypeAdvCombatAbility);
 const Family<AdvCombatAbility> kGetFamily("AdvCombatAbility_GetProperty", cxGetRows, kActive, kStringNameOnly);

@@ -11,10 +11,12 @@ namespace
 {
 using namespace luabind;
 
+// clang-format off
 const Row<AdvCombatAnimation> cxGetRows[] = {
     {"Static Dummy", 0, &PushZero<AdvCombatAnimation>, kStatic | kAnyCount, "anything -> 0"},
     {"Dummy", 1, &PushZero<AdvCombatAnimation>, 0, "anything -> 0"},
 };
+// clang-format on
 
 int Set_Offsets(lua_State* L, AdvCombatAnimation* a)
 {
@@ -38,6 +40,7 @@ int Set_Frame(lua_State* L, AdvCombatAnimation* a)
     return 0;
 }
 
+// clang-format off
 const Row<AdvCombatAnimation> cxSetRows[] = {
     {"Static Dummy", 0, &Nothing<AdvCombatAnimation>, kStatic | kAnyCount, "anything"},
     {"Offsets", 3, &Set_Offsets, 0, "x: number, y: number"},
@@ -45,6 +48,7 @@ const Row<AdvCombatAnimation> cxSetRows[] = {
     {"Allocate Frames", 2, &Set_AllocateFrames, 0, "count: int"},
     {"Set Frame", 3, &Set_Frame, 0, "index: int, path: text"},
 };
+// clang-format on
 
 const auto kActive = Active<AdvCombatAnimation>(kTypeAdvCombatAnimation);
 const Family<AdvCombatAnimation> kGetFamily("AdvCombatAnimation_GetProperty", cxGetRows, kActive, kStringNameOnly);

@@ -18,10 +18,12 @@ int Get_IsIDOnTargetList(lua_State* L, AdvCombatEffect* e)
     return 1;
 }
 
+// clang-format off
 const Row<AdvCombatEffect> cxGetRows[] = {
     {"Static Dummy", 0, &PushZero<AdvCombatEffect>, kStatic | kAnyCount, "anything -> 0"},
     {"Is ID on Target List", 2, &Get_IsIDOnTargetList, 0, "is id on target list: id -> bool"},
 };
+// clang-format on
 
 // The record named by argument 2, or null.
 AdvCombatEffectTargetPack* Record(lua_State* L, AdvCombatEffect* e) { return e->GetTargetPackByID(ToID(L, 2)); }
@@ -140,6 +142,7 @@ int Set_CrossloadDescriptionImages(lua_State* L, AdvCombatEffect* e)
     return 0;
 }
 
+// clang-format off
 const Row<AdvCombatEffect> cxSetRows[] = {
     {"Static Dummy", 0, &Nothing<AdvCombatEffect>, kStatic | kAnyCount, "anything"},
     {"Script", 2, &Set_Script, 0, "script: text"},
@@ -161,6 +164,7 @@ const Row<AdvCombatEffect> cxSetRows[] = {
     {"Description Image", 6, &Set_DescriptionImage, 0, "target: id, line: int, slot: int, y offset: number, path: text"},
     {"Crossload Description Images", 3, &Set_CrossloadDescriptionImages, 0, "target: id, line: int"},
 };
+// clang-format on
 
 const auto kActive = Active<AdvCombatEffect>(kTypeAdvCombatEffect);
 const Family<AdvCombatEffect> kGetFamily("AdvCombatEffect_GetProperty", cxGetRows, kActive, kStringNameOnly);

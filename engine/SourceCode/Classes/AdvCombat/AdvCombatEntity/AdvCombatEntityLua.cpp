@@ -73,6 +73,7 @@ int Get_WeaponCritical(lua_State* L, AdvCombatEntity* e)
     return PushText(L, weapon ? weapon->GetEquipmentCriticalSound() : nullptr);
 }
 
+// clang-format off
 const Row<AdvCombatEntity> cxGetRows[] = {
     {"Static Dummy", 0, &PushZero<AdvCombatEntity>, kStatic | kAnyCount, "anything -> 0"},
     {"Internal Name", 1, &Get_InternalName, 0, "-> text"},
@@ -103,6 +104,7 @@ const Row<AdvCombatEntity> cxGetRows[] = {
     {"Weapon Attack Sound", 1, &Get_WeaponSound, 0, "-> text"},
     {"Weapon Critical Sound", 1, &Get_WeaponCritical, 0, "-> text"},
 };
+// clang-format on
 
 // ---- Table-wide setters: no active object needed ----------------------------------------------
 int Set_MaxLevels(lua_State* L, AdvCombatEntity*)
@@ -424,6 +426,7 @@ int Set_PushItemInSlot(lua_State* L, AdvCombatEntity* e)
 
 // The experience table's rows come first and are answered before the
 // combatant is looked up; the setter has no dummy row.
+// clang-format off
 const Row<AdvCombatEntity> cxSetRows[] = {
     {"Max Levels", 2, &Set_MaxLevels, kStatic, "count: int"},
     {"Exp For Level", 3, &Set_ExpForLevel, kStatic, "level: int, xp: int"},
@@ -474,6 +477,7 @@ const Row<AdvCombatEntity> cxSetRows[] = {
     {"Unequip Slot", 2, &Set_UnequipSlot, 0, "unequip slot: text"},
     {"Push Item In Slot", 2, &Set_PushItemInSlot, 0, "name: text"},
 };
+// clang-format on
 
 const auto kActive = Active<AdvCombatEntity>(kTypeAdvCombatEntity);
 const Family<AdvCombatEntity> kGetFamily("AdvCombatEntity_GetProperty", cxGetRows, kActive);

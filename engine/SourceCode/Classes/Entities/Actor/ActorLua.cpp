@@ -40,6 +40,7 @@ int SetColor(lua_State* L, Actor* a)
     return 0;
 }
 
+// clang-format off
 const Row<Actor> kSetRows[] = {
     {"Flee Cost", 2, [](lua_State* L, Actor*) { Actor::xBaseFleeCost = ToInt(L, 2); return 0; }, kStatic, "flee cost: int"},
     {"Name", 2,
@@ -123,6 +124,7 @@ const Row<Actor> kSetRows[] = {
          return 0;
      }, 0, "attack target: id"},
 };
+// clang-format on
 
 int PushStat(lua_State* L, int value)
 {
@@ -130,6 +132,7 @@ int PushStat(lua_State* L, int value)
     return 1;
 }
 
+// clang-format off
 const Row<Actor> kGetRows[] = {
     {"Print Combat Rolls", 1, [](lua_State* L, Actor*) { lua_pushboolean(L, Actor::xPrintCombatRolls); return 1; }, kStatic, "-> bool"},
     {"Print Padding Lines", 1, [](lua_State* L, Actor*) { lua_pushboolean(L, Actor::xPrintPaddingLines); return 1; }, kStatic, "-> bool"},
@@ -188,6 +191,7 @@ const Row<Actor> kGetRows[] = {
     {"Weapon Tier", 1,
      [](lua_State* L, Actor* a) { return PushStat(L, a->GetWeapon() ? a->GetWeapon()->GetItemTier() : -1); }, 0, "-> int"},
 };
+// clang-format on
 
 const Family<Actor> kSet("Actor_SetProperty", kSetRows, Active<Actor>(kTypeActor));
 const Family<Actor> kGet("Actor_GetProperty", kGetRows, Active<Actor>(kTypeActor));

@@ -22,6 +22,7 @@ using Row = luabind::Row<TilemapActor>;
 // Rows flagged kStatic are class-wide: they need no actor.
 
 // ---- TA_GetProperty rows -------------------------------------------------------------------
+// clang-format off
 const Row kGetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<TilemapActor>, luabind::kStatic | luabind::kAnyCount, "anything"},
     {"Is Mugging Check", 1,
@@ -63,8 +64,10 @@ const Row kGetRows[] = {
          return 0;
      }, 0, "-> nothing"},
 };
+// clang-format on
 
 // ---- TA_SetProperty rows -------------------------------------------------------------------
+// clang-format off
 const Row kSetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<TilemapActor>, luabind::kStatic | luabind::kAnyCount, "anything"},
     {"Standard Enemy Shadow", 2,
@@ -178,6 +181,7 @@ const Row kSetRows[] = {
      [](lua_State* L, TilemapActor* a) { a->DisableAutomaticShadow(ToBool(L, 2)); return 0; }, 0, "no automatic shadow: bool"},
     {"Reface On Node Flag", 2, [](lua_State* L, TilemapActor* a) { a->SetDontRefaceFlag(ToBool(L, 2)); return 0; }, 0, "reface on node flag: bool"},
 };
+// clang-format on
 
 // Without an actor the setter follows its type error with the arguments it
 // was given, so a misplaced call can be found in the script.

@@ -22,6 +22,7 @@ int StoreText(lua_State* L, Menu*)
     return 0;
 }
 
+// clang-format off
 const Row<Menu> kGetRows[] = {
     {"Is Skillbook Menu", 1,
      [](lua_State* L, Menu*) {
@@ -30,7 +31,9 @@ const Row<Menu> kGetRows[] = {
      },
      kStatic, "-> bool"},
 };
+// clang-format on
 
+// clang-format off
 const Row<Menu> kSetRows[] = {
     {"Gem Resolve Script", 2, &StoreText<Menu::xGemcutterResolveScript>, kStatic, "gem resolve script: text"},
     {"Party Resolve Script", 2, &StoreText<Menu::xChatResolveScript>, kStatic, "party resolve script: text"},
@@ -133,7 +136,9 @@ const Row<Menu> kSetRows[] = {
          return 0;
      }, 0, "heading name: text, costume name: text, image path: text, script path: text"},
 };
+// clang-format on
 
+// clang-format off
 const Row<Menu> kFormRows[] = {
     {"Form Resolve Script", 2, &StoreText<Menu::xFormResolveScript>, kStatic, "form resolve script: text"},
     {"Form Party Resolve Script", 2, &StoreText<Menu::xFormPartyResolveScript>, kStatic, "form party resolve script: text"},
@@ -153,7 +158,9 @@ const Row<Menu> kFormRows[] = {
          return 0;
      }, 0, "name: text, script path: text, statistics: text, image path: text"},
 };
+// clang-format on
 
+// clang-format off
 const Row<Menu> kShopRows[] = {
     {"Show", 4,
      [](lua_State* L, Menu* menu) {
@@ -182,6 +189,7 @@ const Row<Menu> kShopRows[] = {
          return 0;
      }, 0, "-> nothing"},
 };
+// clang-format on
 
 // A word list for a gem: the gem's name, its first word, a count and the
 // further words. Fewer than five arguments name no property.
@@ -207,10 +215,12 @@ int RegisterAdjective(lua_State* L, Menu*)
     return 0;
 }
 
+// clang-format off
 const Row<Menu> kGemRows[] = {
     {"Register Adjective", 0, &RegisterAdjective, kStatic | kAnyCount, "gem: text, first word: text, count: int, then count words: text"},
     {"DUMMY", 1, [](lua_State*, Menu*) { return 0; }, 0, "-> nothing"},
 };
+// clang-format on
 
 const Source<Menu> kMenu = Fetched(&Menu::Fetch);
 const Family<Menu> kGet("AM_GetProperty", kGetRows, kMenu, kCallWithoutObject);

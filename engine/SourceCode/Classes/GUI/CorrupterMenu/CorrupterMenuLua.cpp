@@ -13,6 +13,7 @@ namespace
 {
 using namespace luabind;
 
+// clang-format off
 const Row<CorrupterMenu> kGetRows[] = {
     {"MP", 0, [](lua_State* L, CorrupterMenu*) { lua_pushinteger(L, CorrupterMenu::xPlayerMP); return 1; },
      kStatic | kAnyCount, "-> int"},
@@ -20,10 +21,13 @@ const Row<CorrupterMenu> kGetRows[] = {
      [](lua_State* L, CorrupterMenu*) { lua_pushstring(L, CorrupterMenu::xStandingOrders.c_str()); return 1; },
      kStatic | kAnyCount, "-> text"},
 };
+// clang-format on
+// clang-format off
 const Row<CorrupterMenu> kSetRows[] = {
     {"MP", 2, [](lua_State* L, CorrupterMenu*) { CorrupterMenu::xPlayerMP = ToInt(L, 2); return 0; }, 0, "mp: int"},
     {"Summon Script", 2, [](lua_State* L, CorrupterMenu* m) { m->SetSummonExecScript(ToText(L, 2)); return 0; }, 0, "summon script: text"},
 };
+// clang-format on
 const Family<CorrupterMenu> kGet("CM_GetProperty", kGetRows, Fetched(&CorrupterMenu::Fetch), kCallWithoutObject);
 const Family<CorrupterMenu> kSet("CM_SetProperty", kSetRows, Fetched(&CorrupterMenu::Fetch), kObjectBeforeName);
 

@@ -90,6 +90,7 @@ int AddEmotion(lua_State* L, DA* actor)
     return 0;
 }
 
+// clang-format off
 const Row<DA> kSetRows[] = {
     {"Add Alias", 2, [](lua_State* L, DA* actor) { actor->AddAlias(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
     {"Remove Alias", 2, [](lua_State* L, DA* actor) { actor->RemoveAlias(ToStringOnly(L, 2)); return 0; }, 0, "name: text"},
@@ -98,6 +99,7 @@ const Row<DA> kSetRows[] = {
     {"Add Emotion Rev", 3, &AddEmotion<&DA::AddPortraitRev>, 0, "emotion: text, path: text"},
     {"Add Emotion Rev", 4, &AddEmotion<&DA::AddPortraitRev>, 0, "emotion: text, path: text, narrow: bool"},
 };
+// clang-format on
 
 const Family<DA> kSet("DialogueActor_SetProperty", kSetRows, Active<DA>(kTypeDialogueActor));
 

@@ -13,6 +13,7 @@ namespace
 using namespace luabind;
 using Character = VelvetchimeDialogueCharacter;
 
+// clang-format off
 const Row<Character> kSetRows[] = {
     {"Add Expression", 6,
      [](lua_State* L, Character* c) {
@@ -25,6 +26,7 @@ const Row<Character> kSetRows[] = {
     {"Render Offset", 2, [](lua_State* L, Character* c) { c->SetRenderOffset(ToFloat(L, 2)); return 0; }, 0, "render offset: number"},
     {"Render HFlip", 2, [](lua_State* L, Character* c) { c->SetRenderHFlip(ToBool(L, 2)); return 0; }, 0, "render hflip: bool"},
 };
+// clang-format on
 
 const Family<Character> kSet("DiaChar_SetProperty", kSetRows, Active<Character>(kTypeVelvetchimeDialogueCharacter));
 

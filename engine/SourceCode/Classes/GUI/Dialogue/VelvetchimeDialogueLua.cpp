@@ -58,6 +58,7 @@ int Add_DiscoveredObject9(lua_State* L, VelvetchimeDialogue* d)
 
 // The layer's lines, decisions, tag remaps, scene images and the
 // investigation: its objects, talkable characters and clock.
+// clang-format off
 const Row<VelvetchimeDialogue> kRows[] = {
     {"Set Investigation Image", 2, &Set_InvestigationImage, kStatic, "text: text"},
     {"Set Investigation Script", 2, &Set_InvestigationScript, kStatic, "text: text"},
@@ -96,6 +97,7 @@ const Row<VelvetchimeDialogue> kRows[] = {
     {"Show Scene Image", 2, [](lua_State* L, VelvetchimeDialogue* d) { d->ShowMajorScene(ToText(L, 2)); return 0; }, 0, "path: text"},
     {"Hide Scene Image", 1, [](lua_State*, VelvetchimeDialogue* d) { d->HideMajorScene(); return 0; }, 0, "-> nothing"},
 };
+// clang-format on
 
 const Family<VelvetchimeDialogue> kSet("Dia_SetProperty", kRows, Fetched(&VelvetchimeDialogue::Fetch));
 

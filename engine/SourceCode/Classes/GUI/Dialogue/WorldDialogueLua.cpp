@@ -42,6 +42,7 @@ int SetFlag(lua_State* L, WD* box)
     return 0;
 }
 
+// clang-format off
 const Row<WD> kGetRows[] = {
     {"Is Topic Read", 2,
      [](lua_State* L, WD* box) {
@@ -55,7 +56,9 @@ const Row<WD> kGetRows[] = {
          return 1;
      }, 0, "-> bool"},
 };
+// clang-format on
 
+// clang-format off
 const Row<WD> kSetRows[] = {
     {"Construct", 1, [](lua_State*, WD* box) { box->Construct(); return 0; }, 0, "-> nothing"},
     {"Topic Directory", 2,
@@ -176,9 +179,11 @@ const Row<WD> kSetRows[] = {
      }, 0, "name: text, path: text"},
     {"Activate String Entry", 2, [](lua_State* L, WD* box) { box->ActivateStringEntry(ToStringOnly(L, 2)); return 0; }, 0, "script: text"},
 };
+// clang-format on
 
 // The rows of one credits entry: the active object when it is an entry of
 // the running roll.
+// clang-format off
 const Row<CreditsPack> kCreditsRows[] = {
     {"Set Time to Start", 2, [](lua_State* L, CreditsPack* pack) { pack->mStartOffset = -std::max(ToInt(L, 2), -INT_MAX); return 0; }, 0, "start offset: int"},
     {"Set Position", 3,
@@ -202,6 +207,7 @@ const Row<CreditsPack> kCreditsRows[] = {
      }, 0, "fade in: int, hold: int, fade out: int"},
     {"Set Mode As Scroll", 2, [](lua_State* L, CreditsPack* pack) { pack->SetModeScroll(ToFloat(L, 2)); return 0; }, 0, "speed: number"},
 };
+// clang-format on
 
 CreditsPack* ActiveCreditsPack()
 {

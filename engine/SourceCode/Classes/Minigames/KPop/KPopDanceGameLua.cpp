@@ -13,6 +13,7 @@ namespace
 using namespace luaargs;
 using Row = luabind::Row<KPopDanceGame>;
 
+// clang-format off
 const Row cxSetRows[] = {
     {"Set Active", 2, [](lua_State* L, KPopDanceGame* g) { g->SetActive(ToBool(L, 2)); return 0; }, 0, "flag: bool"},
     {"Register Dancer", 2, [](lua_State* L, KPopDanceGame* g) { g->CreateDancer(ToText(L, 2)); return 0; }, 0, "name: text"},
@@ -39,7 +40,9 @@ const Row cxSetRows[] = {
     {"Activate System Output", 2,
      [](lua_State* L, KPopDanceGame* g) { g->ActivateSystemOutput(ToText(L, 2)); return 0; }, 0, "path: text"},
 };
+// clang-format on
 
+// clang-format off
 const Row cxGetRows[] = {
     {"Dummy", 1,
      [](lua_State* L, KPopDanceGame*) {
@@ -47,6 +50,7 @@ const Row cxGetRows[] = {
          return 1;
      }, 0, "-> text"},
 };
+// clang-format on
 
 constexpr unsigned kFlags = luabind::kObjectBeforeName | luabind::kNullName;
 const luabind::Family<KPopDanceGame> kSetFamily("KPop_SetProperty", cxSetRows, luabind::Fetched(&KPopDanceGame::Fetch),

@@ -42,6 +42,7 @@ void PushEntityName(lua_State* L, TilemapActor* actor)
 // Rows flagged kStatic are program-wide: they need no level.
 
 // ---- AL_GetProperty rows --------------------------------------------------------------------
+// clang-format off
 const LevelRow kGetRows[] = {
     {"Last Save", 1,
      [](lua_State* L, AdventureLevel*) {
@@ -96,6 +97,7 @@ const LevelRow kGetRows[] = {
          return 1;
      }, 0, "exit exists: text -> bool"},
 };
+// clang-format on
 
 // ---- AL_SetProperty rows ---------------------------------------------------------------------
 void FreeRemappings()
@@ -167,6 +169,7 @@ void ActivateFade(lua_State* L, AdventureLevel* a)
     a->ActivateScriptFade(ToInt(L, 2), start, end, ToInt(L, 3), ToBool(L, 4));
 }
 
+// clang-format off
 const LevelRow kSetRows[] = {
     // "Static Dummy" keeps its case here.
     {"Static Dummy", 0, &luabind::Nothing<AdventureLevel>, luabind::kStatic | luabind::kAnyCount | luabind::kExactCase, "anything"},
@@ -533,6 +536,7 @@ const LevelRow kSetRows[] = {
     {"Activate KPop Minigame", 1,
      [](lua_State*, AdventureLevel* a) { a->ReceiveKPopMinigame(new KPopDanceGame()); return 0; }, 0, "-> nothing"},
 };
+// clang-format on
 
 // A name that is no text is reported, once a level is active, as an empty name.
 int NamelessProperty(lua_State*, const char* function, int args) { return LuaPropertyError(function, "", args); }

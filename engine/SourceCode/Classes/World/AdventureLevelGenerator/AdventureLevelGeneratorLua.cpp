@@ -106,6 +106,7 @@ int Get_LastSeed(lua_State* L, AdventureLevelGenerator*)
 constexpr unsigned kStatic = luabind::kStatic;
 constexpr unsigned kStaticAnyCount = luabind::kStatic | luabind::kAnyCount;
 
+// clang-format off
 const Row cxGetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<AdventureLevelGenerator>, kStaticAnyCount, "anything"},
     {"Entrance Position", 0, &Get_Entrance, kStaticAnyCount, "anything -> x: int, y: int"},
@@ -119,6 +120,7 @@ const Row cxGetRows[] = {
     {"Treasure Position", 2, &Get_TreasurePosition, kStatic, "index: int -> x: int, y: int"},
     {"Last Seed", 1, &Get_LastSeed, kStatic, "-> number"},
 };
+// clang-format on
 
 // A name no row knows is reported only while no generator is active.
 int UnknownIsQuiet(lua_State*, const char*, const char*, int) { return 0; }
@@ -136,6 +138,7 @@ int Set_WallGrid(lua_State* L, AdventureLevelGenerator* g)
     return 0;
 }
 
+// clang-format off
 const Row cxSetRows[] = {
     {"Static Dummy", 0, &luabind::Nothing<Generator>, kStaticAnyCount, "anything"},
     {"Texture Path", 2, [](lua_State* L, Generator* g) { g->SetTextureMap(ToText(L, 2)); return 0; }, 0, "texture path: text"},
@@ -161,6 +164,7 @@ const Row cxSetRows[] = {
     {"Treasure Pos", 3, [](lua_State* L, Generator* g) { g->SetTreasurePosition(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
     {"Enemy Pos", 3, [](lua_State* L, Generator* g) { g->SetEnemyUV(ToInt(L, 2), ToInt(L, 3)); return 0; }, 0, "x: int, y: int"},
 };
+// clang-format on
 
 const luabind::Family<AdventureLevelGenerator> kGetFamily("AdlevGenerator_GetProperty", cxGetRows,
                                                           luabind::Fetched(&ActiveGenerator), 0, &kGetErrors);

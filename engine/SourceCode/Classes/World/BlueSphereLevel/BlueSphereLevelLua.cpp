@@ -32,6 +32,7 @@ int Hook_BSL_CreateAndStore(lua_State*)
     return 0;
 }
 
+// clang-format off
 const luabind::Row<BlueSphereLevel> xSetRows[] = {
     {"Levels Total", 2, [](lua_State* L, BlueSphereLevel* l) { l->ActivateLevelSelect(ToInt(L, 2)); return 0; }, 0, "levels total: int"},
     {"Parse Data", 2, [](lua_State* L, BlueSphereLevel* l) { l->ReadFromFile(ToText(L, 2)); return 0; }, 0, "parse data: text"},
@@ -45,6 +46,7 @@ const luabind::Row<BlueSphereLevel> xSetRows[] = {
          return 0;
      }, 0, "x: number, y: number, facing: int"},
 };
+// clang-format on
 
 // The level is checked before anything else, the argument count included.
 const luabind::Family<BlueSphereLevel> kSetFamily("BSL_SetProperty", xSetRows,

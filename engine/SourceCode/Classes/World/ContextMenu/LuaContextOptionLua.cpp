@@ -63,9 +63,11 @@ int Hook_CO_PushTarget(lua_State*)
     return 0;
 }
 
+// clang-format off
 const Row<LuaContextOption> kSetRows[] = {
     {"Name", 2, [](lua_State* L, LuaContextOption* o) { o->SetName(ToText(L, 2)); return 0; }, 0, "name: text"},
 };
+// clang-format on
 const Family<LuaContextOption> kSet("CO_SetProperty", kSetRows, Active<LuaContextOption>(kTypeLuaContextOption));
 
 int Hook_CO_SetProperty(lua_State* L) { return kSet.Dispatch(L); }

@@ -23,6 +23,7 @@ FlexButton* ActiveFlexButton()
     return dynamic_cast<FlexButton*>(static_cast<AmberButton*>(active));
 }
 
+// clang-format off
 const Row xSetRows[] = {
     {"Option Count", 2,
      [](lua_State* L, FlexButton* b) {
@@ -39,6 +40,7 @@ const Row xSetRows[] = {
     {"Description", 2, [](lua_State* L, FlexButton* b) { b->SetDescription(ToText(L, 2)); return 0; }, 0, "description: text"},
     {"Image", 2, [](lua_State* L, FlexButton* b) { b->SetImageS(ToText(L, 2)); return 0; }, 0, "image: text"},
 };
+// clang-format on
 
 // Name, Priority and NewLuaExec come from the plain button's table; what is
 // not there either is reported under this function's own name.
@@ -49,6 +51,7 @@ int PlainButtonTable(lua_State* L, const char* function, const char*, int)
 }
 const luabind::Errors kSetErrors = {nullptr, &PlainButtonTable, nullptr, &PlainButtonTable, "AmberButton_SetProperty"};
 
+// clang-format off
 const Row xGetRows[] = {
     {"Current Option", 1,
      [](lua_State* L, FlexButton* b) {
@@ -61,6 +64,7 @@ const Row xGetRows[] = {
          return 1;
      }, 0, "-> int"},
 };
+// clang-format on
 
 const luabind::Family<FlexButton> kSetFamily("FlexButton_SetProperty", xSetRows, luabind::Fetched(&ActiveFlexButton),
                                              luabind::kObjectBeforeName, &kSetErrors);

@@ -30,6 +30,7 @@ using TL = TextLevel;
 #define TL_WORLD_ROW(name, args, handler, usage) \
     {name, args, [](lua_State* L, TL* t) { return tlworldlua::handler(L, t->GetWorld()); }, 0, usage},
 
+// clang-format off
 const Row<TL> kGetRows[] = {
     // Answered without a level: the locality window's popup builder's and
     // the options screen's statics, which their own code fills.
@@ -47,6 +48,7 @@ const Row<TL> kGetRows[] = {
     // The map builder's answers.
     QUILL_TL_WORLD_GET_ROWS(TL_WORLD_ROW)
 };
+// clang-format on
 
 // "Exec Script": path, count n, then n values; a nil or missing value is "Null".
 int ExecScript(lua_State* L, TL* t)
@@ -74,6 +76,7 @@ std::string TextOr(lua_State* L, int index)
     return text ? text : "";
 }
 
+// clang-format off
 const Row<TL> kSetRows[] = {
     // The options screen's scripts; its own code reads them.
     {"Reset Script", 2, [](lua_State* L, TL*) { TextLevOptions::xResetExec = TextOr(L, 2); return 0; }, kStatic, "path: text"},
@@ -162,6 +165,7 @@ const Row<TL> kSetRows[] = {
     {"Begin Major Dialogue", 1, [](lua_State*, TL* t) { t->ActivateMajorDialogueMode(); return 0; }, 0, "-> nothing"},
     {"Begin Ending", 1, [](lua_State*, TL* t) { t->ActivateEndingMode(); return 0; }, 0, "-> nothing"},
 };
+// clang-format on
 
 // Each battle's own rows act on the level's battle of that kind.
 using TypingBattle = TypingCombatLink<TextCombat>;

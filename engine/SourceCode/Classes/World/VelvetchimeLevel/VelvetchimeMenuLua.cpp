@@ -28,6 +28,7 @@ int Set_Activate(lua_State*, VelvetchimeMenu*)
     return 0;
 }
 
+// clang-format off
 const Row<VelvetchimeMenu> kSetRows[] = {
     {"Is Level Select Active", 1,
      [](lua_State* L, VelvetchimeMenu*) { lua_pushboolean(L, VelvetchimeMenu::xIsLevelSelectEnabled); return 1; }, kStatic, "-> bool"},
@@ -41,6 +42,7 @@ const Row<VelvetchimeMenu> kSetRows[] = {
     {"Gallery Image", 3,
      [](lua_State* L, VelvetchimeMenu* m) { m->SetGalleryImage(ToInt(L, 2), ToText(L, 3)); return 0; }, 0, "index: int, path: text"},
 };
+// clang-format on
 const Family<VelvetchimeMenu> kSet("VelvetchimeMenu_SetProperty", kSetRows, Fetched(&VelvetchimeMenu::Fetch), 0,
                                    &kErrors);
 

@@ -70,6 +70,7 @@ int Set_LoadNodesNow(lua_State*, VisualLevel* level)
     return 0;
 }
 
+// clang-format off
 const luabind::Row<VisualLevel> cxSetRows[] = {
     {"Node Data Path", 2, &Set_NodeDataPath, 0, "node data path: text"},
     {"Reload Path", 2, &Set_ReloadPath, 0, "reload path: text"},
@@ -77,6 +78,7 @@ const luabind::Row<VisualLevel> cxSetRows[] = {
     {"Load Geometry Now", 1, &Set_LoadGeometryNow, 0, "-> nothing"},
     {"Load Nodes Now", 1, &Set_LoadNodesNow, 0, "-> nothing"},
 };
+// clang-format on
 
 const luabind::Family<VisualLevel> kSetFamily("VL_SetProperty", cxSetRows,
                                               luabind::Active<VisualLevel>(kTypeVisualLevel));

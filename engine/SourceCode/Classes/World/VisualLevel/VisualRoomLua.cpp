@@ -23,11 +23,13 @@ int Set_PositionNode(lua_State* L, VisualRoom* room)
     return 0;
 }
 
+// clang-format off
 const luabind::Row<VisualRoom> cxSetRows[] = {
     {"Static Dummy", 1, &luabind::Nothing<VisualRoom>, luabind::kStatic | luabind::kAnyCount, "anything"},
     {"Position", 3, &Set_Position, 0, "x: int, y: int"},
     {"Position Node", 2, &Set_PositionNode, 0, "position node: text"},
 };
+// clang-format on
 
 const luabind::Family<VisualRoom> kSetFamily("VR_SetProperty", cxSetRows, luabind::Active<VisualRoom>(kTypeVisualRoom));
 

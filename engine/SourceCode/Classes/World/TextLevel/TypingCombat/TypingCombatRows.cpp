@@ -4,6 +4,7 @@
 
 using namespace luabind;
 
+// clang-format off
 const Row<TypingCombat> kTypingCombatScriptRows[4] = {
     {"Add Word To Attack Pool", 2,
      [](lua_State* L, TypingCombat* c) {
@@ -30,3 +31,4 @@ const Row<TypingCombat> kTypingCombatScriptRows[4] = {
      },
      0, "difficulty: int"},
 };
+// clang-format on

@@ -27,6 +27,7 @@ int AddCard(lua_State* L, WordCombat* combat, bool isAce)
     return 0;
 }
 
+// clang-format off
 const Row<WordCombat> kSetRows[] = {
     {"Player Properties", 4,
      [](lua_State* L, WordCombat* c) {
@@ -60,6 +61,7 @@ const Row<WordCombat> kSetRows[] = {
          return 0;
      }, 0, "count: int"},
 };
+// clang-format on
 
 const Errors kErrors = [] {
     Errors errors;
